@@ -1,0 +1,13 @@
+#include "app/ProgramInfo.h"
+
+QString ProgramVersion()
+{
+    return QStringLiteral("Lectiora " LECTIORA_VERSION);
+}
+
+QString ProgramCapabilities()
+{
+    return QStringLiteral(
+        "This build holds the document core: text stores, format records, units,\n"
+        "number systems and tables. The editor window is not part of this build.\n");
+}

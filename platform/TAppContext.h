@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/TClock.h"
+#include "platform/TFileOps.h"
+#include "platform/TRandom.h"
+#include "platform/TUserInteraction.h"
+
+#include <QString>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+// Owns the program-wide objects: the platform seams and the global objects
+// that subsystems register in their documented order of creation. Globals
+// are freed in reverse order when the context goes. main() builds one for
+// the run; each test builds a fresh one (TTestContext in tests/support).
+class TAppContext {
+public:
+    TAppContext();
+    ~TAppContext();
+    TAppContext(const TAppContext&) = delete;
+    TAppContext& operator=(const TAppContext&) = delete;
+
+    static TAppContext& Current();  // throws when none exists
+    static bool Exists();
+
+    TClock& Clock() { return *FClock; }
+    TRandom& Random() { return *FRandom; }
+    TUserInteraction& UI() { return *FUI; }
+    TFileOps& Files() { return *FFiles; }
+
+    void SetClock(std::unique_ptr<TClock> clock) { FClock = std::move(clock); }
+    void SetRandom(std::unique_ptr<TRandom> random) { FRandom = std::move(random); }
+    void SetUI(std::unique_ptr<TUserInteraction> ui) { FUI = std::move(ui); }
+    void SetFiles(std::unique_ptr<TFileOps> files) { FFiles = std::move(files); }
+
+    // Folder for temporary files; the system's unless a test sets another.
+    QString TempFolder() const;
+    void SetTempFolder(const QString& folder) { FTempFolder = folder; }
+
+    // A global object created once, on first use or at start-up, and freed
+    // with the context. Creation order is the order of first Global() calls.
+    template <class T>
+    T& Global()
+    {
+        const std::type_index key(typeid(T));
+        if (auto found = FGlobals.find(key); found != FGlobals.end())
+            return *static_cast<T*>(found->second);
+        auto holder = std::make_unique<THolder<T>>();
+        T* object = &holder->FObject;
+        FGlobals.emplace(key, object);
+        FOrder.push_back(std::move(holder));
+        return *object;
+    }
+
+private:
+    struct THolderBase {
+        virtual ~THolderBase() = default;
+    };
+    template <class T>
+    struct THolder : THolderBase {
+        T FObject;
+    };
+
+    std::unique_ptr<TClock> FClock;
+    std::unique_ptr<TRandom> FRandom;
+    std::unique_ptr<TUserInteraction> FUI;
+    std::unique_ptr<TFileOps> FFiles;
+    QString FTempFolder;
+    std::unordered_map<std::type_index, void*> FGlobals;
+    std::vector<std::unique_ptr<THolderBase>> FOrder;  // creation order
+    TAppContext* FPrevious = nullptr;                  // restored when this one goes
+};

@@ -1,0 +1,15 @@
+#include "platform/TClock.h"
+
+#include <ctime>
+
+uint32_t TSystemClock::GetTickCount()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
+}
+
+QDateTime TSystemClock::Now()
+{
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/TClock.h"
+#include "platform/TFileOps.h"
+#include "platform/TRandom.h"
+#include "platform/TUserInteraction.h"
+
+#include <QDateTime>
+#include <QString>
+#include <deque>
+#include <random>
+#include <vector>
+
+// A clock that moves only when the test says so.
+class TFakeClock : public TClock {
+public:
+    uint32_t GetTickCount() override { return FTicks; }
+    QDateTime Now() override { return FNow; }
+    void Advance(uint32_t ms) { FTicks += ms; FNow = FNow.addMSecs(ms); }
+    uint32_t FTicks = 1000;
+    QDateTime FNow = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
+};
+
+// Seeded, so every run draws the same numbers.
+class TFakeRandom : public TRandom {
+public:
+    explicit TFakeRandom(uint32_t seed = 1) : FEngine(seed) {}
+    uint32_t Next(uint32_t range) override
+    {
+        return range == 0 ? 0 : std::uniform_int_distribution<uint32_t>(0, range - 1)(FEngine);
+    }
+    void Randomize() override {}
+
+private:
+    std::mt19937 FEngine;
+};
+
+// Records every box and answers from a queue (default button when empty).
+class TRecordingInteraction : public TUserInteraction {
+public:
+    struct TBox {
+        QString text;
+        QString caption;
+        uint32_t flags;
+    };
+    int32_t MessageBox(const QString& text, const QString& caption, uint32_t flags) override;
+    int32_t TimeOutBox(const QString& text, const QString& caption, uint32_t flags,
+                       uint32_t timeoutMs) override;
+    bool InputBox(const QString& caption, const QString& prompt, QString& value) override;
+    std::unique_ptr<TProgress> OpenProgress(const QString& text, const QString& caption,
+                                            bool canAbort) override;
+    void Beep() override { ++FBeeps; }
+    void SetScreenCursor(TScreenCursor cursor) override { FCursors.push_back(cursor); }
+    bool ShowCaret(void*) override { ++FCaretShows; return FCaretCallsSucceed; }
+    bool HideCaret(void*) override { ++FCaretHides; return FCaretCallsSucceed; }
+
+    std::vector<TBox> FBoxes;
+    std::deque<int32_t> FAnswers;      // next button results
+    std::deque<QString> FInputs;       // next input-box texts; empty queue = Cancel
+    int FBeeps = 0;
+    std::vector<TScreenCursor> FCursors;
+    int FCaretShows = 0;
+    int FCaretHides = 0;
+    bool FCaretCallsSucceed = true;
+    bool FAbortProgress = false;       // progress displays report Abort
+};
+
+// Fails the failAt-th call of the chosen kinds (counting from 1) with
+// errno; 0 never fails. Fired() tells whether the failure happened.
+class TFailingFileOps : public TFileOps {
+public:
+    enum TKind : unsigned { kOpen = 1, kWrite = 2, kSync = 4, kRename = 8, kTruncate = 16, kRead = 32 };
+    explicit TFailingFileOps(int failAt, unsigned kinds = kWrite | kSync | kRename, int error = 5 /* EIO */)
+        : FFailAt(failAt), FKinds(kinds), FError(error) {}
+    int Open(const QString& path, int flags, mode_t mode) override;
+    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override;
+    ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override;
+    int FTruncate(int fd, off_t length) override;
+    int FSync(int fd) override;
+    int Rename(const QString& from, const QString& to) override;
+    bool Fired() const { return FFired; }
+    int Calls() const { return FCalls; }
+
+private:
+    bool ShouldFail(TKind kind);
+    int FFailAt;
+    unsigned FKinds;
+    int FError;
+    int FCalls = 0;
+    bool FFired = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/TAppContext.h"
+#include "support/Fakes.h"
+
+#include <QTemporaryDir>
+
+// A fresh application context with fakes wired in and a private temporary
+// folder, removed with the context. Create one per test.
+class TTestContext {
+public:
+    TTestContext();
+    TAppContext& Context() { return FContext; }
+    TFakeClock& Clock() { return *FClock; }
+    TRecordingInteraction& UI() { return *FUI; }
+    QString TempFolder() const { return FTemp.path(); }
+    // Replaces the file seam, e.g. with a TFailingFileOps; returns it.
+    template <class T>
+    T& UseFiles(std::unique_ptr<T> files)
+    {
+        T& ref = *files;
+        FContext.SetFiles(std::move(files));
+        return ref;
+    }
+
+private:
+    QTemporaryDir FTemp;
+    TAppContext FContext;
+    TFakeClock* FClock;
+    TRecordingInteraction* FUI;
+};
