@@ -114,8 +114,9 @@ TEST(TLanguageArray, GetIDFromName)
     EXPECT_EQ(languages.GetIDFromName(u"No Proofing"), 1024);
     for (int32_t row = 1; row < languages.Count(); ++row) {
         const int32_t id = languages.GetID(row);
-        if (id != 1065)
-            EXPECT_EQ(languages.GetIDFromName(languages.GetName(id)), id) << "row " << row;
+        if (id == 1065)
+            continue;
+        EXPECT_EQ(languages.GetIDFromName(languages.GetName(id)), id) << "row " << row;
     }
 }
 
