@@ -60,9 +60,14 @@ int OpenUntyped(const QString& path, int flags)
 
 }  // namespace
 
+// A folder that does not exist has no canonical path; its absolute path
+// keeps names inside it (creating files then fails) instead of letting an
+// empty folder name put them in the root or the current folder.
 QString GetTempFolder()
 {
-    return QDir(TAppContext::Current().TempFolder()).canonicalPath();
+    const QDir folder(TAppContext::Current().TempFolder());
+    const QString canonical = folder.canonicalPath();
+    return canonical.isEmpty() ? folder.absolutePath() : canonical;
 }
 
 QString NewTempFileNameIn(const QString& folder)

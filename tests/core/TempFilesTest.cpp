@@ -131,6 +131,18 @@ TEST(TempFiles, StartUpCleanUpDeletesOnlyOldQrxTmpFiles)
     }
 }
 
+// Regression: a missing temp folder had an empty canonical path, so names
+// landed in the root folder and the clean-up swept the current folder.
+TEST(TempFiles, MissingTempFolderFailsInsteadOfUsingAnotherFolder)
+{
+    TTestContext test;
+    const QString missing = test.TempFolder() + u"/missing"_qs;
+    test.Context().SetTempFolder(missing);
+    EXPECT_EQ(GetTempFolder(), missing);
+    EXPECT_THROW(NewTempFileName(), EFileError);
+    EXPECT_NO_THROW(DeleteOldTempFiles());
+}
+
 TEST(TempFiles, AppendFileRangeCopiesTheRangeInBlocks)
 {
     TTestContext test;
