@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,17 +14,60 @@ namespace {
 
 // Bounded so a full or unwritable folder ends in an error, not a hang.
 constexpr int MaxNameAttempts = 1000;
+constexpr int MaxExtAttempts = 100;
+constexpr int AppendBlockSize = 2048;
+constexpr qint64 LeftoverAgeSeconds = 24 * 60 * 60;
 
 QString CandidateName(const QString& folder, uint32_t number)
 {
     return QDir(folder).filePath(QStringLiteral("QRX%1.TMP").arg(QString::number(number, 16).toUpper()));
 }
 
+QString WithExtension(const QString& path, const QString& ext)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + u'.' + ext);
+}
+
+// Creates the file only when no file of that name exists; false on EEXIST.
+bool CreateExclusive(const QString& path)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    const int fd = files.Open(path, O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (fd >= 0) {
+        files.Close(fd);
+        return true;
+    }
+    if (errno != EEXIST)
+        throw EFileError("cannot create the temporary file " + path.toStdString(), errno);
+    return false;
+}
+
+bool IsLeftoverTempFile(const QFileInfo& info, const QDateTime& now)
+{
+    const QString name = info.fileName();
+    return name.startsWith(QLatin1String("QRX")) && name.endsWith(QLatin1String(".TMP")) &&
+           info.isFile() && !info.isSymLink() && info.lastModified().secsTo(now) > LeftoverAgeSeconds;
+}
+
+int OpenUntyped(const QString& path, int flags)
+{
+    const int fd = TAppContext::Current().Files().Open(path, flags, 0644);
+    if (fd < 0)
+        throw EFileError("cannot open " + path.toStdString(), errno);
+    return fd;
+}
+
 }  // namespace
 
+// A folder that does not exist has no canonical path; its absolute path
+// keeps names inside it (creating files then fails) instead of letting an
+// empty folder name put them in the root or the current folder.
 QString GetTempFolder()
 {
-    return QDir(TAppContext::Current().TempFolder()).canonicalPath();
+    const QDir folder(TAppContext::Current().TempFolder());
+    const QString canonical = folder.canonicalPath();
+    return canonical.isEmpty() ? folder.absolutePath() : canonical;
 }
 
 QString NewTempFileNameIn(const QString& folder)
@@ -33,13 +77,8 @@ QString NewTempFileNameIn(const QString& folder)
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         const uint32_t number = ((start + uint32_t(attempt) - 1u) & 0xFFFFu) + 1u;
         const QString name = CandidateName(folder, number);
-        const int fd = context.Files().Open(name, O_CREAT | O_EXCL | O_WRONLY, 0600);
-        if (fd >= 0) {
-            context.Files().Close(fd);
+        if (CreateExclusive(name))
             return name;
-        }
-        if (errno != EEXIST)
-            throw EFileError("cannot create a temporary file in " + folder.toStdString(), errno);
     }
     throw EFileError("no free temporary file name in " + folder.toStdString(), EEXIST);
 }
@@ -47,4 +86,67 @@ QString NewTempFileNameIn(const QString& folder)
 QString NewTempFileName()
 {
     return NewTempFileNameIn(GetTempFolder());
+}
+
+// The .TMP file reserves a number; its namesake with the extension is then
+// created with O_EXCL (a plain rename would silently replace a file that
+// already has that name).
+QString NewTempFileNameExt(const QString& ext)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    for (int attempt = 0; attempt < MaxExtAttempts; ++attempt) {
+        const QString reserved = NewTempFileName();
+        const QString name = WithExtension(reserved, ext);
+        const bool created = CreateExclusive(name);
+        files.Unlink(reserved);
+        if (created)
+            return name;
+    }
+    throw EFileError("no free temporary file name with the extension " + ext.toStdString() + " in " +
+                         GetTempFolder().toStdString(),
+                     EEXIST);
+}
+
+void DeleteOldTempFiles()
+{
+    TAppContext& context = TAppContext::Current();
+    const QDateTime now = context.Clock().Now();
+    const QDir folder(GetTempFolder());
+    const QFileInfoList entries =
+        folder.entryInfoList({QStringLiteral("QRX*.TMP")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : entries) {
+        if (IsLeftoverTempFile(info, now))
+            context.Files().Unlink(info.filePath());
+    }
+}
+
+int ResetUntyped(const QString& path)
+{
+    return OpenUntyped(path, O_RDONLY);
+}
+
+int RewriteUntyped(const QString& path)
+{
+    return OpenUntyped(path, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+void AppendFileRange(int destFd, int srcFd, int64_t from, int64_t to)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    const off_t destSize = files.FileSize(destFd);
+    if (destSize < 0)
+        throw EFileError("cannot append to a file", errno);
+    char block[AppendBlockSize];
+    for (int64_t done = 0; from + done < to;) {
+        const size_t count = size_t(std::min<int64_t>(AppendBlockSize, to - from - done));
+        const ssize_t got = PReadAll(files, srcFd, block, count, off_t(from + done));
+        if (got < 0)
+            throw EFileError("cannot read the file range to append", int(-got));
+        if (size_t(got) < count)
+            throw EFileError("the file ends before the range to append", EIO);
+        const ssize_t put = PWriteAll(files, destFd, block, count, destSize + off_t(done));
+        if (put < 0)
+            throw EFileError("cannot append a file range", int(-put));
+        done += int64_t(count);
+    }
 }

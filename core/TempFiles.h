@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 // The one namer of the system's temporary files: "QRX" + hex + ".TMP",
 // created empty with O_EXCL so no two owners ever share a name. Owners delete
@@ -8,3 +9,19 @@
 QString GetTempFolder();
 QString NewTempFileNameIn(const QString& folder);
 QString NewTempFileName();
+// A new empty temporary file "QRX" + hex + "." + ext in the temp folder.
+// Raises EFileError when no free name turns up within a bounded number of
+// attempts.
+QString NewTempFileNameExt(const QString& ext);
+
+// Start-up clean-up of files a crashed run left behind: deletes the regular
+// files "QRX*.TMP" in the temp folder whose last change is more than one day
+// before the clock's now. Other files and folders are never touched.
+void DeleteOldTempFiles();
+
+// Untyped files: descriptors from the file seam; failures raise EFileError.
+int ResetUntyped(const QString& path);    // open for reading
+int RewriteUntyped(const QString& path);  // create or empty, for reading and writing
+// Appends bytes [from, to) of src to the end of dest in blocks of 2048 bytes;
+// a source shorter than to raises EFileError.
+void AppendFileRange(int destFd, int srcFd, int64_t from, int64_t to);

@@ -2,7 +2,9 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 TAppContext* CurrentContext = nullptr;
@@ -13,6 +15,7 @@ TAppContext::TAppContext()
       FRandom(std::make_unique<TSystemRandom>()),
       FUI(std::make_unique<THeadlessInteraction>()),
       FFiles(std::make_unique<TFileOps>()),
+      FShell(std::make_unique<TDesktopShell>()),
       FPrevious(CurrentContext)
 {
     CurrentContext = this;
@@ -42,4 +45,15 @@ bool TAppContext::Exists()
 QString TAppContext::TempFolder() const
 {
     return FTempFolder.isEmpty() ? QDir::tempPath() : FTempFolder;
+}
+
+// Without an application object Qt cannot say where the program lives;
+// the kernel's link to the running executable can.
+QString TAppContext::ProgramFolder() const
+{
+    if (!FProgramFolder.isEmpty())
+        return FProgramFolder;
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
 }

@@ -3,6 +3,7 @@
 #include "platform/TClock.h"
 #include "platform/TFileOps.h"
 #include "platform/TRandom.h"
+#include "platform/TShell.h"
 #include "platform/TUserInteraction.h"
 
 #include <QString>
@@ -29,15 +30,23 @@ public:
     TRandom& Random() { return *FRandom; }
     TUserInteraction& UI() { return *FUI; }
     TFileOps& Files() { return *FFiles; }
+    TShell& Shell() { return *FShell; }
 
     void SetClock(std::unique_ptr<TClock> clock) { FClock = std::move(clock); }
     void SetRandom(std::unique_ptr<TRandom> random) { FRandom = std::move(random); }
     void SetUI(std::unique_ptr<TUserInteraction> ui) { FUI = std::move(ui); }
     void SetFiles(std::unique_ptr<TFileOps> files) { FFiles = std::move(files); }
+    void SetShell(std::unique_ptr<TShell> shell) { FShell = std::move(shell); }
 
     // Folder for temporary files; the system's unless a test sets another.
     QString TempFolder() const;
     void SetTempFolder(const QString& folder) { FTempFolder = folder; }
+    // Folder of the program file; the running executable's unless set.
+    QString ProgramFolder() const;
+    void SetProgramFolder(const QString& folder) { FProgramFolder = folder; }
+    // The user's data folder, chosen by the start-up; empty until then.
+    QString DataFolder() const { return FDataFolder; }
+    void SetDataFolder(const QString& folder) { FDataFolder = folder; }
 
     // A global object created once, on first use or at start-up, and freed
     // with the context. Creation order is the order of first Global() calls.
@@ -67,7 +76,10 @@ private:
     std::unique_ptr<TRandom> FRandom;
     std::unique_ptr<TUserInteraction> FUI;
     std::unique_ptr<TFileOps> FFiles;
+    std::unique_ptr<TShell> FShell;
     QString FTempFolder;
+    QString FProgramFolder;
+    QString FDataFolder;
     std::unordered_map<std::type_index, void*> FGlobals;
     std::vector<std::unique_ptr<THolderBase>> FOrder;  // creation order
     TAppContext* FPrevious = nullptr;                  // restored when this one goes

@@ -3,10 +3,12 @@
 #include "platform/TClock.h"
 #include "platform/TFileOps.h"
 #include "platform/TRandom.h"
+#include "platform/TShell.h"
 #include "platform/TUserInteraction.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <random>
 #include <vector>
@@ -88,4 +90,16 @@ private:
     int FError;
     int FCalls = 0;
     bool FFired = false;
+};
+
+// Records what would have been opened; answers with FSucceeds.
+class TRecordingShell : public TShell {
+public:
+    bool Open(const QString& target) override
+    {
+        FOpened.push_back(target);
+        return FSucceeds;
+    }
+    QStringList FOpened;
+    bool FSucceeds = true;
 };

@@ -13,6 +13,7 @@ public:
     TAppContext& Context() { return FContext; }
     TFakeClock& Clock() { return *FClock; }
     TRecordingInteraction& UI() { return *FUI; }
+    TRecordingShell& Shell() { return *FShell; }
     QString TempFolder() const { return FTemp.path(); }
     // Replaces the file seam, e.g. with a TFailingFileOps; returns it.
     template <class T>
@@ -28,4 +29,5 @@ private:
     TAppContext FContext;
     TFakeClock* FClock;
     TRecordingInteraction* FUI;
+    TRecordingShell* FShell;
 };
