@@ -1,8 +1,7 @@
 #include "core/Utf8.h"
 #include "support/TestSupport.h"
+#include "Python3.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -117,9 +116,6 @@ TEST(Utf8, ReplacesEachMaximalInvalidSubpart)
 // only writes U+FFFD where we write "?" for a stray byte. Inputs hold no "?".
 TEST(Utf8, AgreesWithPythonOnRandomBytes)
 {
-    const QString python = QStandardPaths::findExecutable("python3");
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 not installed";
     std::mt19937 rng(7);
     // Bytes near the boundaries of the well-formed ranges, and plain letters.
     const uint8_t pool[] = {'a', 'z', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
@@ -134,24 +130,21 @@ TEST(Utf8, AgreesWithPythonOnRandomBytes)
         samples.push_back(sample);
         input.append(sample.toHex()).append('\n');
     }
-    QProcess process;
-    process.start(python, {"-c",
+    const auto lines = RunPython3(
         "import sys\n"
         "for line in sys.stdin:\n"
         "    text = bytes.fromhex(line.strip()).decode('utf-8', 'replace')\n"
-        "    print(' '.join('%X' % ord(c) for c in text))\n"});
-    ASSERT_TRUE(process.waitForStarted());
-    process.write(input);
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished());
-    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
-    ASSERT_GE(lines.size(), qsizetype(samples.size()));
+        "    print(' '.join('%X' % ord(c) for c in text))\n",
+        input);
+    if (!lines)
+        GTEST_SKIP() << "python3 not installed";
+    ASSERT_EQ(lines->size(), qsizetype(samples.size()));
     for (size_t i = 0; i < samples.size(); ++i) {
         SCOPED_TRACE(samples[i].toHex().toStdString());
         QStringList ours;
         for (const uint32_t cp : DecodeAll(samples[i]))
             ours.append(QString::number(cp == '?' ? 0xFFFD : cp, 16).toUpper());
-        EXPECT_EQ(ours.join(' '), QString::fromLatin1(lines[qsizetype(i)]));
+        EXPECT_EQ(ours.join(' '), QString::fromLatin1((*lines)[qsizetype(i)]));
     }
 }
 
