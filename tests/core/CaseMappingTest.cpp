@@ -1,0 +1,146 @@
+#include "core/CaseMapping.h"
+#include "core/UnicodeText.h"
+#include "support/TestSupport.h"
+#include "Python3.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int32_t Turkish = 1055;
+constexpr int32_t EnglishUs = 1033;
+constexpr int32_t German = 1031;
+
+QString U(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString Hex(const QString& text)
+{
+    QStringList units;
+    for (const uint32_t cp : StrToUcs4Array(text))
+        units.append(QString::number(cp, 16).toUpper());
+    return units.join(' ');
+}
+
+}  // namespace
+
+TEST(CaseMapping, OneCharacterPerLanguage)
+{
+    struct {
+        const char* name;
+        std::function<QString(uint32_t, int32_t)> map;
+        uint32_t cp;
+        int32_t lang;
+        QString want;
+    } cases[] = {
+        {"lower Turkish I", LowerCharLang, 'I', Turkish, U(u"ı")},
+        {"lower English I", LowerCharLang, 'I', EnglishUs, "i"},
+        {"lower Turkish dotted I", LowerCharLang, 0x130, Turkish, "i"},
+        {"lower English dotted I", LowerCharLang, 0x130, EnglishUs, U(u"i\u0307")},
+        {"lower capital sharp s", LowerCharLang, 0x1E9E, German, U(u"ß")},
+        {"lower Deseret", LowerCharLang, 0x10400, EnglishUs, U(u"\U00010428")},
+        {"lower digit", LowerCharLang, '7', EnglishUs, "7"},
+        {"upper Turkish i", UpperCharLang, 'i', Turkish, U(u"İ")},
+        {"upper English i", UpperCharLang, 'i', EnglishUs, "I"},
+        {"upper Turkish dotless i", UpperCharLang, 0x131, Turkish, "I"},
+        {"upper sharp s", UpperCharLang, 0xDF, German, "SS"},
+        {"upper n with apostrophe", UpperCharLang, 0x149, EnglishUs, U(u"\u02BCN")},
+        {"upper Deseret", UpperCharLang, 0x10428, EnglishUs, U(u"\U00010400")},
+        {"upper Adlam", UpperCharLang, 0x1E922, EnglishUs, U(u"\U0001E900")},
+        {"upper emoji", UpperCharLang, 0x1F600, EnglishUs, U(u"\U0001F600")},
+        {"upper lone surrogate", UpperCharLang, 0xD800, EnglishUs, U(u"\xD800")},
+        {"title Turkish i", TitleCharLang, 'i', Turkish, U(u"İ")},
+        {"title English i", TitleCharLang, 'i', EnglishUs, "I"},
+        {"title dz", TitleCharLang, 0x1C6, EnglishUs, U(u"\u01C5")},
+        {"title DZ", TitleCharLang, 0x1C4, EnglishUs, U(u"\u01C5")},
+        {"title sharp s", TitleCharLang, 0xDF, German, "Ss"},
+        {"title Deseret", TitleCharLang, 0x10428, EnglishUs, U(u"\U00010400")},
+        {"title combining mark", TitleCharLang, 0x301, EnglishUs, U(u"\u0301")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.map(c.cp, c.lang), c.want);
+    }
+}
+
+TEST(CaseMapping, Strings)
+{
+    struct {
+        const char* name;
+        std::function<QString(const QString&, int32_t)> map;
+        QString text;
+        int32_t lang;
+        QString want;
+    } cases[] = {
+        {"lower Turkish dotted I", LowerCaseLang, U(u"İ"), Turkish, "i"},
+        {"lower Turkish word", LowerCaseLang, U(u"IŞIK İZMİR"), Turkish, U(u"ışık izmir")},
+        {"lower English dotted I", LowerCaseLang, U(u"İ"), EnglishUs, U(u"i\u0307")},
+        {"lower final sigma", LowerCaseLang, U(u"ΟΔΟΣ"), -1, U(u"οδος")},
+        {"lower own language", LowerCaseLang, "ABC", -256, "abc"},
+        {"upper Turkish i", UpperCaseLang, "i", Turkish, U(u"İ")},
+        {"upper Turkish word", UpperCaseLang, U(u"ışık izmir"), Turkish, U(u"IŞIK İZMİR")},
+        {"upper English i", UpperCaseLang, "i", EnglishUs, "I"},
+        {"upper German sharp s", UpperCaseLang, U(u"straße"), German, "STRASSE"},
+        {"upper own language", UpperCaseLang, U(u"ἄλφα"), -256, U(u"ἌΛΦΑ")},
+        {"upper unknown language id", UpperCaseLang, U(u"iß"), 0x7FFE, "ISS"},
+        {"upper supplementary", UpperCaseLang, U(u"\U00010428x"), EnglishUs, U(u"\U00010400X")},
+        {"upper empty", UpperCaseLang, "", Turkish, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.map(c.text, c.lang), c.want);
+    }
+}
+
+TEST(CaseMapping, LowerCaseFullMapsEachCodePointAlone)
+{
+    EXPECT_EQ(LowerCaseFull(U(u"\u0130")), U(u"i\u0307"));
+    // No context: a final capital sigma is an ordinary small sigma here.
+    EXPECT_EQ(LowerCaseFull(U(u"ΟΔΟΣ")), U(u"οδοσ"));
+    EXPECT_EQ(LowerCaseFull(U(u"A\U00010400")), U(u"a\U00010428"));
+    // An unpaired high surrogate stays, and so does the letter it took along.
+    EXPECT_EQ(LowerCaseFull(U(u"\xD801" u"Ab")), U(u"\xD801" u"Ab"));
+
+    TUCS4Array codes{0x130, 'A', 0x1E9E};
+    Ucs4ArrayToLower(codes);
+    EXPECT_EQ(codes, (TUCS4Array{'i', 0x307, 'a', 0xDF}));
+}
+
+// The full mappings of every assigned code point below U+20000 agree with
+// Python's str.lower/upper/title of the one character. Python's database
+// (unicodedata.unidata_version, 14.0.0 on Debian 12) may be older than ICU's
+// (U_UNICODE_VERSION, 15.0 with ICU 72): code points unassigned in either are
+// skipped.
+TEST(CaseMapping, FullMappingsAgreeWithPython)
+{
+    const auto lines = RunPython3(
+        "import unicodedata\n"
+        "def h(s): return '.'.join('%X' % ord(c) for c in s)\n"
+        "for c in range(0x20000):\n"
+        "    ch = chr(c)\n"
+        "    if unicodedata.category(ch) == 'Cn': continue\n"
+        "    if ch.lower() == ch and ch.upper() == ch and ch.title() == ch: print('%X' % c)\n"
+        "    else: print('%X %s %s %s' % (c, h(ch.lower()), h(ch.upper()), h(ch.title())))\n");
+    if (!lines)
+        GTEST_SKIP() << "python3 not installed";
+    auto dotted = [](const QString& text) { return Hex(text).replace(' ', '.'); };
+    int32_t compared = 0;
+    for (const QByteArray& line : *lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        const uint32_t cp = fields[0].toUInt(nullptr, 16);
+        if (GeneralCategory(cp) == TUnicodeCategory::Cn)
+            continue;
+        const QString self = QString::fromLatin1(fields[0]);
+        SCOPED_TRACE(self.toStdString());
+        const bool mapped = fields.size() == 4;
+        EXPECT_EQ(dotted(LowerCharLang(cp, EnglishUs)), mapped ? QString(fields[1]) : self);
+        EXPECT_EQ(dotted(UpperCharLang(cp, EnglishUs)), mapped ? QString(fields[2]) : self);
+        EXPECT_EQ(dotted(TitleCharLang(cp, EnglishUs)), mapped ? QString(fields[3]) : self);
+        ++compared;
+    }
+    EXPECT_GT(compared, 80000);
+}
