@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/TSchrift.h"
+
+#include <QString>
+#include <cstdint>
+
+// A font template of a document: a character format under a name.
+struct TFontVorl {
+    TSchrift S;
+    QString Name;  // at most 31 characters
+    int32_t ID = 0;
+    int32_t BasedOn = 0;
+};
