@@ -1,0 +1,132 @@
+#include "core/CssValues.h"
+
+#include "core/NumberParsing.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int32_t Undefined = int32_t(0x80000001u);
+
+// Halves to the even neighbour, saturated so that absurd lengths in an
+// imported file cannot overflow.
+int32_t RoundToInt(double x)
+{
+    const double rounded = std::nearbyint(x);
+    if (!(rounded > double(std::numeric_limits<int32_t>::min())))
+        return std::numeric_limits<int32_t>::min();
+    if (rounded >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return int32_t(rounded);
+}
+
+// The unit conversions the length readers need (tenths of a point and of a
+// millimetre; 1 inch = 720 deci-points = 254 tmm).
+int32_t TmmFloatToDeciPt(double x)
+{
+    return RoundToInt(x * 720 / 254);
+}
+
+int32_t DeciPtToTmm(int32_t x)
+{
+    return x == Undefined ? x : RoundToInt(x / 720.0 * 254);
+}
+
+int32_t TmmToDeciPt(int32_t x)
+{
+    // The product is taken in 32 bits, as the unit routines do.
+    return x == Undefined ? x : RoundToInt(int32_t(uint32_t(x) * 720u) / 254.0);
+}
+
+// v / 10 with at most one decimal, without a trailing ".0".
+QByteArray TenthsText(int32_t v)
+{
+    const int64_t magnitude = std::llabs(int64_t(v));
+    QByteArray text = v < 0 ? "-" : "";
+    text += QByteArray::number(qlonglong(magnitude / 10));
+    if (magnitude % 10 != 0)
+        text += '.' + QByteArray::number(qlonglong(magnitude % 10));
+    return text;
+}
+
+int32_t LengthInUnit(double x, const QString& unit, int32_t ref)
+{
+    if (unit == u"pt")
+        return RoundToInt(x * 10);
+    if (unit == u"mm")
+        return TmmFloatToDeciPt(x * 10);
+    if (unit == u"cm")
+        return TmmFloatToDeciPt(x * 100);
+    if (unit == u"in")
+        return TmmFloatToDeciPt(x * 254);
+    if (unit == u"pc")
+        return RoundToInt(x * 120);
+    if (unit == u"em")
+        return RoundToInt(x * 100);
+    if (unit == u"ex")
+        return RoundToInt(x * 50);
+    if (unit == u"px")
+        return RoundToInt(x * 30 / 4);
+    if (ref == Undefined)
+        return ref;
+    if (unit == u"%")
+        return RoundToInt(ref * x / 100);
+    return RoundToInt(ref * x);  // a bare factor
+}
+
+}  // namespace
+
+bool NextCssDeclaration(QString& style, QString& name, QString& value)
+{
+    qsizetype start = 0;
+    while (start < style.size() && style[start].isSpace())
+        ++start;
+    const qsizetype semicolon = style.indexOf(u';', start);
+    const qsizetype end = semicolon < 0 ? style.size() : semicolon;
+    const QString declaration = style.mid(start, end - start);
+    style = semicolon < 0 ? QString() : style.mid(semicolon + 1);
+    const qsizetype colon = declaration.indexOf(u':');
+    name = declaration.left(colon).trimmed();
+    value = colon < 0 ? QString() : declaration.mid(colon + 1).trimmed();
+    return !name.isEmpty() && !value.isEmpty();
+}
+
+QByteArray CssDeclaration(const QByteArray& name, const QByteArray& value)
+{
+    return name + ':' + value.trimmed() + ';';
+}
+
+QByteArray DeciPtToCss(int32_t v)
+{
+    return v == Undefined ? QByteArray() : TenthsText(v) + "pt";
+}
+
+QByteArray TmmToCss(int32_t v)
+{
+    return v == Undefined ? QByteArray() : TenthsText(v) + "mm";
+}
+
+int32_t CssLengthToDeciPt(const QString& text, int32_t ref, const QString& defaultUnit)
+{
+    const QByteArray bytes = text.trimmed().toUtf8();
+    if (bytes.isEmpty())
+        return ref;
+    double x = 0;
+    int32_t failPos = 0;
+    if (TryTextToFloat(bytes.constData(), int32_t(bytes.size()), x, failPos))
+        return LengthInUnit(x, defaultUnit, ref);
+    if (failPos == 0)
+        return ref;
+    // The number reader never takes a lone "e" as an exponent, so "2em" and
+    // "2ex" already fail before their unit.
+    const int32_t unitStart = failPos;
+    if (!TryTextToFloat(bytes.constData(), unitStart, x, failPos))
+        return ref;
+    return LengthInUnit(x, QString::fromUtf8(bytes.mid(unitStart)), ref);
+}
+
+int32_t CssLengthToTmm(const QString& text, int32_t ref, const QString& defaultUnit)
+{
+    return DeciPtToTmm(CssLengthToDeciPt(text, TmmToDeciPt(ref), defaultUnit));
+}

@@ -1,0 +1,49 @@
+#include "core/XmlText.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(XmlText, TagsAndAttributes)
+{
+    EXPECT_EQ(XmlOpenTag("p"), "<p>");
+    EXPECT_EQ(XmlCloseTag("p"), "</p>");
+    EXPECT_EQ(XmlEmptyTag("br"), "<br />");
+    EXPECT_EQ(XmlEmptyTagA("br"), "<br />");
+    EXPECT_EQ(XmlAttr("a", ""), " a=\"\"");
+    EXPECT_EQ(XmlAttrA("a", "1"), " a=\"1\"");
+    EXPECT_EQ(XmlAttrA("a", ""), "");
+    EXPECT_EQ(XmlAttrA("", "1"), "");
+}
+
+TEST(XmlText, GetXmlAttr)
+{
+    struct { const char* name; QString tag, attr, want; } cases[] = {
+        {"present", "<x a=\"xy\" b=\"z\">", "a", "xy"},
+        {"second", "<x a=\"xy\" b=\"z\">", "b", "z"},
+        {"no closing quote", "<x a=\"xy>", "a", "xy>"},
+        {"absent", "<x a=\"xy\">", "c", ""},
+        {"exact case", "<x A=\"xy\">", "a", ""},
+        {"suffix of another name", "<x ba=\"1\" a=\"2\">", "a", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetXmlAttr(c.tag, c.attr), c.want);
+    }
+}
+
+TEST(XmlText, SetXmlAttrMovesTheAttributeToTheEnd)
+{
+    QString tag = "<img src=\"a.png\" width=\"5\"";
+    SetXmlAttr(tag, "src", "b.png");
+    EXPECT_EQ(tag, "<img width=\"5\" src=\"b.png\"");
+    SetXmlAttr(tag, "alt", "x");
+    EXPECT_EQ(tag, "<img width=\"5\" src=\"b.png\" alt=\"x\"");
+    EXPECT_EQ(GetXmlAttr(tag, "src"), "b.png");
+}
+
+TEST(XmlText, XmlEscape)
+{
+    EXPECT_EQ(XmlEscape("a<b>&\"'"), "a&lt;b&gt;&amp;\"'");
+    EXPECT_EQ(XmlEscape(QString::fromUtf16(u"\t\n\f\r|\v\x01\x1F\x7F\x85\x9F\xA0")),
+              QString::fromUtf16(u"\t\n\f\r|\xA0"));
+}
