@@ -253,12 +253,7 @@ void TSettingsDatabase::Commit()
         --FDepth;
         return;
     }
-    try {
-        Execute("COMMIT");
-    } catch (const ESettingsError&) {
-        Rollback();
-        throw;
-    }
+    Execute("COMMIT");  // on failure the transaction's owner rolls back
     FDepth = 0;
 }
 
@@ -290,8 +285,8 @@ void TSettingsDatabase::TTransaction::Commit()
 {
     if (!FActive)
         return;
-    FActive = false;
     FDatabase.Commit();
+    FActive = false;
 }
 
 bool TSettingsDatabase::KeyExists(const QString& key)
