@@ -1,0 +1,241 @@
+#include "platform/TSettingsDatabase.h"
+#include "platform/TSettingsLocations.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+QString StorePath(const QTemporaryDir& folder)
+{
+    return folder.filePath("config/Lectiora/settings.sqlite");
+}
+
+// Sets an environment variable for one test and restores it afterwards.
+class TEnvironmentVariable {
+public:
+    TEnvironmentVariable(const char* name, const QByteArray& value)
+        : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~TEnvironmentVariable()
+    {
+        if (FHad)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    bool FHad;
+    QByteArray FOld;
+};
+
+bool HasSqliteShell()
+{
+    return !QStandardPaths::findExecutable("sqlite3").isEmpty();
+}
+
+// The store as the sqlite3 shell sees it, one row a line.
+QString OutsideView(const QString& path, const QString& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {"-readonly", "-separator", "|", path, sql});
+    if (!shell.waitForFinished(10000) || shell.exitCode() != 0)
+        return "sqlite3 failed: " + QString::fromUtf8(shell.readAllStandardError());
+    return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(TSettingsDatabase, KeepsValueKinds)
+{
+    QTemporaryDir folder;
+    TSettingsDatabase store(StorePath(folder), TSettingsAccess::ReadWrite);
+    ASSERT_TRUE(store.WriteValue("Colors", "Back", TSettingValue::OfInteger(-255)));
+    ASSERT_TRUE(store.WriteValue("Colors", "Name", TSettingValue::OfString("42")));
+    ASSERT_TRUE(store.WriteValue("Colors", "Stamp", TSettingValue::OfBinary(QByteArray("\0\x01\xFF", 3))));
+    ASSERT_TRUE(store.WriteValue("Colors", "Empty", TSettingValue::OfBinary({})));
+
+    const std::optional<TSettingValue> back = store.ReadValue("Colors", "Back");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->kind, TSettingKind::Integer);
+    EXPECT_EQ(back->integer, -255);
+    const std::optional<TSettingValue> name = store.ReadValue("Colors", "Name");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->kind, TSettingKind::String);
+    EXPECT_EQ(name->text, QString("42"));
+    const std::optional<TSettingValue> stamp = store.ReadValue("Colors", "Stamp");
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->kind, TSettingKind::Binary);
+    EXPECT_EQ(stamp->binary, QByteArray("\0\x01\xFF", 3));
+    EXPECT_EQ(store.ReadValue("Colors", "Empty")->kind, TSettingKind::Binary);
+    EXPECT_FALSE(store.ReadValue("Colors", "Missing"));
+    EXPECT_FALSE(store.ReadValue("Missing", "Back"));
+}
+
+TEST(TSettingsDatabase, NamesCompareWithoutCaseAndKeepFirstSpelling)
+{
+    if (!HasSqliteShell())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    QTemporaryDir folder;
+    TSettingsDatabase store(StorePath(folder), TSettingsAccess::ReadWrite);
+    store.WriteValue("Colors", "Back", TSettingValue::OfInteger(1));
+    store.WriteValue("Colors", "Ärger", TSettingValue::OfInteger(2));
+    store.WriteValue("COLORS", "BACK", TSettingValue::OfString("two"));
+    store.WriteValue("colors", "ärger", TSettingValue::OfInteger(3));
+
+    EXPECT_EQ(store.ValueNames("cOlOrS"), (QStringList{"Back", "Ärger"}));
+    EXPECT_EQ(store.ReadValue("colors", "back")->text, QString("two"));
+    EXPECT_EQ(store.ReadValue("Colors", "ÄRGER")->integer, 3);
+    EXPECT_EQ(OutsideView(store.Path(), "SELECT section, name, kind, value FROM settings ORDER BY rowid"),
+              QString("Colors|Back|string|two\nColors|Ärger|integer|3\n"));
+}
+
+TEST(TSettingsDatabase, NestedKeysCreateAndDeleteTheirTree)
+{
+    QTemporaryDir folder;
+    TSettingsDatabase store(StorePath(folder), TSettingsAccess::ReadWrite);
+    store.WriteValue("Print\\Last\\Pages", "From", TSettingValue::OfInteger(3));
+    store.WriteValue("Print\\Lastly", "Keep", TSettingValue::OfInteger(4));
+    store.WriteValue("Print", "Copies", TSettingValue::OfInteger(2));
+
+    EXPECT_TRUE(store.KeyExists("print\\last"));
+    EXPECT_TRUE(store.KeyExists("\\Print\\\\Last\\"));  // stray separators do not count
+    EXPECT_TRUE(store.ValueNames("Print\\Last").isEmpty());
+    EXPECT_EQ(store.ReadValue("PRINT\\last\\pages", "from")->integer, 3);
+
+    ASSERT_TRUE(store.DeleteKey("Print\\Last"));
+    EXPECT_FALSE(store.KeyExists("Print\\Last\\Pages"));
+    EXPECT_FALSE(store.ReadValue("Print\\Last\\Pages", "From"));
+    EXPECT_TRUE(store.KeyExists("Print\\Lastly"));  // a sibling sharing the prefix stays
+    EXPECT_EQ(store.ReadValue("Print", "Copies")->integer, 2);
+}
+
+TEST(TSettingsDatabase, MoveKeyCopiesTheTreeOnlyToANewKey)
+{
+    QTemporaryDir folder;
+    TSettingsDatabase store(StorePath(folder), TSettingsAccess::ReadWrite);
+    store.WriteValue("Old", "A", TSettingValue::OfInteger(1));
+    store.WriteValue("Old\\Sub", "B", TSettingValue::OfString("b"));
+    store.WriteValue("Taken", "C", TSettingValue::OfInteger(3));
+
+    EXPECT_FALSE(store.MoveKey("Old", "Taken", true));
+    EXPECT_FALSE(store.MoveKey("Old", "Old\\Sub\\Deeper", true));
+    EXPECT_TRUE(store.KeyExists("Old"));
+
+    ASSERT_TRUE(store.MoveKey("Old", "New\\Place", false));
+    EXPECT_EQ(store.ReadValue("New\\Place", "A")->integer, 1);
+    EXPECT_EQ(store.ReadValue("new\\place\\sub", "b")->text, QString("b"));
+    EXPECT_TRUE(store.KeyExists("Old\\Sub"));
+
+    ASSERT_TRUE(store.MoveKey("Old", "Moved", true));
+    EXPECT_FALSE(store.KeyExists("Old"));
+    EXPECT_FALSE(store.KeyExists("Old\\Sub"));
+    EXPECT_EQ(store.ReadValue("Moved\\Sub", "B")->text, QString("b"));
+}
+
+TEST(TSettingsDatabase, ReadOnlyStoreNeverWritesNorCreatesItsFile)
+{
+    QTemporaryDir folder;
+    const QString path = StorePath(folder);
+    {
+        TSettingsDatabase missing(path, TSettingsAccess::ReadOnly);
+        EXPECT_FALSE(missing.WriteValue("Paths", "AppData", TSettingValue::OfString("/srv")));
+        EXPECT_FALSE(missing.CreateKey("Paths"));
+        EXPECT_FALSE(missing.ReadValue("Paths", "AppData"));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+
+    TSettingsDatabase(path, TSettingsAccess::ReadWrite).WriteValue("Paths", "AppData", TSettingValue::OfString("/srv"));
+    const QByteArray before = ReadAll(path);
+    TSettingsDatabase machine(path, TSettingsAccess::ReadOnly);
+    EXPECT_EQ(machine.ReadValue("Paths", "AppData")->text, QString("/srv"));
+    EXPECT_FALSE(machine.WriteValue("Paths", "AppData", TSettingValue::OfString("/elsewhere")));
+    EXPECT_FALSE(machine.DeleteKey("Paths"));
+    EXPECT_FALSE(machine.MoveKey("Paths", "Other", true));
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(TSettingsDatabase, ReadingAMissingUserStoreCreatesNothing)
+{
+    QTemporaryDir folder;
+    TSettingsDatabase store(StorePath(folder), TSettingsAccess::ReadWrite);
+    EXPECT_FALSE(store.KeyExists("Preferences"));
+    EXPECT_TRUE(store.ValueNames("Preferences").isEmpty());
+    EXPECT_FALSE(QDir(folder.filePath("config")).exists());
+}
+
+TEST(TSettingsDatabase, UncommittedTransactionLeavesNoTrace)
+{
+    if (!HasSqliteShell())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    QTemporaryDir folder;
+    TSettingsDatabase store(StorePath(folder), TSettingsAccess::ReadWrite);
+    store.WriteValue("Colors", "Back", TSettingValue::OfInteger(1));
+    {
+        TSettingsDatabase::TTransaction transaction(store);
+        ASSERT_TRUE(transaction.IsWritable());
+        store.WriteValue("Colors", "Back", TSettingValue::OfInteger(2));
+        store.WriteValue("Colors\\New", "Text", TSettingValue::OfInteger(3));
+        EXPECT_EQ(OutsideView(store.Path(), "SELECT value FROM settings"), QString("1\n"));
+    }
+    EXPECT_EQ(store.ReadValue("Colors", "Back")->integer, 1);
+    EXPECT_FALSE(store.KeyExists("Colors\\New"));
+    EXPECT_EQ(OutsideView(store.Path(), "SELECT count(*) FROM keys"), QString("1\n"));
+}
+
+TEST(TSettingsDatabase, NamesAreBoundNotSpliced)
+{
+    if (!HasSqliteShell())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    QTemporaryDir folder;
+    TSettingsDatabase store(StorePath(folder), TSettingsAccess::ReadWrite);
+    const QString hostile = "x'); DROP TABLE settings; --";
+    ASSERT_TRUE(store.WriteValue(hostile, hostile, TSettingValue::OfString(hostile)));
+    EXPECT_EQ(store.ReadValue(hostile, hostile)->text, hostile);
+    EXPECT_EQ(OutsideView(store.Path(), "SELECT count(*) FROM settings"), QString("1\n"));
+}
+
+TEST(TSettingsDatabase, DamagedFileReadsAsErrorNotCrash)
+{
+    QTemporaryDir folder;
+    const QString path = StorePath(folder);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    WriteAll(path, QByteArray(4096, 'x'));
+    TSettingsDatabase store(path, TSettingsAccess::ReadWrite);
+    EXPECT_THROW(store.ReadValue("Colors", "Back"), ESettingsError);
+    EXPECT_THROW(store.WriteValue("Colors", "Back", TSettingValue::OfInteger(1)), ESettingsError);
+}
+
+TEST(TSettingsLocations, FollowTheXdgVariables)
+{
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath("second/Lectiora"));
+    WriteAll(folder.filePath("second/Lectiora/settings.sqlite"), "");
+    const QByteArray dirs = "relative/ignored:" + folder.filePath("first").toUtf8() + ":" +
+                            folder.filePath("second").toUtf8();
+    struct { const char* name; QByteArray home; QByteArray dirs; QString wantUser; QString wantMachine; } cases[] = {
+        {"both set", folder.filePath("home").toUtf8(), dirs, folder.filePath("home/Lectiora/settings.sqlite"),
+         folder.filePath("second/Lectiora/settings.sqlite")},
+        {"relative home ignored", "relative/config", "", QDir::homePath() + "/.config/Lectiora/settings.sqlite",
+         "/etc/xdg/Lectiora/settings.sqlite"},
+        {"none holds a store", "", folder.filePath("first").toUtf8(), QDir::homePath() + "/.config/Lectiora/settings.sqlite",
+         folder.filePath("first/Lectiora/settings.sqlite")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEnvironmentVariable home("XDG_CONFIG_HOME", c.home);
+        TEnvironmentVariable machine("XDG_CONFIG_DIRS", c.dirs);
+        EXPECT_EQ(UserSettingsPath(), c.wantUser);
+        EXPECT_EQ(MachineSettingsPath(), c.wantMachine);
+    }
+}
