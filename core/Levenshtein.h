@@ -3,7 +3,9 @@
 #include <QString>
 #include <cstdint>
 
-// Edit distance of two UTF-16 strings: single-unit insertions, deletions and
-// substitutions of cost 1, units compared exactly. A character outside the
-// BMP counts as its two code units.
-int32_t LevenshteinDistance(const QString& a, const QString& b);
+// The least number of single-unit insertions, deletions and substitutions
+// that turn S1 into S2. Units are compared exactly (no case folding, no
+// normalisation); a character outside the BMP counts as its two code units.
+// 0 for equal strings, the other length when one is empty, never more than
+// the longer length.
+int32_t LevenshteinDistance(const QString& S1, const QString& S2);
