@@ -210,7 +210,8 @@ void EscapeMarkupBufA(char* buf, int32_t size, bool bar)
         written += need;
         ++taken;
     }
-    if (taken < length) {
+    // A text that fills the buffer without its NUL was cut before it came.
+    if (taken < length || buf[length] != 0) {
         const size_t whole = EndOfWholeElements(buf, taken);
         written -= taken - whole;  // the bytes left out were never escapes
         taken = whole;

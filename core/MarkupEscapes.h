@@ -13,7 +13,7 @@
 constexpr char EscapedCaretLetter = '"';
 constexpr char GroupSeparator = 29;  // the invisible word separator
 
-// True for the 13 letters that may follow "^" in marked-up text.
+// True for the letters that may follow "^" in marked-up text.
 bool IsCaretCodeLetter(char16_t ch);
 
 // What a caret code shows: the character the letter after "^" stands for, 0
