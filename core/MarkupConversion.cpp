@@ -43,17 +43,27 @@ bool IsSurrogate(uint32_t unit)
     return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
-// The value of the four digits at p[0..3]; -1 when one is no hex digit.
-int32_t FourDigitValue(const QChar* p)
+// The value of the four digits unitAt(0..3); -1 when one is no hex digit.
+template <class TUnitAt>
+int32_t FourDigitValue(TUnitAt unitAt)
 {
     int32_t value = 0;
     for (int32_t k = 0; k < EscapeDigits; ++k) {
-        const int32_t digit = HexDigitValue(p[k].unicode());
+        const int32_t digit = HexDigitValue(unitAt(k));
         if (digit < 0)
             return -1;
         value = value * 16 + digit;
     }
     return value;
+}
+
+// The four digits after the byte at s[lead]; -1 when they are missing or one
+// is no hex digit.
+int32_t DigitsAfterByte(const QByteArray& s, qsizetype lead)
+{
+    if (s.size() - lead - 1 < EscapeDigits)
+        return -1;
+    return FourDigitValue([&](int32_t k) { return char16_t(uint8_t(s[lead + 1 + k])); });
 }
 
 // UTF-16 to marked-up text ------------------------------------------------
@@ -125,7 +135,7 @@ int32_t TypedEscapeAt(const QString& s, qsizetype i, char16_t lead)
     const char16_t terminator = s[i + EscapeLength - 1].unicode();
     if (terminator != u';' && terminator != OldTerminator)
         return -1;
-    return FourDigitValue(s.constData() + i + 1);
+    return FourDigitValue([&](int32_t k) { return s[i + 1 + k].unicode(); });
 }
 
 // Reads the source one element at a time.
@@ -237,14 +247,7 @@ int32_t OldEscapeAt(const QByteArray& s, qsizetype i)
 {
     if (s.size() - i < EscapeLength || s[i] != char(OldLead) || s[i + EscapeLength - 1] != char(OldTerminator))
         return -1;
-    int32_t value = 0;
-    for (qsizetype k = i + 1; k < i + 1 + EscapeDigits; ++k) {
-        const int32_t digit = HexDigitValue(uint8_t(s[k]));
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
+    return DigitsAfterByte(s, i);
 }
 
 void AppendUtf8(QByteArray& out, uint32_t cp)
@@ -317,11 +320,7 @@ QByteArray DecodeHexEscapesA(const QByteArray& s)
         if (lead < 0)
             break;
         out.append(s.constData() + i, lead - i);
-        int32_t value = 0;
-        for (qsizetype k = lead + 1; k <= lead + EscapeDigits; ++k) {
-            const int32_t digit = k < s.size() ? HexDigitValue(uint8_t(s[k])) : -1;
-            value = digit < 0 || value < 0 ? -1 : value * 16 + digit;
-        }
+        const int32_t value = DigitsAfterByte(s, lead);
         AppendUtf8(out, value < 0 ? 0xFFFF : uint32_t(value));
         // The search goes on after the escape, so a value that is itself
         // byte 30 cannot make it loop.
