@@ -273,9 +273,15 @@ int32_t TFile::GetString(int32_t N, int32_t M, char* PC)
         PC[0] = 0;
         return 0;
     }
+    if (FVirt) {  // the block's zero byte at PosLast ends the copy
+        const int32_t last = std::min(M, FPosLast);
+        memcpy(PC, FBlock.data() + N, size_t(last - N + 1));
+        PC[last - N + 1] = 0;
+        return int32_t(strnlen(PC, size_t(last - N + 1)));
+    }
     const int32_t last = std::min(M, FPosLast - 1);
     const int32_t count = last - N + 1;
-    if (FVirt || count >= WindowSize) {
+    if (count >= WindowSize) {
         ReadText(N, count, PC);
     } else if (count > 0) {
         if (!InWindow(N, last))  // forwards: start at N; backwards: end at last

@@ -19,7 +19,7 @@ int32_t TQRXFile::AppendWideString(const QString& S)
 
 char32_t TQRXFile::GetWideCharExp(int32_t A)
 {
-    if (GetChar(A) == '^' && A >= 0 && A < PosLast())
+    if (GetChar(A) == '^')
         return TextCodec::CaretCodeChar(GetWideChar(A + 1));
     return GetWideChar(A);
 }
