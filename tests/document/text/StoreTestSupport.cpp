@@ -83,16 +83,7 @@ QByteArray TextOf(TFile& store)
 
 namespace Naive {
 
-namespace {
-
-bool MatchesAt(const std::string& text, int64_t at, const QByteArray& pattern)
-{
-    return !pattern.isEmpty() && at >= 0 && at + pattern.size() <= int64_t(text.size())
-        && memcmp(text.data() + at, pattern.constData(), size_t(pattern.size())) == 0;
-}
-
-}  // namespace
-
+// std::string's own find and rfind, one pattern at a time.
 int32_t SearchUntil(const std::string& text, int32_t N, int32_t M, const QList<QByteArray>& patterns,
                     int32_t* index)
 {
@@ -100,15 +91,18 @@ int32_t SearchUntil(const std::string& text, int32_t N, int32_t M, const QList<Q
         *index = -1;
     if (N < 0 || M < N)
         return -1;
-    const int64_t last = std::min<int64_t>(M, int64_t(text.size()) - 1);
-    for (int64_t at = N; at <= last; ++at)
-        for (qsizetype i = 0; i < patterns.size(); ++i)
-            if (MatchesAt(text, at, patterns[i])) {
-                if (index)
-                    *index = int32_t(i);
-                return int32_t(at);
-            }
-    return -1;
+    int64_t best = -1;
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        if (patterns[i].isEmpty())
+            continue;
+        const size_t at = text.find(patterns[i].toStdString(), size_t(N));
+        if (at != std::string::npos && int64_t(at) <= M && (best < 0 || int64_t(at) < best)) {
+            best = int64_t(at);
+            if (index)
+                *index = int32_t(i);
+        }
+    }
+    return int32_t(best);
 }
 
 int32_t SearchBackUntil(const std::string& text, int32_t N, int32_t M, const QList<QByteArray>& patterns)
@@ -116,11 +110,16 @@ int32_t SearchBackUntil(const std::string& text, int32_t N, int32_t M, const QLi
     if (N < 0 || N < M)
         return -1;
     const int64_t lastByte = std::min<int64_t>(N, int64_t(text.size()) - 1);
-    for (int64_t at = lastByte; at >= std::max(M, 0); --at)
-        for (const QByteArray& p : patterns)
-            if (at + p.size() - 1 <= lastByte && MatchesAt(text, at, p))
-                return int32_t(at);
-    return -1;
+    int64_t best = -1;
+    for (const QByteArray& p : patterns) {
+        const int64_t lastStart = lastByte - p.size() + 1;
+        if (p.isEmpty() || lastStart < 0)
+            continue;
+        const size_t at = text.rfind(p.toStdString(), size_t(lastStart));
+        if (at != std::string::npos && int64_t(at) >= M)
+            best = std::max(best, int64_t(at));
+    }
+    return int32_t(best);
 }
 
 int32_t CountChars(const std::string& text, int32_t N, int32_t M, const char* set)
