@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class QIODevice;
+class TFileOps;
 
 // One byte string addressed by 0-based positions 0..PosLast()-1, held either
 // physically (a file, normally temporary, plus a piece table of pending
@@ -121,6 +123,12 @@ private:
         const char* bytes;
         int32_t length;
     };
+    static constexpr int32_t WindowSize = 1023;  // positions the read window holds
+    static constexpr int32_t CopyBlock = 65536;  // bytes per read or write when copying text
+    static constexpr int32_t LargestText = INT32_MAX - 4096;
+
+    static TFileOps& Files();
+    static uint32_t Ticks();
 
     bool Reopen();
     bool ReadText(int32_t pos, int32_t count, char* dest);
