@@ -1,0 +1,115 @@
+#include "platform/draw/TPainterTarget.h"
+
+#include "platform/Errors.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <cmath>
+
+namespace {
+
+Qt::PenStyle PenStyleOf(TPenKind kind)
+{
+    switch (kind) {
+    case TPenKind::Solid: return Qt::SolidLine;
+    case TPenKind::Dash: return Qt::DashLine;
+    case TPenKind::Dot: return Qt::DotLine;
+    case TPenKind::DashDot: return Qt::DashDotLine;
+    case TPenKind::DashDotDot: return Qt::DashDotDotLine;
+    case TPenKind::Null: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+// A face other than the first of a collection file cannot be loaded from
+// the file directly; the font database knows every face of it.
+QRawFont LoadFace(const QString& file, int32_t faceIndex, double pixelSize)
+{
+    if (faceIndex == 0)
+        return QRawFont(file, pixelSize, QFont::PreferNoHinting);
+    const int id = QFontDatabase::addApplicationFont(file);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (faceIndex >= families.size())
+        return QRawFont(file, pixelSize, QFont::PreferNoHinting);
+    QFont font(families.at(faceIndex));
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QRawFont::fromFont(font);
+}
+
+}  // namespace
+
+TPainterTarget::TPainterTarget(QPaintDevice& device)
+    : FDevice(device)
+{
+    if (!FPainter.begin(&device))
+        throw EQrxError("cannot paint on the device");
+    FPainter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+TPainterTarget::~TPainterTarget()
+{
+    FPainter.end();
+}
+
+int32_t TPainterTarget::DpiX() const
+{
+    return FDevice.logicalDpiX();
+}
+
+int32_t TPainterTarget::DpiY() const
+{
+    return FDevice.logicalDpiY();
+}
+
+const QRawFont& TPainterTarget::RawFont(const TTextRun& run)
+{
+    const auto key = std::make_tuple(run.FontFile, run.FaceIndex, int64_t(std::llround(run.PixelSize * 64)));
+    auto found = FFonts.find(key);
+    if (found == FFonts.end())
+        found = FFonts.emplace(key, LoadFace(run.FontFile, run.FaceIndex, run.PixelSize)).first;
+    return found->second;
+}
+
+void TPainterTarget::DrawText(const TTextRun& run)
+{
+    if (run.Opaque)
+        FPainter.fillRect(run.DeviceCell, ToQColor(run.BackColor));
+    if (run.PixelSize > 0 && !run.Glyphs.empty()) {
+        const QRawFont& font = RawFont(run);
+        if (font.isValid()) {
+            QGlyphRun glyphs;
+            glyphs.setRawFont(font);
+            QList<quint32> indexes(run.Glyphs.begin(), run.Glyphs.end());
+            glyphs.setGlyphIndexes(indexes);
+            glyphs.setPositions(QList<QPointF>(run.Positions.begin(), run.Positions.end()));
+            FPainter.setPen(ToQColor(run.Color));
+            FPainter.drawGlyphRun(QPointF(0, 0), glyphs);
+        }
+    }
+    for (const QRectF& bar : run.DeviceDecorations)
+        FPainter.fillRect(bar, ToQColor(run.Color));
+}
+
+void TPainterTarget::Fill(const TFill& fill)
+{
+    FPainter.fillRect(fill.Device, ToQColor(fill.Color));
+}
+
+void TPainterTarget::DrawLines(const TLines& lines)
+{
+    if (lines.Pen.Kind == TPenKind::Null || lines.Device.size() < 2)
+        return;
+    QPen pen(ToQColor(lines.Pen.Color), lines.DeviceWidth, PenStyleOf(lines.Pen.Kind), Qt::FlatCap);
+    FPainter.setPen(pen);
+    FPainter.drawPolyline(lines.Device.data(), int(lines.Device.size()));
+}
+
+void TPainterTarget::Clip(const TClipChange& clip)
+{
+    if (clip.Device)
+        FPainter.setClipRect(*clip.Device);
+    else
+        FPainter.setClipping(false);
+}
