@@ -277,6 +277,7 @@ void TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
     const TResolvedFont resolved = FFonts.Resolve(FState.font);
     run.FontFile = resolved.File;
     run.FaceIndex = resolved.FaceIndex;
+    run.FontStyle = face.StyleName();
     run.Color = FState.textColor;
     run.Opaque = FState.bkMode == TBkMode::Opaque;
     run.BackColor = FState.bkColor;

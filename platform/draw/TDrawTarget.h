@@ -21,6 +21,7 @@ struct TTextRun {
     TFontKey Font;                 // as selected; height in logical units
     QString FontFile;              // the face that draws it
     int32_t FaceIndex = 0;
+    QString FontStyle;             // style name of that face
     TColorRef Color = 0;
     bool Opaque = false;           // the cell behind the run is filled first
     TColorRef BackColor = 0xFFFFFF;

@@ -22,20 +22,29 @@ Qt::PenStyle PenStyleOf(TPenKind kind)
     return Qt::SolidLine;
 }
 
-// A face other than the first of a collection file cannot be loaded from
-// the file directly; the font database knows every face of it.
-QRawFont LoadFace(const QString& file, int32_t faceIndex, double pixelSize)
+// Glyph indexes are those of the face in the file, so the glyphs must come
+// from that very face. A raw font read straight from the file has them, but
+// PDF output can only embed fonts it knows by file, which those read through
+// the font database are: that one is taken when its header table shows it is
+// the same face.
+QRawFont LoadFace(const QString& file, int32_t faceIndex, const QString& styleName, double pixelSize)
 {
-    if (faceIndex == 0)
-        return QRawFont(file, pixelSize, QFont::PreferNoHinting);
+    const QRawFont fromFile(file, pixelSize, QFont::PreferNoHinting);
     const int id = QFontDatabase::addApplicationFont(file);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (faceIndex >= families.size())
-        return QRawFont(file, pixelSize, QFont::PreferNoHinting);
-    QFont font(families.at(faceIndex));
-    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return QRawFont::fromFont(font);
+    for (const QString& family : families) {
+        QFont font(family);
+        font.setStyleName(styleName);
+        font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QRawFont known = QRawFont::fromFont(font);
+        if (!known.isValid())
+            continue;
+        known.setPixelSize(pixelSize);
+        if (faceIndex != 0 || known.fontTable("head") == fromFile.fontTable("head"))
+            return known;
+    }
+    return fromFile;
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ const QRawFont& TPainterTarget::RawFont(const TTextRun& run)
     const auto key = std::make_tuple(run.FontFile, run.FaceIndex, int64_t(std::llround(run.PixelSize * 64)));
     auto found = FFonts.find(key);
     if (found == FFonts.end())
-        found = FFonts.emplace(key, LoadFace(run.FontFile, run.FaceIndex, run.PixelSize)).first;
+        found = FFonts.emplace(key, LoadFace(run.FontFile, run.FaceIndex, run.FontStyle, run.PixelSize)).first;
     return found->second;
 }
 

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cmath>
-#include <memory>
 
 void PrepareDrawTests()
 {
@@ -14,7 +13,10 @@ void PrepareDrawTests()
         static int argc = 1;
         static char name[] = "test_platform_draw";
         static char* argv[] = {name, nullptr};
-        static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+        // Never freed: tearing Qt down after the tests' statics are gone
+        // crashes, and a static pointer keeps it reachable for the leak check.
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        Q_UNUSED(app);
     }
 }
 
