@@ -1,6 +1,6 @@
 # Fails when a folder includes a header of a higher layer, or when the
 # plug-ins include anything of ours. Run as: cmake -DSOURCE_DIR=... -P
-set(levels platform 0 resources 0 core 1 document/text 2 document 3
+set(levels platform/draw 4 platform 0 resources 0 core 1 document/text 2 document 3
     layout 4 editor 4 app 4 print 4 dialogs 4 witnesses 4 convert 4 reference 4)
 
 function(level_of path out)

@@ -1,0 +1,310 @@
+#include "platform/draw/TDeviceContext.h"
+
+#include "platform/fonts/TFontStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The font selected before any other: the default family, 16 units high.
+TFontKey StockFont()
+{
+    TFontKey font;
+    font.Height = -16;
+    return font;
+}
+
+QRect RectFromEdges(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
+}
+
+std::vector<char32_t> CodePoints(const QString& text)
+{
+    std::vector<char32_t> codes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            codes.push_back(QChar::surrogateToUcs4(unit, text.at(++i).unicode()));
+        else if (QChar::isSurrogate(unit))
+            codes.push_back(0xFFFD);  // a lone surrogate draws as the replacement character
+        else
+            codes.push_back(unit);
+    }
+    return codes;
+}
+
+}  // namespace
+
+TDeviceContext::TDeviceContext(TDrawTarget& target, TFontStore& fonts)
+    : FTarget(target), FFonts(fonts)
+{
+    FState.mapping = TDcMapping(target.DpiX(), target.DpiY());
+    FState.font = StockFont();
+}
+
+int32_t TDeviceContext::SaveDC()
+{
+    FSaved.push_back(FState);
+    return int32_t(FSaved.size());
+}
+
+bool TDeviceContext::RestoreDC(int32_t level)
+{
+    const int32_t depth = int32_t(FSaved.size());
+    const int32_t target = level < 0 ? depth + level + 1 : level;
+    if (level == 0 || target < 1 || target > depth)
+        return false;
+    const std::optional<QRect> oldClip = FState.clip;
+    FState = FSaved[size_t(target - 1)];
+    FSaved.erase(FSaved.begin() + (target - 1), FSaved.end());
+    if (FState.clip != oldClip)
+        FTarget.Clip({TClipOperation::Restore, QRect(), FState.clip});
+    return true;
+}
+
+TColorRef TDeviceContext::SetTextColor(TColorRef color)
+{
+    return std::exchange(FState.textColor, color);
+}
+
+TColorRef TDeviceContext::SetBkColor(TColorRef color)
+{
+    return std::exchange(FState.bkColor, color);
+}
+
+TDeviceContext::TBkMode TDeviceContext::SetBkMode(TBkMode mode)
+{
+    return std::exchange(FState.bkMode, mode);
+}
+
+uint32_t TDeviceContext::SetTextAlign(uint32_t flags)
+{
+    return std::exchange(FState.textAlign, flags);
+}
+
+int32_t TDeviceContext::SetTextCharacterExtra(int32_t extra)
+{
+    return std::exchange(FState.charExtra, extra);
+}
+
+QPoint TDeviceContext::MoveTo(int32_t x, int32_t y)
+{
+    return std::exchange(FState.position, QPoint(x, y));
+}
+
+TPen TDeviceContext::SelectPen(const TPen& pen)
+{
+    return std::exchange(FState.pen, pen);
+}
+
+TBrush TDeviceContext::SelectBrush(const TBrush& brush)
+{
+    return std::exchange(FState.brush, brush);
+}
+
+TFontKey TDeviceContext::SelectFont(const TFontKey& font)
+{
+    return std::exchange(FState.font, font);
+}
+
+QRect TDeviceContext::DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const
+{
+    const QPoint a = LPtoDP(QPoint(left, top));
+    const QPoint b = LPtoDP(QPoint(right, bottom));
+    return RectFromEdges(a.x(), a.y(), b.x(), b.y());
+}
+
+void TDeviceContext::ChangeClip(TClipOperation operation, const QRect& logical, std::optional<QRect> device)
+{
+    FState.clip = device;
+    FTarget.Clip({operation, logical, device});
+}
+
+void TDeviceContext::SelectClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    ChangeClip(TClipOperation::Set, RectFromEdges(left, top, right, bottom), DeviceRect(left, top, right, bottom));
+}
+
+void TDeviceContext::IntersectClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    QRect device = DeviceRect(left, top, right, bottom);
+    if (FState.clip)
+        device = device.intersected(*FState.clip);
+    ChangeClip(TClipOperation::Intersect, RectFromEdges(left, top, right, bottom), device);
+}
+
+void TDeviceContext::RemoveClip()
+{
+    ChangeClip(TClipOperation::None, QRect(), std::nullopt);
+}
+
+void TDeviceContext::LineTo(int32_t x, int32_t y)
+{
+    Polyline({FState.position, QPoint(x, y)});
+    FState.position = QPoint(x, y);
+}
+
+void TDeviceContext::Polyline(const std::vector<QPoint>& points)
+{
+    if (FState.pen.Kind == TPenKind::Null || points.size() < 2)
+        return;
+    TLines lines;
+    lines.Logical = points;
+    for (const QPoint p : points)
+        lines.Device.push_back(LPtoDP(p));
+    lines.Pen = FState.pen;
+    const double width = std::fabs(FState.pen.Width * FState.mapping.ScaleX());
+    lines.DeviceWidth = std::max(1, int32_t(std::lround(width)));
+    FTarget.DrawLines(lines);
+}
+
+void TDeviceContext::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, const TBrush& brush)
+{
+    if (brush.Null)
+        return;
+    const QRect device = DeviceRect(left, top, right, bottom);
+    if (device.isEmpty())
+        return;
+    FTarget.Fill({RectFromEdges(left, top, right, bottom), device, brush.Color});
+}
+
+void TDeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    FillRect(left, top, right, bottom, FState.brush);
+    Polyline({QPoint(left, top), QPoint(right, top), QPoint(right, bottom), QPoint(left, bottom),
+              QPoint(left, top)});
+}
+
+const TFontFace& TDeviceContext::FontFace() const
+{
+    return FFonts.Face(FState.font);
+}
+
+TFontScale TDeviceContext::Scale() const
+{
+    return TFontScale(FontFace().Metrics(), FState.font.Height);
+}
+
+TTextMetrics TDeviceContext::TextMetrics() const
+{
+    return Scale().TextMetrics();
+}
+
+TAbcWidths TDeviceContext::CharAbc(char32_t c) const
+{
+    return Scale().Scale(FontFace().CharAbc(c));
+}
+
+int32_t TDeviceContext::TextExtent(const QString& text) const
+{
+    const TFontFace& face = FontFace();
+    const TFontScale scale(face.Metrics(), FState.font.Height);
+    int32_t extent = 0;
+    for (const char32_t c : CodePoints(text))
+        extent += scale.Scale(face.GlyphBox(face.GlyphIndex(c)).Advance) + FState.charExtra;
+    return extent;
+}
+
+void TDeviceContext::TextOut(int32_t x, int32_t y, const QString& text)
+{
+    const TFontFace& face = FontFace();
+    const TFontScale scale(face.Metrics(), FState.font.Height);
+    TTextRun run;
+    run.Text = text;
+    for (const char32_t c : CodePoints(text)) {
+        const uint32_t glyph = face.GlyphIndex(c);
+        run.Glyphs.push_back(glyph);
+        run.Advances.push_back(scale.Scale(face.GlyphBox(glyph).Advance) + FState.charExtra);
+    }
+    EmitRun(x, y, std::move(run));
+}
+
+void TDeviceContext::GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
+                              const std::vector<int32_t>& advances)
+{
+    const TFontFace& face = FontFace();
+    const TFontScale scale(face.Metrics(), FState.font.Height);
+    TTextRun run;
+    run.Glyphs = glyphs;
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        run.Advances.push_back(i < advances.size() ? advances[i]
+                                                   : scale.Scale(face.GlyphBox(glyphs[i]).Advance) + FState.charExtra);
+    EmitRun(x, y, std::move(run));
+}
+
+// Places a measured run by the text alignment, moves the current position,
+// and works out its device form.
+void TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
+{
+    const TFontFace& face = FontFace();
+    const TFontScale scale(face.Metrics(), FState.font.Height);
+    const TTextMetrics metrics = scale.TextMetrics();
+    int64_t extent64 = 0;
+    for (const int32_t advance : run.Advances)
+        extent64 += advance;
+    const int32_t extent = int32_t(std::clamp<int64_t>(extent64, INT32_MIN / 2, INT32_MAX / 2));
+
+    const bool updateCP = FState.textAlign & AlignUpdateCP;
+    const QPoint reference = updateCP ? FState.position : QPoint(x, y);
+    const uint32_t horizontal = FState.textAlign & AlignCenter;
+    const uint32_t vertical = FState.textAlign & AlignBaseline;
+    int32_t left = reference.x();
+    if (horizontal == AlignRight)
+        left -= extent;
+    else if (horizontal == AlignCenter)
+        left -= extent / 2;
+    // "Down" on the device is the logical direction the y mapping gives it.
+    const int32_t down = FState.mapping.ScaleY() < 0 ? -1 : 1;
+    int32_t baseline = reference.y();
+    if (vertical == AlignTop)
+        baseline += down * metrics.Ascent;
+    else if (vertical == AlignBottom)
+        baseline -= down * metrics.Descent;
+    if (updateCP) {
+        if (horizontal == AlignLeft)
+            FState.position.setX(left + extent);
+        else if (horizontal == AlignRight)
+            FState.position.setX(left);
+    }
+
+    run.Font = FState.font;
+    const TResolvedFont resolved = FFonts.Resolve(FState.font);
+    run.FontFile = resolved.File;
+    run.FaceIndex = resolved.FaceIndex;
+    run.FontStyle = face.StyleName();
+    run.Color = FState.textColor;
+    run.Opaque = FState.bkMode == TBkMode::Opaque;
+    run.BackColor = FState.bkColor;
+    run.Origin = QPoint(left, baseline);
+
+    const TDcMapping& map = FState.mapping;
+    run.PixelSize = std::fabs(scale.Factor() * face.Metrics().UnitsPerEm * map.ScaleY());
+    int64_t pen = left;
+    for (const int32_t advance : run.Advances) {
+        run.Positions.push_back(map.ToDeviceF(QPointF(double(pen), baseline)));
+        pen += advance;
+    }
+    const auto deviceBand = [&](double from, double to) {
+        const QPointF a = map.ToDeviceF(QPointF(left, baseline - down * from));
+        const QPointF b = map.ToDeviceF(QPointF(double(left) + extent, baseline - down * to));
+        return QRectF(a, b).normalized();
+    };
+    run.DeviceCell = deviceBand(metrics.Ascent, -metrics.Descent);
+    const TDesignMetrics& design = face.Metrics();
+    const auto bar = [&](int32_t top, int32_t thickness) {
+        const double height = std::max(1.0 / std::fabs(map.ScaleY()), scale.Factor() * thickness);
+        const double from = scale.Factor() * top;
+        return deviceBand(from, from - height);
+    };
+    if (FState.font.Underline)
+        run.DeviceDecorations.push_back(bar(design.UnderlinePosition, design.UnderlineThickness));
+    if (FState.font.StrikeOut)
+        run.DeviceDecorations.push_back(bar(design.StrikeoutPosition, design.StrikeoutSize));
+    FTarget.DrawText(run);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/draw/TDcMapping.h"
+#include "platform/draw/TDrawObjects.h"
+#include "platform/draw/TDrawTarget.h"
+#include "platform/fonts/TFontKey.h"
+#include "platform/fonts/TFontScale.h"
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class TFontStore;
+class TFontFace;
+
+// A drawing state machine over a draw target, in logical units: mapping
+// (text, isotropic or anisotropic), text and background colour and mode,
+// text alignment with a current position, character extra, the selected
+// pen, brush and font, and a rectangular clip kept in device pixels. Every
+// primitive is worked out here, in logical and device form, and handed to
+// the target. Text is measured at the selected font's logical height from
+// unhinted design metrics (TFontScale rounding, advances rounded per glyph),
+// so measuring gives the same logical widths on every device; only where the
+// glyphs land on the device depends on the mapping. Text runs left to right
+// on the device. Rectangles are given by their edges, right and bottom
+// excluded. Main thread only; the target and the font store outlive it.
+class TDeviceContext {
+public:
+    // Text alignment flags, with the values callers were written for.
+    static constexpr uint32_t AlignNoUpdateCP = 0, AlignUpdateCP = 1;
+    static constexpr uint32_t AlignLeft = 0, AlignRight = 2, AlignCenter = 6;
+    static constexpr uint32_t AlignTop = 0, AlignBottom = 8, AlignBaseline = 24;
+
+    enum class TBkMode { Transparent, Opaque };
+
+    TDeviceContext(TDrawTarget& target, TFontStore& fonts);
+
+    // Mapping.
+    const TDcMapping& Mapping() const { return FState.mapping; }
+    int32_t DpiX() const { return FState.mapping.DpiX(); }
+    int32_t DpiY() const { return FState.mapping.DpiY(); }
+    void SetMapMode(TDcMapping::TMode mode) { FState.mapping.SetMode(mode); }
+    bool SetWindowExt(int32_t cx, int32_t cy) { return FState.mapping.SetWindowExt(cx, cy); }
+    bool SetViewportExt(int32_t cx, int32_t cy) { return FState.mapping.SetViewportExt(cx, cy); }
+    void SetWindowOrg(int32_t x, int32_t y) { FState.mapping.SetWindowOrg(x, y); }
+    void SetViewportOrg(int32_t x, int32_t y) { FState.mapping.SetViewportOrg(x, y); }
+    QPoint LPtoDP(QPoint logical) const { return FState.mapping.ToDevice(logical); }
+    QPoint DPtoLP(QPoint device) const { return FState.mapping.ToLogical(device); }
+
+    // Saved states: SaveDC gives the new depth (1 for the first save);
+    // RestoreDC goes back to a depth (> 0) or that many saves back (< 0) and
+    // drops the saves above it; false, and nothing changes, when there is no
+    // such save.
+    int32_t SaveDC();
+    bool RestoreDC(int32_t level);
+
+    // Attributes; each setter gives the previous value.
+    TColorRef SetTextColor(TColorRef color);
+    TColorRef TextColor() const { return FState.textColor; }
+    TColorRef SetBkColor(TColorRef color);
+    TColorRef BkColor() const { return FState.bkColor; }
+    TBkMode SetBkMode(TBkMode mode);
+    TBkMode BkMode() const { return FState.bkMode; }
+    uint32_t SetTextAlign(uint32_t flags);
+    uint32_t TextAlign() const { return FState.textAlign; }
+    int32_t SetTextCharacterExtra(int32_t extra);  // logical units after every character
+    int32_t TextCharacterExtra() const { return FState.charExtra; }
+    QPoint MoveTo(int32_t x, int32_t y);
+    QPoint CurrentPosition() const { return FState.position; }
+    TPen SelectPen(const TPen& pen);
+    const TPen& Pen() const { return FState.pen; }
+    TBrush SelectBrush(const TBrush& brush);
+    const TBrush& Brush() const { return FState.brush; }
+    TFontKey SelectFont(const TFontKey& font);  // height in logical units
+    const TFontKey& Font() const { return FState.font; }
+
+    // Clip, in logical units when set; kept in device pixels.
+    void SelectClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void IntersectClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void RemoveClip();
+    std::optional<QRect> DeviceClip() const { return FState.clip; }
+
+    // Drawing.
+    void LineTo(int32_t x, int32_t y);
+    void Polyline(const std::vector<QPoint>& points);
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, const TBrush& brush);
+    void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);  // pen outline, brush inside
+    // Text at (x, y), or at the current position with AlignUpdateCP, which
+    // then moves past it (left alignment) or before it (right alignment).
+    // Throws EFontError when no font can be found.
+    void TextOut(int32_t x, int32_t y, const QString& text);
+    // Glyphs of the selected font with the given logical advances (the
+    // font's own where none is given), aligned and advancing like text.
+    void GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
+                  const std::vector<int32_t>& advances = {});
+
+    // Measuring at the selected font's height, logical units.
+    const TFontFace& FontFace() const;
+    TTextMetrics TextMetrics() const;
+    int32_t TextExtent(const QString& text) const;
+    TAbcWidths CharAbc(char32_t c) const;
+
+private:
+    struct TState {
+        TDcMapping mapping{96, 96};
+        TColorRef textColor = 0;
+        TColorRef bkColor = 0xFFFFFF;
+        TBkMode bkMode = TBkMode::Opaque;
+        uint32_t textAlign = AlignLeft | AlignTop | AlignNoUpdateCP;
+        int32_t charExtra = 0;
+        QPoint position;
+        TPen pen;
+        TBrush brush;
+        TFontKey font;
+        std::optional<QRect> clip;  // device pixels
+    };
+
+    TFontScale Scale() const;
+    QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+    void ChangeClip(TClipOperation operation, const QRect& logical, std::optional<QRect> device);
+    void EmitRun(int32_t x, int32_t y, TTextRun run);
+
+    TDrawTarget& FTarget;
+    TFontStore& FFonts;
+    TState FState;
+    std::vector<TState> FSaved;
+};

@@ -1,0 +1,124 @@
+#include "platform/draw/TPainterTarget.h"
+
+#include "platform/Errors.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <cmath>
+
+namespace {
+
+Qt::PenStyle PenStyleOf(TPenKind kind)
+{
+    switch (kind) {
+    case TPenKind::Solid: return Qt::SolidLine;
+    case TPenKind::Dash: return Qt::DashLine;
+    case TPenKind::Dot: return Qt::DotLine;
+    case TPenKind::DashDot: return Qt::DashDotLine;
+    case TPenKind::DashDotDot: return Qt::DashDotDotLine;
+    case TPenKind::Null: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+// Glyph indexes are those of the face in the file, so the glyphs must come
+// from that very face. A raw font read straight from the file has them, but
+// PDF output can only embed fonts it knows by file, which those read through
+// the font database are: that one is taken when its header table shows it is
+// the same face.
+QRawFont LoadFace(const QString& file, int32_t faceIndex, const QString& styleName, double pixelSize)
+{
+    const QRawFont fromFile(file, pixelSize, QFont::PreferNoHinting);
+    const int id = QFontDatabase::addApplicationFont(file);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    for (const QString& family : families) {
+        QFont font(family);
+        font.setStyleName(styleName);
+        font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QRawFont known = QRawFont::fromFont(font);
+        if (!known.isValid())
+            continue;
+        known.setPixelSize(pixelSize);
+        if (faceIndex != 0 || known.fontTable("head") == fromFile.fontTable("head"))
+            return known;
+    }
+    return fromFile;
+}
+
+}  // namespace
+
+TPainterTarget::TPainterTarget(QPaintDevice& device)
+    : FDevice(device)
+{
+    if (!FPainter.begin(&device))
+        throw EQrxError("cannot paint on the device");
+    FPainter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+TPainterTarget::~TPainterTarget()
+{
+    FPainter.end();
+}
+
+int32_t TPainterTarget::DpiX() const
+{
+    return FDevice.logicalDpiX();
+}
+
+int32_t TPainterTarget::DpiY() const
+{
+    return FDevice.logicalDpiY();
+}
+
+const QRawFont& TPainterTarget::RawFont(const TTextRun& run)
+{
+    const auto key = std::make_tuple(run.FontFile, run.FaceIndex, int64_t(std::llround(run.PixelSize * 64)));
+    auto found = FFonts.find(key);
+    if (found == FFonts.end())
+        found = FFonts.emplace(key, LoadFace(run.FontFile, run.FaceIndex, run.FontStyle, run.PixelSize)).first;
+    return found->second;
+}
+
+void TPainterTarget::DrawText(const TTextRun& run)
+{
+    if (run.Opaque)
+        FPainter.fillRect(run.DeviceCell, ToQColor(run.BackColor));
+    if (run.PixelSize > 0 && !run.Glyphs.empty()) {
+        const QRawFont& font = RawFont(run);
+        if (font.isValid()) {
+            QGlyphRun glyphs;
+            glyphs.setRawFont(font);
+            QList<quint32> indexes(run.Glyphs.begin(), run.Glyphs.end());
+            glyphs.setGlyphIndexes(indexes);
+            glyphs.setPositions(QList<QPointF>(run.Positions.begin(), run.Positions.end()));
+            FPainter.setPen(ToQColor(run.Color));
+            FPainter.drawGlyphRun(QPointF(0, 0), glyphs);
+        }
+    }
+    for (const QRectF& bar : run.DeviceDecorations)
+        FPainter.fillRect(bar, ToQColor(run.Color));
+}
+
+void TPainterTarget::Fill(const TFill& fill)
+{
+    FPainter.fillRect(fill.Device, ToQColor(fill.Color));
+}
+
+void TPainterTarget::DrawLines(const TLines& lines)
+{
+    if (lines.Pen.Kind == TPenKind::Null || lines.Device.size() < 2)
+        return;
+    QPen pen(ToQColor(lines.Pen.Color), lines.DeviceWidth, PenStyleOf(lines.Pen.Kind), Qt::FlatCap);
+    FPainter.setPen(pen);
+    FPainter.drawPolyline(lines.Device.data(), int(lines.Device.size()));
+}
+
+void TPainterTarget::Clip(const TClipChange& clip)
+{
+    if (clip.Device)
+        FPainter.setClipRect(*clip.Device);
+    else
+        FPainter.setClipping(false);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/draw/TDrawTarget.h"
+
+#include <QPainter>
+#include <QRawFont>
+#include <map>
+#include <tuple>
+
+class QPaintDevice;
+
+// Paints on any paint device: a window's back buffer, an image, a printer or
+// a PDF writer. The painter is begun on creation and ended when the target
+// goes; it works in device pixels, all mapping being the device context's.
+// Text is drawn as positioned glyphs of the exact face the metrics came
+// from, unhinted, so that what is drawn matches what was measured.
+class TPainterTarget : public TDrawTarget {
+public:
+    explicit TPainterTarget(QPaintDevice& device);  // throws EQrxError when painting cannot begin
+    ~TPainterTarget() override;
+
+    int32_t DpiX() const override;
+    int32_t DpiY() const override;
+    void DrawText(const TTextRun& run) override;
+    void Fill(const TFill& fill) override;
+    void DrawLines(const TLines& lines) override;
+    void Clip(const TClipChange& clip) override;
+
+private:
+    const QRawFont& RawFont(const TTextRun& run);
+
+    QPaintDevice& FDevice;
+    QPainter FPainter;
+    // Faces at pixel sizes (in 1/64 pixel) already loaded.
+    std::map<std::tuple<QString, int32_t, int64_t>, QRawFont> FFonts;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/fonts/TFontKey.h"
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+struct _FcConfig;
+
+// The font file that stands for a font key.
+struct TResolvedFont {
+    QString File;
+    int32_t FaceIndex = 0;  // face within a collection file
+    QString Family;         // the family of the face found
+    QString Style;
+};
+
+// A family a document asked for that is shown in another one.
+struct TFontSubstitution {
+    QString Requested;
+    QString Used;
+    bool MetricTwin = false;  // from the twin table, so widths are the same
+
+    bool operator==(const TFontSubstitution&) const = default;
+};
+
+// Finds font files for font keys through fontconfig, with its configuration
+// as the environment selects it (FONTCONFIG_FILE), read when the resolver is
+// made. Common Windows families are first replaced by their metric twins.
+// Every family that ends up in another family is recorded once, in the order
+// first met, so that the program can tell the user. Results are cached per
+// family, weight, slant and character set; the height plays no part.
+class TFontResolver {
+public:
+    TFontResolver();  // throws EFontError when fontconfig cannot start
+    ~TFontResolver();
+    TFontResolver(const TFontResolver&) = delete;
+    TFontResolver& operator=(const TFontResolver&) = delete;
+
+    // Throws EFontError when fontconfig knows no font at all.
+    TResolvedFont Resolve(const TFontKey& key);
+    const std::vector<TFontSubstitution>& Substitutions() const { return FSubstitutions; }
+
+private:
+    using TCacheKey = std::tuple<QString, int32_t, bool, uint8_t>;
+
+    struct TMatch {
+        TResolvedFont font;
+        bool familyFound;  // the face belongs to the family asked for
+    };
+    TMatch Match(const QString& family, const TFontKey& key) const;
+    void RecordSubstitution(const TFontSubstitution& substitution);
+
+    _FcConfig* FConfig = nullptr;  // owned
+    std::map<TCacheKey, TResolvedFont> FCache;
+    std::vector<TFontSubstitution> FSubstitutions;
+};
