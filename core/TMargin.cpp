@@ -19,6 +19,9 @@ using FormatAlgebra::NotSetInt;
 // older ones wrote only its character format.
 constexpr uint32_t WholeParagraphVersion = 100300;
 
+// A separator that is not set: a text no one can type.
+constexpr char16_t SepMarker[TMargin::SepLength] = {0, 1};
+
 bool IsSet(int32_t value) { return value != NotSetInt; }
 
 void ReadIntInto(int32_t& field, QByteArrayView value)
@@ -72,8 +75,7 @@ void TMargin::Undefine()
     Hierarchy = NotSetInt;
     MinDistance = NotSetInt;
     Absatz.Undefine();
-    std::fill(std::begin(Sep), std::end(Sep), u'\0');
-    Sep[1] = 1;
+    SetSep(QString());
 }
 
 bool TMargin::IsUndefined() const
@@ -121,8 +123,7 @@ void TMargin::TransferChanges(const TMargin& old, const TMargin& neu)
 
 bool TMargin::IsSepSet() const
 {
-    TMargin marker;
-    return !SameSep(marker);
+    return !std::equal(std::begin(Sep), std::end(Sep), std::begin(SepMarker));
 }
 
 bool TMargin::SameSep(const TMargin& mb) const
@@ -141,11 +142,11 @@ QString TMargin::SepText() const
 // The empty text stands for "not set": the marker.
 void TMargin::SetSep(const QString& text)
 {
-    std::fill(std::begin(Sep), std::end(Sep), u'\0');
     if (text.isEmpty()) {
-        Sep[1] = 1;
+        std::copy(std::begin(SepMarker), std::end(SepMarker), Sep);
         return;
     }
+    std::fill(std::begin(Sep), std::end(Sep), u'\0');
     const qsizetype length = std::min<qsizetype>(text.size(), MaxSep);
     for (qsizetype i = 0; i < length; ++i)
         Sep[i] = text[i].unicode();

@@ -21,8 +21,8 @@ std::string Dump(const TTextFlags& flags)
     return text;
 }
 
-// A stack from hex kinds, outermost first, built the way the walker builds
-// it (AddEnd) or forced into any number of nibbles.
+// A stack from hex kinds, outermost first, set nibble by nibble so that
+// any of the eight can be filled.
 TTextFlags Stack(const std::string& kinds)
 {
     TTextFlags flags;
