@@ -1,21 +1,35 @@
 #pragma once
 
 #include "core/TFontVorl.h"
+#include "core/TMargVorl.h"
 #include "core/TParaVorl.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-// What the format records know of a document's format: its templates, its
-// version and its own font numbers. The document format derives from it.
+// What the format records know of a document's format: its three template
+// stores, its version and its own font numbers. The document format derives
+// from it. Each store keeps its templates in their stored order and is its
+// own count, so a count can never promise more templates than are there.
+// The two font operations are pure: a class that leaves one out cannot be
+// instantiated, so the call of a missing operation is refused at compile
+// time rather than failing when it runs.
 class TDateiFormatBasic {
 public:
     virtual ~TDateiFormatBasic() = default;
-    virtual int32_t FontToID(const QString& fontName) = 0;  // the document's font number
+
+    // The document's own number for a font name.
+    virtual int32_t FontToID(const QString& fontName) = 0;
+    // The font name of a document font number; empty when there is none.
     virtual QString IDToFontStr(int32_t id) = 0;
 
-    std::vector<TParaVorl> ParaVorl;  // paragraph templates, in their stored order
+    int32_t nParaVorl() const { return int32_t(ParaVorl.size()); }
+    int32_t nFontVorl() const { return int32_t(FontVorl.size()); }
+    int32_t nMargVorl() const { return int32_t(MargVorl.size()); }
+
+    std::vector<TParaVorl> ParaVorl;  // paragraph templates
     std::vector<TFontVorl> FontVorl;  // font templates
-    uint32_t Version = 0;             // packed, e.g. 100300
+    std::vector<TMargVorl> MargVorl;  // margin templates
+    uint32_t Version = 0;             // packed, e.g. 100300 for 10.03
 };
