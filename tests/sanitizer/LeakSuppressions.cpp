@@ -1,0 +1,8 @@
+// Built into every test program: the leak checker reads these at start, so
+// the suppressions hold however the tests are started. Fontconfig and Qt keep
+// process-lifetime caches that are never freed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libQt6Core\n";
+}
