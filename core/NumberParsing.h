@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Geometry.h"
+#include "platform/TRect.h"
 #include "platform/Errors.h"
 
 #include <QByteArray>
