@@ -1,5 +1,6 @@
 #include "core/CssValues.h"
 
+#include "core/FormatAlgebra.h"
 #include "core/NumberParsing.h"
 #include "core/Units.h"
 #include "core/ValueRoutines.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t Undefined = int32_t(0x80000001u);
+using FormatAlgebra::NotSetInt;
 
 // Units' TmmFloatToDeciPt keeps the low 32 bits, as the layout's arithmetic
 // does; a length read from an imported file saturates instead, so that an
@@ -47,7 +48,7 @@ int32_t LengthInUnit(double x, const QString& unit, int32_t ref)
         return RoundToInt(x * 50);
     if (unit == u"px")
         return RoundToInt(x * 30 / 4);
-    if (ref == Undefined)
+    if (ref == NotSetInt)
         return ref;
     if (unit == u"%")
         return RoundToInt(ref * x / 100);
@@ -78,12 +79,12 @@ QByteArray CssDeclaration(const QByteArray& name, const QByteArray& value)
 
 QByteArray DeciPtToCss(int32_t v)
 {
-    return v == Undefined ? QByteArray() : TenthsText(v) + "pt";
+    return v == NotSetInt ? QByteArray() : TenthsText(v) + "pt";
 }
 
 QByteArray TmmToCss(int32_t v)
 {
-    return v == Undefined ? QByteArray() : TenthsText(v) + "mm";
+    return v == NotSetInt ? QByteArray() : TenthsText(v) + "mm";
 }
 
 int32_t CssLengthToDeciPt(const QString& text, int32_t ref, const QString& defaultUnit)

@@ -1,5 +1,6 @@
 #include "core/Units.h"
 
+#include "core/FormatAlgebra.h"
 #include "core/ValueRoutines.h"
 #include "platform/Errors.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t Undefined = int32_t(0x80000001u);  // the not-set value of format fields
+using FormatAlgebra::NotSetInt;
 constexpr double TwipsPerTmm = 5.66928;              // the system's factor, not 1440/254
 constexpr int32_t SetupWindowExtent = 32766;
 
@@ -138,32 +139,32 @@ double TmmToInch(double x)
 
 int32_t TwipsToTmm(int32_t x)
 {
-    return x == Undefined ? x : Round32(x / TwipsPerTmm);
+    return x == NotSetInt ? x : Round32(x / TwipsPerTmm);
 }
 
 int32_t TmmToTwips(int32_t x)
 {
-    return x == Undefined ? x : Round32(x * TwipsPerTmm);
+    return x == NotSetInt ? x : Round32(x * TwipsPerTmm);
 }
 
 int32_t TwipsToDeciPt(int32_t x)
 {
-    return x == Undefined ? x : Round32(TwipsToTmm(x) / 25.4 * 72);
+    return x == NotSetInt ? x : Round32(TwipsToTmm(x) / 25.4 * 72);
 }
 
 int32_t DeciPtToTwips(int32_t x)
 {
-    return x == Undefined ? x : TmmToTwips(Round32(x * 25.4 / 72));
+    return x == NotSetInt ? x : TmmToTwips(Round32(x * 25.4 / 72));
 }
 
 int32_t DeciPtToTmm(int32_t x)
 {
-    return x == Undefined ? x : Round32(double(x) / 720 * 254);
+    return x == NotSetInt ? x : Round32(double(x) / 720 * 254);
 }
 
 int32_t TmmToDeciPt(int32_t x)
 {
-    return x == Undefined ? x : Round32(double(Mul32(x, 720)) / 254);
+    return x == NotSetInt ? x : Round32(double(Mul32(x, 720)) / 254);
 }
 
 int32_t TmmFloatToDeciPt(double x)
