@@ -1,5 +1,6 @@
 #include "core/GeneralProcs.h"
 
+#include "core/XmlText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
@@ -329,7 +330,7 @@ QString HashRefAttribute(const QString& name, const QString& id)
 {
     if (id.isEmpty())
         return QString();
-    return QStringLiteral(" %1=\"#%2\"").arg(name, id);
+    return XmlAttr(name, u'#' + id);
 }
 
 bool OpenURL(const QString& s, int32_t ident)
