@@ -1,5 +1,6 @@
 #include "core/GeneralProcs.h"
 
+#include "core/SystemHelpers.h"
 #include "core/XmlText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
@@ -335,7 +336,7 @@ QString HashRefAttribute(const QString& name, const QString& id)
 
 bool OpenURL(const QString& s, int32_t ident)
 {
-    if (!TAppContext::Current().Shell().Open(s))
+    if (!ShellOpen(s))
         throw EQrxError(LoadStr(ident).toStdString());
     return true;
 }
@@ -349,7 +350,7 @@ bool& OpenExportedFilePreference()
 void OpenExportedFile(const QString& path)
 {
     if (OpenExportedFilePreference())
-        TAppContext::Current().Shell().Open(path);
+        ShellOpen(path);
 }
 
 bool IsModifyingCommand(int32_t id)
