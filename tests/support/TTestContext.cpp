@@ -1,6 +1,26 @@
 #include "support/TTestContext.h"
 
+#include <QFile>
+
+TTestContext::TEnvironmentOverride::TEnvironmentOverride(const char* name, const QByteArray& value)
+    : FName(name), FWasSet(qEnvironmentVariableIsSet(name)), FOldValue(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+TTestContext::TEnvironmentOverride::~TEnvironmentOverride()
+{
+    if (FWasSet)
+        qputenv(FName, FOldValue);
+    else
+        qunsetenv(FName);
+}
+
+// The stores read these variables when they are first opened, which is
+// within the context.
 TTestContext::TTestContext()
+    : FUserConfig("XDG_CONFIG_HOME", QFile::encodeName(FTemp.filePath(QStringLiteral("config")))),
+      FMachineConfig("XDG_CONFIG_DIRS", QFile::encodeName(FTemp.filePath(QStringLiteral("machine-config"))))
 {
     auto clock = std::make_unique<TFakeClock>();
     FClock = clock.get();

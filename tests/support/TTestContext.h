@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 
 // A fresh application context with fakes wired in and a private temporary
-// folder, removed with the context. Create one per test.
+// folder, removed with the context. Create one per test. While it lives,
+// the XDG configuration folders point into the temporary folder, so the
+// settings stores a test opens are its own and never the user's.
 class TTestContext {
 public:
     TTestContext();
@@ -25,7 +27,23 @@ public:
     }
 
 private:
+    // Sets an environment variable and gives back its old state when it goes.
+    class TEnvironmentOverride {
+    public:
+        TEnvironmentOverride(const char* name, const QByteArray& value);
+        ~TEnvironmentOverride();
+        TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+        TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+    private:
+        const char* FName;
+        bool FWasSet;
+        QByteArray FOldValue;
+    };
+
     QTemporaryDir FTemp;
+    TEnvironmentOverride FUserConfig;     // XDG_CONFIG_HOME
+    TEnvironmentOverride FMachineConfig;  // XDG_CONFIG_DIRS
     TAppContext FContext;
     TFakeClock* FClock;
     TRecordingInteraction* FUI;
