@@ -2,20 +2,6 @@
 
 #include <QFile>
 
-TTestContext::TEnvironmentOverride::TEnvironmentOverride(const char* name, const QByteArray& value)
-    : FName(name), FWasSet(qEnvironmentVariableIsSet(name)), FOldValue(qgetenv(name))
-{
-    qputenv(name, value);
-}
-
-TTestContext::TEnvironmentOverride::~TEnvironmentOverride()
-{
-    if (FWasSet)
-        qputenv(FName, FOldValue);
-    else
-        qunsetenv(FName);
-}
-
 // The stores read these variables when they are first opened, which is
 // within the context.
 TTestContext::TTestContext()

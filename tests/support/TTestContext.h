@@ -2,6 +2,7 @@
 
 #include "platform/TAppContext.h"
 #include "support/Fakes.h"
+#include "support/TEnvironmentOverride.h"
 
 #include <QTemporaryDir>
 
@@ -27,20 +28,6 @@ public:
     }
 
 private:
-    // Sets an environment variable and gives back its old state when it goes.
-    class TEnvironmentOverride {
-    public:
-        TEnvironmentOverride(const char* name, const QByteArray& value);
-        ~TEnvironmentOverride();
-        TEnvironmentOverride(const TEnvironmentOverride&) = delete;
-        TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
-
-    private:
-        const char* FName;
-        bool FWasSet;
-        QByteArray FOldValue;
-    };
-
     QTemporaryDir FTemp;
     TEnvironmentOverride FUserConfig;     // XDG_CONFIG_HOME
     TEnvironmentOverride FMachineConfig;  // XDG_CONFIG_DIRS
