@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <system_error>
 
@@ -69,13 +70,11 @@ const char* ReadStrictInt64(QByteArrayView s, int64_t& value)
     return nullptr;
 }
 
+// Length of a zero-terminated text.
 template <class TChar>
 qsizetype LengthOf(const TChar* p)
 {
-    qsizetype length = 0;
-    while (p[length] != 0)
-        ++length;
-    return length;
+    return qsizetype(std::char_traits<TChar>::length(p));
 }
 
 template <class TChar>
