@@ -2,17 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
-
-template <class TChar>
-size_t Length(const TChar* p)
-{
-    size_t n = 0;
-    while (p[n] != 0)
-        ++n;
-    return n;
-}
 
 // Length up to the terminator, looking at no more than capacity characters;
 // capacity when there is no terminator there.
@@ -39,8 +31,8 @@ size_t ResumeAt(size_t at, size_t oldLength, size_t newLength, bool recreates)
 template <class TChar>
 TChar* ReplaceAllInBuffer(TChar* buf, int32_t capacity, const TChar* oldText, const TChar* newText)
 {
-    const size_t oldLength = Length(oldText);
-    const size_t newLength = Length(newText);
+    const size_t oldLength = std::char_traits<TChar>::length(oldText);
+    const size_t newLength = std::char_traits<TChar>::length(newText);
     if (capacity <= 0 || oldLength == 0
         || std::equal(oldText, oldText + oldLength, newText, newText + newLength))
         return buf;

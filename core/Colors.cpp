@@ -1,5 +1,7 @@
 #include "core/Colors.h"
 
+#include "core/ValueRoutines.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -210,7 +212,7 @@ TColor BlendColors(TColor c1, TColor c2, int32_t percent)
         const double a = Channel(c1, shift), b = Channel(c2, shift);
         // Outside 0..100 % the mix can leave the byte range; keep it a byte.
         const double mixed = std::sqrt(std::max(0.0, a * a * (1 - w) + b * b * w));
-        blended |= uint32_t(std::clamp(std::nearbyint(mixed), 0.0, 255.0)) << shift;
+        blended |= uint32_t(std::clamp(RoundToInt(mixed), 0, 255)) << shift;
     }
     return TColor(blended);
 }

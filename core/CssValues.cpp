@@ -1,42 +1,22 @@
 #include "core/CssValues.h"
 
+#include "core/FormatAlgebra.h"
 #include "core/NumberParsing.h"
+#include "core/Units.h"
+#include "core/ValueRoutines.h"
 
-#include <cmath>
-#include <limits>
+#include <cstdlib>
 
 namespace {
 
-constexpr int32_t Undefined = int32_t(0x80000001u);
+using FormatAlgebra::NotSetInt;
 
-// Halves to the even neighbour, saturated so that absurd lengths in an
-// imported file cannot overflow.
-int32_t RoundToInt(double x)
-{
-    const double rounded = std::nearbyint(x);
-    if (!(rounded > double(std::numeric_limits<int32_t>::min())))
-        return std::numeric_limits<int32_t>::min();
-    if (rounded >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(rounded);
-}
-
-// The unit conversions the length readers need (tenths of a point and of a
-// millimetre; 1 inch = 720 deci-points = 254 tmm).
-int32_t TmmFloatToDeciPt(double x)
+// Units' TmmFloatToDeciPt keeps the low 32 bits, as the layout's arithmetic
+// does; a length read from an imported file saturates instead, so that an
+// absurd length becomes the largest one and not an arbitrary one.
+int32_t SaturatedTmmFloatToDeciPt(double x)
 {
     return RoundToInt(x * 720 / 254);
-}
-
-int32_t DeciPtToTmm(int32_t x)
-{
-    return x == Undefined ? x : RoundToInt(x / 720.0 * 254);
-}
-
-int32_t TmmToDeciPt(int32_t x)
-{
-    // The product is taken in 32 bits, as the unit routines do.
-    return x == Undefined ? x : RoundToInt(int32_t(uint32_t(x) * 720u) / 254.0);
 }
 
 // v / 10 with at most one decimal, without a trailing ".0".
@@ -55,11 +35,11 @@ int32_t LengthInUnit(double x, const QString& unit, int32_t ref)
     if (unit == u"pt")
         return RoundToInt(x * 10);
     if (unit == u"mm")
-        return TmmFloatToDeciPt(x * 10);
+        return SaturatedTmmFloatToDeciPt(x * 10);
     if (unit == u"cm")
-        return TmmFloatToDeciPt(x * 100);
+        return SaturatedTmmFloatToDeciPt(x * 100);
     if (unit == u"in")
-        return TmmFloatToDeciPt(x * 254);
+        return SaturatedTmmFloatToDeciPt(x * 254);
     if (unit == u"pc")
         return RoundToInt(x * 120);
     if (unit == u"em")
@@ -68,7 +48,7 @@ int32_t LengthInUnit(double x, const QString& unit, int32_t ref)
         return RoundToInt(x * 50);
     if (unit == u"px")
         return RoundToInt(x * 30 / 4);
-    if (ref == Undefined)
+    if (ref == NotSetInt)
         return ref;
     if (unit == u"%")
         return RoundToInt(ref * x / 100);
@@ -99,12 +79,12 @@ QByteArray CssDeclaration(const QByteArray& name, const QByteArray& value)
 
 QByteArray DeciPtToCss(int32_t v)
 {
-    return v == Undefined ? QByteArray() : TenthsText(v) + "pt";
+    return v == NotSetInt ? QByteArray() : TenthsText(v) + "pt";
 }
 
 QByteArray TmmToCss(int32_t v)
 {
-    return v == Undefined ? QByteArray() : TenthsText(v) + "mm";
+    return v == NotSetInt ? QByteArray() : TenthsText(v) + "mm";
 }
 
 int32_t CssLengthToDeciPt(const QString& text, int32_t ref, const QString& defaultUnit)

@@ -1,5 +1,7 @@
 #include "core/FormatEntries.h"
 
+#include "core/NumberParsing.h"
+
 #include <cmath>
 
 namespace FormatEntries {
@@ -12,28 +14,21 @@ constexpr char SpaceInName = 2;
 
 }  // namespace
 
+// The scanners read a zero-terminated text; a copy ends the view with one.
 std::optional<int32_t> ReadInt(QByteArrayView value)
 {
-    qsizetype i = 0;
-    const bool negative = !value.isEmpty() && value[0] == '-';
-    if (negative)
-        ++i;
-    if (!negative && (value.isEmpty() || !IsDigit(value[0])))
-        return std::nullopt;
-    uint32_t magnitude = 0;
-    for (; i < value.size() && IsDigit(value[i]); ++i)
-        magnitude = magnitude * 10u + uint32_t(value[i] - '0');
-    return int32_t(negative ? 0u - magnitude : magnitude);
+    const QByteArray text = value.toByteArray();
+    const char* p = text.constData();
+    int32_t number = 0;
+    return ScanIntA(p, number) ? std::optional<int32_t>(number) : std::nullopt;
 }
 
 std::optional<uint32_t> ReadUInt(QByteArrayView value)
 {
-    if (value.isEmpty() || !IsDigit(value[0]))
-        return std::nullopt;
+    const QByteArray text = value.toByteArray();
+    const char* p = text.constData();
     uint32_t number = 0;
-    for (qsizetype i = 0; i < value.size() && IsDigit(value[i]); ++i)
-        number = number * 10u + uint32_t(value[i] - '0');
-    return number;
+    return ScanUIntA(p, number) ? std::optional<uint32_t>(number) : std::nullopt;
 }
 
 std::optional<int32_t> ReadFixed(QByteArrayView value)

@@ -1,5 +1,7 @@
 #include "core/FormatFields.h"
 
+#include "core/NumberParsing.h"
+
 #include <zlib.h>
 
 #include <limits>
@@ -23,24 +25,13 @@ QByteArrayView UpToNul(QByteArrayView p)
     return nul < 0 ? p : p.first(nul);
 }
 
-// Decimal with an optional leading "-", nothing else; a lone "-" is 0.
+// Decimal with an optional leading "-", nothing else; a lone "-" is 0. A
+// number beyond the Integer range is no number here (it does not wrap).
 std::optional<int32_t> StrictInt(QByteArrayView text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    const bool negative = text.front() == '-';
     int64_t value = 0;
-    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int32_t>::max())
+    if (!TryStrToInt64A(text, value) || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return int32_t(value);
 }

@@ -1,5 +1,7 @@
 #include "core/GeneralProcs.h"
 
+#include "core/SystemHelpers.h"
+#include "core/XmlText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
@@ -329,12 +331,12 @@ QString HashRefAttribute(const QString& name, const QString& id)
 {
     if (id.isEmpty())
         return QString();
-    return QStringLiteral(" %1=\"#%2\"").arg(name, id);
+    return XmlAttr(name, u'#' + id);
 }
 
 bool OpenURL(const QString& s, int32_t ident)
 {
-    if (!TAppContext::Current().Shell().Open(s))
+    if (!ShellOpen(s))
         throw EQrxError(LoadStr(ident).toStdString());
     return true;
 }
@@ -348,7 +350,7 @@ bool& OpenExportedFilePreference()
 void OpenExportedFile(const QString& path)
 {
     if (OpenExportedFilePreference())
-        TAppContext::Current().Shell().Open(path);
+        ShellOpen(path);
 }
 
 bool IsModifyingCommand(int32_t id)

@@ -1,23 +1,13 @@
 #include "core/Geometry.h"
 
+#include "core/ValueRoutines.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// Rounds halves to the even neighbour and saturates, so absurd factors or
-// coordinates cannot make the conversion undefined.
-int32_t RoundToInt(double x)
-{
-    const double rounded = std::nearbyint(x);
-    if (!(rounded > double(std::numeric_limits<int32_t>::min())))
-        return std::numeric_limits<int32_t>::min();
-    if (rounded >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(rounded);
-}
 
 double Distance(double dx, double dy)
 {

@@ -1,26 +1,14 @@
 #pragma once
 
+#include "platform/TPoint.h"
+#include "platform/TRect.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-// Integer points and rectangles as the records and settings store them, and
-// polygons of image regions (pixels of the image). A TRect's Right and
-// Bottom are exclusive edges, not the last pixel inside.
-struct TPoint {
-    int32_t X = 0;
-    int32_t Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
-
-struct TRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-    friend bool operator==(const TRect&, const TRect&) = default;
-};
-
+// Polygons of image regions (pixels of the image), with the integer points
+// and rectangles they are made of.
 using TPolygon = std::vector<TPoint>;
 using TPolygonArray = std::vector<TPolygon>;
 

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <system_error>
 
@@ -49,13 +50,31 @@ const char* ReadStrict(const QByteArray& s, bool allowSign, uint32_t& value)
     return i == s.size() ? nullptr : NotNumericMessage;
 }
 
+// Strict Int64 reading; returns the message of the failure or nullptr.
+const char* ReadStrictInt64(QByteArrayView s, int64_t& value)
+{
+    if (s.isEmpty())
+        return EmptyMessage;
+    const bool negative = s.front() == '-';
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    uint64_t magnitude = 0;
+    for (qsizetype i = negative ? 1 : 0; i < s.size(); ++i) {
+        if (!IsDigit(uint8_t(s[i])))
+            return NotNumericMessage;
+        const uint64_t digit = uint8_t(s[i]) - '0';
+        if (magnitude > (limit - digit) / 10)
+            return NotNumericMessage;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return nullptr;
+}
+
+// Length of a zero-terminated text.
 template <class TChar>
 qsizetype LengthOf(const TChar* p)
 {
-    qsizetype length = 0;
-    while (p[length] != 0)
-        ++length;
-    return length;
+    return qsizetype(std::char_traits<TChar>::length(p));
 }
 
 template <class TChar>
@@ -208,6 +227,35 @@ int32_t StrToIntDefA(const QByteArray& s, int32_t defaultValue)
 {
     int32_t n = 0;
     return TryStrToIntA(s, n) ? n : defaultValue;
+}
+
+int64_t StrToInt64StrictA(QByteArrayView s)
+{
+    int64_t value = 0;
+    if (const char* failure = ReadStrictInt64(s, value))
+        throw EConvertError(failure);
+    return value;
+}
+
+bool TryStrToInt64A(QByteArrayView s, int64_t& n)
+{
+    int64_t value = 0;
+    if (ReadStrictInt64(s, value) != nullptr)
+        return false;
+    n = value;
+    return true;
+}
+
+int64_t LeadingInt64A(QByteArrayView s)
+{
+    uint64_t value = 0;
+    for (qsizetype i = 0; i < s.size() && IsDigit(uint8_t(s[i])); ++i) {
+        const uint64_t digit = uint8_t(s[i]) - '0';
+        if (value > (uint64_t(INT64_MAX) - digit) / 10)
+            break;
+        value = value * 10 + digit;
+    }
+    return int64_t(value);
 }
 
 int32_t PAnsiCharToInt(const char* p)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/Geometry.h"
+#include "platform/TRect.h"
 #include "platform/Errors.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 
@@ -28,6 +29,13 @@ int32_t StrToIntStrictA(const QByteArray& s);
 uint32_t StrToUIntStrictA(const QByteArray& s);
 bool TryStrToIntA(const QByteArray& s, int32_t& n);
 int32_t StrToIntDefA(const QByteArray& s, int32_t defaultValue);
+// The Int64 form never wraps: a number beyond 64 bits is "String is not
+// numeric" too, so an id read from a text cannot turn into another one.
+int64_t StrToInt64StrictA(QByteArrayView s);
+bool TryStrToInt64A(QByteArrayView s, int64_t& n);
+// The leading decimal digits of s (no sign), as far as the number still
+// fits in 64 bits; 0 when there are none.
+int64_t LeadingInt64A(QByteArrayView s);
 
 // Lenient readers of a NUL-terminated text: an optional "-" (not for the
 // unsigned forms) and the leading digits; 0 when there are none. A null

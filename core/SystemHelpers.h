@@ -2,15 +2,17 @@
 
 #include <QString>
 
-// Small services of the desktop that callers all over the system use.
+// Small services of the desktop that callers all over the system use, each
+// answered by its platform seam.
 
-// Opens a file or URL with the desktop's default application; true when
-// the opener could be started.
+// Opens a file or URL through the context's shell; true when the opener
+// could be started.
 bool ShellOpen(const QString& target);
 // True for the superuser.
 bool HasAdminRights();
-// True unless the machine is known to run on battery. powerSupplyFolder is
-// the kernel's list of power supplies.
+// True when the power supplies report the AC line online; false on battery
+// and when the power status cannot be read. powerSupplyFolder is the
+// kernel's list of power supplies.
 bool IsOnMainsPower(const QString& powerSupplyFolder = QStringLiteral("/sys/class/power_supply"));
 // The user's full name, else the login name.
 QString GetUserDisplayName();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FormatAlgebra.h"
 #include "core/TDropCap.h"
 #include "core/TSchrift.h"
 #include "core/TTab.h"
@@ -20,16 +21,16 @@ struct TAbsatzTeil {
     static constexpr int32_t TabCount = 25;
 
     TSchrift Schrift;
-    int32_t VonRand = int32_t(0x80000001);   // offset of the area from the margin
-    int32_t Breite = int32_t(0x80000001);    // width of the area
-    int32_t Left = int32_t(0x80000001);      // from the area's left edge
-    int32_t Right = int32_t(0x80000001);     // from the area's left edge
-    int32_t Zeile = int32_t(0x80000001);     // line spacing; negative: fixed
-    int32_t Einzug = int32_t(0x80000001);    // first-line indent, from Left
-    int32_t AbstVor = int32_t(0x80000001);
-    int32_t AbstNach = int32_t(0x80000001);
-    int32_t maxAddInter = int32_t(0x80000001);
-    int32_t maxAddAbove = int32_t(0x80000001);
+    int32_t VonRand = FormatAlgebra::NotSetInt;      // offset of the area from the margin
+    int32_t Breite = FormatAlgebra::NotSetInt;       // width of the area
+    int32_t Left = FormatAlgebra::NotSetInt;         // from the area's left edge
+    int32_t Right = FormatAlgebra::NotSetInt;        // from the area's left edge
+    int32_t Zeile = FormatAlgebra::NotSetInt;        // line spacing; negative: fixed
+    int32_t Einzug = FormatAlgebra::NotSetInt;       // first-line indent, from Left
+    int32_t AbstVor = FormatAlgebra::NotSetInt;
+    int32_t AbstNach = FormatAlgebra::NotSetInt;
+    int32_t maxAddInter = FormatAlgebra::NotSetInt;
+    int32_t maxAddAbove = FormatAlgebra::NotSetInt;
     TTab Tabs[TabCount];
     char Align = 0;  // letter: B L R C I O S D J P A
     uint8_t Seitenumbruch = 2;
@@ -41,7 +42,7 @@ struct TAbsatzTeil {
     uint8_t GreekPoetry = 2;
     int16_t AutoHyph = -32768;      // bit 0 manual, bit 1 automatic
     int16_t KashidaRatio = -32768;  // per cent
-    int32_t MarginNr = int32_t(0x80000001);  // packed margin line numbering
+    int32_t MarginNr = FormatAlgebra::NotSetInt;  // packed margin line numbering
     TDropCap DropCap;
 
     void Undefine();

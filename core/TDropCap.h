@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FormatAlgebra.h"
 #include "core/TOTFlags.h"
 #include "core/TSchrift.h"
 
@@ -13,11 +14,11 @@ class TDateiFormatBasic;
 // The drop capital of a paragraph: how many lines the initial spans and the
 // font it takes. A negative NID follows the paragraph's font. A plain value.
 struct TDropCap {
-    int32_t Lines = int32_t(0x80000001);  // 0 or not set: no drop capital
+    int32_t Lines = FormatAlgebra::NotSetInt;  // 0 or not set: no drop capital
     int16_t NID = -1;
     uint32_t Flags = 0;  // attributes as in TSchrift
     TOTFlags OTFlags;
-    int32_t Wide = int32_t(0x80000001);   // letter spacing, tenths of a point
+    int32_t Wide = FormatAlgebra::NotSetInt;  // letter spacing, tenths of a point
 
     void Undefine();
     bool IsUndefined() const;

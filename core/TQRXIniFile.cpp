@@ -1,5 +1,6 @@
 #include "core/TQRXIniFile.h"
 
+#include "core/LegacyCodePage.h"
 #include "platform/TAppContext.h"
 #include "platform/TSettingsLocations.h"
 
@@ -12,49 +13,15 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <unicode/ucnv.h>
 #include <vector>
 
 namespace {
-
-// The code page 8-bit texts of the old platform were written in.
-const char* const LegacyCodePage = "windows-1252";
 
 // Real legacy ini files are a few kilobytes; anything far larger is not one.
 constexpr qint64 MaxLegacyIniBytes = 1 << 20;
 
 // The marker an ini value reads as when it is no integer.
 constexpr int32_t NotAnInteger = int32_t(0x80000001u);
-
-QByteArray ToLegacyCodePage(const QString& text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(LegacyCodePage, &status);
-    if (U_FAILURE(status))
-        return text.toLatin1();
-    ucnv_setSubstChars(converter, "?", 1, &status);  // unmappable characters, as the old platform wrote them
-    QByteArray bytes(text.size() * 2 + 1, Qt::Uninitialized);
-    status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter, bytes.data(), int32_t(bytes.size()),
-                                           reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), &status);
-    ucnv_close(converter);
-    bytes.truncate(U_SUCCESS(status) ? length : 0);
-    return bytes;
-}
-
-QString FromLegacyCodePage(const QByteArray& bytes)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(LegacyCodePage, &status);
-    if (U_FAILURE(status))
-        return QString::fromLatin1(bytes);
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
-                                         bytes.constData(), int32_t(bytes.size()), &status);
-    ucnv_close(converter);
-    text.truncate(U_SUCCESS(status) ? length : 0);
-    return text;
-}
 
 // Dates are kept as the old platform's day numbers: days since 1899-12-30,
 // the fraction the time of day; before that day the fraction counts

@@ -4,6 +4,7 @@
 #include "core/FormatEntries.h"
 #include "core/TDateiFormatBasic.h"
 #include "core/TFontList.h"
+#include "core/TLanguageArray.h"
 
 #include <bit>
 #include <cstdlib>
@@ -44,12 +45,6 @@ int32_t AttributeOfKey(char key)
             return entry.attribute;
     }
     return -1;
-}
-
-// -256 is an older id of Latin.
-int32_t RemapLanguage(int32_t id)
-{
-    return id == -256 ? 1142 : id;
 }
 
 // Windows character sets mean nothing to the fonts here; every family
@@ -448,7 +443,7 @@ void TSchrift::FromString(QByteArrayView pc, TDateiFormatBasic* format, TFontVor
             break;
         case 'N':
             if (const std::optional<int32_t> number = ReadInt(value))
-                Lang = RemapLanguage(*number);
+                Lang = TLanguageArray::Remap(*number);
             break;
         case 'O': ReadIntInto(UnderlineOffset, value); break;
         case 'P':

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FormatAlgebra.h"
 #include "core/TFontDescription.h"
 #include "core/TOTFlags.h"
 
@@ -28,14 +29,14 @@ struct TSchrift {
     uint32_t Flags = 0;
     int16_t NID = -1;  // index in FontList()
     TOTFlags OTFlags;
-    int32_t Size = int32_t(0x80000001);
-    int32_t Pos = int32_t(0x80000001);    // positive lowers the text
-    int32_t Wide = int32_t(0x80000001);   // extra letter spacing
-    int32_t Charset = int32_t(0x80000001);  // Windows character set; 1 matches any
-    int32_t Underline = int32_t(0x80000001);  // -1 none, 0 single, 1 double, ... 15 double wave
-    int32_t UnderlineOffset = int32_t(0x80000001);
-    int32_t Lang = int32_t(0x80000001);   // language id
-    int32_t Color = int32_t(0x80000001);  // Windows colour value
+    int32_t Size = FormatAlgebra::NotSetInt;
+    int32_t Pos = FormatAlgebra::NotSetInt;              // positive lowers the text
+    int32_t Wide = FormatAlgebra::NotSetInt;             // extra letter spacing
+    int32_t Charset = FormatAlgebra::NotSetInt;          // Windows character set; 1 matches any
+    int32_t Underline = FormatAlgebra::NotSetInt;        // -1 none, 0 single, 1 double, ... 15 double wave
+    int32_t UnderlineOffset = FormatAlgebra::NotSetInt;
+    int32_t Lang = FormatAlgebra::NotSetInt;             // language id
+    int32_t Color = FormatAlgebra::NotSetInt;            // Windows colour value
 
     void Undefine();
     static TSchrift UndefinedInstance();

@@ -1,6 +1,6 @@
 #include "core/UniqueIds.h"
 
-#include "platform/Errors.h"
+#include "core/NumberParsing.h"
 #include "platform/TAppContext.h"
 
 #include <QDate>
@@ -41,32 +41,6 @@ uint64_t AddDigit(uint64_t value, int digit)
     return value * Base + uint64_t(digit);
 }
 
-int64_t StrictInt64(QByteArrayView text)
-{
-    if (text.isEmpty())
-        throw EQrxError("String is empty");
-    const bool negative = text.front() == '-';
-    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    uint64_t value = 0;
-    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
-        if (!IsDigit(text[i]))
-            throw EQrxError("String is not numeric");
-        const auto digit = uint64_t(text[i] - '0');
-        if (value > (limit - digit) / 10)
-            throw EQrxError("String is not numeric");
-        value = value * 10 + digit;
-    }
-    return negative ? int64_t(0 - value) : int64_t(value);
-}
-
-int64_t LeadingInt64(QByteArrayView text)
-{
-    uint64_t value = 0;
-    for (qsizetype i = 0; i < text.size() && IsDigit(text[i]) && value <= uint64_t(INT64_MAX) / 10; ++i)
-        value = value * 10 + uint64_t(text[i] - '0');
-    return int64_t(value);
-}
-
 }  // namespace
 
 int64_t NewUniqueId()
@@ -103,7 +77,7 @@ QByteArray IdToLetters(int64_t id)
 int64_t LettersToId(QByteArrayView text)
 {
     if (!text.isEmpty() && IsDigit(text.front()))
-        return StrictInt64(text);
+        return StrToInt64StrictA(text);
     uint64_t value = 0;
     for (const char c : text) {
         const int digit = LetterValue(c);
@@ -116,7 +90,7 @@ int64_t LettersToId(QByteArrayView text)
 int64_t PLettersToId(QByteArrayView text)
 {
     if (!text.isEmpty() && IsDigit(text.front()))
-        return LeadingInt64(text);
+        return LeadingInt64A(text);
     uint64_t value = 0;
     for (const char c : text) {
         const int digit = LetterValue(c);

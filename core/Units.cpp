@@ -1,34 +1,21 @@
 #include "core/Units.h"
 
+#include "core/FormatAlgebra.h"
+#include "core/ValueRoutines.h"
 #include "platform/Errors.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
-constexpr int32_t Undefined = int32_t(0x80000001u);  // the not-set value of format fields
+using FormatAlgebra::NotSetInt;
 constexpr double TwipsPerTmm = 5.66928;              // the system's factor, not 1440/254
 constexpr int32_t SetupWindowExtent = 32766;
-
-// Halves to even (the default floating-point rounding mode). Values beyond
-// 64 bits saturate; NaN gives 0.
-int64_t Round(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    const double r = std::nearbyint(x);
-    if (r >= 9223372036854775807.0)
-        return std::numeric_limits<int64_t>::max();
-    if (r <= -9223372036854775808.0)
-        return std::numeric_limits<int64_t>::min();
-    return int64_t(r);
-}
 
 // An Integer result keeps the low 32 bits, as the assignment always did.
 int32_t Round32(double x)
 {
-    return int32_t(uint32_t(uint64_t(Round(x))));
+    return int32_t(uint32_t(uint64_t(RoundToInt64(x))));
 }
 
 int32_t Mul32(int32_t a, int32_t b)
@@ -47,7 +34,7 @@ int32_t Div32(int32_t a, int32_t b)
 
 int64_t RoundThousandfold(double x)
 {
-    return Round(x * 1000);
+    return RoundToInt64(x * 1000);
 }
 
 int32_t TmmToFine(int32_t x)
@@ -152,32 +139,32 @@ double TmmToInch(double x)
 
 int32_t TwipsToTmm(int32_t x)
 {
-    return x == Undefined ? x : Round32(x / TwipsPerTmm);
+    return x == NotSetInt ? x : Round32(x / TwipsPerTmm);
 }
 
 int32_t TmmToTwips(int32_t x)
 {
-    return x == Undefined ? x : Round32(x * TwipsPerTmm);
+    return x == NotSetInt ? x : Round32(x * TwipsPerTmm);
 }
 
 int32_t TwipsToDeciPt(int32_t x)
 {
-    return x == Undefined ? x : Round32(TwipsToTmm(x) / 25.4 * 72);
+    return x == NotSetInt ? x : Round32(TwipsToTmm(x) / 25.4 * 72);
 }
 
 int32_t DeciPtToTwips(int32_t x)
 {
-    return x == Undefined ? x : TmmToTwips(Round32(x * 25.4 / 72));
+    return x == NotSetInt ? x : TmmToTwips(Round32(x * 25.4 / 72));
 }
 
 int32_t DeciPtToTmm(int32_t x)
 {
-    return x == Undefined ? x : Round32(double(x) / 720 * 254);
+    return x == NotSetInt ? x : Round32(double(x) / 720 * 254);
 }
 
 int32_t TmmToDeciPt(int32_t x)
 {
-    return x == Undefined ? x : Round32(double(Mul32(x, 720)) / 254);
+    return x == NotSetInt ? x : Round32(double(Mul32(x, 720)) / 254);
 }
 
 int32_t TmmFloatToDeciPt(double x)

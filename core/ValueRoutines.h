@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 // Typed conditional values and small numeric helpers.
@@ -132,4 +134,31 @@ inline int32_t BitToIndex(uint32_t mask)
 inline uint32_t IndexToBit(int32_t index)
 {
     return index < 1 || index > 32 ? 0 : uint32_t(1) << (index - 1);
+}
+
+// The nearest Integer, halves to the even neighbour (the default
+// floating-point rounding mode), saturated at the Integer bounds so that
+// absurd factors, coordinates or imported lengths cannot make the
+// conversion undefined. NaN gives the lowest Integer.
+inline int32_t RoundToInt(double x)
+{
+    const double rounded = std::nearbyint(x);
+    if (!(rounded > double(std::numeric_limits<int32_t>::min())))
+        return std::numeric_limits<int32_t>::min();
+    if (rounded >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return int32_t(rounded);
+}
+
+// The same for Int64, saturated at its bounds; NaN gives 0.
+inline int64_t RoundToInt64(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    const double rounded = std::nearbyint(x);
+    if (rounded >= 9223372036854775807.0)
+        return std::numeric_limits<int64_t>::max();
+    if (rounded <= -9223372036854775808.0)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(rounded);
 }

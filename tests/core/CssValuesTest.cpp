@@ -32,6 +32,7 @@ TEST_P(CssValues, LengthsToDeciPoints)
         {"factor of undefined", "2", Undefined, "", Undefined},
         {"absolute unit needs no ref", "3pt", Undefined, "", 30},
         {"absurd size saturates", "1e300pt", 0, "", INT32_MAX},
+        {"absurd millimetres saturate", "-1e300mm", 0, "", INT32_MIN},
         {"negative", "-1.5pt", 0, "", -15},
     };
     for (const auto& c : cases) {

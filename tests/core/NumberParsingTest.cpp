@@ -48,6 +48,44 @@ TEST_P(NumberParsing, StrictIntegers)
     EXPECT_EQ(Int64ToStrA(-9000000000LL), "-9000000000");
 }
 
+// The Int64 readers refuse what does not fit instead of wrapping: a
+// wrapped id would name another object.
+TEST_P(NumberParsing, Int64ReadersNeverWrap)
+{
+    EXPECT_EQ(StrToInt64StrictA("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(StrToInt64StrictA("9223372036854775807"), INT64_MAX);
+    EXPECT_EQ(StrToInt64StrictA("-"), 0);
+    struct { const char* name; QByteArray text; const char* message; } failures[] = {
+        {"empty", "", "String is empty"},
+        {"letter", "12x", "String is not numeric"},
+        {"one above the largest", "9223372036854775808", "String is not numeric"},
+        {"one below the smallest", "-9223372036854775809", "String is not numeric"},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        try {
+            StrToInt64StrictA(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        int64_t n = 99;
+        EXPECT_FALSE(TryStrToInt64A(c.text, n));
+        EXPECT_EQ(n, 99);
+    }
+    struct { const char* name; QByteArray text; int64_t want; } leading[] = {
+        {"digits then text", "12x", 12},
+        {"no digits", "x12", 0},
+        {"no sign", "-12", 0},
+        {"largest", "9223372036854775807", INT64_MAX},
+        {"stops before the digit that overflows", "9223372036854775809", 922337203685477580},
+    };
+    for (const auto& c : leading) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LeadingInt64A(c.text), c.want);
+    }
+}
+
 TEST_P(NumberParsing, LenientIntegers)
 {
     struct { const char* name; const char* text; int32_t want; } cases[] = {

@@ -40,6 +40,21 @@ QString OutsideView(const QString& path, const QString& sql)
 
 }  // namespace
 
+// Every test context keeps the stores in its own folder, so no test reads or
+// writes the user's real settings.
+TEST(TQRXIniFile, TestContextsKeepTheStoresInTheirOwnFolder)
+{
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    {
+        TTestContext test;
+        EXPECT_TRUE(Settings().FileName().startsWith(test.TempFolder() + u'/')) << Settings().FileName().toStdString();
+        EXPECT_TRUE(MachineSettings().FileName().startsWith(test.TempFolder() + u'/')) << MachineSettings().FileName().toStdString();
+        Settings().WriteInteger("Preferences", "Probe", 1);
+        EXPECT_TRUE(QFileInfo::exists(Settings().FileName()));
+    }
+    EXPECT_EQ(qgetenv("XDG_CONFIG_HOME"), before);
+}
+
 TEST_F(TQRXIniFileTest, ReadsGiveTheDefaultForMissingOrMistypedValues)
 {
     TQRXIniFile& settings = Settings();

@@ -27,6 +27,9 @@ TEST(UniqueIds, ReadingLettersAndNumbers)
     EXPECT_EQ(LettersToId("A-B"), 1);     // other bytes skipped
     EXPECT_EQ(PLettersToId("AB|C"), 1);   // stops at the first non-letter
     EXPECT_EQ(PLettersToId("12x"), 12);
+    // The lenient reader once took one digit too many here and wrapped to a
+    // negative id; it stops before the digit that would not fit.
+    EXPECT_EQ(PLettersToId("9223372036854775809"), 922337203685477580);
     EXPECT_EQ(LettersToId(""), 0);
     EXPECT_THROW(LettersToId("12x"), EQrxError);
     EXPECT_THROW(LettersToId("99999999999999999999"), EQrxError);

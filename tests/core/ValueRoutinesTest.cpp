@@ -51,3 +51,29 @@ TEST(ValueRoutines, AssignStrBothFromOneOfItsTargets)
     AssignStrBoth(a, a, b);
     EXPECT_EQ(b, "y");
 }
+
+TEST(ValueRoutines, RoundingHalvesToEvenAndSaturates)
+{
+    const double nan = std::nan("");
+    struct {
+        const char* name;
+        int64_t got, want;
+    } cases[] = {
+        {"RoundToInt 0.5", RoundToInt(0.5), 0},
+        {"RoundToInt 1.5", RoundToInt(1.5), 2},
+        {"RoundToInt -2.5", RoundToInt(-2.5), -2},
+        {"RoundToInt 2.6", RoundToInt(2.6), 3},
+        {"RoundToInt above", RoundToInt(1e300), INT32_MAX},
+        {"RoundToInt below", RoundToInt(-1e300), INT32_MIN},
+        {"RoundToInt NaN", RoundToInt(nan), INT32_MIN},
+        {"RoundToInt64 2.5", RoundToInt64(2.5), 2},
+        {"RoundToInt64 beyond Integer", RoundToInt64(4294967296.5), 4294967296},
+        {"RoundToInt64 above", RoundToInt64(1e300), INT64_MAX},
+        {"RoundToInt64 below", RoundToInt64(-1e300), INT64_MIN},
+        {"RoundToInt64 NaN", RoundToInt64(nan), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got, c.want);
+    }
+}

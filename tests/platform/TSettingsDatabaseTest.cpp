@@ -1,5 +1,6 @@
 #include "platform/TSettingsDatabase.h"
 #include "platform/TSettingsLocations.h"
+#include "support/TEnvironmentOverride.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -16,28 +17,6 @@ QString StorePath(const QTemporaryDir& folder)
 {
     return folder.filePath("config/Lectiora/settings.sqlite");
 }
-
-// Sets an environment variable for one test and restores it afterwards.
-class TEnvironmentVariable {
-public:
-    TEnvironmentVariable(const char* name, const QByteArray& value)
-        : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~TEnvironmentVariable()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
 
 bool HasSqliteShell()
 {
@@ -233,8 +212,8 @@ TEST(TSettingsLocations, FollowTheXdgVariables)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TEnvironmentVariable home("XDG_CONFIG_HOME", c.home);
-        TEnvironmentVariable machine("XDG_CONFIG_DIRS", c.dirs);
+        TEnvironmentOverride home("XDG_CONFIG_HOME", c.home);
+        TEnvironmentOverride machine("XDG_CONFIG_DIRS", c.dirs);
         EXPECT_EQ(UserSettingsPath(), c.wantUser);
         EXPECT_EQ(MachineSettingsPath(), c.wantMachine);
     }

@@ -1,6 +1,12 @@
 #include "support/TTestContext.h"
 
+#include <QFile>
+
+// The stores read these variables when they are first opened, which is
+// within the context.
 TTestContext::TTestContext()
+    : FUserConfig("XDG_CONFIG_HOME", QFile::encodeName(FTemp.filePath(QStringLiteral("config")))),
+      FMachineConfig("XDG_CONFIG_DIRS", QFile::encodeName(FTemp.filePath(QStringLiteral("machine-config"))))
 {
     auto clock = std::make_unique<TFakeClock>();
     FClock = clock.get();

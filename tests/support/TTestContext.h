@@ -2,11 +2,14 @@
 
 #include "platform/TAppContext.h"
 #include "support/Fakes.h"
+#include "support/TEnvironmentOverride.h"
 
 #include <QTemporaryDir>
 
 // A fresh application context with fakes wired in and a private temporary
-// folder, removed with the context. Create one per test.
+// folder, removed with the context. Create one per test. While it lives,
+// the XDG configuration folders point into the temporary folder, so the
+// settings stores a test opens are its own and never the user's.
 class TTestContext {
 public:
     TTestContext();
@@ -26,6 +29,8 @@ public:
 
 private:
     QTemporaryDir FTemp;
+    TEnvironmentOverride FUserConfig;     // XDG_CONFIG_HOME
+    TEnvironmentOverride FMachineConfig;  // XDG_CONFIG_DIRS
     TAppContext FContext;
     TFakeClock* FClock;
     TRecordingInteraction* FUI;
