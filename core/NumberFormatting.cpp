@@ -5,7 +5,6 @@
 #include "core/UnicodeText.h"
 #include "core/Utf8.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
