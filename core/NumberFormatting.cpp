@@ -1,0 +1,102 @@
+#include "core/NumberFormatting.h"
+
+#include "core/DefinitionTables.h"
+#include "core/NumberSystems.h"
+#include "core/UnicodeText.h"
+#include "core/Utf8.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The letter number ((n - 1) mod count) + 1 of a one-letter cycling style.
+// "mod" truncates toward zero as everywhere in the system, so n below 1
+// gives 0 or less: no letter. 64-bit so that the smallest Integer cannot
+// overflow n - 1.
+int32_t CyclingLetter(int32_t n, int32_t count)
+{
+    return int32_t((int64_t(n) - 1) % count) + 1;
+}
+
+QString InScriptDigits(int32_t n, uint8_t style)
+{
+    const TNumberingStyle* row = FindNumberingStyle(style);
+    if (row == nullptr || row->Zero == 0)
+        return QString::number(n);
+    return IntToScriptDigits(n, row->Zero);
+}
+
+// The part of the marked-up encoding that number texts need: the bytes the
+// markup reserves are escaped, everything else is UTF-8. room is the number
+// of bytes that may be written; a character beyond ASCII needs four bytes of
+// room whatever its length, so that a cut never splits a character.
+QByteArray NumberTextToMarkup(const QString& text, qsizetype room)
+{
+    QByteArray markup;
+    const TUCS4Array codes = StrToUcs4Array(text);
+    for (const uint32_t code : codes) {
+        const uint32_t cp = NormalizeSpecialChar(code);
+        QByteArray bytes;
+        switch (cp) {
+        case '\\': bytes = "^/"; break;
+        case '{': bytes = "^["; break;
+        case '}': bytes = "^]"; break;
+        case '^': bytes = "^\""; break;
+        default: bytes = Ucs4ArrayToUtf8(std::span<const uint32_t>(&cp, 1)); break;
+        }
+        const qsizetype needed = cp < 128 ? bytes.size() : 4;
+        if (room - markup.size() < needed)
+            break;
+        markup += bytes;
+    }
+    return markup;
+}
+
+}  // namespace
+
+QString FormatNumber(int32_t n, uint8_t style)
+{
+    using namespace NumberStyle;
+    switch (style) {
+    case Decimal: return QString::number(n);
+    case RomanLower: return IntToRoman(n).toLower();
+    case RomanUpper: return IntToRoman(n);
+    case AlphaLower: return IntToAlpha(n).toLower();
+    case AlphaUpper: return IntToAlpha(n);
+    case LetterLower: return IntToAlpha(CyclingLetter(n, 26)).toLower();
+    case LetterUpper: return IntToAlpha(CyclingLetter(n, 26));
+    case GreekAlphaLower: return IntToGreekAlpha(n, true);
+    case GreekAlphaUpper: return IntToGreekAlpha(n, false);
+    case GreekLetterLower: return IntToGreekAlpha(CyclingLetter(n, 24), true);
+    case GreekLetterUpper: return IntToGreekAlpha(CyclingLetter(n, 24), false);
+    case HebrewAlpha: return IntToHebrewAlpha(n);
+    case HebrewLetter: return IntToHebrewAlpha(CyclingLetter(n, 22));
+    case GreekNumeral: return IntToGreekNumeral(n);
+    case GreekNumeralUpper: return IntToGreekNumeral(n).toUpper();
+    case HebrewNumeral: return IntToHebrewNumeral(n);
+    case AbjadAlpha: return IntToAbjadAlpha(n);
+    case AbjadLetter: return IntToAbjadAlpha(CyclingLetter(n, 28));
+    case HebrewNumeralTetVav: return IntToHebrewNumeralTetVav(n);
+    case SyriacNumeral: return IntToSyriacNumeral(n);
+    case Superscript: return IntToSuperscript(n);
+    case ParenthesizedLetter: return IntToSymbolLetter(n, 0x249C);
+    case CircledUpper: return IntToSymbolLetter(n, 0x24B6);
+    case CircledLower: return IntToSymbolLetter(n, 0x24D0);
+    case RomanUnicode: return IntToRomanUnicode(n);
+    case RomanUnicodeLower: return IntToRomanUnicodeLower(n);
+    default: return InScriptDigits(n, style);
+    }
+}
+
+QByteArray FormatNumberMarked(int32_t n, uint8_t style)
+{
+    return NumberTextToMarkup(FormatNumber(n, style), std::numeric_limits<qsizetype>::max());
+}
+
+void FormatNumberToPChar(int32_t n, uint8_t style, std::span<char, FormatNumberBufferSize> buffer)
+{
+    const QByteArray markup = NumberTextToMarkup(FormatNumber(n, style), qsizetype(buffer.size() - 1));
+    std::memcpy(buffer.data(), markup.constData(), size_t(markup.size()));
+    buffer[size_t(markup.size())] = '\0';
+}
