@@ -188,7 +188,7 @@ int32_t TDCFile::TrimRangeEnd(int32_t N, int32_t M)
     const int32_t lastOpen = SearchBackUntil(M, N, "{");
     if (lastOpen >= N && lastOpen > SearchBackUntil(M, N, "\\"))
         M = lastOpen - 1;
-    for (int32_t p = std::max(N, M - 1); p <= M; ++p)
+    for (int32_t p = std::max(0, M - 1); p <= M; ++p)
         if (AreaScan::IsClosingAt(*this, p) && p + 2 > M)
             return p - 1;
     return M;

@@ -162,6 +162,7 @@ TEST(TDCFile, DeleteTextKeepsTheMarkupThatMustSurvive)
         {"span opening kept", "a", R"(b{F\c)", R"(d\F}e)", 0, 0, R"(a{F\d\F}e)"},
         {"end in an opening's parameters", "a", "b{FI+", R"(\c\F})", 0, 0, R"(a{FI+\c\F})"},
         {"end on a closing's letter", R"({F\a)", R"(b\F)", "}c", 0, 0, R"({F\a\F}c)"},
+        {"only a closing's letter", R"({F\ab\)", "F", "}c", 0, 0, R"({F\ab\F}c)"},
         {"end on a closing's backslash", R"({F\a)", R"(b\)", "F}c", 0, 0, R"({F\a\F}c)"},
         {"P kept when its CR LF is kept", "ab", R"(c{P\Ac\P})", "", 0, 0, R"(ab{P\Ac\P})"},
         {"P deleted with its CR LF", "a", "b{P\\Ac\\P}\r\nc", "d", 0, 0, "ad"},
