@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/TAbsatz.h"
+#include "core/TSchrift.h"
+#include "document/text/TPartEnvironment.h"
+#include "document/text/TQRXFile.h"
+#include "platform/TRect.h"
+
+#include <QByteArray>
+#include <QString>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDateiBasic;
+class TDateiFormatBasic;
+class TDChildBas;
+
+// Whether changes are recorded for undo; only uiUndo records.
+enum TInsMode : uint8_t { uiNever, uiUndo, uiRedo };
+// The kind of change being made, set by the editor before a change.
+enum TInsertMode : uint8_t { im_None, im_Insert, im_Delete, im_Paste, im_Keyboard };
+
+// One cached area stack: the kinds of the areas open at Pos, outermost
+// first. Pos 0 marks an empty entry; entry k holds a position of the block
+// k * 5000 .. k * 5000 + 4999.
+struct TFlagBufEntry {
+    int32_t Pos = 0;
+    QByteArray Flags;
+};
+
+// One marked-up document part: the byte text bound to its document, with
+// its default paragraph format, its part settings, the caches for walking
+// the markup, the registered position marks and the link to its window.
+// Every change goes through Insert, which records undo, keeps caches and
+// marks in step and runs the change hooks. The main text, header/footer,
+// apparatus and notes parts derive from it.
+class TDCFile : public TQRXFile {
+public:
+    // A part over the file AName (a new temporary file when empty) that
+    // records undo.
+    static std::unique_ptr<TDCFile> CreatePhysical(TDateiBasic* ADatei, const QString& AName = QString(),
+                                                   bool AReadOnly = false);
+    // A part in memory that records no undo: empty without PC, else the
+    // framed text PC.
+    static std::unique_ptr<TDCFile> CreateVirtual(TDateiBasic* ADatei, const char* PC = nullptr);
+    ~TDCFile() override;
+
+    TDateiBasic* Datei() const { return D; }
+    TDateiFormatBasic* GetDateiFormat() const;
+    TDateiFormatBasic* DateiFormat() const { return GetDateiFormat(); }
+
+    // Editing ------------------------------------------------------------
+    // Replaces the bytes strictly between N and M by the zero-terminated PC.
+    void Insert(int32_t N, int32_t M, const char* PC) override;
+    // The same change through the part's window when it has one.
+    void Ins(int32_t N, int32_t M, const char* PC) override;
+    // Deletes N..M inclusive but keeps the markup that must survive; Flags
+    // bit 0 deletes the entries (W areas) in the range too.
+    virtual void DeleteText(int32_t N, int32_t M, int32_t Flags);
+    void MoveText(int32_t SrcStart, int32_t SrcEnd, int32_t Dest);
+    // Inserts the text of the file FN at A; false when it cannot be read.
+    bool ImportTextfile(const QString& FN, int32_t A);
+    void InsertWideString(int32_t N, int32_t M, const QString& S);
+
+    // A registered variable is moved by every change until it is released.
+    void SetMark(int32_t& M);
+    void ReleaseMark(int32_t& M);
+
+    // Empties every area-stack cache entry after A.
+    void InvalidateFlagBuffer(int32_t A);
+
+    // Windows --------------------------------------------------------------
+    TDChildBas* OpenWindow();
+    void ReOpenWindow();
+    void EnsureOpenWindow();
+    void WndUpdate();
+    uint32_t ColorTxtBk() const;
+    void Hyphenate(int32_t A, const QByteArray& HyS) { InsertHyphenation(A, HyS); }
+
+    void AssignFrom(TDCFile& AF);
+
+    // Virtual operations with the defaults of a plain part ------------------
+    virtual void CommonInit(TDateiBasic* ADatei);
+    virtual void NotifyBeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) {}
+    virtual void NotifyAfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) {}
+    virtual void DeleteUnusedFootnotes() {}
+    virtual TWindowClass WindowClass() const { return TWindowClass::None; }
+    virtual bool GetUsePageLines() const { return true; }
+    virtual void SetUsePageLines(bool) {}
+    virtual void InsertHyphenation(int32_t A, const QByteArray& HyS);
+    virtual QString IDStr() const { return QString(); }
+    virtual void UndefineSettings();
+    virtual void ModifySettings(TDCFile& AF) {}
+    virtual void ApplySettings();
+    virtual void CleanUp(int32_t Flags) {}
+    virtual void CleanUpDeletedTemplates() {}
+    virtual int32_t StandardTemplateID() const { return -256; }
+    virtual int32_t GetTemplateID(const QString& Temp);
+    virtual int32_t GetFontTemplateID(const QString& Temp);
+    virtual TAbsatz* GetBasicAb(int32_t A) { return &Ab; }
+    virtual int32_t Pos2PosAbschnitt(int32_t A) { return -1; }
+    virtual int32_t Pos2EstablishChapterLinePos(int32_t A) { return A; }
+    virtual int32_t ThisAbschnitt(int32_t A) { return PosLast() - 4; }
+    virtual int32_t AbschnittBeginn(int32_t A) { return 1; }
+    virtual void OnMetricChange();
+    virtual void GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2) { W1 = W2 = 0; }
+    virtual int32_t Pos2FootnoteNumber(int32_t A) { return 0; }
+    virtual QString Caption() const { return QString(); }
+    virtual int32_t DCFileIndex() const { return -1; }
+    virtual TDCFile* TxtFile();
+    virtual void SetUndo(int32_t ID, bool InRedo);
+
+    // Fields ---------------------------------------------------------------
+    TDateiBasic* D = nullptr;            // not owned; none for a free-standing copy
+    std::vector<int32_t*> Marks;         // not owned; registration order
+    std::vector<TFlagBufEntry> FlagBuf;  // area stacks, one anchor per 5000 bytes
+    int32_t LastSchriftPos = -1;         // font-span cache; -1 when empty
+    int32_t LastSchriftA = 0;
+    TAbsatz Ab;                          // default paragraph format
+    TDChildBas* Wnd = nullptr;           // not owned; the window clears it when it goes
+    int32_t WindowUpdate = 0;            // changes repaint the window only below 1
+    TInsMode InsMode = uiNever;
+    TInsertMode InsertMode = im_None;
+    TInsertMode LastInsertMode = im_None;
+    int32_t BasedOn = 0;                 // the part whose settings these are based on
+    uint8_t AnsichtModus = 0;            // the window's view mode
+    bool ShowAbsatzmarken = false;
+    bool ReadOnly = false;
+    // Part settings.
+    bool WndOpen = false;
+    int32_t HScroll = 0;
+    int32_t WndZoom = 0;
+    TRect rectWnd{INT32_MIN, 0, 0, 0};   // Left INT32_MIN: none stored
+    uint8_t FootnoteStyle = 0;
+    uint8_t ChapterAndLine = 0;
+    uint8_t NumberNextLine = 0;
+    QString Sequens, BisZeichen, NachQuerverweis, CrossRefStrPage, CrossRefStrLine;
+    TSchrift FIndices;                   // character format of index numbers
+    uint8_t IndicesNrTyp = 0;
+    uint8_t SpaceZwischenSigla = 0;
+
+protected:
+    TDCFile(TPhysicalStore, const QString& AName, bool AReadOnly);
+    TDCFile(TVirtualStore);
+    // The steps after construction, kept apart so that the parts deriving
+    // from this one run them with their own CommonInit.
+    void InitPhysical(TDateiBasic* ADatei);
+    void InitVirtual(TDateiBasic* ADatei, const char* PC);
+
+    void BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
+    void AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
+    // Puts a fragment between N and M; the fragment preparation of pasted
+    // text plugs in here.
+    virtual void ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags,
+                                 bool AdjustInternalFont);
+
+private:
+    bool IsChange(int32_t N, int32_t M, const char* PC);
+    void RecordUndo(int32_t N, int32_t M, const char* PC);
+    void KeepFlagBufInStep(int32_t N, int32_t M, int32_t delta, const char* PC);
+    bool ChangesAreaNesting(int32_t N, int32_t M, const char* PC);
+    void MoveMarks(int32_t N, int32_t M, int32_t delta);
+    int32_t TrimRangeEnd(int32_t N, int32_t M);
+    QByteArray MarkupToKeep(int32_t N, int32_t M, int32_t Flags);
+    bool ParagraphEndsIn(int32_t from, int32_t M);
+};

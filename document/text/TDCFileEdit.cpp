@@ -1,0 +1,282 @@
+#include "document/text/AreaScan.h"
+#include "document/text/TDChildBas.h"
+#include "document/text/TDCFile.h"
+#include "document/text/TDateiBasic.h"
+#include "document/text/TUndoFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t FlagBufBlock = 5000;  // positions per area-stack cache entry
+
+// Registers a position for the time of one edit, also when the edit throws.
+class TScopedMark {
+public:
+    TScopedMark(TDCFile& part, int32_t& position) : FPart(part), FPosition(position) { FPart.SetMark(FPosition); }
+    ~TScopedMark() { FPart.ReleaseMark(FPosition); }
+    TScopedMark(const TScopedMark&) = delete;
+    TScopedMark& operator=(const TScopedMark&) = delete;
+
+private:
+    TDCFile& FPart;
+    int32_t& FPosition;
+};
+
+// An opening other than of F, or a closing other than of F, changes which
+// areas are open after it; spans of F are no area kind.
+bool HasAreaTag(const char* bytes, int32_t count, char before, char after)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (bytes[i] == '{' && (i + 1 < count ? bytes[i + 1] : after) != 'F')
+            return true;
+        if (bytes[i] == '}' && (i > 0 ? bytes[i - 1] : before) != 'F')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Changing ----------------------------------------------------------------------
+
+// The ranges the store would refuse must not reach the undo record or move
+// marks: replaying such a record would change text that never changed.
+bool TDCFile::IsChange(int32_t N, int32_t M, const char* PC)
+{
+    if (PC == nullptr || N < 0 || M <= N || M > PosLast())
+        return false;
+    if (M == N + 1 && *PC == 0)
+        return false;
+    return !InsertIsIdentical(N, M, PC);
+}
+
+void TDCFile::Insert(int32_t N, int32_t M, const char* PC)
+{
+    if (!IsChange(N, M, PC))
+        return;
+    const int32_t lPC = int32_t(strlen(PC));
+    RecordUndo(N, M, PC);
+    BeforeInsert(N, M, lPC, PC);
+    TQRXFile::Insert(N, M, PC);
+    AfterInsert(N, M, lPC, PC);
+}
+
+void TDCFile::RecordUndo(int32_t N, int32_t M, const char* PC)
+{
+    if (D == nullptr || !D->HasUndos() || InsMode != uiUndo)
+        return;
+    D->AddUndo(std::make_unique<TUndoFile>(*this, N, M, PC));
+    LastInsertMode = InsertMode;
+    InsertMode = im_None;
+}
+
+void TDCFile::Ins(int32_t N, int32_t M, const char* PC)
+{
+    if (InsertIsIdentical(N, M, PC))
+        return;
+    if (Wnd == nullptr)
+        Insert(N, M, PC);
+    else
+        Wnd->Insert(N, M, PC);
+}
+
+void TDCFile::BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC)
+{
+    TQRXFile::BeforeInsert(N, M, lPC, PC);
+    const int32_t delta = lPC - (M - N - 1);
+    KeepFlagBufInStep(N, M, delta, PC);
+    if (N < LastSchriftPos) {
+        LastSchriftPos = -1;
+        LastSchriftA = 0;
+    }
+    MoveMarks(N, M, delta);
+    NotifyBeforeInsert(N, M, lPC, PC);
+}
+
+void TDCFile::AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC)
+{
+    TQRXFile::AfterInsert(N, M, lPC, PC);
+    NotifyAfterInsert(N, M, lPC, PC);
+}
+
+void TDCFile::ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t, bool)
+{
+    if (M < 0)
+        M = N + 1;
+    Ins(N, M, PC.constData());
+}
+
+// Caches and marks ---------------------------------------------------------------
+
+void TDCFile::InvalidateFlagBuffer(int32_t A)
+{
+    for (TFlagBufEntry& entry : FlagBuf)
+        if (entry.Pos > A)
+            entry = TFlagBufEntry();
+}
+
+void TDCFile::KeepFlagBufInStep(int32_t N, int32_t M, int32_t delta, const char* PC)
+{
+    const bool anyAfterN = std::any_of(FlagBuf.begin(), FlagBuf.end(), [N](const TFlagBufEntry& e) { return e.Pos > N; });
+    if (!anyAfterN)
+        return;
+    if (ChangesAreaNesting(N, M, PC)) {
+        InvalidateFlagBuffer(N);
+        return;
+    }
+    // Entries keep their slot although a moved position may now belong to
+    // another block: the walker only takes an entry as a starting point.
+    for (TFlagBufEntry& entry : FlagBuf) {
+        if (entry.Pos > M)
+            entry.Pos += delta;
+        else if (entry.Pos > N)
+            entry = TFlagBufEntry();
+    }
+}
+
+bool TDCFile::ChangesAreaNesting(int32_t N, int32_t M, const char* PC)
+{
+    const char before = char(GetChar(N));
+    const char after = char(GetChar(M));
+    const QByteArray replaced = GetAnsiString(N + 1, M - 1);
+    return HasAreaTag(PC, int32_t(strlen(PC)), before, after)
+           || HasAreaTag(replaced.constData(), int32_t(replaced.size()), before, after);
+}
+
+void TDCFile::MoveMarks(int32_t N, int32_t M, int32_t delta)
+{
+    for (int32_t* h : Marks) {
+        if (*h <= N)
+            continue;
+        *h = *h < M ? N : *h + delta;
+    }
+}
+
+void TDCFile::SetMark(int32_t& M)
+{
+    Marks.push_back(&M);
+}
+
+void TDCFile::ReleaseMark(int32_t& M)
+{
+    const auto found = std::find(Marks.begin(), Marks.end(), &M);
+    if (found != Marks.end())
+        Marks.erase(found);
+}
+
+// Deleting and moving --------------------------------------------------------------
+
+void TDCFile::DeleteText(int32_t N, int32_t M, int32_t Flags)
+{
+    if (M < 0 || N < 1)
+        return;
+    M = TrimRangeEnd(N, std::min(M, PosLast() - 1));
+    if (M < N)
+        return;
+    const QByteArray kept = MarkupToKeep(N, M, Flags);
+    Ins(N - 1, M + 1, kept.constData());
+    if (Wnd != nullptr)
+        Wnd->SetAbsatzChanged(true);
+}
+
+// Pulls M back so that the range cuts no tag: out of the parameters of an
+// opening that starts in the range, and off a closing it would split.
+int32_t TDCFile::TrimRangeEnd(int32_t N, int32_t M)
+{
+    const int32_t lastOpen = SearchBackUntil(M, N, "{");
+    if (lastOpen >= N && lastOpen > SearchBackUntil(M, N, "\\"))
+        M = lastOpen - 1;
+    for (int32_t p = std::max(0, M - 1); p <= M; ++p)
+        if (AreaScan::IsClosingAt(*this, p) && p + 2 > M)
+            return p - 1;
+    return M;
+}
+
+// Walks the tags of N..M and collects, in text order, what must outlive the
+// deletion: closings of areas opened before N, openings of areas that close
+// after M, and the areas that are kept whole.
+QByteArray TDCFile::MarkupToKeep(int32_t N, int32_t M, int32_t Flags)
+{
+    QByteArray kept;
+    int32_t openedInRange = 0;  // openings passed whose closing is still ahead
+    for (int32_t p = N; p <= M;) {
+        const uint8_t b = GetChar(p);
+        if (b == '\\' && AreaScan::IsClosingAt(*this, p)) {
+            if (openedInRange > 0)
+                --openedInRange;
+            else
+                kept += GetAnsiString(p, p + 2);
+            p += 3;
+            continue;
+        }
+        if (b != '{') {
+            ++p;
+            continue;
+        }
+        const int32_t openingEnd = AreaScan::OpeningEnd(*this, p);
+        const int32_t closing = openingEnd < 0 ? -1 : AreaScan::ClosingOf(*this, p);
+        if (openingEnd < 0 || openingEnd > M) {
+            ++p;  // a "{" whose area is broken goes with the range
+            continue;
+        }
+        if (closing < 0 || closing + 2 > M) {
+            // The area goes on after the range: keep its opening so that
+            // its closing still has one.
+            kept += GetAnsiString(p, openingEnd);
+            ++openedInRange;
+            p = openingEnd + 1;
+            continue;
+        }
+        const int32_t areaEnd = closing + 2;
+        bool keepWhole = false;
+        bool skipWhole = false;
+        switch (GetChar(p + 1)) {
+        case 'I':
+        case 'O':
+        case 'Q':
+            keepWhole = skipWhole = AnsichtModus != 0;
+            break;
+        case 'P':
+            keepWhole = !ParagraphEndsIn(p, M);
+            skipWhole = true;
+            break;
+        case 'W':
+            keepWhole = (Flags & 1) == 0;
+            skipWhole = true;
+            break;
+        case 'R':
+        case 'T':
+        case 'V':
+            skipWhole = true;
+            break;
+        default:
+            break;
+        }
+        if (keepWhole)
+            kept += GetAnsiString(p, areaEnd);
+        if (skipWhole) {
+            p = areaEnd + 1;
+        } else {
+            ++openedInRange;
+            p = openingEnd + 1;
+        }
+    }
+    return kept;
+}
+
+// A paragraph end starts between from and M, so the paragraph a P area
+// formats ends in the deleted range.
+bool TDCFile::ParagraphEndsIn(int32_t from, int32_t M)
+{
+    return SearchUntil(from, M, "\r\n") >= 0;
+}
+
+void TDCFile::MoveText(int32_t SrcStart, int32_t SrcEnd, int32_t Dest)
+{
+    TScopedMark destMark(*this, Dest);
+    const QByteArray bytes = GetAnsiString(SrcStart, SrcEnd);
+    DeleteText(SrcStart, SrcEnd, 1);
+    ExpAndInsString(Dest - 1, Dest, bytes, 0, false);
+}

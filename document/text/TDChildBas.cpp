@@ -1,0 +1,7 @@
+#include "document/text/TDChildBas.h"
+
+void TDChildBas::WndProc(TMessageKind kind)
+{
+    if (kind != TMessageKind::Other)
+        TPartEnvironment::Current().NotIdle();
+}

@@ -1,0 +1,118 @@
+#include "PartTestSupport.h"
+
+#include "document/text/TDCFile.h"
+#include "support/TTestContext.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Frame = "\x01";
+const QByteArray FrameEnd = "\r\n\x01\x01\x01";
+
+// Every character class the import treats apart, as UTF-8.
+const QByteArray Sample = QByteArray("a{b}^c\\d") + "\x01\x07" + "\t" + "e\xC2\xAD" "f" + "\xC2\xA0" + "\xC2\x82"
+                          + "\r\n" + "g\rh\n" + "\xC3\xA9" + "\xF0\x9F\x98\x80" + "|" + "\x0B\x0C" + "z";
+const QByteArray SampleMarkup = QByteArray("a^[b^]^\"c^/d") + "\t" + "e^-f" + "^." + "^!" + "\r\n" + "g\rh\n"
+                                + "\xC3\xA9" + "\xF0\x9F\x98\x80" + "|" + "z";
+
+// The sample in another encoding, made by iconv so that our reading is
+// judged by an encoder that is not ours.
+QByteArray Iconv(const QByteArray& utf8, const char* target)
+{
+    QProcess iconv;
+    iconv.start("iconv", {"-f", "UTF-8", "-t", target});
+    if (!iconv.waitForStarted())
+        return QByteArray();
+    iconv.write(utf8);
+    iconv.closeWriteChannel();
+    iconv.waitForFinished();
+    return iconv.exitCode() == 0 ? iconv.readAllStandardOutput() : QByteArray();
+}
+
+QByteArray ImportInto(TDCFile& part, const QString& folder, const QByteArray& fileBytes, int32_t A = 1)
+{
+    const QString path = QDir(folder).filePath("import.txt");
+    WriteAll(path, fileBytes);
+    EXPECT_TRUE(part.ImportTextfile(path, A));
+    return PartText(part);
+}
+
+}  // namespace
+
+TEST(TDCFileImport, EveryEncodingGivesTheSameEscapes)
+{
+    TTestContext test;
+    if (QStandardPaths::findExecutable("iconv").isEmpty())
+        GTEST_SKIP() << "iconv is not installed";
+    struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 LE with mark", "\xFF\xFE" + Iconv(Sample, "UTF-16LE")},
+        {"UTF-16 BE with mark", "\xFE\xFF" + Iconv(Sample, "UTF-16BE")},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + Sample},
+        {"UTF-8 without mark", Sample},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFakeDatei doc;
+        auto part = TDCFile::CreateVirtual(&doc, "");
+        EXPECT_EQ(ImportInto(*part, test.TempFolder(), c.bytes), Frame + SampleMarkup + FrameEnd);
+    }
+}
+
+TEST(TDCFileImport, UnmarkedTextThatIsNotUtf8IsLegacy)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto part = TDCFile::CreateVirtual(&doc, "");
+    EXPECT_EQ(ImportInto(*part, test.TempFolder(), "caf\xE9 \x80 {x}"),
+              Frame + "caf\xC3\xA9 \xE2\x82\xAC ^[x^]" + FrameEnd);
+}
+
+TEST(TDCFileImport, DamagedUtf16KeepsGoing)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto part = TDCFile::CreateVirtual(&doc, "");
+    // A high surrogate followed by "a", a lone low surrogate, an odd byte.
+    const QByteArray file = QByteArray("\xFF\xFE" "\x3D\xD8" "a\x00" "\x00\xDE" "b", 9);
+    EXPECT_EQ(ImportInto(*part, test.TempFolder(), file),
+              Frame + "\xEF\xBF\xBD" "a" "\xEF\xBF\xBD" "b" + FrameEnd);
+}
+
+TEST(TDCFileImport, MissingFileChangesNothing)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto part = TDCFile::CreatePhysical(&doc);
+    part->Append(Frame + "abc" + FrameEnd);
+    EXPECT_FALSE(part->ImportTextfile(QDir(test.TempFolder()).filePath("missing.txt"), 2));
+    EXPECT_EQ(PartText(*part), Frame + "abc" + FrameEnd);
+    EXPECT_EQ(doc.Undos().Count(), 0);
+}
+
+// Inserting each character alone made one store change, undo record and
+// change report per character; a large file now goes in a few blocks with
+// the same bytes as a result.
+TEST(TDCFileImport, LargeFileGoesInBlocks)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto part = TDCFile::CreatePhysical(&doc);
+    part->Append(Frame + "<>" + FrameEnd);
+    int32_t afterImport = 2;
+    part->SetMark(afterImport);
+    const int32_t repeats = 40000;
+    const QByteArray imported = ImportInto(*part, test.TempFolder(), QByteArray("x{\xC3\xA9").repeated(repeats), 2);
+    EXPECT_EQ(imported, Frame + "<" + QByteArray("x^[\xC3\xA9").repeated(repeats) + ">" + FrameEnd);
+    EXPECT_LT(doc.Undos().Count(), 10);
+    EXPECT_EQ(afterImport, 2 + 5 * repeats);
+    doc.Undos().ReplayBackwards(*part);
+    EXPECT_EQ(PartText(*part), Frame + "<>" + FrameEnd);
+}
