@@ -60,11 +60,32 @@ QByteArrayView OpeningText(const QByteArray& buf, qsizetype at)
     return separator < 0 ? QByteArrayView() : QByteArrayView(buf).sliced(at, separator - at);
 }
 
+// The opening of the format span whose closing is at `closing`, counting
+// nested spans; -1 when the text began inside it.
+qsizetype MatchingOpening(const QByteArray& buf, qsizetype closing)
+{
+    const QByteArrayView view(buf);
+    int32_t depth = 0;
+    for (qsizetype j = closing - 1; j >= 0; --j) {
+        if (view.sliced(j).startsWith(FormatClosing)) {
+            ++depth;
+        } else if (view.sliced(j).startsWith(FormatOpening)) {
+            if (depth == 0)
+                return j;
+            --depth;
+        }
+    }
+    return -1;
+}
+
+// The span to join is the one the closing ends, not merely the last opening
+// before it: with a span nested at its end, joining to the inner one would
+// move the new text into the outer span's format.
 void JoinRepeatedSpans(QByteArray& buf)
 {
     qsizetype at = buf.indexOf(Rejoin);
     while (at >= 0) {
-        const qsizetype earlier = buf.lastIndexOf(FormatOpening, at);
+        const qsizetype earlier = MatchingOpening(buf, at);
         const QByteArrayView next = OpeningText(buf, at + 3);
         if (earlier >= 0 && !next.isEmpty() && OpeningText(buf, earlier) == next) {
             buf.remove(at, 3 + next.size() + 1);
