@@ -57,18 +57,35 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// The UTF-8 length of the character at unit i and how many units it takes.
-// An unpaired surrogate is written as U+FFFD.
-std::pair<int32_t, int32_t> CharSizes(const QString& text, qsizetype i)
+// The code point at unit i and the units it takes. An unpaired surrogate is
+// read as U+FFFD.
+std::pair<uint32_t, int32_t> CodePointAt(const QString& text, qsizetype i)
 {
     const char16_t unit = text[i].unicode();
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1].unicode()))
-        return {4, 2};
-    if (unit < 0x80)
-        return {1, 1};
-    if (unit < 0x800)
-        return {2, 1};
-    return {3, 1};
+        return {0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (text[i + 1].unicode() - 0xDC00), 2};
+    if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        return {0xFFFD, 1};
+    return {unit, 1};
+}
+
+void AppendUtf8(QByteArray& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out.append(char(cp));
+    } else if (cp < 0x800) {
+        out.append(char(0xC0 | (cp >> 6)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.append(char(0xE0 | (cp >> 12)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (cp >> 18)));
+        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    }
 }
 
 }  // namespace
@@ -91,34 +108,22 @@ struct TRegEx::TPcre {
 TRegExSubject::TRegExSubject(const QString& text)
     : FText(text)
 {
-    FByteOfUnit.assign(size_t(text.size()) + 1, 0);
+    FByteOfUnit.reserve(size_t(text.size()) + 1);
     FUtf8.reserve(text.size() * 3);
+    FUnitOfByte.reserve(size_t(text.size()) * 3 + 1);
     for (qsizetype i = 0; i < text.size();) {
-        const auto [bytes, units] = CharSizes(text, i);
+        const auto [cp, units] = CodePointAt(text, i);
         const auto start = int32_t(FUtf8.size());
-        if (units == 2) {
-            FUtf8.append(QStringView(text).mid(i, 2).toUtf8());
-        } else if (IsHighSurrogate(text[i].unicode()) || IsLowSurrogate(text[i].unicode())) {
-            FUtf8.append("\xEF\xBF\xBD");
-        } else {
-            FUtf8.append(QStringView(text).mid(i, 1).toUtf8());
-        }
-        FByteOfUnit[size_t(i)] = start;
+        AppendUtf8(FUtf8, cp);
+        // A position inside a surrogate pair is taken as the next character.
+        FByteOfUnit.push_back(start);
         if (units == 2)
-            FByteOfUnit[size_t(i) + 1] = start + bytes;  // inside a pair: the next character
+            FByteOfUnit.push_back(int32_t(FUtf8.size()));
+        FUnitOfByte.insert(FUnitOfByte.end(), size_t(FUtf8.size() - start), int32_t(i));
         i += units;
     }
-    FByteOfUnit.back() = int32_t(FUtf8.size());
-
-    FUnitOfByte.assign(size_t(FUtf8.size()) + 1, 0);
-    for (qsizetype i = 0; i < text.size();) {
-        const auto [bytes, units] = CharSizes(text, i);
-        const int32_t start = FByteOfUnit[size_t(i)];
-        for (int32_t b = 0; b < bytes; ++b)
-            FUnitOfByte[size_t(start + b)] = int32_t(i);
-        i += units;
-    }
-    FUnitOfByte.back() = int32_t(text.size());
+    FByteOfUnit.push_back(int32_t(FUtf8.size()));
+    FUnitOfByte.push_back(int32_t(text.size()));
 }
 
 int32_t TRegExSubject::ByteOf(int32_t unit) const

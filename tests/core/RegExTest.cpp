@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <random>
+
 namespace {
 
 struct TFound {
@@ -22,6 +26,29 @@ TFound FirstMatch(const QString& pattern, const QString& subject, int32_t from =
     if (!regEx.Match(subject, from))
         return {-1, 0};
     return {regEx.Range(0).Start, regEx.Range(0).Length};
+}
+
+// Runs a perl script with input on its standard input; nothing when perl is
+// not installed.
+std::optional<QList<QByteArray>> RunPerl(const QString& script, const QByteArray& input)
+{
+    const QString perl = QStandardPaths::findExecutable(u"perl"_qs);
+    if (perl.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(perl, {u"-e"_qs, script});
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput().split('\n');
+}
+
+// UTF-16 position to code points, as perl counts.
+int32_t CodePointsBefore(const QString& s, int32_t units)
+{
+    return int32_t(s.first(units).toUcs4().size());
 }
 
 }  // namespace
@@ -144,4 +171,52 @@ TEST(RegEx, OrdinarySearchOfALongTextStaysBelowTheLimits)
     regEx.Compile(u"\\b(\\w+)our\\b"_qs);
     ASSERT_TRUE(regEx.Match(text));
     EXPECT_EQ(regEx.Capture(1), u"col"_qs);
+}
+
+// Perl is the judge of where a pattern matches in a text of one- to
+// four-byte characters; positions compare as code points.
+TEST(RegEx, MatchPositionsAgreeWithPerl)
+{
+    static const char32_t Alphabet[] = {U'a', U'b', U'\u00E9', U'\u4E2D', U'\U0001F600', U'\n'};
+    static const char* const Patterns[] = {
+        "a+", "\\x{E9}.", "(?<=\\x{4E2D})a", "^b", "\\x{1F600}+b?", "b$", ".\\n.", "[^a]{2}",
+        "(?:a|\\x{E9})\\x{1F600}",
+    };
+    std::vector<std::pair<QString, QString>> cases;
+    QByteArray input;
+    std::mt19937 rng(7);
+    for (int32_t n = 0; n < 40; ++n) {
+        QString subject;
+        QByteArray hex;
+        const int32_t length = int32_t(rng() % 13);
+        for (int32_t k = 0; k < length; ++k) {
+            const char32_t cp = Alphabet[rng() % std::size(Alphabet)];
+            subject += QString::fromUcs4(&cp, 1);
+            hex += (k > 0 ? " " : "") + QByteArray::number(uint32_t(cp), 16);
+        }
+        for (const char* pattern : Patterns) {
+            cases.emplace_back(QString::fromLatin1(pattern), subject);
+            input += QByteArray(pattern) + '\t' + hex + '\n';
+        }
+    }
+    const auto lines = RunPerl(
+        u"while (my $line = <STDIN>) { chomp $line; my ($p, $hex) = split /\\t/, $line, 2;"
+        " my $s = join '', map { chr(hex $_) } split / /, ($hex // '');"
+        " if ($s =~ /$p/ms) { print $-[0], ' ', $+[0] - $-[0], \"\\n\" } else { print \"-1 0\\n\" } }"_qs,
+        input);
+    if (!lines)
+        GTEST_SKIP() << "perl not installed";
+    ASSERT_GE(lines->size(), qsizetype(cases.size()));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const auto& [pattern, subject] = cases[k];
+        SCOPED_TRACE(pattern.toStdString() + " in " + subject.toStdString());
+        const TFound found = FirstMatch(pattern, subject);
+        TFound ours = {-1, 0};
+        if (found.Start >= 0) {
+            const int32_t start = CodePointsBefore(subject, found.Start);
+            ours = {start, CodePointsBefore(subject, found.Start + found.Length) - start};
+        }
+        const QList<QByteArray> perl = (*lines)[qsizetype(k)].split(' ');
+        EXPECT_EQ(ours, (TFound{perl[0].toInt(), perl[1].toInt()}));
+    }
 }
