@@ -7,15 +7,16 @@
 
 namespace {
 
-// The limits every match runs under. A user's pattern such as "(a+)+b" on a
-// long run of "a" backtracks exponentially; these end it within a second or
-// so while leaving ordinary searches over whole document parts far below
-// them.
+// The limits every match runs under. A user's pattern such as "(a+)+$" on a
+// long run of "a" backtracks exponentially: the match limit ends it within a
+// fraction of a second. Depth, heap and JIT stack bound the memory of one
+// match; they leave room for a repeated group running over a whole part of a
+// million characters, which needs one backtracking point per repetition.
 constexpr uint32_t MatchLimit = 10'000'000;  // calls of PCRE2's internal match
-constexpr uint32_t DepthLimit = 250'000;     // nested backtracking points
-constexpr uint32_t HeapLimitKiB = 128 * 1024;
+constexpr uint32_t DepthLimit = 2'000'000;   // nested backtracking points
+constexpr uint32_t HeapLimitKiB = 256 * 1024;
 constexpr size_t JitStackStart = 32 * 1024;
-constexpr size_t JitStackMax = 1024 * 1024;
+constexpr size_t JitStackMax = 64 * 1024 * 1024;
 
 bool IsLimitError(int rc)
 {

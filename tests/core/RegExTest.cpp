@@ -220,3 +220,14 @@ TEST(RegEx, MatchPositionsAgreeWithPerl)
         EXPECT_EQ(ours, (TFound{perl[0].toInt(), perl[1].toInt()}));
     }
 }
+
+TEST(RegEx, RepeatedGroupOverALongText)
+{
+    QString text;
+    for (int32_t k = 0; k < 100000; ++k)
+        text += u"ab"_qs;
+    TRegEx regEx;
+    regEx.Compile(u"(?:a|b)*$"_qs);
+    ASSERT_TRUE(regEx.Match(text));
+    EXPECT_EQ(regEx.Range(0).Length, text.size());
+}
