@@ -98,6 +98,23 @@ bool IsEscapedCaretAt(const auto& s, qsizetype i)
     return i + 1 < s.size() && Unit(s[i]) == u'^' && Unit(s[i + 1]) == u'"';
 }
 
+// The marked-up form of the typed code "^" + letter; false when the letter
+// makes no code.
+template <class TText>
+bool AppendTypedCode(TText& out, char16_t letter, bool codes)
+{
+    if (const char byte = codes ? WildcardByte(letter) : 0) {
+        AppendAscii(out, std::string_view(&byte, 1));
+    } else if (letter == u'n') {
+        AppendNextLine(out);
+    } else if (const TCharCode* code = CharCodeOf(letter)) {
+        AppendAscii(out, code->Markup);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Step over escaped text turning typed codes into their marked-up forms. A
 // typed code is now the escaped caret followed by its letter. One pass,
 // left to right, never looking at what it wrote: "^^p" is a literal caret and
@@ -122,17 +139,11 @@ TText TypedCodesToMarkup(const TText& s, bool codes)
             i += 4;
             continue;
         }
-        const char16_t letter = Unit(s[i + 2]);
-        i += 3;
-        if (const char byte = codes ? WildcardByte(letter) : 0) {
-            AppendAscii(out, std::string_view(&byte, 1));
-        } else if (letter == u'n') {
-            AppendNextLine(out);
-        } else if (const TCharCode* code = CharCodeOf(letter)) {
-            AppendAscii(out, code->Markup);
+        if (AppendTypedCode(out, Unit(s[i + 2]), codes)) {
+            i += 3;
         } else {
-            AppendAscii(out, "^\"");
-            i -= 1;  // the letter is text of its own
+            AppendAscii(out, "^\"");  // a literal caret; the letter is text of its own
+            i += 2;
         }
     }
     return out;
