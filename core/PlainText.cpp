@@ -1,0 +1,287 @@
+#include "core/PlainText.h"
+
+#include "core/MarkupEscapes.h"
+#include "core/Utf8.h"
+#include "core/WordChars.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr char FootnoteMark = ' ';
+
+// Codes that mpKeepPunctCodes keeps: the soft hyphen, line break and the
+// codes that stand for punctuation.
+constexpr std::string_view PunctCodeLetters = "!\"*+-./_";
+
+bool IsMarginLetter(char letter)
+{
+    return letter == 'I' || letter == 'O';
+}
+
+// Whether an area of this letter goes with its content.
+bool GoesWhole(char letter, int32_t flags, bool marginText)
+{
+    switch (letter) {
+    case 'L':
+    case 'N':
+    case 'P':
+    case 'Q':
+    case 'S': return true;
+    case 'C': return !(flags & mpChapterText);
+    case 'I':
+    case 'O': return !marginText;
+    case 'V': return (flags & mpDropSigla) != 0;
+    case 'W': return (flags & mpDropEntries) != 0;
+    case FootnoteMark: return !(flags & mpFootnoteMarks);
+    default: return false;
+    }
+}
+
+// Kinds whose closing, met before their opening, means that the text began
+// inside the area.
+bool ClosingTakesStart(char letter, int32_t flags, bool marginText)
+{
+    switch (letter) {
+    case 'Q': return true;
+    case 'C': return !(flags & mpChapterText);
+    case 'V': return (flags & mpDropSigla) != 0;
+    case 'W': return (flags & mpDropEntries) != 0;
+    case 'I':
+    case 'O': return !marginText;
+    default: return false;
+    }
+}
+
+bool IsPunctCodeLetter(char letter)
+{
+    return letter != 0 && PunctCodeLetters.find(letter) != std::string_view::npos;
+}
+
+// Index just past the first closing "\" + letter + "}" at or after from; -1
+// when there is none.
+qsizetype EndOfClosing(const QByteArray& buf, qsizetype from, char letter)
+{
+    const char closing[] = {'\\', letter, '}'};
+    const qsizetype at = buf.indexOf(QByteArrayView(closing, 3), from);
+    return at < 0 ? -1 : at + 3;
+}
+
+// Whether margin text stays when the flags leave it to the text: only when
+// the text holds nothing but brackets and whole I, O, P and S areas.
+bool TextIsOnlyWholeAreas(const QByteArray& buf)
+{
+    qsizetype i = 0;
+    while (i < buf.size()) {
+        const char b = buf[i];
+        if (b == '{') {
+            const char letter = i + 1 < buf.size() ? buf[i + 1] : 0;
+            if (letter == FootnoteMark || letter == 'L' || letter == 'N' || letter == 'Q')
+                return false;
+            const qsizetype next = IsMarginLetter(letter) || letter == 'P' || letter == 'S'
+                ? EndOfClosing(buf, i + 2, letter)
+                : buf.indexOf('\\', i + 1) + 1;
+            if (next <= 0)
+                return false;
+            i = next;
+        } else if (b == '\\') {
+            const qsizetype close = buf.indexOf('}', i + 1);
+            if (close < 0)
+                return false;
+            i = close + 1;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsMarginTextOn(const QByteArray& buf, int32_t flags)
+{
+    if (flags & mpMarginText)
+        return true;
+    return (flags & mpMarginIfOnly) && TextIsOnlyWholeAreas(buf);
+}
+
+// The walk of MarkupToPlainBuf: reads ahead of where it writes, in one
+// buffer, so the text only ever shrinks.
+class TPlainWalk {
+public:
+    TPlainWalk(QByteArray& buf, int32_t flags, const QString& exclude, const QString& include)
+        : FBuf(buf), FFlags(flags), FExclude(exclude), FInclude(include),
+          FMarginText(IsMarginTextOn(buf, flags))
+    {
+    }
+
+    void Run()
+    {
+        FLength = FBuf.size();
+        while (FRead < FLength && Step()) {
+        }
+        FBuf.truncate(FWrite);
+    }
+
+private:
+    bool KeepsCodes() const { return (FFlags & (mpKeepCodes | mpKeepCodesAndSeparator)) != 0; }
+
+    void Put(char b) { FBuf[FWrite++] = b; }
+
+    void Copy(qsizetype count)
+    {
+        for (qsizetype k = 0; k < count; ++k)
+            FBuf[FWrite++] = FBuf[FRead + k];
+        FRead += count;
+    }
+
+    // False when the text ends here.
+    bool Step()
+    {
+        const char b = FBuf[FRead];
+        switch (b) {
+        case '\t':
+        case '\r': LineCode(' '); return true;
+        case '\n': LineCode(0); return true;
+        case GroupSeparator: Separator(); return true;
+        case '{': return Opening();
+        case '\\': Closing(); return true;
+        case '^': return CaretCode();
+        default: return Character();
+        }
+    }
+
+    // TAB, CR and LF: kept with the codes, else replaced (0: removed).
+    void LineCode(char replacement)
+    {
+        if (KeepsCodes()) {
+            Copy(1);
+            return;
+        }
+        if (replacement != 0)
+            Put(replacement);
+        ++FRead;
+    }
+
+    void Separator()
+    {
+        if (FFlags & (mpKeepCodesAndSeparator | mpKeepSeparator)) {
+            Copy(1);
+        } else if (FFlags & mpSeparatorAsSpace) {
+            Put(' ');
+            ++FRead;
+        } else if (FFlags & mpKeepCodes) {
+            Copy(1);
+        } else {
+            ++FRead;
+        }
+    }
+
+    bool Opening()
+    {
+        const char letter = FRead + 1 < FLength ? FBuf[FRead + 1] : 0;
+        if (GoesWhole(letter, FFlags, FMarginText)) {
+            const qsizetype end = EndOfClosing(FBuf, FRead + 2, letter);
+            if (end < 0 || end > FLength)
+                return false;
+            FRead = end;
+            return true;
+        }
+        const qsizetype separator = FBuf.indexOf('\\', FRead + 1);
+        if (separator < 0 || separator >= FLength)
+            return false;
+        if (letter == 'F' && (FFlags & mpKeepFormats))
+            Copy(separator + 1 - FRead);
+        else
+            FRead = separator + 1;
+        return true;
+    }
+
+    void Closing()
+    {
+        const char letter = FRead + 1 < FLength ? FBuf[FRead + 1] : 0;
+        if (letter == 'F' && (FFlags & mpKeepFormats) && FRead + 2 < FLength && FBuf[FRead + 2] == '}') {
+            Copy(3);
+            return;
+        }
+        const qsizetype close = FBuf.indexOf('}', FRead + 1);
+        const qsizetype after = close < 0 || close >= FLength ? FLength : close + 1;
+        // The text began inside an area that goes whole: what came before
+        // its closing was content of that area.
+        if (FRead > 0 && ClosingTakesStart(letter, FFlags, FMarginText))
+            FWrite = 0;
+        FRead = after;
+    }
+
+    bool CaretCode()
+    {
+        if (FRead + 1 >= FLength)
+            return false;
+        const char letter = FBuf[FRead + 1];
+        const bool kept = KeepsCodes() || IsReferenceableCode(letter, FExclude, FInclude)
+            || ((FFlags & mpKeepPunctCodes) && IsPunctCodeLetter(letter) && !IsListedCaretCode(letter));
+        if (kept)
+            Copy(2);
+        else
+            FRead += 2;
+        return true;
+    }
+
+    bool IsListedCaretCode(char letter) const
+    {
+        const char16_t code[] = {u'^', char16_t(uint8_t(letter))};
+        return FExclude.contains(QStringView(code, 2));
+    }
+
+    bool Character()
+    {
+        const qsizetype length = MarkupCharLen(uint8_t(FBuf[FRead]));
+        if (FRead + length > FLength)
+            return false;
+        const char* p = FBuf.constData() + FRead;
+        const uint32_t cp = Utf8CharToUcs4(p, p + length);
+        if (cp > 0xFF && (FFlags & mpWideAsQuestion)) {
+            Put('?');
+            FRead += length;
+        } else if (cp > 0xFF && (FFlags & mpDropWide)) {
+            FRead += length;
+        } else if ((FFlags & mpWordCharsOnly) && !IsReferenceableCharEx(cp, FExclude, FInclude)) {
+            FRead += length;
+        } else {
+            Copy(length);
+        }
+        return true;
+    }
+
+    QByteArray& FBuf;
+    const int32_t FFlags;
+    const QString& FExclude;
+    const QString& FInclude;
+    const bool FMarginText;
+    qsizetype FLength = 0;
+    qsizetype FRead = 0;
+    qsizetype FWrite = 0;
+};
+
+// Trailing lead bytes (C0 and above) are the start of a character whose rest
+// was cut off.
+void CutTrailingLeadBytes(QByteArray& buf)
+{
+    qsizetype end = buf.size();
+    while (end > 0 && uint8_t(buf[end - 1]) >= 0xC0)
+        --end;
+    buf.truncate(end);
+}
+
+}  // namespace
+
+void MarkupToPlainBuf(QByteArray& buf, int32_t flags, const QString& exclude, const QString& include)
+{
+    CutTrailingLeadBytes(buf);
+    TPlainWalk(buf, flags, exclude, include).Run();
+}
+
+QByteArray MarkupToPlain(const QByteArray& s, int32_t flags, const QString& exclude, const QString& include)
+{
+    QByteArray buf = s;
+    MarkupToPlainBuf(buf, flags, exclude, include);
+    return buf;
+}

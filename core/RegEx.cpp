@@ -1,0 +1,274 @@
+#include "core/RegEx.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+
+namespace {
+
+// The limits every match runs under. A user's pattern such as "(a+)+$" on a
+// long run of "a" backtracks exponentially: the match limit ends it within a
+// fraction of a second. Depth, heap and JIT stack bound the memory of one
+// match; they leave room for a repeated group running over a whole part of a
+// million characters, which needs one backtracking point per repetition.
+constexpr uint32_t MatchLimit = 10'000'000;  // calls of PCRE2's internal match
+constexpr uint32_t DepthLimit = 2'000'000;   // nested backtracking points
+constexpr uint32_t HeapLimitKiB = 256 * 1024;
+constexpr size_t JitStackStart = 32 * 1024;
+constexpr size_t JitStackMax = 64 * 1024 * 1024;
+
+bool IsLimitError(int rc)
+{
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT
+        || rc == PCRE2_ERROR_JIT_STACKLIMIT;
+}
+
+QString ErrorMessage(int code)
+{
+    PCRE2_UCHAR buffer[256];
+    const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
+    return length < 0 ? QStringLiteral("regular expression error %1").arg(code)
+                      : QString::fromUtf8(reinterpret_cast<const char*>(buffer), length);
+}
+
+uint32_t CompileOptions(uint32_t options)
+{
+    // \C could end a match inside a UTF-8 sequence, where no UTF-16 offset
+    // exists.
+    uint32_t flags = PCRE2_NEVER_BACKSLASH_C;
+    if (options & roIgnoreCase)
+        flags |= PCRE2_CASELESS;
+    if (options & roMultiLine)
+        flags |= PCRE2_MULTILINE;
+    if (options & roDotAll)
+        flags |= PCRE2_DOTALL;
+    if (options & roUTF8)
+        flags |= PCRE2_UTF;
+    return flags;
+}
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The code point at unit i and the units it takes. An unpaired surrogate is
+// read as U+FFFD.
+std::pair<uint32_t, int32_t> CodePointAt(const QString& text, qsizetype i)
+{
+    const char16_t unit = text[i].unicode();
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1].unicode()))
+        return {0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (text[i + 1].unicode() - 0xDC00), 2};
+    if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        return {0xFFFD, 1};
+    return {unit, 1};
+}
+
+void AppendUtf8(QByteArray& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out.append(char(cp));
+    } else if (cp < 0x800) {
+        out.append(char(0xC0 | (cp >> 6)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.append(char(0xE0 | (cp >> 12)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (cp >> 18)));
+        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+}  // namespace
+
+struct TRegEx::TPcre {
+    pcre2_code* Code = nullptr;
+    pcre2_match_data* Data = nullptr;
+    pcre2_match_context* Context = nullptr;
+    pcre2_jit_stack* JitStack = nullptr;
+
+    ~TPcre()
+    {
+        pcre2_jit_stack_free(JitStack);
+        pcre2_match_context_free(Context);
+        pcre2_match_data_free(Data);
+        pcre2_code_free(Code);
+    }
+};
+
+TRegExSubject::TRegExSubject(const QString& text)
+    : FText(text)
+{
+    FByteOfUnit.reserve(size_t(text.size()) + 1);
+    FUtf8.reserve(text.size() * 3);
+    FUnitOfByte.reserve(size_t(text.size()) * 3 + 1);
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [cp, units] = CodePointAt(text, i);
+        const auto start = int32_t(FUtf8.size());
+        AppendUtf8(FUtf8, cp);
+        // A position inside a surrogate pair is taken as the next character.
+        FByteOfUnit.push_back(start);
+        if (units == 2)
+            FByteOfUnit.push_back(int32_t(FUtf8.size()));
+        FUnitOfByte.insert(FUnitOfByte.end(), size_t(FUtf8.size() - start), int32_t(i));
+        i += units;
+    }
+    FByteOfUnit.push_back(int32_t(FUtf8.size()));
+    FUnitOfByte.push_back(int32_t(text.size()));
+}
+
+int32_t TRegExSubject::ByteOf(int32_t unit) const
+{
+    return FByteOfUnit[size_t(std::clamp(unit, 0, Length()))];
+}
+
+int32_t TRegExSubject::UnitOf(int32_t byte) const
+{
+    return FUnitOfByte[size_t(std::clamp(byte, 0, int32_t(FUtf8.size())))];
+}
+
+TRegEx::TRegEx(uint32_t options)
+    : FOptions(options)
+{
+}
+
+TRegEx::~TRegEx() = default;
+
+void TRegEx::SetOptions(uint32_t options)
+{
+    FOptions = options;
+}
+
+void TRegEx::Compile(const QString& pattern)
+{
+    if (!TryCompile(pattern))
+        throw ERegExError(FErrorText.toStdString(), FErrorOffset);
+}
+
+bool TRegEx::TryCompile(const QString& pattern)
+{
+    FPcre.reset();
+    FRanges.clear();
+    FErrorText.clear();
+    FErrorOffset = 0;
+    const QByteArray utf8 = TRegExSubject(pattern).Utf8();
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), PCRE2_SIZE(utf8.size()),
+        CompileOptions(FOptions), &errorCode, &errorOffset, nullptr);
+    if (code == nullptr) {
+        FErrorText = ErrorMessage(errorCode);
+        FErrorOffset = int32_t(errorOffset);
+        return false;
+    }
+    auto pcre = std::make_unique<TPcre>();
+    pcre->Code = code;
+    // Without JIT (not every machine has it) the interpreter runs under the
+    // same limits.
+    if (pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0)
+        pcre->JitStack = pcre2_jit_stack_create(JitStackStart, JitStackMax, nullptr);
+    pcre->Data = pcre2_match_data_create_from_pattern(code, nullptr);
+    pcre->Context = pcre2_match_context_create(nullptr);
+    if (pcre->Data == nullptr || pcre->Context == nullptr)
+        throw std::bad_alloc();
+    pcre2_set_match_limit(pcre->Context, MatchLimit);
+    pcre2_set_depth_limit(pcre->Context, DepthLimit);
+    pcre2_set_heap_limit(pcre->Context, HeapLimitKiB);
+    if (pcre->JitStack != nullptr)
+        pcre2_jit_stack_assign(pcre->Context, nullptr, pcre->JitStack);
+    FPcre = std::move(pcre);
+    return true;
+}
+
+bool TRegEx::Match(const QString& subject, int32_t from)
+{
+    return Match(TRegExSubject(subject), from, false);
+}
+
+bool TRegEx::Match(const TRegExSubject& subject, int32_t from, bool fromIsStart)
+{
+    FRanges.clear();
+    if (!FPcre || from < 0 || from > subject.Length())
+        return false;
+    const int32_t fromByte = subject.ByteOf(from);
+    const int32_t base = fromIsStart ? fromByte : 0;
+    const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.Utf8().constData()) + base;
+    const auto length = PCRE2_SIZE(subject.Utf8().size() - base);
+    // The subject was made here from UTF-16, so it is valid UTF-8.
+    const int rc = pcre2_match(FPcre->Code, bytes, length, PCRE2_SIZE(fromByte - base), PCRE2_NO_UTF_CHECK,
+        FPcre->Data, FPcre->Context);
+    if (IsLimitError(rc))
+        throw ERegExTooComplex();
+    if (rc < 0)
+        return false;
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(FPcre->Data);
+    const auto groups = int32_t(pcre2_get_ovector_count(FPcre->Data));
+    FRanges.resize(size_t(groups));
+    for (int32_t g = 0; g < groups && g < rc; ++g) {
+        if (ovector[2 * g] == PCRE2_UNSET)
+            continue;
+        const int32_t start = subject.UnitOf(base + int32_t(ovector[2 * g]));
+        // \K in a look-ahead can put the start after the end.
+        const int32_t end = std::max(start, subject.UnitOf(base + int32_t(ovector[2 * g + 1])));
+        FRanges[size_t(g)] = {start, end - start};
+    }
+    FLastSubject = subject.Text();
+    return true;
+}
+
+int32_t TRegEx::CaptureCount() const
+{
+    if (!FPcre)
+        return 0;
+    uint32_t count = 0;
+    pcre2_pattern_info(FPcre->Code, PCRE2_INFO_CAPTURECOUNT, &count);
+    return int32_t(count);
+}
+
+TRegExRange TRegEx::Range(int32_t group) const
+{
+    if (group < 0 || size_t(group) >= FRanges.size())
+        return {};
+    return FRanges[size_t(group)];
+}
+
+QString TRegEx::Capture(int32_t group) const
+{
+    const TRegExRange range = Range(group);
+    return range.IsSet() ? FLastSubject.mid(range.Start, range.Length) : QString();
+}
+
+std::vector<std::pair<QString, int32_t>> TRegEx::GroupNames() const
+{
+    std::vector<std::pair<QString, int32_t>> names;
+    if (!FPcre)
+        return names;
+    uint32_t count = 0;
+    uint32_t entrySize = 0;
+    PCRE2_SPTR table = nullptr;
+    pcre2_pattern_info(FPcre->Code, PCRE2_INFO_NAMECOUNT, &count);
+    pcre2_pattern_info(FPcre->Code, PCRE2_INFO_NAMEENTRYSIZE, &entrySize);
+    pcre2_pattern_info(FPcre->Code, PCRE2_INFO_NAMETABLE, &table);
+    for (uint32_t i = 0; i < count; ++i) {
+        PCRE2_SPTR entry = table + size_t(i) * entrySize;
+        const int32_t group = (entry[0] << 8) | entry[1];
+        names.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(entry + 2)), group);
+    }
+    return names;
+}
+
+bool RegExMatches(const QString& pattern, const QString& text)
+{
+    TRegEx regEx;
+    return regEx.TryCompile(pattern) && regEx.Match(text, 0);
+}

@@ -1,0 +1,233 @@
+#include "core/RegEx.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <random>
+
+namespace {
+
+struct TFound {
+    int32_t Start, Length;
+    bool operator==(const TFound&) const = default;
+};
+
+void PrintTo(const TFound& f, std::ostream* out)
+{
+    *out << "[" << f.Start << ", +" << f.Length << "]";
+}
+
+TFound FirstMatch(const QString& pattern, const QString& subject, int32_t from = 0)
+{
+    TRegEx regEx;
+    regEx.Compile(pattern);
+    if (!regEx.Match(subject, from))
+        return {-1, 0};
+    return {regEx.Range(0).Start, regEx.Range(0).Length};
+}
+
+// Runs a perl script with input on its standard input; nothing when perl is
+// not installed.
+std::optional<QList<QByteArray>> RunPerl(const QString& script, const QByteArray& input)
+{
+    const QString perl = QStandardPaths::findExecutable(u"perl"_qs);
+    if (perl.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(perl, {u"-e"_qs, script});
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput().split('\n');
+}
+
+// UTF-16 position to code points, as perl counts.
+int32_t CodePointsBefore(const QString& s, int32_t units)
+{
+    return int32_t(s.first(units).toUcs4().size());
+}
+
+}  // namespace
+
+// Matching runs on UTF-8; every position handed back counts UTF-16 units.
+TEST(RegEx, PositionsCountUtf16Units)
+{
+    const QString emoji = u"a\U0001F600b"_qs;
+    struct {
+        const char* name;
+        QString pattern, subject;
+        int32_t from;
+        TFound want;
+    } cases[] = {
+        {"after an astral character", u"b"_qs, emoji, 0, {3, 1}},
+        {"an astral character is one character", u"a.b"_qs, emoji, 0, {0, 4}},
+        {"from inside the text", u"."_qs, emoji, 1, {1, 2}},
+        {"after two- and three-byte characters", u"x"_qs, u"\u00E9\u4E2Dx"_qs, 0, {2, 1}},
+        {"unpaired surrogate is one character", u"a.b"_qs, u"a"_qs + QChar(0xD800) + u"b"_qs, 0, {0, 3}},
+        {"from beyond the match", u"a"_qs, u"abca"_qs, 1, {3, 1}},
+        {"from the end", u"$"_qs, u"abc"_qs, 3, {3, 0}},
+        {"no match", u"z"_qs, u"abc"_qs, 0, {-1, 0}},
+        {"from past the end", u"a"_qs, u"abc"_qs, 4, {-1, 0}},
+        {"multi-line by default", u"^b"_qs, u"a\nb"_qs, 0, {2, 1}},
+        {"dot matches a line end", u"a.b"_qs, u"a\nb"_qs, 0, {0, 3}},
+        {"Unicode classes", u"\\p{Lu}+"_qs, u"ab\u0391\u0392c"_qs, 0, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FirstMatch(c.pattern, c.subject, c.from), c.want);
+    }
+}
+
+TEST(RegEx, GroupsAndNames)
+{
+    TRegEx regEx;
+    regEx.Compile(u"(\\d+)-(?<second>\\d+)(x)?"_qs);
+    ASSERT_TRUE(regEx.Match(u"\U0001F600 12-345"_qs));
+    EXPECT_EQ(regEx.CaptureCount(), 3);
+    EXPECT_EQ(regEx.Capture(0), u"12-345"_qs);
+    EXPECT_EQ(regEx.Capture(1), u"12"_qs);
+    EXPECT_EQ(regEx.Range(1).Start, 3);
+    EXPECT_EQ(regEx.Capture(2), u"345"_qs);
+    EXPECT_FALSE(regEx.Range(3).IsSet()) << "a group that took no part";
+    EXPECT_EQ(regEx.Capture(3), QString());
+    EXPECT_FALSE(regEx.Range(9).IsSet());
+    const auto names = regEx.GroupNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].first, u"second"_qs);
+    EXPECT_EQ(names[0].second, 2);
+}
+
+// With fromIsStart the rest of the text is a subject of its own.
+TEST(RegEx, RestAsSubjectOfItsOwn)
+{
+    const TRegExSubject subject(u"abac"_qs);
+    TRegEx lineStart;
+    lineStart.Compile(u"^b"_qs);
+    EXPECT_FALSE(lineStart.Match(subject, 1, false));
+    ASSERT_TRUE(lineStart.Match(subject, 1, true));
+    EXPECT_EQ(lineStart.Range(0).Start, 1) << "positions still count from the whole text";
+    TRegEx lookBehind;
+    lookBehind.Compile(u"(?<=a)c"_qs);
+    EXPECT_FALSE(lookBehind.Match(subject, 3, true)) << "the a before the rest is out of sight";
+    EXPECT_TRUE(lookBehind.Match(subject, 3, false));
+}
+
+TEST(RegEx, CompileErrorsCarryPcreText)
+{
+    TRegEx regEx;
+    EXPECT_FALSE(regEx.TryCompile(u"a(b"_qs));
+    EXPECT_EQ(regEx.ErrorText(), u"missing closing parenthesis"_qs);
+    EXPECT_EQ(regEx.ErrorOffset(), 3);
+    EXPECT_FALSE(regEx.IsCompiled());
+    EXPECT_FALSE(regEx.Match(u"ab"_qs));
+    EXPECT_THROW(regEx.Compile(u"*"_qs), ERegExError);
+    EXPECT_FALSE(RegExMatches(u"("_qs, u"("_qs));
+    EXPECT_TRUE(RegExMatches(u"b+"_qs, u"abbc"_qs));
+    EXPECT_FALSE(RegExMatches(u"\\C"_qs, u"a"_qs)) << "a single byte has no UTF-16 position";
+}
+
+TEST(RegEx, OptionsChooseCaseAndLines)
+{
+    TRegEx regEx(roIgnoreCase | roUTF8);
+    regEx.Compile(u"^\u00C9"_qs);
+    EXPECT_TRUE(regEx.Match(u"\u00E9"_qs));
+    EXPECT_FALSE(regEx.Match(u"a\n\u00E9"_qs)) << "not multi-line";
+    regEx.SetOptions(DefaultRegExOptions);
+    EXPECT_EQ(regEx.GetOptions(), 2054u);
+    regEx.Compile(u"^\u00C9"_qs);
+    EXPECT_FALSE(regEx.Match(u"\u00E9"_qs));
+}
+
+// Catastrophic backtracking ends at the limits with an error the caller
+// can show, not with a program that hangs.
+TEST(RegEx, RunawayPatternIsTooComplex)
+{
+    const QString subject = QString(40, u'a') + u'!';
+    for (const QString& pattern : {u"(a+)+$"_qs, u"(a|a)*$"_qs, u"(?:(a*)*)*$"_qs}) {
+        SCOPED_TRACE(pattern.toStdString());
+        TRegEx regEx;
+        regEx.Compile(pattern);
+        EXPECT_THROW(regEx.Match(subject), ERegExTooComplex);
+        EXPECT_THROW(RegExMatches(pattern, subject), ERegExTooComplex);
+    }
+    try {
+        RegExMatches(u"(a+)+$"_qs, subject);
+    } catch (const ERegExTooComplex& e) {
+        EXPECT_STREQ(e.what(), "pattern too complex");
+    }
+}
+
+TEST(RegEx, OrdinarySearchOfALongTextStaysBelowTheLimits)
+{
+    QString text;
+    for (int32_t k = 0; k < 20000; ++k)
+        text += u"lorem ipsum dolor sit amet "_qs;
+    text += u"colour"_qs;
+    TRegEx regEx;
+    regEx.Compile(u"\\b(\\w+)our\\b"_qs);
+    ASSERT_TRUE(regEx.Match(text));
+    EXPECT_EQ(regEx.Capture(1), u"col"_qs);
+}
+
+// Perl is the judge of where a pattern matches in a text of one- to
+// four-byte characters; positions compare as code points.
+TEST(RegEx, MatchPositionsAgreeWithPerl)
+{
+    static const char32_t Alphabet[] = {U'a', U'b', U'\u00E9', U'\u4E2D', U'\U0001F600', U'\n'};
+    static const char* const Patterns[] = {
+        "a+", "\\x{E9}.", "(?<=\\x{4E2D})a", "^b", "\\x{1F600}+b?", "b$", ".\\n.", "[^a]{2}",
+        "(?:a|\\x{E9})\\x{1F600}",
+    };
+    std::vector<std::pair<QString, QString>> cases;
+    QByteArray input;
+    std::mt19937 rng(7);
+    for (int32_t n = 0; n < 40; ++n) {
+        QString subject;
+        QByteArray hex;
+        const int32_t length = int32_t(rng() % 13);
+        for (int32_t k = 0; k < length; ++k) {
+            const char32_t cp = Alphabet[rng() % std::size(Alphabet)];
+            subject += QString::fromUcs4(&cp, 1);
+            hex += (k > 0 ? " " : "") + QByteArray::number(uint32_t(cp), 16);
+        }
+        for (const char* pattern : Patterns) {
+            cases.emplace_back(QString::fromLatin1(pattern), subject);
+            input += QByteArray(pattern) + '\t' + hex + '\n';
+        }
+    }
+    const auto lines = RunPerl(
+        u"while (my $line = <STDIN>) { chomp $line; my ($p, $hex) = split /\\t/, $line, 2;"
+        " my $s = join '', map { chr(hex $_) } split / /, ($hex // '');"
+        " if ($s =~ /$p/ms) { print $-[0], ' ', $+[0] - $-[0], \"\\n\" } else { print \"-1 0\\n\" } }"_qs,
+        input);
+    if (!lines)
+        GTEST_SKIP() << "perl not installed";
+    ASSERT_GE(lines->size(), qsizetype(cases.size()));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const auto& [pattern, subject] = cases[k];
+        SCOPED_TRACE(pattern.toStdString() + " in " + subject.toStdString());
+        const TFound found = FirstMatch(pattern, subject);
+        TFound ours = {-1, 0};
+        if (found.Start >= 0) {
+            const int32_t start = CodePointsBefore(subject, found.Start);
+            ours = {start, CodePointsBefore(subject, found.Start + found.Length) - start};
+        }
+        const QList<QByteArray> perl = (*lines)[qsizetype(k)].split(' ');
+        EXPECT_EQ(ours, (TFound{perl[0].toInt(), perl[1].toInt()}));
+    }
+}
+
+TEST(RegEx, RepeatedGroupOverALongText)
+{
+    QString text;
+    for (int32_t k = 0; k < 100000; ++k)
+        text += u"ab"_qs;
+    TRegEx regEx;
+    regEx.Compile(u"(?:a|b)*$"_qs);
+    ASSERT_TRUE(regEx.Match(text));
+    EXPECT_EQ(regEx.Range(0).Length, text.size());
+}
