@@ -65,25 +65,6 @@ bool IsScalarValue(uint32_t cp)
     return cp <= MaxCodePoint && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
-void AppendUtf8(QByteArray& out, uint32_t cp)
-{
-    if (!IsScalarValue(cp))
-        cp = ReplacementChar;
-    if (cp < 0x80) {
-        out.append(char(cp));
-        return;
-    }
-    const int32_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-    static constexpr uint8_t LeadMark[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    char bytes[4];
-    for (int32_t i = length - 1; i > 0; --i) {
-        bytes[i] = char(0x80 | (cp & 0x3F));
-        cp >>= 6;
-    }
-    bytes[0] = char(LeadMark[length] | cp);
-    out.append(bytes, length);
-}
-
 }  // namespace
 
 TUtf8Char DecodeUtf8Char(const char* p, const char* end)
@@ -112,10 +93,34 @@ TUtf8Char DecodeUtf8Char(const char* p, const char* end)
     return {cp, rule.Length};
 }
 
+int32_t EncodeUtf8Char(uint32_t cp, std::span<char, MaxUtf8CharBytes> bytes)
+{
+    if (!IsScalarValue(cp))
+        cp = ReplacementChar;
+    if (cp < 0x80) {
+        bytes[0] = char(cp);
+        return 1;
+    }
+    const int32_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    static constexpr uint8_t LeadMark[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (int32_t i = length - 1; i > 0; --i) {
+        bytes[size_t(i)] = char(0x80 | (cp & 0x3F));
+        cp >>= 6;
+    }
+    bytes[0] = char(LeadMark[length] | cp);
+    return length;
+}
+
+void AppendUtf8Char(QByteArray& out, uint32_t cp)
+{
+    char bytes[MaxUtf8CharBytes];
+    out.append(bytes, EncodeUtf8Char(cp, bytes));
+}
+
 QByteArray ByteToUtf8(uint8_t b)
 {
     QByteArray out;
-    AppendUtf8(out, b);
+    AppendUtf8Char(out, b);
     return out;
 }
 
@@ -152,7 +157,7 @@ QByteArray Ucs4ArrayToUtf8(std::span<const uint32_t> codes)
     QByteArray out;
     out.reserve(qsizetype(codes.size()) * 4);
     for (const uint32_t cp : codes)
-        AppendUtf8(out, cp);
+        AppendUtf8Char(out, cp);
     return out;
 }
 
