@@ -1,11 +1,12 @@
 #include "core/TTextFile.h"
 
 #include "core/DefinitionTables.h"
+#include "core/LegacyCodePage.h"
+#include "core/Utf8.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -17,11 +18,6 @@ const QString TextFileTypeFilter = QStringLiteral(
     "Unicode Text (UTF-8)|*.txt|Unicode Text (UTF-16)|*.txt|Unicode Text (UTF-16 Big Endian)|*.txt|Ansi Text|*.txt");
 
 namespace {
-
-// The code page that stands for the old platform's system ANSI code page.
-constexpr int32_t LegacyCodePage = 1252;
-
-constexpr char16_t ReplacementChar = 0xFFFD;
 
 // Code pages whose ICU converter is not simply "windows-<n>". The 7-bit
 // national variants (20106, 20107, 20108) have no converter data in ICU and
@@ -52,9 +48,11 @@ bool ConverterExists(const QByteArray& name)
     return U_SUCCESS(status);
 }
 
-int32_t EffectiveCodePage(int32_t codePage)
+// Code page 0 stands for the old platform's system code page: the legacy
+// code page preference.
+QByteArray ConverterNameOf(int32_t codePage)
 {
-    return codePage == 0 ? LegacyCodePage : codePage;
+    return codePage == 0 ? LegacyCodePage() : CodePageConverterName(codePage).toLatin1();
 }
 
 // Undecodable bytes become U+FFFD, whatever the converter's own habit.
@@ -68,13 +66,12 @@ void ToReplacementChar(const void*, UConverterToUnicodeArgs* args, const char*, 
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
 }
 
-UConverter* OpenConverter(int32_t codePage, bool forDecoding)
+UConverter* OpenConverter(const QByteArray& name, bool forDecoding)
 {
-    const QString name = CodePageConverterName(codePage);
     if (name.isEmpty())
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name.toLatin1().constData(), &status);
+    UConverter* converter = ucnv_open(name.constData(), &status);
     if (U_FAILURE(status))
         return nullptr;
     if (forDecoding)
@@ -116,25 +113,15 @@ QByteArray ToLatin1OrQuestionMark(QStringView text)
     return bytes;
 }
 
-QString LegacyToUnicode(const QByteArray& bytes)
-{
-    UConverter* decoder = OpenConverter(LegacyCodePage, true);
-    if (!decoder)
-        return QString::fromLatin1(bytes);
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(decoder, reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
-                                         bytes.constData(), int32_t(bytes.size()), &status);
-    ucnv_close(decoder);
-    text.truncate(U_SUCCESS(status) ? length : 0);
-    return text;
-}
-
 bool IsValidUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString ignored = decoder.decode(bytes);
-    return !decoder.hasError();
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    for (; p < end; p += DecodeUtf8Char(p, end).Length) {
+        if (!IsValidUtf8Char(p, end))
+            return false;
+    }
+    return true;
 }
 
 bool IsContinuationByte(uint8_t b)
@@ -408,22 +395,22 @@ char32_t TTextFile::DecodeUtf8()
     return value;
 }
 
+// A converter is opened once per code page: for code page 0 the legacy
+// code page preference as it stands then holds for the rest of the file.
 UConverter* TTextFile::Decoder()
 {
-    const int32_t codePage = EffectiveCodePage(FCodePage);
-    if (FDecoderCodePage != codePage) {
-        FDecoder.reset(OpenConverter(codePage, true));
-        FDecoderCodePage = codePage;
+    if (FDecoderCodePage != FCodePage) {
+        FDecoder.reset(OpenConverter(ConverterNameOf(FCodePage), true));
+        FDecoderCodePage = FCodePage;
     }
     return FDecoder.get();
 }
 
 UConverter* TTextFile::Encoder()
 {
-    const int32_t codePage = EffectiveCodePage(FCodePage);
-    if (FEncoderCodePage != codePage) {
-        FEncoder.reset(OpenConverter(codePage, false));
-        FEncoderCodePage = codePage;
+    if (FEncoderCodePage != FCodePage) {
+        FEncoder.reset(OpenConverter(ConverterNameOf(FCodePage), false));
+        FEncoderCodePage = FCodePage;
     }
     return FEncoder.get();
 }
@@ -799,7 +786,7 @@ void TTextFile::WriteAStr(const QByteArray& text)
     case typUTF8:
         // The program's byte strings are UTF-8 already; anything else is
         // 8-bit text of the legacy code page.
-        WriteBytes(IsValidUtf8(text) ? text : LegacyToUnicode(text).toUtf8());
+        WriteBytes(IsValidUtf8(text) ? text : FromLegacyCodePage(text).toUtf8());
         break;
     default: WriteBytes(text); break;
     }

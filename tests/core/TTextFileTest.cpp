@@ -1,4 +1,5 @@
 #include "core/DefinitionTables.h"
+#include "core/LegacyCodePage.h"
 #include "core/TTextFile.h"
 #include "platform/Errors.h"
 #include "support/TTestContext.h"
@@ -334,6 +335,26 @@ TEST(TTextFile, EightBitWritesAndReads)
     file->GotoStart();
     file->SetConvertAnsi(true);
     EXPECT_EQ(file->ReadLine(), u"\u00E9\u20AC?\u00FF"_qs) << "through the legacy code page";
+}
+
+// Code page 0 is the program's one legacy code page preference, for
+// reading, writing and bytes that are no UTF-8 alike.
+TEST(TTextFile, LegacyCodePageFollowsThePreference)
+{
+    TTestContext test;
+    SetLegacyCodePage("windows-1251");
+    const QString path = PathIn(test, u"cyrillic.txt"_qs);
+    {
+        auto file = TTextFile::CreateWrite(path, typ8bit);
+        file->SetConvertAnsi(true);
+        file->WriteWStr(u"\u0416\u00E9"_qs);
+    }
+    EXPECT_EQ(ReadAll(path), "\xC6?");
+    auto file = TTextFile::Create(path);
+    file->SetConvertAnsi(true);
+    EXPECT_EQ(file->ReadLine(), u"\u0416?"_qs);
+    TTextFile::CreateWrite(path, typUTF8)->WriteAStr("\xC6");
+    EXPECT_EQ(ReadAll(path), "\xEF\xBB\xBF\xD0\x96");
 }
 
 TEST(TTextFile, SetCodepageByName)
