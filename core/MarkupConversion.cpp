@@ -17,21 +17,6 @@ constexpr char16_t OldTerminator = 31;  // byte 31: its terminator
 constexpr int32_t EscapeDigits = 4;     // digits of an escape typed into a string
 constexpr int32_t EscapeLength = 6;     // lead, four digits, terminator
 
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-bool IsSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
-
 // The value of the four digits unitAt(0..3); -1 when one is no hex digit.
 template <class TUnitAt>
 int32_t FourDigitValue(TUnitAt unitAt)
@@ -151,7 +136,7 @@ public:
             return EscapeElement(char(next));
         }
         uint32_t cp = 0;
-        if (IsHighSurrogate(unit) && SurrogatesToUcs4(unit, next, cp)) {
+        if (QChar::isHighSurrogate(unit) && SurrogatesToUcs4(unit, next, cp)) {
             FPos += 2;
             return WideElement(cp);
         }
@@ -325,12 +310,12 @@ QByteArray LegacyToUtf8(const QByteArray& s)
         }
         uint32_t cp = uint32_t(std::max(escaped, LowestValue));
         i += EscapeLength;
-        const int32_t following = IsHighSurrogate(cp) ? OldEscapeAt(s, i) : -1;
-        if (following >= 0 && IsLowSurrogate(uint32_t(std::max(following, LowestValue)))) {
+        const int32_t following = QChar::isHighSurrogate(cp) ? OldEscapeAt(s, i) : -1;
+        if (following >= 0 && QChar::isLowSurrogate(uint32_t(std::max(following, LowestValue)))) {
             SurrogatesToUcs4(char16_t(cp), char16_t(following), cp);
             i += EscapeLength;
         }
-        if (IsSurrogate(cp))
+        if (QChar::isSurrogate(cp))
             out.append('?');
         else
             AppendUtf8Char(out, cp);

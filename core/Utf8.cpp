@@ -50,16 +50,6 @@ const char* CharEndBeforeNul(const char* p)
     return end;
 }
 
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 bool IsScalarValue(uint32_t cp)
 {
     return cp <= MaxCodePoint && !(cp >= 0xD800 && cp <= 0xDFFF);
@@ -170,7 +160,7 @@ void CutTrailingUtf8Lead(char* p)
 
 bool SurrogatesToUcs4(char16_t hi, char16_t lo, uint32_t& cp)
 {
-    if (IsHighSurrogate(hi) && IsLowSurrogate(lo)) {
+    if (QChar::isHighSurrogate(hi) && QChar::isLowSurrogate(lo)) {
         cp = (((hi & 0x3FFu) + 0x40) << 10) | (lo & 0x3FFu);
         return true;
     }
@@ -192,7 +182,7 @@ bool Ucs4ToSurrogates(uint32_t cp, char16_t& hi, char16_t& lo)
     }
     // An unpaired high surrogate joined with the unit after it: give back
     // both units, so text survives the round trip through code points.
-    if (IsHighSurrogate(cp >> 16)) {
+    if (QChar::isHighSurrogate(cp >> 16)) {
         hi = char16_t(cp >> 16);
         lo = char16_t(cp & 0xFFFF);
         return true;
@@ -234,7 +224,7 @@ TUCS4Array StrToUcs4Array(const QString& s)
     codes.reserve(size_t(s.size()));
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t unit = s[i].unicode();
-        if (IsHighSurrogate(unit) && i + 1 < s.size()) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < s.size()) {
             uint32_t cp = 0;
             SurrogatesToUcs4(unit, s[i + 1].unicode(), cp);
             codes.push_back(cp);
