@@ -358,41 +358,17 @@ uint8_t TTextFile::ReadCharA()
 // sequence is lost.
 char32_t TTextFile::DecodeUtf8()
 {
-    const uint8_t lead = ReadByte();
-    if (lead < 0x80)
-        return lead;
-    int32_t expected = 0;
-    char32_t value = 0;
-    uint8_t low = 0x80;
-    uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        expected = 1;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        expected = 2;
-        value = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        expected = 3;
-        value = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return ReplacementChar;
-    }
-    for (int32_t k = 0; k < expected; ++k) {
-        if (!MoreBytes())
-            return ReplacementChar;
-        const uint8_t next = PeekByte(0);
-        if (next < low || next > high)
-            return ReplacementChar;
-        ReadByte();
-        value = (value << 6) | (next & 0x3F);
-        low = 0x80;
-        high = 0xBF;
-    }
-    return value;
+    // Refills the buffer so that it holds a whole character where the file
+    // does: the decoder then sees every byte it may need.
+    HasByteAhead(MaxUtf8CharBytes);
+    const int32_t ahead = std::min(nBl - (pBl + 1), MaxUtf8CharBytes);
+    if (ahead <= 0)
+        return ReadByte();  // 0 at the end of the file
+    const char* p = reinterpret_cast<const char*>(Bl.data()) + pBl + 1;
+    const TUtf8Char c = DecodeUtf8Char(p, p + ahead);
+    pBl += c.Length;
+    // A byte that cannot start a sequence is an invalid subpart of its own.
+    return c.Cp == '?' && uint8_t(*p) >= 0x80 ? char32_t(ReplacementChar) : char32_t(c.Cp);
 }
 
 // A converter is opened once per code page: for code page 0 the legacy

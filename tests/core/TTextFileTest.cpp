@@ -389,6 +389,19 @@ TEST(TTextFile, SetCodepageByName)
 // Invalid input decodes as U+FFFD, one per maximal invalid subpart, and a
 // byte that cannot continue a sequence starts the next character. Python's
 // "replace" decoder follows the same Unicode practice and judges.
+// Characters and a cut-off sequence at every place around the end of the
+// first buffer load.
+TEST(TTextFile, Utf8AcrossTheBufferBoundary)
+{
+    TTestContext test;
+    for (int32_t lead = 1014; lead <= 1024; ++lead) {
+        SCOPED_TRACE(lead);
+        const QString path = WriteFile(test, QByteArray(lead, 'a') + "\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82Z\xC3\xA9");
+        EXPECT_EQ(TTextFile::Create(path, typUTF8)->ReadString(),
+                  QString(lead, u'a') + QString::fromUtf16(u"\u20AC\U0001F600\uFFFDZ\u00E9"));
+    }
+}
+
 TEST(TTextFile, InvalidUtf8DecodesLikePython)
 {
     TTestContext test;
