@@ -1,5 +1,6 @@
 #include "core/Colors.h"
 
+#include "core/NumberParsing.h"
 #include "core/ValueRoutines.h"
 
 #include <QHash>
@@ -138,8 +139,7 @@ bool ReadColorNumber(const QString& text, TColor& color)
 
 bool IsHexDigit(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+    return HexDigitValue(c.unicode()) >= 0;
 }
 
 // Exactly six digits after "#"; the short forms are not supported.

@@ -1,6 +1,7 @@
 #include "core/MarkupConversion.h"
 
 #include "core/MarkupEscapes.h"
+#include "core/NumberParsing.h"
 #include "core/UnicodeText.h"
 #include "core/Utf8.h"
 
@@ -15,33 +16,6 @@ constexpr char16_t OldLead = 30;        // byte 30: lead of the older hex escape
 constexpr char16_t OldTerminator = 31;  // byte 31: its terminator
 constexpr int32_t EscapeDigits = 4;     // digits of an escape typed into a string
 constexpr int32_t EscapeLength = 6;     // lead, four digits, terminator
-
-// The value of a hex digit; -1 for any other character.
-int32_t HexDigitValue(char16_t ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    return -1;
-}
-
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-bool IsSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
 
 // The value of the four digits unitAt(0..3); -1 when one is no hex digit.
 template <class TUnitAt>
@@ -70,7 +44,7 @@ int32_t DigitsAfterByte(const QByteArray& s, qsizetype lead)
 
 // One element of marked-up text, built before it is known to fit.
 struct TElement {
-    char Bytes[4];
+    char Bytes[MaxUtf8CharBytes];
     int32_t Length = 0;
     bool Wide = false;  // from 128 up: needs four bytes of room
 
@@ -94,11 +68,8 @@ TElement EscapeElement(char letter)
 
 TElement WideElement(uint32_t cp)
 {
-    const uint32_t one[] = {cp};
-    const QByteArray utf8 = Ucs4ArrayToUtf8(one);  // U+FFFD for a surrogate
     TElement e;
-    for (const char b : utf8)
-        e.Add(b);
+    e.Length = EncodeUtf8Char(cp, e.Bytes);  // U+FFFD for a surrogate
     e.Wide = true;
     return e;
 }
@@ -165,7 +136,7 @@ public:
             return EscapeElement(char(next));
         }
         uint32_t cp = 0;
-        if (IsHighSurrogate(unit) && SurrogatesToUcs4(unit, next, cp)) {
+        if (QChar::isHighSurrogate(unit) && SurrogatesToUcs4(unit, next, cp)) {
             FPos += 2;
             return WideElement(cp);
         }
@@ -250,12 +221,6 @@ int32_t OldEscapeAt(const QByteArray& s, qsizetype i)
     return DigitsAfterByte(s, i);
 }
 
-void AppendUtf8(QByteArray& out, uint32_t cp)
-{
-    const uint32_t one[] = {cp};
-    out.append(Ucs4ArrayToUtf8(one));
-}
-
 }  // namespace
 
 int32_t StrToMarkupBuf(const QString& s, char* buf, int32_t size, bool bar)
@@ -321,7 +286,7 @@ QByteArray DecodeHexEscapesA(const QByteArray& s)
             break;
         out.append(s.constData() + i, lead - i);
         const int32_t value = DigitsAfterByte(s, lead);
-        AppendUtf8(out, value < 0 ? 0xFFFF : uint32_t(value));
+        AppendUtf8Char(out, value < 0 ? 0xFFFF : uint32_t(value));
         // The search goes on after the escape, so a value that is itself
         // byte 30 cannot make it loop.
         i = std::min(lead + EscapeLength, s.size());
@@ -345,15 +310,15 @@ QByteArray LegacyToUtf8(const QByteArray& s)
         }
         uint32_t cp = uint32_t(std::max(escaped, LowestValue));
         i += EscapeLength;
-        const int32_t following = IsHighSurrogate(cp) ? OldEscapeAt(s, i) : -1;
-        if (following >= 0 && IsLowSurrogate(uint32_t(std::max(following, LowestValue)))) {
+        const int32_t following = QChar::isHighSurrogate(cp) ? OldEscapeAt(s, i) : -1;
+        if (following >= 0 && QChar::isLowSurrogate(uint32_t(std::max(following, LowestValue)))) {
             SurrogatesToUcs4(char16_t(cp), char16_t(following), cp);
             i += EscapeLength;
         }
-        if (IsSurrogate(cp))
+        if (QChar::isSurrogate(cp))
             out.append('?');
         else
-            AppendUtf8(out, cp);
+            AppendUtf8Char(out, cp);
     }
     return out;
 }

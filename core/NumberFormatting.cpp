@@ -1,12 +1,8 @@
 #include "core/NumberFormatting.h"
 
 #include "core/DefinitionTables.h"
+#include "core/MarkupConversion.h"
 #include "core/NumberSystems.h"
-#include "core/UnicodeText.h"
-#include "core/Utf8.h"
-
-#include <cstring>
-#include <limits>
 
 namespace {
 
@@ -25,32 +21,6 @@ QString InScriptDigits(int32_t n, uint8_t style)
     if (row == nullptr || row->Zero == 0)
         return QString::number(n);
     return IntToScriptDigits(n, row->Zero);
-}
-
-// The part of the marked-up encoding that number texts need: the bytes the
-// markup reserves are escaped, everything else is UTF-8. room is the number
-// of bytes that may be written; a character beyond ASCII needs four bytes of
-// room whatever its length, so that a cut never splits a character.
-QByteArray NumberTextToMarkup(const QString& text, qsizetype room)
-{
-    QByteArray markup;
-    const TUCS4Array codes = StrToUcs4Array(text);
-    for (const uint32_t code : codes) {
-        const uint32_t cp = NormalizeSpecialChar(code);
-        QByteArray bytes;
-        switch (cp) {
-        case '\\': bytes = "^/"; break;
-        case '{': bytes = "^["; break;
-        case '}': bytes = "^]"; break;
-        case '^': bytes = "^\""; break;
-        default: bytes = Ucs4ArrayToUtf8(std::span<const uint32_t>(&cp, 1)); break;
-        }
-        const qsizetype needed = cp < 128 ? bytes.size() : 4;
-        if (room - markup.size() < needed)
-            break;
-        markup += bytes;
-    }
-    return markup;
 }
 
 }  // namespace
@@ -91,12 +61,10 @@ QString FormatNumber(int32_t n, uint8_t style)
 
 QByteArray FormatNumberMarked(int32_t n, uint8_t style)
 {
-    return NumberTextToMarkup(FormatNumber(n, style), std::numeric_limits<qsizetype>::max());
+    return StrToMarkup(FormatNumber(n, style), false);
 }
 
 void FormatNumberToPChar(int32_t n, uint8_t style, std::span<char, FormatNumberBufferSize> buffer)
 {
-    const QByteArray markup = NumberTextToMarkup(FormatNumber(n, style), qsizetype(buffer.size() - 1));
-    std::memcpy(buffer.data(), markup.constData(), size_t(markup.size()));
-    buffer[size_t(markup.size())] = '\0';
+    StrToMarkupBuf(FormatNumber(n, style), buffer.data(), int32_t(buffer.size()), false);
 }

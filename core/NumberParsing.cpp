@@ -90,17 +90,6 @@ int32_t LenientInt(const TChar* p)
     return int32_t(AccumulateDigits(p, i, end, negative));
 }
 
-int32_t HexDigitValue(uint32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return int32_t(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return int32_t(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return int32_t(c - 'A' + 10);
-    return -1;
-}
-
 template <class TChar>
 int32_t ReadHex(const TChar* p, qsizetype count)
 {
@@ -341,6 +330,17 @@ QByteArray IntToHexLA(int32_t n, int32_t digits)
 QByteArray HexA(int32_t n, int32_t digits)
 {
     return HexDigits(n, digits);
+}
+
+int32_t HexDigitValue(uint32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return int32_t(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int32_t(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int32_t(c - 'A' + 10);
+    return -1;
 }
 
 int32_t HexToInt(const QString& s)

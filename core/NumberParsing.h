@@ -59,6 +59,9 @@ TRect StrToRectA(const QByteArray& s);
 QString IntToHexL(int32_t n, int32_t digits);
 QByteArray IntToHexLA(int32_t n, int32_t digits);
 QByteArray HexA(int32_t n, int32_t digits);
+// The value of one hexadecimal digit of either case; -1 for any other
+// character (UTF-16 unit, byte or code point).
+int32_t HexDigitValue(uint32_t c);
 // Hexadecimal digits of either case; -1 when any other character occurs,
 // 0 for an empty text. Only the last 8 digits count.
 int32_t HexToInt(const QString& s);

@@ -1,11 +1,12 @@
 #include "core/TTextFile.h"
 
 #include "core/DefinitionTables.h"
+#include "core/LegacyCodePage.h"
+#include "core/Utf8.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -17,11 +18,6 @@ const QString TextFileTypeFilter = QStringLiteral(
     "Unicode Text (UTF-8)|*.txt|Unicode Text (UTF-16)|*.txt|Unicode Text (UTF-16 Big Endian)|*.txt|Ansi Text|*.txt");
 
 namespace {
-
-// The code page that stands for the old platform's system ANSI code page.
-constexpr int32_t LegacyCodePage = 1252;
-
-constexpr char16_t ReplacementChar = 0xFFFD;
 
 // Code pages whose ICU converter is not simply "windows-<n>". The 7-bit
 // national variants (20106, 20107, 20108) have no converter data in ICU and
@@ -52,9 +48,11 @@ bool ConverterExists(const QByteArray& name)
     return U_SUCCESS(status);
 }
 
-int32_t EffectiveCodePage(int32_t codePage)
+// Code page 0 stands for the old platform's system code page: the legacy
+// code page preference.
+QByteArray ConverterNameOf(int32_t codePage)
 {
-    return codePage == 0 ? LegacyCodePage : codePage;
+    return codePage == 0 ? LegacyCodePage() : CodePageConverterName(codePage).toLatin1();
 }
 
 // Undecodable bytes become U+FFFD, whatever the converter's own habit.
@@ -68,13 +66,12 @@ void ToReplacementChar(const void*, UConverterToUnicodeArgs* args, const char*, 
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
 }
 
-UConverter* OpenConverter(int32_t codePage, bool forDecoding)
+UConverter* OpenConverter(const QByteArray& name, bool forDecoding)
 {
-    const QString name = CodePageConverterName(codePage);
     if (name.isEmpty())
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name.toLatin1().constData(), &status);
+    UConverter* converter = ucnv_open(name.constData(), &status);
     if (U_FAILURE(status))
         return nullptr;
     if (forDecoding)
@@ -116,25 +113,15 @@ QByteArray ToLatin1OrQuestionMark(QStringView text)
     return bytes;
 }
 
-QString LegacyToUnicode(const QByteArray& bytes)
-{
-    UConverter* decoder = OpenConverter(LegacyCodePage, true);
-    if (!decoder)
-        return QString::fromLatin1(bytes);
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(decoder, reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
-                                         bytes.constData(), int32_t(bytes.size()), &status);
-    ucnv_close(decoder);
-    text.truncate(U_SUCCESS(status) ? length : 0);
-    return text;
-}
-
 bool IsValidUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString ignored = decoder.decode(bytes);
-    return !decoder.hasError();
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    for (; p < end; p += DecodeUtf8Char(p, end).Length) {
+        if (!IsValidUtf8Char(p, end))
+            return false;
+    }
+    return true;
 }
 
 bool IsContinuationByte(uint8_t b)
@@ -371,59 +358,35 @@ uint8_t TTextFile::ReadCharA()
 // sequence is lost.
 char32_t TTextFile::DecodeUtf8()
 {
-    const uint8_t lead = ReadByte();
-    if (lead < 0x80)
-        return lead;
-    int32_t expected = 0;
-    char32_t value = 0;
-    uint8_t low = 0x80;
-    uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        expected = 1;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        expected = 2;
-        value = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        expected = 3;
-        value = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return ReplacementChar;
-    }
-    for (int32_t k = 0; k < expected; ++k) {
-        if (!MoreBytes())
-            return ReplacementChar;
-        const uint8_t next = PeekByte(0);
-        if (next < low || next > high)
-            return ReplacementChar;
-        ReadByte();
-        value = (value << 6) | (next & 0x3F);
-        low = 0x80;
-        high = 0xBF;
-    }
-    return value;
+    // Refills the buffer so that it holds a whole character where the file
+    // does: the decoder then sees every byte it may need.
+    HasByteAhead(MaxUtf8CharBytes);
+    const int32_t ahead = std::min(nBl - (pBl + 1), MaxUtf8CharBytes);
+    if (ahead <= 0)
+        return ReadByte();  // 0 at the end of the file
+    const char* p = reinterpret_cast<const char*>(Bl.data()) + pBl + 1;
+    const TUtf8Char c = DecodeUtf8Char(p, p + ahead);
+    pBl += c.Length;
+    // A byte that cannot start a sequence is an invalid subpart of its own.
+    return c.Cp == '?' && uint8_t(*p) >= 0x80 ? char32_t(ReplacementChar) : char32_t(c.Cp);
 }
 
+// A converter is opened once per code page: for code page 0 the legacy
+// code page preference as it stands then holds for the rest of the file.
 UConverter* TTextFile::Decoder()
 {
-    const int32_t codePage = EffectiveCodePage(FCodePage);
-    if (FDecoderCodePage != codePage) {
-        FDecoder.reset(OpenConverter(codePage, true));
-        FDecoderCodePage = codePage;
+    if (FDecoderCodePage != FCodePage) {
+        FDecoder.reset(OpenConverter(ConverterNameOf(FCodePage), true));
+        FDecoderCodePage = FCodePage;
     }
     return FDecoder.get();
 }
 
 UConverter* TTextFile::Encoder()
 {
-    const int32_t codePage = EffectiveCodePage(FCodePage);
-    if (FEncoderCodePage != codePage) {
-        FEncoder.reset(OpenConverter(codePage, false));
-        FEncoderCodePage = codePage;
+    if (FEncoderCodePage != FCodePage) {
+        FEncoder.reset(OpenConverter(ConverterNameOf(FCodePage), false));
+        FEncoderCodePage = FCodePage;
     }
     return FEncoder.get();
 }
@@ -799,7 +762,7 @@ void TTextFile::WriteAStr(const QByteArray& text)
     case typUTF8:
         // The program's byte strings are UTF-8 already; anything else is
         // 8-bit text of the legacy code page.
-        WriteBytes(IsValidUtf8(text) ? text : LegacyToUnicode(text).toUtf8());
+        WriteBytes(IsValidUtf8(text) ? text : FromLegacyCodePage(text).toUtf8());
         break;
     default: WriteBytes(text); break;
     }

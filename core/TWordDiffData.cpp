@@ -3,16 +3,17 @@
 #include "core/CaseMapping.h"
 #include "core/Levenshtein.h"
 #include "core/StringRoutines.h"
+#include "core/TTextFile.h"
 #include "core/UnicodeText.h"
 #include "core/Utf8.h"
+#include "platform/Errors.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include <QFile>
-#include <QStringDecoder>
+#include <QFileInfo>
 #include <algorithm>
-#include <unicode/ucnv.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -31,32 +32,22 @@ constexpr uint32_t HeapLimitKib = 20 * 1024;
 // Group references \0..\9 and $0..$9.
 constexpr uint32_t MaxReferencedGroup = 9;
 
-// 8-bit text without a byte-order mark is in the legacy code page.
-QString FromLegacyCodePage(const QByteArray& bytes)
+// The whole rules file as text: a byte-order mark chooses the encoding,
+// without one the text is in the legacy code page. None when the file cannot
+// be read or is too large to be a rules file.
+std::optional<QString> ReadRulesText(const QString& rulesFile)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-1252", &status);
-    if (U_FAILURE(status))
-        return QString::fromLatin1(bytes);
-    QString text(bytes.size(), QChar());
-    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
-                                         bytes.constData(), int32_t(bytes.size()), &status);
-    ucnv_close(converter);
-    if (U_FAILURE(status))
-        return QString::fromLatin1(bytes);
-    text.truncate(length);
-    return text;
-}
-
-QString DecodeRulesText(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE)(bytes.mid(2));
-    return FromLegacyCodePage(bytes);
+    if (QFileInfo(rulesFile).size() > MaxRulesFileBytes)
+        return std::nullopt;
+    try {
+        const std::unique_ptr<TTextFile> file = TTextFile::Create(rulesFile);
+        file->SetConvertAnsi(true);
+        return file->ReadString();
+    } catch (const ESilentAbort&) {
+        return std::nullopt;
+    } catch (const EFileError&) {
+        return std::nullopt;
+    }
 }
 
 // The regular-expression form of the typed codes: a caret stays literal, the
@@ -217,14 +208,11 @@ std::unique_ptr<TWordNormalisation> LoadWordNormalisation(const QString& rulesFi
 {
     if (rulesFile.isEmpty())
         return nullptr;
-    QFile file(rulesFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxRulesFileBytes)
-        return nullptr;
-    const QByteArray bytes = file.read(MaxRulesFileBytes);
-    if (file.error() != QFileDevice::NoError)
+    std::optional<QString> read = ReadRulesText(rulesFile);
+    if (!read)
         return nullptr;
     auto rules = std::make_unique<TRulesNormalisation>();
-    QString text = DecodeRulesText(bytes);
+    QString text = std::move(*read);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     for (const QString& line : text.split(u'\n')) {

@@ -1,6 +1,7 @@
 #include "core/TXMLFile.h"
 
 #include "core/TypedStream.h"
+#include "core/XmlText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 
@@ -27,47 +28,10 @@ qsizetype NameEnd(const QByteArray& tag)
     return end;
 }
 
-// Characters XML 1.0 cannot hold, not even as a character reference.
-bool IsForbiddenInXml(char32_t c)
-{
-    if (c < 0x20)
-        return c != 0x09 && c != 0x0A && c != 0x0D;
-    return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF;
-}
-
-// Text and attribute values are escaped here, never by the callers: "&",
-// "<" and ">" always; in attribute values also the quote and the white-space
-// controls, which a parser would otherwise normalise to spaces.
-QByteArray Escaped(QStringView text, bool attribute)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        char32_t c = text[k].unicode();
-        if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
-            out.append(text[k]).append(text[k + 1]);
-            ++k;
-            continue;
-        }
-        if (IsForbiddenInXml(c))
-            c = 0xFFFD;
-        switch (c) {
-        case u'&': out.append(u"&amp;"); break;
-        case u'<': out.append(u"&lt;"); break;
-        case u'>': out.append(u"&gt;"); break;
-        case u'"': out.append(attribute ? u"&quot;" : u"\""); break;
-        case u'\t': out.append(attribute ? u"&#9;" : u"\t"); break;
-        case u'\n': out.append(attribute ? u"&#10;" : u"\n"); break;
-        case u'\r': out.append(attribute ? u"&#13;" : u"\r"); break;
-        default: out.append(QChar(char16_t(c)));
-        }
-    }
-    return out.toUtf8();
-}
-
+// Text and attribute values are escaped here, never by the callers.
 QByteArray EscapedAttribute(const QByteArray& utf8Value)
 {
-    return Escaped(QString::fromUtf8(utf8Value), true);
+    return XmlEscapeAttribute(QString::fromUtf8(utf8Value)).toUtf8();
 }
 
 // Where a quoted value ends: at the first matching quote that is followed
@@ -450,7 +414,7 @@ void TXMLFile::WriteEntry(qsizetype i, const std::vector<qsizetype>& open)
     QByteArray text = '<' + EscapedTagText(tag.Tag);
     const bool hasEnclosing = !open.empty() && open.back() != 0;
     if (!tag.Lang.isEmpty() && (!hasEnclosing || Tags[size_t(open.back())].Lang != tag.Lang))
-        text += " xml:lang=\"" + Escaped(tag.Lang, true) + '"';
+        text += " xml:lang=\"" + XmlEscapeAttribute(tag.Lang).toUtf8() + '"';
     text += state == XmlTag::Empty ? " />" : ">";
     AppendToBuffer(text);
 }
@@ -491,7 +455,7 @@ void TXMLFile::AppendW(const QString& text)
 
 void TXMLFile::AppendWProcess(const QString& text)
 {
-    Append(Escaped(text, false));
+    Append(XmlEscapeText(text).toUtf8());
 }
 
 void TXMLFile::AppendToBuffer(const QByteArray& bytes)

@@ -50,38 +50,9 @@ const char* CharEndBeforeNul(const char* p)
     return end;
 }
 
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 bool IsScalarValue(uint32_t cp)
 {
     return cp <= MaxCodePoint && !(cp >= 0xD800 && cp <= 0xDFFF);
-}
-
-void AppendUtf8(QByteArray& out, uint32_t cp)
-{
-    if (!IsScalarValue(cp))
-        cp = ReplacementChar;
-    if (cp < 0x80) {
-        out.append(char(cp));
-        return;
-    }
-    const int32_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-    static constexpr uint8_t LeadMark[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    char bytes[4];
-    for (int32_t i = length - 1; i > 0; --i) {
-        bytes[i] = char(0x80 | (cp & 0x3F));
-        cp >>= 6;
-    }
-    bytes[0] = char(LeadMark[length] | cp);
-    out.append(bytes, length);
 }
 
 }  // namespace
@@ -112,10 +83,34 @@ TUtf8Char DecodeUtf8Char(const char* p, const char* end)
     return {cp, rule.Length};
 }
 
+int32_t EncodeUtf8Char(uint32_t cp, std::span<char, MaxUtf8CharBytes> bytes)
+{
+    if (!IsScalarValue(cp))
+        cp = ReplacementChar;
+    if (cp < 0x80) {
+        bytes[0] = char(cp);
+        return 1;
+    }
+    const int32_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    static constexpr uint8_t LeadMark[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (int32_t i = length - 1; i > 0; --i) {
+        bytes[size_t(i)] = char(0x80 | (cp & 0x3F));
+        cp >>= 6;
+    }
+    bytes[0] = char(LeadMark[length] | cp);
+    return length;
+}
+
+void AppendUtf8Char(QByteArray& out, uint32_t cp)
+{
+    char bytes[MaxUtf8CharBytes];
+    out.append(bytes, EncodeUtf8Char(cp, bytes));
+}
+
 QByteArray ByteToUtf8(uint8_t b)
 {
     QByteArray out;
-    AppendUtf8(out, b);
+    AppendUtf8Char(out, b);
     return out;
 }
 
@@ -152,7 +147,7 @@ QByteArray Ucs4ArrayToUtf8(std::span<const uint32_t> codes)
     QByteArray out;
     out.reserve(qsizetype(codes.size()) * 4);
     for (const uint32_t cp : codes)
-        AppendUtf8(out, cp);
+        AppendUtf8Char(out, cp);
     return out;
 }
 
@@ -165,7 +160,7 @@ void CutTrailingUtf8Lead(char* p)
 
 bool SurrogatesToUcs4(char16_t hi, char16_t lo, uint32_t& cp)
 {
-    if (IsHighSurrogate(hi) && IsLowSurrogate(lo)) {
+    if (QChar::isHighSurrogate(hi) && QChar::isLowSurrogate(lo)) {
         cp = (((hi & 0x3FFu) + 0x40) << 10) | (lo & 0x3FFu);
         return true;
     }
@@ -187,7 +182,7 @@ bool Ucs4ToSurrogates(uint32_t cp, char16_t& hi, char16_t& lo)
     }
     // An unpaired high surrogate joined with the unit after it: give back
     // both units, so text survives the round trip through code points.
-    if (IsHighSurrogate(cp >> 16)) {
+    if (QChar::isHighSurrogate(cp >> 16)) {
         hi = char16_t(cp >> 16);
         lo = char16_t(cp & 0xFFFF);
         return true;
@@ -229,7 +224,7 @@ TUCS4Array StrToUcs4Array(const QString& s)
     codes.reserve(size_t(s.size()));
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t unit = s[i].unicode();
-        if (IsHighSurrogate(unit) && i + 1 < s.size()) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < s.size()) {
             uint32_t cp = 0;
             SurrogatesToUcs4(unit, s[i + 1].unicode(), cp);
             codes.push_back(cp);

@@ -56,6 +56,13 @@ bool IsValidUtf8Char(const char* p, const char* end);
 
 QByteArray Ucs4ArrayToUtf8(std::span<const uint32_t> codes);
 
+// One code point as UTF-8 into bytes (U+FFFD for anything that is not a
+// Unicode scalar value, as Ucs4ArrayToUtf8); returns the bytes written, 1 to
+// 4. No allocation, for encoders that go one character at a time.
+constexpr int32_t MaxUtf8CharBytes = 4;
+int32_t EncodeUtf8Char(uint32_t cp, std::span<char, MaxUtf8CharBytes> bytes);
+void AppendUtf8Char(QByteArray& out, uint32_t cp);
+
 // Clears, from the end of a NUL-terminated byte string, every trailing byte of
 // C0 or above (a lead byte whose sequence was cut off).
 void CutTrailingUtf8Lead(char* p);

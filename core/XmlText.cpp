@@ -9,6 +9,58 @@ bool IsDroppedControl(char16_t c)
     return c >= 127 && c <= 159;
 }
 
+// "&", "<" and ">" as their entities; false for any other character.
+bool AppendMarkupEntity(QString& out, char16_t c)
+{
+    switch (c) {
+    case u'&': out += QStringLiteral("&amp;"); return true;
+    case u'<': out += QStringLiteral("&lt;"); return true;
+    case u'>': out += QStringLiteral("&gt;"); return true;
+    default: return false;
+    }
+}
+
+// Characters XML 1.0 cannot hold, not even as a character reference.
+bool IsForbiddenInXml(char16_t c)
+{
+    if (c < 0x20)
+        return c != 0x09 && c != 0x0A && c != 0x0D;
+    return QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF;
+}
+
+// In attribute values only: the quote that delimits them and the white-space
+// controls a parser would normalise to spaces.
+bool AppendAttributeReference(QString& out, char16_t c)
+{
+    switch (c) {
+    case u'"': out += QStringLiteral("&quot;"); return true;
+    case u'\t': out += QStringLiteral("&#9;"); return true;
+    case u'\n': out += QStringLiteral("&#10;"); return true;
+    case u'\r': out += QStringLiteral("&#13;"); return true;
+    default: return false;
+    }
+}
+
+QString EscapeWellFormed(QStringView s, bool attribute)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        char16_t c = s[k].unicode();
+        if (QChar::isHighSurrogate(c) && k + 1 < s.size() && s[k + 1].isLowSurrogate()) {
+            out.append(s[k]).append(s[k + 1]);
+            ++k;
+            continue;
+        }
+        if (IsForbiddenInXml(c))
+            c = 0xFFFD;
+        if (AppendMarkupEntity(out, c) || (attribute && AppendAttributeReference(out, c)))
+            continue;
+        out.append(QChar(c));
+    }
+    return out;
+}
+
 }  // namespace
 
 QString XmlOpenTag(const QString& name)
@@ -70,14 +122,18 @@ QString XmlEscape(const QString& s)
     QString escaped;
     escaped.reserve(s.size());
     for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '&': escaped += QStringLiteral("&amp;"); break;
-        case '<': escaped += QStringLiteral("&lt;"); break;
-        case '>': escaped += QStringLiteral("&gt;"); break;
-        default:
-            if (!IsDroppedControl(c.unicode()))
-                escaped += c;
-        }
+        if (!AppendMarkupEntity(escaped, c.unicode()) && !IsDroppedControl(c.unicode()))
+            escaped += c;
     }
     return escaped;
+}
+
+QString XmlEscapeText(QStringView s)
+{
+    return EscapeWellFormed(s, false);
+}
+
+QString XmlEscapeAttribute(QStringView s)
+{
+    return EscapeWellFormed(s, true);
 }

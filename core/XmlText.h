@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Builders and readers of XML tag texts. Values are written as given:
 // callers escape them with XmlEscape where needed.
@@ -23,3 +24,13 @@ void SetXmlAttr(QString& tag, const QString& name, const QString& value);
 // "&", "<", ">" as entities; control characters other than TAB, LF, FF and
 // CR, DEL and the C1 controls dropped; quotes kept.
 QString XmlEscape(const QString& s);
+
+// Text and attribute values of a document that must stay well-formed XML
+// 1.0, for the XML writer: "&", "<", ">" as entities; in attribute values
+// also the double quote and TAB, LF, CR as references, since a parser would
+// turn those controls into spaces. What XML cannot hold even as a reference
+// (the other C0 controls, a lone surrogate, U+FFFE, U+FFFF) becomes U+FFFD:
+// unlike XmlEscape, which keeps its own older rules, nothing is dropped and a
+// form feed does not pass.
+QString XmlEscapeText(QStringView s);
+QString XmlEscapeAttribute(QStringView s);

@@ -81,8 +81,8 @@ void TDeviceMapping::FixIsotropic()
     if (FMode != TMappingMode::Isotropic)
         return;
     // Physical size of one logical unit on each axis, in inches.
-    const double unitX = std::fabs(double(FViewportExt.x()) / FWindowExt.x()) / FLogPixelsX;
-    const double unitY = std::fabs(double(FViewportExt.y()) / FWindowExt.y()) / FLogPixelsY;
+    const double unitX = std::fabs(ScaleX()) / FLogPixelsX;
+    const double unitY = std::fabs(ScaleY()) / FLogPixelsY;
     if (unitX > unitY)
         FViewportExt.setX(ShrunkExtent(FViewportExt.x(), unitY / unitX));
     else if (unitY > unitX)
@@ -101,10 +101,16 @@ QPoint TDeviceMapping::DPtoLP(QPoint device) const
                   MapAxis(device.y(), FViewportOrg.y(), FViewportExt.y(), FWindowExt.y(), FWindowOrg.y()));
 }
 
+QPointF TDeviceMapping::LPtoDPF(QPointF logical) const
+{
+    return QPointF((logical.x() - FWindowOrg.x()) * ScaleX() + FViewportOrg.x(),
+                   (logical.y() - FWindowOrg.y()) * ScaleY() + FViewportOrg.y());
+}
+
 TDeviceMapping::TCoefficients TDeviceMapping::Coefficients() const
 {
-    const double scaleX = double(FViewportExt.x()) / FWindowExt.x();
-    const double scaleY = double(FViewportExt.y()) / FWindowExt.y();
+    const double scaleX = ScaleX();
+    const double scaleY = ScaleY();
     return {scaleX, scaleY, FViewportOrg.x() - FWindowOrg.x() * scaleX,
             FViewportOrg.y() - FWindowOrg.y() * scaleY};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <cstdint>
 
 // Text alignment flags with the values callers were written for.
@@ -48,7 +49,12 @@ public:
 
     QPoint LPtoDP(QPoint logical) const;
     QPoint DPtoLP(QPoint device) const;
+    // The exact real form, for glyph placement: no rounding.
+    QPointF LPtoDPF(QPointF logical) const;
     TCoefficients Coefficients() const;
+    // Device pixels per logical unit on each axis (signed).
+    double ScaleX() const { return double(FViewportExt.x()) / FWindowExt.x(); }
+    double ScaleY() const { return double(FViewportExt.y()) / FWindowExt.y(); }
 
     bool BackgroundTransparent() const { return FBackgroundTransparent; }
     void SetBackgroundTransparent(bool on) { FBackgroundTransparent = on; }

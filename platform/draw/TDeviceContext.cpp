@@ -44,7 +44,7 @@ std::vector<char32_t> CodePoints(const QString& text)
 TDeviceContext::TDeviceContext(TDrawTarget& target, TFontStore& fonts)
     : FTarget(target), FFonts(fonts)
 {
-    FState.mapping = TDcMapping(target.DpiX(), target.DpiY());
+    FState.mapping = TDeviceMapping(target.DpiX(), target.DpiY());
     FState.font = StockFont();
 }
 
@@ -283,16 +283,16 @@ void TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
     run.BackColor = FState.bkColor;
     run.Origin = QPoint(left, baseline);
 
-    const TDcMapping& map = FState.mapping;
+    const TDeviceMapping& map = FState.mapping;
     run.PixelSize = std::fabs(scale.Factor() * face.Metrics().UnitsPerEm * map.ScaleY());
     int64_t pen = left;
     for (const int32_t advance : run.Advances) {
-        run.Positions.push_back(map.ToDeviceF(QPointF(double(pen), baseline)));
+        run.Positions.push_back(map.LPtoDPF(QPointF(double(pen), baseline)));
         pen += advance;
     }
     const auto deviceBand = [&](double from, double to) {
-        const QPointF a = map.ToDeviceF(QPointF(left, baseline - down * from));
-        const QPointF b = map.ToDeviceF(QPointF(double(left) + extent, baseline - down * to));
+        const QPointF a = map.LPtoDPF(QPointF(left, baseline - down * from));
+        const QPointF b = map.LPtoDPF(QPointF(double(left) + extent, baseline - down * to));
         return QRectF(a, b).normalized();
     };
     run.DeviceCell = deviceBand(metrics.Ascent, -metrics.Descent);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/TDcMapping.h"
+#include "platform/TDeviceMapping.h"
 #include "platform/draw/TDrawObjects.h"
 #include "platform/draw/TDrawTarget.h"
 #include "platform/fonts/TFontKey.h"
@@ -29,25 +29,27 @@ class TFontFace;
 class TDeviceContext {
 public:
     // Text alignment flags, with the values callers were written for.
-    static constexpr uint32_t AlignNoUpdateCP = 0, AlignUpdateCP = 1;
-    static constexpr uint32_t AlignLeft = 0, AlignRight = 2, AlignCenter = 6;
-    static constexpr uint32_t AlignTop = 0, AlignBottom = 8, AlignBaseline = 24;
+    static constexpr uint32_t AlignNoUpdateCP = TextAlign::NoUpdateCP, AlignUpdateCP = TextAlign::UpdateCP;
+    static constexpr uint32_t AlignLeft = TextAlign::Left, AlignRight = TextAlign::Right;
+    static constexpr uint32_t AlignCenter = TextAlign::Center;
+    static constexpr uint32_t AlignTop = TextAlign::Top, AlignBottom = TextAlign::Bottom;
+    static constexpr uint32_t AlignBaseline = TextAlign::Baseline;
 
     enum class TBkMode { Transparent, Opaque };
 
     TDeviceContext(TDrawTarget& target, TFontStore& fonts);
 
     // Mapping.
-    const TDcMapping& Mapping() const { return FState.mapping; }
-    int32_t DpiX() const { return FState.mapping.DpiX(); }
-    int32_t DpiY() const { return FState.mapping.DpiY(); }
-    void SetMapMode(TDcMapping::TMode mode) { FState.mapping.SetMode(mode); }
+    const TDeviceMapping& Mapping() const { return FState.mapping; }
+    int32_t DpiX() const { return FState.mapping.LogPixelsX(); }
+    int32_t DpiY() const { return FState.mapping.LogPixelsY(); }
+    void SetMapMode(TMappingMode mode) { FState.mapping.SetMapMode(mode); }
     bool SetWindowExt(int32_t cx, int32_t cy) { return FState.mapping.SetWindowExt(cx, cy); }
     bool SetViewportExt(int32_t cx, int32_t cy) { return FState.mapping.SetViewportExt(cx, cy); }
     void SetWindowOrg(int32_t x, int32_t y) { FState.mapping.SetWindowOrg(x, y); }
     void SetViewportOrg(int32_t x, int32_t y) { FState.mapping.SetViewportOrg(x, y); }
-    QPoint LPtoDP(QPoint logical) const { return FState.mapping.ToDevice(logical); }
-    QPoint DPtoLP(QPoint device) const { return FState.mapping.ToLogical(device); }
+    QPoint LPtoDP(QPoint logical) const { return FState.mapping.LPtoDP(logical); }
+    QPoint DPtoLP(QPoint device) const { return FState.mapping.DPtoLP(device); }
 
     // Saved states: SaveDC gives the new depth (1 for the first save);
     // RestoreDC goes back to a depth (> 0) or that many saves back (< 0) and
@@ -104,7 +106,7 @@ public:
 
 private:
     struct TState {
-        TDcMapping mapping{96, 96};
+        TDeviceMapping mapping{96, 96};
         TColorRef textColor = 0;
         TColorRef bkColor = 0xFFFFFF;
         TBkMode bkMode = TBkMode::Opaque;

@@ -1,4 +1,5 @@
 #include "plugins/HyphenatePlugin.h"
+#include "plugins/ScriptBreaks.h"
 
 // Ethiopic is a syllabary: a break may come after any unit that is not an
 // Ethiopic punctuation mark, and not directly before such a mark unless the
@@ -15,14 +16,6 @@ bool IsEthiopicChar(char16_t c)
 bool IsEthiopicPunctuation(char16_t c)
 {
     return c >= 0x1361 && c <= 0x1368;
-}
-
-// The line breaker's flags survive only between two Ethiopic units.
-void KeepBreaksInsideScript(const char16_t* S, uint32_t lS, uint8_t* PH)
-{
-    for (uint32_t i = 0; i + 1 < lS; ++i)
-        if (!(IsEthiopicChar(S[i]) && IsEthiopicChar(S[i + 1])))
-            PH[i + 1] = 0;
 }
 
 // Runs in ascending order on purpose: a mark clears the break before it
@@ -46,6 +39,6 @@ HYPHENATE_EXPORT void Hyphenate(int32_t LangID, const char16_t* S, uint32_t lS, 
         return;
     PH[0] = 0;
     PH[lS - 1] = 0;
-    KeepBreaksInsideScript(S, lS, PH);
+    KeepBreaksInsideScript(S, lS, PH, IsEthiopicChar);
     BreakAfterEveryUnitButPunctuation(S, lS, PH);
 }

@@ -1,4 +1,5 @@
 #include "plugins/HyphenatePlugin.h"
+#include "plugins/ScriptBreaks.h"
 
 // In an Indic script the line breaker's own cluster boundaries stay; in
 // Latin transliteration a break comes directly after a vowel (not inside
@@ -37,14 +38,6 @@ bool BreaksAfterVowel(char16_t vowel, char16_t next)
     return !diphthong && !IsVisargaOrAnusvara(next);
 }
 
-// The line breaker's flags survive only between two Indic units.
-void KeepBreaksInsideScript(const char16_t* S, uint32_t lS, uint8_t* PH)
-{
-    for (uint32_t i = 0; i + 1 < lS; ++i)
-        if (!(IsIndicChar(S[i]) && IsIndicChar(S[i + 1])))
-            PH[i + 1] = 0;
-}
-
 // Never sets a break after the first unit or before the last one, so the
 // first unit is never examined and a word-initial vowel gives no break.
 void BreakAfterSyllables(const char16_t* S, uint32_t lS, uint8_t* PH)
@@ -65,6 +58,6 @@ HYPHENATE_EXPORT void Hyphenate(int32_t LangID, const char16_t* S, uint32_t lS, 
         return;
     PH[0] = 0;
     PH[lS - 1] = 0;
-    KeepBreaksInsideScript(S, lS, PH);
+    KeepBreaksInsideScript(S, lS, PH, IsIndicChar);
     BreakAfterSyllables(S, lS, PH);
 }

@@ -156,6 +156,14 @@ TEST_P(NumberParsing, Hexadecimal)
         EXPECT_EQ(HexToIntA(c.s.toLatin1()), c.want);
     }
     EXPECT_EQ(HexToIntBufA("1aZZ", 2), 26);
+    // Only the ASCII digits and letters: not their neighbours, not a wider
+    // unit whose low byte is one.
+    const std::pair<uint32_t, int32_t> digits[] = {
+        {'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15}, {'/', -1}, {':', -1},
+        {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {0x130, -1}, {0xFF10, -1}, {0x10041, -1},
+    };
+    for (const auto& [c, want] : digits)
+        EXPECT_EQ(HexDigitValue(c), want) << c;
     EXPECT_EQ(HexToIntBufA("1a", 0), 0);
     EXPECT_EQ(IntToHexL(255, 4), "00ff");
     EXPECT_EQ(IntToHexL(0x12345, 2), "12345");

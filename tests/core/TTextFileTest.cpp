@@ -1,4 +1,5 @@
 #include "core/DefinitionTables.h"
+#include "core/LegacyCodePage.h"
 #include "core/TTextFile.h"
 #include "platform/Errors.h"
 #include "support/TTestContext.h"
@@ -336,6 +337,26 @@ TEST(TTextFile, EightBitWritesAndReads)
     EXPECT_EQ(file->ReadLine(), u"\u00E9\u20AC?\u00FF"_qs) << "through the legacy code page";
 }
 
+// Code page 0 is the program's one legacy code page preference, for
+// reading, writing and bytes that are no UTF-8 alike.
+TEST(TTextFile, LegacyCodePageFollowsThePreference)
+{
+    TTestContext test;
+    SetLegacyCodePage("windows-1251");
+    const QString path = PathIn(test, u"cyrillic.txt"_qs);
+    {
+        auto file = TTextFile::CreateWrite(path, typ8bit);
+        file->SetConvertAnsi(true);
+        file->WriteWStr(u"\u0416\u00E9"_qs);
+    }
+    EXPECT_EQ(ReadAll(path), "\xC6?");
+    auto file = TTextFile::Create(path);
+    file->SetConvertAnsi(true);
+    EXPECT_EQ(file->ReadLine(), u"\u0416?"_qs);
+    TTextFile::CreateWrite(path, typUTF8)->WriteAStr("\xC6");
+    EXPECT_EQ(ReadAll(path), "\xEF\xBB\xBF\xD0\x96");
+}
+
 TEST(TTextFile, SetCodepageByName)
 {
     TTestContext test;
@@ -368,6 +389,19 @@ TEST(TTextFile, SetCodepageByName)
 // Invalid input decodes as U+FFFD, one per maximal invalid subpart, and a
 // byte that cannot continue a sequence starts the next character. Python's
 // "replace" decoder follows the same Unicode practice and judges.
+// Characters and a cut-off sequence at every place around the end of the
+// first buffer load.
+TEST(TTextFile, Utf8AcrossTheBufferBoundary)
+{
+    TTestContext test;
+    for (int32_t lead = 1014; lead <= 1024; ++lead) {
+        SCOPED_TRACE(lead);
+        const QString path = WriteFile(test, QByteArray(lead, 'a') + "\xE2\x82\xAC\xF0\x9F\x98\x80\xE2\x82Z\xC3\xA9");
+        EXPECT_EQ(TTextFile::Create(path, typUTF8)->ReadString(),
+                  QString(lead, u'a') + QString::fromUtf16(u"\u20AC\U0001F600\uFFFDZ\u00E9"));
+    }
+}
+
 TEST(TTextFile, InvalidUtf8DecodesLikePython)
 {
     TTestContext test;

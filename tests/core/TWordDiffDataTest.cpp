@@ -214,6 +214,7 @@ TEST(TWordDiffData, CollatesWithTDiff)
 
 TEST(TWordDiffData, NormalisationSeesTheNeighboursButChangesOnlyTheWord)
 {
+    TTestContext test;
     QTemporaryDir dir;
     // A final e (not ae) before "est" is written ae; "est" itself becomes EST, but not
     // where it is only the context of another word.
@@ -231,11 +232,13 @@ TEST(TWordDiffData, NormalisationSeesTheNeighboursButChangesOnlyTheWord)
 
 TEST(LoadWordNormalisation, RulesFileEncodingsAndForms)
 {
+    TTestContext test;
     QTemporaryDir dir;
     struct { const char* name; QByteArray bytes; QString word, want; } cases[] = {
         {"legacy code page", "ae\t\xE6\n", "caelum", QString::fromUtf8("c\xC3\xA6lum")},
         {"UTF-8 with BOM", "\xEF\xBB\xBF\xC3\xA6\tae\n", QString::fromUtf8("c\xC3\xA6lum"), "caelum"},
         {"UTF-16 LE with BOM", QByteArray("\xFF\xFE" "v\0\t\0u\0", 8), "vnus", "unus"},
+        {"UTF-16 BE with BOM", QByteArray("\xFE\xFF" "\0v\0\t\0u\0\r\0\n", 12), "vnus", "unus"},
         {"line without TAB deletes", "h\n", "hora", "ora"},
         {"backslash group reference", "(u)(n)\t\\2\\1\n", "unus", "nuus"},
         {"uncompilable rule skipped", "(\tx\nu\tv\n", "unus", "vnvs"},
@@ -252,6 +255,7 @@ TEST(LoadWordNormalisation, RulesFileEncodingsAndForms)
 
 TEST(LoadWordNormalisation, UnreadableRulesFileMeansNone)
 {
+    TTestContext test;
     QTemporaryDir dir;
     const QString locked = WriteRules(dir, "u\tv\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
@@ -275,6 +279,7 @@ TEST(LoadWordNormalisation, UnreadableRulesFileMeansNone)
 // the tighter limit is set.
 TEST(LoadWordNormalisation, PathologicalRuleStopsAtTheMatchLimit)
 {
+    TTestContext test;
     QTemporaryDir dir;
     struct { const char* name; QByteArray rule; int32_t run; } cases[] = {
         {"never matches", "(a+)+$", 40},

@@ -172,6 +172,26 @@ TEST(Utf8, Ucs4ArrayToUtf8)
     EXPECT_EQ(Ucs4ArrayToUtf8(std::span(codes).first(2)), QByteArray("ab"));
 }
 
+// Every scalar value encodes to a sequence the decoder reads back whole;
+// anything else encodes as U+FFFD, as the array form writes it.
+TEST(Utf8, EncodeUtf8CharRoundTripsEveryCodePoint)
+{
+    char bytes[MaxUtf8CharBytes];
+    for (uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        const int32_t length = EncodeUtf8Char(cp, bytes);
+        const TUtf8Char back = DecodeUtf8Char(bytes, bytes + length);
+        const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+        ASSERT_EQ(back.Cp, surrogate ? ReplacementChar : cp) << cp;
+        ASSERT_EQ(back.Length, length) << cp;
+    }
+    for (const uint32_t bad : {0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(bad);
+        QByteArray appended("x");
+        AppendUtf8Char(appended, bad);
+        EXPECT_EQ(appended, "x\xEF\xBF\xBD");
+    }
+}
+
 TEST(Utf8, CutTrailingUtf8Lead)
 {
     struct {

@@ -47,3 +47,19 @@ TEST(XmlText, XmlEscape)
     EXPECT_EQ(XmlEscape(QString::fromUtf16(u"\t\n\f\r|\v\x01\x1F\x7F\x85\x9F\xA0")),
               QString::fromUtf16(u"\t\n\f\r|\xA0"));
 }
+
+// The writer's forms keep every character, as U+FFFD where XML cannot hold
+// it; XmlEscape drops controls and leaves what is no concern of its rules.
+TEST(XmlText, WellFormedEscapesAgainstXmlEscape)
+{
+    const QString input = QString::fromUtf16(u"a<&>\"'\t\n\f\v\r\x7F\x85") + QChar(0xD800) +
+                          QString::fromUtf16(u"\U0001F600\xFFFE");
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    const QString bad(QChar(0xFFFD));
+    EXPECT_EQ(XmlEscape(input),
+              QString::fromUtf16(u"a&lt;&amp;&gt;\"'\t\n\f\r") + QChar(0xD800) + pair + QChar(0xFFFE));
+    EXPECT_EQ(XmlEscapeText(input), "a&lt;&amp;&gt;\"'\t\n" + bad + bad + QString::fromUtf16(u"\r\x7F\x85") +
+                                        bad + pair + bad);
+    EXPECT_EQ(XmlEscapeAttribute(input), "a&lt;&amp;&gt;&quot;'&#9;&#10;" + bad + bad +
+                                             QString::fromUtf16(u"&#13;\x7F\x85") + bad + pair + bad);
+}

@@ -22,7 +22,7 @@ void PrepareDrawTests()
 
 void SetUpHundredthsOfMm(TDeviceContext& dc, double scale)
 {
-    dc.SetMapMode(TDcMapping::TMode::Isotropic);
+    dc.SetMapMode(TMappingMode::Isotropic);
     dc.SetWindowExt(32766, 32766);
     dc.SetViewportExt(int32_t(std::lround(dc.DpiX() * 32766 / 25.4 / 100 / scale)),
                       int32_t(std::lround(dc.DpiY() * 32766 / 25.4 / 100 / scale)));
