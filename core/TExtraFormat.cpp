@@ -85,7 +85,7 @@ std::unique_ptr<TExtraFormat> TExtraFormat::ChainFromStream(QIODevice& s, int32_
     std::unique_ptr<TExtraFormat> element = ExtraFormatRegistry().Create(StreamReadInteger(s));
     if (!element)
         return nullptr;
-    if (length >= MaxChainLength)
+    if (length > MaxChainLength)
         throw EStreamReadError();
     element->Next = ChainFromStream(s, length + 1);
     element->ReadFromStream(s);

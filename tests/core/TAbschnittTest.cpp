@@ -459,14 +459,21 @@ TEST_F(TAbschnittTest, DeepChainsInTextAreCut)
 
 TEST_F(TAbschnittTest, LongChainsInStreamsAreRefused)
 {
-    QByteArray bytes = Written(TAbschnitt()).chopped(4);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::Append);
-    for (int i = 0; i < TExtraFormat::MaxChainLength + 1; ++i)
-        StreamWriteInteger(buffer, TRule::ClassTypeID());
-    StreamWriteInteger(buffer, 0);
-    for (int i = 0; i < TExtraFormat::MaxChainLength + 1; ++i)
-        StreamWriteInteger(buffer, i);
-    buffer.close();
-    EXPECT_THROW(ReadStream(bytes), EStreamReadError);
+    const auto chainOf = [](int32_t length) {
+        QByteArray bytes = Written(TAbschnitt()).chopped(4);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::Append);
+        for (int32_t i = 0; i < length; ++i)
+            StreamWriteInteger(buffer, TRule::ClassTypeID());
+        StreamWriteInteger(buffer, 0);
+        for (int32_t i = 0; i < length; ++i)
+            StreamWriteInteger(buffer, i);
+        return bytes;
+    };
+    int32_t length = 0;
+    const TAbschnitt longest = ReadStream(chainOf(TExtraFormat::MaxChainLength));
+    for (const TExtraFormat* e = longest.Extra.get(); e; e = e->Next.get())
+        ++length;
+    EXPECT_EQ(length, TExtraFormat::MaxChainLength);
+    EXPECT_THROW(ReadStream(chainOf(TExtraFormat::MaxChainLength + 1)), EStreamReadError);
 }
