@@ -457,7 +457,8 @@ bool TMarkupWalker::GetCommand(int32_t A, TWalkerCommand& C)
         return false;
     const QByteArray content = FText.GetAnsiString(C.A1, std::min(C.A2, C.A1 + CommandTextLimit - 1));
     const QByteArray plain = MarkupCodesToPlainA(content, false);
-    const QByteArray name = plain.left(plain.indexOf(':'));
+    const qsizetype colonInPlain = plain.indexOf(':');
+    const QByteArray name = colonInPlain < 0 ? plain : plain.left(colonInPlain);
     if (name.isEmpty())
         return false;
     C.Command = name.left(CommandNameLength).toLower();
