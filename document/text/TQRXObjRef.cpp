@@ -2,6 +2,7 @@
 
 #include "core/NumberParsing.h"
 #include "document/text/PartMarkup.h"
+#include "document/text/TFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +83,10 @@ bool GetObjRef(TFile& text, int32_t N, TQRXObjectsBasic* objects, TQRXObjRef& OR
 {
     bool found = false;
     ORef.O = nullptr;  // an object is known only through this text's "L" item
-    for (const QByteArray& item : SplitParams(GetParams(text, N))) {
+    // The area letter is the key of the first item.
+    const int32_t end = ParamsEnd(text, N + 1);
+    const QByteArray params = end > N && text.GetChar(N - 1) == '{' ? text.GetAnsiString(N, end - 1) : QByteArray();
+    for (const QByteArray& item : SplitParams(params)) {
         const TItem it = ReadItem(item);
         const TQRXObjectBasic* o = ORef.O;
         if (it.key == "L") {
