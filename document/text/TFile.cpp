@@ -1,5 +1,6 @@
 #include "document/text/TFile.h"
 
+#include "core/MarkupEscapes.h"
 #include "core/TempFiles.h"
 #include "document/text/TextCodec.h"
 #include "platform/Errors.h"
@@ -33,7 +34,7 @@ QByteArray ExpandPlainText(const char* bytes, int32_t count)
         if (byte >= 32 || byte == '\t' || byte == '\n' || byte == '\r')
             kept += char(byte);
     }
-    return TextCodec::EscapeMarkup(kept.constData(), int32_t(kept.size()));
+    return EscapeMarkupA(kept, false);
 }
 
 // Insert takes zero-terminated bytes, so a zero byte of the source cannot

@@ -1,6 +1,7 @@
 #include "document/text/TQRXFile.h"
 
-#include "document/text/TextCodec.h"
+#include "core/MarkupConversion.h"
+#include "core/MarkupEscapes.h"
 
 std::unique_ptr<TQRXFile> TQRXFile::CreatePhysical(const QString& AName, bool AReadOnly)
 {
@@ -14,12 +15,14 @@ std::unique_ptr<TQRXFile> TQRXFile::CreateVirtual(const char* PC, int32_t lPC)
 
 int32_t TQRXFile::AppendWideString(const QString& S)
 {
-    return Append(TextCodec::StrToMarkup(S));
+    return Append(StrToMarkup(S, false));
 }
 
 char32_t TQRXFile::GetWideCharExp(int32_t A)
 {
-    if (GetChar(A) == '^')
-        return TextCodec::CaretCodeChar(GetWideChar(A + 1));
-    return GetWideChar(A);
+    if (GetChar(A) != '^')
+        return GetWideChar(A);
+    // A code letter is ASCII; any other character after "^" shows itself.
+    const char32_t letter = GetWideChar(A + 1);
+    return letter < 0x80 ? CaretCodeChar(uint8_t(letter)) : letter;
 }

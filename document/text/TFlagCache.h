@@ -1,0 +1,44 @@
+#pragma once
+
+#include "document/text/TAreaStack.h"
+
+#include <cstdint>
+#include <vector>
+
+class TFile;
+
+// Remembered area stacks of one part's text, so that finding the areas open
+// at a position walks a short way. Entry k belongs to positions
+// k*BlockSize .. k*BlockSize+BlockSize-1 and holds one position with its
+// stack; position 0 marks an empty entry. Every change of the text must be
+// announced with BeforeInsert while the old bytes are still there.
+class TFlagCache {
+public:
+    struct TEntry {
+        int32_t Pos = 0;
+        TAreaStack Flags;
+    };
+
+    static constexpr int32_t BlockSize = 5000;   // bytes per entry
+    static constexpr int32_t RefreshFrom = 100;  // an entry this far from a query is replaced
+    static constexpr int32_t SmallText = 1023;   // texts up to this length are not cached
+
+    // Where a walk to A starts: position 1 with no level, or the nearest
+    // entry (ties to the later one).
+    TEntry StartFor(int32_t A) const;
+    // Keeps the stack at A in its block's entry unless that entry is in use
+    // near A.
+    void Store(int32_t A, const TAreaStack& flags);
+    // Empties every entry after A.
+    void InvalidateFlagBuffer(int32_t A);
+    // The bytes strictly between N and M of text are about to become the lPC
+    // bytes of PC.
+    void BeforeInsert(TFile& text, int32_t N, int32_t M, const char* PC, int32_t lPC);
+
+    const std::vector<TEntry>& Entries() const { return FEntries; }
+
+private:
+    void Shift(int32_t N, int32_t M, int32_t delta);
+
+    std::vector<TEntry> FEntries;
+};
