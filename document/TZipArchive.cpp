@@ -125,31 +125,33 @@ QString TZipArchive::ErrorText()
     return QString::fromUtf8(zip_strerror(FArchive));
 }
 
+// The library frees the copy once it has written it; an empty entry has
+// none, as the library would not free a block of no bytes.
 bool TZipArchive::AddBytes(const QByteArray& name, const QByteArray& bytes)
 {
-    // The library frees the copy once it has written it.
-    void* copy = std::malloc(size_t(std::max<qsizetype>(bytes.size(), 1)));
-    if (!copy)
-        return false;
-    std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
-    zip_source_t* source = zip_source_buffer(FArchive, copy, zip_uint64_t(bytes.size()), 1);
+    void* copy = nullptr;
+    if (!bytes.isEmpty()) {
+        copy = std::malloc(size_t(bytes.size()));
+        if (!copy)
+            return false;
+        std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    }
+    zip_source_t* source = zip_source_buffer(FArchive, copy, zip_uint64_t(bytes.size()), copy ? 1 : 0);
     if (!source) {
         std::free(copy);
         return false;
     }
-    const zip_int64_t index = zip_file_add(FArchive, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        return false;
-    }
-    return zip_set_file_compression(FArchive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) == 0;
+    return AddSource(name, source);
 }
 
 bool TZipArchive::AddFile(const QByteArray& name, const QString& path)
 {
     zip_source_t* source = zip_source_file(FArchive, QFile::encodeName(path).constData(), 0, 0);
-    if (!source)
-        return false;
+    return source && AddSource(name, source);
+}
+
+bool TZipArchive::AddSource(const QByteArray& name, zip_source* source)
+{
     const zip_int64_t index = zip_file_add(FArchive, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);

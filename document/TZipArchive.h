@@ -8,6 +8,7 @@
 #include <memory>
 
 struct zip;
+struct zip_source;
 
 // One zip archive through libzip. Changes are staged and written by
 // Commit (libzip writes the whole archive then); files named by AddFile
@@ -52,6 +53,7 @@ public:
 
 private:
     TZipArchive(zip* archive, const QString& path, TMode mode);
+    bool AddSource(const QByteArray& name, zip_source* source);  // takes the source
     void ExtractDeflate64(int64_t index, int64_t compressedSize, int64_t size, uint32_t crc,
                           const TByteSink& sink);
     void ExtractThroughLibrary(int64_t index, int64_t compressedSize, int64_t size, const TByteSink& sink);
