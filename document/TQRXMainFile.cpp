@@ -1,0 +1,6 @@
+#include "document/TQRXMainFile.h"
+
+void TQRXMainFile::AddEmptyText()
+{
+    WritePart("Text", QByteArray("{S\\\\S}\r\n"));
+}

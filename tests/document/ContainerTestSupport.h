@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/text/TFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// A marked-up part's store: the content framed by 01 and 01 01 01.
+std::unique_ptr<TFile> MarkedStore(const QByteArray& content);
+QByteArray Framed(const QByteArray& content);
+
+// Runs an outside tool; false when it is not installed. `output` receives
+// its standard output, `exitCode` its exit code.
+bool RunTool(const QString& program, const QStringList& arguments, QByteArray& output, int& exitCode,
+             const QByteArray& input = QByteArray());
+
+// Random bytes, the same for the same seed.
+QByteArray RandomBytes(int32_t count, uint32_t seed);
+
+// The names of the files in a folder.
+QStringList FilesIn(const QString& folder);
