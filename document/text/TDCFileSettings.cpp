@@ -46,14 +46,12 @@ QString UpgradeLegacyText(uint32_t version, QString s)
     return s;
 }
 
-uint32_t FormatVersion(TDateiFormatBasic* Frm, uint32_t Vers)
+// Texts are read by the version of the text itself, not of the format being
+// read: a format of an old file also reads the current defaults of a part,
+// whose texts taken as old ones would be damaged.
+QString StringArgument(uint32_t Vers, QByteArrayView value)
 {
-    return Frm != nullptr ? Frm->Version : Vers;
-}
-
-QString StringArgument(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView value)
-{
-    return UpgradeLegacyText(FormatVersion(Frm, Vers), MarkupToStr(value.toByteArray(), true));
+    return UpgradeLegacyText(Vers, MarkupToStr(value.toByteArray(), true));
 }
 
 // Font names of old texts stored their blanks as dots.
@@ -76,13 +74,12 @@ QByteArray FontDelDots(QByteArray text)
 
 void ReadFont(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView value, TSchrift& font)
 {
-    const uint32_t version = FormatVersion(Frm, Vers);
-    if (version >= EscapedFontVersion) {
+    if (Vers >= EscapedFontVersion) {
         font.FromString(ReadFormatField(value), Frm, nullptr, false);
         return;
     }
     QByteArray text = value.toByteArray();
-    if (version <= DottedFontVersion)
+    if (Vers <= DottedFontVersion)
         text = FontDelDots(text);
     font.FromString(text, Frm, nullptr, false);
 }
@@ -154,14 +151,14 @@ void TDCFile::ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayV
     case '_': SpaceZwischenSigla = Byte(P.sliced(1)); break;
     case 'S':
         switch (Upper(P, 1)) {
-        case 'S': Sequens = StringArgument(Frm, Vers, P.sliced(2)); break;
-        case 'T': BisZeichen = StringArgument(Frm, Vers, P.sliced(2)); break;
-        case 'C': NachQuerverweis = StringArgument(Frm, Vers, P.sliced(2)); break;
+        case 'S': Sequens = StringArgument(Vers, P.sliced(2)); break;
+        case 'T': BisZeichen = StringArgument(Vers, P.sliced(2)); break;
+        case 'C': NachQuerverweis = StringArgument(Vers, P.sliced(2)); break;
         case 'R':
             if (Upper(P, 2) == 'P')
-                CrossRefStrPage = StringArgument(Frm, Vers, P.sliced(3));
+                CrossRefStrPage = StringArgument(Vers, P.sliced(3));
             else if (Upper(P, 2) == 'L')
-                CrossRefStrLine = StringArgument(Frm, Vers, P.sliced(3));
+                CrossRefStrLine = StringArgument(Vers, P.sliced(3));
             break;
         default: break;
         }
