@@ -1,6 +1,9 @@
 #include "core/GeneralProcs.h"
 
+#include "core/FormatFields.h"
+#include "core/MarkupConversion.h"
 #include "core/SystemHelpers.h"
+#include "core/TSchrift.h"
 #include "core/XmlText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
@@ -223,6 +226,31 @@ QByteArray ParamRect(const QByteArray& key, const TRect& r)
 {
     return Field(key, QByteArray::number(r.Left) + ',' + QByteArray::number(r.Top) + ',' +
                           QByteArray::number(r.Right) + ',' + QByteArray::number(r.Bottom));
+}
+
+QByteArray ParamText(const QByteArray& key, const QString& s)
+{
+    return Field(key, StrToMarkup(s, true));
+}
+
+QByteArray ParamSchrift(const QByteArray& key, const TSchrift& s, TDateiFormatBasic* format,
+                        const TSchrift* reference, int32_t tempId)
+{
+    return Field(key, EscapeFormatStr(s.ToAnsiString(format, reference, tempId), true));
+}
+
+QByteArray EncodeSettingValue(const QString& s)
+{
+    return StrField(s);
+}
+
+QString DecodeSettingValue(const QByteArray& p)
+{
+    QString s = QString::fromUtf8(UnescapeFormatStr(p));
+    for (QChar& ch : s)
+        if (ch == u'*' || ch == u'?' || ch == u'\x1F')
+            ch = u'\\';
+    return s;
 }
 
 bool ParamToBool(const QByteArray& value)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <cstdint>
 
+class TDateiFormatBasic;
+struct TSchrift;
+
 // Small services every layer uses: the busy cursor, the balance of the text
 // caret, folders, option-string fields, three-state helpers, shell opening
 // and the list of commands that change a document. The counters live in the
@@ -37,9 +40,20 @@ QByteArray ParamByte(const QByteArray& key, uint8_t b);
 // Fixed point with "." whatever the locale; decimals kept within 0..20.
 QByteArray ParamFloat(const QByteArray& key, int32_t decimals, double x);
 QByteArray ParamRect(const QByteArray& key, const TRect& r);  // left,top,right,bottom
+// s as marked-up text with "|" escaped, so the field ends at the next bar.
+QByteArray ParamText(const QByteArray& key, const QString& s);
+// The letter-coded text of s relative to reference (nullptr: to nothing),
+// with every format-string escape, so it holds neither "|" nor "\".
+QByteArray ParamSchrift(const QByteArray& key, const TSchrift& s, TDateiFormatBasic* format,
+                        const TSchrift* reference, int32_t tempId);
 // True when the integer at the start of the value is greater than 0.
 bool ParamToBool(const QByteArray& value);
 bool ParamToBoolW(const QString& value);
+
+// Values of key=value items: UTF-8, fully escaped. Decoding also turns "*",
+// "?" and U+001F into "\", as older files stored backslashes.
+QByteArray EncodeSettingValue(const QString& s);
+QString DecodeSettingValue(const QByteArray& p);
 
 // Check boxes with a third, undefined state: 0 clear, 1 set, 2 undefined.
 int32_t TriStateOfInteger(int32_t v);

@@ -1,21 +1,29 @@
 #pragma once
 
 #include "core/TAbsatz.h"
+#include "core/TAppEintrag.h"
+#include "core/TAppNotLinie.h"
+#include "core/TChangeWord.h"
 #include "core/TSchrift.h"
 #include "document/text/TPartEnvironment.h"
 #include "document/text/TQRXFile.h"
 #include "platform/TRect.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TDateiBasic;
 class TDateiFormatBasic;
 class TDChildBas;
+
+// True only while ChangeEintragWords rewrites the numbers of a tag.
+bool& ChangingEntryWords();
 
 // Whether changes are recorded for undo; only uiUndo records.
 enum TInsMode : uint8_t { uiNever, uiUndo, uiRedo };
@@ -81,6 +89,34 @@ public:
 
     void AssignFrom(TDCFile& AF);
 
+    // Entry (W) and cross-reference (R) tags; A is the position of the "{".
+    // False, and E unchanged, when no "\" follows A.
+    bool ReadEintrag(int32_t A, TAppEintrag& E, TEintragHyphenation* PHyph);
+    bool ReadCrossRef(int32_t A, TAppEintrag& E) { return ReadEintrag(A, E, nullptr); }
+    uint16_t ReadEintragFlag(int32_t A);  // always with 0x80 set
+    // The written form of a flag: one character U+0080..U+00FF per byte, low
+    // byte first, as UTF-8.
+    static QByteArray FlagToStr(uint32_t Flg);
+    uint16_t ChangeEintragFlag(int32_t A, uint16_t Fl, bool Add);
+    uint16_t ChangeEintragFlagExact(int32_t A, uint16_t Flg, uint16_t Raster);
+    void GetEintragFlagRaster(char C, int32_t& A1, int32_t& A2, uint16_t& Flg, uint16_t& FlgRaster);
+    void ChangeEintragWords(int32_t A, const TAppEintrag& Eint);
+    void MakeReferenceDirty(int32_t A, char C);
+    // Applies queued main-text word changes to every tag of the part; the
+    // part is left as it was when a rewrite fails, and the failure passes on.
+    virtual void ChangeWords(std::span<const TChangeWord> CW, int32_t Typ, int32_t Nr);
+    bool ContainsReferencesBeyond(int32_t W);
+    // Param is a letter and its value, put before the tag's "\".
+    void AddEintragParam(int32_t A, const QByteArray& Param);
+    void RemoveEintragParams(int32_t A, char Letter);  // either letter case
+    virtual QByteArray MyDirtyReference() { return QByteArray(); }
+
+    // Part settings: "|" + key + value items.
+    virtual QByteArray SettingsToString();
+    virtual void ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView P);
+    virtual void TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll);
+    void TransferChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll);
+
     // Virtual operations with the defaults of a plain part ------------------
     virtual void CommonInit(TDateiBasic* ADatei);
     virtual void NotifyBeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) {}
@@ -92,7 +128,7 @@ public:
     virtual void InsertHyphenation(int32_t A, const QByteArray& HyS);
     virtual QString IDStr() const { return QString(); }
     virtual void UndefineSettings();
-    virtual void ModifySettings(TDCFile& AF) {}
+    virtual void ModifySettings(TDCFile& AF);
     virtual void ApplySettings();
     virtual void CleanUp(int32_t Flags) {}
     virtual void CleanUpDeletedTemplates() {}
@@ -140,6 +176,7 @@ public:
     TSchrift FIndices;                   // character format of index numbers
     uint8_t IndicesNrTyp = 0;
     uint8_t SpaceZwischenSigla = 0;
+    TAppNotLinie Linie;                  // separator line above the notes
 
 protected:
     TDCFile(TPhysicalStore, const QString& AName, bool AReadOnly);

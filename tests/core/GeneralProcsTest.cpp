@@ -1,4 +1,6 @@
 #include "core/GeneralProcs.h"
+#include "core/FormatFields.h"
+#include "core/TSchrift.h"
 #include "platform/Errors.h"
 #include "resources/StringTable.h"
 #include "support/TTestContext.h"
@@ -120,6 +122,61 @@ TEST(GeneralProcs, OptionStringFields)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.got, c.want);
     }
+}
+
+TEST(GeneralProcs, ParamTextEscapesWhatWouldEndTheField)
+{
+    struct {
+        const char* name;
+        QString text;
+        QByteArray want;
+    } cases[] = {
+        {"plain", "p.", "|SSp."},
+        {"bar", "a|b", "|SSa^'b"},
+        {"backslash and braces", "\\{}", "|SS^/^[^]"},
+        {"caret code kept, lone caret escaped", "^.^x", "|SS^.^\"x"},
+        {"UTF-8", u"\u2013\U0001D11E"_qs, "|SS\xE2\x80\x93\xF0\x9D\x84\x9E"},
+        {"empty", "", "|SS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParamText("SS", c.text), c.want);
+    }
+}
+
+TEST(GeneralProcs, ParamSchriftIsOneFieldThatReadsBack)
+{
+    TSchrift s = TSchrift::UndefinedInstance();
+    s.Size = 80;
+    s.Color = 0x0000FF;
+    s.SetFontStyle(TSchrift::fsSuperscript, true);
+    const QByteArray field = ParamSchrift("FI", s, nullptr, nullptr, 0);
+    ASSERT_TRUE(field.startsWith("|FI"));
+    EXPECT_EQ(field.indexOf('|', 1), -1);
+    EXPECT_EQ(field.indexOf('\\'), -1);
+    TSchrift read = TSchrift::UndefinedInstance();
+    read.FromString(ReadFormatField(QByteArrayView(field).sliced(3)), nullptr, nullptr, false);
+    EXPECT_TRUE(read.IsEqual(s));
+
+    EXPECT_EQ(ParamSchrift("FI", s, nullptr, &s, 0), "|FI");  // nothing differs from the reference
+    EXPECT_EQ(ParamSchrift("F", TSchrift::UndefinedInstance(), nullptr, nullptr, 7), "|FP7");
+}
+
+TEST(GeneralProcs, SettingValuesRoundTrip)
+{
+    for (const QString& s : {u"C:/Texts/Edition 2.qrx"_qs, u"a|b\\c^d{e}"_qs, u"\u00DCber \u1F00"_qs, QString()}) {
+        SCOPED_TRACE(s.toStdString());
+        const QByteArray encoded = EncodeSettingValue(s);
+        EXPECT_EQ(encoded.indexOf('|'), -1);
+        EXPECT_EQ(encoded.indexOf('\\'), -1);
+        EXPECT_EQ(DecodeSettingValue(encoded), s);
+    }
+}
+
+TEST(GeneralProcs, DecodeSettingValueRestoresOldBackslashes)
+{
+    EXPECT_EQ(DecodeSettingValue("C:*Texts?a\x1F" "b.qrx"), "C:\\Texts\\a\\b.qrx");
+    EXPECT_EQ(DecodeSettingValue("a^/b"), "a\\b");
 }
 
 TEST(GeneralProcs, ParamFloatWritesAPointUnderAGermanLocale)

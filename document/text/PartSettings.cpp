@@ -1,0 +1,26 @@
+#include "document/text/PartSettings.h"
+
+#include "document/text/TDCFile.h"
+
+namespace {
+
+constexpr uint32_t BarSeparatorVersion = 80800;  // from it items are always separated by "|"
+
+}  // namespace
+
+void ReadSettingsString(TDCFile& part, TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView text, uint8_t mode)
+{
+    const char separator = Vers >= BarSeparatorVersion || text.isEmpty() ? '|' : text.front();
+    part.UndefineSettings();
+    part.AnsichtModus = mode;
+    part.ShowAbsatzmarken = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != separator)
+            continue;
+        if (i > start)
+            part.ParamToSettings(Frm, Vers, text.sliced(start, i - start));
+        start = i + 1;
+    }
+    part.ApplySettings();
+}

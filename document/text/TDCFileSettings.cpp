@@ -1,0 +1,236 @@
+#include "core/FormatFields.h"
+#include "core/GeneralProcs.h"
+#include "core/MarkupConversion.h"
+#include "core/NumberParsing.h"
+#include "core/TDateiFormatBasic.h"
+#include "document/text/TDCFile.h"
+
+#include <array>
+#include <utility>
+
+// The settings of a part that are not text, as "|" + key + value items.
+// Values are read leniently: a malformed number is its leading digits, 0
+// when there are none; keys nobody knows are skipped.
+
+namespace {
+
+constexpr uint32_t FirstUtf8Version = 90100;     // later texts need no upgrade
+constexpr uint32_t LastZeroWidthVersion = 80600; // up to it U+200B stood for U+2060
+constexpr uint32_t EscapedFontVersion = 80505;   // from it font texts are escaped fields
+constexpr uint32_t DottedFontVersion = 80400;    // up to it font names stored blanks as dots
+constexpr uint32_t ModeTwoVersion = 20200;       // before it mode 1 meant today's 2
+constexpr uint32_t ModeShiftVersion = 50500;     // before it the modes above 3 were one lower
+
+// Windows-1252 at 0x80..0x9F; the codes it leaves unassigned stay.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x0080, 0x0081, 0x201A, 0x0192, 0x201E, 0x0085, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Texts of older versions held C1 controls for Windows-1252 characters.
+QString UpgradeLegacyText(uint32_t version, QString s)
+{
+    if (version > FirstUtf8Version)
+        return s;
+    if (version <= LastZeroWidthVersion)
+        s.replace(QChar(0x200B), QChar(0x2060));
+    for (QChar& ch : s) {
+        const char16_t u = ch.unicode();
+        if (u == 0x0085)
+            ch = QChar(0x2026);
+        else if (u >= 0x0080 && u <= 0x009F)
+            ch = QChar(Cp1252High[u - 0x80]);
+    }
+    return s;
+}
+
+// Texts are read by the version of the text itself, not of the format being
+// read: a format of an old file also reads the current defaults of a part,
+// whose texts taken as old ones would be damaged.
+QString StringArgument(uint32_t Vers, QByteArrayView value)
+{
+    return UpgradeLegacyText(Vers, MarkupToStr(value.toByteArray(), true));
+}
+
+// Font names of old texts stored their blanks as dots.
+QByteArray FontDelDots(QByteArray text)
+{
+    qsizetype at = 0;
+    if (text.startsWith('!')) {
+        at = text.indexOf("|f");
+        if (at < 0)
+            return text;
+        ++at;
+    }
+    if (at >= text.size() || text[at] != 'f')
+        return text;
+    for (qsizetype i = at; i < text.size() && text[i] != '|'; ++i)
+        if (text[i] == '.')
+            text[i] = ' ';
+    return text;
+}
+
+void ReadFont(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView value, TSchrift& font)
+{
+    if (Vers >= EscapedFontVersion) {
+        font.FromString(ReadFormatField(value), Frm, nullptr, false);
+        return;
+    }
+    QByteArray text = value.toByteArray();
+    if (Vers <= DottedFontVersion)
+        text = FontDelDots(text);
+    font.FromString(text, Frm, nullptr, false);
+}
+
+int32_t Number(QByteArrayView value)
+{
+    const QByteArray text = value.toByteArray();  // NUL-terminated
+    return PAnsiCharToInt(text.constData());
+}
+
+uint8_t Byte(QByteArrayView value)
+{
+    return uint8_t(Number(value));
+}
+
+bool Bool(QByteArrayView value)
+{
+    return ParamToBool(value.toByteArray());
+}
+
+QByteArray ParamBool(const QByteArray& key, bool b)
+{
+    return ParamByte(key, b ? 1 : 0);
+}
+
+uint8_t UpgradedChapterAndLine(uint8_t mode, uint32_t Vers)
+{
+    if (Vers < ModeTwoVersion && mode == 1)
+        mode = 2;
+    if (Vers < ModeShiftVersion && mode > 3)
+        ++mode;
+    return mode;
+}
+
+char Upper(QByteArrayView p, qsizetype i)
+{
+    const char c = i < p.size() ? p[i] : '\0';
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+template <class T>
+void TakeChange(T& field, const T& old, const T& neu)
+{
+    if (field == old)
+        field = neu;
+}
+
+}  // namespace
+
+QByteArray TDCFile::SettingsToString()
+{
+    TDateiFormatBasic* format = GetDateiFormat();
+    return ParamByte("N", ChapterAndLine) + ParamText("SS", Sequens) + ParamText("ST", BisZeichen) +
+           ParamText("SC", NachQuerverweis) + ParamText("SRP", CrossRefStrPage) +
+           ParamText("SRL", CrossRefStrLine) + ParamByte("2", NumberNextLine) +
+           ParamSchrift("FI", FIndices, format, nullptr, 0) + ParamByte("FN", IndicesNrTyp) +
+           ParamByte("_", SpaceZwischenSigla) + ParamInt("LL", Linie.L) + ParamInt("LR", Linie.R) +
+           ParamInt("LD", Linie.Abst) + ParamInt("LW", Linie.Breite) + ParamInt("WL", rectWnd.Left) +
+           ParamInt("WT", rectWnd.Top) + ParamInt("WR", rectWnd.Right) + ParamInt("WB", rectWnd.Bottom) +
+           ParamBool("WO", WndOpen) + ParamInt("WH", HScroll) + ParamBool("WP", ShowAbsatzmarken) +
+           ParamInt("WZ", WndZoom) + ParamByte("WM", AnsichtModus) + ParamBool("W#", ReadOnly);
+}
+
+void TDCFile::ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView P)
+{
+    switch (Upper(P, 0)) {
+    case 'N': ChapterAndLine = UpgradedChapterAndLine(Byte(P.sliced(1)), Vers); break;
+    case '2': NumberNextLine = Byte(P.sliced(1)); break;
+    case '_': SpaceZwischenSigla = Byte(P.sliced(1)); break;
+    case 'S':
+        switch (Upper(P, 1)) {
+        case 'S': Sequens = StringArgument(Vers, P.sliced(2)); break;
+        case 'T': BisZeichen = StringArgument(Vers, P.sliced(2)); break;
+        case 'C': NachQuerverweis = StringArgument(Vers, P.sliced(2)); break;
+        case 'R':
+            if (Upper(P, 2) == 'P')
+                CrossRefStrPage = StringArgument(Vers, P.sliced(3));
+            else if (Upper(P, 2) == 'L')
+                CrossRefStrLine = StringArgument(Vers, P.sliced(3));
+            break;
+        default: break;
+        }
+        break;
+    case 'F':
+        if (Upper(P, 1) == 'I')
+            ReadFont(Frm, Vers, P.sliced(2), FIndices);
+        else if (Upper(P, 1) == 'N')
+            IndicesNrTyp = Byte(P.sliced(2));
+        break;
+    case 'L':
+        switch (Upper(P, 1)) {
+        case 'L': Linie.L = Number(P.sliced(2)); break;
+        case 'R': Linie.R = Number(P.sliced(2)); break;
+        case 'D': Linie.Abst = Number(P.sliced(2)); break;
+        case 'W': Linie.Breite = Number(P.sliced(2)); break;
+        default: break;
+        }
+        break;
+    case 'W':
+        switch (Upper(P, 1)) {
+        case 'L': rectWnd.Left = Number(P.sliced(2)); break;
+        case 'T': rectWnd.Top = Number(P.sliced(2)); break;
+        case 'R': rectWnd.Right = Number(P.sliced(2)); break;
+        case 'B': rectWnd.Bottom = Number(P.sliced(2)); break;
+        case 'O': WndOpen = Bool(P.sliced(2)); break;
+        case 'H': HScroll = Number(P.sliced(2)); break;
+        case 'P': ShowAbsatzmarken = Bool(P.sliced(2)); break;
+        case 'Z': WndZoom = Number(P.sliced(2)); break;
+        case 'M': AnsichtModus = Byte(P.sliced(2)); break;
+        case '#': ReadOnly = Bool(P.sliced(2)); break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+void TDCFile::ModifySettings(TDCFile& AF)
+{
+    FootnoteStyle = AF.FootnoteStyle;
+    FIndices = AF.FIndices;
+    IndicesNrTyp = AF.IndicesNrTyp;
+    ChapterAndLine = AF.ChapterAndLine;
+    NumberNextLine = AF.NumberNextLine;
+    Sequens = AF.Sequens;
+    BisZeichen = AF.BisZeichen;
+    NachQuerverweis = AF.NachQuerverweis;
+    CrossRefStrPage = AF.CrossRefStrPage;
+    CrossRefStrLine = AF.CrossRefStrLine;
+    SpaceZwischenSigla = AF.SpaceZwischenSigla;
+    Linie = AF.Linie;
+}
+
+// The window's geometry and view belong to this part alone and are not merged.
+void TDCFile::TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool /*ForceAll*/)
+{
+    TakeChange(ChapterAndLine, OAF.ChapterAndLine, NAF.ChapterAndLine);
+    TakeChange(Sequens, OAF.Sequens, NAF.Sequens);
+    TakeChange(BisZeichen, OAF.BisZeichen, NAF.BisZeichen);
+    TakeChange(NachQuerverweis, OAF.NachQuerverweis, NAF.NachQuerverweis);
+    TakeChange(CrossRefStrPage, OAF.CrossRefStrPage, NAF.CrossRefStrPage);
+    TakeChange(CrossRefStrLine, OAF.CrossRefStrLine, NAF.CrossRefStrLine);
+    TakeChange(NumberNextLine, OAF.NumberNextLine, NAF.NumberNextLine);
+    FIndices.TransferChanges(OAF.FIndices, NAF.FIndices, OAF.FIndices);
+    TakeChange(IndicesNrTyp, OAF.IndicesNrTyp, NAF.IndicesNrTyp);
+    TakeChange(SpaceZwischenSigla, OAF.SpaceZwischenSigla, NAF.SpaceZwischenSigla);
+    Linie.TransferChanges(OAF.Linie, NAF.Linie);
+}
+
+void TDCFile::TransferChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll)
+{
+    Ab.TransferChanges(OAF.Ab, NAF.Ab, OAF.Ab);
+    TransferSettingsChanges(OAF, NAF, ForceAll);
+}
