@@ -1,3 +1,4 @@
+#include "core/Cp1252Text.h"
 #include "core/FormatFields.h"
 #include "core/GeneralProcs.h"
 #include "core/MarkupConversion.h"
@@ -14,44 +15,17 @@
 
 namespace {
 
-constexpr uint32_t FirstUtf8Version = 90100;     // later texts need no upgrade
-constexpr uint32_t LastZeroWidthVersion = 80600; // up to it U+200B stood for U+2060
 constexpr uint32_t EscapedFontVersion = 80505;   // from it font texts are escaped fields
 constexpr uint32_t DottedFontVersion = 80400;    // up to it font names stored blanks as dots
 constexpr uint32_t ModeTwoVersion = 20200;       // before it mode 1 meant today's 2
 constexpr uint32_t ModeShiftVersion = 50500;     // before it the modes above 3 were one lower
-
-// Windows-1252 at 0x80..0x9F; the codes it leaves unassigned stay.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x0080, 0x0081, 0x201A, 0x0192, 0x201E, 0x0085, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// Texts of older versions held C1 controls for Windows-1252 characters.
-QString UpgradeLegacyText(uint32_t version, QString s)
-{
-    if (version > FirstUtf8Version)
-        return s;
-    if (version <= LastZeroWidthVersion)
-        s.replace(QChar(0x200B), QChar(0x2060));
-    for (QChar& ch : s) {
-        const char16_t u = ch.unicode();
-        if (u == 0x0085)
-            ch = QChar(0x2026);
-        else if (u >= 0x0080 && u <= 0x009F)
-            ch = QChar(Cp1252High[u - 0x80]);
-    }
-    return s;
-}
 
 // Texts are read by the version of the text itself, not of the format being
 // read: a format of an old file also reads the current defaults of a part,
 // whose texts taken as old ones would be damaged.
 QString StringArgument(uint32_t Vers, QByteArrayView value)
 {
-    return UpgradeLegacyText(Vers, MarkupToStr(value.toByteArray(), true));
+    return UpgradeLegacyText(int32_t(Vers), MarkupToStr(value.toByteArray(), true));
 }
 
 // Font names of old texts stored their blanks as dots.
