@@ -1,6 +1,7 @@
 #include "core/AutotextStorage.h"
 
 #include "core/LegacyCodePage.h"
+#include "core/NumberParsing.h"
 
 #include <QString>
 #include <algorithm>
@@ -23,24 +24,13 @@ QByteArray CodeOf(char16_t ch)
     return char(CodeStart) + QByteArray::number(ch, 16).toUpper().rightJustified(CodeDigits, '0') + char(CodeEnd);
 }
 
-int HexValue(char16_t ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    return -1;
-}
-
 // The value of the four units that follow a code start; 0 when one is no
 // hexadecimal digit. reversed holds the units after it in reverse order.
 uint32_t CodeValue(const std::u16string& reversed)
 {
     uint32_t value = 0;
     for (int32_t k = 1; k <= CodeDigits; ++k) {
-        const int digit = HexValue(reversed[reversed.size() - size_t(k)]);
+        const int32_t digit = HexDigitValue(reversed[reversed.size() - size_t(k)]);
         if (digit < 0)
             return 0;
         value = value * 16 + uint32_t(digit);

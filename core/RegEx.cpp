@@ -7,16 +7,15 @@
 
 namespace {
 
-// The limits every match runs under. A user's pattern such as "(a+)+$" on a
-// long run of "a" backtracks exponentially: the match limit ends it within a
-// fraction of a second. Depth, heap and JIT stack bound the memory of one
-// match; they leave room for a repeated group running over a whole part of a
-// million characters, which needs one backtracking point per repetition.
-constexpr uint32_t MatchLimit = 10'000'000;  // calls of PCRE2's internal match
-constexpr uint32_t DepthLimit = 2'000'000;   // nested backtracking points
-constexpr uint32_t HeapLimitKiB = 256 * 1024;
 constexpr size_t JitStackStart = 32 * 1024;
 constexpr size_t JitStackMax = 64 * 1024 * 1024;
+
+void ApplyLimits(pcre2_match_context* context, const TRegExLimits& limits)
+{
+    pcre2_set_match_limit(context, limits.Match);
+    pcre2_set_depth_limit(context, limits.Depth);
+    pcre2_set_heap_limit(context, limits.HeapKiB);
+}
 
 bool IsLimitError(int rc)
 {
@@ -149,6 +148,13 @@ void TRegEx::SetOptions(uint32_t options)
     FOptions = options;
 }
 
+void TRegEx::SetLimits(const TRegExLimits& limits)
+{
+    FLimits = limits;
+    if (FPcre)
+        ApplyLimits(FPcre->Context, FLimits);
+}
+
 void TRegEx::Compile(const QString& pattern)
 {
     if (!TryCompile(pattern))
@@ -181,9 +187,7 @@ bool TRegEx::TryCompile(const QString& pattern)
     pcre->Context = pcre2_match_context_create(nullptr);
     if (pcre->Data == nullptr || pcre->Context == nullptr)
         throw std::bad_alloc();
-    pcre2_set_match_limit(pcre->Context, MatchLimit);
-    pcre2_set_depth_limit(pcre->Context, DepthLimit);
-    pcre2_set_heap_limit(pcre->Context, HeapLimitKiB);
+    ApplyLimits(pcre->Context, FLimits);
     if (pcre->JitStack != nullptr)
         pcre2_jit_stack_assign(pcre->Context, nullptr, pcre->JitStack);
     FPcre = std::move(pcre);

@@ -14,9 +14,9 @@
 // has it). Patterns and subjects are UTF-16; both are matched as UTF-8 and
 // every position handed back counts UTF-16 code units of the subject.
 //
-// Every match runs under fixed match, depth and heap limits, because the
-// patterns come from users and files: a pattern that would backtrack for
-// ever raises ERegExTooComplex instead of hanging the program.
+// Every match runs under match, depth and heap limits, because the patterns
+// come from users and files: a pattern that would backtrack for ever raises
+// ERegExTooComplex instead of hanging the program.
 
 // A pattern did not compile; the message is PCRE2's own text.
 class ERegExError : public EQrxError {
@@ -40,6 +40,19 @@ constexpr uint32_t roMultiLine = 0x0002;
 constexpr uint32_t roDotAll = 0x0004;
 constexpr uint32_t roUTF8 = 0x0800;
 constexpr uint32_t DefaultRegExOptions = roMultiLine | roDotAll | roUTF8;  // 2054
+
+// The bounds of one match. The defaults end a user's pattern such as
+// "(a+)+$" on a long run of "a", which backtracks exponentially, within a
+// fraction of a second; depth and heap bound its memory and leave room for a
+// repeated group running over a whole part of a million characters, which
+// needs one backtracking point per repetition. With JIT (where the machine
+// has it) the JIT stack bounds the memory instead of depth and heap.
+struct TRegExLimits {
+    uint32_t Match;    // calls of PCRE2's internal match
+    uint32_t Depth;    // nested backtracking points
+    uint32_t HeapKiB;
+};
+constexpr TRegExLimits DefaultRegExLimits{10'000'000, 2'000'000, 256 * 1024};
 
 // A subject converted once to UTF-8, with the map between the two kinds of
 // offsets, so that repeated searches of one text convert it only once.
@@ -75,6 +88,8 @@ public:
 
     uint32_t GetOptions() const { return FOptions; }
     void SetOptions(uint32_t options);  // takes effect at the next Compile
+    const TRegExLimits& GetLimits() const { return FLimits; }
+    void SetLimits(const TRegExLimits& limits);  // takes effect at the next match
 
     // Throws ERegExError with PCRE2's message.
     void Compile(const QString& pattern);
@@ -102,6 +117,7 @@ private:
     struct TPcre;
 
     uint32_t FOptions;
+    TRegExLimits FLimits = DefaultRegExLimits;
     QString FErrorText;
     int32_t FErrorOffset = 0;
     std::unique_ptr<TPcre> FPcre;      // null until a pattern compiles

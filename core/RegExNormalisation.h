@@ -6,6 +6,22 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+// The two ways a list is read and applied.
+// - Markup, the editor's lists: a replacement is typed search codes made
+//   marked-up text (a typed "\" becomes "^/"), and a pattern that runs into
+//   the match limits raises ERegExTooComplex.
+// - PlainWords, the collation's word rules: words are compared as plain
+//   text, so a replacement is used as typed ("\1" is group 1). Every rule
+//   runs against every word of both texts, so one runaway rule must neither
+//   stop a collation nor cost much per word: a rule that runs into the limits
+//   ends there for that word, the later rules still apply, and the limits
+//   are WordRuleLimits.
+enum class TNormalisationStyle : uint8_t { Markup, PlainWords };
+
+constexpr TRegExLimits WordRuleLimits{1'000'000, 10'000, 20 * 1024};
 
 // A list of pattern and replacement pairs applied in turn to a text, for
 // instance to regularise spellings. The list comes from a text file with one
@@ -18,29 +34,35 @@
 // "\" + digit where it holds that form.
 class TRegExNormalisation {
 public:
-    explicit TRegExNormalisation(const QString& fileName = {});
+    explicit TRegExNormalisation(const QString& fileName = {},
+        TNormalisationStyle style = TNormalisationStyle::Markup);
 
-    uint32_t GetOptions() const { return FRegEx.GetOptions(); }
-    void SetOptions(uint32_t options) { FRegEx.SetOptions(options); }
+    uint32_t GetOptions() const { return FOptions; }
+    void SetOptions(uint32_t options);
 
     // A missing or unreadable file leaves the list empty.
     void SetListFile(const QString& fileName);
     // Patterns (even indexes, as PCRE patterns) and replacements (odd
-    // indexes, marked up) alternately.
+    // indexes, marked up in the Markup style) alternately.
     const QStringList& RegExList() const { return FRegExList; }
 
     // s after all pairs; bef and aft are context a pattern may see but that
     // is never changed: a match reaching into them stays as it is. A pattern
-    // that does not compile is skipped; an empty match ends a pair. Throws
-    // ERegExTooComplex when a pattern runs into the match limits.
+    // that does not compile is skipped; an empty match ends a pair. A pattern
+    // that runs into the match limits: see TNormalisationStyle.
     QString Normalise(const QString& s, const QString& bef, const QString& aft);
 
 private:
+    TRegEx* CompiledPattern(qsizetype pair);  // null when it does not compile
+    bool NextMatch(TRegEx& regEx, const TRegExSubject& subject, qsizetype from) const;
     QString ApplyPair(const QString& text, qsizetype pair, qsizetype befLength, qsizetype aftLength);
-    QString FilledReplacement(const QString& replacement) const;
 
     QStringList FRegExList;
-    TRegEx FRegEx;
+    // Per pair, compiled on first use (null until then), so that a list
+    // applied word by word compiles each pattern once.
+    std::vector<std::unique_ptr<TRegEx>> FCompiled;
+    uint32_t FOptions = DefaultRegExOptions;
+    TNormalisationStyle FStyle;
     QString FFileName;  // the list file last loaded
     QDateTime FFileDate;  // its date then; invalid when it could not be read
 };

@@ -2,6 +2,7 @@
 
 #include "core/MarkupConversion.h"
 #include "core/MarkupEscapes.h"
+#include "core/NumberParsing.h"
 #include "core/Utf8.h"
 
 #include <QStringList>
@@ -149,17 +150,6 @@ TText TypedCodesToMarkup(const TText& s, bool codes)
     return out;
 }
 
-int32_t HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 // The 8-bit character codes: "^" + one or more hex digits + ";".
 QByteArray DecodeCharCodesA(const QByteArray& s)
 {
@@ -171,8 +161,8 @@ QByteArray DecodeCharCodesA(const QByteArray& s)
         qsizetype end = i + 1;
         uint32_t value = 0;
         if (s[i] == '^') {
-            for (; end < s.size() && HexDigit(s[end]) >= 0; ++end)
-                value = std::min(value * 16 + uint32_t(HexDigit(s[end])), Beyond);
+            for (; end < s.size() && HexDigitValue(uint8_t(s[end])) >= 0; ++end)
+                value = std::min(value * 16 + uint32_t(HexDigitValue(uint8_t(s[end]))), Beyond);
         }
         if (end > i + 1 && end < s.size() && s[end] == ';') {
             out.append(Ucs4ArrayToUtf8(std::span<const uint32_t>(&value, 1)));

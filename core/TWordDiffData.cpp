@@ -2,182 +2,30 @@
 
 #include "core/CaseMapping.h"
 #include "core/Levenshtein.h"
+#include "core/RegExNormalisation.h"
 #include "core/StringRoutines.h"
-#include "core/TTextFile.h"
 #include "core/UnicodeText.h"
 #include "core/Utf8.h"
-#include "platform/Errors.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
-#include <QFileInfo>
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 namespace {
 
 const QString EmptyWord = QStringLiteral(" ");
 
-// Rules ------------------------------------------------------------------------
-
-// A rules file is a short hand-written list; anything larger is not one.
-constexpr qint64 MaxRulesFileBytes = 4 << 20;
-// Bounds of one match attempt, so that a pathological pattern (nested
-// quantifiers over a long word) gives up instead of hanging the collation.
-constexpr uint32_t MatchLimit = 1000000;
-constexpr uint32_t DepthLimit = 10000;
-constexpr uint32_t HeapLimitKib = 20 * 1024;
-// Group references \0..\9 and $0..$9.
-constexpr uint32_t MaxReferencedGroup = 9;
-
-// The whole rules file as text: a byte-order mark chooses the encoding,
-// without one the text is in the legacy code page. None when the file cannot
-// be read or is too large to be a rules file.
-std::optional<QString> ReadRulesText(const QString& rulesFile)
-{
-    if (QFileInfo(rulesFile).size() > MaxRulesFileBytes)
-        return std::nullopt;
-    try {
-        const std::unique_ptr<TTextFile> file = TTextFile::Create(rulesFile);
-        file->SetConvertAnsi(true);
-        return file->ReadString();
-    } catch (const ESilentAbort&) {
-        return std::nullopt;
-    } catch (const EFileError&) {
-        return std::nullopt;
-    }
-}
-
-// The regular-expression form of the typed codes: a caret stays literal, the
-// line codes become their characters.
-QString TypedPatternToRegEx(QString pattern)
-{
-    pattern.replace(QStringLiteral("\\^\\^"), QStringLiteral("\\^\""));
-    pattern.replace(QStringLiteral("\\^."), QStringLiteral("\\^\\."));
-    pattern.replace(QStringLiteral("\\^*"), QStringLiteral("\\^\\*"));
-    pattern.replace(QStringLiteral("\\^n"), QString(QChar(0x0085)));
-    pattern.replace(QStringLiteral("\\^p"), QStringLiteral("\\n"));
-    pattern.replace(QStringLiteral("\\^t"), QStringLiteral("\\t"));
-    return pattern;
-}
-
-struct TCodeDeleter {
-    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-struct TMatchContextDeleter {
-    void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
-};
-struct TMatchDataDeleter {
-    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
-};
-
-struct TRule {
-    std::unique_ptr<pcre2_code, TCodeDeleter> Code;
-    uint32_t Groups = 0;
-    QByteArray Replacement;  // UTF-8
-};
-
-// The pairs of a rules file, applied in file order; each match is replaced
-// only where it lies wholly inside the word, never in its context.
-class TRulesNormalisation : public TWordNormalisation {
+// The rules of a list file, read and applied for plain words.
+class TWordRules : public TWordNormalisation {
 public:
-    TRulesNormalisation();
-    void AddRule(const QString& pattern, const QString& replacement);
-    QString Normalise(const QString& s, const QString& bef, const QString& aft) override;
+    explicit TWordRules(const QString& rulesFile) : FRules(rulesFile, TNormalisationStyle::PlainWords) {}
+    bool IsEmpty() const { return FRules.RegExList().isEmpty(); }
+    QString Normalise(const QString& s, const QString& bef, const QString& aft) override
+    {
+        return FRules.Normalise(s, bef, aft);
+    }
 
 private:
-    QByteArray ApplyRule(const TRule& rule, const QByteArray& work, qsizetype befLength, qsizetype aftLength);
-
-    std::vector<TRule> FRules;
-    std::unique_ptr<pcre2_match_context, TMatchContextDeleter> FContext;
+    TRegExNormalisation FRules;
 };
-
-TRulesNormalisation::TRulesNormalisation() : FContext(pcre2_match_context_create(nullptr))
-{
-    pcre2_set_match_limit(FContext.get(), MatchLimit);
-    pcre2_set_depth_limit(FContext.get(), DepthLimit);
-    pcre2_set_heap_limit(FContext.get(), HeapLimitKib);
-}
-
-void TRulesNormalisation::AddRule(const QString& pattern, const QString& replacement)
-{
-    const QByteArray utf8 = pattern.toUtf8();
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), PCRE2_SIZE(utf8.size()),
-                                     PCRE2_MULTILINE | PCRE2_DOTALL | PCRE2_UTF, &error, &offset, nullptr);
-    if (code == nullptr)
-        return;  // a pattern that does not compile is skipped
-    TRule rule;
-    rule.Code.reset(code);
-    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &rule.Groups);
-    rule.Replacement = replacement.toUtf8();
-    FRules.push_back(std::move(rule));
-}
-
-QByteArray GroupText(const QByteArray& subject, const PCRE2_SIZE* ovector, uint32_t group)
-{
-    const PCRE2_SIZE start = ovector[2 * group];
-    const PCRE2_SIZE end = ovector[2 * group + 1];
-    if (start == PCRE2_UNSET || end < start)
-        return {};
-    return subject.mid(qsizetype(start), qsizetype(end - start));
-}
-
-// "\g" when the replacement uses that form for the group, else "$g".
-QByteArray FillReplacement(QByteArray replacement, const QByteArray& subject, const PCRE2_SIZE* ovector,
-                           uint32_t groups)
-{
-    for (uint32_t g = 0; g <= std::min(groups, MaxReferencedGroup); ++g) {
-        const QByteArray backslash = '\\' + QByteArray::number(g);
-        const QByteArray reference = replacement.contains(backslash) ? backslash : '$' + QByteArray::number(g);
-        replacement.replace(reference, GroupText(subject, ovector, g));
-    }
-    return replacement;
-}
-
-// Each search after a match treats the rest as a new subject, as the rules
-// were written for. A match that fails on a limit ends this rule.
-QByteArray TRulesNormalisation::ApplyRule(const TRule& rule, const QByteArray& work, qsizetype befLength,
-                                          qsizetype aftLength)
-{
-    std::unique_ptr<pcre2_match_data, TMatchDataDeleter> data(
-        pcre2_match_data_create_from_pattern(rule.Code.get(), nullptr));
-    const qsizetype wordEnd = work.size() - aftLength;
-    QByteArray done;
-    QByteArray rest = work;
-    qsizetype consumed = 0;
-    for (;;) {
-        const int rc = pcre2_match(rule.Code.get(), reinterpret_cast<PCRE2_SPTR>(rest.constData()),
-                                   PCRE2_SIZE(rest.size()), 0, 0, data.get(), FContext.get());
-        if (rc < 0)
-            break;
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-        const qsizetype start = qsizetype(ovector[0]);
-        const qsizetype end = qsizetype(ovector[1]);
-        if (end <= start)
-            break;  // an empty match would never advance
-        if (consumed + start >= befLength && consumed + end <= wordEnd)
-            done += rest.left(start) + FillReplacement(rule.Replacement, rest, ovector, rule.Groups);
-        else
-            done += rest.left(end);
-        rest = rest.mid(end);
-        consumed += end;
-    }
-    return done + rest;
-}
-
-QString TRulesNormalisation::Normalise(const QString& s, const QString& bef, const QString& aft)
-{
-    const qsizetype befLength = bef.toUtf8().size();
-    const qsizetype aftLength = aft.toUtf8().size();
-    QByteArray work = (bef + s + aft).toUtf8();
-    for (const TRule& rule : FRules)
-        work = ApplyRule(rule, work, befLength, aftLength);
-    return QString::fromUtf8(work.mid(befLength, work.size() - befLength - aftLength));
-}
 
 // Words ------------------------------------------------------------------------
 
@@ -204,23 +52,14 @@ bool Closer(const QString& x, const QString& y, int32_t than)
 
 }  // namespace
 
+// A file without rules normalises nothing, just as no file.
 std::unique_ptr<TWordNormalisation> LoadWordNormalisation(const QString& rulesFile)
 {
     if (rulesFile.isEmpty())
         return nullptr;
-    std::optional<QString> read = ReadRulesText(rulesFile);
-    if (!read)
+    auto rules = std::make_unique<TWordRules>(rulesFile);
+    if (rules->IsEmpty())
         return nullptr;
-    auto rules = std::make_unique<TRulesNormalisation>();
-    QString text = std::move(*read);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    for (const QString& line : text.split(u'\n')) {
-        const qsizetype tab = line.indexOf(u'\t');
-        const QString pattern = TypedPatternToRegEx(tab < 0 ? line : line.left(tab));
-        if (!pattern.isEmpty())
-            rules->AddRule(pattern, tab < 0 ? QString() : line.mid(tab + 1));
-    }
     return rules;
 }
 

@@ -37,9 +37,10 @@ public:
 };
 
 // The rules of a normalisation list file: one pair per line, a pattern, a
-// TAB and its replacement. Nothing (no normalisation) when the name is empty
-// or the file cannot be read. Matching is bounded: a rule whose match runs
-// into the limits stops being applied, it never hangs the collation.
+// TAB and its replacement (TRegExNormalisation in its PlainWords style).
+// Nothing (no normalisation) when the name is empty, the file cannot be read
+// or it holds no rules. Matching is bounded: a rule whose match runs into the
+// limits stops being applied, it never hangs the collation.
 std::unique_ptr<TWordNormalisation> LoadWordNormalisation(const QString& rulesFile);
 
 // One text as a window over its words, with a cache of 1000 words around the

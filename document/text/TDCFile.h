@@ -68,7 +68,8 @@ public:
     // bit 0 deletes the entries (W areas) in the range too.
     virtual void DeleteText(int32_t N, int32_t M, int32_t Flags);
     void MoveText(int32_t SrcStart, int32_t SrcEnd, int32_t Dest);
-    // Inserts the text of the file FN at A; false when it cannot be read.
+    // Inserts the text of the file FN at A; false when it cannot be opened
+    // or read (what was read before a read failure stays inserted).
     bool ImportTextfile(const QString& FN, int32_t A);
     void InsertWideString(int32_t N, int32_t M, const QString& S);
 

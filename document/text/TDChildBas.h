@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TDChildBasic.h"
 #include "document/text/TPartEnvironment.h"
 #include "platform/TRect.h"
 
@@ -10,14 +11,14 @@ class TDCFile;
 // The document window of one part as the part sees it: caret and mark, the
 // routed insertion, and the few form operations the part calls. The window
 // and its part point at each other; the window clears the part's link
-// (TDCFile::Wnd) when it goes.
-class TDChildBas {
+// (TDCFile::Wnd) when it goes. What every layer knows of a document window
+// is its base, TDChildBasic.
+class TDChildBas : public TDChildBasic {
 public:
     // The messages that count as user activity.
     enum class TMessageKind : uint8_t { Key, Command, Scroll, MouseButton, Other };
 
     explicit TDChildBas(TDCFile* AFile) : FFile(AFile) {}
-    virtual ~TDChildBas() = default;
     TDChildBas(const TDChildBas&) = delete;
     TDChildBas& operator=(const TDChildBas&) = delete;
 

@@ -36,16 +36,33 @@ const char* FindLast(const char* bytes, int32_t count, const char* pattern, int3
     return nullptr;
 }
 
+struct TLengthRange {
+    int32_t longest = 0;  // 0 when every pattern is empty
+    int32_t shortest = INT32_MAX;
+};
+
+// Of the patterns that are not empty. A template, as the pattern type is
+// TFile's own.
+template <class TPatterns>
+TLengthRange LengthRange(const TPatterns& patterns)
+{
+    TLengthRange range;
+    for (const auto& p : patterns) {
+        if (p.length > 0) {
+            range.longest = std::max(range.longest, p.length);
+            range.shortest = std::min(range.shortest, p.length);
+        }
+    }
+    return range;
+}
+
 }  // namespace
 
 // The first start in N..lastStart where a pattern matches wholly inside the
 // text; among patterns starting there, the lowest number.
 int32_t TFile::ScanForward(int32_t N, int32_t lastStart, const std::vector<TPattern>& patterns, int32_t* index)
 {
-    int32_t longest = 0, shortest = INT32_MAX;
-    for (const TPattern& p : patterns)
-        if (p.length > 0)
-            longest = std::max(longest, p.length), shortest = std::min(shortest, p.length);
+    const auto [longest, shortest] = LengthRange(patterns);
     if (longest == 0)
         return -1;
     lastStart = std::min(lastStart, FPosLast - shortest);
@@ -80,10 +97,7 @@ int32_t TFile::ScanForward(int32_t N, int32_t lastStart, const std::vector<TPatt
 // before N.
 int32_t TFile::ScanBackward(int32_t N, int32_t firstStart, const std::vector<TPattern>& patterns)
 {
-    int32_t longest = 0, shortest = INT32_MAX;
-    for (const TPattern& p : patterns)
-        if (p.length > 0)
-            longest = std::max(longest, p.length), shortest = std::min(shortest, p.length);
+    const auto [longest, shortest] = LengthRange(patterns);
     if (longest == 0)
         return -1;
     const int32_t lastByte = std::min(N, FPosLast - 1);

@@ -47,6 +47,7 @@ TEST(EditEscapedText, TakesMarkup)
         {"hex code", u"^41;"_qs, false, u"A"_qs},
         {"braces and backslash", u"{\\}"_qs, false, u"^[^/^]"_qs},
         {"trailing caret dropped", u"ab^"_qs, false, u"ab"_qs},
+        {"literal caret before a code letter", u"^^p"_qs, false, u"^\"p"_qs},
         {"empty", u""_qs, true, u""_qs},
     };
     for (const auto& c : cases) {

@@ -28,6 +28,7 @@ void SetModified(const QString& path, const QDateTime& when)
 
 TEST(RegExNormalisation, ListFileTurnsSpellingsIntoPairs)
 {
+    TTestContext context;
     TRegExNormalisation normalisation(TestData("regex/spellings.txt"));
     const QStringList& list = normalisation.RegExList();
     ASSERT_EQ(list.size(), 8) << "the line with an empty pattern is skipped";
@@ -41,6 +42,7 @@ TEST(RegExNormalisation, ListFileTurnsSpellingsIntoPairs)
 
 TEST(RegExNormalisation, ListFileEncodings)
 {
+    TTestContext context;
     for (const char* name : {"spellings-utf16le.txt", "spellings-utf8bom.txt", "spellings-ansi.txt"}) {
         SCOPED_TRACE(name);
         TRegExNormalisation normalisation(TestData(u"regex/"_qs + QLatin1StringView(name)));

@@ -161,6 +161,23 @@ TEST(RegEx, RunawayPatternIsTooComplex)
     }
 }
 
+// A pattern that finds its match only after some millions of steps: within
+// the default limits, beyond tighter ones set before or after compiling.
+TEST(RegEx, TighterLimitsEndAMatchSooner)
+{
+    const QString pattern = u"(?:(a+)+x|a+b)"_qs;
+    const QString subject = QString(20, u'a') + u'b';
+    TRegEx regEx;
+    regEx.Compile(pattern);
+    EXPECT_TRUE(regEx.Match(subject));
+    regEx.SetLimits({1'000'000, 10'000, 20 * 1024});
+    EXPECT_THROW(regEx.Match(subject), ERegExTooComplex);
+    TRegEx before;
+    before.SetLimits({1'000'000, 10'000, 20 * 1024});
+    before.Compile(pattern);
+    EXPECT_THROW(before.Match(subject), ERegExTooComplex);
+}
+
 TEST(RegEx, OrdinarySearchOfALongTextStaysBelowTheLimits)
 {
     QString text;

@@ -79,6 +79,13 @@ public:
     void Invalidate() override {}
     void PlaceAt(const TRect& r) override { FPlace = r; }
     void Free() override;
+    uint8_t LocalRendering() const override { return 0; }
+    double Zoomfactor() const override { return 1.0; }
+    uint8_t AnsichtModus() const override { return 0; }
+    void SetAnsichtModus(uint8_t) override {}
+    int32_t HScroll() const override { return 0; }
+    uint32_t ColorTxtBk() const override { return 0xFFFFFF; }
+    void SetDCAttr(TDeviceMapping&) override {}
 
     TWindowClass FClass;
     int32_t FInserts = 0;

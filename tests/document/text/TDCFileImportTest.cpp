@@ -1,6 +1,7 @@
 #include "PartTestSupport.h"
 
 #include "document/text/TDCFile.h"
+#include "support/Fakes.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
@@ -95,6 +96,18 @@ TEST(TDCFileImport, MissingFileChangesNothing)
     EXPECT_FALSE(part->ImportTextfile(QDir(test.TempFolder()).filePath("missing.txt"), 2));
     EXPECT_EQ(PartText(*part), Frame + "abc" + FrameEnd);
     EXPECT_EQ(doc.Undos().Count(), 0);
+}
+
+TEST(TDCFileImport, ReadFailureIsReported)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto part = TDCFile::CreateVirtual(&doc, "");
+    const QString path = QDir(test.TempFolder()).filePath("import.txt");
+    WriteAll(path, "abc");
+    test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kRead));
+    EXPECT_FALSE(part->ImportTextfile(path, 1));
+    EXPECT_EQ(PartText(*part), Frame + FrameEnd);
 }
 
 // Inserting each character alone made one store change, undo record and
