@@ -1,0 +1,54 @@
+#include "layout/TDesignSchrift.h"
+
+#include "core/Units.h"
+#include "platform/fonts/TFontKey.h"
+#include "platform/fonts/TFontStore.h"
+
+namespace {
+
+TFontKey KeyOf(const TSchrift& s)
+{
+    const TFontDescription lf = s.ToLogFont();
+    TFontKey key;
+    key.FaceName = lf.Name;
+    key.Weight = lf.Weight;
+    key.Italic = lf.Italic;
+    key.StrikeOut = lf.StrikeOut;
+    key.Charset = 1;
+    return key;
+}
+
+// The em in fine units; a size below one tenth of a point would make a
+// font without extent, so it is held at one.
+int32_t EmHeight(const TSchrift& s)
+{
+    return DeciPtToFine(s.Size > 0 ? s.Size : 1);
+}
+
+}  // namespace
+
+TDesignSchrift::TDesignSchrift(TFontStore& fonts, const TSchrift& s)
+    : FFace(fonts.Face(KeyOf(s))), FScale(FFace.Metrics(), -EmHeight(s))
+{
+    const TTextMetrics tm = FScale.TextMetrics();
+    Ascent = tm.Ascent;
+    Descent = tm.Descent;
+    IntLeading = tm.InternalLeading;
+    ExtLeading = tm.ExternalLeading;
+    FirstChar = tm.FirstChar;
+    LastChar = tm.LastChar;
+    DefChr = tm.DefaultChar;
+    Wide = DeciPtToFine(s.Wide);
+    Shift = DeciPtToFine(s.Pos);
+}
+
+TAbcWidths TDesignSchrift::GetABC(char32_t c) const
+{
+    if (c < FirstChar || c > LastChar)
+        c = DefChr;
+    if (auto found = FWidths.find(c); found != FWidths.end())
+        return found->second;
+    const TAbcWidths abc = FScale.Scale(FFace.CharAbc(c));
+    FWidths.emplace(c, abc);
+    return abc;
+}

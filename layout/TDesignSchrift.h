@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/TSchrift.h"
+#include "platform/fonts/TFontFace.h"
+#include "platform/fonts/TFontScale.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+class TFontStore;
+
+// A character format measured at its design size in fine layout units
+// (1/10000 mm): the em is the format's size in tenths of a point, so widths
+// and heights are the same on every device. Metrics keep the Windows
+// meanings of the font layer; the vertical shift and letter spacing of the
+// format are converted to fine units too.
+class TDesignSchrift {
+public:
+    // s must be complete (no field left unset). Throws EFontError when no
+    // font at all can be opened.
+    TDesignSchrift(TFontStore& fonts, const TSchrift& s);
+
+    int32_t Ascent = 0;
+    int32_t Descent = 0;
+    int32_t IntLeading = 0;
+    int32_t ExtLeading = 0;
+    int32_t Wide = 0;      // letter spacing added to every character
+    int32_t Shift = 0;     // vertical shift, positive lowers the text
+    int32_t CapsProz = 80; // small-capitals size in per cent
+    char16_t FirstChar = 0, LastChar = 0, DefChr = 0;
+
+    // Characters outside the font's range measure as its default character.
+    TAbcWidths GetABC(char32_t c) const;
+    int32_t GetEMWidth() const { return FScale.Em(); }
+    int32_t Advance(char32_t c) const { return GetABC(c).Advance(); }
+
+private:
+    const TFontFace& FFace;
+    TFontScale FScale;
+    mutable std::unordered_map<char32_t, TAbcWidths> FWidths;
+};

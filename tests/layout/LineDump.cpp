@@ -1,0 +1,116 @@
+#include "LineDump.h"
+
+#include "core/TFontList.h"
+#include "core/TTextStatus.h"
+#include "layout/PrintLine.h"
+#include "platform/draw/TDeviceContext.h"
+#include "platform/draw/TRecordingTarget.h"
+#include "platform/fonts/TFontStore.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace {
+
+void UseProjectFonts()
+{
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
+}
+
+void SetUpLogicalUnits(TDeviceContext& dc)
+{
+    dc.SetMapMode(TMappingMode::Isotropic);
+    dc.SetWindowExt(32766, 32766);
+    dc.SetViewportExt(int32_t(std::lround(dc.DpiX() * 32766 / 25.4 / 100)),
+                      int32_t(std::lround(dc.DpiY() * 32766 / 25.4 / 100)));
+}
+
+}  // namespace
+
+TLayoutFixture::TLayoutFixture(const QByteArray& content)
+{
+    UseProjectFonts();
+    FPart = TDCFile::CreateVirtual(nullptr, content.constData());
+    TAbsatzTeil& p = Para();
+    p.Schrift = DefaultSchrift;
+    p.Left = 0;
+    p.Right = 1000;
+    p.Einzug = 0;
+    p.Zeile = -120;
+    p.AbstVor = 0;
+    p.AbstNach = 0;
+    p.Align = 'L';
+    p.AutoHyph = 0;
+}
+
+TLayoutFixture::~TLayoutFixture() = default;
+
+void TLayoutFixture::UseFont(const QString& name, int32_t size)
+{
+    Para().Schrift.NID = int16_t(FontList().GetID(name));
+    Para().Schrift.Size = size;
+}
+
+std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s)
+{
+    TRecordingTarget target(s.Dpi, s.Dpi);
+    TDeviceContext dc(target, FContext.Context().Global<TFontStore>());
+    SetUpLogicalUnits(dc);
+    TTextStatus ts;
+    ts.ActPos = 1;
+    ts.PosLastSchr = -1;
+    ts.Absatz = true;
+    std::vector<TLine> lines;
+    for (int guard = 0; ts.ActPos <= FPart->PosLast() - 5 && guard < 10000; ++guard) {
+        TLine line{ts.ActPos, 0, 0, 0, 0, 0, 0, {}};
+        TLineResult r;
+        PrintLine(dc, *FPart, FFormat, FDefAbsatz, ts, s.Width, s.Modus, 0, &line.Caret, s.Flags,
+                  nullptr, r);
+        line.End = ts.ActPos;
+        line.H = r.H;
+        line.Descent = r.Descent;
+        line.Flags = ts.Flags & 1;
+        line.MaxUmbruch = ts.MaxUmbruch;
+        line.MaxUmbruchWidth = ts.MaxUmbruchWidth;
+        lines.push_back(line);
+        if (ts.ActPos <= line.Start)
+            break;  // no progress: the dump shows the stuck line
+    }
+    return lines;
+}
+
+QStringList TLayoutFixture::Dump(const TDumpSettings& s)
+{
+    QStringList out;
+    for (const TLine& l : Layout(s)) {
+        QString text = QStringLiteral("[%1,%2) H=%3 D=%4 f0=%5 mu=%6/%7")
+                           .arg(l.Start).arg(l.End).arg(l.H).arg(l.Descent).arg(l.Flags)
+                           .arg(l.MaxUmbruch).arg(l.MaxUmbruchWidth);
+        if (s.WithCaret) {
+            text += " caret=";
+            for (int32_t i = 0; i <= l.Caret.N; ++i)
+                text += QStringLiteral("%1%2:%3-%4").arg(i == 0 ? "" : ",").arg(l.Caret.Pos[size_t(i)].FA)
+                            .arg(l.Caret.Pos[size_t(i)].FX1).arg(l.Caret.Pos[size_t(i)].FX2);
+        }
+        out << text;
+    }
+    return out;
+}
+
+QStringList TLayoutFixture::LineTexts(const TDumpSettings& s)
+{
+    QStringList out;
+    for (const TLine& l : Layout(s)) {
+        QByteArray bytes = FPart->GetAnsiString(l.Start, l.End - 1);
+        bytes.replace("\r\n", "|");
+        out << QString::fromUtf8(bytes);
+    }
+    return out;
+}
+
+TCaretZeile TLayoutFixture::FirstLineCaret(const TDumpSettings& s)
+{
+    const std::vector<TLine> lines = Layout(s);
+    return lines.empty() ? TCaretZeile() : lines.front().Caret;
+}

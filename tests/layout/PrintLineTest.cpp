@@ -1,0 +1,221 @@
+#include "LineDump.h"
+
+#include "core/Units.h"
+#include "layout/PrintLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Liberation Mono at 10 pt advances every character by 21170 fine units;
+// 21.2 mm hold ten of them and not eleven.
+constexpr int32_t TenCharsTmm = 212;
+constexpr int32_t MonoAdvance = 21170;
+
+struct TMonoFixture : TLayoutFixture {
+    explicit TMonoFixture(const QByteArray& content) : TLayoutFixture(content)
+    {
+        UseFont("Liberation Mono", 100);
+        Para().Right = TenCharsTmm;
+    }
+};
+
+}  // namespace
+
+TEST(PrintLine, BreaksPlainParagraphs)
+{
+    struct { const char* name; QByteArray text; QStringList want; } cases[] = {
+        {"at the last space that fits", "aaaa bbbb cccc", {"aaaa bbbb ", "cccc|"}},
+        {"trailing spaces never overflow", "aaaa bbbb      cccc", {"aaaa bbbb      ", "cccc|"}},
+        {"over-long word after its last fitting character", "abcdefghijklmnop", {"abcdefghij", "klmnop|"}},
+        {"paragraph end", "aa\r\nbb", {"aa|", "bb|"}},
+        {"line break inside the paragraph", "aa\rbb", {"aa\r", "bb|"}},
+        {"U+0085 is a line break", "aa\xC2\x85" "bb", {"aa\xC2\x85", "bb|"}},
+        {"non-breaking ^.", "aaa aaaa^.bbbb", {"aaa ", "aaaa^.bbbb|"}},
+        {"soft hyphen at the line end", "aaaa bbb^-cccccc", {"aaaa bbb^-", "cccccc|"}},
+        {"soft hyphen inside a line takes no room", "ab^-cdefghij", {"ab^-cdefghij|"}},
+        {"^+ breaks after its hyphen", "aaaaaa^+bbbbbb", {"aaaaaa^+", "bbbbbb|"}},
+        {"^! breaks invisibly", "aaaaaa^!bbbbbb", {"aaaaaa^!", "bbbbbb|"}},
+        {"U+2011 does not break", "aaa aaa\xE2\x80\x91" "bbbb", {"aaa ", "aaa\xE2\x80\x91" "bbbb|"}},
+        {"paragraph tag is no text", "aaaa bbbb{P\\\\P}\r\ncc", {"aaaa bbbb{P\\\\P}|", "cc|"}},
+        {"font area", "aaaa {F\\bbbb\\F} cccc", {"aaaa {F\\bbbb\\F} ", "cccc|"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMonoFixture f(c.text);
+        EXPECT_EQ(f.LineTexts({}), c.want);
+    }
+}
+
+TEST(PrintLine, SoftHyphenAtLineEndSetsFlag)
+{
+    TMonoFixture f("aaaa bbb^-cccccc x^-y");
+    const QStringList lines = f.Dump({});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("f0=1")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("f0=0")) << lines[1].toStdString();
+}
+
+TEST(PrintLine, LineHeights)
+{
+    const int32_t h12 = DeciPtToFine(120);
+    struct { const char* name; int32_t zeile, modus, abstVor, abstNach; QByteArray text; int32_t h, d; } cases[] = {
+        {"fixed 12 pt", -120, 1, 0, 0, "aa", 42333, 8467},
+        {"fixed whatever the fonts", -120, 1, 0, 0, "a{Fs300|\\b\\F}a", 42333, 8467},
+        {"space before and after in made-up view", -120, 1, 60, 30, "aa", h12 + DeciPtToFine(60) + DeciPtToFine(30), 8467},
+        {"no space before or after in printer output", -120, 2, 60, 30, "aa", h12, 8467},
+        {"section tag in made-up view", -120, 1, 0, 0, "a{S\\\\S}a", h12 + 30000, 8467},
+        {"section tag in printer output", -120, 2, 0, 0, "a{S\\\\S}a", h12, 8467},
+        {"section tag in preview", -120, 4, 0, 0, "a{S\\\\S}a", h12, 8467},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMonoFixture f(c.text);
+        f.Para().Zeile = c.zeile;
+        f.Para().AbstVor = c.abstVor;
+        f.Para().AbstNach = c.abstNach;
+        const QStringList lines = f.Dump({c.modus});
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("H=%1 D=%2 ").arg(c.h).arg(c.d))) << lines[0].toStdString();
+    }
+}
+
+TEST(PrintLine, AutomaticHeightTakesTallestFont)
+{
+    TMonoFixture small("aa");
+    small.Para().Zeile = 0;
+    TMonoFixture mixed("a{Fs300|\\b\\F}a");
+    mixed.Para().Zeile = 0;
+    TMonoFixture big("bb");
+    big.Para().Zeile = 0;
+    big.Para().Schrift.Size = 300;
+    const QString smallLine = small.Dump({}).value(0), mixedLine = mixed.Dump({}).value(0);
+    const QString bigLine = big.Dump({}).value(0);
+    const auto field = [](const QString& line, const char* key) {
+        return line.section(key, 1).section(' ', 0, 0).toInt();
+    };
+    EXPECT_GT(field(smallLine, "H="), 0);
+    EXPECT_EQ(field(mixedLine, "H="), field(bigLine, "H="));
+    EXPECT_EQ(field(mixedLine, "D="), field(bigLine, "D="));
+    EXPECT_GT(field(bigLine, "H="), 2 * field(smallLine, "H="));
+}
+
+TEST(PrintLine, EmptyParagraphKeepsItsFontHeight)
+{
+    TMonoFixture f("\r\naa");
+    f.Para().Zeile = 0;
+    const QStringList lines = f.Dump({});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].section("H=", 1).section(' ', 0, 0), lines[1].section("H=", 1).section(' ', 0, 0));
+}
+
+TEST(PrintLine, OverLongWordReportsNegatedHyphenationCandidate)
+{
+    TMonoFixture f("abcdefghijklmnop");
+    f.Para().AutoHyph = 1;
+    const QStringList lines = f.Dump({1, 0, PrintFlags::ReportHyphenation});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("mu=-")) << lines[0].toStdString();
+    EXPECT_FALSE(lines[1].contains("mu=-")) << lines[1].toStdString();
+}
+
+TEST(PrintLine, CaretEntries)
+{
+    TMonoFixture f("ab^-c");
+    const TCaretZeile caret = f.FirstLineCaret({});
+    // a, b, the soft hyphen as a hidden item, c, the paragraph end.
+    ASSERT_EQ(caret.N, 5);
+    ASSERT_EQ(caret.Pos.size(), size_t(7));
+    EXPECT_EQ(caret.Pos[0].FA, 0);
+    EXPECT_EQ(caret.Pos[1].FA, 1);
+    EXPECT_EQ(caret.Pos[3].FA, 4);
+    EXPECT_EQ(caret.Pos[4].FA, 5);
+    EXPECT_EQ(caret.Pos[4].FX1, 2 * MonoAdvance);
+    EXPECT_EQ(caret.Pos[5].FA, 7);
+    EXPECT_EQ(caret.Pos[0].FX2, caret.Pos[1].FX1);
+}
+
+TEST(PrintLine, CombiningMarksShareTheBoxOfTheirCharacter)
+{
+    TMonoFixture f("e\xCC\x81x");
+    const TCaretZeile caret = f.FirstLineCaret({});
+    ASSERT_GE(caret.N, 3);
+    EXPECT_EQ(caret.Pos[1].FX1, 0);
+    EXPECT_EQ(caret.Pos[1].FX2, MonoAdvance / 2);
+    EXPECT_EQ(caret.Pos[2].FX1, MonoAdvance / 2);
+    EXPECT_EQ(caret.Pos[2].FX2, MonoAdvance);
+    EXPECT_EQ(caret.Pos[3].FX1, MonoAdvance);
+}
+
+// The x after the last character of a one-line text, and the number of
+// caret entries.
+static std::pair<int32_t, int32_t> EndOfText(const QByteArray& text)
+{
+    TMonoFixture f(text);
+    const TCaretZeile caret = f.FirstLineCaret({});
+    return {caret.N >= 1 ? caret.Pos[size_t(caret.N)].FX1 : -1, caret.N};
+}
+
+TEST(PrintLine, EscapesAndSpecialsTakeTheirWidths)
+{
+    const int32_t em = DeciPtToFine(100);
+    struct { const char* name; QByteArray text; int32_t x; } cases[] = {
+        {"^*. is one full stop", "a^*.", 2 * MonoAdvance},
+        {"^* alone is a full stop", "a^*", 2 * MonoAdvance},
+        {"unknown escape is ?", "a^q", 2 * MonoAdvance},
+        {"^/ is a backslash", "a^/", 2 * MonoAdvance},
+        {"^# takes no room", "a^#", MonoAdvance},
+        {"U+2003 one em", "a\xE2\x80\x83", MonoAdvance + em},
+        {"U+2004 em/3", "a\xE2\x80\x84", MonoAdvance + em / 3},
+        {"U+2005 em/4", "a\xE2\x80\x85", MonoAdvance + em / 4},
+        {"U+2006 em/6", "a\xE2\x80\x86", MonoAdvance + em / 6},
+        {"U+2009 em/5", "a\xE2\x80\x89", MonoAdvance + em / 5},
+        {"U+200A em/12", "a\xE2\x80\x8A", MonoAdvance + em / 12},
+        {"U+2007 width of 2", "a\xE2\x80\x87", 2 * MonoAdvance},
+        {"U+0093 through Windows-1252", "a\xC2\x93", 2 * MonoAdvance},
+        {"unknown area letter skipped", "a{Zx\\b", 2 * MonoAdvance},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EndOfText(c.text).first, c.x);
+    }
+}
+
+TEST(PrintLine, MalformedUtf8NeverReadsPastItsBytes)
+{
+    struct { const char* name; QByteArray text; int32_t entries; } cases[] = {
+        {"cut short before the paragraph end", "ab\xE2\x82", 4},
+        {"cut short before a letter", "a\xE2\x82" "b", 4},
+        {"five-byte form", "a\xF8\x88\x80\x80\x80" "b", 8},
+        {"six-byte form", "a\xFC\x84\x80\x80\x80\x80" "b", 9},
+        {"stray continuation byte", "a\x80" "b", 4},
+        {"over-long form", "a\xC0\xAF" "b", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMonoFixture f(c.text);
+        const QStringList lines = f.Dump({});
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(EndOfText(c.text).second, c.entries);
+    }
+}
+
+TEST(PrintLine, BreaksAreDeviceIndependent)
+{
+    const QByteArray text =
+        "Arma virumque cano, Troiae qui primus ab oris Italiam, fato profugus, Laviniaque venit "
+        "litora, multum ille et terris iactatus et alto\r\nvi superum saevae memorem Iunonis ob iram;";
+    for (int32_t modus : {1, 2, 4}) {
+        SCOPED_TRACE(modus);
+        TLayoutFixture f(text);
+        f.Para().Right = 600;
+        f.Para().Zeile = 0;
+        TDumpSettings screen{modus};
+        screen.Dpi = 96;
+        TDumpSettings printer{modus};
+        printer.Dpi = 600;
+        const QStringList a = f.Dump(screen);
+        EXPECT_GT(a.size(), 3);
+        EXPECT_EQ(a, f.Dump(printer));
+    }
+}
