@@ -1,0 +1,43 @@
+#pragma once
+
+#include "document/text/TChangeWord.h"
+
+#include <QString>
+#include <cstdint>
+
+class TDCFile;
+
+// What a document does when one of its parts changes: it queues word
+// shifts, tracks the first changed place, keeps its page-break state in
+// step and sees every change of its parts. The document derives from it
+// beside TDateiBasic; a part whose document does not (or that has none)
+// talks to a stand-in that does nothing.
+class TDocumentEvents {
+public:
+    virtual ~TDocumentEvents() = default;
+
+    // A main-text edit shifted word numbers.
+    virtual void ChangeWords(const TChangeWord& change) {}
+    // The main text changed from N on; the document keeps the lowest N.
+    virtual void TextChangedFrom(int32_t N) {}
+    // The undo store is replaying a step.
+    virtual bool UndoOperating() const { return false; }
+    // Words of the main text are about to change.
+    virtual void BeforeTextChange() {}
+    // The page-break state moves by DP bytes after N.
+    virtual void PageBreakTextChange(int32_t N, int32_t DP) {}
+    virtual void OnBeforeDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) {}
+    virtual void OnAfterDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) {}
+    // The document is being updated as a whole; page counts stay.
+    virtual bool Updating() const { return false; }
+    virtual void ResetConsolidatedPages() {}
+    // The format's punctuation lists.
+    virtual QString InterpunktMinus() const { return QString(); }
+    virtual QString InterpunktPlus() const { return QString(); }
+    // The preference "CleanUpOnSaving"; bit 0: always clean up.
+    virtual int32_t CleanUpOnSaving() const { return 0; }
+
+    // Raised while the header/footer is changed to follow the main text,
+    // so that the change is not mirrored again.
+    int32_t ManagingHeader = 0;
+};

@@ -1,0 +1,136 @@
+#include "MainTextSupport.h"
+#include "document/text/THdlFile.h"
+#include "document/text/TTxtFile.h"
+#include "support/TTestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TSectionTest : public ::testing::Test {
+protected:
+    void Make(const char* main, const char* header)
+    {
+        FDoc.FTxtFile = nullptr;
+        FHdl.reset();
+        FMain.reset();
+        FMain = TTxtFile::CreateVirtual(&FDoc, main);
+        FHdl = THdlFile::CreateVirtual(&FDoc, header);
+        FDoc.FTxtFile = FMain.get();
+        FMain->HdlFile = FHdl.get();
+        FHdl->SetTxtFile(FMain.get());
+    }
+    int32_t HeaderSections() { return int32_t(PartText(*FHdl).count("{S\\")); }
+
+    TTestContext FContext;
+    TWordDatei FDoc;
+    std::unique_ptr<TTxtFile> FMain;
+    std::unique_ptr<THdlFile> FHdl;
+};
+
+TEST_F(TSectionTest, SectionNumbersAndStarts)
+{
+    // "one{S\\S}" is positions 1..9, its CR LF 10..11, "two" from 12.
+    Make("one{S\\\\S}\r\ntwo{S\\\\S}", "");
+    EXPECT_EQ(FMain->Pos2nAbschnitt(2), 1);
+    EXPECT_EQ(FMain->Pos2nAbschnitt(9), 1);
+    EXPECT_EQ(FMain->Pos2nAbschnitt(12), 2);
+    EXPECT_EQ(FMain->Pos2nAbschnitt(3), 1);  // back before the cached place
+    EXPECT_EQ(FMain->nAbschnitt2Pos(1), 1);
+    EXPECT_EQ(FMain->nAbschnitt2Pos(2), 12);
+    EXPECT_EQ(FMain->nAbschnitt2Pos(3), -1);
+    EXPECT_EQ(FMain->AbschnittBeginn(14), 12);
+    EXPECT_EQ(FMain->AbschnittBeginn(2), 1);
+    EXPECT_TRUE(FMain->HasFinalSection());
+
+    Make("plain text", "");
+    EXPECT_EQ(FMain->nAbschnitt2Pos(1), 1);
+    EXPECT_EQ(FMain->nAbschnitt2Pos(2), -1);
+    EXPECT_FALSE(FMain->HasFinalSection());
+}
+
+TEST_F(TSectionTest, MainTextSectionsAddAndRemoveHeaderSections)
+{
+    Make("one{S\\\\S}", "\r\n\r\n\r\n{S\\\\S}");
+    ASSERT_EQ(HeaderSections(), 1);
+    const QByteArray header = PartText(*FHdl);
+    FMain->Insert(0, 1, "new{S\\\\S}\r\n");
+    EXPECT_EQ(HeaderSections(), 2);
+    FMain->Insert(0, 12, "");
+    EXPECT_EQ(HeaderSections(), 1);
+    EXPECT_EQ(PartText(*FHdl), header);
+}
+
+TEST_F(TSectionTest, HeaderKeepsItsParagraphEnds)
+{
+    Make("one", "a\r\nb\r\nc\r\n{S\\\\S}");
+    const QByteArray before = PartText(*FHdl);
+    FHdl->DeleteText(2, 4, 0);
+    EXPECT_EQ(PartText(*FHdl), before);
+    EXPECT_EQ(FContext.UI().FBeeps, 1);
+}
+
+TEST_F(TSectionTest, HeaderCleanUpGivesEverySectionThreeParagraphs)
+{
+    struct TCase {
+        const char* name;
+        const char* header;
+        QByteArray expected;
+    };
+    const TCase cases[] = {
+        {"five paragraphs", "a\r\nb\r\nc\r\nd\r\ne\r\n{S\\\\S}", "\x01" "a\r\nb\r\ncde\r\n{S\\\\S}\r\n\x01\x01\x01"},
+        {"one paragraph", "a\r\n{S\\\\S}", "\x01" "a\r\n\r\n\r\n{S\\\\S}\r\n\x01\x01\x01"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make("one{S\\\\S}", c.header);
+        FDoc.FCleanUpOnSaving = 1;
+        FHdl->CleanUp(0);
+        EXPECT_EQ(PartText(*FHdl), c.expected);
+    }
+}
+
+TEST_F(TSectionTest, HeaderCleanUpMatchesTheMainTextSections)
+{
+    Make("one{S\\\\S}\r\ntwo{S\\\\S}\r\nthree{S\\\\S}", "x\r\n\r\n\r\n{S\\\\S}");
+    FDoc.FCleanUpOnSaving = 1;
+    FHdl->CleanUp(0);
+    EXPECT_EQ(HeaderSections(), 3);
+    EXPECT_TRUE(PartText(*FHdl).startsWith("\x01x\r\n"));
+}
+
+TEST_F(TSectionTest, MainTextWithoutSectionGetsOneAtCleanUp)
+{
+    Make("abc", "");
+    FMain->CleanUp(0);
+    EXPECT_EQ(PartText(*FMain), QByteArray("\x01" "abc{S\\\\S}\r\n\x01\x01\x01"));
+}
+
+TEST_F(TSectionTest, DoubleSectionTagsGoWhenTheCleanUpIsForced)
+{
+    Make("ab{S\\x\\S}{S\\\\S}cd", "");
+    FDoc.FCleanUpOnSaving = 1;
+    FMain->CleanUp(0);
+    EXPECT_EQ(PartText(*FMain), QByteArray("\x01" "abcd{S\\\\S}\r\n\x01\x01\x01"));
+}
+
+TEST_F(TSectionTest, PrintInvalidIsLoweredToTheChangedWord)
+{
+    Make("aa bb cc\r\ndd ee", "x\r\n\r\n\r\n{S\\\\S}");
+    FMain->PrintInvalid = -1;
+    FMain->Insert(5, 6, "x");
+    EXPECT_EQ(FMain->PrintInvalid, 3);  // the space before the word
+    FMain->Insert(12, 13, "y");
+    EXPECT_EQ(FMain->PrintInvalid, 3);  // never raised by an edit
+    FMain->ChangingEntryWords = true;
+    FMain->Insert(1, 3, "zz");
+    EXPECT_EQ(FMain->PrintInvalid, 1);  // not the same length
+    FMain->PrintInvalid = 9;
+    FMain->Insert(1, 3, "q");
+    EXPECT_EQ(FMain->PrintInvalid, 9);  // same length while entry words change
+    FMain->ChangingEntryWords = false;
+    FHdl->Insert(1, 2, "y");
+    EXPECT_EQ(FMain->PrintInvalid, 1);  // the header changes every page
+}
+
+}  // namespace
