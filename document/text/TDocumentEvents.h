@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TChangeWord.h"
+#include "core/TChangeWord.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/text/TAbschnittFile.h"
-#include "document/text/TChangeWord.h"
+#include "core/TChangeWord.h"
 
 #include <array>
 
