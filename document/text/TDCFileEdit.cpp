@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t FlagBufBlock = 5000;  // positions per area-stack cache entry
-
 // Registers a position for the time of one edit, also when the edit throws.
 class TScopedMark {
 public:
@@ -23,19 +21,6 @@ private:
     TDCFile& FPart;
     int32_t& FPosition;
 };
-
-// An opening other than of F, or a closing other than of F, changes which
-// areas are open after it; spans of F are no area kind.
-bool HasAreaTag(const char* bytes, int32_t count, char before, char after)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        if (bytes[i] == '{' && (i + 1 < count ? bytes[i + 1] : after) != 'F')
-            return true;
-        if (bytes[i] == '}' && (i > 0 ? bytes[i - 1] : before) != 'F')
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -86,7 +71,7 @@ void TDCFile::BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC)
 {
     TQRXFile::BeforeInsert(N, M, lPC, PC);
     const int32_t delta = lPC - (M - N - 1);
-    KeepFlagBufInStep(N, M, delta, PC);
+    FlagBuf.BeforeInsert(*this, N, M, PC, lPC);
     if (N < LastSchriftPos) {
         LastSchriftPos = -1;
         LastSchriftA = 0;
@@ -109,41 +94,6 @@ void TDCFile::ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_
 }
 
 // Caches and marks ---------------------------------------------------------------
-
-void TDCFile::InvalidateFlagBuffer(int32_t A)
-{
-    for (TFlagBufEntry& entry : FlagBuf)
-        if (entry.Pos > A)
-            entry = TFlagBufEntry();
-}
-
-void TDCFile::KeepFlagBufInStep(int32_t N, int32_t M, int32_t delta, const char* PC)
-{
-    const bool anyAfterN = std::any_of(FlagBuf.begin(), FlagBuf.end(), [N](const TFlagBufEntry& e) { return e.Pos > N; });
-    if (!anyAfterN)
-        return;
-    if (ChangesAreaNesting(N, M, PC)) {
-        InvalidateFlagBuffer(N);
-        return;
-    }
-    // Entries keep their slot although a moved position may now belong to
-    // another block: the walker only takes an entry as a starting point.
-    for (TFlagBufEntry& entry : FlagBuf) {
-        if (entry.Pos > M)
-            entry.Pos += delta;
-        else if (entry.Pos > N)
-            entry = TFlagBufEntry();
-    }
-}
-
-bool TDCFile::ChangesAreaNesting(int32_t N, int32_t M, const char* PC)
-{
-    const char before = char(GetChar(N));
-    const char after = char(GetChar(M));
-    const QByteArray replaced = GetAnsiString(N + 1, M - 1);
-    return HasAreaTag(PC, int32_t(strlen(PC)), before, after)
-           || HasAreaTag(replaced.constData(), int32_t(replaced.size()), before, after);
-}
 
 void TDCFile::MoveMarks(int32_t N, int32_t M, int32_t delta)
 {
