@@ -1,7 +1,8 @@
-#include "document/text/AreaScan.h"
+#include "document/text/PartMarkup.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TDateiBasic.h"
+#include "document/text/TMarkupWalker.h"
 #include "document/text/TUndoFile.h"
 
 #include <algorithm>
@@ -138,8 +139,9 @@ int32_t TDCFile::TrimRangeEnd(int32_t N, int32_t M)
     const int32_t lastOpen = SearchBackUntil(M, N, "{");
     if (lastOpen >= N && lastOpen > SearchBackUntil(M, N, "\\"))
         M = lastOpen - 1;
+    const TMarkupWalker walker(*this, &FlagBuf);
     for (int32_t p = std::max(0, M - 1); p <= M; ++p)
-        if (AreaScan::IsClosingAt(*this, p) && p + 2 > M)
+        if (walker.IsClosingAt(p) && p + 2 > M)
             return p - 1;
     return M;
 }
@@ -149,11 +151,12 @@ int32_t TDCFile::TrimRangeEnd(int32_t N, int32_t M)
 // after M, and the areas that are kept whole.
 QByteArray TDCFile::MarkupToKeep(int32_t N, int32_t M, int32_t Flags)
 {
+    TMarkupWalker walker(*this, &FlagBuf);
     QByteArray kept;
     int32_t openedInRange = 0;  // openings passed whose closing is still ahead
     for (int32_t p = N; p <= M;) {
         const uint8_t b = GetChar(p);
-        if (b == '\\' && AreaScan::IsClosingAt(*this, p)) {
+        if (b == '\\' && walker.IsClosingAt(p)) {
             if (openedInRange > 0)
                 --openedInRange;
             else
@@ -165,8 +168,9 @@ QByteArray TDCFile::MarkupToKeep(int32_t N, int32_t M, int32_t Flags)
             ++p;
             continue;
         }
-        const int32_t openingEnd = AreaScan::OpeningEnd(*this, p);
-        const int32_t closing = openingEnd < 0 ? -1 : AreaScan::ClosingOf(*this, p);
+        const int32_t openingEnd = ParamsEnd(*this, p + 2);
+        const int32_t end = openingEnd < 0 ? -1 : walker.AreaEnd(p);
+        const int32_t closing = end < 0 ? -1 : end - 3;
         if (openingEnd < 0 || openingEnd > M) {
             ++p;  // a "{" whose area is broken goes with the range
             continue;

@@ -171,8 +171,6 @@ bool TMarkupWalker::AllLevelsIn(const TTextFlags& flags, uint16_t kinds) const
     return flags.IsText() || flags.NoOthers(kinds);
 }
 
-// The position after the closing that matches the opening at opening (areas
-// of the same letter may nest); -1 when it is missing.
 int32_t TMarkupWalker::AreaEnd(int32_t opening)
 {
     TBlockReader reader(FText);

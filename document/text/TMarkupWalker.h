@@ -62,19 +62,24 @@ public:
     bool GetCommand(int32_t A, TCommandStr& C);
     int32_t GetInt(int32_t A);
 
+    // Tags ----------------------------------------------------------------------
+    // A closing ("\" letter "}") starts at p.
+    bool IsClosingAt(int32_t p) const;
+    // The position after the closing that matches the opening whose "{" is
+    // at opening (areas of the same letter may nest); -1 when it is missing.
+    int32_t AreaEnd(int32_t opening);
+
 private:
     struct TCrossed {
         bool font = false, margin = false, command = false, paragraph = false;
     };
 
     uint8_t At(int32_t p) const;
-    bool IsClosingAt(int32_t p) const;
     int32_t NextByte(int32_t from, uint8_t b);
     TTextFlags WalkFlags(TTextFlags flags, int32_t from, int32_t to);
     TTextFlags WalkFlagsBack(TTextFlags flags, int32_t from, int32_t to);
     bool HasLevelIn(const TTextFlags& flags, uint16_t kinds) const;
     bool AllLevelsIn(const TTextFlags& flags, uint16_t kinds) const;
-    int32_t AreaEnd(int32_t opening);
     int32_t AreaStart(int32_t closing);
     int32_t OpeningBefore(int32_t separator);
     int32_t LeadOf(int32_t p) const;
