@@ -1,5 +1,6 @@
-// The part walks its text through its own area-stack cache and finds
-// embedded objects through its document.
+// The part walks its text through its own area-stack cache, which its edits
+// keep in step, and finds embedded objects through its document.
+#include "MarkupTextSupport.h"
 #include "PartTestSupport.h"
 
 #include "document/text/TDCFile.h"
@@ -9,8 +10,32 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
+
+// Caret places reached by stepping right from the first content position.
+std::vector<int32_t> CaretPlaces(TDCFile& part)
+{
+    std::vector<int32_t> places;
+    for (int32_t A = 1; A < part.PosLast() - 4;) {
+        places.push_back(A);
+        const int32_t next = part.Right(A);
+        if (next <= A)
+            break;
+        A = next;
+    }
+    return places;
+}
+
+void ExpectCacheAgreesWithScan(TDCFile& part, TMarkupTextGenerator& gen)
+{
+    const std::vector<std::vector<int>> naive = NaiveAreaKinds(PartText(part));
+    for (int i = 0; i < 300; ++i) {
+        const int32_t A = gen.Random(int(naive.size()));
+        ASSERT_EQ(LevelsOf(part.Pos2Flag(A)), naive[size_t(A)]) << "at " << A;
+    }
+}
 
 class TOneObject : public TQRXObjectBasic {
 public:
@@ -41,6 +66,36 @@ public:
 };
 
 }  // namespace
+
+// Edits through Insert keep the part's cache true: every stack it gives
+// equals the one counted from the start of the text.
+TEST(TDCFileWalk, CachedAreaStackAgreesWithPlainScanThroughInsert)
+{
+    for (uint32_t seed = 21; seed <= 23; ++seed) {
+        SCOPED_TRACE(seed);
+        TTestContext test;
+        TFakeDatei doc;
+        TMarkupTextGenerator gen(seed);
+        auto part = TDCFile::CreatePhysical(&doc);
+        part->Append(gen.Part(12000));
+        ExpectCacheAgreesWithScan(*part, gen);
+        ASSERT_FALSE(part->FlagBuf.Entries().empty());
+        for (int edit = 0; edit < 25; ++edit) {
+            const std::vector<int32_t> places = CaretPlaces(*part);
+            const int32_t at = places[size_t(gen.Random(int(places.size())))];
+            int32_t M = at;
+            // Deletes one character or one whole atomic area, never a tag of
+            // a span alone.
+            if (gen.Random(2) == 0 && part->Pos2RightChar(at) == at && part->GetChar(at) != '\r')
+                M = std::max(at, part->Right(at));
+            const QByteArray insert = gen.Random(2) == 0 ? gen.Fragment() : gen.FontSpan();
+            part->Insert(at - 1, M, insert.constData());
+            ExpectCacheAgreesWithScan(*part, gen);
+            if (::testing::Test::HasFatalFailure())
+                FAIL() << "edit " << edit << " at " << at << ": " << insert.constData();
+        }
+    }
+}
 
 TEST(TDCFileWalk, OperationsAnswerAsTheWalkerDoes)
 {
