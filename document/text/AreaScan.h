@@ -4,14 +4,13 @@
 
 class TFile;
 
-// The few forward scans over area tags that editing needs: where an
-// opening's parameters end and where its closing is. An opening is "{" +
-// letter + parameters + "\"; a closing is "\" + letter + "}". Raw braces and
-// backslashes are always markup, so no escape needs decoding.
+// Where an opening's parameters end and where its closing is, answered by
+// the part grammar and the markup walker. Editing asks the walker itself;
+// these remain for code that still scans through them.
 namespace AreaScan {
 
 // Position of the "\" that ends the parameters of the opening whose "{" is
-// at A; -1 when the text ends first.
+// at A; -1 when a brace or the text's end comes first.
 int32_t OpeningEnd(TFile& f, int32_t A);
 
 // True when a closing begins at A.

@@ -5,6 +5,9 @@
 #include "core/TAppNotLinie.h"
 #include "core/TChangeWord.h"
 #include "core/TSchrift.h"
+#include "core/TCommandStr.h"
+#include "core/TTextFlags.h"
+#include "document/text/TFlagCache.h"
 #include "document/text/TPartEnvironment.h"
 #include "document/text/TQRXFile.h"
 #include "platform/TRect.h"
@@ -19,6 +22,7 @@
 #include <vector>
 
 class TDateiBasic;
+struct TQRXObjRef;
 class TDateiFormatBasic;
 class TDChildBas;
 
@@ -29,14 +33,6 @@ bool& ChangingEntryWords();
 enum TInsMode : uint8_t { uiNever, uiUndo, uiRedo };
 // The kind of change being made, set by the editor before a change.
 enum TInsertMode : uint8_t { im_None, im_Insert, im_Delete, im_Paste, im_Keyboard };
-
-// One cached area stack: the kinds of the areas open at Pos, outermost
-// first. Pos 0 marks an empty entry; entry k holds a position of the block
-// k * 5000 .. k * 5000 + 4999.
-struct TFlagBufEntry {
-    int32_t Pos = 0;
-    QByteArray Flags;
-};
 
 // One marked-up document part: the byte text bound to its document, with
 // its default paragraph format, its part settings, the caches for walking
@@ -77,8 +73,37 @@ public:
     void SetMark(int32_t& M);
     void ReleaseMark(int32_t& M);
 
-    // Empties every area-stack cache entry after A.
+    // Walking the markup: each forwards to a walker over this text and FlagBuf.
+    virtual TTextFlags Pos2Flag(int32_t A);
     void InvalidateFlagBuffer(int32_t A);
+    bool IsWithinFlag(int32_t N, int32_t M, uint16_t MaySitWithin, uint16_t MayContain);
+    int32_t LeaveFlag(int32_t A, uint16_t Kinds);
+    int32_t Pos2EndOfBlock(int32_t A, uint16_t Kinds);
+    int32_t Pos2StartOfBlock(int32_t A, uint16_t Kinds);
+    int32_t Right(int32_t A, TTextFlags* CaretFlg = nullptr, bool* AbsatzChanged = nullptr);
+    int32_t Left(int32_t A, TTextFlags* CaretFlg = nullptr, bool* AbsatzChanged = nullptr);
+    int32_t Pos2RightChar(int32_t A);
+    int32_t Pos2LeftPos(int32_t A);
+    int32_t RightChar(int32_t A);
+    int32_t LeftChar(int32_t A);
+    bool MoveRight(int32_t& A, char32_t& C);
+    char32_t GetNextWideChar(int32_t A);
+    char32_t GetPreviousWideChar(int32_t A);
+    // SchriftChanged is set when the caller must read the character format at A.
+    bool CharRightP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
+    bool CharLeftP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
+    int32_t CorrectCaretPosition(int32_t A);
+    int32_t CorrectCharBegin(int32_t A);
+    int32_t CorrectCharEnd(int32_t A);
+    bool IsWortBeginn(int32_t A);
+    bool IsWortEnde(int32_t A);
+    int32_t ThisAbsatz(int32_t A);
+    int32_t AbsatzBeginn(int32_t A);
+    int32_t ThisAllAbsatz(int32_t A);
+    bool GetCommand(int32_t A, TCommandStr& C);
+    int32_t GetInt(int32_t A);
+    // The L area whose letter is at N, with the object looked up in the document.
+    bool GetObjRef(int32_t N, TQRXObjRef& ORef);
 
     // Windows --------------------------------------------------------------
     TDChildBas* OpenWindow();
@@ -152,7 +177,7 @@ public:
     // Fields ---------------------------------------------------------------
     TDateiBasic* D = nullptr;            // not owned; none for a free-standing copy
     std::vector<int32_t*> Marks;         // not owned; registration order
-    std::vector<TFlagBufEntry> FlagBuf;  // area stacks, one anchor per 5000 bytes
+    TFlagCache FlagBuf;                  // area stacks, one anchor per 5000 bytes
     int32_t LastSchriftPos = -1;         // font-span cache; -1 when empty
     int32_t LastSchriftA = 0;
     TAbsatz Ab;                          // default paragraph format
@@ -197,8 +222,6 @@ protected:
 private:
     bool IsChange(int32_t N, int32_t M, const char* PC);
     void RecordUndo(int32_t N, int32_t M, const char* PC);
-    void KeepFlagBufInStep(int32_t N, int32_t M, int32_t delta, const char* PC);
-    bool ChangesAreaNesting(int32_t N, int32_t M, const char* PC);
     void MoveMarks(int32_t N, int32_t M, int32_t delta);
     int32_t TrimRangeEnd(int32_t N, int32_t M);
     QByteArray MarkupToKeep(int32_t N, int32_t M, int32_t Flags);

@@ -1,15 +1,14 @@
-#include "document/text/AreaScan.h"
+#include "document/text/PartMarkup.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TDateiBasic.h"
+#include "document/text/TMarkupWalker.h"
 #include "document/text/TUndoFile.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-constexpr int32_t FlagBufBlock = 5000;  // positions per area-stack cache entry
 
 // Registers a position for the time of one edit, also when the edit throws.
 class TScopedMark {
@@ -23,19 +22,6 @@ private:
     TDCFile& FPart;
     int32_t& FPosition;
 };
-
-// An opening other than of F, or a closing other than of F, changes which
-// areas are open after it; spans of F are no area kind.
-bool HasAreaTag(const char* bytes, int32_t count, char before, char after)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        if (bytes[i] == '{' && (i + 1 < count ? bytes[i + 1] : after) != 'F')
-            return true;
-        if (bytes[i] == '}' && (i > 0 ? bytes[i - 1] : before) != 'F')
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -86,7 +72,7 @@ void TDCFile::BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC)
 {
     TQRXFile::BeforeInsert(N, M, lPC, PC);
     const int32_t delta = lPC - (M - N - 1);
-    KeepFlagBufInStep(N, M, delta, PC);
+    FlagBuf.BeforeInsert(*this, N, M, PC, lPC);
     if (N < LastSchriftPos) {
         LastSchriftPos = -1;
         LastSchriftA = 0;
@@ -109,41 +95,6 @@ void TDCFile::ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_
 }
 
 // Caches and marks ---------------------------------------------------------------
-
-void TDCFile::InvalidateFlagBuffer(int32_t A)
-{
-    for (TFlagBufEntry& entry : FlagBuf)
-        if (entry.Pos > A)
-            entry = TFlagBufEntry();
-}
-
-void TDCFile::KeepFlagBufInStep(int32_t N, int32_t M, int32_t delta, const char* PC)
-{
-    const bool anyAfterN = std::any_of(FlagBuf.begin(), FlagBuf.end(), [N](const TFlagBufEntry& e) { return e.Pos > N; });
-    if (!anyAfterN)
-        return;
-    if (ChangesAreaNesting(N, M, PC)) {
-        InvalidateFlagBuffer(N);
-        return;
-    }
-    // Entries keep their slot although a moved position may now belong to
-    // another block: the walker only takes an entry as a starting point.
-    for (TFlagBufEntry& entry : FlagBuf) {
-        if (entry.Pos > M)
-            entry.Pos += delta;
-        else if (entry.Pos > N)
-            entry = TFlagBufEntry();
-    }
-}
-
-bool TDCFile::ChangesAreaNesting(int32_t N, int32_t M, const char* PC)
-{
-    const char before = char(GetChar(N));
-    const char after = char(GetChar(M));
-    const QByteArray replaced = GetAnsiString(N + 1, M - 1);
-    return HasAreaTag(PC, int32_t(strlen(PC)), before, after)
-           || HasAreaTag(replaced.constData(), int32_t(replaced.size()), before, after);
-}
 
 void TDCFile::MoveMarks(int32_t N, int32_t M, int32_t delta)
 {
@@ -188,8 +139,9 @@ int32_t TDCFile::TrimRangeEnd(int32_t N, int32_t M)
     const int32_t lastOpen = SearchBackUntil(M, N, "{");
     if (lastOpen >= N && lastOpen > SearchBackUntil(M, N, "\\"))
         M = lastOpen - 1;
+    const TMarkupWalker walker(*this, &FlagBuf);
     for (int32_t p = std::max(0, M - 1); p <= M; ++p)
-        if (AreaScan::IsClosingAt(*this, p) && p + 2 > M)
+        if (walker.IsClosingAt(p) && p + 2 > M)
             return p - 1;
     return M;
 }
@@ -199,11 +151,12 @@ int32_t TDCFile::TrimRangeEnd(int32_t N, int32_t M)
 // after M, and the areas that are kept whole.
 QByteArray TDCFile::MarkupToKeep(int32_t N, int32_t M, int32_t Flags)
 {
+    TMarkupWalker walker(*this, &FlagBuf);
     QByteArray kept;
     int32_t openedInRange = 0;  // openings passed whose closing is still ahead
     for (int32_t p = N; p <= M;) {
         const uint8_t b = GetChar(p);
-        if (b == '\\' && AreaScan::IsClosingAt(*this, p)) {
+        if (b == '\\' && walker.IsClosingAt(p)) {
             if (openedInRange > 0)
                 --openedInRange;
             else
@@ -215,8 +168,9 @@ QByteArray TDCFile::MarkupToKeep(int32_t N, int32_t M, int32_t Flags)
             ++p;
             continue;
         }
-        const int32_t openingEnd = AreaScan::OpeningEnd(*this, p);
-        const int32_t closing = openingEnd < 0 ? -1 : AreaScan::ClosingOf(*this, p);
+        const int32_t openingEnd = ParamsEnd(*this, p + 2);
+        const int32_t end = openingEnd < 0 ? -1 : walker.AreaEnd(p);
+        const int32_t closing = end < 0 ? -1 : end - 3;
         if (openingEnd < 0 || openingEnd > M) {
             ++p;  // a "{" whose area is broken goes with the range
             continue;

@@ -5,6 +5,7 @@
 
 class TDCFile;
 class TDateiFormatBasic;
+class TQRXObjectsBasic;
 class TUndo;
 
 // What a part knows of the document that owns it. The document derives from
@@ -27,4 +28,6 @@ public:
     virtual void UpdateWordChanges() = 0;
     // Drawn anew each time the document is read; fragments carry it.
     virtual double DateiID() const = 0;
+    // The document's embedded objects; none by default.
+    virtual TQRXObjectsBasic* Objects() { return nullptr; }
 };

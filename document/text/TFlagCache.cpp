@@ -35,7 +35,7 @@ TFlagCache::TEntry TFlagCache::StartFor(int32_t A) const
     return start;
 }
 
-void TFlagCache::Store(int32_t A, const TAreaStack& flags)
+void TFlagCache::Store(int32_t A, const TTextFlags& flags)
 {
     if (A <= 0)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TAreaStack.h"
+#include "core/TTextFlags.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,7 @@ class TFlagCache {
 public:
     struct TEntry {
         int32_t Pos = 0;
-        TAreaStack Flags;
+        TTextFlags Flags;
     };
 
     static constexpr int32_t BlockSize = 5000;   // bytes per entry
@@ -28,7 +28,7 @@ public:
     TEntry StartFor(int32_t A) const;
     // Keeps the stack at A in its block's entry unless that entry is in use
     // near A.
-    void Store(int32_t A, const TAreaStack& flags);
+    void Store(int32_t A, const TTextFlags& flags);
     // Empties every entry after A.
     void InvalidateFlagBuffer(int32_t A);
     // The bytes strictly between N and M of text are about to become the lPC

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int32_t CommandTextLimit = 2045;  // bytes of a command's content read for its name
-constexpr int32_t CommandNameLength = 11;
 constexpr int32_t MaxUtf8Length = 6;  // the old 5- and 6-byte forms included
 
 // Reads the text in blocks around the bytes asked for, so that a scan in
@@ -82,7 +81,7 @@ QByteArray LettersOfKind(int32_t kind)
     static const char letters[] = "CIOQWVL ENRT";
     QByteArray out;
     for (const char letter : QByteArray(letters, sizeof letters - 1))
-        if (TAreaStack::AlphaToFlag(uint8_t(letter)) == kind)
+        if (TTextFlags::AlphaToFlag(letter) == kind)
             out += letter;
     return out;
 }
@@ -115,23 +114,23 @@ namespace {
 // An opening adds its kind as the innermost level, a closing removes the
 // innermost level of its kind; letters without a kind (F, P, S) change
 // nothing.
-void ApplyTagForward(TAreaStack& flags, TBlockReader& reader, int32_t brace)
+void ApplyTagForward(TTextFlags& flags, TBlockReader& reader, int32_t brace)
 {
     if (reader.At(brace) == '{') {
-        if (const int32_t kind = TAreaStack::AlphaToFlag(reader.At(brace + 1)))
+        if (const uint8_t kind = TTextFlags::AlphaToFlag(char(reader.At(brace + 1))))
             flags.AddEnd(kind);
-    } else if (const int32_t kind = TAreaStack::AlphaToFlag(reader.At(brace - 1))) {
+    } else if (const uint8_t kind = TTextFlags::AlphaToFlag(char(reader.At(brace - 1)))) {
         flags.SubtractEnd(kind);
     }
 }
 
 // Passing a tag leftwards: a closing enters its area, an opening leaves it.
-void ApplyTagBackward(TAreaStack& flags, TBlockReader& reader, int32_t brace)
+void ApplyTagBackward(TTextFlags& flags, TBlockReader& reader, int32_t brace)
 {
     if (reader.At(brace) == '}') {
-        if (const int32_t kind = TAreaStack::AlphaToFlag(reader.At(brace - 1)))
+        if (const uint8_t kind = TTextFlags::AlphaToFlag(char(reader.At(brace - 1))))
             flags.AddEnd(kind);
-    } else if (const int32_t kind = TAreaStack::AlphaToFlag(reader.At(brace + 1))) {
+    } else if (const uint8_t kind = TTextFlags::AlphaToFlag(char(reader.At(brace + 1)))) {
         flags.SubtractEnd(kind);
     }
 }
@@ -139,7 +138,7 @@ void ApplyTagBackward(TAreaStack& flags, TBlockReader& reader, int32_t brace)
 }  // namespace
 
 // The stack at to, given the stack at from <= to.
-TAreaStack TMarkupWalker::WalkFlags(TAreaStack flags, int32_t from, int32_t to)
+TTextFlags TMarkupWalker::WalkFlags(TTextFlags flags, int32_t from, int32_t to)
 {
     TBlockReader reader(FText, from - 1, to);
     to = std::min(to, FText.PosLast());
@@ -150,7 +149,7 @@ TAreaStack TMarkupWalker::WalkFlags(TAreaStack flags, int32_t from, int32_t to)
 }
 
 // The stack at to, given the stack at from >= to.
-TAreaStack TMarkupWalker::WalkFlagsBack(TAreaStack flags, int32_t from, int32_t to)
+TTextFlags TMarkupWalker::WalkFlagsBack(TTextFlags flags, int32_t from, int32_t to)
 {
     TBlockReader reader(FText, to - 1, from);
     for (int32_t p = std::min(from, FText.PosLast()) - 1; p >= std::max(to, 0); --p)
@@ -159,24 +158,19 @@ TAreaStack TMarkupWalker::WalkFlagsBack(TAreaStack flags, int32_t from, int32_t 
     return flags;
 }
 
-bool TMarkupWalker::HasLevelIn(const TAreaStack& flags, TKindSet kinds) const
+// The walker asks about the open areas only: with none open, no area has a
+// kind of the set and every one has. The record's own queries count plain
+// text as kind 1 instead.
+bool TMarkupWalker::HasLevelIn(const TTextFlags& flags, uint16_t kinds) const
 {
-    for (int32_t n = 0; n < flags.LevelCount(); ++n)
-        if (kinds & KindBit(flags.GetLevel(n)))
-            return true;
-    return false;
+    return !flags.IsText() && flags.HasFlag(kinds);
 }
 
-bool TMarkupWalker::AllLevelsIn(const TAreaStack& flags, TKindSet kinds) const
+bool TMarkupWalker::AllLevelsIn(const TTextFlags& flags, uint16_t kinds) const
 {
-    for (int32_t n = 0; n < flags.LevelCount(); ++n)
-        if (!(kinds & KindBit(flags.GetLevel(n))))
-            return false;
-    return true;
+    return flags.IsText() || flags.NoOthers(kinds);
 }
 
-// The position after the closing that matches the opening at opening (areas
-// of the same letter may nest); -1 when it is missing.
 int32_t TMarkupWalker::AreaEnd(int32_t opening)
 {
     TBlockReader reader(FText);
@@ -252,19 +246,19 @@ int32_t TMarkupWalker::UnitLength(int32_t p) const
 
 // Area stack ---------------------------------------------------------------
 
-TAreaStack TMarkupWalker::Pos2Flag(int32_t A)
+TTextFlags TMarkupWalker::Pos2Flag(int32_t A)
 {
     const TFlagCache::TEntry start = FCache ? FCache->StartFor(A) : TFlagCache::TEntry{1, {}};
     if (start.Pos == A)
         return start.Flags;
-    const TAreaStack flags = start.Pos < A ? WalkFlags(start.Flags, start.Pos, A)
+    const TTextFlags flags = start.Pos < A ? WalkFlags(start.Flags, start.Pos, A)
                                            : WalkFlagsBack(start.Flags, start.Pos, A);
     if (FCache && FText.PosLast() > TFlagCache::SmallText)
         FCache->Store(A, flags);
     return flags;
 }
 
-bool TMarkupWalker::IsWithinFlag(int32_t N, int32_t M, TKindSet MaySitWithin, TKindSet MayContain)
+bool TMarkupWalker::IsWithinFlag(int32_t N, int32_t M, uint16_t MaySitWithin, uint16_t MayContain)
 {
     if ((M > 0 && M < N) || N < 0)
         std::swap(N, M);
@@ -272,7 +266,7 @@ bool TMarkupWalker::IsWithinFlag(int32_t N, int32_t M, TKindSet MaySitWithin, TK
         M = N;
     if (N < 0 || M < 0)
         return false;
-    const TAreaStack atN = Pos2Flag(N);
+    const TTextFlags atN = Pos2Flag(N);
     if (!atN.Equals(Pos2Flag(M)) || !AllLevelsIn(atN, MaySitWithin))
         return false;
     for (int32_t n = 0; n < atN.LevelCount(); ++n) {
@@ -283,7 +277,7 @@ bool TMarkupWalker::IsWithinFlag(int32_t N, int32_t M, TKindSet MaySitWithin, TK
         }
     }
     TBlockReader reader(FText, N, M + 1);
-    TAreaStack flags = WalkFlags(atN, N, N + 1);
+    TTextFlags flags = WalkFlags(atN, N, N + 1);
     for (int32_t p = N + 1; p <= M && p < FText.PosLast(); ++p) {
         if (!IsBrace(reader.At(p)))
             continue;
@@ -294,7 +288,7 @@ bool TMarkupWalker::IsWithinFlag(int32_t N, int32_t M, TKindSet MaySitWithin, TK
     return true;
 }
 
-int32_t TMarkupWalker::LeaveFlag(int32_t A, TKindSet Kinds)
+int32_t TMarkupWalker::LeaveFlag(int32_t A, uint16_t Kinds)
 {
     while (HasLevelIn(Pos2Flag(A), Kinds)) {
         const int32_t closing = NextByte(A, '}');
@@ -305,7 +299,7 @@ int32_t TMarkupWalker::LeaveFlag(int32_t A, TKindSet Kinds)
     return A;
 }
 
-int32_t TMarkupWalker::Pos2EndOfBlock(int32_t A, TKindSet Kinds)
+int32_t TMarkupWalker::Pos2EndOfBlock(int32_t A, uint16_t Kinds)
 {
     while (!AllLevelsIn(Pos2Flag(A), Kinds)) {
         const int32_t closing = NextByte(A, '}');
@@ -316,7 +310,7 @@ int32_t TMarkupWalker::Pos2EndOfBlock(int32_t A, TKindSet Kinds)
     return Pos2RightChar(A);
 }
 
-int32_t TMarkupWalker::Pos2StartOfBlock(int32_t A, TKindSet Kinds)
+int32_t TMarkupWalker::Pos2StartOfBlock(int32_t A, uint16_t Kinds)
 {
     while (!AllLevelsIn(Pos2Flag(A), Kinds)) {
         const int32_t opening = A > 1 ? FText.SearchBackUntil(A - 1, 1, "{") : -1;
@@ -395,14 +389,14 @@ bool TMarkupWalker::IsWortEnde(int32_t A)
 // marks and fields: margin text, commands and notes keep their own lines.
 bool TMarkupWalker::IsParagraphEnd(int32_t cr)
 {
-    return AllLevelsIn(Pos2Flag(cr), KindBit(AreaKind::Chapter) | KindBit(AreaKind::Field));
+    return AllLevelsIn(Pos2Flag(cr), TTextFlags::KindSet(TTextFlags::KindChapter, TTextFlags::KindField));
 }
 
 int32_t TMarkupWalker::ThisAbsatz(int32_t A)
 {
     A = std::max(A, 0);
-    TAreaStack flags = Pos2Flag(A);
-    const TKindSet paragraphKinds = KindBit(AreaKind::Chapter) | KindBit(AreaKind::Field);
+    TTextFlags flags = Pos2Flag(A);
+    const uint16_t paragraphKinds = TTextFlags::KindSet(TTextFlags::KindChapter, TTextFlags::KindField);
     TBlockReader reader(FText);
     for (int32_t p = A; p < FText.PosLast(); ++p) {
         const uint8_t b = reader.At(p);
@@ -429,10 +423,10 @@ int32_t TMarkupWalker::AbsatzBeginn(int32_t A)
 
 int32_t TMarkupWalker::ThisAllAbsatz(int32_t A)
 {
-    const TKindSet blocks = KindBit(AreaKind::Chapter) | KindBit(AreaKind::Inner) | KindBit(AreaKind::Outer) |
-                            KindBit(AreaKind::Command) | KindBit(AreaKind::Field);
+    const uint16_t blocks = TTextFlags::KindSet(TTextFlags::KindChapter, TTextFlags::KindInnerMargin, TTextFlags::KindOuterMargin,
+                                                TTextFlags::KindCommand, TTextFlags::KindField);
     if (HasLevelIn(Pos2Flag(A), blocks)) {
-        const int32_t end = Pos2EndOfBlock(A, KindBit(AreaKind::Text));
+        const int32_t end = Pos2EndOfBlock(A, TTextFlags::KindSet(TTextFlags::KindText));
         const int32_t crlf = end > A ? FText.SearchUntil(A, end - 1, "\r\n") : -1;
         if (crlf >= 0)
             return crlf;
@@ -442,7 +436,7 @@ int32_t TMarkupWalker::ThisAllAbsatz(int32_t A)
 
 // Reading ---------------------------------------------------------------------------
 
-bool TMarkupWalker::GetCommand(int32_t A, TWalkerCommand& C)
+bool TMarkupWalker::GetCommand(int32_t A, TCommandStr& C)
 {
     C = {};
     C.A1 = A + 2;
@@ -461,7 +455,7 @@ bool TMarkupWalker::GetCommand(int32_t A, TWalkerCommand& C)
     const QByteArray name = colonInPlain < 0 ? plain : plain.left(colonInPlain);
     if (name.isEmpty())
         return false;
-    C.Command = name.left(CommandNameLength).toLower();
+    C.Command = name.left(TCommandStr::MaxCommand).toLower();
     int32_t colon = -1;
     for (int32_t p = C.A1; p <= C.A2;) {
         const int32_t visible = Pos2RightChar(p);

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "document/text/TAreaStack.h"
+#include "core/TCommandStr.h"
+#include "core/TTextFlags.h"
 
 #include <QByteArray>
 #include <cstdint>
 
 class TFile;
 class TFlagCache;
-
-// A command area read by GetCommand: its name (at most 11 characters, lower
-// case) and the positions A1..A2 of its argument text (A1 > A2: none).
-struct TWalkerCommand {
-    QByteArray Command;
-    int32_t A1 = 0;
-    int32_t A2 = -1;
-};
 
 // Relates positions of a part's marked-up text to its markup: the areas open
 // at a position, moving over visible characters, legal caret places, words,
@@ -31,15 +24,15 @@ public:
 
     // Area stack -----------------------------------------------------------
     // The areas whose "{" lies before A and whose "}" lies at or after A.
-    TAreaStack Pos2Flag(int32_t A);
-    bool IsWithinFlag(int32_t N, int32_t M, TKindSet MaySitWithin, TKindSet MayContain);
-    int32_t LeaveFlag(int32_t A, TKindSet Kinds);
-    int32_t Pos2EndOfBlock(int32_t A, TKindSet Kinds);
-    int32_t Pos2StartOfBlock(int32_t A, TKindSet Kinds);
+    TTextFlags Pos2Flag(int32_t A);
+    bool IsWithinFlag(int32_t N, int32_t M, uint16_t MaySitWithin, uint16_t MayContain);
+    int32_t LeaveFlag(int32_t A, uint16_t Kinds);
+    int32_t Pos2EndOfBlock(int32_t A, uint16_t Kinds);
+    int32_t Pos2StartOfBlock(int32_t A, uint16_t Kinds);
 
     // Moving ----------------------------------------------------------------
-    int32_t Right(int32_t A, TAreaStack* CaretFlg = nullptr, bool* AbsatzChanged = nullptr);
-    int32_t Left(int32_t A, TAreaStack* CaretFlg = nullptr, bool* AbsatzChanged = nullptr);
+    int32_t Right(int32_t A, TTextFlags* CaretFlg = nullptr, bool* AbsatzChanged = nullptr);
+    int32_t Left(int32_t A, TTextFlags* CaretFlg = nullptr, bool* AbsatzChanged = nullptr);
     int32_t Pos2RightChar(int32_t A);
     int32_t Pos2LeftPos(int32_t A);
     int32_t RightChar(int32_t A) { return Pos2RightChar(Right(A)); }
@@ -50,8 +43,8 @@ public:
     // The character walkers of layout and export. SchriftChanged (when
     // given) is set when a font span, margin or paragraph end was crossed:
     // the caller then reads the character format at A.
-    bool CharRightP(int32_t& A, TAreaStack* PFlag = nullptr, bool* SchriftChanged = nullptr);
-    bool CharLeftP(int32_t& A, TAreaStack* PFlag = nullptr, bool* SchriftChanged = nullptr);
+    bool CharRightP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
+    bool CharLeftP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
 
     // Legal places ------------------------------------------------------------
     int32_t CorrectCaretPosition(int32_t A);
@@ -66,8 +59,15 @@ public:
     int32_t ThisAllAbsatz(int32_t A);
 
     // Reading ---------------------------------------------------------------------
-    bool GetCommand(int32_t A, TWalkerCommand& C);
+    bool GetCommand(int32_t A, TCommandStr& C);
     int32_t GetInt(int32_t A);
+
+    // Tags ----------------------------------------------------------------------
+    // A closing ("\" letter "}") starts at p.
+    bool IsClosingAt(int32_t p) const;
+    // The position after the closing that matches the opening whose "{" is
+    // at opening (areas of the same letter may nest); -1 when it is missing.
+    int32_t AreaEnd(int32_t opening);
 
 private:
     struct TCrossed {
@@ -75,13 +75,11 @@ private:
     };
 
     uint8_t At(int32_t p) const;
-    bool IsClosingAt(int32_t p) const;
     int32_t NextByte(int32_t from, uint8_t b);
-    TAreaStack WalkFlags(TAreaStack flags, int32_t from, int32_t to);
-    TAreaStack WalkFlagsBack(TAreaStack flags, int32_t from, int32_t to);
-    bool HasLevelIn(const TAreaStack& flags, TKindSet kinds) const;
-    bool AllLevelsIn(const TAreaStack& flags, TKindSet kinds) const;
-    int32_t AreaEnd(int32_t opening);
+    TTextFlags WalkFlags(TTextFlags flags, int32_t from, int32_t to);
+    TTextFlags WalkFlagsBack(TTextFlags flags, int32_t from, int32_t to);
+    bool HasLevelIn(const TTextFlags& flags, uint16_t kinds) const;
+    bool AllLevelsIn(const TTextFlags& flags, uint16_t kinds) const;
     int32_t AreaStart(int32_t closing);
     int32_t OpeningBefore(int32_t separator);
     int32_t LeadOf(int32_t p) const;
@@ -90,7 +88,7 @@ private:
     bool IsParagraphEnd(int32_t cr);
     void StepOverMarkupRight(int32_t& A, TCrossed& crossed);
     void StepOverMarkupLeft(int32_t& A, TCrossed& crossed);
-    void ReportCrossed(int32_t A, const TCrossed& crossed, TAreaStack* PFlag, bool* SchriftChanged);
+    void ReportCrossed(int32_t A, const TCrossed& crossed, TTextFlags* PFlag, bool* SchriftChanged);
 
     TFile& FText;
     TFlagCache* FCache;  // not owned; may be null

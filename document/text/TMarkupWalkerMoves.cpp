@@ -21,9 +21,9 @@ bool ChangesFormat(uint8_t letter)
 }
 
 // The areas the caret enters that count as a level of the stack.
-int32_t EnteredKind(uint8_t letter)
+uint8_t EnteredKind(uint8_t letter)
 {
-    return letter == 'F' ? AreaKind::None : TAreaStack::AlphaToFlag(letter);
+    return letter == 'F' ? TTextFlags::KindNone : TTextFlags::AlphaToFlag(char(letter));
 }
 
 // Objects and header references show as characters; paragraph formats and
@@ -53,7 +53,7 @@ void SetFlag(bool* flag)
 
 }  // namespace
 
-int32_t TMarkupWalker::Right(int32_t A, TAreaStack* CaretFlg, bool* AbsatzChanged)
+int32_t TMarkupWalker::Right(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged)
 {
     const int32_t last = FText.PosLast();
     if (A >= last)
@@ -108,7 +108,7 @@ int32_t TMarkupWalker::Right(int32_t A, TAreaStack* CaretFlg, bool* AbsatzChange
     return p + UnitLength(p);
 }
 
-int32_t TMarkupWalker::Left(int32_t A, TAreaStack* CaretFlg, bool* AbsatzChanged)
+int32_t TMarkupWalker::Left(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged)
 {
     if (A <= 1)
         return 0;
@@ -291,7 +291,7 @@ void TMarkupWalker::StepOverMarkupLeft(int32_t& A, TCrossed& crossed)
     }
 }
 
-void TMarkupWalker::ReportCrossed(int32_t A, const TCrossed& crossed, TAreaStack* PFlag, bool* SchriftChanged)
+void TMarkupWalker::ReportCrossed(int32_t A, const TCrossed& crossed, TTextFlags* PFlag, bool* SchriftChanged)
 {
     if (crossed.font || crossed.margin || crossed.paragraph)
         SetFlag(SchriftChanged);
@@ -299,7 +299,7 @@ void TMarkupWalker::ReportCrossed(int32_t A, const TCrossed& crossed, TAreaStack
         *PFlag = Pos2Flag(A);
 }
 
-bool TMarkupWalker::CharRightP(int32_t& A, TAreaStack* PFlag, bool* SchriftChanged)
+bool TMarkupWalker::CharRightP(int32_t& A, TTextFlags* PFlag, bool* SchriftChanged)
 {
     if (A >= FText.PosLast() - 6)
         return false;
@@ -320,7 +320,7 @@ bool TMarkupWalker::CharRightP(int32_t& A, TAreaStack* PFlag, bool* SchriftChang
     return true;
 }
 
-bool TMarkupWalker::CharLeftP(int32_t& A, TAreaStack* PFlag, bool* SchriftChanged)
+bool TMarkupWalker::CharLeftP(int32_t& A, TTextFlags* PFlag, bool* SchriftChanged)
 {
     if (A <= 1)
         return false;

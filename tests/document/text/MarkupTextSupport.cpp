@@ -93,10 +93,10 @@ std::vector<std::vector<int>> NaiveAreaKinds(const QByteArray& text)
     for (int p = 1; p < text.size(); ++p) {
         all[size_t(p)] = stack;
         if (text[p] == '{' && p + 1 < text.size()) {
-            if (const int kind = TAreaStack::AlphaToFlag(uint8_t(text[p + 1])))
+            if (const int kind = TTextFlags::AlphaToFlag(text[p + 1]))
                 stack.push_back(kind);
         } else if (text[p] == '}') {
-            const int kind = TAreaStack::AlphaToFlag(uint8_t(text[p - 1]));
+            const int kind = TTextFlags::AlphaToFlag(text[p - 1]);
             const auto innermost = std::find(stack.rbegin(), stack.rend(), kind);
             if (kind && innermost != stack.rend())
                 stack.erase(std::next(innermost).base());
@@ -106,7 +106,7 @@ std::vector<std::vector<int>> NaiveAreaKinds(const QByteArray& text)
     return all;
 }
 
-std::vector<int> LevelsOf(const TAreaStack& flags)
+std::vector<int> LevelsOf(const TTextFlags& flags)
 {
     std::vector<int> levels;
     for (int n = 0; n < flags.LevelCount(); ++n)

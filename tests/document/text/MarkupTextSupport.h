@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TAreaStack.h"
+#include "core/TTextFlags.h"
 
 #include <QByteArray>
 #include <random>
@@ -39,4 +39,4 @@ private:
 // each "{" before A and popped (innermost of its kind) at each "}" before A.
 // Entry A holds the kinds at A, for every A from 0 to the text's length.
 std::vector<std::vector<int>> NaiveAreaKinds(const QByteArray& text);
-std::vector<int> LevelsOf(const TAreaStack& flags);
+std::vector<int> LevelsOf(const TTextFlags& flags);

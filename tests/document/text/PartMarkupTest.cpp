@@ -185,8 +185,8 @@ TEST(TFlagCache, FontSpanEditsMoveEntries)
     TTestContext test;
     auto text = Store("\x01" + QByteArray(12000, 'a') + "\r\n\x01\x01\x01");
     TFlagCache cache;
-    TAreaStack inner;
-    inner.AddEnd(AreaKind::Inner);
+    TTextFlags inner;
+    inner.AddEnd(TTextFlags::KindInnerMargin);
     cache.Store(3000, {});
     cache.Store(6000, inner);
     cache.Store(11000, inner);

@@ -216,21 +216,24 @@ TEST(TDCFile, FlagCacheFollowsChanges)
         const char* PC;
         std::vector<int32_t> want;
     } cases[] = {
-        {"plain text: after M moved, inside emptied", "ab", {10, 0, 23}},
-        {"F span: as plain text", "{F\\x\\F}", {10, 0, 28}},
-        {"other area: all after N emptied", "{Q\\x\\Q}", {10, 0, 0}},
-        {"closing only", "\\I}", {10, 0, 0}},
+        {"plain text: after M moved, inside emptied", "ab", {3000, 0, 10983}},
+        {"F span: as plain text", "{F\\x\\F}", {3000, 0, 10988}},
+        {"other area: all after N emptied", "{Q\\x\\Q}", {3000, 0, 0}},
+        {"closing only", "\\I}", {3000, 0, 0}},
     };
+    TTextFlags inner;
+    inner.AddEnd(TTextFlags::KindInnerMargin);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto part = PhysicalPart(doc, "abcdefghijklmnopqrstuvwxyz0123456789");
-        part->FlagBuf = {{10, "3"}, {20, "3"}, {30, "3"}};
-        part->Insert(15, 25, c.PC);
+        auto part = PhysicalPart(doc, QByteArray(12000, 'a'));
+        for (const int32_t A : {3000, 6000, 11000})
+            part->FlagBuf.Store(A, inner);
+        part->Insert(5990, 6010, c.PC);
         std::vector<int32_t> positions;
-        for (const auto& entry : part->FlagBuf)
+        for (const auto& entry : part->FlagBuf.Entries())
             positions.push_back(entry.Pos);
         EXPECT_EQ(positions, c.want);
-        EXPECT_TRUE(part->FlagBuf[1].Flags.isEmpty());
+        EXPECT_TRUE(part->FlagBuf.Entries()[1].Flags.IsText());
     }
 }
 

@@ -119,7 +119,7 @@ TEST(TMarkupWalker, CaretFlagsFollowTheSteps)
         const QByteArray bytes = gen.Part(3000);
         auto text = TFile::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
         TMarkupWalker walker(*text);
-        TAreaStack flags;
+        TTextFlags flags;
         int32_t A = 1;
         std::vector<int32_t> places;
         while (A < text->PosLast()) {
@@ -148,7 +148,7 @@ TEST(TMarkupWalker, CharacterWalkersRetraceEachOther)
         TMarkupWalker walker(*text);
         std::vector<int32_t> forward;
         int32_t A = 1;
-        TAreaStack flags;
+        TTextFlags flags;
         do {
             forward.push_back(A);
         } while (walker.CharRightP(A, &flags));

@@ -55,12 +55,12 @@ TEST(TMarkupWalker, Pos2FlagCountsAnAreaFromAfterItsOpeningThroughItsClosingBrac
         std::vector<int> want;
     } cases[] = {
         {"at the outer {", part.At("{I"), {}},
-        {"at the outer letter", part.At("{I") + 1, Kinds({AreaKind::Inner})},
-        {"at the inner {", part.At("{W"), Kinds({AreaKind::Inner})},
-        {"inside both", part.At("yz"), Kinds({AreaKind::Inner, AreaKind::Entry})},
-        {"at the inner closing's }", part.At("W}") + 1, Kinds({AreaKind::Inner, AreaKind::Entry})},
-        {"after the inner closing", part.At("W}") + 2, Kinds({AreaKind::Inner})},
-        {"at the outer closing's }", part.At("I}") + 1, Kinds({AreaKind::Inner})},
+        {"at the outer letter", part.At("{I") + 1, Kinds({TTextFlags::KindInnerMargin})},
+        {"at the inner {", part.At("{W"), Kinds({TTextFlags::KindInnerMargin})},
+        {"inside both", part.At("yz"), Kinds({TTextFlags::KindInnerMargin, TTextFlags::KindEntry})},
+        {"at the inner closing's }", part.At("W}") + 1, Kinds({TTextFlags::KindInnerMargin, TTextFlags::KindEntry})},
+        {"after the inner closing", part.At("W}") + 2, Kinds({TTextFlags::KindInnerMargin})},
+        {"at the outer closing's }", part.At("I}") + 1, Kinds({TTextFlags::KindInnerMargin})},
         {"after both", part.At("cd"), {}},
         {"before the text", 0, {}},
         {"at the end", part.Last(), {}},
@@ -192,12 +192,12 @@ TEST(TMarkupWalker, ParagraphsIgnoreLineEndsInsideNotesMarginsAndCommands)
 TEST(TMarkupWalker, LeavingAndFindingBlocks)
 {
     TPart part("a{I\\b{W1\\c\\W}d\\I}e");
-    const TKindSet text = KindBit(AreaKind::Text);
-    EXPECT_EQ(part.W().LeaveFlag(part.At("c"), KindBit(AreaKind::Entry)), part.At("W}") + 2);
-    EXPECT_EQ(part.W().LeaveFlag(part.At("c"), KindBit(AreaKind::Inner)), part.At("I}") + 2);
-    EXPECT_EQ(part.W().LeaveFlag(part.At("a"), KindBit(AreaKind::Inner)), part.At("a"));
+    const uint16_t text = TTextFlags::KindSet(TTextFlags::KindText);
+    EXPECT_EQ(part.W().LeaveFlag(part.At("c"), TTextFlags::KindSet(TTextFlags::KindEntry)), part.At("W}") + 2);
+    EXPECT_EQ(part.W().LeaveFlag(part.At("c"), TTextFlags::KindSet(TTextFlags::KindInnerMargin)), part.At("I}") + 2);
+    EXPECT_EQ(part.W().LeaveFlag(part.At("a"), TTextFlags::KindSet(TTextFlags::KindInnerMargin)), part.At("a"));
     EXPECT_EQ(part.W().Pos2EndOfBlock(part.At("c"), text), part.At("e"));
-    EXPECT_EQ(part.W().Pos2EndOfBlock(part.At("c"), text | KindBit(AreaKind::Inner)), part.At("d"));
+    EXPECT_EQ(part.W().Pos2EndOfBlock(part.At("c"), text | TTextFlags::KindSet(TTextFlags::KindInnerMargin)), part.At("d"));
     EXPECT_EQ(part.W().Pos2StartOfBlock(part.At("c"), text), part.At("{I"));
     EXPECT_EQ(part.W().Pos2StartOfBlock(part.At("a"), text), part.At("a"));
 }
@@ -205,20 +205,20 @@ TEST(TMarkupWalker, LeavingAndFindingBlocks)
 TEST(TMarkupWalker, IsWithinFlag)
 {
     TPart part("a{I\\bc{W1\\d\\W}e{F\\f\\F}g\\I}h");
-    const TKindSet margins = KindBit(AreaKind::Inner);
-    const TKindSet all = 0xFFFF;
+    const uint16_t margins = TTextFlags::KindSet(TTextFlags::KindInnerMargin);
+    const uint16_t all = 0xFFFF;
     struct {
         const char* name;
         int32_t N, M;
-        TKindSet sit, contain;
+        uint16_t sit, contain;
         bool want;
     } cases[] = {
         {"plain text", part.At("a"), part.At("a") + 1, all, all, true},
         {"inside a margin, allowed", part.At("b"), part.At("c"), margins, all, true},
-        {"inside a margin, not allowed", part.At("b"), part.At("c"), KindBit(AreaKind::Text), all, false},
+        {"inside a margin, not allowed", part.At("b"), part.At("c"), TTextFlags::KindSet(TTextFlags::KindText), all, false},
         {"reversed", part.At("c"), part.At("b"), margins, all, true},
         {"across the margin's edge", part.At("a"), part.At("b"), all, all, false},
-        {"containing an entry, allowed", part.At("c"), part.At("e"), margins, margins | KindBit(AreaKind::Entry), true},
+        {"containing an entry, allowed", part.At("c"), part.At("e"), margins, margins | TTextFlags::KindSet(TTextFlags::KindEntry), true},
         {"containing an entry, not allowed", part.At("c"), part.At("e"), margins, margins, false},
         {"a font span is no area", part.At("e"), part.At("g"), margins, margins, true},
         {"negative", -1, -1, all, all, false},
@@ -232,7 +232,7 @@ TEST(TMarkupWalker, IsWithinFlag)
 TEST(TMarkupWalker, GetCommandReadsNameAndArguments)
 {
     TPart part("{Q\\S+:x\\Q}{Q\\mid:12\\Q}{Q\\sv\\Q}{Q\\\\Q}{Q\\:y\\Q}{Q\\VeryLongCommandName:z\\Q}");
-    TWalkerCommand c;
+    TCommandStr c;
     ASSERT_TRUE(part.W().GetCommand(part.At("Q\\S+"), c));
     EXPECT_EQ(c.Command, "s+");
     EXPECT_EQ(c.A1, part.At("x\\Q"));
@@ -259,19 +259,19 @@ TEST(TMarkupWalker, CharacterWalkersReportWhatTheyCrossed)
     TPart part("a{Fb+\\b\\F}c{I\\d\\I}e{Q\\t:x\\Q}f\r\ng");
     int32_t A = part.At("a");
     bool schrift = false;
-    TAreaStack flags;
-    flags.AddEnd(AreaKind::Chapter);
+    TTextFlags flags;
+    flags.AddEnd(TTextFlags::KindChapter);
     ASSERT_TRUE(part.W().CharRightP(A, &flags, &schrift));
     EXPECT_EQ(A, part.At("b\\F"));
     EXPECT_TRUE(schrift);
-    EXPECT_EQ(LevelsOf(flags), Kinds({AreaKind::Chapter})) << "a font span leaves the stack alone";
+    EXPECT_EQ(LevelsOf(flags), Kinds({TTextFlags::KindChapter})) << "a font span leaves the stack alone";
 
     A = part.At("c");
     schrift = false;
     ASSERT_TRUE(part.W().CharRightP(A, &flags, &schrift));
     EXPECT_EQ(A, part.At("d"));
     EXPECT_TRUE(schrift);
-    EXPECT_EQ(LevelsOf(flags), Kinds({AreaKind::Inner}));
+    EXPECT_EQ(LevelsOf(flags), Kinds({TTextFlags::KindInnerMargin}));
 
     A = part.At("e");
     schrift = false;
@@ -315,14 +315,14 @@ TEST(TMarkupWalker, BrokenMarkupIsWalkedSafely)
             walker.ThisAbsatz(A);
             walker.AbsatzBeginn(A);
             walker.ThisAllAbsatz(A);
-            walker.Pos2EndOfBlock(A, KindBit(AreaKind::Text));
-            walker.Pos2StartOfBlock(A, KindBit(AreaKind::Text));
+            walker.Pos2EndOfBlock(A, TTextFlags::KindSet(TTextFlags::KindText));
+            walker.Pos2StartOfBlock(A, TTextFlags::KindSet(TTextFlags::KindText));
             walker.LeaveFlag(A, 0xFFFF);
             int32_t p = A;
             walker.CharRightP(p);
             p = A;
             walker.CharLeftP(p);
-            TWalkerCommand c;
+            TCommandStr c;
             walker.GetCommand(A, c);
         }
     }

@@ -1,0 +1,147 @@
+// The part's walking operations: a walker over this text that keeps its
+// area stacks in FlagBuf, made afresh for each call (it holds no state).
+#include "document/text/TDCFile.h"
+
+#include "document/text/TDateiBasic.h"
+#include "document/text/TMarkupWalker.h"
+#include "document/text/TQRXObjRef.h"
+
+TTextFlags TDCFile::Pos2Flag(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).Pos2Flag(A);
+}
+
+void TDCFile::InvalidateFlagBuffer(int32_t A)
+{
+    FlagBuf.InvalidateFlagBuffer(A);
+}
+
+bool TDCFile::IsWithinFlag(int32_t N, int32_t M, uint16_t MaySitWithin, uint16_t MayContain)
+{
+    return TMarkupWalker(*this, &FlagBuf).IsWithinFlag(N, M, MaySitWithin, MayContain);
+}
+
+int32_t TDCFile::LeaveFlag(int32_t A, uint16_t Kinds)
+{
+    return TMarkupWalker(*this, &FlagBuf).LeaveFlag(A, Kinds);
+}
+
+int32_t TDCFile::Pos2EndOfBlock(int32_t A, uint16_t Kinds)
+{
+    return TMarkupWalker(*this, &FlagBuf).Pos2EndOfBlock(A, Kinds);
+}
+
+int32_t TDCFile::Pos2StartOfBlock(int32_t A, uint16_t Kinds)
+{
+    return TMarkupWalker(*this, &FlagBuf).Pos2StartOfBlock(A, Kinds);
+}
+
+int32_t TDCFile::Right(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged)
+{
+    return TMarkupWalker(*this, &FlagBuf).Right(A, CaretFlg, AbsatzChanged);
+}
+
+int32_t TDCFile::Left(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged)
+{
+    return TMarkupWalker(*this, &FlagBuf).Left(A, CaretFlg, AbsatzChanged);
+}
+
+int32_t TDCFile::Pos2RightChar(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).Pos2RightChar(A);
+}
+
+int32_t TDCFile::Pos2LeftPos(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).Pos2LeftPos(A);
+}
+
+int32_t TDCFile::RightChar(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).RightChar(A);
+}
+
+int32_t TDCFile::LeftChar(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).LeftChar(A);
+}
+
+bool TDCFile::MoveRight(int32_t& A, char32_t& C)
+{
+    return TMarkupWalker(*this, &FlagBuf).MoveRight(A, C);
+}
+
+char32_t TDCFile::GetNextWideChar(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).GetNextWideChar(A);
+}
+
+char32_t TDCFile::GetPreviousWideChar(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).GetPreviousWideChar(A);
+}
+
+bool TDCFile::CharRightP(int32_t& A, TTextFlags* PFlag, bool* SchriftChanged)
+{
+    return TMarkupWalker(*this, &FlagBuf).CharRightP(A, PFlag, SchriftChanged);
+}
+
+bool TDCFile::CharLeftP(int32_t& A, TTextFlags* PFlag, bool* SchriftChanged)
+{
+    return TMarkupWalker(*this, &FlagBuf).CharLeftP(A, PFlag, SchriftChanged);
+}
+
+int32_t TDCFile::CorrectCaretPosition(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).CorrectCaretPosition(A);
+}
+
+int32_t TDCFile::CorrectCharBegin(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).CorrectCharBegin(A);
+}
+
+int32_t TDCFile::CorrectCharEnd(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).CorrectCharEnd(A);
+}
+
+bool TDCFile::IsWortBeginn(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).IsWortBeginn(A);
+}
+
+bool TDCFile::IsWortEnde(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).IsWortEnde(A);
+}
+
+int32_t TDCFile::ThisAbsatz(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).ThisAbsatz(A);
+}
+
+int32_t TDCFile::AbsatzBeginn(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).AbsatzBeginn(A);
+}
+
+int32_t TDCFile::ThisAllAbsatz(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).ThisAllAbsatz(A);
+}
+
+bool TDCFile::GetCommand(int32_t A, TCommandStr& C)
+{
+    return TMarkupWalker(*this, &FlagBuf).GetCommand(A, C);
+}
+
+int32_t TDCFile::GetInt(int32_t A)
+{
+    return TMarkupWalker(*this, &FlagBuf).GetInt(A);
+}
+
+bool TDCFile::GetObjRef(int32_t N, TQRXObjRef& ORef)
+{
+    return ::GetObjRef(*this, N, D != nullptr ? D->Objects() : nullptr, ORef);
+}

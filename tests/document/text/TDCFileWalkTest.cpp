@@ -1,0 +1,145 @@
+// The part walks its text through its own area-stack cache, which its edits
+// keep in step, and finds embedded objects through its document.
+#include "MarkupTextSupport.h"
+#include "PartTestSupport.h"
+
+#include "document/text/TDCFile.h"
+#include "document/text/TMarkupWalker.h"
+#include "document/text/TQRXObjRef.h"
+#include "support/TTestContext.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+
+// Caret places reached by stepping right from the first content position.
+std::vector<int32_t> CaretPlaces(TDCFile& part)
+{
+    std::vector<int32_t> places;
+    for (int32_t A = 1; A < part.PosLast() - 4;) {
+        places.push_back(A);
+        const int32_t next = part.Right(A);
+        if (next <= A)
+            break;
+        A = next;
+    }
+    return places;
+}
+
+void ExpectCacheAgreesWithScan(TDCFile& part, TMarkupTextGenerator& gen)
+{
+    const std::vector<std::vector<int>> naive = NaiveAreaKinds(PartText(part));
+    for (int i = 0; i < 300; ++i) {
+        const int32_t A = gen.Random(int(naive.size()));
+        ASSERT_EQ(LevelsOf(part.Pos2Flag(A)), naive[size_t(A)]) << "at " << A;
+    }
+}
+
+class TOneObject : public TQRXObjectBasic {
+public:
+    int32_t CX() const override { return 200; }
+    int32_t CY() const override { return 100; }
+    int32_t BaseLine() const override { return 80; }
+};
+
+class TOneObjectList : public TQRXObjectsBasic {
+public:
+    bool GetRefObj(TQRXObjRef& ORef) override
+    {
+        if (ORef.ID != 3)
+            return false;
+        ORef.O = &FObject;
+        ORef.SX = FObject.CX();
+        ORef.SY = FObject.CY();
+        ORef.DBaseLine = FObject.BaseLine();
+        return true;
+    }
+    TOneObject FObject;
+};
+
+class TDocumentWithObjects : public TFakeDatei {
+public:
+    TQRXObjectsBasic* Objects() override { return &FObjects; }
+    TOneObjectList FObjects;
+};
+
+}  // namespace
+
+// Edits through Insert keep the part's cache true: every stack it gives
+// equals the one counted from the start of the text.
+TEST(TDCFileWalk, CachedAreaStackAgreesWithPlainScanThroughInsert)
+{
+    for (uint32_t seed = 21; seed <= 23; ++seed) {
+        SCOPED_TRACE(seed);
+        TTestContext test;
+        TFakeDatei doc;
+        TMarkupTextGenerator gen(seed);
+        auto part = TDCFile::CreatePhysical(&doc);
+        part->Append(gen.Part(12000));
+        ExpectCacheAgreesWithScan(*part, gen);
+        ASSERT_FALSE(part->FlagBuf.Entries().empty());
+        for (int edit = 0; edit < 25; ++edit) {
+            const std::vector<int32_t> places = CaretPlaces(*part);
+            const int32_t at = places[size_t(gen.Random(int(places.size())))];
+            int32_t M = at;
+            // Deletes one character or one whole atomic area, never a tag of
+            // a span alone.
+            if (gen.Random(2) == 0 && part->Pos2RightChar(at) == at && part->GetChar(at) != '\r')
+                M = std::max(at, part->Right(at));
+            const QByteArray insert = gen.Random(2) == 0 ? gen.Fragment() : gen.FontSpan();
+            part->Insert(at - 1, M, insert.constData());
+            ExpectCacheAgreesWithScan(*part, gen);
+            if (::testing::Test::HasFatalFailure())
+                FAIL() << "edit " << edit << " at " << at << ": " << insert.constData();
+        }
+    }
+}
+
+TEST(TDCFileWalk, OperationsAnswerAsTheWalkerDoes)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto part = TDCFile::CreateVirtual(&doc, "ab{I\\cd{Q\\S+:x\\Q}\\I}e\r\nf");
+    TMarkupWalker walker(*part);
+    for (int32_t A = 0; A <= part->PosLast(); ++A) {
+        SCOPED_TRACE(A);
+        EXPECT_EQ(part->Right(A), walker.Right(A));
+        EXPECT_EQ(part->Left(A), walker.Left(A));
+        EXPECT_EQ(part->Pos2RightChar(A), walker.Pos2RightChar(A));
+        EXPECT_EQ(part->CorrectCaretPosition(A), walker.CorrectCaretPosition(A));
+        EXPECT_EQ(part->ThisAllAbsatz(A), walker.ThisAllAbsatz(A));
+        EXPECT_EQ(part->Pos2Flag(A).FF, walker.Pos2Flag(A).FF);
+    }
+    TCommandStr c;
+    ASSERT_TRUE(part->GetCommand(int32_t(PartText(*part).indexOf("{Q")) + 1, c));
+    EXPECT_EQ(c.Command, "s+");
+}
+
+TEST(TDCFileWalk, ObjectReferencesUseTheDocumentsObjects)
+{
+    TTestContext test;
+    TDocumentWithObjects withObjects;
+    TFakeDatei withoutObjects;
+    struct {
+        const char* name;
+        TDateiBasic* doc;
+        int32_t sx, sy;
+        bool found;
+    } cases[] = {
+        {"object known to the document", &withObjects, 100, 50, true},
+        {"document without objects", &withoutObjects, 100, 10, false},
+        {"part without document", nullptr, 100, 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto part = TDCFile::CreateVirtual(c.doc, "a{L3|X100|Y10\\x\\L}b");
+        TQRXObjRef ref;
+        ASSERT_TRUE(part->GetObjRef(3, ref));
+        EXPECT_EQ(ref.ID, 3);
+        EXPECT_EQ(ref.SX, c.sx);
+        EXPECT_EQ(ref.SY, c.sy);
+        EXPECT_EQ(ref.O != nullptr, c.found);
+    }
+}
