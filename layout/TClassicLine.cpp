@@ -518,7 +518,7 @@ void TClassicLine::ProcessCommand()
 {
     const int32_t p = FR->Pos;
     TMarkupWalker walker(FFile);
-    TWalkerCommand command;
+    TCommandStr command;
     const bool read = walker.GetCommand(p, command);
     SkipToParamsEnd();
     PushArea(TTextFlags::KindCommand);

@@ -256,7 +256,7 @@ bool TTxtFile::IsFootnote(int32_t W)
 {
     int32_t WP1 = 0, WP2 = 0;
     Wort2Pos(W, WP1, WP2);
-    return WP2 - WP1 >= 1 && TMarkupWalker(*this).Pos2Flag(WP1 + 1).HasFlag(AreaKind::Footnote);
+    return WP2 - WP1 >= 1 && TMarkupWalker(*this).Pos2Flag(WP1 + 1).HasFlag(TTextFlags::KindFootnote);
 }
 
 bool TTxtFile::Wort2RefWort(int32_t A, int32_t& W)
@@ -291,7 +291,7 @@ int32_t TTxtFile::NextSyncBoundary(int32_t from, uint8_t FileSync, int32_t& k)
         return Search(from + 1, "{C");
     TMarkupWalker walker(*this);
     for (int32_t q = Search(from + 1, "{Q\\"); q >= 0; q = Search(q + 1, "{Q\\")) {
-        TWalkerCommand command;
+        TCommandStr command;
         if (!walker.GetCommand(q + 1, command))
             continue;
         if (command.Command == "s+")
@@ -364,7 +364,7 @@ bool TTxtFile::WordsTouched(int32_t N, int32_t M, const QByteArray& old, const c
                   != MarkupToPlain(after[i], PlainMode, exclude, include);
     // Typing inside a command changes no word.
     if (touched && strpbrk(PC, "{}") == nullptr && SearchUntil(N, M, "}") < 0
-        && TMarkupWalker(*this).Pos2Flag(N).HasFlag(AreaKind::Command))
+        && TMarkupWalker(*this).Pos2Flag(N).HasFlag(TTextFlags::KindCommand))
         touched = false;
     return touched;
 }
