@@ -3,6 +3,7 @@
 #include "core/FormatFields.h"
 #include "core/MarkupConversion.h"
 #include "core/SystemHelpers.h"
+#include "core/TAbsatz.h"
 #include "core/TSchrift.h"
 #include "core/XmlText.h"
 #include "platform/Errors.h"
@@ -386,4 +387,18 @@ bool IsModifyingCommand(int32_t id)
     const auto found = std::lower_bound(std::begin(ModifyingCommands), std::end(ModifyingCommands), id,
                                         [](const TCommandRange& r, int32_t key) { return r.last < key; });
     return found != std::end(ModifyingCommands) && found->first <= id;
+}
+
+void ConfirmDoubtfulFormat(TAbsatz& ab)
+{
+    TAbsatzTeil& paragraph = ab.A[0];
+    const bool doubtful = paragraph.Seitenumbruch == 1 || paragraph.AbsNichtTrennen == 1
+                          || paragraph.Schrift.GetFontStyle(TSchrift::fsHidden) == 1;
+    if (!doubtful || ResMessageBox(342, 341, MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+        return;
+    paragraph.Seitenumbruch = 0;
+    paragraph.AbsNichtTrennen = 0;
+    constexpr int32_t HiddenPair = 5;
+    constexpr uint32_t Off = 2;
+    paragraph.Schrift.SetSchriftFlag(HiddenPair, Off);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/TRect.h"
 
+struct TAbsatz;
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -75,6 +77,11 @@ QString SanitizeTemplateName(const QString& s);
 // trailing cut UTF-8 sequences removed, so no escape or character is split.
 QByteArray CopyAnsiUnsplit(const QByteArray& s, int32_t from, int32_t count);
 QString UnderscoreToSpace(const QString& s);
+
+// A standard template that breaks the page before, keeps with the next
+// paragraph or hides its text is rarely meant: asks, and on Yes clears
+// those settings (page break and keep to 0, hidden to off).
+void ConfirmDoubtfulFormat(TAbsatz& ab);
 // ` name="#id"`, or empty when id is empty.
 QString HashRefAttribute(const QString& name, const QString& id);
 

@@ -1,4 +1,5 @@
 #include "core/GeneralProcs.h"
+#include "core/TAbsatz.h"
 #include "core/FormatFields.h"
 #include "core/TSchrift.h"
 #include "platform/Errors.h"
@@ -360,4 +361,41 @@ TEST(GeneralProcs, ProgramDirDefaultsToTheRunningExecutable)
     const QString dir = GetProgramDir();
     EXPECT_TRUE(dir.endsWith(u'/'));
     EXPECT_TRUE(QFileInfo(dir).isDir()) << dir.toStdString();
+}
+
+TEST(GeneralProcs, ConfirmDoubtfulFormatAsksOnlyForDoubtfulTemplates)
+{
+    struct {
+        const char* name;
+        uint8_t pageBreak, keep;
+        bool hidden;
+        int32_t answer;
+        bool asked;
+        uint8_t wantPageBreak, wantKeep;
+        int32_t wantHidden;  // 1 on, 0 off, 2 not set
+    } cases[] = {
+        {"nothing doubtful", 0, 2, false, MsgBox::IdYes, false, 0, 2, 2},
+        {"page break, corrected", 1, 2, false, MsgBox::IdYes, true, 0, 0, 0},
+        {"keep with next, declined", 2, 1, false, MsgBox::IdNo, true, 2, 1, 2},
+        {"hidden, corrected", 2, 2, true, MsgBox::IdYes, true, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestContext test;
+        test.UI().FAnswers.push_back(c.answer);
+        TAbsatz ab;
+        ab.A[0].Seitenumbruch = c.pageBreak;
+        ab.A[0].AbsNichtTrennen = c.keep;
+        if (c.hidden)
+            ab.A[0].Schrift.SetSchriftFlag(5, 1);
+        ConfirmDoubtfulFormat(ab);
+        ASSERT_EQ(test.UI().FBoxes.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(test.UI().FBoxes[0].caption, QString("Doubtful Format"));
+            EXPECT_EQ(test.UI().FBoxes[0].flags & MsgBox::ButtonMask, MsgBox::YesNo);
+        }
+        EXPECT_EQ(ab.A[0].Seitenumbruch, c.wantPageBreak);
+        EXPECT_EQ(ab.A[0].AbsNichtTrennen, c.wantKeep);
+        EXPECT_EQ(ab.A[0].Schrift.GetFontStyle(TSchrift::fsHidden), c.wantHidden);
+    }
 }
