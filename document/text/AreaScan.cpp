@@ -10,11 +10,6 @@ int32_t OpeningEnd(TFile& f, int32_t A)
     return ParamsEnd(f, A + 2);
 }
 
-bool IsClosingAt(TFile& f, int32_t A)
-{
-    return TMarkupWalker(f).IsClosingAt(A);
-}
-
 int32_t ClosingOf(TFile& f, int32_t A)
 {
     const int32_t end = OpeningEnd(f, A) < 0 ? -1 : TMarkupWalker(f).AreaEnd(A);

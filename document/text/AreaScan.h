@@ -13,9 +13,6 @@ namespace AreaScan {
 // at A; -1 when a brace or the text's end comes first.
 int32_t OpeningEnd(TFile& f, int32_t A);
 
-// True when a closing begins at A.
-bool IsClosingAt(TFile& f, int32_t A);
-
 // Position of the "\" of the closing that matches the opening at A; -1 when
 // the area is never closed.
 int32_t ClosingOf(TFile& f, int32_t A);
