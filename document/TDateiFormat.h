@@ -246,6 +246,11 @@ private:
     void RedirectRemovedPart(TAppNotFile& removed, int32_t kindBase, int32_t N);
     void AddedPartFrom(TAppNotFile& added, TAppNotFile* previous);
     void FreePart(std::unique_ptr<TDCFile> part);
+    void AssignSettingsFrom(const TDateiFormat& A);
+    void AssignPartsFrom(TDateiFormat& A);
+    void AssignRecordsFrom(const TDateiFormat& A);
+    void AssignSiglaFrom(TDateiFormat& A);
+    void AssignDocumentDataFrom(const TDateiFormat& A);
     template <class TPart>
     void FreeParts(std::vector<std::unique_ptr<TPart>>& parts, size_t from);
 
