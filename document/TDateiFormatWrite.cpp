@@ -27,11 +27,6 @@ constexpr qsizetype MaxLongMarkup = 3070;  // bytes of a margin separator or cha
 constexpr qsizetype MaxQuoted = 255;   // characters of a quoted value in the store
 const char* const StoreSection = "Standard";
 
-QByteArray Bool(bool b)
-{
-    return b ? "1" : "0";
-}
-
 QByteArray Number(int32_t n)
 {
     return QByteArray::number(n);
