@@ -194,7 +194,6 @@ public:
     int32_t LastSchriftPos = -1;         // font-span cache; -1 when empty
     int32_t LastSchriftA = 0;
     TAbsatz Ab;                          // default paragraph format
-    TAbschnitt Abschnitt;                // the part's section format
     TDChildBas* Wnd = nullptr;           // not owned; the window clears it when it goes
     int32_t WindowUpdate = 0;            // changes repaint the window only below 1
     TInsMode InsMode = uiNever;
