@@ -29,14 +29,6 @@ QByteArray ReadFixture(const QString& name)
     return file.readAll();
 }
 
-QByteArray OneItemPerLine(const QByteArray& text)
-{
-    QByteArray lines;
-    for (const QByteArray& item : FormatItems(text))
-        lines += item + '\n';
-    return lines;
-}
-
 bool HasKey(const QByteArray& text, const QByteArray& key)
 {
     const auto keys = FormatKeys(text);
