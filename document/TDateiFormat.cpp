@@ -112,6 +112,13 @@ void TDateiFormat::CreateParts()
     FHdlFile->SetTxtFile(TxtFile.get());
     ANot.push_back(Downcast<TNotFile>(NewPart('N', 1)));
     AApp.push_back(Downcast<TAppFile>(NewPart('A', 1)));
+    TellNotesTheApparatusCount();
+}
+
+void TDateiFormat::TellNotesTheApparatusCount()
+{
+    for (auto& part : ANot)
+        part->SetApparatusCount(nApp());
 }
 
 void TDateiFormat::FreePart(std::unique_ptr<TDCFile> part)
@@ -164,14 +171,18 @@ TNotFile* TDateiFormat::NotFile(int32_t i) const
 
 void TDateiFormat::SetNNot(uint16_t N, bool FileAction)
 {
-    if (N >= 1 && N <= MaxParts)
-        ResizeNotes(N, FileAction);
+    if (N < 1 || N > MaxParts)
+        return;
+    ResizeNotes(N, FileAction);
+    TellNotesTheApparatusCount();
 }
 
 void TDateiFormat::SetNApp(uint16_t N, bool FileAction)
 {
-    if (N >= 1 && N <= MaxParts)
-        ResizeApparatus(N, FileAction);
+    if (N < 1 || N > MaxParts)
+        return;
+    ResizeApparatus(N, FileAction);
+    TellNotesTheApparatusCount();
 }
 
 // References to a removed part lead to what the removed part was based on.

@@ -286,6 +286,7 @@ public:
 private:
     std::unique_ptr<TDCFile> NewPart(char kind, int32_t nr);
     void CreateParts();
+    void TellNotesTheApparatusCount();
     void ResizeNotes(int32_t N, bool FileAction);
     void ResizeApparatus(int32_t N, bool FileAction);
     void RedirectRemovedPart(TAppNotFile& removed, int32_t kindBase, int32_t N);

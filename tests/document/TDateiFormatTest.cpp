@@ -109,6 +109,8 @@ TEST(TDateiFormat, NewPartsCopySettingsButNotNamesAndJoinThePrintOrder)
     }
     EXPECT_EQ(f.DCFile(4), f.AppFile(3));
     EXPECT_EQ(f.DCFile(5), f.NotFile(1));
+    for (int32_t i = 0; i < f.DCFileCount(); ++i)
+        EXPECT_EQ(f.DCFile(i)->DCFileIndex(), i);
 }
 
 TEST(TDateiFormat, PartsNotPrintedOrOfOldFormatsStayOutOfThePrintOrder)
