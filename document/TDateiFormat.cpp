@@ -62,6 +62,13 @@ int32_t PartNumberOf(int32_t id, int32_t kindBase)
     return (-id & bit) != 0 ? (-id & ~bit) : 0;
 }
 
+// NewPart makes a part of the kind asked for.
+template <class TPart>
+std::unique_ptr<TPart> Downcast(std::unique_ptr<TDCFile> part)
+{
+    return std::unique_ptr<TPart>(static_cast<TPart*>(part.release()));
+}
+
 }  // namespace
 
 TDateiFormat::TDateiFormat(TDateiFormatOwner* ADatei, bool AWithFiles)
@@ -96,12 +103,6 @@ std::unique_ptr<TDCFile> TDateiFormat::NewPart(char kind, int32_t nr)
     if (WithFiles)
         LeererText(*part);
     return part;
-}
-
-template <class TPart>
-std::unique_ptr<TPart> Downcast(std::unique_ptr<TDCFile> part)
-{
-    return std::unique_ptr<TPart>(static_cast<TPart*>(part.release()));
 }
 
 void TDateiFormat::CreateParts()

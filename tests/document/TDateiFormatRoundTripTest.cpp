@@ -270,3 +270,27 @@ TEST(TDateiFormatRoundTrip, DocumentPartsReadFontsByTheDocumentsOwnVersion)
     EXPECT_EQ(reader.Format->nSigla(), 2);
     EXPECT_EQ(reader.Format->ReadWarnings(), QStringList{QStringLiteral("Sigla")});
 }
+
+// Truncated and damaged Format parts: reading skips what it cannot use and
+// never crashes; a later write still gives a text that reads again.
+TEST(TDateiFormatRoundTrip, DamagedFormatPartsReadWithoutHarm)
+{
+    TTestContext context;
+    TFormatOwner writer;
+    TRandomFormat(7).Fill(*writer.Format);
+    const QByteArray text = writer.Format->AsString(7);
+    std::mt19937 rng(11);
+    for (qsizetype cut = 0; cut < text.size(); cut += 13) {
+        SCOPED_TRACE(cut);
+        QByteArray damaged = text.left(cut);
+        if (cut % 2 == 1 && !damaged.isEmpty())
+            damaged[qsizetype(rng() % uint32_t(damaged.size()))] = char(rng() % 256);
+        TFormatOwner reader;
+        reader.Format->FromString(damaged, 2, false);
+        const QByteArray again = reader.Format->AsString(7);
+        TFormatOwner second;
+        second.Format->SetFonts(reader.Format->Fonts());
+        second.Format->FromString(again, 2, false);
+        EXPECT_GE(second.Format->nNot(), 1);
+    }
+}
