@@ -32,4 +32,7 @@ TEST(OptionStrings, FieldsAndKeys)
     EXPECT_TRUE(OptionStrings::HasKey("!p+", "!P"));
     EXPECT_FALSE(OptionStrings::HasKey("L", "LB"));
     EXPECT_FALSE(OptionStrings::HasKey("LA", "LB"));
+    EXPECT_TRUE(OptionStrings::IsInteger("-12"));
+    EXPECT_FALSE(OptionStrings::IsInteger("-"));
+    EXPECT_FALSE(OptionStrings::IsInteger("1 "));
 }
