@@ -563,10 +563,10 @@ void TDCFile::RemoveEintragParams(int32_t A, char Letter)
 // Page-break needs -------------------------------------------------------------
 
 // The text fields' part of the needs ("{T" and "{E" areas made into field
-// objects) belongs to those objects; they add their own bits.
-uint32_t TDCFile::GetNeedUmbruch(bool WithExternal, uint32_t Need)
+// objects) belongs to those objects, and only they tell references into
+// other documents apart (WithExternal); they add their own bits.
+uint32_t TDCFile::GetNeedUmbruch(bool /*WithExternal*/, uint32_t Need)
 {
-    (void)WithExternal;  // only the text fields tell external references apart
     if ((Need & NeedPageRefsStored) != 0)
         return 0;
     const bool citesPages = PageZitat();
