@@ -7,6 +7,7 @@
 #include "core/TFormatLineNumbers.h"
 #include "core/TFormatPageNr.h"
 #include "core/TFormatSilbentrennung.h"
+#include "core/TLesezeichen.h"
 #include "core/TPageFormat.h"
 #include "core/TParaVorlAbst.h"
 #include "core/TSiglum.h"
@@ -225,7 +226,7 @@ public:
     QStringList CombinationFiles;
     QStringList DocRefFiles;                  // duplicates allowed, case-sensitive
     int32_t WordOffset = 0;
-    std::array<int32_t, 4> Lesezeichen{};     // bookmarks; 0 not set
+    TLesezeichen Lesezeichen;                 // bookmarks
     QString PathName;                         // carried in a format text
     QByteArray PrevHyphStore;
     int32_t NavigationMode = 0;

@@ -256,7 +256,7 @@ private:
         else if (key == "ReferencedDocs")
             ReferencedDocs(value);
         else if (key == "Bookmarks")
-            Bookmarks(value);
+            F.Lesezeichen.FromString(value);
         else if (key == "HyphenateParts")
             F.PrevHyphStore = value;
         else if (key == "NavigationMode")
@@ -284,13 +284,6 @@ private:
         F.DocRefFiles.clear();
         for (const QString& path : PathItems(value))
             F.DocRefFiles << (F.D != nullptr ? ExpandRelativePath(F.D->DocumentPath(), path) : path);
-    }
-
-    void Bookmarks(const QByteArray& value)
-    {
-        const QList<QByteArray> marks = value.split(',');
-        for (qsizetype i = 0; i < std::min<qsizetype>(marks.size(), 4); ++i)
-            TakeInt(F.Lesezeichen[size_t(i)], marks[i]);
     }
 
     void OwnerValue(const QByteArray& key, const QByteArray& value)

@@ -153,7 +153,7 @@ TEST(TDateiFormatPart, ImportingLeavesDocumentDataAndNeverLowersTheVersion)
         f.SetSavedVersion(100400);
         ReadInto(f, items, 1, importing);
         EXPECT_EQ(f.WordOffset, importing ? 0 : 5);
-        EXPECT_EQ(f.Lesezeichen[2], importing ? 0 : 3);
+        EXPECT_EQ(f.Lesezeichen.Pos[2], importing ? 0 : 3);
         EXPECT_EQ(f.SiglaVorhanden, !importing);
         EXPECT_EQ(f.CombinationFiles.size(), importing ? 0 : 1);
         EXPECT_EQ(f.BiblioCount(), importing ? 0 : 1);
@@ -376,8 +376,9 @@ TEST(TDateiFormatPart, ChangeNrDecidesThePartCounts)
         owner.Format->SetNNot(uint16_t(c.start));
         ReadInto(*owner.Format, "\\nNotes=2\\NotSet3=|C Third", c.changeNr);
         EXPECT_EQ(owner.Format->nNot(), c.want);
-        if (c.want == 3)
+        if (c.want == 3) {
             EXPECT_EQ(owner.Format->NotFile(3)->Bezeichnung, " Third");
+        }
     }
 }
 

@@ -201,7 +201,7 @@ private:
     void DocumentData(TDateiFormat& f)
     {
         f.WordOffset = Int(0, 5000);
-        f.Lesezeichen = {Int(0, 9), Int(0, 9), 0, Int(0, 9)};
+        f.Lesezeichen.Pos = {Int(0, 9), Int(0, 9), 0, Int(0, 9)};
         f.UpdateTextRef = Coin();
         f.SiglaVorhanden = Coin();
         f.maxDropCapLines = Int(0, 8);

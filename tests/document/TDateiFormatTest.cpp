@@ -311,7 +311,7 @@ TEST(TDateiFormat, AssignFromFlags)
         A.NotFile(2)->Ab = Indented(77);
         A.NeueParaVorlage(QStringLiteral("Quote"), 3, 0, Indented(5), false);
         A.FBiblio = "|B1";
-        A.Lesezeichen = {1, 2, 3, 4};
+        A.Lesezeichen.Pos = {1, 2, 3, 4};
         A.DocRefFiles << QStringLiteral("/a/b.qrx");
         TSiglum siglum;
         siglum.ID = 7;
@@ -331,7 +331,7 @@ TEST(TDateiFormat, AssignFromFlags)
         ASSERT_EQ(T.nParaVorl(), 1);
         EXPECT_EQ(T.ParaVorl[0].Name, "Quote");
         EXPECT_EQ(T.FBiblio, c.documentData ? "|B1" : "");
-        EXPECT_EQ(T.Lesezeichen[3], c.documentData ? 4 : 0);
+        EXPECT_EQ(T.Lesezeichen.Pos[3], c.documentData ? 4 : 0);
         EXPECT_EQ(T.DocRefFiles.size(), c.documentData ? 1 : 0);
         EXPECT_EQ(T.WordOffset, c.documentData ? 0 : 9);
         ASSERT_EQ(T.nSigla(), 1);
