@@ -1,16 +1,16 @@
 #include "document/TDateiFormat.h"
 
+#include "core/Cp1252Text.h"
 #include "core/FormatFields.h"
 #include "core/GeneralProcs.h"
-#include "core/MarkupConversion.h"
-#include "core/Cp1252Text.h"
 #include "core/LegacyCodePage.h"
-#include "document/text/PartSettings.h"
+#include "core/MarkupConversion.h"
 #include "core/PathText.h"
 #include "document/PartSettingsDefaults.h"
 #include "document/TDateiFormatOwner.h"
 #include "document/TQRXMainFile.h"
 #include "document/TemplateKeys.h"
+#include "document/text/PartSettings.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
@@ -40,12 +40,14 @@ std::optional<int32_t> Int(QByteArrayView value)
     return ok ? std::optional<int32_t>(n) : std::nullopt;
 }
 
+constexpr double MaxReal = 2e9;  // beyond the Integer range
+
 // A decimal number; the range applies to it before it is rounded.
 std::optional<double> Real(QByteArrayView value)
 {
     bool ok = false;
     const double d = value.toByteArray().toDouble(&ok);
-    if (!ok || !std::isfinite(d) || std::fabs(d) > 2e9)
+    if (!ok || !std::isfinite(d) || std::fabs(d) > MaxReal)
         return std::nullopt;
     return d;
 }
