@@ -137,7 +137,7 @@ public:
                 continue;
             try {
                 if (!Item(key, value))
-                    F.UnknownFormats += key + '\\' + value + '\\';
+                    KeepUnknown(key, value);
             } catch (const std::exception&) {
                 F.FReadWarnings << QString::fromUtf8(key);
             }
@@ -148,6 +148,21 @@ public:
 
 private:
     uint32_t Vers() const { return F.Version; }
+
+    // A format read again (an undo record applied twice) must not collect
+    // the same unknown item twice: a key already kept takes the new value.
+    void KeepUnknown(const QByteArray& key, const QByteArray& value)
+    {
+        QList<QByteArray> kept = F.UnknownFormats.split('\\');
+        for (qsizetype i = 0; i + 1 < kept.size(); i += 2) {
+            if (kept[i] != key)
+                continue;
+            kept[i + 1] = value;
+            F.UnknownFormats = kept.join('\\');
+            return;
+        }
+        F.UnknownFormats += key + '\\' + value + '\\';
+    }
 
     // True when the key is one of the table's (handled or ignored).
     bool Item(const QByteArray& key, const QByteArray& value)
