@@ -24,3 +24,9 @@ void ReadSettingsString(TDCFile& part, TDateiFormatBasic* Frm, uint32_t Vers, QB
     }
     part.ApplySettings();
 }
+
+char SettingKeyAt(QByteArrayView p, qsizetype i)
+{
+    const char c = i < p.size() ? p[i] : '\0';
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}

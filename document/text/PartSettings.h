@@ -12,3 +12,6 @@ class TDateiFormatBasic;
 // are applied. Texts before version 80800 are separated by their own first
 // character, later ones by "|".
 void ReadSettingsString(TDCFile& part, TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView text, uint8_t mode);
+
+// The letter at i of a settings item in upper case; NUL past its end.
+char SettingKeyAt(QByteArrayView p, qsizetype i);

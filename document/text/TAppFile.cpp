@@ -1,15 +1,10 @@
 #include "document/text/TAppFile.h"
+#include "document/text/PartSettings.h"
 
 #include "core/GeneralProcs.h"
 #include "core/NumberParsing.h"
 
 namespace {
-
-char Upper(QByteArrayView p, qsizetype i)
-{
-    const char c = i < p.size() ? p[i] : '\0';
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
 
 uint8_t Byte(QByteArrayView value)
 {
@@ -38,11 +33,11 @@ std::unique_ptr<TAppFile> TAppFile::CreateVirtual(TDateiBasic* ADatei, int32_t A
 
 bool TAppFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
 {
-    if (Upper(P, 0) == 'A' && Upper(P, 1) == 'A') {
+    if (SettingKeyAt(P, 0) == 'A' && SettingKeyAt(P, 1) == 'A') {
         Criticus = Byte(P.sliced(2));
         return true;
     }
-    if (Upper(P, 0) == 'M' && Upper(P, 1) != 'V') {
+    if (SettingKeyAt(P, 0) == 'M' && SettingKeyAt(P, 1) != 'V') {
         MssListe = Byte(P.sliced(1));
         return true;
     }

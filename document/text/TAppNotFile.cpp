@@ -1,4 +1,5 @@
 #include "document/text/TAppNotFile.h"
+#include "document/text/PartSettings.h"
 
 #include "core/Cp1252Text.h"
 #include "core/GeneralProcs.h"
@@ -7,12 +8,6 @@
 #include "resources/StringTable.h"
 
 namespace {
-
-char Upper(QByteArrayView p, qsizetype i)
-{
-    const char c = i < p.size() ? p[i] : '\0';
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
 
 bool OneOf(char c, const char* letters)
 {
@@ -26,12 +21,12 @@ bool OneOf(char c, const char* letters)
 // the entry part's own.
 bool IsPlainPartKey(QByteArrayView P)
 {
-    const char second = Upper(P, 1);
-    switch (Upper(P, 0)) {
+    const char second = SettingKeyAt(P, 1);
+    switch (SettingKeyAt(P, 0)) {
     case 'N':
     case '2':
     case '_': return true;
-    case 'S': return OneOf(second, "STC") || (second == 'R' && OneOf(Upper(P, 2), "PL"));
+    case 'S': return OneOf(second, "STC") || (second == 'R' && OneOf(SettingKeyAt(P, 2), "PL"));
     case 'F': return OneOf(second, "IN");
     case 'L': return OneOf(second, "LRDW");
     case 'W': return OneOf(second, "LTRBOHPZM#");
@@ -88,7 +83,7 @@ void TAppNotFile::ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteAr
 
 bool TAppNotFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
 {
-    const char first = Upper(P, 0);
+    const char first = SettingKeyAt(P, 0);
     if (first == 'C') {
         Bezeichnung = UpgradeLegacyText(int32_t(Vers), MarkupToStr(P.sliced(1).toByteArray(), true));
         return true;
@@ -97,7 +92,7 @@ bool TAppNotFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
         SpaceVorKlammer = uint8_t(Number(P.sliced(1)));
         return true;
     }
-    if (first == 'A' && Upper(P, 1) == 'P') {
+    if (first == 'A' && SettingKeyAt(P, 1) == 'P') {
         PrintAs = uint8_t(Number(P.sliced(2)));
         return true;
     }

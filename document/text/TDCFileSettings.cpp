@@ -5,6 +5,7 @@
 #include "core/NumberParsing.h"
 #include "core/StringArgument.h"
 #include "core/TDateiFormatBasic.h"
+#include "document/text/PartSettings.h"
 #include "document/text/TDCFile.h"
 
 #include <array>
@@ -57,12 +58,6 @@ uint8_t UpgradedChapterAndLine(uint8_t mode, uint32_t Vers)
     return mode;
 }
 
-char Upper(QByteArrayView p, qsizetype i)
-{
-    const char c = i < p.size() ? p[i] : '\0';
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 QByteArray TDCFile::SettingsToString()
@@ -81,32 +76,32 @@ QByteArray TDCFile::SettingsToString()
 
 void TDCFile::ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView P)
 {
-    switch (Upper(P, 0)) {
+    switch (SettingKeyAt(P, 0)) {
     case 'N': ChapterAndLine = UpgradedChapterAndLine(Byte(P.sliced(1)), Vers); break;
     case '2': NumberNextLine = Byte(P.sliced(1)); break;
     case '_': SpaceZwischenSigla = Byte(P.sliced(1)); break;
     case 'S':
-        switch (Upper(P, 1)) {
+        switch (SettingKeyAt(P, 1)) {
         case 'S': Sequens = StringArgument(Vers, P.sliced(2)); break;
         case 'T': BisZeichen = StringArgument(Vers, P.sliced(2)); break;
         case 'C': NachQuerverweis = StringArgument(Vers, P.sliced(2)); break;
         case 'R':
-            if (Upper(P, 2) == 'P')
+            if (SettingKeyAt(P, 2) == 'P')
                 CrossRefStrPage = StringArgument(Vers, P.sliced(3));
-            else if (Upper(P, 2) == 'L')
+            else if (SettingKeyAt(P, 2) == 'L')
                 CrossRefStrLine = StringArgument(Vers, P.sliced(3));
             break;
         default: break;
         }
         break;
     case 'F':
-        if (Upper(P, 1) == 'I')
+        if (SettingKeyAt(P, 1) == 'I')
             Str2Schrift(Vers, P.sliced(2), Frm, FIndices);
-        else if (Upper(P, 1) == 'N')
+        else if (SettingKeyAt(P, 1) == 'N')
             IndicesNrTyp = Byte(P.sliced(2));
         break;
     case 'L':
-        switch (Upper(P, 1)) {
+        switch (SettingKeyAt(P, 1)) {
         case 'L': Linie.L = Number(P.sliced(2)); break;
         case 'R': Linie.R = Number(P.sliced(2)); break;
         case 'D': Linie.Abst = Number(P.sliced(2)); break;
@@ -115,7 +110,7 @@ void TDCFile::ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayV
         }
         break;
     case 'W':
-        switch (Upper(P, 1)) {
+        switch (SettingKeyAt(P, 1)) {
         case 'L': rectWnd.Left = Number(P.sliced(2)); break;
         case 'T': rectWnd.Top = Number(P.sliced(2)); break;
         case 'R': rectWnd.Right = Number(P.sliced(2)); break;

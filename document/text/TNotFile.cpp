@@ -1,17 +1,8 @@
 #include "document/text/TNotFile.h"
+#include "document/text/PartSettings.h"
 
 #include "core/GeneralProcs.h"
 #include "core/NumberParsing.h"
-
-namespace {
-
-char Upper(QByteArrayView p, qsizetype i)
-{
-    const char c = i < p.size() ? p[i] : '\0';
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 std::unique_ptr<TNotFile> TNotFile::CreatePhysical(TDateiBasic* ADatei, const QString& AName, bool AReadOnly,
                                                    int32_t ANr)
@@ -37,7 +28,7 @@ TWindowClass TNotFile::WindowClass() const
 
 bool TNotFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
 {
-    if (Upper(P, 0) == 'A' && Upper(P, 1) == 'X') {
+    if (SettingKeyAt(P, 0) == 'A' && SettingKeyAt(P, 1) == 'X') {
         const QByteArray text = P.sliced(2).toByteArray();  // NUL-terminated
         Purpose = uint8_t(PAnsiCharToInt(text.constData()));
         return true;
