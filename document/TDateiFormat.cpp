@@ -209,7 +209,7 @@ void TDateiFormat::AddedPartFrom(TAppNotFile& added, TAppNotFile* previous)
     } else if (auto* notes = dynamic_cast<TNotFile*>(&added)) {
         notes->Purpose = 0;
     }
-    if (Version > NotesOrderVersion && added.PrintAs != 1 && !AppNotIsPrinted(added))
+    if (!FReadingItems && Version > NotesOrderVersion && added.PrintAs != 1 && !AppNotIsPrinted(added))
         NotesOrder += added.IDStr().toLatin1();
 }
 
@@ -384,9 +384,11 @@ QByteArray TDateiFormat::SaveVersion(const QByteArray& Frm)
     return "{Format\\" + items + "\\Format}\r\n";
 }
 
+// Only a level below what the document asks for and below what this system
+// offers would be worth a warning; shaping always offers the full level.
 void TDateiFormat::RenderingMessage() const
 {
-    if (LocalRendering() == Rendering)
+    if (LocalRendering() >= std::min(Rendering, SystemRendering))
         return;
     ResMessageBox(LocalRendering() == 1 ? 337 : 228, 227, MsgBox::Ok | MsgBox::IconWarning);
 }

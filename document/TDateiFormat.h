@@ -1,10 +1,15 @@
 #pragma once
 
 #include "core/TDateiFormatBasic.h"
+#include "core/TFormatAppComm.h"
+#include "core/TFormatCompatibility.h"
+#include "core/TFormatGuidelines.h"
+#include "core/TFormatLineNumbers.h"
+#include "core/TFormatPageNr.h"
+#include "core/TFormatSilbentrennung.h"
+#include "core/TPageFormat.h"
+#include "core/TParaVorlAbst.h"
 #include "core/TSiglum.h"
-#include "document/TFormatAppComm.h"
-#include "document/TFormatCompatibility.h"
-#include "document/TFormatLineNumbers.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TAppFile;
@@ -33,6 +39,12 @@ enum TEnumAssocOptions : uint8_t {
 };
 using TAssocOptions = uint16_t;
 
+// The Format key of each option, in the order the Format part writes them.
+struct TAssocOptionKey {
+    const char* Key;
+    TEnumAssocOptions Option;
+};
+
 // Everything of one document that is not running text: its part files, the
 // templates, sigla and font table, the bibliographies and the page, notes,
 // numbering and association settings. Owns the part files; there are
@@ -48,6 +60,13 @@ public:
     static constexpr uint32_t CurrentVersion = 100400;
     static constexpr uint32_t OldestSavableVersion = 90300;
     static constexpr int32_t MaxParts = 24;  // notes parts, and apparatus parts
+    static constexpr TAssocOptionKey AssocOptionKeys[] = {
+        {"VertSyncMaster", aoMaster},           {"VertSyncCommands", aoCommands},
+        {"VertSyncClient", aoParagraphs},       {"VertSyncSplitParagraph", aoLines},
+        {"ExpandInternally", aoExpandInternal}, {"ExemptFromAlign", aoExemptFromAlign},
+        {"RestartPageLine", aoRestartPageLine}, {"SharePageLines", aoSharePageLines},
+        {"ShareChapterLines", aoShareChapterLines}, {"PropagateFormatChanges", aoPropagateChanges},
+        {"BalancedFloating", aoBalancedFloating},   {"SwitchFacingPages", aoSwitchFacingPages}};
 
     // ADatei: the owning document, or none for a free-standing format. With
     // AWithFiles the parts live in temporary files.
@@ -130,8 +149,22 @@ public:
 
     // Bibliographies, kept as their stored texts until the bibliography
     // subsystem reads them.
-    int32_t BiblioCount() const { return int32_t(FBiblio.size()); }
+    int32_t BiblioCount() const;
     bool HasBiblioPool() const { return FHasBiblioPool; }
+
+    // Later work ------------------------------------------------------------
+    // The user's default format from the settings store; with UserTemplates
+    // also the default templates. Does nothing yet.
+    void ReadIni(bool UserTemplates);
+    // Brings a format of an older version up to date after reading. Does
+    // nothing yet.
+    void UpgradeFormat();
+    // The program-wide default paragraph format every paragraph template
+    // text is read over; empty until the defaults are set up.
+    static QByteArray DefaultParagraphFormat();
+    // The legacy items "TextPunctuation" and "PunctuationNoUnicode".
+    void LegacyPunctuation(const QByteArray& value);
+    void PunctuationNoUnicode(int32_t value);
 
     // The Format, Description, Fonts and Sigla parts -----------------------
     QByteArray AsString(uint16_t Flg, const QString& Beschreibung = QString());
@@ -164,6 +197,13 @@ public:
     int32_t NeueParaVorlage(const QString& Name, int32_t ID, int32_t BO, const TAbsatz& Abs, bool forceBO);
     int32_t NeueFontVorlage(const QString& Name, int32_t ID, int32_t BO, const TSchrift& S, bool forceBO);
     int32_t NeueMargVorlage(const QString& Name, int32_t ID, int32_t BO, const TMargin& M, bool forceBO);
+    bool ParaVorlIsBasedOn(int32_t ID, int32_t BID);
+    QString ParaVorlageFromID(int32_t ID) const;
+    // The part whose paragraph format a part identifier names; nullptr for
+    // other values.
+    TDCFile* PartOfID(int32_t id) const;
+    void AddParaVorlAbst(const TParaVorlAbst& entry);
+    void SortParaVorlAbst();
     void ParaTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TAbsatz& Ab);
     void FontTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TSchrift& S);
     void MargTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TMargin& M);
@@ -175,8 +215,8 @@ public:
     std::vector<TSiglum> Sigla;
     std::vector<std::unique_ptr<TNotFile>> ANot;  // notes parts 1..nNot
     std::vector<std::unique_ptr<TAppFile>> AApp;  // apparatus parts 1..nApp
-    std::vector<QByteArray> FBiblio;          // stored texts of the bibliographies
-    QByteArray FBiblioPool;                   // stored text of the item pool
+    QByteArray FBiblio;                       // the bibliographies' item as stored
+    QByteArray FBiblioPool;                   // the item pool's item as stored
     bool FHasBiblioPool = false;
     int32_t FActBiblio = -1;
     int32_t maxDropCapLines = 0;
@@ -231,8 +271,13 @@ public:
     int32_t minDigits = 0;
     uint8_t QuotationMarks = 0;
     int32_t PunctLang = 0;
+    TPageFormat PageFormat;
+    std::vector<TParaVorlAbst> ParaVorlAbst;
     QByteArray Index;
     TFormatLineNumbers LineNumbers;
+    TFormatPageNr PageNr;
+    TFormatSilbentrennung Silbentrennung;
+    TFormatGuidelines Guidelines;
     uint8_t PDFBookmarks = 0;
     TFormatAppComm AppComm;
     TFormatCompatibility Compatibility;
@@ -251,6 +296,12 @@ private:
     void AssignRecordsFrom(const TDateiFormat& A);
     void AssignSiglaFrom(TDateiFormat& A);
     void AssignDocumentDataFrom(const TDateiFormat& A);
+    void AdjustWrittenVersion();
+    QString ContainerPath() const;
+    void WriteItems(TFormatAsString* T, uint16_t Flg, const QString& containerPath);
+    int32_t ParaParent(int32_t id);
+    void ResolvePendingParents();
+    QByteArray FontDelDots(QByteArray text) const;
     template <class TPart>
     void FreeParts(std::vector<std::unique_ptr<TPart>>& parts, size_t from);
 
@@ -259,7 +310,10 @@ private:
     uint32_t FSavedVersion = 0;
     uint32_t FMinVersion = 0;
     QStringList FReadWarnings;
+    bool FReadingItems = false;  // parts made now follow the text's print order
+    // Font and margin templates whose parent is read after them: (ID, parent).
+    std::vector<std::pair<int32_t, int32_t>> FPendingFontParents;
+    std::vector<std::pair<int32_t, int32_t>> FPendingMargParents;
 
-    friend class TFormatPartReader;
-    friend class TFormatPartWriter;
+    friend class TFormatReader;
 };

@@ -127,3 +127,12 @@ void TDateiFormat::AssignDocumentDataFrom(const TDateiFormat& A)
     PrevHyphStore = A.PrevHyphStore;
     UnknownFormats = A.UnknownFormats;
 }
+
+void TDateiFormat::AssignRecordsFrom(const TDateiFormat& A)
+{
+    PageNr = A.PageNr;
+    Silbentrennung = A.Silbentrennung;
+    Guidelines = A.Guidelines;
+    PageFormat = A.PageFormat;
+    ParaVorlAbst = A.ParaVorlAbst;
+}

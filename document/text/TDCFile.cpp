@@ -166,6 +166,7 @@ void TDCFile::AssignFrom(TDCFile& AF)
     if (AF.D == D)
         BasedOn = AF.BasedOn;
     Ab = AF.Ab;
+    Abschnitt = AF.Abschnitt;
     AnsichtModus = AF.AnsichtModus;
     ShowAbsatzmarken = AF.ShowAbsatzmarken;
     WndZoom = AF.WndZoom;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TAbsatz.h"
+#include "core/TAbschnitt.h"
 #include "core/TAppEintrag.h"
 #include "core/TAppNotLinie.h"
 #include "core/TChangeWord.h"
@@ -181,6 +182,7 @@ public:
     int32_t LastSchriftPos = -1;         // font-span cache; -1 when empty
     int32_t LastSchriftA = 0;
     TAbsatz Ab;                          // default paragraph format
+    TAbschnitt Abschnitt;                // the part's section format
     TDChildBas* Wnd = nullptr;           // not owned; the window clears it when it goes
     int32_t WindowUpdate = 0;            // changes repaint the window only below 1
     TInsMode InsMode = uiNever;
