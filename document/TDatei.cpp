@@ -237,6 +237,7 @@ bool TDatei::CreateUntitledContainer()
     }
     MainFile->Rewrite();
     TDateiFormat format(nullptr, true);
+    format.ReadIni(true);
     format.WriteToMainFile(*MainFile, 7, QString());
     return true;
 }
@@ -296,6 +297,7 @@ bool TDatei::Initialisieren(bool AAuf, TDatei* RequiredBy)
 // through it.
 void TDatei::ReadFormatParts()
 {
+    Format->ReadIni(false);
     Format->ReadFonts(*MainFile);
     Format->ReadFromFile(*MainFile, 3, false, &Beschreibung);
 }

@@ -11,6 +11,7 @@
 #include "document/TUmbruch.h"
 #include "document/TUntitledNames.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TPartEnvironment.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -40,6 +41,7 @@ TDateien::TDateien()
 {
     DateiShell();
     ImportConverters();
+    TPartEnvironment::Current();
     Settings();
     TAppContext::Current().Global<TRecentFiles>();
     TAppContext::Current().Global<TUntitledNames>();
