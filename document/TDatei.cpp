@@ -122,7 +122,7 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
         FLock = TFileLock::Acquire(AName);
         try {
             MainFile = TQRXMainFile::GetPhysical(AName, FLock == nullptr);
-        } catch (const EQrxError&) {
+        } catch (const EDamagedData&) {
             MainFile.reset();
         }
     }
