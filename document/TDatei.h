@@ -152,6 +152,7 @@ private:
     void KeepTemporaryApparatus();
     void AskVersion(bool& ToSaveAs);
     bool WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent);
+    void TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& target);
     void CleanUpParts(const std::function<void()>& step);
     void WriteParts(TQRXMainFile& C, const std::function<void()>& step);
     void WriteEntriesOfRange(int32_t W1, int32_t W2, int32_t Options, TQRXMainFileText& C,

@@ -275,8 +275,7 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         TAppContext::Current().Files().Unlink(temp);
         return false;
     }
-    C->SetPathName(target);
-    MainFile = std::move(C);
+    TakeSavedFile(std::move(C), target);
     FLock = TFileLock::Acquire(target);
     if (Undos && !Settings().ReadBool(QStringLiteral("Preferences"), QStringLiteral("UndoAfterSave"), true))
         Undos->Clear();
@@ -287,6 +286,21 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     DeleteAutoSaveFile();
     SaveTime = TAppContext::Current().Clock().Now();
     return true;
+}
+
+// The saved file becomes the document's container. Should it not open
+// again (the new file stands whole, so the save has succeeded), the
+// document keeps its name through a container in memory until it is
+// saved again.
+void TDatei::TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& target)
+{
+    try {
+        C->SetPathName(target);
+        MainFile = std::move(C);
+    } catch (const EQrxError&) {
+        MainFile = TQRXMainFileText::CreateVirtual();
+        Format->PathName = target;
+    }
 }
 
 // Word monitoring is off while the main text is cleaned up, and the
