@@ -23,8 +23,8 @@ QList<std::pair<QByteArray, QByteArray>> GoldenParts()
         {"Sigla", "N|I1|TA|l0|S0|H0|P100|M|N|I2|TB|l0|S0|H0|P100|M"},
         {"Text", "Gallia est omnis divisa in partes tres.{S\\\\S}\r\n"},
         {"HeaderFooter", "Caesar\r\n\r\n\r\n{S\\\\S}\r\n"},
-        {"Notes1", "{W1|1\\Gallia\\W} the land of the Gauls\r\n"},
-        {"Apparatus1", "{W3|3\\divisa\\W} divisa A: diuisa B\r\n"},
+        {"Notes1", "{W\xC2\x80" "0-0\\Gallia\\W} the land of the Gauls\r\n"},
+        {"Apparatus1", "{W\xC2\x80" "3-3\\divisa\\W} divisa A: diuisa B\r\n"},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "document/TQRXMainFileText.h"
 #include "document/TQRXMainFileZip.h"
 #include "document/text/TAppFile.h"
+#include "document/TQRXMainFileText.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
@@ -362,5 +363,51 @@ TEST(TDateiSave, KilledSaveLeavesAWholeDocument)
             EXPECT_TRUE(text.endsWith(golden) && text.count('x') == text.size() - golden.size() + golden.count('x'))
                 << text.left(60).toStdString();
         }
+    }
+}
+
+namespace {
+
+// An entry paragraph on word W, with the flag character U+0080 first.
+QByteArray Entry(int32_t W, const char* lemma, const char* note)
+{
+    const QByteArray word = QByteArray::number(W);
+    return "{W\xC2\x80" + word + "-" + word + "\\" + lemma + "\\W}" + note + "\r\n";
+}
+
+// Main text words 0..6: "Gallia est omnis divisa in partes tres."; entries
+// on words 0, 3 and 5 in the notes and 1 and 5 in the apparatus.
+QList<std::pair<QByteArray, QByteArray>> EntryParts()
+{
+    auto parts = GoldenParts();
+    parts[5].second = Entry(0, "Gallia", " land") + Entry(3, "divisa", " split") + Entry(5, "partes", " parts");
+    parts[6].second = Entry(1, "est", " om. B") + Entry(5, "partes", " partis A");
+    return parts;
+}
+
+}  // namespace
+
+TEST(TDateiSave, FragmentCarriesOnlyTheEntriesOfItsWords)
+{
+    for (const int32_t options : {1, 3}) {
+        SCOPED_TRACE(options);
+        TDocumentTest t;
+        TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(EntryParts())), nullptr, false);
+        TTxtFile& text = *D->Format->TxtFile;
+        const int32_t A = text.Search(1, "omnis");
+        const int32_t B = text.Search(1, " in ");  // "omnis divisa"
+        auto C = TQRXMainFileText::CreateVirtual();
+        C->Rewrite();
+        D->WriteRangeToMainFile(text, A, B, options, *C);
+        EXPECT_EQ(C->ReadPart("Text"), QByteArray("omnis divisa"));
+        EXPECT_EQ(C->ReadPart("Notes1"), Entry(3, "divisa", " split"));
+        EXPECT_EQ(C->ReadPart("Apparatus1"), QByteArray("\r\n"));
+        const QByteArray notes = PartContent(*D->Format->NotFile(1));
+        if (options == 3) {
+            EXPECT_EQ(notes, Entry(0, "Gallia", " land") + Entry(5, "partes", " parts"));
+        } else {
+            EXPECT_EQ(notes, EntryParts()[5].second);
+        }
+        EXPECT_EQ(PartContent(*D->Format->AppFile(1)), EntryParts()[6].second);
     }
 }
