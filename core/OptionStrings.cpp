@@ -1,5 +1,6 @@
 #include "core/OptionStrings.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace OptionStrings {
@@ -46,6 +47,12 @@ bool HasKey(QByteArrayView field, QByteArrayView key)
         if (Upper(field[i]) != Upper(key[i]))
             return false;
     return true;
+}
+
+bool IsInteger(QByteArrayView value)
+{
+    const QByteArrayView digits = value.startsWith('-') ? value.sliced(1) : value;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), IsDigit);
 }
 
 int32_t ReadInt(QByteArrayView value)

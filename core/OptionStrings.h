@@ -17,6 +17,8 @@ bool HasKey(QByteArrayView field, QByteArrayView key);
 // An optional "-" and the decimal digits up to the first other byte,
 // clamped to the Integer range; 0 when there are no digits.
 int32_t ReadInt(QByteArrayView value);
+// Whether value is wholly an optional "-" and at least one digit.
+bool IsInteger(QByteArrayView value);
 // The same clamped to min..max.
 int32_t ReadInt(QByteArrayView value, int32_t min, int32_t max);
 

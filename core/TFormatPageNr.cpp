@@ -32,8 +32,9 @@ QByteArray TFormatPageNr::ToString(TDateiFormatBasic* format) const
 void TFormatPageNr::FromString(uint32_t version, QByteArrayView text, TDateiFormatBasic* format)
 {
     using namespace OptionStrings;
-    const QList<QByteArrayView> fields = Fields(text);
-    for (const QByteArrayView field : fields) {
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        text = text.first(nul);
+    for (const QByteArrayView field : Fields(text)) {
         if (field.isEmpty())
             continue;
         const QByteArrayView value = field.sliced(1);

@@ -53,10 +53,8 @@ QByteArray ConvertCharacterFormat(TDateiFormatBasic& format, QByteArrayView text
     TFontVorl vorlage;
     s.FromString(text, &format, &vorlage, false);
     TSchrift reference;
-    if (vorlage.ID >= 0) {
-        if (const TFontVorl* found = FontTemplateOfId(format, vorlage.ID))
-            reference = found->S;
-    }
+    if (const TFontVorl* found = FontTemplateOfId(format, vorlage.ID))
+        reference = found->S;
     QByteArray converted;
     s.ToString(makeIDs ? &format : nullptr, &reference, vorlage.ID, converted);
     return converted;

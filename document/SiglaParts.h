@@ -22,5 +22,5 @@ bool SiglaFromString(std::vector<TSiglum>& Sigla, TDateiFormatBasic& format, con
 
 void WriteSigla(const std::vector<TSiglum>& Sigla, TDateiFormatBasic& format, TQRXMainFile& F);
 // Reads the part "Sigla" into the list; an empty part clears
-// siglaVorhanden. The answer as for SiglaFromString.
+// SiglaVorhanden. The answer as for SiglaFromString.
 bool ReadSigla(std::vector<TSiglum>& Sigla, TDateiFormatBasic& format, TQRXMainFile& F, bool& SiglaVorhanden);

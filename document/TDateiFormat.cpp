@@ -62,6 +62,13 @@ int32_t PartNumberOf(int32_t id, int32_t kindBase)
     return (-id & bit) != 0 ? (-id & ~bit) : 0;
 }
 
+// NewPart makes a part of the kind asked for.
+template <class TPart>
+std::unique_ptr<TPart> Downcast(std::unique_ptr<TDCFile> part)
+{
+    return std::unique_ptr<TPart>(static_cast<TPart*>(part.release()));
+}
+
 }  // namespace
 
 TDateiFormat::TDateiFormat(TDateiFormatOwner* ADatei, bool AWithFiles)
@@ -98,12 +105,6 @@ std::unique_ptr<TDCFile> TDateiFormat::NewPart(char kind, int32_t nr)
     return part;
 }
 
-template <class TPart>
-std::unique_ptr<TPart> Downcast(std::unique_ptr<TDCFile> part)
-{
-    return std::unique_ptr<TPart>(static_cast<TPart*>(part.release()));
-}
-
 void TDateiFormat::CreateParts()
 {
     TxtFile = Downcast<TTxtFile>(NewPart('T', 0));
@@ -112,6 +113,13 @@ void TDateiFormat::CreateParts()
     FHdlFile->SetTxtFile(TxtFile.get());
     ANot.push_back(Downcast<TNotFile>(NewPart('N', 1)));
     AApp.push_back(Downcast<TAppFile>(NewPart('A', 1)));
+    TellNotesTheApparatusCount();
+}
+
+void TDateiFormat::TellNotesTheApparatusCount()
+{
+    for (auto& part : ANot)
+        part->SetApparatusCount(nApp());
 }
 
 void TDateiFormat::FreePart(std::unique_ptr<TDCFile> part)
@@ -164,14 +172,18 @@ TNotFile* TDateiFormat::NotFile(int32_t i) const
 
 void TDateiFormat::SetNNot(uint16_t N, bool FileAction)
 {
-    if (N >= 1 && N <= MaxParts)
-        ResizeNotes(N, FileAction);
+    if (N < 1 || N > MaxParts)
+        return;
+    ResizeNotes(N, FileAction);
+    TellNotesTheApparatusCount();
 }
 
 void TDateiFormat::SetNApp(uint16_t N, bool FileAction)
 {
-    if (N >= 1 && N <= MaxParts)
-        ResizeApparatus(N, FileAction);
+    if (N < 1 || N > MaxParts)
+        return;
+    ResizeApparatus(N, FileAction);
+    TellNotesTheApparatusCount();
 }
 
 // References to a removed part lead to what the removed part was based on.

@@ -7,6 +7,7 @@
 #include "core/TFormatLineNumbers.h"
 #include "core/TFormatPageNr.h"
 #include "core/TFormatSilbentrennung.h"
+#include "core/TLesezeichen.h"
 #include "core/TPageFormat.h"
 #include "core/TParaVorlAbst.h"
 #include "core/TSiglum.h"
@@ -225,7 +226,7 @@ public:
     QStringList CombinationFiles;
     QStringList DocRefFiles;                  // duplicates allowed, case-sensitive
     int32_t WordOffset = 0;
-    std::array<int32_t, 4> Lesezeichen{};     // bookmarks; 0 not set
+    TLesezeichen Lesezeichen;                 // bookmarks
     QString PathName;                         // carried in a format text
     QByteArray PrevHyphStore;
     int32_t NavigationMode = 0;
@@ -286,6 +287,7 @@ public:
 private:
     std::unique_ptr<TDCFile> NewPart(char kind, int32_t nr);
     void CreateParts();
+    void TellNotesTheApparatusCount();
     void ResizeNotes(int32_t N, bool FileAction);
     void ResizeApparatus(int32_t N, bool FileAction);
     void RedirectRemovedPart(TAppNotFile& removed, int32_t kindBase, int32_t N);

@@ -40,14 +40,14 @@ std::optional<int32_t> Int(QByteArrayView value)
     return ok ? std::optional<int32_t>(n) : std::nullopt;
 }
 
-// A decimal number rounded to an integer, halves to even.
-std::optional<int32_t> Real(QByteArrayView value)
+// A decimal number; the range applies to it before it is rounded.
+std::optional<double> Real(QByteArrayView value)
 {
     bool ok = false;
     const double d = value.toByteArray().toDouble(&ok);
     if (!ok || !std::isfinite(d) || std::fabs(d) > 2e9)
         return std::nullopt;
-    return int32_t(std::nearbyint(d));
+    return d;
 }
 
 void TakeInt(int32_t& field, QByteArrayView value)
@@ -68,11 +68,27 @@ void TakeBool(bool& field, QByteArrayView value)
         field = uint8_t(*n) != 0;
 }
 
-template <class T>
-void TakeReal(T& field, QByteArrayView value, int32_t low, int32_t high)
+// Rounded to the nearest integer, halves to even, when inRange accepts it.
+template <class T, class TRange>
+void TakeReal(T& field, QByteArrayView value, TRange inRange)
 {
-    if (const auto n = Real(value); n && *n >= low && *n <= high)
-        field = T(*n);
+    if (const auto d = Real(value); d && inRange(*d))
+        field = T(std::nearbyint(*d));
+}
+
+auto Above(double low)
+{
+    return [low](double d) { return d > low; };
+}
+
+auto Within(double low, double high)
+{
+    return [low, high](double d) { return d >= low && d <= high; };
+}
+
+auto Below(double low, double high)
+{
+    return [low, high](double d) { return d >= low && d < high; };
 }
 
 QString Markup(QByteArrayView value)
@@ -168,13 +184,13 @@ private:
         else if (key == "Mirror")
             TakeByte(F.Mirror, value);
         else if (key == "Header")
-            TakeReal(F.Headline, value, 1, INT32_MAX);
+            TakeReal(F.Headline, value, Above(0));
         else if (key == "PageTop")
-            TakeReal(F.PageTop, value, 1, MaxPageLength);
+            TakeReal(F.PageTop, value, [](double d) { return d > 0 && d <= MaxPageLength; });
         else if (key == "PageBottom")
-            TakeReal(F.PageBottom, value, F.PageTop + 1, MaxPageLength);
+            TakeReal(F.PageBottom, value, [this](double d) { return d > F.PageTop && d <= MaxPageLength; });
         else if (key == "Footer")
-            TakeReal(F.Footline, value, 1, INT32_MAX);
+            TakeReal(F.Footline, value, Above(0));
         else if (key == "Guidelines")
             F.Guidelines.FromString(value);
         else if (key == "PageFormat")
@@ -188,17 +204,17 @@ private:
         else if (key == "NotesOrder")
             F.NotesOrder = value;
         else if (key == "NotesSpacing")
-            TakeReal(F.Spacing, value, 0, 2);
+            TakeReal(F.Spacing, value, Within(0, 2));
         else if (key == "LastPageSpacing")
-            TakeReal(F.LastPageSpacing, value, 0, 2);
+            TakeReal(F.LastPageSpacing, value, Within(0, 2));
         else if (key == "MaxNotesSpacing")
-            TakeReal(F.MaxAddSpacing, value, 0, INT32_MAX);
+            TakeReal(F.MaxAddSpacing, value, [](double d) { return d >= 0; });
         else if (key == "SpaceBeforeText")
-            TakeReal(F.Int0, value, 0, MaxSpace - 1);
+            TakeReal(F.Int0, value, Below(0, MaxSpace));
         else if (key == "SpaceTextNotes")
-            TakeReal(F.Int1, value, 0, MaxSpace - 1);
+            TakeReal(F.Int1, value, Below(0, MaxSpace));
         else if (key == "SpaceNoteNote")
-            TakeReal(F.Int2, value, 0, MaxSpace - 1);
+            TakeReal(F.Int2, value, Below(0, MaxSpace));
         else if (key == "AdditionalPunctuation")
             F.InterpunktPlus = Markup(value);
         else if (key == "NotPunctuation")
@@ -210,7 +226,7 @@ private:
         else if (key == "LangPunctuation")
             TakeInt(F.PunctLang, value);
         else if (key == "MaxApparatusSpacing")
-            TakeReal(F.maxApparatAbstand, value, 0, MaxSpace - 1);
+            TakeReal(F.maxApparatAbstand, value, Below(0, MaxSpace));
         else if (key == "PDFBookmarks")
             TakeByte(F.PDFBookmarks, value);
         else
@@ -240,7 +256,7 @@ private:
         else if (key == "ReferencedDocs")
             ReferencedDocs(value);
         else if (key == "Bookmarks")
-            Bookmarks(value);
+            F.Lesezeichen.FromString(value);
         else if (key == "HyphenateParts")
             F.PrevHyphStore = value;
         else if (key == "NavigationMode")
@@ -268,13 +284,6 @@ private:
         F.DocRefFiles.clear();
         for (const QString& path : PathItems(value))
             F.DocRefFiles << (F.D != nullptr ? ExpandRelativePath(F.D->DocumentPath(), path) : path);
-    }
-
-    void Bookmarks(const QByteArray& value)
-    {
-        const QList<QByteArray> marks = value.split(',');
-        for (qsizetype i = 0; i < std::min<qsizetype>(marks.size(), 4); ++i)
-            TakeInt(F.Lesezeichen[size_t(i)], marks[i]);
     }
 
     void OwnerValue(const QByteArray& key, const QByteArray& value)

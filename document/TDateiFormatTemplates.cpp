@@ -21,6 +21,21 @@ constexpr int32_t MaxNameLength = 31;
 constexpr int32_t MaxChainSteps = 1000;     // a based-on walk gives up after this many steps
 constexpr int32_t UndefinedParent = INT32_MIN + 1;
 constexpr uint32_t DottedFontVersion = 80400;  // up to it font names stored blanks as dots
+constexpr uint32_t FourteenFlagsVersion = 30100;  // up to it character formats had 7 attributes
+constexpr uint32_t SixteenFlagsVersion = 50402;   // before it they had 8
+constexpr uint32_t PairOff = 2;                   // an attribute pair set to off
+
+// Attributes that older versions did not have are off in their texts.
+void SwitchOffNewerAttributes(uint32_t Vers, TAbsatz& Ab)
+{
+    for (TAbsatzTeil& part : Ab.A) {
+        uint32_t& flags = part.Schrift.Flags;
+        if (Vers <= FourteenFlagsVersion)
+            flags = (flags & 0x3FFFu) | (PairOff << 14);
+        else if (Vers < SixteenFlagsVersion)
+            flags = (flags & 0xFFFFu) | (PairOff << 16) | (PairOff << 18);
+    }
+}
 
 bool IsDigits(QStringView s)
 {
@@ -257,7 +272,7 @@ void TDateiFormat::ParaTemplateFromString(uint32_t Vers, const QByteArray& text,
     TParaVorl vorl;
     Ab.FromString(FontDelDots(text), true, this, &vorl);
     BasedOn = vorl.BasedOn;
-    (void)Vers;
+    SwitchOffNewerAttributes(Vers, Ab);
 }
 
 void TDateiFormat::FontTemplateFromString(uint32_t, const QByteArray& text, int32_t& BasedOn, TSchrift& S)

@@ -267,10 +267,7 @@ private:
         Out.Text("PageNr", F.PageNr.ToString(&F));
         Out.Text("Hyphenation", F.Silbentrennung.ToString());
         if (D()) {
-            QByteArray marks;
-            for (const int32_t mark : F.Lesezeichen)
-                marks += Number(mark) + ',';
-            Out.Text("Bookmarks", marks);
+            Out.Text("Bookmarks", F.Lesezeichen.ToString());
             Out.Text("HyphenateParts", F.PrevHyphStore);
         }
     }

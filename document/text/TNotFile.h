@@ -14,6 +14,10 @@ public:
 
     char IDChar() const override { return 'N'; }
     int32_t StandardTemplateID() const override { return -1024 - Nr; }
+    // The notes parts follow the apparatus parts in the numbering of all
+    // parts; the format tells each notes part how many there are.
+    int32_t DCFileIndex() const override { return Nr + FApparatusCount + 1; }
+    void SetApparatusCount(int32_t n) { FApparatusCount = n; }
     TWindowClass WindowClass() const override;
 
     uint8_t Purpose = 0;  // 0 standard, 1 XML tagging, 2 indexing, 3 graphic linking
@@ -23,4 +27,7 @@ protected:
     bool ReadOwnSetting(uint32_t Vers, QByteArrayView P) override;
     QByteArray OwnSettingsToString() override;
     void CopyOwnSettings(const TAppNotFile& AF) override;
+
+private:
+    int32_t FApparatusCount = 1;
 };

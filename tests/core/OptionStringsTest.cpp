@@ -1,7 +1,20 @@
 #include "core/OptionStrings.h"
+#include "core/StringArgument.h"
+#include "core/TFormatAppComm.h"
+#include "core/TFormatCompatibility.h"
+#include "core/TFormatGuidelines.h"
+#include "core/TFormatLineNumbers.h"
+#include "core/TFormatPageNr.h"
+#include "core/TFormatSilbentrennung.h"
+#include "core/TLesezeichen.h"
+#include "core/TPageFormat.h"
+#include "core/TParaVorlAbst.h"
+#include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 TEST(OptionStrings, ReadIntSaturates)
 {
@@ -32,4 +45,36 @@ TEST(OptionStrings, FieldsAndKeys)
     EXPECT_TRUE(OptionStrings::HasKey("!p+", "!P"));
     EXPECT_FALSE(OptionStrings::HasKey("L", "LB"));
     EXPECT_FALSE(OptionStrings::HasKey("LA", "LB"));
+    EXPECT_TRUE(OptionStrings::IsInteger("-12"));
+    EXPECT_FALSE(OptionStrings::IsInteger("-"));
+    EXPECT_FALSE(OptionStrings::IsInteger("1 "));
+}
+
+// Every reader of an option string meets damaged files: random texts over
+// the bytes that matter must neither throw nor trip the sanitizers.
+TEST(OptionStrings, ReadersSurviveRandomTexts)
+{
+    TTestContext test;
+    const QByteArray alphabet = QByteArray("|\\^:,-+!0123456789IOWHLBAFPSTUMNXYCiowhlbafpstumnxyc12 ") + '\0' + "\xC2\x85\xFF";
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        QByteArray text;
+        const int length = int(rng() % 60);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[qsizetype(rng() % uint32_t(alphabet.size()))];
+        const uint32_t version = seed % 2 ? 100400 : 80000 + seed * 7;
+        EXPECT_NO_THROW({
+            TPageFormat().FromStr(text);
+            TFormatPageNr().FromString(version, text, nullptr);
+            TFormatSilbentrennung().FromString(text);
+            TFormatGuidelines().FromString(text);
+            TParaVorlAbst::ListFromString(text);
+            TFormatAppComm().FromString(version, text);
+            TFormatCompatibility().FromString(version, text);
+            TFormatLineNumbers().FromString(version, text);
+            TLesezeichen().FromString(text);
+            GetStringArgument(version, text);
+        });
+    }
 }

@@ -36,3 +36,11 @@ QByteArray FormatValue(const QByteArray& text, const QByteArray& key)
             return item.mid(key.size() + 1);
     return QByteArray();
 }
+
+QByteArray OneItemPerLine(const QByteArray& text)
+{
+    QByteArray lines;
+    for (const QByteArray& item : FormatItems(text))
+        lines += item + '\n';
+    return lines;
+}

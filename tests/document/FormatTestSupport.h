@@ -45,3 +45,5 @@ std::vector<QByteArray> FormatItems(const QByteArray& text);
 std::vector<QByteArray> FormatKeys(const QByteArray& text);
 // The value of the first item with the key; a null array when none.
 QByteArray FormatValue(const QByteArray& text, const QByteArray& key);
+// The items one a line, for readable comparisons.
+QByteArray OneItemPerLine(const QByteArray& text);

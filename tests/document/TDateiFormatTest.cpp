@@ -109,6 +109,8 @@ TEST(TDateiFormat, NewPartsCopySettingsButNotNamesAndJoinThePrintOrder)
     }
     EXPECT_EQ(f.DCFile(4), f.AppFile(3));
     EXPECT_EQ(f.DCFile(5), f.NotFile(1));
+    for (int32_t i = 0; i < f.DCFileCount(); ++i)
+        EXPECT_EQ(f.DCFile(i)->DCFileIndex(), i);
 }
 
 TEST(TDateiFormat, PartsNotPrintedOrOfOldFormatsStayOutOfThePrintOrder)
@@ -309,7 +311,7 @@ TEST(TDateiFormat, AssignFromFlags)
         A.NotFile(2)->Ab = Indented(77);
         A.NeueParaVorlage(QStringLiteral("Quote"), 3, 0, Indented(5), false);
         A.FBiblio = "|B1";
-        A.Lesezeichen = {1, 2, 3, 4};
+        A.Lesezeichen.Pos = {1, 2, 3, 4};
         A.DocRefFiles << QStringLiteral("/a/b.qrx");
         TSiglum siglum;
         siglum.ID = 7;
@@ -329,7 +331,7 @@ TEST(TDateiFormat, AssignFromFlags)
         ASSERT_EQ(T.nParaVorl(), 1);
         EXPECT_EQ(T.ParaVorl[0].Name, "Quote");
         EXPECT_EQ(T.FBiblio, c.documentData ? "|B1" : "");
-        EXPECT_EQ(T.Lesezeichen[3], c.documentData ? 4 : 0);
+        EXPECT_EQ(T.Lesezeichen.Pos[3], c.documentData ? 4 : 0);
         EXPECT_EQ(T.DocRefFiles.size(), c.documentData ? 1 : 0);
         EXPECT_EQ(T.WordOffset, c.documentData ? 0 : 9);
         ASSERT_EQ(T.nSigla(), 1);
