@@ -7,9 +7,13 @@
 #include "document/TDateiShell.h"
 #include "document/TDateien.h"
 #include "document/TQRXMainFileText.h"
+#include "document/TRecentFiles.h"
+#include "core/TQRXIniFile.h"
 #include "document/TQRXMainFileZip.h"
 #include "document/text/TAppFile.h"
 #include "document/TQRXMainFileText.h"
+#include "document/TRecentFiles.h"
+#include "core/TQRXIniFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
@@ -410,4 +414,32 @@ TEST(TDateiSave, FragmentCarriesOnlyTheEntriesOfItsWords)
         }
         EXPECT_EQ(PartContent(*D->Format->AppFile(1)), EntryParts()[6].second);
     }
+}
+
+// Save As of a restored AutoSave copy used to delete the copy and its
+// "AutoRecover" entry before writing: a failed save lost the recovery.
+TEST(TDateiSave, RecoveryCopyGoesOnlyAfterASuccessfulSaveAs)
+{
+    TDocumentTest t;
+    TRecordingDateiShell& shell = UseShell();
+    const QString original = t.Docs() + QStringLiteral("/Doc.qrx");
+    const QString copy = t.Write("Doc (AutoRestore).qrx",
+                                 TextContainer(WithFormat("\\Version=100400\\IsAutoSaved=1\\nNotes=1\\nApparatus=1")));
+    Settings().WriteString(QStringLiteral("AutoRecover"), copy, original);
+    TDatei* D = TDatei::Open(copy, nullptr, true);
+    EXPECT_TRUE(D->NeueDatei());
+    EXPECT_TRUE(D->IsDirty);
+    EXPECT_TRUE(TAppContext::Current().Global<TRecentFiles>().Items().isEmpty());
+
+    shell.FAnswer = t.Docs() + QStringLiteral("/missing/Doc.qrx");
+    EXPECT_FALSE(D->M_Save());
+    EXPECT_EQ(shell.FProposed.value(0), original);
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QString()), original);
+
+    shell.FAnswer = original;
+    EXPECT_TRUE(D->M_Save());
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_FALSE(Part(original, "Format").contains("IsAutoSaved"));
 }
