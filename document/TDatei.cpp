@@ -85,28 +85,35 @@ QByteArray PartName(const char* kind, int32_t n)
 
 TDatei::TDatei() = default;
 
-TDatei* TDatei::Adopt(std::unique_ptr<TDatei> D)
-{
-    return Dateien().Adopt(std::move(D));
-}
-
-// Exceptions other than the silent abort become message 20 with their text:
-// a document with one bad item must not simply fail to open unreported.
-TDatei* TDatei::Open(const QString& AName, TDatei* RequiredBy, bool AAuf)
+// Every constructor runs through here. A failure leaves nothing behind: the
+// document is freed and a new document's file deleted. Exceptions other
+// than the silent abort become message 20 with their text, so that a
+// document with one bad item never fails to open without a word.
+TDatei* TDatei::Construct(const std::function<void(TDatei&)>& build)
 {
     std::unique_ptr<TDatei> D(new TDatei);
     try {
-        D->OpenFile(AName, RequiredBy, AAuf);
+        build(*D);
     } catch (const ESilentAbort&) {
+        D->DeleteNewContainerFile();
         throw;
     } catch (const std::exception& e) {
+        D->DeleteNewContainerFile();
         D.reset();
         ReportInvalid(QString::fromStdString(e.what()));
         throw ESilentAbort();
     }
-    return Adopt(std::move(D));
+    return Dateien().Adopt(std::move(D));
 }
 
+TDatei* TDatei::Open(const QString& AName, TDatei* RequiredBy, bool AAuf)
+{
+    return Construct([&](TDatei& D) { D.OpenFile(AName, RequiredBy, AAuf); });
+}
+
+// The file is read through a read-only container whatever the lock says:
+// the document never writes into the file it was opened from, and a zip
+// container opened for writing would commit itself when it goes.
 void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
 {
     if (AAuf) {
@@ -120,8 +127,9 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
     IsDirty = false;
     if (QFileInfo(AName).isFile()) {
         FLock = TFileLock::Acquire(AName);
+        FReadOnly = FLock == nullptr;
         try {
-            MainFile = TQRXMainFile::GetPhysical(AName, FLock == nullptr);
+            MainFile = TQRXMainFile::GetPhysical(AName, true);
         } catch (const EDamagedData&) {
             MainFile.reset();
         }
@@ -136,45 +144,29 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
     }
     if (AAuf && !IsAutoBackup)
         AddToRecentFiles(AName);
-    if (AAuf && MainFile->ReadOnly())
+    if (AAuf && FReadOnly)
         ResMessageBox(298, 299, MsgBox::Ok | MsgBox::IconWarning);
 }
 
 TDatei* TDatei::CreateVirtual(const char* PC, int32_t lPC)
 {
-    std::unique_ptr<TDatei> D(new TDatei);
-    D->MainFile = TQRXMainFileText::CreateVirtual(PC, lPC);
-    try {
-        if (!D->MainFile || !D->Initialisieren(false, nullptr))
+    return Construct([&](TDatei& D) {
+        D.MainFile = TQRXMainFileText::CreateVirtual(PC, lPC);
+        if (!D.MainFile || !D.Initialisieren(false, nullptr))
             throw ESilentAbort();
-    } catch (const ESilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        D.reset();
-        ReportInvalid(QString::fromStdString(e.what()));
-        throw ESilentAbort();
-    }
-    return Adopt(std::move(D));
+    });
 }
 
 TDatei* TDatei::M_New(bool AAuf)
 {
-    std::unique_ptr<TDatei> D(new TDatei);
-    try {
-        if (!D->CreateUntitledContainer())
+    return Construct([&](TDatei& D) {
+        if (!D.CreateUntitledContainer())
             throw ESilentAbort();
-        D->MainFile->AddEmptyText();
-        D->IsDirty = false;
-        if (!D->Initialisieren(AAuf, nullptr))
+        D.MainFile->AddEmptyText();
+        D.IsDirty = false;
+        if (!D.Initialisieren(AAuf, nullptr))
             throw ESilentAbort();
-    } catch (const ESilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        D.reset();
-        ReportInvalid(QString::fromStdString(e.what()));
-        throw ESilentAbort();
-    }
-    return Adopt(std::move(D));
+    });
 }
 
 TDatei* TDatei::M_NewFromTemplate()
@@ -182,39 +174,36 @@ TDatei* TDatei::M_NewFromTemplate()
     const QString templateFile = DateiShell().ChooseTemplate();
     if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
         throw ESilentAbort();
-    std::unique_ptr<TDatei> D(new TDatei);
+    return Construct([&](TDatei& D) {
+        if (!D.CreateUntitledContainer())
+            throw ESilentAbort();
+        D.WriteTemplateFormat(templateFile);
+        D.MainFile->AddEmptyText();
+        D.IsDirty = false;
+        if (!D.Initialisieren(true, nullptr))
+            throw ESilentAbort();
+    });
+}
+
+// The template's format and sigla, read through a format of their own,
+// become the new document's Format and Sigla parts.
+void TDatei::WriteTemplateFormat(const QString& templateFile)
+{
+    TDateiFormat format(nullptr, true);
+    std::unique_ptr<TQRXMainFile> source;
     try {
-        if (!D->CreateUntitledContainer())
-            throw ESilentAbort();
-        {
-            TDateiFormat format(nullptr, true);
-            std::unique_ptr<TQRXMainFile> source;
-            try {
-                source = TQRXMainFile::GetPhysical(templateFile, true);
-            } catch (const EQrxError&) {
-            }
-            if (!source)
-                throw ESilentAbort();
-            format.ReadFromFile(*source, 3, true, &D->Beschreibung);
-            format.ReadSigla(*source);
-            source.reset();
-            D->MainFile->Rewrite();
-            format.WriteToMainFile(*D->MainFile, 7, D->Beschreibung);
-            if (format.nSigla() > 0)
-                format.WriteSigla(*D->MainFile);
-        }
-        D->MainFile->AddEmptyText();
-        D->IsDirty = false;
-        if (!D->Initialisieren(true, nullptr))
-            throw ESilentAbort();
-    } catch (const ESilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        D.reset();
-        ReportInvalid(QString::fromStdString(e.what()));
-        throw ESilentAbort();
+        source = TQRXMainFile::GetPhysical(templateFile, true);
+    } catch (const EDamagedData&) {
     }
-    return Adopt(std::move(D));
+    if (!source)
+        throw ESilentAbort();
+    format.ReadFromFile(*source, 3, true, &Beschreibung);
+    format.ReadSigla(*source);
+    source.reset();
+    MainFile->Rewrite();
+    format.WriteToMainFile(*MainFile, 7, Beschreibung);
+    if (format.nSigla() > 0)
+        format.WriteSigla(*MainFile);
 }
 
 bool TDatei::CreateUntitledContainer()
@@ -381,6 +370,12 @@ void TDatei::DeleteContainerFile()
         MainFile->Delete();
 }
 
+void TDatei::DeleteNewContainerFile()
+{
+    if (FNeueDatei)
+        DeleteContainerFile();
+}
+
 // ---- the document's state ----
 
 TDatei::~TDatei()
@@ -416,7 +411,7 @@ QString TDatei::Caption() const
 
 bool TDatei::IsReadOnly() const
 {
-    return MainFile && MainFile->ReadOnly();
+    return FReadOnly;
 }
 
 bool TDatei::IsBackupFile() const

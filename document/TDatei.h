@@ -133,7 +133,9 @@ private:
     TDatei();
 
     // Construction.
-    static TDatei* Adopt(std::unique_ptr<TDatei> D);
+    static TDatei* Construct(const std::function<void(TDatei&)>& build);
+    void WriteTemplateFormat(const QString& templateFile);
+    void DeleteNewContainerFile();
     bool CreateUntitledContainer();
     void OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf);
     void ReadFormatParts();
@@ -162,5 +164,6 @@ private:
     double FDateiID = 0;
     std::vector<TChangeWord> FChangeWords;
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
+    bool FReadOnly = false;              // opened without the lock: saved only under another name
     std::vector<bool> FTemporaryApparatus;  // by apparatus number - 1
 };

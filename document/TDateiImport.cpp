@@ -62,20 +62,7 @@ QString TransformMets(const QString& metsFile)
 
 TDatei* TDatei::Import(const QString& AName, bool AAuf, int32_t FilterIndex)
 {
-    std::unique_ptr<TDatei> D(new TDatei);
-    try {
-        D->RunImport(AName, AAuf, FilterIndex);
-    } catch (const ESilentAbort&) {
-        D->DeleteContainerFile();
-        throw;
-    } catch (const std::exception& e) {
-        D->DeleteContainerFile();
-        D.reset();
-        TAppContext::Current().UI().MessageBox(LoadStr(20) + QStringLiteral("\n\n") + QString::fromStdString(e.what()),
-                                               LoadStr(19), MsgBox::Ok | MsgBox::IconError);
-        throw ESilentAbort();
-    }
-    return Adopt(std::move(D));
+    return Construct([&](TDatei& D) { D.RunImport(AName, AAuf, FilterIndex); });
 }
 
 void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)

@@ -277,6 +277,7 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     }
     TakeSavedFile(std::move(C), target);
     FLock = TFileLock::Acquire(target);
+    FReadOnly = false;
     if (Undos && !Settings().ReadBool(QStringLiteral("Preferences"), QStringLiteral("UndoAfterSave"), true))
         Undos->Clear();
     FNeueDatei = false;
