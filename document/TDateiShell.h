@@ -19,6 +19,9 @@ public:
     // Percent while above 0; 0 or -1 hides the gauge.
     virtual void SetStatusGauge(int32_t percent) {}
     virtual void BringToFront(TDatei& D) {}
+    // The document of the active window (a document, road-map or stemma
+    // window); none when another window or no window is active.
+    virtual TDatei* ActiveDocument() { return nullptr; }
     virtual void BringApplicationToFront() {}
     // The save dialog: the chosen file, empty on Cancel.
     virtual QString SaveDialog(const QString& proposed, const QString& folder) { return QString(); }

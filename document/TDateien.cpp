@@ -47,12 +47,31 @@ TDateien::TDateien()
     TAppContext::Current().Global<TUntitledNames>();
 }
 
+// From the last registered to the first; a document that is no longer
+// registered goes last.
 TDateien::~TDateien()
 {
     while (!FOwned.empty()) {
-        TDatei* last = DD.empty() ? FOwned.back().get() : DD.back();
+        TDatei* last = FOwned.back().get();
+        for (auto it = DD.rbegin(); it != DD.rend(); ++it) {
+            if (IsOwned(*it)) {
+                last = *it;
+                break;
+            }
+        }
         Free(last);
     }
+}
+
+bool TDateien::IsOwned(const TDatei* D) const
+{
+    return std::any_of(FOwned.begin(), FOwned.end(), [D](const auto& p) { return p.get() == D; });
+}
+
+TDatei* TDateien::Active() const
+{
+    TDatei* active = DateiShell().ActiveDocument();
+    return std::find(DD.begin(), DD.end(), active) != DD.end() ? active : nullptr;
 }
 
 TDateien& Dateien()

@@ -40,6 +40,10 @@ public:
     bool CanClose();
 
     int32_t Count() const { return int32_t(DD.size()); }
+    // The document of the active window; none without windows. Combined
+    // documents come later, so no document has a master yet.
+    TDatei* Active() const;
+    TDatei* ActiveMaster() const { return nullptr; }
     TDatei* Datei(int32_t i) const;
     std::vector<TDatei*> GetAll() const { return DD; }
     TDatei* DateiFromCaption(const QString& text) const;
@@ -62,6 +66,7 @@ public:
 
 private:
     static bool Unloadable(const TDatei& D);
+    bool IsOwned(const TDatei* D) const;
 
     std::vector<TDatei*> DD;                      // registration order; not owning
     std::vector<std::unique_ptr<TDatei>> FOwned;  // the documents, in any order
