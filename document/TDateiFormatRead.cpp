@@ -1,16 +1,16 @@
 #include "document/TDateiFormat.h"
 
+#include "core/Cp1252Text.h"
 #include "core/FormatFields.h"
 #include "core/GeneralProcs.h"
-#include "core/MarkupConversion.h"
-#include "core/Cp1252Text.h"
 #include "core/LegacyCodePage.h"
-#include "document/text/PartSettings.h"
+#include "core/MarkupConversion.h"
 #include "core/PathText.h"
 #include "document/PartSettingsDefaults.h"
 #include "document/TDateiFormatOwner.h"
 #include "document/TQRXMainFile.h"
 #include "document/TemplateKeys.h"
+#include "document/text/PartSettings.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
@@ -40,12 +40,14 @@ std::optional<int32_t> Int(QByteArrayView value)
     return ok ? std::optional<int32_t>(n) : std::nullopt;
 }
 
+constexpr double MaxReal = 2e9;  // beyond the Integer range
+
 // A decimal number; the range applies to it before it is rounded.
 std::optional<double> Real(QByteArrayView value)
 {
     bool ok = false;
     const double d = value.toByteArray().toDouble(&ok);
-    if (!ok || !std::isfinite(d) || std::fabs(d) > 2e9)
+    if (!ok || !std::isfinite(d) || std::fabs(d) > MaxReal)
         return std::nullopt;
     return d;
 }
@@ -135,7 +137,7 @@ public:
                 continue;
             try {
                 if (!Item(key, value))
-                    F.UnknownFormats += key + '\\' + value + '\\';
+                    KeepUnknown(key, value);
             } catch (const std::exception&) {
                 F.FReadWarnings << QString::fromUtf8(key);
             }
@@ -146,6 +148,21 @@ public:
 
 private:
     uint32_t Vers() const { return F.Version; }
+
+    // A format read again (an undo record applied twice) must not collect
+    // the same unknown item twice: a key already kept takes the new value.
+    void KeepUnknown(const QByteArray& key, const QByteArray& value)
+    {
+        QList<QByteArray> kept = F.UnknownFormats.split('\\');
+        for (qsizetype i = 0; i + 1 < kept.size(); i += 2) {
+            if (kept[i] != key)
+                continue;
+            kept[i + 1] = value;
+            F.UnknownFormats = kept.join('\\');
+            return;
+        }
+        F.UnknownFormats += key + '\\' + value + '\\';
+    }
 
     // True when the key is one of the table's (handled or ignored).
     bool Item(const QByteArray& key, const QByteArray& value)

@@ -112,6 +112,18 @@ TEST(TDateiFormatPart, UnknownItemSurvivesAsTheLastItem)
     EXPECT_EQ(reader.Format->PageTop, 400);
 }
 
+// Unknown items were appended on every reading, so an undo record of a
+// format change applied twice wrote each of them twice.
+TEST(TDateiFormatPart, ReadingAgainKeepsEachUnknownItemOnce)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    const QByteArray items = "\\Version=100400\\Alpha=1\\Beta=2";
+    owner.Format->FromString(items, 0, false);
+    owner.Format->FromString(items + "\\Alpha=3", 0, false);
+    EXPECT_EQ(owner.Format->UnknownFormats, "Alpha\\3\\Beta\\2\\");
+}
+
 TEST(TDateiFormatPart, RangesAndRoundingOfLengths)
 {
     TTestContext context;
