@@ -443,3 +443,36 @@ TEST(TDateiSave, RecoveryCopyGoesOnlyAfterASuccessfulSaveAs)
     EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QStringLiteral("none")), QStringLiteral("none"));
     EXPECT_FALSE(Part(original, "Format").contains("IsAutoSaved"));
 }
+
+// Objects are not understood yet: the "OLE" part and the object data must
+// come back byte for byte, after every other part.
+TEST(TDateiSave, EmbeddedObjectsAreKeptByteForByte)
+{
+    TDocumentTest t;
+    const QString path = t.Docs() + QStringLiteral("/Objects.qrx");
+    QByteArray data;
+    for (int i = 0; i < 5000; ++i)
+        data += char(i * 7 % 256);
+    const QString dataFile = t.Write("objects.bin", data);
+    {
+        auto C = TQRXMainFileText::CreatePhysical(path, false);
+        C->Rewrite();
+        for (const auto& [name, content] : GoldenParts())
+            C->WritePart(name, content);
+        C->WritePart("OLE", QByteArray("1|picture|2|drawing"));
+        C->WriteBinary(dataFile);
+        ASSERT_TRUE(C->CheckSaved());
+    }
+    QFile::remove(dataFile);
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(PartNames(path), (QStringList{"Format", "Description", "Fonts", "Sigla", "Text", "HeaderFooter",
+                                            "Notes1", "Apparatus1", "OLE", "ZIP"}));
+    EXPECT_EQ(Part(path, "OLE"), QByteArray("1|picture|2|drawing"));
+    auto saved = TQRXMainFileText::CreatePhysical(path, true);
+    QString binary;
+    saved->GetBinary(binary);
+    EXPECT_EQ(ReadAll(binary), data);
+    QFile::remove(binary);
+}
