@@ -22,6 +22,7 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
