@@ -54,6 +54,58 @@ int TFileOps::Unlink(const QString& path)
     return ::unlink(QFile::encodeName(path).constData());
 }
 
+int TFileOps::Link(const QString& from, const QString& to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+}
+
+int TFileOps::Chmod(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+int TFileOps::FileMode(const QString& path, mode_t& mode)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    mode = st.st_mode & 07777;
+    return 0;
+}
+
+int TFileOps::SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return result;
+}
+
+// The kernel reports the umask in /proc without changing it; setting and
+// restoring it would race with any thread creating a file meanwhile.
+mode_t NewFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(0666 & ~mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mode_t(0666 & ~mask);
+}
+
 ssize_t PReadAll(TFileOps& ops, int fd, void* buffer, size_t count, off_t offset)
 {
     size_t done = 0;

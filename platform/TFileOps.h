@@ -19,7 +19,17 @@ public:
     virtual off_t FileSize(int fd);  // -1 on failure
     virtual int Rename(const QString& from, const QString& to);
     virtual int Unlink(const QString& path);
+    // A second name for the file: both names then reach the same bytes.
+    virtual int Link(const QString& from, const QString& to);
+    virtual int Chmod(const QString& path, mode_t mode);
+    // The access bits of the file at path (permission bits only).
+    virtual int FileMode(const QString& path, mode_t& mode);
+    // Makes the names created, renamed or removed in the folder durable.
+    virtual int SyncFolder(const QString& folder);
 };
+
+// The access bits a new file receives: 0666 without the process's umask.
+mode_t NewFileMode();
 
 // Reads or writes all bytes, retrying short transfers and EINTR; returns
 // the count done, or -errno when nothing more could be moved.

@@ -1,0 +1,74 @@
+#include "document/ImportDetection.h"
+
+#include "document/TQRXMainFile.h"
+#include "platform/TAppContext.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <fcntl.h>
+
+namespace {
+
+// The farthest start any rule looks at, plus the longest pattern.
+constexpr int32_t BytesLookedAt = 1000 + 16;
+
+// A pattern lies "within the first n bytes" when it begins at an offset
+// from 0 to n.
+bool Within(const QByteArray& start, const QByteArray& pattern, int32_t n)
+{
+    const qsizetype found = start.indexOf(pattern);
+    return found >= 0 && found <= n;
+}
+
+bool ReadStart(const QString& FN, QByteArray& start)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    const int fd = files.Open(FN, O_RDONLY);
+    if (fd < 0)
+        return false;
+    start.resize(BytesLookedAt);
+    const ssize_t got = PReadAll(files, fd, start.data(), size_t(start.size()), 0);
+    files.Close(fd);
+    if (got < 0)
+        return false;
+    start.truncate(got);
+    return true;
+}
+
+int32_t KindOfForeignFile(const QByteArray& start, const QString& ext)
+{
+    if (Within(start, QByteArray("\xD0\xCF\x11\xE0", 4), 10))
+        return ImportKind::Word;
+    if (start.startsWith(QByteArray("PK\x03\x04", 4)) && ext == QLatin1String("docx"))
+        return ImportKind::Word;
+    if (Within(start, "\\rtf", 100))
+        return ImportKind::Rtf;
+    if (Within(start, "<?xml", 100)) {
+        if (Within(start, "<TEI ", 1000))
+            return ImportKind::Tei;
+        if (Within(start, "<ns3:mets ", 1000))
+            return ImportKind::Mets;
+        return ImportKind::PlainText;
+    }
+    if (Within(start, "FORMAT=", 500))
+        return ImportKind::Vrna;
+    return ImportKind::PlainText;
+}
+
+}  // namespace
+
+// The extension compares with letter case counting: an empty "x.QRX" is
+// imported as text, an empty "x.qrx" opened as a new document.
+int32_t DetectImportKind(const QString& FN)
+{
+    if (TQRXMainFile::IsValid(FN))
+        return ImportKind::Document;
+    QByteArray start;
+    if (!ReadStart(FN, start))
+        return ImportKind::Unreadable;
+    const QString ext = QFileInfo(FN).suffix();
+    if (Within(start, "QRX_", 10) || Within(start, "{Format\\Version=", 50) ||
+        (start.isEmpty() && ext == QLatin1String("qrx")))
+        return ImportKind::Document;
+    return KindOfForeignFile(start, ext);
+}

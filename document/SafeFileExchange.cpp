@@ -1,0 +1,152 @@
+#include "document/SafeFileExchange.h"
+
+#include "core/TempFiles.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <vector>
+
+namespace {
+
+constexpr size_t CopyBlock = 65536;
+
+TFileOps& Files()
+{
+    return TAppContext::Current().Files();
+}
+
+[[noreturn]] void Fail(const char* step, const QString& path, int error)
+{
+    throw EFileError(std::string(step) + " " + path.toStdString(), error);
+}
+
+void SyncFile(const QString& path)
+{
+    TFileOps& files = Files();
+    const int fd = files.Open(path, O_RDONLY);
+    if (fd < 0)
+        Fail("cannot open for syncing", path, errno);
+    const int result = files.FSync(fd);
+    const int error = errno;
+    files.Close(fd);
+    if (result != 0)
+        Fail("cannot sync", path, error);
+}
+
+// File systems without Unix access bits refuse chmod; the save goes on
+// there, since the bits could not have been kept anyway.
+void TakeAccessBits(const QString& temp, const QString& target)
+{
+    mode_t mode = 0;
+    if (Files().FileMode(target, mode) != 0)
+        mode = NewFileMode();
+    if (Files().Chmod(temp, mode) != 0 && errno != EPERM && errno != ENOTSUP)
+        Fail("cannot set the access bits of", temp, errno);
+}
+
+bool LinksUnsupported(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EXDEV || error == EMLINK || error == ENOSYS;
+}
+
+void CopyFile(const QString& from, const QString& to)
+{
+    TFileOps& files = Files();
+    const int in = files.Open(from, O_RDONLY);
+    if (in < 0)
+        Fail("cannot read", from, errno);
+    const int out = files.Open(to, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        files.Close(in);
+        Fail("cannot create", to, error);
+    }
+    std::vector<char> buffer(CopyBlock);
+    int error = 0;
+    for (off_t offset = 0;;) {
+        const ssize_t got = PReadAll(files, in, buffer.data(), buffer.size(), offset);
+        if (got < 0) {
+            error = int(-got);
+            break;
+        }
+        if (got > 0) {
+            const ssize_t put = PWriteAll(files, out, buffer.data(), size_t(got), offset);
+            if (put < 0) {
+                error = int(-put);
+                break;
+            }
+            offset += got;
+        }
+        if (size_t(got) < buffer.size())
+            break;
+    }
+    if (error == 0 && files.FSync(out) != 0)
+        error = errno;
+    files.Close(in);
+    files.Close(out);
+    if (error != 0)
+        Fail("cannot copy to", to, error);
+}
+
+// The backup is made under a temporary name first and renamed over the old
+// backup, so a failure leaves the old backup in place.
+void KeepBackup(const QString& target, const QString& backup)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString staging = NewTempFileNameIn(folder);
+    Files().Unlink(staging);  // link needs a free name; the name stays ours
+    try {
+        if (Files().Link(target, staging) != 0) {
+            if (!LinksUnsupported(errno))
+                Fail("cannot link", staging, errno);
+            CopyFile(target, staging);
+            mode_t mode = 0;
+            if (Files().FileMode(target, mode) == 0)
+                Files().Chmod(staging, mode);
+        }
+        if (Files().Rename(staging, backup) != 0)
+            Fail("cannot rename to", backup, errno);
+    } catch (...) {
+        Files().Unlink(staging);
+        throw;
+    }
+}
+
+bool Exists(const QString& path)
+{
+    mode_t mode = 0;
+    return Files().FileMode(path, mode) == 0;
+}
+
+}  // namespace
+
+// After the rename the new document stands whole under its name; a failing
+// sync of the folder cannot be undone any more and only risks the name
+// change itself after a power cut, which leaves the old document and the
+// backup. It is therefore not reported as a failed save.
+void ExchangeSavedFile(const QString& temp, const QString& target, const QString& backup)
+{
+    try {
+        SyncFile(temp);
+        TakeAccessBits(temp, target);
+        if (!backup.isEmpty() && Exists(target))
+            KeepBackup(target, backup);
+        if (Files().Rename(temp, target) != 0)
+            Fail("cannot rename to", target, errno);
+    } catch (...) {
+        Files().Unlink(temp);
+        throw;
+    }
+    Files().SyncFolder(QFileInfo(target).absolutePath());
+}
+
+QString BackupFileName(const QString& path)
+{
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString base = dot > nameStart ? path.left(dot) : path;
+    return base + QStringLiteral(".~qr");
+}

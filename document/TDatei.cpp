@@ -1,0 +1,574 @@
+// The document object: construction, reading its parts, showing, closing.
+#include "document/TDatei.h"
+
+#include "core/FileCompression.h"
+#include "core/TQRXIniFile.h"
+#include "document/TDateiFormat.h"
+#include "document/TDateiShell.h"
+#include "document/TDateien.h"
+#include "document/TDocUndos.h"
+#include "document/TQRXMainFileText.h"
+#include "document/TQRXObjects.h"
+#include "document/TRecentFiles.h"
+#include "document/TUmbruch.h"
+#include "document/TUntitledNames.h"
+#include "document/text/TAppFile.h"
+#include "document/text/THdlFile.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TFileLock.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+// While set, closing asks no save question.
+bool& NoAskFlag()
+{
+    static bool flag = false;
+    return flag;
+}
+
+// Raises the busy cursor and shows a status text for the time of a shown
+// document's reading; lowered also when the reading raises.
+class TBusyReading {
+public:
+    explicit TBusyReading(bool shown) : FShown(shown)
+    {
+        if (!FShown)
+            return;
+        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy);
+        DateiShell().SetStatusLine(LoadStr(39));
+    }
+    ~TBusyReading() { End(); }
+    void End()
+    {
+        if (!FShown)
+            return;
+        FShown = false;
+        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default);
+        DateiShell().SetStatusLine(QString());
+    }
+
+private:
+    bool FShown;
+};
+
+// "File format is invalid." with what went wrong, so that a document that
+// does not open never does so without a word.
+void ReportInvalid(const QString& detail)
+{
+    QString text = LoadStr(20);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    TAppContext::Current().UI().MessageBox(text, LoadStr(19), MsgBox::Ok | MsgBox::IconError);
+}
+
+bool SamePath(const QString& a, const QString& b)
+{
+    return TRecentFiles::Canonical(a) == TRecentFiles::Canonical(b);
+}
+
+QByteArray PartName(const char* kind, int32_t n)
+{
+    return QByteArray(kind) + QByteArray::number(n);
+}
+
+}  // namespace
+
+// ---- construction ----
+
+TDatei::TDatei() = default;
+
+// Every constructor runs through here. A failure leaves nothing behind: the
+// document is freed and a new document's file deleted. Exceptions other
+// than the silent abort become message 20 with their text, so that a
+// document with one bad item never fails to open without a word.
+TDatei* TDatei::Construct(const std::function<void(TDatei&)>& build)
+{
+    std::unique_ptr<TDatei> D(new TDatei);
+    try {
+        build(*D);
+    } catch (const ESilentAbort&) {
+        D->DeleteNewContainerFile();
+        throw;
+    } catch (const std::exception& e) {
+        D->DeleteNewContainerFile();
+        D.reset();
+        ReportInvalid(QString::fromStdString(e.what()));
+        throw ESilentAbort();
+    }
+    return Dateien().Adopt(std::move(D));
+}
+
+TDatei* TDatei::Open(const QString& AName, TDatei* RequiredBy, bool AAuf)
+{
+    return Construct([&](TDatei& D) { D.OpenFile(AName, RequiredBy, AAuf); });
+}
+
+// The file is read through a read-only container whatever the lock says:
+// the document never writes into the file it was opened from, and a zip
+// container opened for writing would commit itself when it goes.
+void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
+{
+    if (AAuf) {
+        for (TDatei* shown : Dateien().GetAll()) {
+            if (shown->Auf && !shown->PathName().isEmpty() && SamePath(shown->PathName(), AName)) {
+                DateiShell().BringToFront(*shown);
+                throw ESilentAbort();
+            }
+        }
+    }
+    IsDirty = false;
+    if (QFileInfo(AName).isFile()) {
+        FLock = TFileLock::Acquire(AName);
+        FReadOnly = FLock == nullptr;
+        try {
+            MainFile = TQRXMainFile::GetPhysical(AName, true);
+        } catch (const EDamagedData&) {
+            MainFile.reset();
+        }
+    }
+    if (!MainFile) {
+        ResMessageBox(88, 19, MsgBox::Ok | MsgBox::IconError);
+        throw ESilentAbort();
+    }
+    if (!Initialisieren(AAuf, RequiredBy)) {
+        MainFile.reset();
+        throw ESilentAbort();
+    }
+    if (AAuf && !IsAutoBackup)
+        AddToRecentFiles(AName);
+    if (AAuf && FReadOnly)
+        ResMessageBox(298, 299, MsgBox::Ok | MsgBox::IconWarning);
+}
+
+TDatei* TDatei::CreateVirtual(const char* PC, int32_t lPC)
+{
+    return Construct([&](TDatei& D) {
+        D.MainFile = TQRXMainFileText::CreateVirtual(PC, lPC);
+        if (!D.MainFile || !D.Initialisieren(false, nullptr))
+            throw ESilentAbort();
+    });
+}
+
+TDatei* TDatei::M_New(bool AAuf)
+{
+    return Construct([&](TDatei& D) {
+        if (!D.CreateUntitledContainer())
+            throw ESilentAbort();
+        D.MainFile->AddEmptyText();
+        D.IsDirty = false;
+        if (!D.Initialisieren(AAuf, nullptr))
+            throw ESilentAbort();
+    });
+}
+
+TDatei* TDatei::M_NewFromTemplate()
+{
+    const QString templateFile = DateiShell().ChooseTemplate();
+    if (templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+        throw ESilentAbort();
+    return Construct([&](TDatei& D) {
+        if (!D.CreateUntitledContainer())
+            throw ESilentAbort();
+        D.WriteTemplateFormat(templateFile);
+        D.MainFile->AddEmptyText();
+        D.IsDirty = false;
+        if (!D.Initialisieren(true, nullptr))
+            throw ESilentAbort();
+    });
+}
+
+// The template's format and sigla, read through a format of their own,
+// become the new document's Format and Sigla parts.
+void TDatei::WriteTemplateFormat(const QString& templateFile)
+{
+    TDateiFormat format(nullptr, true);
+    std::unique_ptr<TQRXMainFile> source;
+    try {
+        source = TQRXMainFile::GetPhysical(templateFile, true);
+    } catch (const EDamagedData&) {
+    }
+    if (!source)
+        throw ESilentAbort();
+    format.ReadFromFile(*source, 3, true, &Beschreibung);
+    format.ReadSigla(*source);
+    source.reset();
+    MainFile->Rewrite();
+    format.WriteToMainFile(*MainFile, 7, Beschreibung);
+    if (format.nSigla() > 0)
+        format.WriteSigla(*MainFile);
+}
+
+bool TDatei::CreateUntitledContainer()
+{
+    FNeueDatei = true;
+    TAppContext& context = TAppContext::Current();
+    const QString folder = TUntitledNames::Folder(context.Global<TRecentFiles>().First());
+    const QString name = context.Global<TUntitledNames>().CreateNext(folder);
+    if (!name.isEmpty()) {
+        try {
+            MainFile = TQRXMainFileText::CreatePhysical(name, false);
+        } catch (const EQrxError&) {
+            QFile::remove(name);
+        }
+    }
+    if (!MainFile) {
+        context.UI().Beep();
+        ResMessageBox(29, 19, MsgBox::Ok);
+        return false;
+    }
+    MainFile->Rewrite();
+    TDateiFormat format(nullptr, true);
+    format.ReadIni(true);
+    format.WriteToMainFile(*MainFile, 7, QString());
+    return true;
+}
+
+// ---- reading ----
+
+bool TDatei::Initialisieren(bool AAuf, TDatei* RequiredBy)
+{
+    TBusyReading busy(AAuf);
+    const bool wasDirty = IsDirty;  // building the header/footer is no change of the user's
+    Initialized = true;
+    ManagingHeader = 0;
+    FDateiID = double(TAppContext::Current().Random().Next(0x7FFFFFFFu)) / double(0x7FFFFFFFu);
+    Umbruch = std::make_unique<TUmbruch>();
+    Format = std::make_unique<TDateiFormat>(this, true);
+    MayUse.clear();
+    FindSiglaAusnahmen = true;
+    TextChanged = -1;
+    FChangeWords.clear();
+    IsAutoBackup = false;
+    MainFile->StartDocument(QString());
+    ReadFormatParts();
+
+    std::unique_ptr<TQRXMainFile> original;
+    if (!MainFile->IsUTF8())
+        original = ConvertToUTF8();
+    if (Format->Version > CurrentVersion) {
+        RestoreOriginal(original);
+        busy.End();
+        DateiShell().BringApplicationToFront();
+        ResMessageBox(82, 81, MsgBox::Ok);
+        return false;
+    }
+    bool Err = false;
+    try {
+        ReadSiglaAndParts(Err);
+    } catch (...) {
+        RestoreOriginal(original);
+        throw;
+    }
+    RestoreOriginal(original);
+    busy.End();
+    IsDirty = wasDirty;
+    if (Err) {
+        ReportInvalid(QString());
+        if (FNeueDatei)
+            DeleteContainerFile();
+        return false;
+    }
+    if (AAuf)
+        ShowWindows(RequiredBy);
+    SaveTime = TAppContext::Current().Clock().Now();
+    return true;
+}
+
+// The font table comes before the Format part, whose formats name fonts
+// through it.
+void TDatei::ReadFormatParts()
+{
+    Format->ReadIni(false);
+    Format->ReadFonts(*MainFile);
+    Format->ReadFromFile(*MainFile, 3, false, &Beschreibung);
+}
+
+// The second pass reads the font table from the converted copy too: the
+// part texts of the copy name the fonts by the copy's table, and a format
+// created anew would otherwise hold none.
+std::unique_ptr<TQRXMainFile> TDatei::ConvertToUTF8()
+{
+    DateiShell().SetStatusLine(LoadStr(139));
+    std::unique_ptr<TQRXMainFile> converted =
+        MainFile->ToUTF8([](int32_t percent) { DateiShell().SetStatusGauge(percent); });
+    DateiShell().SetStatusGauge(0);
+    if (!converted)
+        throw EFileError("the document could not be converted", EIO);
+    std::unique_ptr<TQRXMainFile> original = std::move(MainFile);
+    MainFile = std::move(converted);
+    try {
+        Format = std::make_unique<TDateiFormat>(this, true);
+        MainFile->StartDocument(QString());
+        ReadFormatParts();
+    } catch (...) {
+        RestoreOriginal(original);
+        throw;
+    }
+    DateiShell().SetStatusLine(QString());
+    return original;
+}
+
+// The document stays tied to the file it was opened from; the converted
+// copy goes.
+void TDatei::RestoreOriginal(std::unique_ptr<TQRXMainFile>& original)
+{
+    if (!original)
+        return;
+    MainFile->Delete();
+    MainFile = std::move(original);
+}
+
+void TDatei::ReadSiglaAndParts(bool& Err)
+{
+    Format->ReadSigla(*MainFile);
+    ReadTextParts(Err);
+    FObjects = std::make_unique<TQRXObjects>(*MainFile, Err);
+    Dateien().Register(this);
+}
+
+// Notes before apparatus, the main text before the header/footer: the
+// order is binding. A missing part keeps what the format created.
+void TDatei::ReadTextParts(bool& Err)
+{
+    MainFile->ReadPart("Text", TMarkedUpPart{*Format->TxtFile, {}}, false, Err);
+    ReadHeaderFooter(Err);
+    for (int32_t n = 1; n <= Format->nNot(); ++n)
+        MainFile->ReadPart(PartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}}, false, Err);
+    for (int32_t n = 1; n <= Format->nApp(); ++n)
+        MainFile->ReadPart(PartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}}, false, Err);
+}
+
+// Without either name the header/footer is built: one empty section, then
+// one more for every further section of the main text.
+void TDatei::ReadHeaderFooter(bool& Err)
+{
+    THdlFile& hdl = *Format->HdlFile();
+    if (MainFile->ReadPart("HeaderFooter", TMarkedUpPart{hdl, {}}, false, Err))
+        return;
+    if (MainFile->ReadPart("Headlines", TMarkedUpPart{hdl, {}}, false, Err))
+        return;
+    ++ManagingHeader;
+    hdl.Insert(0, 1, "\r\n\r\n\r\n{S\\\\S}");
+    TTxtFile& text = *Format->TxtFile;
+    int32_t sections = 1;
+    for (int32_t p = text.Search(1, "{S"); p >= 0 && (p = text.Search(p + 2, "{S")) >= 0;)
+        hdl.NeuerAbschnitt(sections++);
+    --ManagingHeader;
+}
+
+void TDatei::DeleteContainerFile()
+{
+    if (MainFile && !MainFile->IsVirtual())
+        MainFile->Delete();
+}
+
+void TDatei::DeleteNewContainerFile()
+{
+    if (FNeueDatei)
+        DeleteContainerFile();
+}
+
+// ---- the document's state ----
+
+TDatei::~TDatei()
+{
+    if (Initialized) {
+        Dateien().Unregister(this);
+        if (FNeueDatei)
+            DeleteContainerFile();
+        MainFile.reset();
+        DateiShell().CloseWindows(*this);
+        DateiShell().DateiAbmelden(*this);
+        Format.reset();
+        Umbruch.reset();
+        MayUse.clear();
+    }
+    FObjects.reset();
+    Undos.reset();
+}
+
+QString TDatei::PathName() const
+{
+    if (!MainFile)
+        return QString();
+    if (MainFile->IsVirtual())
+        return Format ? Format->PathName : QString();
+    return MainFile->PathName();
+}
+
+QString TDatei::Caption() const
+{
+    return QFileInfo(PathName()).completeBaseName();
+}
+
+bool TDatei::IsReadOnly() const
+{
+    return FReadOnly;
+}
+
+bool TDatei::IsBackupFile() const
+{
+    return PathName().endsWith(QLatin1String(".~qr"));
+}
+
+void TDatei::ShowWindows(TDatei* RequiredBy)
+{
+    if (Auf)
+        return;
+    Auf = true;
+    Undos = std::make_unique<TDocUndos>();
+    if (IsAutoBackup) {
+        FNeueDatei = true;
+        IsDirty = true;
+        MainFile->StartDocument(QString());
+        UpdateWordChanges();
+    }
+    DateiShell().OpenWindows(*this);
+    SetUndo(1, false);
+    Undos->Clear();
+    Format->RenderingMessage();
+}
+
+bool TDatei::CanFileClose(bool Force)
+{
+    bool close = true;
+    if (!NoAskFlag() && IsDirty) {
+        const uint32_t buttons = Force ? MsgBox::YesNo : MsgBox::YesNoCancel;
+        const int32_t answer = ResFmtMessageBox(18, 17, {PathName()}, buttons | MsgBox::IconQuestion);
+        if (answer == MsgBox::IdNo) {
+            for (int32_t n = 2; n <= int32_t(FTemporaryApparatus.size()); ++n)
+                SetTemporaryApparatus(n, false);
+        } else if (answer == MsgBox::IdYes) {
+            const bool saved = M_Save();
+            close = Force || saved;
+        } else {
+            close = Force;
+        }
+    }
+    if (close) {
+        ForgetAutoRecoverEntry();
+        DeleteAutoSaveFile();
+    }
+    return close;
+}
+
+// Combined documents, closed first where a combination is open, are a
+// later road.
+bool TDatei::M_Close(bool Force)
+{
+    if (!CanFileClose(Force))
+        return false;
+    DateiShell().CloseWindows(*this);
+    Dateien().Free(this);
+    return true;
+}
+
+void TDatei::CloseWithoutSaving()
+{
+    NoAskFlag() = true;
+    try {
+        M_Close(true);
+    } catch (...) {
+        NoAskFlag() = false;
+        throw;
+    }
+    NoAskFlag() = false;
+}
+
+void TDatei::AddToRecentFiles(const QString& path)
+{
+    TAppContext::Current().Global<TRecentFiles>().Add(path);
+}
+
+void TDatei::DeleteAutoSaveFile()
+{
+    if (AutoSaveFile.isEmpty())
+        return;
+    TAppContext::Current().Files().Unlink(AutoSaveFile);
+    Settings().DeleteKey(QStringLiteral("AutoRecover"), AutoSaveFile);
+    AutoSaveFile.clear();
+}
+
+void TDatei::ForgetAutoRecoverEntry()
+{
+    if (IsAutoBackup)
+        Settings().DeleteKey(QStringLiteral("AutoRecover"), PathName());
+}
+
+bool TDatei::IsTemporaryApparatus(int32_t n) const
+{
+    return n >= 1 && n <= int32_t(FTemporaryApparatus.size()) && FTemporaryApparatus[size_t(n - 1)];
+}
+
+void TDatei::SetTemporaryApparatus(int32_t n, bool on)
+{
+    if (n < 1)
+        return;
+    if (n > int32_t(FTemporaryApparatus.size()))
+        FTemporaryApparatus.resize(size_t(n), false);
+    FTemporaryApparatus[size_t(n - 1)] = on;
+}
+
+// ---- what the parts and the format ask of their document ----
+
+void TDatei::AddUndo(std::unique_ptr<TUndo> U, int32_t Stop)
+{
+    if (Undos)
+        Undos->Add(std::move(U), Stop);
+}
+
+void TDatei::SetUndo(int32_t ID, bool)
+{
+    if (Undos)
+        Undos->SetUndo(ID);
+}
+
+TDateiFormatBasic* TDatei::DateiFormat()
+{
+    return Format.get();
+}
+
+TDCFile* TDatei::TxtFile()
+{
+    return Format ? Format->TxtFile.get() : nullptr;
+}
+
+// The word-change queue is applied to the entries by a later road; until
+// then the changes stay queued, and nothing in this build edits the main
+// text so that entries would need them.
+void TDatei::UpdateWordChanges() {}
+
+TQRXObjectsBasic* TDatei::Objects()
+{
+    return FObjects.get();
+}
+
+void TDatei::ChangeWords(const TChangeWord& change)
+{
+    FChangeWords.push_back(change);
+}
+
+void TDatei::TextChangedFrom(int32_t N)
+{
+    if (TextChanged < 0 || N < TextChanged)
+        TextChanged = N;
+}
+
+void TDatei::OnAfterDCFileChange(TDCFile&, int32_t, int32_t, int32_t, const char*)
+{
+    IsDirty = true;
+}
+
+int32_t TDatei::CleanUpOnSaving() const
+{
+    return Settings().ReadInteger(QStringLiteral("Preferences"), QStringLiteral("CleanUpOnSaving"), 0);
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/TChangeWord.h"
+#include "document/TDateiFormatOwner.h"
+#include "document/text/TDocumentEvents.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDateiFormat;
+class TDocUndos;
+class TFileLock;
+class TQRXMainFile;
+class TQRXMainFileText;
+class TQRXObjects;
+class TUmbruch;
+
+// One loaded document: its container file, its format (which owns the part
+// files), its description, embedded objects, undo store, queue of word
+// changes and page-break state. Documents are made by the constructors
+// below, which register them with the open-document list (TDateien), the
+// owner of every document; a failed constructor throws ESilentAbort after
+// the user has been told, and leaves nothing registered.
+//
+// A document opened from a file holds an advisory lock on it while it is
+// open, so a second instance finds it in use; without the lock (locked
+// elsewhere, write-protected) it is read-only and is saved only under
+// another name.
+class TDatei : public TDateiFormatOwner, public TDocumentEvents {
+public:
+    static constexpr uint32_t CurrentVersion = 100400;
+    static constexpr uint32_t OldVersionLimit = 90000;  // below: a file of an old major version
+
+    // Constructors. Each returns the registered document or throws ESilentAbort.
+    static TDatei* Open(const QString& AName, TDatei* RequiredBy, bool AAuf);
+    static TDatei* CreateVirtual(const char* PC, int32_t lPC);
+    static TDatei* M_New(bool AAuf);
+    static TDatei* M_NewFromTemplate();
+    static TDatei* Import(const QString& AName, bool AAuf, int32_t FilterIndex);
+
+    ~TDatei() override;
+    TDatei(const TDatei&) = delete;
+    TDatei& operator=(const TDatei&) = delete;
+
+    // Properties.
+    QString PathName() const;
+    QString Caption() const;  // file name without folder and extension
+    bool IsAuf() const { return Auf; }
+    bool NeueDatei() const { return FNeueDatei; }
+    TDatei* Parent() const { return FParent; }
+    bool IsReadOnly() const;
+    bool IsBackupFile() const;
+
+    bool Initialisieren(bool AAuf, TDatei* RequiredBy);
+    void ShowWindows(TDatei* RequiredBy);
+    bool M_Close(bool Force);
+    bool CanFileClose(bool Force);
+    void CloseWithoutSaving();
+    static void AddToRecentFiles(const QString& path);
+
+    // Saving.
+    bool M_Save();
+    bool M_SaveAs(const QString& FN, bool AddToRecent);
+    bool SaveAs(const QString& FN, bool AddToRecent);
+    bool SaveToFile(bool AddToRecent);
+    // Writes bytes A..B of part F as a document fragment into C. Options
+    // bit 0 (main text only): with the notes and apparatus paragraphs of
+    // its words; bit 1 as well: those paragraphs are cut from the parts.
+    void WriteRangeToMainFile(TDCFile& F, int32_t A, int32_t B, int32_t Options, TQRXMainFileText& C);
+
+    // AutoSave bookkeeping that saving and closing clean up.
+    void DeleteAutoSaveFile();
+    void ForgetAutoRecoverEntry();
+
+    // The trailing apparatus parts marked temporary (exported in another
+    // order); the apparatus part settings that carry the mark come later,
+    // so the marks are kept here by part number.
+    bool IsTemporaryApparatus(int32_t n) const;
+    void SetTemporaryApparatus(int32_t n, bool on);
+
+    // The queued word changes, oldest first.
+    const std::vector<TChangeWord>& ChangeWordQueue() const { return FChangeWords; }
+
+    // TDateiBasic.
+    bool HasUndos() const override { return Undos != nullptr; }
+    void AddUndo(std::unique_ptr<TUndo> U, int32_t Stop = 0) override;
+    void SetUndo(int32_t ID, bool InRedo) override;
+    TDateiFormatBasic* DateiFormat() override;
+    TDCFile* TxtFile() override;
+    void UpdateWordChanges() override;
+    double DateiID() const override { return FDateiID; }
+    TQRXObjectsBasic* Objects() override;
+
+    // TDateiFormatOwner.
+    QString DocumentPath() const override { return PathName(); }
+    int32_t GetTextChanged() const override { return TextChanged; }
+    void SetTextChanged(int32_t value) override { TextChanged = value; }
+    bool GetIsAutoBackup() const override { return IsAutoBackup; }
+    void SetIsAutoBackup(bool value) override { IsAutoBackup = value; }
+
+    // TDocumentEvents.
+    void ChangeWords(const TChangeWord& change) override;
+    void TextChangedFrom(int32_t N) override;
+    void OnAfterDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) override;
+    int32_t CleanUpOnSaving() const override;
+
+    // Fields.
+    TDatei* FParent = nullptr;          // none in this system: a document is its own top
+    bool Initialized = false;
+    bool Auf = false;                   // shown: its windows have been opened
+    bool FNeueDatei = false;            // never saved under a name of its own
+    QString AutoSaveFile;               // path of the AutoSave copy; empty when none
+    QDateTime SaveTime;                 // last load or save
+    std::vector<TDatei*> MayUse;        // not owned: the documents using this one
+    bool LastChangeNotText = false;
+    bool IsAutoBackup = false;          // read from an AutoSave copy
+    std::unique_ptr<TDateiFormat> Format;
+    std::unique_ptr<TQRXMainFile> MainFile;
+    QString Beschreibung;               // the description
+    std::unique_ptr<TQRXObjects> FObjects;
+    std::unique_ptr<TDocUndos> Undos;   // exists exactly while shown
+    bool IsDirty = false;
+    bool IsUpdating = false;
+    bool FindSiglaAusnahmen = false;
+    std::unique_ptr<TUmbruch> Umbruch;
+    int32_t TextChanged = -1;           // first changed main-text position; -1 none
+
+private:
+    TDatei();
+
+    // Construction.
+    static TDatei* Construct(const std::function<void(TDatei&)>& build);
+    void WriteTemplateFormat(const QString& templateFile);
+    void DeleteNewContainerFile();
+    bool CreateUntitledContainer();
+    void OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf);
+    void ReadFormatParts();
+    std::unique_ptr<TQRXMainFile> ConvertToUTF8();  // the original container
+    void RestoreOriginal(std::unique_ptr<TQRXMainFile>& original);
+    void ReadSiglaAndParts(bool& Err);
+    void ReadTextParts(bool& Err);
+    void ReadHeaderFooter(bool& Err);
+    void DeleteContainerFile();
+    void RunImport(const QString& AName, bool AAuf, int32_t FilterIndex);
+    void PrepareImport();
+    void ShowImport(bool AAuf);
+    void ImportTei(const QString& file, bool AAuf, bool fromMets);
+
+    // Saving.
+    void KeepTemporaryApparatus();
+    void AskVersion(bool& ToSaveAs);
+    bool WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent);
+    void TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& target);
+    void CleanUpParts(const std::function<void()>& step);
+    void WriteParts(TQRXMainFile& C, const std::function<void()>& step);
+    void WriteEntriesOfRange(int32_t W1, int32_t W2, int32_t Options, TQRXMainFileText& C,
+                             std::vector<int32_t>& ids);
+    QString ProposedSaveName();
+
+    double FDateiID = 0;
+    std::vector<TChangeWord> FChangeWords;
+    std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
+    bool FReadOnly = false;              // opened without the lock: saved only under another name
+    std::vector<bool> FTemporaryApparatus;  // by apparatus number - 1
+};

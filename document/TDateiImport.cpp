@@ -1,0 +1,147 @@
+// The import road: a foreign file becomes a new, dirty, untitled document.
+#include "document/TDatei.h"
+
+#include "core/TempFiles.h"
+#include "core/XsltTransform.h"
+#include "document/ImportDetection.h"
+#include "document/TDateiFormat.h"
+#include "document/TImportConverters.h"
+#include "document/TQRXMainFile.h"
+#include "document/text/TTxtFile.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
+#include "resources/Transcribus2Qrx.h"
+
+#include <QFile>
+
+namespace {
+
+class TBusy {
+public:
+    TBusy() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy); }
+    ~TBusy() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default); }
+};
+
+// A temporary file removed when it goes out of scope, whatever happened.
+class TTempFile {
+public:
+    explicit TTempFile(const QString& path) : FPath(path) {}
+    ~TTempFile()
+    {
+        if (!FPath.isEmpty())
+            TAppContext::Current().Files().Unlink(FPath);
+    }
+    const QString& Path() const { return FPath; }
+
+private:
+    QString FPath;
+};
+
+// The TEI of a METS export goes to the temporary folder: the METS file's
+// own folder may be read-only or shared, and it is no place for our files.
+QString TransformMets(const QString& metsFile)
+{
+    QString tei;
+    QString error;
+    if (!TransformXML(metsFile, Transcribus2QrxStylesheet(), tei, error))
+        throw EQrxError("the METS file could not be transformed: " + error.toStdString());
+    const QString temp = NewTempFileNameExt(QStringLiteral("xml"));
+    QFile out(temp);
+    const QByteArray bytes = tei.toUtf8();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+        out.close();
+        TAppContext::Current().Files().Unlink(temp);
+        throw EFileError("cannot write " + temp.toStdString(), EIO);
+    }
+    return temp;
+}
+
+}  // namespace
+
+TDatei* TDatei::Import(const QString& AName, bool AAuf, int32_t FilterIndex)
+{
+    return Construct([&](TDatei& D) { D.RunImport(AName, AAuf, FilterIndex); });
+}
+
+void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
+{
+    if (!CreateUntitledContainer())
+        throw ESilentAbort();
+    const TBusy busy;
+    IsDirty = true;
+    Auf = true;  // counts as shown while it is filled, so nothing unloads it
+    TImportConverters& converters = ImportConverters();
+    switch (FilterIndex) {
+    case ImportKind::PlainText:
+        PrepareImport();
+        if (!Format->TxtFile->ImportTextfile(AName, 1))
+            throw ESilentAbort();
+        ShowImport(AAuf);
+        break;
+    case ImportKind::Vrna:
+        if (!converters.ImportVRNA(AName, *MainFile))
+            throw ESilentAbort();
+        Auf = false;
+        if (!Initialisieren(AAuf, nullptr))
+            throw ESilentAbort();
+        break;
+    case ImportKind::Rtf:
+        PrepareImport();
+        if (!converters.ImportRTF(AName, *this, *Format->TxtFile, 1))
+            throw ESilentAbort();
+        ShowImport(AAuf);
+        break;
+    case ImportKind::Word: {
+        const TTempFile rtf(converters.WordToRtf(AName));
+        if (rtf.Path().isEmpty()) {
+            ResMessageBox(662, 601, MsgBox::Ok | MsgBox::IconError);
+            throw ESilentAbort();
+        }
+        PrepareImport();
+        if (!converters.ImportRTF(rtf.Path(), *this, *Format->TxtFile, 1))
+            throw ESilentAbort();
+        ShowImport(AAuf);
+        break;
+    }
+    case ImportKind::Tei:
+        PrepareImport();
+        ImportTei(AName, AAuf, false);
+        break;
+    case ImportKind::Mets: {
+        PrepareImport();
+        const TTempFile tei(TransformMets(AName));
+        ImportTei(tei.Path(), AAuf, true);
+        break;
+    }
+    default:
+        ResMessageBox(30, 19, MsgBox::Ok);
+        throw ESilentAbort();
+    }
+}
+
+void TDatei::PrepareImport()
+{
+    MainFile->AddEmptyText();
+    if (!Initialisieren(false, nullptr))
+        throw ESilentAbort();
+}
+
+void TDatei::ShowImport(bool AAuf)
+{
+    Auf = false;
+    if (AAuf)
+        ShowWindows(nullptr);
+}
+
+// The complex-script check and the reference update after the reading
+// belong to later roads.
+void TDatei::ImportTei(const QString& file, bool AAuf, bool)
+{
+    if (!ImportConverters().ImportTEI(file, *this)) {
+        ResMessageBox(663, 601, MsgBox::Ok | MsgBox::IconError);
+        throw ESilentAbort();
+    }
+    ShowImport(AAuf);
+}

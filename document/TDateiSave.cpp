@@ -1,0 +1,423 @@
+// Saving a document: the Save command with its questions, Save As, the
+// save worker and the writer of document fragments.
+#include "document/TDatei.h"
+
+#include "core/TQRXIniFile.h"
+#include "core/TempFiles.h"
+#include "core/VersionText.h"
+#include "document/SafeFileExchange.h"
+#include "document/TDateiFormat.h"
+#include "document/TDateiShell.h"
+#include "document/TDocUndos.h"
+#include "document/TQRXMainFileText.h"
+#include "document/TQRXObjects.h"
+#include "document/TRecentFiles.h"
+#include "document/text/PartMarkup.h"
+#include "document/text/TAppFile.h"
+#include "document/text/THdlFile.h"
+#include "document/text/TMarkupWalker.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TQRXObjRef.h"
+#include "document/text/TTxtFile.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TFileLock.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
+
+#include <QFileInfo>
+#include <functional>
+
+namespace {
+
+QByteArray PartName(const char* kind, int32_t n)
+{
+    return QByteArray(kind) + QByteArray::number(n);
+}
+
+// Busy cursor, status text and gauge of a save, reset in every case.
+class TSaveProgress {
+public:
+    explicit TSaveProgress(int32_t total) : FTotal(std::max(total, 1))
+    {
+        DateiShell().SetStatusGauge(1);
+        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy);
+        DateiShell().SetStatusLine(LoadStr(31));
+    }
+    ~TSaveProgress()
+    {
+        DateiShell().SetStatusLine(QString());
+        DateiShell().SetStatusGauge(0);
+        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default);
+    }
+    void Step() { DateiShell().SetStatusGauge(++FDone * 100 / FTotal); }
+
+private:
+    int32_t FTotal;
+    int32_t FDone = 0;
+};
+
+// The areas open at pos, as the raw text of their openings, outermost
+// first; reading stops at pos.
+std::vector<QByteArray> OpenAreasAt(TFile& text, int32_t pos)
+{
+    std::vector<QByteArray> open;
+    TMarkupWalker walker(text);
+    for (int32_t p = 1; p < pos && p < text.PosLast();) {
+        const uint8_t byte = text.GetChar(p);
+        if (byte == '{') {
+            const int32_t end = ParamsEnd(text, p + 1);
+            if (end >= 0 && end < pos) {
+                open.push_back(text.GetAnsiString(p, end));
+                p = end + 1;
+                continue;
+            }
+        } else if (walker.IsClosingAt(p) && !open.empty()) {
+            open.pop_back();
+            p += 3;
+            continue;
+        }
+        ++p;
+    }
+    return open;
+}
+
+QByteArray Openings(const std::vector<QByteArray>& open)
+{
+    QByteArray bytes;
+    for (const QByteArray& opening : open)
+        bytes += opening;
+    return bytes;
+}
+
+QByteArray Closings(const std::vector<QByteArray>& open)
+{
+    QByteArray bytes;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        bytes += "\\" + it->mid(1, 1) + "}";
+    return bytes;
+}
+
+// Bytes A..B-1 of F as a part that stands alone: the areas open at A are
+// opened before it and those open at B closed after it. Adds the ids of the
+// objects placed in the range.
+void WriteRange(TQRXMainFileText& C, const QByteArray& name, TDCFile& F, int32_t A, int32_t B,
+                std::vector<int32_t>& ids)
+{
+    C.WritePart(name, F, A, B - 1, Openings(OpenAreasAt(F, A)), Closings(OpenAreasAt(F, B)));
+    for (int32_t p = F.Search(A, "{L"); p >= 0 && p < B; p = F.Search(p + 2, "{L")) {
+        TQRXObjRef ref;
+        if (GetObjRef(F, p + 1, nullptr, ref))
+            ids.push_back(ref.ID);
+    }
+}
+
+// The first entry of part whose first word is at least W, from position
+// from on; -1 when none.
+int32_t EntryFrom(TDCFile& part, int32_t from, int32_t W, TAppEintrag& entry)
+{
+    for (int32_t p = part.Search(from, "{W"); p >= 0; p = part.Search(p + 2, "{W"))
+        if (part.ReadEintrag(p, entry, nullptr) && entry.W1 >= W)
+            return p;
+    return -1;
+}
+
+}  // namespace
+
+// ---- the Save command ----
+
+bool TDatei::M_Save()
+{
+    KeepTemporaryApparatus();
+    bool ToSaveAs = FNeueDatei || IsBackupFile() || IsReadOnly();
+    AskVersion(ToSaveAs);
+    if (ToSaveAs)
+        return M_SaveAs(QString(), true);
+    if (!IsDirty)
+        return false;
+    return SaveToFile(true) || M_SaveAs(QString(), true);
+}
+
+// Settles the version to write; ToSaveAs is set when the user declines to
+// overwrite a file of an old major version.
+void TDatei::AskVersion(bool& ToSaveAs)
+{
+    uint32_t& version = Format->Version;
+    const QStringList texts{VersionToStr(int32_t(version)), VersionToStr(int32_t(CurrentVersion))};
+    if (!ToSaveAs && IsDirty && version < OldVersionLimit) {
+        if (ResFmtMessageBox(418, 417, texts, MsgBox::YesNo | MsgBox::IconWarning) != MsgBox::IdYes)
+            ToSaveAs = true;
+    }
+    if (FNeueDatei || (!ToSaveAs && version < OldVersionLimit))
+        version = CurrentVersion;
+    if (Format->SavedVersion() > version)
+        version = Format->SavedVersion();
+    if (version < CurrentVersion && version / 10000 == CurrentVersion / 10000) {
+        version = CurrentVersion;
+    } else if (!ToSaveAs && IsDirty && Format->SavedVersion() == 0 && version >= OldVersionLimit &&
+               version / 10000 < CurrentVersion / 10000) {
+        if (ResFmtMessageBox(442, 417, texts, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdNo)
+            Format->SetSavedVersion(version);
+        else
+            version = CurrentVersion;
+    }
+}
+
+// The run of trailing apparatus parts marked temporary loses its mark;
+// asked, the user keeps them as ordinary parts or drops them.
+void TDatei::KeepTemporaryApparatus()
+{
+    const int32_t nApp = Format->nApp();
+    int32_t first = nApp + 1;
+    while (first > 1 && IsTemporaryApparatus(first - 1))
+        --first;
+    FTemporaryApparatus.resize(size_t(std::max(first - 1, 0)));
+    if (first <= nApp && ResMessageBox(295, 294, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdNo)
+        Format->SetNApp(uint16_t(first - 1));
+}
+
+QString TDatei::ProposedSaveName()
+{
+    if (IsAutoBackup)
+        return Settings().ReadString(QStringLiteral("AutoRecover"), PathName(), QString());
+    if (IsBackupFile()) {
+        const QString path = PathName();
+        return path.left(path.size() - 3) + QStringLiteral("qrx");
+    }
+    if (FNeueDatei)
+        return QString();
+    return PathName();
+}
+
+// A file locked by another holder cannot be the target: the dialog asks
+// again. The document's own file is locked by itself.
+bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
+{
+    QString target = FN;
+    if (target.isEmpty()) {
+        const QString folder = Settings().ReadString(QStringLiteral("Paths"), QStringLiteral("Documents"), QString());
+        for (;;) {
+            target = DateiShell().SaveDialog(ProposedSaveName(), folder);
+            if (target.isEmpty())
+                return false;
+            if (!QFileInfo::exists(target) ||
+                TRecentFiles::Canonical(target) == TRecentFiles::Canonical(PathName()) ||
+                TFileLock::Acquire(target) != nullptr)
+                break;
+        }
+        Settings().WriteString(QStringLiteral("Paths"), QStringLiteral("Documents"), QFileInfo(target).absolutePath());
+    }
+    return SaveAs(target, AddToRecent);
+}
+
+// The file the document was read from (an untitled file, an AutoSave copy)
+// and the copy's entry go only once the new file stands: a failed Save As
+// must leave the recovery copy in place.
+bool TDatei::SaveAs(const QString& FN, bool AddToRecent)
+{
+    const QString oldPath = PathName();
+    const bool wasNew = FNeueDatei;
+    const bool wasCopy = IsAutoBackup;
+    if (!WriteDocumentTo(FN, false, AddToRecent)) {
+        ResMessageBox(22, 19, MsgBox::Ok | MsgBox::IconWarning);
+        return false;
+    }
+    if (wasCopy)
+        Settings().DeleteKey(QStringLiteral("AutoRecover"), oldPath);
+    if (wasNew && !oldPath.isEmpty() && TRecentFiles::Canonical(oldPath) != TRecentFiles::Canonical(FN))
+        TAppContext::Current().Files().Unlink(oldPath);
+    DateiShell().SetTitles(*this);
+    return true;
+}
+
+bool TDatei::SaveToFile(bool AddToRecent)
+{
+    return WriteDocumentTo(PathName(), !FNeueDatei, AddToRecent);
+}
+
+// The new content only ever lands in a temporary file beside the target
+// until the exchange puts it in place whole (SafeFileExchange).
+bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent)
+{
+    QString temp;
+    std::unique_ptr<TQRXMainFileText> C;
+    try {
+        temp = NewTempFileNameIn(QFileInfo(target).absolutePath());
+        C = TQRXMainFileText::CreatePhysical(temp, false);
+    } catch (const EQrxError&) {
+        if (!temp.isEmpty())
+            TAppContext::Current().Files().Unlink(temp);
+        ResMessageBox(21, 19, MsgBox::Ok | MsgBox::IconError);
+        return false;
+    }
+    TSaveProgress progress((Format->nNot() + Format->nApp()) * 2 + 4);
+    bool saved = false;
+    try {
+        C->Rewrite();
+        IsAutoBackup = false;
+        C->StartDocument(QString());
+        CleanUpParts([&progress] { progress.Step(); });
+        WriteParts(*C, [&progress] { progress.Step(); });
+        if (C->CheckSaved()) {
+            C->Close();
+            ExchangeSavedFile(temp, target, keepBackup ? BackupFileName(target) : QString());
+            saved = true;
+        }
+    } catch (const EFileError&) {
+        saved = false;
+    } catch (...) {
+        C.reset();
+        TAppContext::Current().Files().Unlink(temp);
+        throw;
+    }
+    if (!saved) {
+        C.reset();
+        TAppContext::Current().Files().Unlink(temp);
+        return false;
+    }
+    TakeSavedFile(std::move(C), target);
+    FLock = TFileLock::Acquire(target);
+    FReadOnly = false;
+    if (Undos && !Settings().ReadBool(QStringLiteral("Preferences"), QStringLiteral("UndoAfterSave"), true))
+        Undos->Clear();
+    FNeueDatei = false;
+    IsDirty = false;
+    if (AddToRecent)
+        AddToRecentFiles(target);
+    DeleteAutoSaveFile();
+    SaveTime = TAppContext::Current().Clock().Now();
+    return true;
+}
+
+// The saved file becomes the document's container. Should it not open
+// again (the new file stands whole, so the save has succeeded), the
+// document keeps its name through a container in memory until it is
+// saved again.
+void TDatei::TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& target)
+{
+    try {
+        C->SetPathName(target);
+        MainFile = std::move(C);
+    } catch (const EQrxError&) {
+        MainFile = TQRXMainFileText::CreateVirtual();
+        Format->PathName = target;
+    }
+}
+
+// Word monitoring is off while the main text is cleaned up, and the
+// clean-up does not count as a change of the text.
+void TDatei::CleanUpParts(const std::function<void()>& step)
+{
+    UpdateWordChanges();
+    const int32_t flags = CleanUpOnSaving();
+    TTxtFile& text = *Format->TxtFile;
+    const int32_t textChanged = TextChanged;
+    text.SetMonitorWords(false);
+    try {
+        text.CleanUp(flags);
+    } catch (...) {
+        text.SetMonitorWords(true);
+        throw;
+    }
+    text.SetMonitorWords(true);
+    if (textChanged == -1)
+        TextChanged = -1;
+    step();
+    Format->HdlFile()->CleanUp(flags);
+    step();
+    for (int32_t n = 1; n <= Format->nNot(); ++n) {
+        Format->NotFile(n)->CleanUp(flags);
+        step();
+    }
+    for (int32_t n = 1; n <= Format->nApp(); ++n) {
+        Format->AppFile(n)->CleanUp(flags);
+        step();
+    }
+    UpdateWordChanges();
+}
+
+// The order of the parts is binding.
+void TDatei::WriteParts(TQRXMainFile& C, const std::function<void()>& step)
+{
+    Format->WriteToMainFile(C, 7, Beschreibung);
+    Format->WriteFonts(C);
+    Format->WriteSigla(C);
+    C.WritePart("Text", TMarkedUpPart{*Format->TxtFile, {}});
+    step();
+    C.WritePart("HeaderFooter", TMarkedUpPart{*Format->HdlFile(), {}});
+    step();
+    for (int32_t n = 1; n <= Format->nNot(); ++n) {
+        C.WritePart(PartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}});
+        step();
+    }
+    for (int32_t n = 1; n <= Format->nApp(); ++n) {
+        C.WritePart(PartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
+        step();
+    }
+    if (FObjects)
+        FObjects->Save(C);
+}
+
+// ---- document fragments ----
+
+void TDatei::WriteRangeToMainFile(TDCFile& F, int32_t A, int32_t B, int32_t Options, TQRXMainFileText& C)
+{
+    if (B < A)
+        return;
+    const bool isMain = &F == Format->TxtFile.get();
+    int32_t W1 = 0;
+    int32_t W2 = 0;
+    if (isMain) {
+        W1 = Format->TxtFile->Pos2Wort(A);
+        W2 = Format->TxtFile->Pos2Wort(std::max(A, B - 1));
+        Format->WordOffset = W1;
+    }
+    std::vector<int32_t> ids;
+    try {
+        Format->WriteToMainFile(C, 5, QString());
+    } catch (...) {
+        Format->WordOffset = 0;
+        throw;
+    }
+    Format->WordOffset = 0;
+    Format->WriteFonts(C);
+    Format->WriteSigla(C);
+    WriteRange(C, "Text", F, A, B, ids);
+    if (isMain && (Options & 1) != 0)
+        WriteEntriesOfRange(W1, W2, Options, C, ids);
+    if (FObjects)
+        FObjects->Save(C, ids);
+}
+
+// An entry belongs to the range when its first word lies within the
+// range's words; the paragraphs of those entries travel, whole.
+void TDatei::WriteEntriesOfRange(int32_t W1, int32_t W2, int32_t Options, TQRXMainFileText& C,
+                                 std::vector<int32_t>& ids)
+{
+    std::vector<std::pair<QByteArray, TDCFile*>> parts;
+    for (int32_t n = 1; n <= Format->nNot(); ++n)
+        parts.emplace_back(PartName("Notes", n), Format->NotFile(n));
+    for (int32_t n = 1; n <= Format->nApp(); ++n)
+        parts.emplace_back(PartName("Apparatus", n), Format->AppFile(n));
+    for (const auto& [name, part] : parts) {
+        TAppEintrag entry;
+        const int32_t first = EntryFrom(*part, 1, W1, entry);
+        if (first < 0 || entry.W1 > W2) {
+            C.WritePart(name, QByteArray("\r\n"));
+            continue;
+        }
+        const int32_t before = part->SearchBack(first, "\r\n");
+        const int32_t start = before >= 0 ? before + 2 : 1;
+        const int32_t next = EntryFrom(*part, first + 2, W2 + 1, entry);
+        const int32_t textEnd = part->PosLast() - PartFraming::TrailBytes;
+        int32_t end = textEnd;  // one past the span
+        if (next >= 0) {
+            const int32_t lineBreak = part->SearchBack(next, "\r\n");
+            const int32_t paragraphEnd = part->Search(first, "\r\n");
+            end = lineBreak >= start ? lineBreak + 2 : (paragraphEnd >= 0 ? paragraphEnd + 2 : textEnd);
+        }
+        WriteRange(C, name, *part, start, end, ids);
+        if ((Options & 2) != 0)
+            part->Insert(start - 1, end, "");
+    }
+}

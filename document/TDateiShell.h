@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class TDatei;
+
+// What the document road asks of the main window: status line and gauge,
+// bringing documents to the front, the save dialog, the part windows and
+// the window-side bookkeeping when a document comes or goes. The program
+// without windows uses the headless shell, which shows nothing, opens no
+// windows and cancels every dialog. Held by the application context.
+class TDateiShell {
+public:
+    virtual ~TDateiShell() = default;
+
+    virtual void SetStatusLine(const QString& text) {}
+    // Percent while above 0; 0 or -1 hides the gauge.
+    virtual void SetStatusGauge(int32_t percent) {}
+    virtual void BringToFront(TDatei& D) {}
+    // The document of the active window (a document, road-map or stemma
+    // window); none when another window or no window is active.
+    virtual TDatei* ActiveDocument() { return nullptr; }
+    virtual void BringApplicationToFront() {}
+    // The save dialog: the chosen file, empty on Cancel.
+    virtual QString SaveDialog(const QString& proposed, const QString& folder) { return QString(); }
+    // The "Use Document Format" dialog: the chosen template, empty on Cancel.
+    virtual QString ChooseTemplate() { return QString(); }
+    // Opens the part windows recorded as open; the headless shell has none.
+    virtual void OpenWindows(TDatei& D) {}
+    virtual void CloseWindows(TDatei& D) {}
+    // The part windows show a new file name.
+    virtual void SetTitles(TDatei& D) {}
+    // A document is going away: floating windows drop it.
+    virtual void DateiAbmelden(TDatei& D) {}
+    // The document navigator rebuilds its tree.
+    virtual void NavigatorUpdate() {}
+};
+
+// The context's shell: the headless one until a window system sets another.
+TDateiShell& DateiShell();
+void SetDateiShell(std::unique_ptr<TDateiShell> shell);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDatei;
+class TDCFile;
+
+// The list of every loaded document, shown or not, in the order of loading;
+// the one owner of the documents. It finds documents by path, opens those
+// not yet loaded, unloads background documents nobody uses any more, closes
+// all documents at the end and gathers complaints about referenced
+// documents that are missing. Held by the application context (Dateien()).
+//
+// A document loaded without windows is never closed by the list while it
+// has unsaved changes: its changes would be lost without a word.
+class TDateien {
+public:
+    TDateien();
+    ~TDateien();
+    TDateien(const TDateien&) = delete;
+    TDateien& operator=(const TDateien&) = delete;
+
+    void Register(TDatei* D);
+    void Unregister(TDatei* D);
+    // Takes over a registered document.
+    TDatei* Adopt(std::unique_ptr<TDatei> D);
+    // Destroys a document (which unregisters itself).
+    void Free(TDatei* D);
+
+    TDatei* Get(const QString& FN, bool Auf, TDatei* RequiredBy);
+    TDatei* Import(const QString& FN, bool Auf);
+    void Lock(TDatei* DLocked, TDatei* DUsing);
+    void Release(TDatei* DReleased, TDatei* DUsing);
+    void Idle();
+    void AutoSave() {}
+    bool CanClose();
+
+    int32_t Count() const { return int32_t(DD.size()); }
+    // The document of the active window; none without windows. Combined
+    // documents come later, so no document has a master yet.
+    TDatei* Active() const;
+    TDatei* ActiveMaster() const { return nullptr; }
+    TDatei* Datei(int32_t i) const;
+    std::vector<TDatei*> GetAll() const { return DD; }
+    TDatei* DateiFromCaption(const QString& text) const;
+    TDatei* DateiFromPath(const QString& FN) const;
+    bool IsAvailable(const TDCFile* F) const;
+
+    // Page layout needs: NU bits of what D's layout needs of document FN.
+    void SetNeedUmbruch(TDatei* D, const QString& FN, TDatei* RequiredBy, uint32_t NU);
+    void ResetNeedUmbruch();
+
+    TDatei* NextDoc(TDatei* D) const;
+    TDatei* NextOpenDoc(TDatei* D) const;
+    int32_t ActivationDistance(TDatei* D1, TDatei* D2) const;
+
+    void AddMissingDatei(const QString& FN);
+    void GatherComplaints() { FGatherComplaints = true; }
+    void ClearComplaints();
+    void Complain();
+    const QStringList& Missing() const { return Miss; }
+
+private:
+    static bool Unloadable(const TDatei& D);
+    bool IsOwned(const TDatei* D) const;
+
+    std::vector<TDatei*> DD;                      // registration order; not owning
+    std::vector<std::unique_ptr<TDatei>> FOwned;  // the documents, in any order
+    QStringList Miss;
+    bool FGatherComplaints = false;
+};
+
+TDateien& Dateien();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class TDatei;
+class TDCFile;
+class TQRXMainFile;
+
+// The converters the import road hands files to. They belong to the
+// import and export subsystem; until it exists the stand-in here reports
+// each converter as missing (message 30), so the road itself, its order
+// of steps and its clean-up work and can be tested with fakes. Held by
+// the application context.
+class TImportConverters {
+public:
+    virtual ~TImportConverters() = default;
+
+    // Writes the parts of a VRNA project (Sigla, Text, Apparatus1) into C.
+    virtual bool ImportVRNA(const QString& file, TQRXMainFile& C);
+    // Reads an RTF file into part F of D at position A.
+    virtual bool ImportRTF(const QString& file, TDatei& D, TDCFile& F, int32_t A);
+    // Reads a TEI file into D.
+    virtual bool ImportTEI(const QString& file, TDatei& D);
+    // Turns a Word document into a new temporary RTF file and returns its
+    // name; empty when no program for it can be reached.
+    virtual QString WordToRtf(const QString& file);
+
+protected:
+    static bool ReportMissing();  // message 30; false
+};
+
+TImportConverters& ImportConverters();
+void SetImportConverters(std::unique_ptr<TImportConverters> converters);

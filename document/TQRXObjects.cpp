@@ -1,0 +1,42 @@
+#include "document/TQRXObjects.h"
+
+#include "core/FileCompression.h"
+#include "document/TQRXMainFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+TQRXObjects::TQRXObjects(TQRXMainFile& F, bool& Err)
+{
+    FOle = F.ReadPart("OLE");
+    try {
+        QString binary;
+        F.GetBinary(binary);
+        if (!binary.isEmpty() && QFileInfo(binary).size() > 0)
+            FBinary = binary;
+        else if (!binary.isEmpty())
+            QFile::remove(binary);
+    } catch (const EDamagedData&) {
+        Err = true;
+    }
+}
+
+TQRXObjects::~TQRXObjects()
+{
+    if (!FBinary.isEmpty())
+        QFile::remove(FBinary);
+}
+
+void TQRXObjects::Save(TQRXMainFile& C)
+{
+    if (!FOle.isEmpty())
+        C.WritePart("OLE", FOle);
+    if (!FBinary.isEmpty())
+        C.WriteBinary(FBinary);
+}
+
+void TQRXObjects::Save(TQRXMainFile& C, const std::vector<int32_t>& ids)
+{
+    if (!ids.empty())
+        Save(C);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "document/text/TQRXObjRef.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class TQRXMainFile;
+
+// A document's embedded pictures and objects. Until the editor's objects
+// take its place it understands none of them: it keeps the part "OLE" and
+// the container's object data byte for byte and writes them back, so that
+// saving never drops what it cannot show. The object data lives in a
+// temporary file owned here.
+class TQRXObjects : public TQRXObjectsBasic {
+public:
+    // Reads from F; Err is set when the object data is damaged.
+    TQRXObjects(TQRXMainFile& F, bool& Err);
+    ~TQRXObjects() override;
+    TQRXObjects(const TQRXObjects&) = delete;
+    TQRXObjects& operator=(const TQRXObjects&) = delete;
+
+    bool GetRefObj(TQRXObjRef& ORef) override { return false; }
+
+    // Writes what was read into C. With a list of ids (a fragment) only
+    // those objects belong in C; the kept data cannot be split, so it goes
+    // whole when any id is listed and not at all otherwise.
+    void Save(TQRXMainFile& C);
+    void Save(TQRXMainFile& C, const std::vector<int32_t>& ids);
+
+    bool HasData() const { return !FOle.isEmpty() || !FBinary.isEmpty(); }
+
+private:
+    QByteArray FOle;   // the part "OLE" as read; empty when absent
+    QString FBinary;   // temporary file with the object data; empty when none
+};

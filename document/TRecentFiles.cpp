@@ -1,0 +1,22 @@
+#include "document/TRecentFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// A missing file has no canonical path; its cleaned absolute path still
+// lets two spellings of it meet.
+QString TRecentFiles::Canonical(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+void TRecentFiles::Add(const QString& path)
+{
+    const QString key = Canonical(path);
+    FItems.removeIf([&key](const QString& item) { return Canonical(item) == key; });
+    FItems.prepend(path);
+    while (FItems.size() > MaxEntries)
+        FItems.removeLast();
+}

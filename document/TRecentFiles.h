@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The recent-files list, most recent first: at most MaxEntries paths, none
+// twice. Paths are compared in canonical form (symbolic links resolved,
+// "." and ".." removed) with letter case counting, as Linux names differ by
+// case. Held by the application context; the main window shows it.
+class TRecentFiles {
+public:
+    static constexpr int32_t MaxEntries = 10;
+
+    // Puts path at the top, dropping any later entry naming the same file.
+    void Add(const QString& path);
+    const QStringList& Items() const { return FItems; }
+    QString First() const { return FItems.isEmpty() ? QString() : FItems.first(); }
+
+    static QString Canonical(const QString& path);
+
+private:
+    QStringList FItems;
+};

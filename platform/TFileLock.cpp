@@ -1,0 +1,27 @@
+#include "platform/TFileLock.h"
+
+#include "platform/TAppContext.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+std::unique_ptr<TFileLock> TFileLock::Acquire(const QString& path)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    const int fd = files.Open(path, O_RDWR);
+    if (fd < 0)
+        return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        files.Close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<TFileLock>(new TFileLock(fd, path));
+}
+
+// Closing the descriptor releases the lock. Closed directly: a lock may
+// outlive the context's file seam when the context frees its documents.
+TFileLock::~TFileLock()
+{
+    ::close(FHandle);
+}

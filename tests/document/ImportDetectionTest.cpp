@@ -1,0 +1,56 @@
+#include "document/ImportDetection.h"
+
+#include "support/TTestContext.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray At(int32_t offset, const QByteArray& pattern, const QByteArray& lead = QByteArray())
+{
+    QByteArray bytes = lead;
+    bytes.append(QByteArray(offset - lead.size(), ' '));
+    return bytes + pattern + "\r\nmore text\r\n";
+}
+
+}  // namespace
+
+TEST(ImportDetection, KindsByFirstBytesAndExtension)
+{
+    TTestContext test;
+    const QByteArray zip("PK\x03\x04\x14\x00\x00\x00 not a sound archive", 29);
+    struct { const char* name; const char* file; QByteArray bytes; int32_t want; } cases[] = {
+        {"BOM and marker", "a.txt", "\xEF\xBB\xBFQRX_100400\x01\x01", ImportKind::Document},
+        {"format tag of old files", "a.txt", "{Format\\Version=90300\\", ImportKind::Document},
+        {"empty x.qrx", "x.qrx", "", ImportKind::Document},
+        {"empty x.txt", "x.txt", "", ImportKind::PlainText},
+        {"empty x.QRX: case counts", "x.QRX", "", ImportKind::PlainText},
+        {"compound file", "a.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1", 6), ImportKind::Word},
+        {"zip named .zip", "a.zip", zip, ImportKind::PlainText},
+        {"zip named .docx", "a.docx", zip, ImportKind::Word},
+        {"TEI at 900", "a.xml", At(900, "<TEI xmlns=\"x\">", "<?xml version=\"1.0\"?>"), ImportKind::Tei},
+        {"TEI at 1200", "a.xml", At(1200, "<TEI xmlns=\"x\">", "<?xml version=\"1.0\"?>"), ImportKind::PlainText},
+        {"METS", "a.xml", At(300, "<ns3:mets xmlns:ns3=\"m\">", "<?xml version=\"1.0\"?>"), ImportKind::Mets},
+        {"RTF with FORMAT=", "a.rtf", "{\\rtf1\\ansi FORMAT=1 }", ImportKind::Rtf},
+        {"FORMAT= at 480", "a.txt", At(480, "FORMAT=2"), ImportKind::Vrna},
+        {"FORMAT= at 500", "a.txt", At(500, "FORMAT=2"), ImportKind::Vrna},
+        {"FORMAT= at 520", "a.txt", At(520, "FORMAT=2"), ImportKind::PlainText},
+        {"plain text", "a.txt", "Gallia est omnis divisa", ImportKind::PlainText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = test.TempFolder() + u'/' + QString::fromUtf8(c.file);
+        WriteAll(path, c.bytes);
+        EXPECT_EQ(DetectImportKind(path), c.want);
+        QFile::remove(path);
+    }
+}
+
+TEST(ImportDetection, MissingFileIsUnreadable)
+{
+    TTestContext test;
+    EXPECT_EQ(DetectImportKind(test.TempFolder() + QStringLiteral("/none.txt")), ImportKind::Unreadable);
+    EXPECT_EQ(DetectImportKind(test.TempFolder()), ImportKind::Unreadable);
+}

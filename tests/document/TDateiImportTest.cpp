@@ -1,0 +1,149 @@
+#include "document/TDatei.h"
+
+#include "DocumentTestSupport.h"
+#include "document/TDateiFormat.h"
+#include "document/TDateien.h"
+#include "document/TImportConverters.h"
+#include "document/TQRXMainFile.h"
+#include "document/text/TAppFile.h"
+#include "document/text/TTxtFile.h"
+#include "platform/Errors.h"
+#include "resources/StringTable.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Converters that record what they were given and write recognisable text.
+class TFakeConverters : public TImportConverters {
+public:
+    bool ImportVRNA(const QString& file, TQRXMainFile& C) override
+    {
+        FCalls << QStringLiteral("VRNA ") + QFileInfo(file).fileName();
+        C.WritePart("Text", FVrnaText);
+        if (FWriteApparatus)
+            C.WritePart("Apparatus1", QByteArray("{W1|1\\Gallia\\W} Galia B\r\n"));
+        return FSucceed;
+    }
+    bool ImportRTF(const QString& file, TDatei& D, TDCFile& F, int32_t A) override
+    {
+        FCalls << QStringLiteral("RTF ") + QFileInfo(file).fileName();
+        F.Insert(A - 1, A, "from RTF ");
+        return FSucceed;
+    }
+    bool ImportTEI(const QString& file, TDatei& D) override
+    {
+        FCalls << QStringLiteral("TEI ") + file;
+        FTeiSeen = ReadAll(file);
+        D.Format->TxtFile->Insert(0, 1, "from TEI ");
+        return FSucceed;
+    }
+    QString WordToRtf(const QString& file) override
+    {
+        FCalls << QStringLiteral("Word ") + QFileInfo(file).fileName();
+        return QString();
+    }
+
+    QStringList FCalls;
+    QByteArray FTeiSeen;
+    QByteArray FVrnaText = "Gallia est{S\\\\S}\r\n";
+    bool FSucceed = true;
+    bool FWriteApparatus = true;
+};
+
+TFakeConverters& UseConverters()
+{
+    auto converters = std::make_unique<TFakeConverters>();
+    TFakeConverters& ref = *converters;
+    SetImportConverters(std::move(converters));
+    return ref;
+}
+
+}  // namespace
+
+TEST(TDateiImport, PlainTextBecomesANewDirtyUntitledDocument)
+{
+    TDocumentTest t;
+    const QString file = t.Write("caesar.txt", "Gallia est omnis divisa");
+    TDatei* D = Dateien().Import(file, false);
+    EXPECT_TRUE(D->IsDirty);
+    EXPECT_TRUE(D->NeueDatei());
+    EXPECT_TRUE(QFileInfo(D->PathName()).fileName().startsWith(QStringLiteral("Document ")));
+    EXPECT_TRUE(PartContent(*D->Format->TxtFile).contains("Gallia est omnis divisa"));
+    EXPECT_FALSE(D->IsAuf());
+}
+
+TEST(TDateiImport, ConvertersAreCalledByKind)
+{
+    TDocumentTest t;
+    TFakeConverters& converters = UseConverters();
+    TDatei* rtf = Dateien().Import(t.Write("a.rtf", "{\\rtf1 Gallia}"), true);
+    EXPECT_TRUE(PartContent(*rtf->Format->TxtFile).startsWith("from RTF "));
+    EXPECT_TRUE(rtf->IsAuf());
+    TDatei* tei = Dateien().Import(t.Write("a.xml", "<?xml version=\"1.0\"?>\n<TEI xmlns=\"t\"/>"), false);
+    EXPECT_TRUE(PartContent(*tei->Format->TxtFile).startsWith("from TEI "));
+    TDatei* vrna = Dateien().Import(t.Write("a.vrn", "FORMAT=1\r\n"), false);
+    EXPECT_EQ(PartContent(*vrna->Format->TxtFile), converters.FVrnaText);
+    EXPECT_EQ(PartContent(*vrna->Format->AppFile(1)), QByteArray("{W1|1\\Gallia\\W} Galia B\r\n"));
+    EXPECT_EQ(converters.FCalls, (QStringList{"RTF a.rtf", "TEI " + t.Docs() + "/a.xml", "VRNA a.vrn"}));
+    EXPECT_EQ(t.Boxes(), QString());
+}
+
+TEST(TDateiImport, FailuresLeaveNoDocumentAndNoUntitledFile)
+{
+    TDocumentTest t;
+    TFakeConverters& converters = UseConverters();
+    const QDir temp(t.Test().TempFolder() + QStringLiteral("/temp"));
+    converters.FSucceed = false;
+    EXPECT_THROW(Dateien().Import(t.Write("a.xml", "<?xml version=\"1.0\"?><TEI x=\"\"/>"), false), ESilentAbort);
+    EXPECT_EQ(t.Boxes(), LoadStr(601) + QStringLiteral(": ") + LoadStr(663));
+    EXPECT_THROW(Dateien().Import(t.Write("a.doc", QByteArray("\xD0\xCF\x11\xE0", 4)), false), ESilentAbort);
+    EXPECT_TRUE(t.Boxes().endsWith(LoadStr(662)));
+    EXPECT_THROW(Dateien().Import(t.Docs() + QStringLiteral("/missing.txt"), false), ESilentAbort);
+    EXPECT_TRUE(t.Boxes().endsWith(LoadStr(19) + QStringLiteral(": ") + LoadStr(30)));
+    EXPECT_EQ(Dateien().Count(), 0);
+    EXPECT_EQ(temp.entryList(QDir::Files), QStringList());
+}
+
+// A damaged part written by a converter into a new document: message 20,
+// and the untitled file goes.
+TEST(TDateiImport, DamagedPartOfANewDocumentDeletesItsFile)
+{
+    TDocumentTest t;
+    TFakeConverters& converters = UseConverters();
+    // Ends the text early and opens an apparatus part that is never closed.
+    converters.FVrnaText = "Gallia{S\\\\S}\r\n\\Text}\r\n{Apparatus1\\cut";
+    converters.FWriteApparatus = false;
+    EXPECT_THROW(Dateien().Import(t.Write("a.vrn", "FORMAT=1\r\n"), false), ESilentAbort);
+    EXPECT_TRUE(t.Boxes().contains(LoadStr(20)));
+    EXPECT_EQ(QDir(t.Test().TempFolder() + QStringLiteral("/temp")).entryList(QDir::Files), QStringList());
+}
+
+// The TEI made from a METS export is written to the temporary folder and
+// removed afterwards; the METS folder stays as it was.
+TEST(TDateiImport, MetsIsTransformedThroughATemporaryTeiFile)
+{
+    TDocumentTest t;
+    TFakeConverters& converters = UseConverters();
+    t.Write("page1.xml",
+            "<?xml version=\"1.0\"?><PcGts xmlns=\"http://schema.primaresearch.org/PAGE/gts/pagecontent/2013-07-15\">"
+            "<Page><TextRegion><TextLine><TextEquiv><Unicode>Gallia est</Unicode></TextEquiv></TextLine>"
+            "<TextLine><TextEquiv><Unicode>omnis divisa</Unicode></TextEquiv></TextLine></TextRegion></Page></PcGts>");
+    const QString mets = t.Write(
+        "mets.xml",
+        "<?xml version=\"1.0\"?>\n<ns3:mets xmlns:ns3=\"http://www.loc.gov/METS/\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><ns3:fileSec><ns3:fileGrp ID=\"PAGEXML\">"
+        "<ns3:file ID=\"p1\"><ns3:FLocat xlink:href=\"page1.xml\"/></ns3:file></ns3:fileGrp></ns3:fileSec></ns3:mets>");
+    TDatei* D = Dateien().Import(mets, false);
+    ASSERT_EQ(converters.FCalls.size(), 1);
+    const QString teiFile = converters.FCalls[0].mid(4);
+    EXPECT_TRUE(teiFile.startsWith(t.Test().TempFolder() + QStringLiteral("/temp/")));
+    EXPECT_FALSE(QFile::exists(teiFile));
+    EXPECT_TRUE(converters.FTeiSeen.contains("<p>Gallia est<lb/>omnis divisa</p>")) << converters.FTeiSeen.toStdString();
+    EXPECT_TRUE(PartContent(*D->Format->TxtFile).startsWith("from TEI "));
+    EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), (QStringList{"mets.xml", "page1.xml"}));
+}

@@ -1,0 +1,478 @@
+#include "document/TDatei.h"
+
+#include "DocumentTestSupport.h"
+#include "TRecordingFileOps.h"
+#include "document/SafeFileExchange.h"
+#include "document/TDateiFormat.h"
+#include "document/TDateiShell.h"
+#include "document/TDateien.h"
+#include "document/TQRXMainFileText.h"
+#include "document/TRecentFiles.h"
+#include "core/TQRXIniFile.h"
+#include "document/TQRXMainFileZip.h"
+#include "document/text/TAppFile.h"
+#include "document/TQRXMainFileText.h"
+#include "document/TRecentFiles.h"
+#include "core/TQRXIniFile.h"
+#include "document/text/THdlFile.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "resources/StringTable.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Records the save dialog's proposals and answers with FAnswer.
+class TRecordingDateiShell : public TDateiShell {
+public:
+    QString SaveDialog(const QString& proposed, const QString&) override
+    {
+        FProposed << proposed;
+        return FAnswer;
+    }
+    QStringList FProposed;
+    QString FAnswer;
+};
+
+TRecordingDateiShell& UseShell()
+{
+    auto shell = std::make_unique<TRecordingDateiShell>();
+    TRecordingDateiShell& ref = *shell;
+    SetDateiShell(std::move(shell));
+    return ref;
+}
+
+void Edit(TDatei& D, const char* text)
+{
+    D.Format->TxtFile->Insert(0, 1, text);
+}
+
+bool SameBytes(const QString& a, const QString& b)
+{
+    return QProcess::execute(QStringLiteral("cmp"), {a, b}) == 0;
+}
+
+QStringList PartNames(const QString& path)
+{
+    QStringList names;
+    for (const auto& part : ContainerParts(path))
+        names << QString::fromLatin1(part.first);
+    return names;
+}
+
+QByteArray Part(const QString& path, const QByteArray& name)
+{
+    for (const auto& part : ContainerParts(path))
+        if (part.first == name)
+            return part.second;
+    return "(absent)";
+}
+
+QByteArray FormatWithVersion(uint32_t version)
+{
+    return "\\Version=" + QByteArray::number(version) + "\\nNotes=1\\nApparatus=1";
+}
+
+QList<std::pair<QByteArray, QByteArray>> WithFormat(const QByteArray& format)
+{
+    auto parts = GoldenParts();
+    parts[1].second = format;
+    return parts;
+}
+
+}  // namespace
+
+TEST(TDateiSave, SavingTwiceKeepsThePreviousStateAsBackup)
+{
+    TDocumentTest t;
+    const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+    WriteAll(t.Docs() + QStringLiteral("/Doc.~qr"), "an earlier backup");
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "Caesar: ");
+    EXPECT_TRUE(D->IsDirty);
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_FALSE(D->IsDirty);
+    Edit(*D, "Liber I. ");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_TRUE(SameBytes(path, TestData("document/saved-state2.qrx")));
+    EXPECT_TRUE(SameBytes(t.Docs() + QStringLiteral("/Doc.~qr"), TestData("document/saved-state1.qrx")));
+    EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), (QStringList{"Doc.qrx", "Doc.~qr"}));
+    EXPECT_EQ(t.Boxes(), QString());
+}
+
+TEST(TDateiSave, PartsAreWrittenInTheirBindingOrder)
+{
+    TDocumentTest t;
+    TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(GoldenParts())), nullptr, false);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(PartNames(D->PathName()), (QStringList{"Format", "Description", "Fonts", "Sigla", "Text",
+                                                     "HeaderFooter", "Notes1", "Apparatus1"}));
+    EXPECT_EQ(Part(D->PathName(), "Text"), "x" + GoldenParts()[3].second);
+    EXPECT_EQ(Part(D->PathName(), "Notes1"), GoldenParts()[5].second);
+}
+
+TEST(TDateiSave, DocumentWithoutSiglaGetsAnEmptySiglaPart)
+{
+    TDocumentTest t;
+    auto parts = GoldenParts();
+    parts.removeAt(2);
+    TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(parts)), nullptr, false);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(Part(D->PathName(), "Sigla"), QByteArray());
+}
+
+TEST(TDateiSave, DocumentReadFromAZipContainerIsWrittenAsText)
+{
+    TDocumentTest t;
+    const QString path = t.Docs() + QStringLiteral("/Zipped.qrx");
+    {
+        TDatei* golden = TDatei::Open(t.Write("Golden.qrx", TextContainer(GoldenParts())), nullptr, false);
+        auto zip = TQRXMainFileZip::CreatePhysical(path, false);
+        for (const auto& [name, content] : GoldenParts().mid(0, 3))
+            zip->WritePart(name, content);
+        zip->WritePart("Text", TMarkedUpPart{*golden->Format->TxtFile, {}});
+        zip->WritePart("HeaderFooter", TMarkedUpPart{*golden->Format->HdlFile(), {}});
+        zip->WritePart("Notes1", TMarkedUpPart{*golden->Format->NotFile(1), {}});
+        zip->WritePart("Apparatus1", TMarkedUpPart{*golden->Format->AppFile(1), {}});
+        ASSERT_TRUE(zip->CheckSaved());
+        golden->M_Close(true);
+    }
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    EXPECT_EQ(PartContent(*D->Format->AppFile(1)), GoldenParts()[6].second);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_TRUE(ReadAll(path).startsWith("\xEF\xBB\xBFQRX_"));
+    EXPECT_EQ(Part(path, "Apparatus1"), GoldenParts()[6].second);
+    EXPECT_TRUE(ReadAll(t.Docs() + QStringLiteral("/Zipped.~qr")).startsWith("PK"));
+}
+
+TEST(TDateiSave, CleanDocumentIsNotWritten)
+{
+    TDocumentTest t;
+    const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    EXPECT_FALSE(D->M_Save());
+    EXPECT_EQ(ReadAll(path), TextContainer(GoldenParts()));
+    EXPECT_FALSE(QFile::exists(t.Docs() + QStringLiteral("/Doc.~qr")));
+}
+
+TEST(TDateiSave, BackupFileGoesThroughSaveAsProposingTheDocumentName)
+{
+    TDocumentTest t;
+    TRecordingDateiShell& shell = UseShell();
+    const QString backup = t.Write("Doc.~qr", TextContainer(GoldenParts()));
+    TDatei* D = TDatei::Open(backup, nullptr, false);
+    Edit(*D, "x");
+    EXPECT_FALSE(D->M_Save());  // the dialog is cancelled
+    EXPECT_EQ(shell.FProposed, QStringList{t.Docs() + QStringLiteral("/Doc.qrx")});
+    shell.FAnswer = t.Docs() + QStringLiteral("/Doc.qrx");
+    EXPECT_TRUE(D->M_Save());
+    EXPECT_EQ(D->PathName(), shell.FAnswer);
+    EXPECT_EQ(ReadAll(backup), TextContainer(GoldenParts()));
+}
+
+TEST(TDateiSave, VersionQuestions)
+{
+    struct {
+        const char* name;
+        uint32_t version;
+        std::vector<int32_t> answers;
+        const char* boxes;        // captions shown, in order
+        bool saveAsAsked;
+        const char* written;      // version in the saved Format part; "" none written
+    } cases[] = {
+        {"9.03 kept on No", 90300, {MsgBox::IdNo}, "442", false, "90300"},
+        {"9.03 raised on Yes", 90300, {MsgBox::IdYes}, "442", false, "100400"},
+        {"8.x overwritten on Yes", 80000, {MsgBox::IdYes}, "418", false, "100400"},
+        {"8.x to Save As on No", 80000, {MsgBox::IdNo}, "418", true, ""},
+        {"10.02 raised silently", 100200, {}, "", false, "100400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TRecordingDateiShell& shell = UseShell();
+        const QString path = t.Write("Doc.qrx", TextContainer(WithFormat(FormatWithVersion(c.version))));
+        TDatei* D = TDatei::Open(path, nullptr, false);
+        Edit(*D, "x");
+        t.UI().FAnswers.assign(c.answers.begin(), c.answers.end());
+        const bool saved = D->M_Save();
+        QStringList boxes;
+        for (const auto& box : t.UI().FBoxes)
+            boxes << (box.text.startsWith(QStringLiteral("This is a QRX v.")) && box.text.contains(QStringLiteral("Overwrite"))
+                          ? QStringLiteral("418")
+                          : QStringLiteral("442"));
+        EXPECT_EQ(boxes.join(u' '), QString::fromUtf8(c.boxes));
+        EXPECT_EQ(!shell.FProposed.isEmpty(), c.saveAsAsked);
+        EXPECT_EQ(saved, QByteArray(c.written) != "");
+        if (saved) {
+            EXPECT_TRUE(Part(path, "Format").startsWith("\\Version=" + QByteArray(c.written) + "\\"))
+                << Part(path, "Format").left(40).toStdString();
+        }
+    }
+}
+
+TEST(TDateiSave, KeptOldVersionIsNotAskedAgain)
+{
+    TDocumentTest t;
+    const QString path = t.Write("Doc.qrx", TextContainer(WithFormat(FormatWithVersion(90300))));
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "x");
+    t.UI().FAnswers = {MsgBox::IdNo};
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(D->Format->SavedVersion(), 90300u);
+    Edit(*D, "y");
+    t.UI().FBoxes.clear();
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(t.Boxes(), QString());
+    EXPECT_TRUE(Part(path, "Format").startsWith("\\Version=90300\\"));
+}
+
+TEST(TDateiSave, TemporaryApparatusKeptOrDropped)
+{
+    for (const int32_t answer : {MsgBox::IdYes, MsgBox::IdNo}) {
+        SCOPED_TRACE(answer);
+        TDocumentTest t;
+        TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(GoldenParts())), nullptr, false);
+        D->Format->SetNApp(4);
+        for (int32_t n = 2; n <= 4; ++n)
+            D->SetTemporaryApparatus(n, true);
+        Edit(*D, "x");
+        t.UI().FAnswers = {answer};
+        ASSERT_TRUE(D->M_Save());
+        EXPECT_EQ(t.Boxes(), LoadStr(294) + QStringLiteral(": ") + LoadStr(295));
+        EXPECT_EQ(D->Format->nApp(), answer == MsgBox::IdYes ? 4 : 1);
+        EXPECT_FALSE(D->IsTemporaryApparatus(4));
+        EXPECT_EQ(PartNames(D->PathName()).filter(QStringLiteral("Apparatus")).size(), D->Format->nApp());
+    }
+}
+
+TEST(TDateiSave, SaveAsOfANewDocumentReplacesAnExistingFileWithoutBackup)
+{
+    TDocumentTest t;
+    const QString target = t.Write("Target.qrx", "an unrelated file");
+    TDatei* D = TDatei::M_New(false);
+    const QString untitled = D->PathName();
+    Edit(*D, "Gallia");
+    ASSERT_TRUE(D->SaveAs(target, true));
+    EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), QStringList{"Target.qrx"});
+    EXPECT_FALSE(QFile::exists(untitled));
+    EXPECT_FALSE(D->NeueDatei());
+    EXPECT_TRUE(Part(target, "Text").startsWith("Gallia"));
+}
+
+// Save As failing used to lose the untitled file or recovery copy first.
+TEST(TDateiSave, FailedSaveAsKeepsTheFileTheDocumentCameFrom)
+{
+    TDocumentTest t;
+    TDatei* D = TDatei::M_New(false);
+    const QString untitled = D->PathName();
+    Edit(*D, "Gallia");
+    EXPECT_FALSE(D->SaveAs(t.Docs() + QStringLiteral("/missing/folder/Doc.qrx"), true));
+    EXPECT_TRUE(QFile::exists(untitled));
+    EXPECT_EQ(D->PathName(), untitled);
+    EXPECT_TRUE(D->NeueDatei());
+    EXPECT_TRUE(D->IsDirty);
+    EXPECT_TRUE(t.Boxes().endsWith(LoadStr(22)));
+}
+
+// A save failing at any file operation leaves the old document whole and
+// no temporary file; the new file is synced before it takes the name.
+TEST(TDateiSave, FailureAtEveryFileOperationLeavesOldOrNewDocument)
+{
+    const QByteArray original = TextContainer(GoldenParts());
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        TDocumentTest t;
+        const QString path = t.Write("Doc.qrx", original);
+        TDatei* D = TDatei::Open(path, nullptr, false);
+        Edit(*D, "x");
+        auto& files = t.Test().UseFiles(std::make_unique<TRecordingFileOps>(failAt));
+        bool saved = false;
+        try {
+            saved = D->SaveToFile(false);
+        } catch (const EQrxError&) {
+        }
+        const QStringList stray = QDir(t.Docs()).entryList({"QRX*"}, QDir::Files);
+        EXPECT_EQ(stray, QStringList());
+        if (!saved) {
+            EXPECT_EQ(ReadAll(path), original);
+            EXPECT_TRUE(D->IsDirty);
+            continue;
+        }
+        EXPECT_EQ(Part(path, "Text"), "x" + GoldenParts()[3].second);
+        EXPECT_EQ(ReadAll(t.Docs() + QStringLiteral("/Doc.~qr")), original);
+        if (files.Fired())
+            continue;  // a failure the save may survive, such as the folder sync
+        const QStringList log = files.Log(t.Docs());
+        int rename = -1;
+        for (int i = 0; i < log.size() && rename < 0; ++i)
+            if (log[i].startsWith(QStringLiteral("rename QRX")) && log[i].endsWith(QStringLiteral("-> Doc.qrx")))
+                rename = i;
+        ASSERT_GE(rename, 0) << log.join(u'\n').toStdString();
+        const QString temp = log[rename].section(u' ', 1, 1);
+        const int sync = files.Find(QStringLiteral("fsync ") + temp, t.Docs());
+        EXPECT_GE(sync, 0);
+        EXPECT_LT(sync, rename);
+        EXPECT_GT(files.Find(QStringLiteral("syncfolder"), t.Docs(), rename), rename);
+        break;
+    }
+}
+
+// A saving process killed at random points: the document is the old or
+// the new state, whole, every time.
+TEST(TDateiSave, KilledSaveLeavesAWholeDocument)
+{
+    TDocumentTest t;
+    const QByteArray original = TextContainer(GoldenParts());
+    const QString path = t.Docs() + QStringLiteral("/Doc.qrx");
+    std::mt19937 rng(11);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        WriteAll(path, original);
+        QFile::remove(t.Docs() + QStringLiteral("/Doc.~qr"));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                TDatei* D = TDatei::Open(path, nullptr, false);
+                for (;;) {
+                    Edit(*D, "x");
+                    D->SaveToFile(false);
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::usleep(useconds_t(2000 + rng() % 60000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QByteArray text = Part(path, "Text");
+        const QByteArray golden = GoldenParts()[3].second;
+        if (ReadAll(path) != original) {
+            EXPECT_TRUE(ReadAll(path).endsWith("\x01"));
+            EXPECT_TRUE(text.endsWith(golden) && text.count('x') == text.size() - golden.size() + golden.count('x'))
+                << text.left(60).toStdString();
+        }
+    }
+}
+
+namespace {
+
+// An entry paragraph on word W, with the flag character U+0080 first.
+QByteArray Entry(int32_t W, const char* lemma, const char* note)
+{
+    const QByteArray word = QByteArray::number(W);
+    return "{W\xC2\x80" + word + "-" + word + "\\" + lemma + "\\W}" + note + "\r\n";
+}
+
+// Main text words 0..6: "Gallia est omnis divisa in partes tres."; entries
+// on words 0, 3 and 5 in the notes and 1 and 5 in the apparatus.
+QList<std::pair<QByteArray, QByteArray>> EntryParts()
+{
+    auto parts = GoldenParts();
+    parts[5].second = Entry(0, "Gallia", " land") + Entry(3, "divisa", " split") + Entry(5, "partes", " parts");
+    parts[6].second = Entry(1, "est", " om. B") + Entry(5, "partes", " partis A");
+    return parts;
+}
+
+}  // namespace
+
+TEST(TDateiSave, FragmentCarriesOnlyTheEntriesOfItsWords)
+{
+    for (const int32_t options : {1, 3}) {
+        SCOPED_TRACE(options);
+        TDocumentTest t;
+        TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(EntryParts())), nullptr, false);
+        TTxtFile& text = *D->Format->TxtFile;
+        const int32_t A = text.Search(1, "omnis");
+        const int32_t B = text.Search(1, " in ");  // "omnis divisa"
+        auto C = TQRXMainFileText::CreateVirtual();
+        C->Rewrite();
+        D->WriteRangeToMainFile(text, A, B, options, *C);
+        EXPECT_EQ(C->ReadPart("Text"), QByteArray("omnis divisa"));
+        EXPECT_EQ(C->ReadPart("Notes1"), Entry(3, "divisa", " split"));
+        EXPECT_EQ(C->ReadPart("Apparatus1"), QByteArray("\r\n"));
+        const QByteArray notes = PartContent(*D->Format->NotFile(1));
+        if (options == 3) {
+            EXPECT_EQ(notes, Entry(0, "Gallia", " land") + Entry(5, "partes", " parts"));
+        } else {
+            EXPECT_EQ(notes, EntryParts()[5].second);
+        }
+        EXPECT_EQ(PartContent(*D->Format->AppFile(1)), EntryParts()[6].second);
+    }
+}
+
+// Save As of a restored AutoSave copy used to delete the copy and its
+// "AutoRecover" entry before writing: a failed save lost the recovery.
+TEST(TDateiSave, RecoveryCopyGoesOnlyAfterASuccessfulSaveAs)
+{
+    TDocumentTest t;
+    TRecordingDateiShell& shell = UseShell();
+    const QString original = t.Docs() + QStringLiteral("/Doc.qrx");
+    const QString copy = t.Write("Doc (AutoRestore).qrx",
+                                 TextContainer(WithFormat("\\Version=100400\\IsAutoSaved=1\\nNotes=1\\nApparatus=1")));
+    Settings().WriteString(QStringLiteral("AutoRecover"), copy, original);
+    TDatei* D = TDatei::Open(copy, nullptr, true);
+    EXPECT_TRUE(D->NeueDatei());
+    EXPECT_TRUE(D->IsDirty);
+    EXPECT_TRUE(TAppContext::Current().Global<TRecentFiles>().Items().isEmpty());
+
+    shell.FAnswer = t.Docs() + QStringLiteral("/missing/Doc.qrx");
+    EXPECT_FALSE(D->M_Save());
+    EXPECT_EQ(shell.FProposed.value(0), original);
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QString()), original);
+
+    shell.FAnswer = original;
+    EXPECT_TRUE(D->M_Save());
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_FALSE(Part(original, "Format").contains("IsAutoSaved"));
+}
+
+// Objects are not understood yet: the "OLE" part and the object data must
+// come back byte for byte, after every other part.
+TEST(TDateiSave, EmbeddedObjectsAreKeptByteForByte)
+{
+    TDocumentTest t;
+    const QString path = t.Docs() + QStringLiteral("/Objects.qrx");
+    QByteArray data;
+    for (int i = 0; i < 5000; ++i)
+        data += char(i * 7 % 256);
+    const QString dataFile = t.Write("objects.bin", data);
+    {
+        auto C = TQRXMainFileText::CreatePhysical(path, false);
+        C->Rewrite();
+        for (const auto& [name, content] : GoldenParts())
+            C->WritePart(name, content);
+        C->WritePart("OLE", QByteArray("1|picture|2|drawing"));
+        C->WriteBinary(dataFile);
+        ASSERT_TRUE(C->CheckSaved());
+    }
+    QFile::remove(dataFile);
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(PartNames(path), (QStringList{"Format", "Description", "Fonts", "Sigla", "Text", "HeaderFooter",
+                                            "Notes1", "Apparatus1", "OLE", "ZIP"}));
+    EXPECT_EQ(Part(path, "OLE"), QByteArray("1|picture|2|drawing"));
+    auto saved = TQRXMainFileText::CreatePhysical(path, true);
+    QString binary;
+    saved->GetBinary(binary);
+    EXPECT_EQ(ReadAll(binary), data);
+    QFile::remove(binary);
+}
