@@ -2,7 +2,7 @@
 // windows: every document named on the command line is opened and a
 // summary of its parts printed; "--check FILE" does the same and answers
 // through the exit code, "--resave FILE" saves the document again. The
-// specified two-character batch switches ("-O", "-P" ...) keep their
+// program's two-character batch switches ("-O", "-P" ...) keep their
 // meaning and are refused here, as their roads are not part of this build.
 #include "app/ProgramInfo.h"
 #include "document/TDatei.h"
