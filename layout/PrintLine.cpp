@@ -1,7 +1,12 @@
 #include "layout/PrintLine.h"
 
+#include "core/TCommandStr.h"
 #include "core/TTextStatus.h"
+#include "document/text/TDCFile.h"
+#include "document/text/TMarkupWalker.h"
 #include "layout/TClassicLine.h"
+#include "layout/TLayoutPreferences.h"
+#include "platform/TAppContext.h"
 
 namespace {
 
@@ -24,16 +29,34 @@ void CountDropCapLines(TTextStatus& TS)
 
 void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& DefAbsatz,
                TTextStatus& TS, int32_t Width, int32_t AnsichtModus, int32_t XOffset,
-               TCaretZeile* CaretZeile, uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result)
+               TCaretZeile* CaretZeile, uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result,
+               TLaidOutLine* Laid)
 {
-    (void)XOffset;
     (void)HeaderRefs;
     CountDropCapLines(TS);
     TS.Flags &= uint16_t(~1u);
     TS.MaxUmbruch = 0;
     Result = TLineResult();
     if (LocalRendering(Format) == 0) {
-        TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, Flags);
-        line.Run(CaretZeile, Result);
+        TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags);
+        line.Run(CaretZeile, Result, Laid);
     }
+}
+
+bool IsCommandShown(TDCFile& F, int32_t Pos)
+{
+    const int32_t tag = F.SearchBack(Pos, "{Q\\");
+    if (tag < 0)
+        return false;
+    TMarkupWalker walker(F);
+    TCommandStr command;
+    walker.GetCommand(tag + 1, command);
+    const char first = command.Command.isEmpty() ? 0 : command.Command.front();
+    return TAppContext::Current().Global<TLayoutPreferences>().ShowsCommandClass(first);
+}
+
+bool IsHangingQuote(char32_t Ch)
+{
+    return Ch == 34 || Ch == 39 || Ch == 130 || Ch == 132 || (Ch >= 145 && Ch <= 148) ||
+           (Ch >= 8216 && Ch <= 8222);
 }

@@ -52,3 +52,16 @@ TAbcWidths TDesignSchrift::GetABC(char32_t c) const
     FWidths.emplace(c, abc);
     return abc;
 }
+
+int32_t TDesignSchrift::GetKernAmount(char32_t first, char32_t second) const
+{
+    const int32_t amount = FFace.KernAmount(first, second);
+    return amount == 0 ? 0 : FScale.Scale(amount);
+}
+
+TGlyphBox TDesignSchrift::GetGlyphMetrics(char32_t c) const
+{
+    const TGlyphBox box = FFace.GlyphBox(FFace.GlyphIndex(c));
+    return TGlyphBox{FScale.Scale(box.XMin), FScale.Scale(box.YMin), FScale.Scale(box.XMax),
+                     FScale.Scale(box.YMax), FScale.Scale(box.Advance)};
+}
