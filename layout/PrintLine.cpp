@@ -45,7 +45,7 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
 
 bool IsCommandShown(TDCFile& F, int32_t Pos)
 {
-    const int32_t tag = F.SearchBack(Pos, "{Q\\");
+    const int32_t tag = F.SearchBack(Pos + 2, "{Q\\");  // a tag starting at Pos counts
     if (tag < 0)
         return false;
     TMarkupWalker walker(F);

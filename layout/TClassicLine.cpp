@@ -264,12 +264,12 @@ void TClassicLine::FollowRightToLeft()
             TPrintChar& e = FR->Txt[size_t(i)];
             if (e.Ch >= 32)
                 break;
-            if (e.Ch == ElementCode::RightToLeft && e.X == -2) {
+            if (e.Ch == ElementCode::RightToLeft && e.P == -2) {
                 e.Ch = ElementCode::Nothing;
                 for (int32_t k = i - 1; k >= 1; --k) {
                     TPrintChar& s = FR->Txt[size_t(k)];
-                    if (s.Ch == ElementCode::RightToLeft && s.X >= 0) {
-                        s.X = s.W;
+                    if (s.Ch == ElementCode::RightToLeft && s.P != -2) {
+                        s.P = -1;
                         FR->nRTL = k;
                         return;
                     }
@@ -277,10 +277,8 @@ void TClassicLine::FollowRightToLeft()
                 break;
             }
         }
-        TPrintChar& start = AddElement(ElementCode::RightToLeft, 0, FR->PBreite);
-        start.X = FR->PBreite;
+        AddElement(ElementCode::RightToLeft, 0, 0).P = -1;
         FR->nRTL = FR->nTxt;
-        FR->KernPrev = 0;
     } else if (!rtl && FR->nRTL >= 0) {
         CloseRightToLeft();
     }
@@ -288,12 +286,9 @@ void TClassicLine::FollowRightToLeft()
 
 void TClassicLine::CloseRightToLeft()
 {
-    TPrintChar& start = FR->Txt[size_t(FR->nRTL)];
-    start.X = start.W + FR->PBreite;
+    FR->Txt[size_t(FR->nRTL)].P = FR->PBreite;
     FR->nRTL = -1;
-    TPrintChar& end = AddElement(ElementCode::RightToLeft, 0, 0);
-    end.X = -2;
-    FR->KernPrev = 0;
+    AddElement(ElementCode::RightToLeft, 0, 0).P = -2;
 }
 
 uint8_t TClassicLine::Byte(int32_t p)
@@ -618,7 +613,7 @@ bool TClassicLine::MakeDropCapital(char32_t c, int32_t last)
     const int64_t zeile = DeciPtToFine(std::abs(DeciPtField(FPara.Zeile)));
     const int32_t dropH = ClampToInt(zeile * (lines - 1) + drop.Ascent - drop.IntLeading);
     const double scale = double(dropH) / double(h);
-    AddElement(ElementCode::DropCapital, last, 0).X = 0;
+    AddElement(ElementCode::DropCapital, last, 0).P = 0;
     const int32_t x = RoundHalfEven((double(box.Advance) - box.XMin) * scale) + drop.Wide;
     FR->Txt[size_t(FR->nTxt)].W = x;
     FR->DropCapX = x;
@@ -657,7 +652,7 @@ char32_t TClassicLine::ApplyCapitals(char32_t c)
     if (small && !caps && c != ' ') {
         const int32_t proz = upper != c ? Font().CapsProz : 100;
         if (proz != FR->FontProz) {
-            AddElement(ElementCode::FontChange, -2, 0).X = proz;
+            AddElement(ElementCode::FontChange, -2, 0).P = proz;
             FR->FontProz = proz;
             LoadFont();
             FR->NeueSchriftHoehe = true;
@@ -861,7 +856,7 @@ void TClassicLine::ProcessCommand()
         FR->DropCommand = true;
         FR->DropCommandY = std::max(FR->DropCommandY, FR->MaxUnten);
         FR->MaxUnten = 0;
-        AddElement(ElementCode::DropCapital, p, 0).X = 1;
+        AddElement(ElementCode::DropCapital, p, 0).P = 1;
         FR->HasDrop = true;
         return;
     }
@@ -1262,15 +1257,25 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
         else if (align == 'C')
             x0 += room / 2;
     }
-    if (position)
+    if (position) {
+        // The first character's overhang reaches into the margin; tab
+        // stops stand where they are.
         x0 -= FR->abcA;
+        bool afterTab = false;
+        for (int32_t i = 1; i <= FR->nTxt; ++i) {
+            TPrintChar& e = FR->Txt[size_t(i)];
+            afterTab = afterTab || e.Ch == ElementCode::Tab;
+            if (afterTab)
+                e.X += FR->abcA;
+        }
+    }
 
     const TLinePositions placed = TLinePositions::Place(&FR->Txt[1], FR->nTxt, x0, j);
     if (FR->DropCommand) {
         // The following lines start where the text after the command does.
         const auto& els = placed.Elements;
         for (size_t i = 0; i < els.size(); ++i) {
-            if (els[i].Ch != ElementCode::DropCapital || FR->Txt[i + 1].X != 1)
+            if (els[i].Ch != ElementCode::DropCapital || els[i].P != 1)
                 continue;
             for (size_t k = i + 1; k < els.size(); ++k)
                 if (els[k].Ch > ' ') {

@@ -51,18 +51,16 @@ TLinePositions TLinePositions::Place(const TPrintChar* txt, int32_t n, int32_t x
     }
     offset[size_t(n)] = off;
     for (int32_t i = 0; i < n; ++i)
-        if (txt[i].Ch != ElementCode::RightToLeft)
-            out.Elements[size_t(i)].X = x0 + txt[i].X + offset[size_t(i)];
+        out.Elements[size_t(i)].X = x0 + txt[i].X + offset[size_t(i)];
     // Right-to-left runs: each item sits mirrored between the run's ends.
     for (int32_t i = 0; i < n; ++i) {
-        if (txt[i].Ch != ElementCode::RightToLeft || txt[i].X < 0)
+        if (txt[i].Ch != ElementCode::RightToLeft || txt[i].P == -2)
             continue;
         int32_t end = i + 1;
-        while (end < n && !(txt[end].Ch == ElementCode::RightToLeft && txt[end].X < 0))
+        while (end < n && !(txt[end].Ch == ElementCode::RightToLeft && txt[end].P == -2))
             ++end;
-        const int32_t start = x0 + txt[i].W + offset[size_t(i)];
-        const int32_t stop = x0 + (txt[i].X - txt[i].W) + offset[size_t(end)];
-        out.Elements[size_t(i)].X = start;
+        const int32_t start = out.Elements[size_t(i)].X;
+        const int32_t stop = x0 + txt[i].P + offset[size_t(end)];
         for (int32_t k = i + 1; k < end; ++k) {
             TPrintChar& e = out.Elements[size_t(k)];
             e.X = start + stop - e.X - e.W;

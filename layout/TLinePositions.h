@@ -22,8 +22,8 @@ struct TLinePositions {
     std::vector<bool> RightToLeft;
 
     // txt[0..n) laid out from the line's start: moves them to x0, adds the
-    // justification and mirrors right-to-left runs (a run's start element
-    // carries its start x in W and start + end in X once closed).
+    // justification and mirrors right-to-left runs (closed: a run start's
+    // P holds the run's end x).
     static TLinePositions Place(const TPrintChar* txt, int32_t n, int32_t x0, const TJustification& j);
 
     // One caret entry per character, object, field, drop capital, hidden
