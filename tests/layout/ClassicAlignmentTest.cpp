@@ -132,5 +132,8 @@ TEST(ClassicAlignment, FirstLineIndent)
     EXPECT_EQ(lines[0][0].second + f.Abc('a').A - lines[1][0].second - f.Abc('c').A, 20000);
     TAlignFixture r("aaaa bbbb cccc", 'R');
     r.Para().Einzug = 20;
-    EXPECT_EQ(r.InkEnd(r.Chars()[0]), 212000);  // the indent does not move right-aligned text
+    // Right-aligned, the indent keeps the first line off the right margin.
+    const auto rl = r.Chars();
+    EXPECT_EQ(r.InkEnd(rl[0]), 212000 - 20000);
+    EXPECT_EQ(r.InkEnd(rl[1]), 212000);
 }
