@@ -58,8 +58,11 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
     TDeviceContext dc(target, FContext.Context().Global<TFontStore>());
     SetUpLogicalUnits(dc);
     TTextStatus ts;
-    ts.ActPos = 1;
+    ts.ActPos = s.StartPos;
+    ts.Flg = s.StartFlg;
+    ts.nKZeile = s.StartKZeile;
     ts.PosLastSchr = -1;
+    ts.PosBerSchr = -1;
     ts.Absatz = true;
     std::vector<TLine> lines;
     for (int guard = 0; ts.ActPos <= FPart->PosLast() - 5 && guard < 10000; ++guard) {

@@ -25,6 +25,9 @@ struct TDumpSettings {
     bool WithCaret = false;  // add the caret entries to each line
     bool WithElements = false;  // add the element list to each line
     int32_t XOffset = 0;     // tenths of a millimetre; negative: mirrored page
+    int32_t StartPos = 1;    // where the first line starts
+    TTextFlags StartFlg;     // the areas open there
+    int32_t StartKZeile = 0; // the chapter line counter there
 };
 
 // A test part over marked-up content (the frame is added) with a paragraph
