@@ -1184,12 +1184,12 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
     if (FR->NoUmbruch && !FR->NextAbsatz)
         FTS.MaxUmbruch = -FTS.MaxUmbruch;
     const bool position = (FFlags & PrintFlags::Position) != 0;
-    if (position) {
+    if (position)
         TrimTrailing();
-        FR->PBreite -= FR->abcA + FR->abcC;
-    }
     if (FR->nRTL >= 0)
         CloseRightToLeft();
+    if (position)
+        FR->PBreite -= FR->abcA + FR->abcC;
 
     const int32_t zeile = DeciPtField(FPara.Zeile);
     const int32_t fixed = DeciPtToFine(std::abs(zeile));

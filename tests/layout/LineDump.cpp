@@ -65,7 +65,9 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
     ts.PosBerSchr = -1;
     ts.Absatz = true;
     std::vector<TLine> lines;
-    for (int guard = 0; ts.ActPos <= FPart->PosLast() - 5 && guard < 10000; ++guard) {
+    // The first line is laid out wherever it starts, so that tests can start
+    // at or beyond the part's end.
+    for (int guard = 0; (guard == 0 || ts.ActPos <= FPart->PosLast() - 5) && guard < 10000; ++guard) {
         TLine line{ts.ActPos, 0, 0, 0, 0, 0, 0, {}, {}, {}};
         TLineResult r;
         PrintLine(dc, *FPart, FFormat, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags,
