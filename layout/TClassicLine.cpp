@@ -418,6 +418,10 @@ void TClassicLine::ProcessEscape()
         SetBreak(after, 1);
         return;
     case '-': {
+        if (Byte(after) == 0xC2 && Byte(after + 1) == 0x85) {
+            character('-');  // before a line break the hyphen is always shown
+            return;
+        }
         const int32_t w = Font().Advance('-') + Font().Wide;
         if (FR->UBreite - w >= 1) {
             FR->UmbruchChar = TPrintChar{FR->PBreite, p + 1, u'-', w};
@@ -618,6 +622,14 @@ bool TClassicLine::MakeDropCapital(char32_t c, int32_t last)
     FR->Txt[size_t(FR->nTxt)].W = x;
     FR->DropCapX = x;
     FR->DropCapY = ClampToInt(int64_t(dropH) - zeile);
+    TDropCapGlyph& glyph = FR->DropCapGlyph;
+    glyph.C = c;
+    glyph.Proz = RoundHalfEven(100 * scale);
+    glyph.OffsY = ClampToInt(int64_t(dropH) + drop.IntLeading - drop.Ascent -
+                             RoundHalfEven((double(h) - box.YMax) * scale));
+    glyph.OffsX = -RoundHalfEven(box.XMin * scale);
+    if (FParaSchrift.SchriftIsRTL())
+        glyph.OffsX -= RoundHalfEven((double(box.XMax) - box.XMin) * scale);
     FR->PBreite += x;
     FR->UBreite -= x;
     FR->DropCapX += FineOfTmm(FPara.Einzug);
@@ -1299,6 +1311,7 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
         laid->X0 = x0;
         laid->FirstInnerMargin = FR->FirstInner;
         laid->FirstOuterMargin = FR->FirstOuter;
+        laid->DropCap = FR->DropCapGlyph;
     }
 }
 

@@ -72,6 +72,7 @@ private:
         int32_t nRTL = -1;
         // Drop capital made on this line, or the "drop" command's depth.
         int32_t DropCapX = 0, DropCapY = 0;
+        TDropCapGlyph DropCapGlyph;
         bool DropCommand = false;
         int32_t DropCommandY = 0;
         // Reading state: restored with the record at a break.

@@ -15,6 +15,16 @@ struct TTabEntry {
     char T = 0;
 };
 
+// The drop capital a line makes: its character, the offset of its glyph
+// from the cursor and the baseline (fine units), its size in per cent of
+// its font (0: none on the line).
+struct TDropCapGlyph {
+    char32_t C = 0;
+    int32_t OffsX = 0;
+    int32_t OffsY = 0;
+    int32_t Proz = 0;
+};
+
 // A laid-out line as the drawing side takes it: the elements with their
 // final x (fine units from the device's left edge: line start, alignment
 // and justification applied), the tab gaps, and the first inner and outer
@@ -25,4 +35,5 @@ struct TLaidOutLine {
     int32_t X0 = 0;
     int32_t FirstInnerMargin = -1;
     int32_t FirstOuterMargin = -1;
+    TDropCapGlyph DropCap;
 };

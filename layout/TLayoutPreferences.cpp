@@ -1,5 +1,7 @@
 #include "layout/TLayoutPreferences.h"
 
+#include "core/TQRXIniFile.h"
+
 bool TLayoutPreferences::ShowsCommandClass(char letter) const
 {
     switch (letter) {
@@ -10,4 +12,12 @@ bool TLayoutPreferences::ShowsCommandClass(char letter) const
     case 't': return ShowXml;
     default: return !ShowNone;
     }
+}
+
+void TLayoutPreferences::Read(TQRXIniFile& ini)
+{
+    const QString section = QStringLiteral("Preferences");
+    TabStops = ini.ReadInteger(section, QStringLiteral("Tab-stops"), TabStops);
+    UnderlineCapitals = ini.ReadBool(section, QStringLiteral("UnderlineCapitals"), UnderlineCapitals);
+    DrawObjects = ini.ReadBool(section, QStringLiteral("DrawObjects"), DrawObjects);
 }

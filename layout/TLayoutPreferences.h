@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class TQRXIniFile;
+
 // The preferences the line layout reads, kept by the main window and set
 // from the settings at start; tests set them directly. One global object
 // of the application context.
@@ -19,4 +21,7 @@ struct TLayoutPreferences {
     // beyond a metre, falls back to 10 mm.
     int32_t EffectiveTabStops() const { return TabStops > 0 && TabStops <= 10000 ? TabStops : 100; }
     bool ShowsCommandClass(char letter) const;
+    // Takes "Tab-stops", "UnderlineCapitals" and "DrawObjects" of section
+    // "Preferences"; missing values keep what is set.
+    void Read(TQRXIniFile& ini);
 };

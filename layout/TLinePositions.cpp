@@ -42,12 +42,15 @@ TLinePositions TLinePositions::Place(const TPrintChar* txt, int32_t n, int32_t x
     for (int32_t i = 0; i < n; ++i) {
         offset[size_t(i)] = off;
         const uint16_t ch = txt[i].Ch;
-        if (ch == ElementCode::ExpandingSpace)
-            off += j.PerExtSpace;
-        else if (ch == ' ')
+        if (ch == ElementCode::ExpandingSpace) {
+            // The control glyph's twin of an expanding space takes no room.
+            if (i == 0 || txt[i - 1].Ch != ElementCode::ExpandingSpace)
+                off += j.PerExtSpace;
+        } else if (ch == ' ') {
             off += j.PerSpace;
-        else if (ch > ' ' && !IsLowSurrogate(ch) && !IsCombining(txt[i]))
+        } else if (ch > ' ' && !IsLowSurrogate(ch) && !IsCombining(txt[i])) {
             off += j.PerChar;
+        }
     }
     offset[size_t(n)] = off;
     for (int32_t i = 0; i < n; ++i)

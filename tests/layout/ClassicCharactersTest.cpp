@@ -245,3 +245,22 @@ TEST(ClassicCharacters, LineOfZeroWidthElementsEndsAt1004)
     EXPECT_LE(most, 1004u);
     EXPECT_EQ(f.LineTexts({1, 0, 0}).join(""), QString::fromUtf8(text + "|"));
 }
+
+TEST(ClassicCharacters, SoftHyphenBeforeALineBreakIsShown)
+{
+    TCharFixture before("ab^-\xC2\x85" "cd");
+    EXPECT_EQ(before.Text({1, 0, 0}), "ab- cd ");  // the line break lays out as a space
+    EXPECT_EQ(before.LineTexts({1, 0, 0}).size(), 2);
+    TCharFixture inside("ab^-cd");
+    EXPECT_EQ(inside.Text({1, 0, 0}), "abcd ");
+}
+
+TEST(ClassicCharacters, ShownExpandingSpaceTakesItsRoomOnce)
+{
+    TCharFixture shown("aa^@bb");
+    shown.Para().Align = 'A';
+    TCharFixture plain("aa^@bb");
+    plain.Para().Align = 'A';
+    const TDumpSettings controls{1, 0, PrintFlags::Position | PrintFlags::ShowControls};
+    EXPECT_EQ(shown.Chars(controls)[0][2].X, plain.Chars()[0][2].X);
+}

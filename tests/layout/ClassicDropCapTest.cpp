@@ -6,6 +6,7 @@
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,12 @@ TEST(ClassicDropCap, ThreeLinesKeepTheDropWidthUntilItsHeightIsCovered)
     EXPECT_EQ(states[1].DropCap.y(), height - 2 * Line12pt - 8467);
     ASSERT_GT(states[1].DropCap.y(), 0);
     ASSERT_LE(states[2].DropCap.y(), 0);
+
+    // Its glyph is scaled from its black box to the drop height.
+    const TGlyphBox box = font.GetGlyphMetrics('L');
+    EXPECT_EQ(lines[0].DropCap.C, U'L');
+    EXPECT_EQ(lines[0].DropCap.Proz, int32_t(std::nearbyint(100.0 * height / (box.YMax - box.YMin))));
+    EXPECT_EQ(lines[1].DropCap.Proz, 0);
 
     const std::vector<int32_t> starts = f.InkStarts();
     EXPECT_EQ(starts[1], width);

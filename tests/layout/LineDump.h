@@ -26,7 +26,7 @@ struct TDumpSettings {
     bool WithElements = false;  // add the element list to each line
     int32_t XOffset = 0;     // tenths of a millimetre; negative: mirrored page
     int32_t StartPos = 1;    // where the first line starts
-    TTextFlags StartFlg;     // the areas open there
+    TTextFlags StartFlg{};   // the areas open there
     int32_t StartKZeile = 0; // the chapter line counter there
 };
 
