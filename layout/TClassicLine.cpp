@@ -46,10 +46,11 @@ int32_t FineOfTmm(int32_t v)
     return TmmToFine(TmmField(v));
 }
 
-// Line spacing and paragraph spacing likewise, within 10000 points.
+// Line spacing and paragraph spacing likewise, within 800 points (the
+// conversion to fine units keeps 32 bits up to about 845 points).
 int32_t DeciPtField(int32_t v)
 {
-    return std::clamp(SetOr0(v), -100000, 100000);
+    return std::clamp(SetOr0(v), -8000, 8000);
 }
 
 int32_t ClampToInt(int64_t v)

@@ -264,3 +264,24 @@ TEST(ClassicCharacters, ShownExpandingSpaceTakesItsRoomOnce)
     const TDumpSettings controls{1, 0, PrintFlags::Position | PrintFlags::ShowControls};
     EXPECT_EQ(shown.Chars(controls)[0][2].X, plain.Chars()[0][2].X);
 }
+
+TEST(ClassicCharacters, DamagedFontSizesStayWithinBounds)
+{
+    struct { int32_t size, wide, pos; } cases[] = {
+        {INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MIN + 2, INT32_MIN + 2, INT32_MIN + 2}, {0, 0, 0}, {-5, 100000, -100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        QByteArray text = "ab cd";
+        for (int i = 0; i < 1200; ++i)
+            text += ' ';
+        text += "ef";
+        TCharFixture f(text);
+        f.Para().Schrift.Size = c.size;
+        f.Para().Schrift.Wide = c.wide;
+        f.Para().Schrift.Pos = c.pos;
+        f.Para().Zeile = 0;
+        f.Para().Align = 'A';
+        EXPECT_EQ(f.LineTexts(Positioned).join(""), QString::fromUtf8(text + "|"));
+    }
+}
