@@ -1188,6 +1188,43 @@ void TClassicLine::CloseTabGap(TTabEntry& entry, int32_t glyphIndex)
 
 void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine* laid)
 {
+    CutAtBreak();
+    int32_t height = 0, descent = 0;
+    LineHeight(height, descent);
+    result.H = SpaceBefore() + height + SpaceAfter();
+    const bool breakMark = FR->NextAbsatz && (FPara.Seitenumbruch == 1 || FPara.SpaltenUmbruch == 1);
+    if (!Ansicht::IsDeviceOutput(FModus) && (FR->Abschnitt || breakMark))
+        result.H += 30000;
+    result.Descent = descent;
+
+    int32_t room = 0;
+    const int32_t xMargin = StartX(room);
+    int32_t x0 = xMargin;
+    if (FParaSchrift.SchriftIsRTL() && FDropCapYIn > 0)
+        x0 -= FTS.DropCap.x();
+    const TJustification j = Align(x0, room);
+    if ((FFlags & PrintFlags::Position) != 0)
+        KeepOverhangs(x0);
+    const TLinePositions placed = TLinePositions::Place(&FR->Txt[1], FR->nTxt, x0, j);
+    if (FR->DropCommand)
+        PlaceDropCommand(placed, xMargin);
+    WriteBack(height, descent);
+    if (caret != nullptr)
+        FillCaret(placed, *caret);
+    if (laid != nullptr) {
+        laid->Elements = placed.Elements;
+        laid->Tabs = FR->Tabs;
+        laid->X0 = x0;
+        laid->FirstInnerMargin = FR->FirstInner;
+        laid->FirstOuterMargin = FR->FirstOuter;
+        laid->DropCap = FR->DropCapGlyph;
+    }
+}
+
+// The line breaks at its last opportunity; with positions, trailing items
+// and the outer overhangs leave the width it is aligned by.
+void TClassicLine::CutAtBreak()
+{
     const bool restore = (FR->nChars > 1 && FSaved->nChars > 0) || FR->nTabs > 0;
     if (FR->UBreite < 0 && restore && FSaved->Pos > FStartPos)
         RestoreBreak();
@@ -1203,10 +1240,14 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
         CloseRightToLeft();
     if (position)
         FR->PBreite -= FR->abcA + FR->abcC;
+}
 
+// Fonts decide the height when they reach a line spacing of 0 or more;
+// otherwise the spacing does, with the baseline at 80 % of it.
+void TClassicLine::LineHeight(int32_t& height, int32_t& descent) const
+{
     const int32_t zeile = DeciPtField(FPara.Zeile);
     const int32_t fixed = DeciPtToFine(std::abs(zeile));
-    int32_t height, descent;
     if (zeile >= 0 && FR->MaxOben + FR->MaxUnten >= fixed) {
         height = FR->MaxOben + FR->MaxUnten;
         descent = FR->MaxUnten;
@@ -1214,37 +1255,46 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
         height = fixed;
         descent = height - height * 80 / 100;
     }
-    result.H = SpaceBefore() + height + SpaceAfter();
-    const bool breakMark = FR->NextAbsatz && (FPara.Seitenumbruch == 1 || FPara.SpaltenUmbruch == 1);
-    if (!Ansicht::IsDeviceOutput(FModus) && (FR->Abschnitt || breakMark))
-        result.H += 30000;
-    result.Descent = descent;
+}
 
-    // Start x and alignment.
-    const bool mirrored = FXOffset < 0;
-    int32_t x0, room;
+// The paragraph's start x on the page (the edit view: 5 pixels and a
+// hanging indent in), and the room the line leaves.
+int32_t TClassicLine::StartX(int32_t& room) const
+{
     if (FModus == Ansicht::Edit) {
         const int32_t px5 = PixelToFineX(FDC.Mapping(), 5) - PixelToFineX(FDC.Mapping(), 0);
         const int32_t einzug = FineOfTmm(FPara.Einzug);
-        x0 = px5 + (einzug < 0 ? -einzug : 0);
+        const int32_t x0 = px5 + (einzug < 0 ? -einzug : 0);
         room = FWidth - px5 - x0 - FR->PBreite;
-    } else {
-        const int32_t offset = std::abs(std::clamp(FXOffset, -MaxTmm, MaxTmm));
-        x0 = mirrored ? TmmToFine(offset + TmmField(FPara.Left) - TmmField(FPara.VonRand) - TmmField(FPara.Breite))
-                      : TmmToFine(offset + TmmField(FPara.VonRand) + TmmField(FPara.Left));
-        room = FineOfTmm(FPara.Right) - FineOfTmm(FPara.Left) - FR->PBreite;
+        return x0;
     }
-    const int32_t xMargin = x0;
-    if (FParaSchrift.SchriftIsRTL() && FDropCapYIn > 0)
-        x0 -= FTS.DropCap.x();
-    char align = FPara.Align;
-    switch (align) {
-    case 'I': align = mirrored ? 'R' : 'L'; break;
-    case 'O': align = mirrored ? 'L' : 'R'; break;
-    case 'J': align = mirrored ? 'S' : 'B'; break;
-    case 'P': align = mirrored ? 'B' : 'S'; break;
-    default: break;
+    room = FineOfTmm(FPara.Right) - FineOfTmm(FPara.Left) - FR->PBreite;
+    const int32_t offset = std::abs(std::clamp(FXOffset, -MaxTmm, MaxTmm));
+    if (FXOffset < 0)
+        return TmmToFine(offset + TmmField(FPara.Left) - TmmField(FPara.VonRand) - TmmField(FPara.Breite));
+    return TmmToFine(offset + TmmField(FPara.VonRand) + TmmField(FPara.Left));
+}
+
+// Inner and outer alignments follow the page side.
+char TClassicLine::EffectiveAlignment() const
+{
+    const bool mirrored = FXOffset < 0;
+    switch (FPara.Align) {
+    case 'I': return mirrored ? 'R' : 'L';
+    case 'O': return mirrored ? 'L' : 'R';
+    case 'J': return mirrored ? 'S' : 'B';
+    case 'P': return mirrored ? 'B' : 'S';
+    default: return FPara.Align;
     }
+}
+
+// Moves x0 for right and centred lines, or spreads the room over the
+// expanding spaces, else the spaces, else the character gaps of a justified
+// line (not on a paragraph's last line unless "A", never on a tab line; an
+// overfull line is not squeezed).
+TJustification TClassicLine::Align(int32_t& x0, int32_t room) const
+{
+    char align = EffectiveAlignment();
     if (FStartsParagraph) {
         const int32_t einzug = FineOfTmm(FPara.Einzug);
         room -= einzug;
@@ -1253,67 +1303,66 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
     }
     TJustification j;
     const bool justify = align == 'A' || (!FR->NextAbsatz && (align == 'B' || align == 'D' || align == 'S'));
-    if (justify && FR->nTabs == 0 && room > 0) {
+    if (justify) {
+        if (FR->nTabs > 0 || room <= 0)
+            return j;
         if (FR->nExtSpaces > 0)
             j.PerExtSpace = room / FR->nExtSpaces;
         else if (FR->nSpaces > 0)
             j.PerSpace = room / FR->nSpaces;
         else if (FR->nChars >= 2)
             j.PerChar = room / (FR->nChars - 1);
-    } else if (!justify) {
-        if (align == 'D')
-            align = 'C';
-        else if (align == 'S')
-            align = 'R';
-        if (align == 'R')
-            x0 += room;
-        else if (align == 'C')
-            x0 += room / 2;
+        return j;
     }
-    if (position) {
-        // The first character's overhang reaches into the margin; tab
-        // stops stand where they are.
-        x0 -= FR->abcA;
-        bool afterTab = false;
-        for (int32_t i = 1; i <= FR->nTxt; ++i) {
-            TPrintChar& e = FR->Txt[size_t(i)];
-            afterTab = afterTab || e.Ch == ElementCode::Tab;
-            if (afterTab)
-                e.X += FR->abcA;
-        }
-    }
+    if (align == 'D')
+        align = 'C';
+    else if (align == 'S')
+        align = 'R';
+    if (align == 'R')
+        x0 += room;
+    else if (align == 'C')
+        x0 += room / 2;
+    return j;
+}
 
-    const TLinePositions placed = TLinePositions::Place(&FR->Txt[1], FR->nTxt, x0, j);
-    if (FR->DropCommand) {
-        // The following lines start where the text after the command does.
-        const auto& els = placed.Elements;
-        for (size_t i = 0; i < els.size(); ++i) {
-            if (els[i].Ch != ElementCode::DropCapital || els[i].P != 1)
-                continue;
-            for (size_t k = i + 1; k < els.size(); ++k)
-                if (els[k].Ch > ' ') {
-                    FR->DropCapX = els[k].X - xMargin;
-                    break;
-                }
-        }
+// The first character's overhang reaches into the margin; text after a
+// tab keeps its stop.
+void TClassicLine::KeepOverhangs(int32_t& x0)
+{
+    x0 -= FR->abcA;
+    bool afterTab = false;
+    for (int32_t i = 1; i <= FR->nTxt; ++i) {
+        TPrintChar& e = FR->Txt[size_t(i)];
+        afterTab = afterTab || e.Ch == ElementCode::Tab;
+        if (afterTab)
+            e.X += FR->abcA;
     }
-    WriteBack(height, descent);
-    if (caret != nullptr) {
-        placed.FillCaret(*caret, FStartPos);
-        caret->FMaxX = -1;
-        caret->OffsX = 0;
-        const int32_t fine1000 = PixelToFineX(FDC.Mapping(), 1000) - PixelToFineX(FDC.Mapping(), 0);
-        caret->UHR2Px = fine1000 != 0 ? 1000.0 / fine1000 : 1.0;
-        caret->RTL = FParaSchrift.SchriftIsRTL();
+}
+
+// After a "drop" command the following lines start where the text after
+// the command does, measured from the paragraph's margin.
+void TClassicLine::PlaceDropCommand(const TLinePositions& placed, int32_t xMargin)
+{
+    const std::vector<TPrintChar>& els = placed.Elements;
+    for (size_t i = 0; i < els.size(); ++i) {
+        if (els[i].Ch != ElementCode::DropCapital || els[i].P != 1)
+            continue;
+        for (size_t k = i + 1; k < els.size(); ++k)
+            if (els[k].Ch > ' ') {
+                FR->DropCapX = els[k].X - xMargin;
+                break;
+            }
     }
-    if (laid != nullptr) {
-        laid->Elements = placed.Elements;
-        laid->Tabs = FR->Tabs;
-        laid->X0 = x0;
-        laid->FirstInnerMargin = FR->FirstInner;
-        laid->FirstOuterMargin = FR->FirstOuter;
-        laid->DropCap = FR->DropCapGlyph;
-    }
+}
+
+void TClassicLine::FillCaret(const TLinePositions& placed, TCaretZeile& caret) const
+{
+    placed.FillCaret(caret, FStartPos);
+    caret.FMaxX = -1;
+    caret.OffsX = 0;
+    const int32_t fine1000 = PixelToFineX(FDC.Mapping(), 1000) - PixelToFineX(FDC.Mapping(), 0);
+    caret.UHR2Px = fine1000 != 0 ? 1000.0 / fine1000 : 1.0;
+    caret.RTL = FParaSchrift.SchriftIsRTL();
 }
 
 // The line breaks at its last opportunity; a soft hyphen recorded there is

@@ -6,6 +6,7 @@
 #include "core/TTextFlags.h"
 #include "layout/PrintLine.h"
 #include "layout/TLaidOutLine.h"
+#include "layout/TLinePositions.h"
 #include "layout/TPrintChar.h"
 
 #include <QByteArray>
@@ -143,6 +144,14 @@ private:
 
     // Line end.
     void EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine* laid);
+    void CutAtBreak();
+    void LineHeight(int32_t& height, int32_t& descent) const;
+    int32_t StartX(int32_t& room) const;
+    char EffectiveAlignment() const;
+    TJustification Align(int32_t& x0, int32_t room) const;
+    void KeepOverhangs(int32_t& x0);
+    void PlaceDropCommand(const TLinePositions& placed, int32_t xMargin);
+    void FillCaret(const TLinePositions& placed, TCaretZeile& caret) const;
     void RestoreBreak();
     void TrimTrailing();
     void CloseRightToLeft();

@@ -40,7 +40,7 @@ struct TTabFixture : TLayoutFixture {
 
 }  // namespace
 
-TEST(ClassicTabs, DefaultStopsFollowThePreference)
+TEST(TClassicLine, DefaultStopsFollowThePreference)
 {
     struct { const char* name; int32_t preference; QByteArray text; int32_t n, x; } cases[] = {
         {"10 mm by default", 100, "a\tb", 1, 100000},
@@ -58,7 +58,7 @@ TEST(ClassicTabs, DefaultStopsFollowThePreference)
     }
 }
 
-TEST(ClassicTabs, ParagraphStopsAndTheirKinds)
+TEST(TClassicLine, ParagraphStopsAndTheirKinds)
 {
     struct { const char* name; std::vector<TTab> stops; QByteArray text; int32_t n, x; } cases[] = {
         {"left stop", {{50, 'L', 0}}, "a\tb", 1, 50000},
@@ -78,7 +78,7 @@ TEST(ClassicTabs, ParagraphStopsAndTheirKinds)
     }
 }
 
-TEST(ClassicTabs, RightStopEndsTheBlackBoxOfTheTextOnIt)
+TEST(TClassicLine, RightStopEndsTheBlackBoxOfTheTextOnIt)
 {
     for (int32_t stop : {150, 300}) {  // inside and beyond the right margin
         SCOPED_TRACE(stop);
@@ -90,7 +90,7 @@ TEST(ClassicTabs, RightStopEndsTheBlackBoxOfTheTextOnIt)
     }
 }
 
-TEST(ClassicTabs, CentredTextThatWouldPassTheMarginEndsAtIt)
+TEST(TClassicLine, CentredTextThatWouldPassTheMarginEndsAtIt)
 {
     TTabFixture f("a\tbbbbbbbb");
     f.AddStop(200, 'C');
@@ -100,7 +100,7 @@ TEST(ClassicTabs, CentredTextThatWouldPassTheMarginEndsAtIt)
     EXPECT_EQ(f.LineTexts({}).size(), 1);
 }
 
-TEST(ClassicTabs, FillOneClosesTheGapByWideningTheTextBefore)
+TEST(TClassicLine, FillOneClosesTheGapByWideningTheTextBefore)
 {
     TTabFixture f("aa bb\tcc");
     f.AddStop(150, 'L', 1);
@@ -119,14 +119,14 @@ TEST(ClassicTabs, FillOneClosesTheGapByWideningTheTextBefore)
     EXPECT_EQ(dotted[0].Tabs[0].R, 150000);
 }
 
-TEST(ClassicTabs, TabInARightToLeftFontIsOnlyABreak)
+TEST(TClassicLine, TabInARightToLeftFontIsOnlyABreak)
 {
     TTabFixture f("aaaa\tbbbbbbbb");
     f.Para().Schrift.SetFontStyle(TSchrift::fsRTL, true);
     EXPECT_EQ(f.LineTexts({}), QStringList({"aaaa\t", "bbbbbbbb|"}));
 }
 
-TEST(ClassicTabs, DamagedStopsStayWithinBounds)
+TEST(TClassicLine, DamagedStopsStayWithinBounds)
 {
     for (int32_t x : {INT32_MAX, INT32_MIN + 1, 0x7FFFFFF0}) {
         SCOPED_TRACE(x);

@@ -48,7 +48,7 @@ struct TAlignFixture : TLayoutFixture {
 
 }  // namespace
 
-TEST(ClassicAlignment, LettersOnPlainAndMirroredPages)
+TEST(TClassicLine, LettersOnPlainAndMirroredPages)
 {
     // One short last line; the page starts 100 mm in either way.
     enum { Left, Right, Centre };
@@ -70,7 +70,7 @@ TEST(ClassicAlignment, LettersOnPlainAndMirroredPages)
     }
 }
 
-TEST(ClassicAlignment, RightAndCentreMeasureTheBlackBoxes)
+TEST(TClassicLine, RightAndCentreMeasureTheBlackBoxes)
 {
     TAlignFixture right("aa bb   ", 'R');
     const auto line = right.Chars().at(0);
@@ -81,7 +81,7 @@ TEST(ClassicAlignment, RightAndCentreMeasureTheBlackBoxes)
     EXPECT_LE(std::abs(inkStart - (212000 - centre.InkEnd(c))), 1);
 }
 
-TEST(ClassicAlignment, JustifiedLinesSpreadTheRoomOverTheirSpaces)
+TEST(TClassicLine, JustifiedLinesSpreadTheRoomOverTheirSpaces)
 {
     const QByteArray text = "aa bb cc dd ee";
     TAlignFixture left(text, 'L');
@@ -102,7 +102,7 @@ TEST(ClassicAlignment, JustifiedLinesSpreadTheRoomOverTheirSpaces)
     EXPECT_EQ(all.InkEnd(a[1]), 212000);  // "A" stretches the last line too
 }
 
-TEST(ClassicAlignment, ExpandingSpaceTakesAllTheRoom)
+TEST(TClassicLine, ExpandingSpaceTakesAllTheRoom)
 {
     TAlignFixture left("aa bb^@cc", 'L');
     TAlignFixture justified("aa bb^@cc", 'A');
@@ -112,7 +112,7 @@ TEST(ClassicAlignment, ExpandingSpaceTakesAllTheRoom)
     EXPECT_EQ(justified.InkEnd(j), 212000);
 }
 
-TEST(ClassicAlignment, WithoutSpacesTheRoomGoesBetweenCharacters)
+TEST(TClassicLine, WithoutSpacesTheRoomGoesBetweenCharacters)
 {
     TAlignFixture f("abcdefghijklm", 'B');
     const auto lines = f.Chars();
@@ -123,7 +123,7 @@ TEST(ClassicAlignment, WithoutSpacesTheRoomGoesBetweenCharacters)
     EXPECT_EQ(lines[0][9].second - lines[0][8].second, step);
 }
 
-TEST(ClassicAlignment, FirstLineIndent)
+TEST(TClassicLine, FirstLineIndent)
 {
     TAlignFixture f("aaaa bbbb cccc", 'L');
     f.Para().Einzug = 20;

@@ -65,7 +65,7 @@ int32_t CountCode(const TLaidOutLine& line, uint16_t code)
 
 }  // namespace
 
-TEST(ClassicCharacters, RightToLeftRunIsMirroredBetweenItsEnds)
+TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
 {
     TCharFixture f("ab" + RightToLeft("cd") + "ef");
     const auto chars = f.Chars()[0];
@@ -87,7 +87,7 @@ TEST(ClassicCharacters, RightToLeftRunIsMirroredBetweenItsEnds)
     EXPECT_EQ(caret.Pos[2].Flg & 1, 0);
 }
 
-TEST(ClassicCharacters, RightToLeftRunsFollowFontChangesAndTheBreak)
+TEST(TClassicLine, RightToLeftRunsFollowFontChangesAndTheBreak)
 {
     // Closed and reopened with nothing between: one run.
     TCharFixture joined("ab" + RightToLeft("cd") + RightToLeft("ef") + "g");
@@ -109,7 +109,7 @@ TEST(ClassicCharacters, RightToLeftRunsFollowFontChangesAndTheBreak)
     EXPECT_GT(second[0].X, second[1].X);
 }
 
-TEST(ClassicCharacters, PageOffsetAndMirroredPages)
+TEST(TClassicLine, PageOffsetAndMirroredPages)
 {
     TCharFixture f("aa");
     f.Para().VonRand = 100;
@@ -122,7 +122,7 @@ TEST(ClassicCharacters, PageOffsetAndMirroredPages)
     EXPECT_EQ(f.Chars(mirrored)[0][0].X + a, TmmToFine(1000 - 100 - 300));
 }
 
-TEST(ClassicCharacters, GreekPoetryHangsOpeningQuotesAndBreathingCapitals)
+TEST(TClassicLine, GreekPoetryHangsOpeningQuotesAndBreathingCapitals)
 {
     TCharFixture quote("\"abc");
     quote.Para().GreekPoetry = 1;
@@ -146,7 +146,7 @@ TEST(ClassicCharacters, GreekPoetryHangsOpeningQuotesAndBreathingCapitals)
     EXPECT_EQ(plain.Chars(measured)[0][0].X, 0);
 }
 
-TEST(ClassicCharacters, KerningOnlyBetweenNeighbouringCharacters)
+TEST(TClassicLine, KerningOnlyBetweenNeighbouringCharacters)
 {
     const auto gap = [](const QByteArray& text, uint32_t flags) {
         TCharFixture f(text, "Liberation Serif");
@@ -163,7 +163,7 @@ TEST(ClassicCharacters, KerningOnlyBetweenNeighbouringCharacters)
     EXPECT_EQ(gap("AX", PrintFlags::Position), font.Advance('A'));    // no pair
 }
 
-TEST(ClassicCharacters, CapitalsAndSmallCapitals)
+TEST(TClassicLine, CapitalsAndSmallCapitals)
 {
     struct { const char* name; QByteArray text; uint32_t style; int32_t lang; QString want; } cases[] = {
         {"capitals", "abc", TSchrift::fsCaps, 1031, "ABC|"},
@@ -199,7 +199,7 @@ TEST(ClassicCharacters, CapitalsAndSmallCapitals)
     EXPECT_EQ(typed.Text({1, 0, 0}), "ABC ");
 }
 
-TEST(ClassicCharacters, SupplementaryCharacterIsTwoElementsAndOneCaretEntry)
+TEST(TClassicLine, SupplementaryCharacterIsTwoElementsAndOneCaretEntry)
 {
     TCharFixture f("a\xF0\x9D\x84\x9E" "b");
     const auto chars = f.Chars({1, 0, 0})[0];
@@ -214,7 +214,7 @@ TEST(ClassicCharacters, SupplementaryCharacterIsTwoElementsAndOneCaretEntry)
     EXPECT_EQ(caret.Pos[3].FA, 6);
 }
 
-TEST(ClassicCharacters, StartAtOrBeyondThePartEndLaysOutNothing)
+TEST(TClassicLine, StartAtOrBeyondThePartEndLaysOutNothing)
 {
     TCharFixture f("ab");
     const int32_t end = f.Part().PosLast() - 5;
@@ -230,7 +230,7 @@ TEST(ClassicCharacters, StartAtOrBeyondThePartEndLaysOutNothing)
     }
 }
 
-TEST(ClassicCharacters, LineOfZeroWidthElementsEndsAt1004)
+TEST(TClassicLine, LineOfZeroWidthElementsEndsAt1004)
 {
     QByteArray text = "a";
     for (int i = 0; i < 1500; ++i)
@@ -246,7 +246,7 @@ TEST(ClassicCharacters, LineOfZeroWidthElementsEndsAt1004)
     EXPECT_EQ(f.LineTexts({1, 0, 0}).join(""), QString::fromUtf8(text + "|"));
 }
 
-TEST(ClassicCharacters, SoftHyphenBeforeALineBreakIsShown)
+TEST(TClassicLine, SoftHyphenBeforeALineBreakIsShown)
 {
     TCharFixture before("ab^-\xC2\x85" "cd");
     EXPECT_EQ(before.Text({1, 0, 0}), "ab- cd ");  // the line break lays out as a space
@@ -255,7 +255,7 @@ TEST(ClassicCharacters, SoftHyphenBeforeALineBreakIsShown)
     EXPECT_EQ(inside.Text({1, 0, 0}), "abcd ");
 }
 
-TEST(ClassicCharacters, ShownExpandingSpaceTakesItsRoomOnce)
+TEST(TClassicLine, ShownExpandingSpaceTakesItsRoomOnce)
 {
     TCharFixture shown("aa^@bb");
     shown.Para().Align = 'A';
@@ -265,7 +265,7 @@ TEST(ClassicCharacters, ShownExpandingSpaceTakesItsRoomOnce)
     EXPECT_EQ(shown.Chars(controls)[0][2].X, plain.Chars()[0][2].X);
 }
 
-TEST(ClassicCharacters, DamagedFontSizesStayWithinBounds)
+TEST(TClassicLine, DamagedFontSizesStayWithinBounds)
 {
     struct { int32_t size, wide, pos; } cases[] = {
         {INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MIN + 2, INT32_MIN + 2, INT32_MIN + 2}, {0, 0, 0}, {-5, 100000, -100000},

@@ -58,7 +58,7 @@ const TPrintChar* FindCode(const TLaidOutLine& line, uint16_t code)
 
 }  // namespace
 
-TEST(ClassicDropCap, ThreeLinesKeepTheDropWidthUntilItsHeightIsCovered)
+TEST(TClassicLine, ThreeLinesKeepTheDropWidthUntilItsHeightIsCovered)
 {
     TDropFixture f(Text);
     const std::vector<TLaidOutLine> lines = f.Lines(f.Settings);
@@ -97,7 +97,7 @@ TEST(ClassicDropCap, ThreeLinesKeepTheDropWidthUntilItsHeightIsCovered)
     EXPECT_EQ(counted, std::vector<int32_t>({0, 1, 2, 0}));
 }
 
-TEST(ClassicDropCap, FollowingLinesStartUnderTheIndentedFirstLine)
+TEST(TClassicLine, FollowingLinesStartUnderTheIndentedFirstLine)
 {
     TDropFixture f(Text);
     f.Para().Einzug = 30;
@@ -109,7 +109,7 @@ TEST(ClassicDropCap, FollowingLinesStartUnderTheIndentedFirstLine)
     EXPECT_EQ(f.InkStarts()[1], drop->W + 30000);
 }
 
-TEST(ClassicDropCap, NoneInTheEditViewOrForAParagraphThatHasNone)
+TEST(TClassicLine, NoneInTheEditViewOrForAParagraphThatHasNone)
 {
     TDropFixture edit(Text);
     TDumpSettings s{0, 600000, PrintFlags::Position};
@@ -121,7 +121,7 @@ TEST(ClassicDropCap, NoneInTheEditViewOrForAParagraphThatHasNone)
     EXPECT_EQ(none.InkStarts()[1], 0);
 }
 
-TEST(ClassicDropCap, NewParagraphWithItsOwnDropEndsTheOldOne)
+TEST(TClassicLine, NewParagraphWithItsOwnDropEndsTheOldOne)
 {
     TDropFixture f("Ab\r\n" + Text);
     const std::vector<TLaidOutLine> lines = f.Lines(f.Settings);
@@ -130,7 +130,7 @@ TEST(ClassicDropCap, NewParagraphWithItsOwnDropEndsTheOldOne)
     EXPECT_EQ(f.States(f.Settings)[1].nDropCapLines, 1);  // counted while the first was active
 }
 
-TEST(ClassicDropCap, DropCommandIndentsBelowTheTextBeforeIt)
+TEST(TClassicLine, DropCommandIndentsBelowTheTextBeforeIt)
 {
     TDropFixture f("AB{Q\\drop\\Q}cd ef gh ij kl mn op qr st uv wx yz ab cd ef gh ij kl mn", 0);
     f.Para().Right = 300;
@@ -153,7 +153,7 @@ TEST(ClassicDropCap, DropCommandIndentsBelowTheTextBeforeIt)
     EXPECT_EQ(starts[2], 0);
 }
 
-TEST(ClassicDropCap, DamagedSizesStayWithinBounds)
+TEST(TClassicLine, DamagedSizesStayWithinBounds)
 {
     for (int32_t lines : {INT32_MAX, -5, 1}) {
         for (int32_t zeile : {INT32_MIN + 2, INT32_MAX, 0}) {

@@ -31,7 +31,7 @@ const TDumpSettings Edit{0, 500000, PrintFlags::Position};
 
 }  // namespace
 
-TEST(ClassicAreas, MarginTextTakesNoRoomInTheMadeUpView)
+TEST(TClassicLine, MarginTextTakesNoRoomInTheMadeUpView)
 {
     TAreaFixture plain("aabbcc");
     TAreaFixture margins("aa{Ix\\inner\\I}bb{Oy\\outer\\O}cc{Iz\\again\\I}");
@@ -46,7 +46,7 @@ TEST(ClassicAreas, MarginTextTakesNoRoomInTheMadeUpView)
     EXPECT_EQ(measured[0].FirstOuterMargin, -1);
 }
 
-TEST(ClassicAreas, MarginTextIsInlineInTheEditViewAndInItsOwnColumn)
+TEST(TClassicLine, MarginTextIsInlineInTheEditViewAndInItsOwnColumn)
 {
     TAreaFixture f("aa{Ix\\in\\I}bb");
     EXPECT_TRUE(f.FirstLine(Edit).contains(":i ")) << f.FirstLine(Edit).toStdString();
@@ -56,7 +56,7 @@ TEST(ClassicAreas, MarginTextIsInlineInTheEditViewAndInItsOwnColumn)
     EXPECT_EQ(lines[0].FirstInnerMargin, -1);
 }
 
-TEST(ClassicAreas, MissingClosingRunsToThePartEnd)
+TEST(TClassicLine, MissingClosingRunsToThePartEnd)
 {
     TAreaFixture f("aa{Ix\\never closed\r\nbb cc");
     const QStringList lines = f.LineTexts(MadeUp);
@@ -64,7 +64,7 @@ TEST(ClassicAreas, MissingClosingRunsToThePartEnd)
     EXPECT_EQ(f.FirstLine(MadeUp).count(QRegularExpression(":[a-z]")), 2);
 }
 
-TEST(ClassicAreas, LineStartingInsideMarginTextGoesOnAfterIt)
+TEST(TClassicLine, LineStartingInsideMarginTextGoesOnAfterIt)
 {
     TAreaFixture f("{Ix\\mm mm\\I}bb");
     TDumpSettings s = MadeUp;
@@ -77,7 +77,7 @@ TEST(ClassicAreas, LineStartingInsideMarginTextGoesOnAfterIt)
     EXPECT_FALSE(f.FirstLine(s).contains(":m"));
 }
 
-TEST(ClassicAreas, CommandsShownByTheirClassInTheEditView)
+TEST(TClassicLine, CommandsShownByTheirClassInTheEditView)
 {
     struct { const char* name; QByteArray text; bool html, none; QString want; } cases[] = {
         {"class on: in brackets", "a{Q\\hx\\Q}b", true, false, "a[hxb"},
@@ -104,7 +104,7 @@ TEST(ClassicAreas, CommandsShownByTheirClassInTheEditView)
     EXPECT_EQ(made.FirstLine(MadeUp).count(QRegularExpression(":[a-z]")), 2);  // hidden outside the edit view
 }
 
-TEST(ClassicAreas, ChapterLineCommands)
+TEST(TClassicLine, ChapterLineCommands)
 {
     struct { QByteArray command; int32_t from, want; } cases[] = {
         {"cl+3", 5, 8}, {"cl-2", 5, 3}, {"cl7", 5, 7}, {"clx", 5, 5}, {"cl+", 5, 5}, {"cl3x", 5, 5},
@@ -122,7 +122,7 @@ TEST(ClassicAreas, ChapterLineCommands)
     }
 }
 
-TEST(ClassicAreas, ChapterTagSetsTheLineCounter)
+TEST(TClassicLine, ChapterTagSetsTheLineCounter)
 {
     TAreaFixture f("a{C\\b\\C}c");
     TDumpSettings s = MadeUp;
