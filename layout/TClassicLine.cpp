@@ -68,6 +68,9 @@ bool IsNonSpacingMark(char32_t c)
     return QChar::category(c) == QChar::Mark_NonSpacing;
 }
 
+// A paragraph format is read from at most this many bytes of its tag.
+constexpr int32_t MaxParagraphFormat = 1021;
+
 // The longest UTF-8 form a lead byte can announce (the 5- and 6-byte forms
 // are collected too, so that they are rejected whole).
 constexpr int32_t MaxSequence = 6;
@@ -102,7 +105,7 @@ TClassicLine::TClassicLine(TDeviceContext& dc, TDCFile& f, TDateiFormatBasic& fo
                            int32_t xOffset, uint32_t flags)
     : FDC(dc), FFile(f), FFormat(format), FTS(ts),
       FFonts(TAppContext::Current().Global<TFontStore>()),
-      FPrefs(TAppContext::Current().Global<TLayoutPreferences>()), FAbsatz(defAbsatz),
+      FPrefs(TAppContext::Current().Global<TLayoutPreferences>()), FDefAbsatz(defAbsatz), FAbsatz(defAbsatz),
       FPara(FAbsatz.A[0]), FWidth(width), FModus(modus), FXOffset(xOffset), FFlags(flags),
       FPosLast(f.PosLast()), FR(std::make_unique<TLocalStatus>()),
       FSaved(std::make_unique<TLocalStatus>())
@@ -115,7 +118,7 @@ void TClassicLine::Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* la
 {
     FStartPos = FTS.ActPos;
     FStartsParagraph = FTS.Absatz;
-    ReadParagraphFormat();
+    ReadParagraphFormat(FTS.ActPos);
     const bool ownDropCap = SetOr0(FPara.DropCap.Lines) > 0;
     if (FTS.DropCap.y() > 0 && FStartsParagraph && ownDropCap)
         FTS.DropCap.setY(-1);
@@ -127,6 +130,8 @@ void TClassicLine::Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* la
     FR->Chapter = FTS.Chapter;
     FR->PosLastSchr = FTS.PosLastSchr;
     FR->PosBerSchr = FTS.PosBerSchr;
+    if (FR->Flg.HasFlag(TTextFlags::KindCommand))
+        FR->CommandHidden = FModus != Ansicht::Edit || !IsCommandShown(FFile, FStartPos);
     SkipMarginAtStart();
     StartLine();
     while (FR->Pos <= PartEnd() || !FR->Pending.isEmpty()) {
@@ -141,17 +146,38 @@ void TClassicLine::Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* la
     EndLine(caret, result, laid);
 }
 
-// The paragraph's own tag stands right before the CR LF that ends it.
-void TClassicLine::ReadParagraphFormat()
+// The paragraph's own tag "{P\" + format + "\P}" stands right before the
+// CR LF that ends it (before a section tag when there is one); its format
+// is the content, not the parameters.
+void TClassicLine::ReadParagraphFormat(int32_t pos)
 {
-    const int32_t end = FFile.Search(FTS.ActPos, "\r\n");
-    if (end >= 3 && FFile.GetAnsiString(end - 3, end - 1) == "\\P}") {
-        const int32_t tag = FFile.SearchBack(end - 3, "{P");
-        if (tag > FFile.SearchBack(FTS.ActPos - 1, "\r\n"))
-            FAbsatz.FromString(GetParams(FFile, tag + 1), false, &FFormat, nullptr);
+    FAbsatz = FDefAbsatz;
+    const int32_t tag = ParagraphTag(pos);
+    if (tag >= 0) {
+        const int32_t end = ParamsEnd(FFile, tag + 3);
+        if (end > tag + 3)
+            FAbsatz.FromString(FFile.GetAnsiString(tag + 3, std::min(end, tag + 3 + MaxParagraphFormat) - 1), true,
+                               &FFormat, nullptr);
     }
     FParaSchrift = FPara.Schrift;
     FParaSchrift.NoUndefined(DefaultSchrift);
+}
+
+// The "{" of the paragraph tag of the paragraph holding pos; -1 when none.
+int32_t TClassicLine::ParagraphTag(int32_t pos)
+{
+    int32_t tail = FFile.Search(std::max(pos, 0), "\r\n");
+    if (tail < 3)
+        return -1;
+    if (FFile.GetAnsiString(tail - 3, tail - 1) == "\\S}") {
+        tail = FFile.SearchBack(tail - 3, "{S");
+        if (tail < 3)
+            return -1;
+    }
+    if (FFile.GetAnsiString(tail - 3, tail - 1) != "\\P}")
+        return -1;
+    const int32_t tag = FFile.SearchBack(tail - 3, "{P\\");
+    return tag > FFile.SearchBack(pos - 1, "\r\n") ? tag : -1;
 }
 
 // A line that starts inside margin text outside the edit view goes on
@@ -180,6 +206,7 @@ void TClassicLine::StartLine()
     FR->Chapter = keep.Chapter;
     FR->PosLastSchr = keep.PosLastSchr;
     FR->PosBerSchr = keep.PosBerSchr;
+    FR->CommandHidden = keep.CommandHidden;
     const int32_t einzug = FineOfTmm(FPara.Einzug);
     if (FModus == Ansicht::Edit) {
         const int32_t hang = einzug < 0 ? -einzug : 0;
@@ -320,6 +347,12 @@ void TClassicLine::ProcessByte()
     }
     if (SkipsHidden()) {
         FR->Pos = p + (b == '^' ? 2 : 1);
+        // A hidden paragraph end joins the next paragraph to this line in
+        // that paragraph's format.
+        if (b == '\r' && !FR->CommandHidden && FR->Flg.IsNormalText()) {
+            ReadParagraphFormat(FR->Pos);
+            SelectFont(FR->PosLastSchr);
+        }
         return;
     }
     switch (b) {

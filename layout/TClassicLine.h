@@ -91,7 +91,8 @@ private:
     };
 
     // Set-up.
-    void ReadParagraphFormat();
+    void ReadParagraphFormat(int32_t pos);
+    int32_t ParagraphTag(int32_t pos);
     void SkipMarginAtStart();
     void StartLine();
     void SelectFont(int32_t posSchr);
@@ -171,6 +172,7 @@ private:
     TTextStatus& FTS;
     TFontStore& FFonts;
     const TLayoutPreferences& FPrefs;
+    const TAbsatz& FDefAbsatz;
     TAbsatz FAbsatz;           // the paragraph's format over the part's
     TAbsatzTeil& FPara;        // FAbsatz.A[0]
     TSchrift FParaSchrift;     // complete

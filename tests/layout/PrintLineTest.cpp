@@ -219,3 +219,18 @@ TEST(PrintLine, BreaksAreDeviceIndependent)
         EXPECT_EQ(a, f.Dump(printer));
     }
 }
+
+TEST(PrintLine, ParagraphTagGivesTheFormatOfItsParagraph)
+{
+    // The format is the tag's content; a section tag may follow it.
+    struct { const char* name; QByteArray text; int32_t lines; } cases[] = {
+        {"own format", "aaaa bbbb cccc{P\\MR400\\P}\r\ndddd eeee ffff", 3},
+        {"before a section tag", "aaaa bbbb cccc{P\\MR400\\P}{S\\\\S}\r\ndddd eeee ffff", 3},
+        {"only its own paragraph", "dddd eeee ffff\r\naaaa bbbb cccc{P\\MR400\\P}", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMonoFixture f(c.text);
+        EXPECT_EQ(f.LineTexts({}).size(), c.lines);
+    }
+}

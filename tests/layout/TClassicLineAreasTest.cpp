@@ -133,3 +133,33 @@ TEST(TClassicLine, ChapterTagSetsTheLineCounter)
     s.StartKZeile = -4;
     EXPECT_EQ(f.States(s).at(0).nKZeile, -4);
 }
+
+TEST(TClassicLine, LineStartingInsideACommandKeepsItHidden)
+{
+    TAreaFixture f("a{Q\\hx yy\\Q}b");
+    TDumpSettings s = MadeUp;
+    s.StartPos = 5;  // the "x"
+    s.StartFlg.AddEnd(TTextFlags::KindCommand);
+    EXPECT_FALSE(f.FirstLine(s).contains(":y"));
+    EXPECT_TRUE(f.FirstLine(s).contains(":b"));
+    TDumpSettings edit = Edit;
+    edit.StartPos = 5;
+    edit.StartFlg.AddEnd(TTextFlags::KindCommand);
+    EXPECT_TRUE(f.FirstLine(edit).contains(":y"));
+    f.Prefs().ShowHtml = false;
+    EXPECT_FALSE(f.FirstLine(edit).contains(":y"));
+}
+
+TEST(TClassicLine, HiddenParagraphEndJoinsTheNextParagraphInItsFormat)
+{
+    TSchrift hidden = TSchrift::UndefinedInstance();
+    hidden.SetFontStyle(TSchrift::fsHidden, true);
+    const QByteArray open = "{F" + hidden.ToAnsiString(nullptr, nullptr, 0) + "\\";
+    TAreaFixture f("aa" + open + "xx\r\n\\F}bb{P\\AR\\P}");
+    const QStringList lines = f.LineTexts(MadeUp);
+    ASSERT_EQ(lines.size(), 1);
+    // The joined line takes the second paragraph's right alignment.
+    const QString chars = f.FirstLine(MadeUp);
+    EXPECT_FALSE(chars.contains(":x"));
+    EXPECT_GT(chars.section(':', 0, 0).toInt(), 300000) << chars.toStdString();
+}
