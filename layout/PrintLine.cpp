@@ -8,6 +8,8 @@
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 
+#include <algorithm>
+
 namespace {
 
 // The shaping engine is not built: every document is laid out by the
@@ -45,7 +47,8 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
 
 bool IsCommandShown(TDCFile& F, int32_t Pos)
 {
-    const int32_t tag = F.SearchBack(Pos + 2, "{Q\\");  // a tag starting at Pos counts
+    // A tag starting at Pos counts.
+    const int32_t tag = F.SearchBack(int32_t(std::min<int64_t>(int64_t(Pos) + 2, INT32_MAX)), "{Q\\");
     if (tag < 0)
         return false;
     TMarkupWalker walker(F);

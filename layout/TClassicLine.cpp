@@ -1155,10 +1155,11 @@ void TClassicLine::FinishTab()
         return;
     FR->Tab = TTabInForce();
     const int32_t t = FR->TabUPBreite, x = FR->PBreite, w = x - t, s = tab.X;
+    const int32_t middle = int32_t((int64_t(t) + x) / 2);
     int32_t shift = 0;
-    if (tab.T == 'C' && (t + x) / 2 < s) {
-        if (s + w / 2 <= LineWidth()) {
-            shift = s - (t + x) / 2;
+    if (tab.T == 'C' && middle < s) {
+        if (int64_t(s) + w / 2 <= LineWidth()) {
+            shift = s - middle;
             FR->PBreite = s + w / 2;
             FR->UBreite = LineWidth() - FR->PBreite;
         } else {
