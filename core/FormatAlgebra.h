@@ -85,4 +85,13 @@ void Transfer(T& field, T orig, T ref, T origRef, T notSet)
         field = ref;
 }
 
+// The merge rule of the plain fields: a field that still equals old's takes
+// neu's; a field changed here stays.
+template <class T>
+void TakeChange(T& field, const T& old, const T& neu)
+{
+    if (field == old)
+        field = neu;
+}
+
 }  // namespace FormatAlgebra

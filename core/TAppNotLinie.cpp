@@ -1,12 +1,8 @@
 #include "core/TAppNotLinie.h"
 
-namespace {
+#include "core/FormatAlgebra.h"
 
-void TakeChange(int32_t& field, int32_t old, int32_t neu)
-{
-    if (field == old)
-        field = neu;
-}
+namespace {
 
 // In 64 bits: ends far apart must not wrap around.
 int64_t LengthOf(const TAppNotLinie& line)
@@ -18,10 +14,10 @@ int64_t LengthOf(const TAppNotLinie& line)
 
 void TAppNotLinie::TransferChanges(const TAppNotLinie& ol, const TAppNotLinie& nl)
 {
-    TakeChange(L, ol.L, nl.L);
-    TakeChange(R, ol.R, nl.R);
-    TakeChange(Abst, ol.Abst, nl.Abst);
-    TakeChange(Breite, ol.Breite, nl.Breite);
+    FormatAlgebra::TakeChange(L, ol.L, nl.L);
+    FormatAlgebra::TakeChange(R, ol.R, nl.R);
+    FormatAlgebra::TakeChange(Abst, ol.Abst, nl.Abst);
+    FormatAlgebra::TakeChange(Breite, ol.Breite, nl.Breite);
 }
 
 bool TAppNotLinie::IsBetterThan(const TAppNotLinie& al) const

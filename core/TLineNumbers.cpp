@@ -1,19 +1,10 @@
 #include "core/TLineNumbers.h"
 
-namespace {
-
-template <class T>
-void TakeChange(T& field, const T& old, const T& neu)
-{
-    if (field == old && old != neu)
-        field = neu;
-}
-
-}  // namespace
+#include "core/FormatAlgebra.h"
 
 void TLineNumbers::TransferChanges(const TLineNumbers& old, const TLineNumbers& neu)
 {
-    TakeChange(Art, old.Art, neu.Art);
-    TakeChange(WieOft, old.WieOft, neu.WieOft);
-    TakeChange(Shift, old.Shift, neu.Shift);
+    FormatAlgebra::TakeChange(Art, old.Art, neu.Art);
+    FormatAlgebra::TakeChange(WieOft, old.WieOft, neu.WieOft);
+    FormatAlgebra::TakeChange(Shift, old.Shift, neu.Shift);
 }

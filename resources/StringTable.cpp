@@ -128,6 +128,8 @@ constexpr TStringEntry Strings[] = {
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "
           u"useful. Correct this setting?"},
+    {343, u"- Default -"},
+    {344, u"- User-defined -"},
     {350, u"The document \n%s\nwas not found. Has it been renamed? Would you like to locate it?"},
     {351, u"File not found"},
     {352, u"Locate document \"%s\""},

@@ -4,6 +4,7 @@
 #include "core/TDateiFormatBasic.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDateiBasic.h"
+#include "document/text/TTxtFile.h"
 
 namespace {
 
@@ -113,6 +114,26 @@ TDCFile* TDCFile::TxtFile()
     return D != nullptr ? D->TxtFile() : nullptr;
 }
 
+int32_t TDCFile::TextFilePos1(int32_t A)
+{
+    auto* text = dynamic_cast<TTxtFile*>(TxtFile());
+    if (text == nullptr)
+        return -1;
+    int32_t W1 = 0, W2 = 0;
+    GetSynchronize(A, A, W1, W2);
+    return text->Wort2Pos(W1);
+}
+
+int32_t TDCFile::TextFilePos2(int32_t A)
+{
+    auto* text = dynamic_cast<TTxtFile*>(TxtFile());
+    if (text == nullptr)
+        return -1;
+    int32_t W1 = 0, W2 = 0;
+    GetSynchronize(A, A, W1, W2);
+    return text->Wort2Pos2(W2);
+}
+
 void TDCFile::SetUndo(int32_t ID, bool InRedo)
 {
     if (D != nullptr)
@@ -166,6 +187,7 @@ void TDCFile::AssignFrom(TDCFile& AF)
     if (AF.D == D)
         BasedOn = AF.BasedOn;
     Ab = AF.Ab;
+    Abschnitt = AF.Abschnitt;
     AnsichtModus = AF.AnsichtModus;
     ShowAbsatzmarken = AF.ShowAbsatzmarken;
     WndZoom = AF.WndZoom;

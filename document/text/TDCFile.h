@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TAbsatz.h"
+#include "core/TAbschnitt.h"
 #include "core/TAppEintrag.h"
 #include "core/TAppNotLinie.h"
 #include "core/TChangeWord.h"
@@ -163,12 +164,24 @@ public:
     virtual int32_t GetFontTemplateID(const QString& Temp);
     virtual TAbsatz* GetBasicAb(int32_t A) { return &Ab; }
     virtual int32_t Pos2PosAbschnitt(int32_t A) { return -1; }
+    // The section format in force at N: here the part's own.
+    virtual void Pos2Abschnitt(int32_t N, TAbschnitt& A) { A = Abschnitt; }
     virtual int32_t Pos2EstablishChapterLinePos(int32_t A) { return A; }
     virtual int32_t ThisAbschnitt(int32_t A) { return PosLast() - 4; }
     virtual int32_t AbschnittBeginn(int32_t A) { return 1; }
     virtual void OnMetricChange();
     virtual void GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2) { W1 = W2 = 0; }
     virtual int32_t Pos2FootnoteNumber(int32_t A) { return 0; }
+    // The main-text positions of the first and the last word that A stands
+    // for; -1 without a main text.
+    virtual int32_t TextFilePos1(int32_t A);
+    virtual int32_t TextFilePos2(int32_t A);
+    // Whether the part's references cite pages.
+    virtual bool PageZitat() const { return false; }
+    // The need bits this part adds to the page-break state, whose bits so
+    // far are Need: what its cross references ask the pagination to
+    // compute. Nothing once the state may use stored line positions.
+    virtual uint32_t GetNeedUmbruch(bool WithExternal, uint32_t Need);
     virtual QString Caption() const { return QString(); }
     virtual int32_t DCFileIndex() const { return -1; }
     virtual TDCFile* TxtFile();
@@ -187,6 +200,7 @@ public:
     TInsertMode InsertMode = im_None;
     TInsertMode LastInsertMode = im_None;
     int32_t BasedOn = 0;                 // the part whose settings these are based on
+    TAbschnitt Abschnitt;                // the part's section format
     uint8_t AnsichtModus = 0;            // the window's view mode
     bool ShowAbsatzmarken = false;
     bool ReadOnly = false;

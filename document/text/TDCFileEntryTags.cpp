@@ -21,6 +21,14 @@ constexpr uint32_t FlagMarker = 0x80;      // bit 7 of every written flag charac
 constexpr int32_t UpdatingReferences = 10; // "Updating internal references..."
 constexpr char WordDelimiters[] = " \r\t\x1D";
 
+// Need bits of the page-break state as the page layout defines them.
+constexpr uint32_t NeedLineRefs = 0x04;          // line numbers of references
+constexpr uint32_t NeedPageRefs = 0x88;          // page numbers of references
+constexpr uint32_t NeedLineRefsStored = 0x10;    // line references may use stored line positions
+constexpr uint32_t NeedPageRefsStored = 0x20;    // page references may use stored line positions
+constexpr uint16_t RefCitesPage = 0x10;          // reference flag: the reference cites a page
+constexpr uint16_t RefUsesStoredLines = 0x20;    // reference flag
+
 struct TEntryTagState {
     bool FChangingEntryWords = false;
 };
@@ -550,4 +558,28 @@ void TDCFile::RemoveEintragParams(int32_t A, char Letter)
         return;
     const QByteArray kept = WithoutParams(params, QByteArray(1, UpperLetter(Letter)));
     Ins(A + 1, backslash, kept.constData());
+}
+
+// Page-break needs -------------------------------------------------------------
+
+// The text fields' part of the needs ("{T" and "{E" areas made into field
+// objects) belongs to those objects, and only they tell references into
+// other documents apart (WithExternal); they add their own bits.
+uint32_t TDCFile::GetNeedUmbruch(bool /*WithExternal*/, uint32_t Need)
+{
+    if ((Need & NeedPageRefsStored) != 0)
+        return 0;
+    const bool citesPages = PageZitat();
+    uint32_t NU = 0;
+    TAppEintrag e;
+    for (int32_t p = Search(0, "{R"); p >= 0 && (NU & NeedPageRefsStored) == 0; p = Search(p + 2, "{R")) {
+        if (!ReadCrossRef(p, e))
+            continue;
+        const bool storedLines = (e.Flag & RefUsesStoredLines) != 0;
+        if (citesPages || (e.Flag & RefCitesPage) != 0)
+            NU |= NeedPageRefs | (storedLines ? NeedPageRefsStored : 0);
+        else
+            NU |= NeedLineRefs | (storedLines ? NeedLineRefsStored : 0);
+    }
+    return NU;
 }

@@ -1,8 +1,9 @@
-#include "core/Cp1252Text.h"
+#include "core/FontText.h"
+#include "core/FormatAlgebra.h"
 #include "core/FormatFields.h"
 #include "core/GeneralProcs.h"
-#include "core/MarkupConversion.h"
 #include "core/NumberParsing.h"
+#include "core/StringArgument.h"
 #include "core/TDateiFormatBasic.h"
 #include "document/text/TDCFile.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t EscapedFontVersion = 80505;   // from it font texts are escaped fields
-constexpr uint32_t DottedFontVersion = 80400;    // up to it font names stored blanks as dots
 constexpr uint32_t ModeTwoVersion = 20200;       // before it mode 1 meant today's 2
 constexpr uint32_t ModeShiftVersion = 50500;     // before it the modes above 3 were one lower
 
@@ -25,37 +24,7 @@ constexpr uint32_t ModeShiftVersion = 50500;     // before it the modes above 3 
 // whose texts taken as old ones would be damaged.
 QString StringArgument(uint32_t Vers, QByteArrayView value)
 {
-    return UpgradeLegacyText(int32_t(Vers), MarkupToStr(value.toByteArray(), true));
-}
-
-// Font names of old texts stored their blanks as dots.
-QByteArray FontDelDots(QByteArray text)
-{
-    qsizetype at = 0;
-    if (text.startsWith('!')) {
-        at = text.indexOf("|f");
-        if (at < 0)
-            return text;
-        ++at;
-    }
-    if (at >= text.size() || text[at] != 'f')
-        return text;
-    for (qsizetype i = at; i < text.size() && text[i] != '|'; ++i)
-        if (text[i] == '.')
-            text[i] = ' ';
-    return text;
-}
-
-void ReadFont(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView value, TSchrift& font)
-{
-    if (Vers >= EscapedFontVersion) {
-        font.FromString(ReadFormatField(value), Frm, nullptr, false);
-        return;
-    }
-    QByteArray text = value.toByteArray();
-    if (Vers <= DottedFontVersion)
-        text = FontDelDots(text);
-    font.FromString(text, Frm, nullptr, false);
+    return GetStringArgument(Vers, value);
 }
 
 int32_t Number(QByteArrayView value)
@@ -92,13 +61,6 @@ char Upper(QByteArrayView p, qsizetype i)
 {
     const char c = i < p.size() ? p[i] : '\0';
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-template <class T>
-void TakeChange(T& field, const T& old, const T& neu)
-{
-    if (field == old)
-        field = neu;
 }
 
 }  // namespace
@@ -139,7 +101,7 @@ void TDCFile::ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayV
         break;
     case 'F':
         if (Upper(P, 1) == 'I')
-            ReadFont(Frm, Vers, P.sliced(2), FIndices);
+            Str2Schrift(Vers, P.sliced(2), Frm, FIndices);
         else if (Upper(P, 1) == 'N')
             IndicesNrTyp = Byte(P.sliced(2));
         break;
@@ -190,16 +152,16 @@ void TDCFile::ModifySettings(TDCFile& AF)
 // The window's geometry and view belong to this part alone and are not merged.
 void TDCFile::TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool /*ForceAll*/)
 {
-    TakeChange(ChapterAndLine, OAF.ChapterAndLine, NAF.ChapterAndLine);
-    TakeChange(Sequens, OAF.Sequens, NAF.Sequens);
-    TakeChange(BisZeichen, OAF.BisZeichen, NAF.BisZeichen);
-    TakeChange(NachQuerverweis, OAF.NachQuerverweis, NAF.NachQuerverweis);
-    TakeChange(CrossRefStrPage, OAF.CrossRefStrPage, NAF.CrossRefStrPage);
-    TakeChange(CrossRefStrLine, OAF.CrossRefStrLine, NAF.CrossRefStrLine);
-    TakeChange(NumberNextLine, OAF.NumberNextLine, NAF.NumberNextLine);
+    FormatAlgebra::TakeChange(ChapterAndLine, OAF.ChapterAndLine, NAF.ChapterAndLine);
+    FormatAlgebra::TakeChange(Sequens, OAF.Sequens, NAF.Sequens);
+    FormatAlgebra::TakeChange(BisZeichen, OAF.BisZeichen, NAF.BisZeichen);
+    FormatAlgebra::TakeChange(NachQuerverweis, OAF.NachQuerverweis, NAF.NachQuerverweis);
+    FormatAlgebra::TakeChange(CrossRefStrPage, OAF.CrossRefStrPage, NAF.CrossRefStrPage);
+    FormatAlgebra::TakeChange(CrossRefStrLine, OAF.CrossRefStrLine, NAF.CrossRefStrLine);
+    FormatAlgebra::TakeChange(NumberNextLine, OAF.NumberNextLine, NAF.NumberNextLine);
     FIndices.TransferChanges(OAF.FIndices, NAF.FIndices, OAF.FIndices);
-    TakeChange(IndicesNrTyp, OAF.IndicesNrTyp, NAF.IndicesNrTyp);
-    TakeChange(SpaceZwischenSigla, OAF.SpaceZwischenSigla, NAF.SpaceZwischenSigla);
+    FormatAlgebra::TakeChange(IndicesNrTyp, OAF.IndicesNrTyp, NAF.IndicesNrTyp);
+    FormatAlgebra::TakeChange(SpaceZwischenSigla, OAF.SpaceZwischenSigla, NAF.SpaceZwischenSigla);
     Linie.TransferChanges(OAF.Linie, NAF.Linie);
 }
 

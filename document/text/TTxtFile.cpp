@@ -1,5 +1,6 @@
 #include "document/text/TTxtFile.h"
 
+#include "core/NumberParsing.h"
 #include "core/PlainText.h"
 #include "core/UnicodeText.h"
 #include "document/text/THdlFile.h"
@@ -98,6 +99,24 @@ void TTxtFile::OnDocumentFormatChange()
 QString TTxtFile::Caption() const
 {
     return LoadStr(1);
+}
+
+// The section text is read whole: a cut one would lose the fields beyond
+// the cut. A damaged one keeps what was read before the damage.
+void TTxtFile::Pos2Abschnitt(int32_t N, TAbschnitt& A)
+{
+    A = Abschnitt;
+    const int32_t tag = Pos2PosAbschnitt(N);
+    if (tag < 0)
+        return;
+    const int32_t contentStart = tag + 3;  // after "{S\"
+    const int32_t contentEnd = Search(contentStart, "\\");
+    if (contentEnd <= contentStart)
+        return;
+    try {
+        A.FromString(GetAnsiString(contentStart, contentEnd - 1));
+    } catch (const EConvertError&) {
+    }
 }
 
 // Word numbers --------------------------------------------------------------------

@@ -37,9 +37,12 @@ public:
     QString Caption() const override;
     TWindowClass WindowClass() const override { return TWindowClass::TxtWnd; }
     TDCFile* TxtFile() override { return this; }
-    bool PageZitat() const { return true; }
-    int32_t TextFilePos1(int32_t A) const { return A; }
-    int32_t TextFilePos2(int32_t A) const { return A; }
+    bool PageZitat() const override { return true; }
+    int32_t TextFilePos1(int32_t A) override { return A; }
+    int32_t TextFilePos2(int32_t A) override { return A; }
+    // The part's own section format overlaid by the next section tag at or
+    // after N.
+    void Pos2Abschnitt(int32_t N, TAbschnitt& A) override;
     int32_t FilePos2Pos(const TDCFile* F, int32_t A) const { return F == this ? A : -1; }
     int32_t GetRelevantWord(int32_t A) { return Pos2Wort(A); }
     int32_t GetPageRefWort(int32_t N) { return Pos2Wort(N); }

@@ -229,6 +229,8 @@ TEST(TDCFile, AssignFromTakesTheBasisOnlyWithinOneDocument)
     source->AnsichtModus = 1;
     source->WndZoom = 150;
     source->rectWnd = {1, 2, 3, 4};
+    source->Abschnitt.nSpalten = 3;
+    source->Abschnitt.Breite = 1200;
     auto sibling = TDCFile::CreateVirtual(&doc);
     auto stranger = TDCFile::CreateVirtual(&otherDoc);
     sibling->AssignFrom(*source);
@@ -238,4 +240,46 @@ TEST(TDCFile, AssignFromTakesTheBasisOnlyWithinOneDocument)
     EXPECT_EQ(stranger->AnsichtModus, 1);
     EXPECT_EQ(stranger->WndZoom, 150);
     EXPECT_EQ(stranger->rectWnd.Bottom, 4);
+    EXPECT_EQ(stranger->Abschnitt.nSpalten, 3);
+    EXPECT_EQ(stranger->Abschnitt.Breite, 1200);
+    TAbschnitt section;
+    stranger->Pos2Abschnitt(1, section);
+    EXPECT_EQ(section.nSpalten, 3);
+}
+
+TEST(TDCFile, GetNeedUmbruchCollectsTheNeedsOfCrossReferences)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    struct { const char* name; QByteArray text; uint32_t need; uint32_t want; } cases[] = {
+        {"no references", "plain text", 0, 0},
+        {"line reference", "a {R\xC2\x80" "1\\r\\R}", 0, 0x04},
+        {"line reference with stored lines", "a {R\xC2\xA0" "1\\r\\R}", 0, 0x14},
+        {"page reference", "a {R\xC2\x90" "1\\r\\R}", 0, 0x88},
+        {"page reference with stored lines", "a {R\xC2\xB0" "1\\r\\R}", 0, 0xA8},
+        {"both kinds", "{R\xC2\x80" "1\\r\\R} {R\xC2\x90" "2\\r\\R}", 0, 0x8C},
+        {"scan stops once stored lines are allowed",
+         "{R\xC2\xB0" "1\\r\\R} {R\xC2\x80" "2\\r\\R}", 0, 0xA8},
+        {"nothing when the state already allows stored lines", "{R\xC2\x80" "1\\r\\R}", 0x20, 0},
+        {"other bits of the state do not matter", "{R\xC2\x80" "1\\r\\R}", 0x04 | 0x40, 0x04},
+        {"a broken tag is skipped", "a {R\xC2\x90" "1 b", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto part = TDCFile::CreateVirtual(&doc, c.text.constData());
+        EXPECT_FALSE(part->PageZitat());
+        EXPECT_EQ(part->GetNeedUmbruch(true, c.need), c.want);
+        EXPECT_EQ(part->GetNeedUmbruch(false, c.need), c.want);
+    }
+}
+
+TEST(TDCFile, TextFilePosNeedsAMainText)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto part = TDCFile::CreateVirtual(&doc, "x y");
+    EXPECT_EQ(part->TextFilePos1(2), -1);
+    EXPECT_EQ(part->TextFilePos2(2), -1);
+    auto free = TDCFile::CreateVirtual(nullptr, "x y");
+    EXPECT_EQ(free->TextFilePos1(2), -1);
 }

@@ -49,6 +49,20 @@ TEST_F(TSectionTest, SectionNumbersAndStarts)
     EXPECT_FALSE(FMain->HasFinalSection());
 }
 
+// The header/footer stands for the first word of its main-text section:
+// "three" is word 2, 16..20 of the main text.
+TEST_F(TSectionTest, TextFilePosOfHeaderSectionsIsTheFirstWordOfTheirMainSection)
+{
+    Make("one two{S\\\\S}\r\nthree four{S\\\\S}", "\r\n\r\n\r\n{S\\\\S}\r\nx\r\n\r\n\r\n{S\\\\S}");
+    EXPECT_EQ(FHdl->TextFilePos1(2), 1);
+    EXPECT_EQ(FHdl->TextFilePos1(15), 16);
+    EXPECT_EQ(FHdl->TextFilePos2(15), FMain->Wort2Pos2(2));
+    EXPECT_GE(FHdl->TextFilePos2(15), 20);
+    FDoc.FTxtFile = nullptr;
+    FHdl->SetTxtFile(nullptr);
+    EXPECT_EQ(FHdl->TextFilePos1(15), -1);
+}
+
 TEST_F(TSectionTest, MainTextSectionsAddAndRemoveHeaderSections)
 {
     Make("one{S\\\\S}", "\r\n\r\n\r\n{S\\\\S}");

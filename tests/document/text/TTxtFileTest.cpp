@@ -132,6 +132,48 @@ TEST_F(TTxtFileTest, WordStartsPhrase)
     EXPECT_TRUE(Make("alpha.\r\nbeta").WordStartsPhrase(1));
 }
 
+TEST_F(TTxtFileTest, CitesPagesAndIsItsOwnTextPosition)
+{
+    TTxtFile& text = Make("alpha {R\xC2\x80" "1\\r\\R} beta");
+    EXPECT_TRUE(text.PageZitat());
+    EXPECT_EQ(text.GetNeedUmbruch(true, 0), 0x88u);
+    EXPECT_EQ(text.TextFilePos1(9), 9);
+    EXPECT_EQ(text.TextFilePos2(9), 9);
+}
+
+// "one{S\C2|D500\S}" ends section 1 at 3; section 2 starts at 20 and ends
+// with an empty tag; nothing follows that.
+TEST_F(TTxtFileTest, Pos2AbschnittOverlaysTheNextSectionTag)
+{
+    TTxtFile& text = Make("one{S\\C2|D500\\S}\r\ntwo{S\\\\S}\r\nend");
+    text.Abschnitt.nSpalten = 1;
+    text.Abschnitt.VonRand = 40;
+    struct { const char* name; int32_t N; int32_t spalten, breite, vonRand; } cases[] = {
+        {"first section", 2, 2, 500, 40},
+        {"at its tag", 4, 2, 500, 40},
+        {"second section, empty tag", 21, 1, TAbschnitt().Breite, 40},
+        {"after the last tag", 30, 1, TAbschnitt().Breite, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAbschnitt a;
+        a.PageNr = 7;  // replaced whole, not merged into
+        text.Pos2Abschnitt(c.N, a);
+        EXPECT_EQ(a.nSpalten, c.spalten);
+        EXPECT_EQ(a.Breite, c.breite);
+        EXPECT_EQ(a.VonRand, c.vonRand);
+        EXPECT_EQ(a.PageNr, TAbschnitt().PageNr);
+    }
+}
+
+TEST_F(TTxtFileTest, Pos2AbschnittOfADamagedTagKeepsWhatItCouldRead)
+{
+    TTxtFile& text = Make("one{S\\C3|@x1\\S}");
+    TAbschnitt a;
+    EXPECT_NO_THROW(text.Pos2Abschnitt(1, a));
+    EXPECT_EQ(a.nSpalten, 3);
+}
+
 TEST_F(TTxtFileTest, SynchronisationValuesRoundTripEveryWord)
 {
     struct TCase {

@@ -1,0 +1,12 @@
+#include "core/StringArgument.h"
+
+#include "core/Cp1252Text.h"
+#include "core/MarkupConversion.h"
+
+#include <QByteArray>
+
+QString GetStringArgument(uint32_t version, QByteArrayView p)
+{
+    const QByteArray text = p.toByteArray();  // NUL-terminated
+    return UpgradeLegacyText(int32_t(version), MarkupBufToStr(text.constData(), true));
+}
