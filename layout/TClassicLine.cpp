@@ -93,11 +93,6 @@ bool IsDiacritic(char32_t c)
     return u_hasBinaryProperty(UChar32(c), UCHAR_DIACRITIC);
 }
 
-char16_t ControlGlyphOfEscape(uint8_t x)
-{
-    return x == '@' ? u'=' : x == '!' ? u'|' : x == '#' ? u'#' : u'?';
-}
-
 }  // namespace
 
 TClassicLine::TClassicLine(TDeviceContext& dc, TDCFile& f, TDateiFormatBasic& format,
@@ -363,7 +358,7 @@ void TClassicLine::ProcessByte()
         ProcessSpace();
         break;
     case 29:
-        AddElement(ElementCode::Nothing, p, 0);
+        AddControl(ElementCode::Nothing, u':', p);
         FR->Pos = p + 1;
         break;
     case '\t':
@@ -405,7 +400,6 @@ void TClassicLine::ProcessEscape()
     const int32_t p = FR->Pos;
     const uint8_t x = Byte(p + 1);
     const int32_t after = p + 2;
-    const bool glyphs = FModus == Ansicht::Edit && (FFlags & PrintFlags::ShowControls) != 0;
     auto character = [&](char32_t c) {
         FR->Pos = after;
         ProcessVisible(c, p + 1);
@@ -416,17 +410,26 @@ void TClassicLine::ProcessEscape()
     case '[': character(FSchrift.SchriftIsRTL() ? '}' : '{'); return;
     case ']': character(FSchrift.SchriftIsRTL() ? '{' : '}'); return;
     case '.': {
-        PutChar(' ', p + 1);
-        FR->Txt[size_t(FR->nTxt)].Ch = ElementCode::FixedSpace;
+        if (ShowsControls()) {
+            AddControl(ElementCode::FixedSpace, u'.', p + 1);
+        } else {
+            PutChar(' ', p + 1);
+            FR->Txt[size_t(FR->nTxt)].Ch = ElementCode::FixedSpace;
+        }
         ++FR->nChars;
+        FR->FirstChar = false;
         FR->Pos = after;
         return;
     }
     case '_': {
         const bool first = FR->FirstChar;
-        PutChar(' ', p + 1);
+        if (ShowsControls())
+            AddControl(' ', u'_', p + 1);
+        else
+            PutChar(' ', p + 1);
         if (!first)
             ++FR->nSpaces;
+        FR->FirstChar = false;
         FR->Pos = after;
         return;
     }
@@ -442,7 +445,7 @@ void TClassicLine::ProcessEscape()
         FR->Pos = after;
         return;
     case '!':
-        AddElement(glyphs ? ControlGlyphOfEscape(x) : ElementCode::Hidden, p + 1, 0);
+        AddControl(ElementCode::Hidden, u'|', p + 1);
         FR->HasUmbruchChar = false;
         FR->Pos = after;
         SetBreak(after, 1);
@@ -463,12 +466,12 @@ void TClassicLine::ProcessEscape()
             SetBreak(after, 1);
             FR->HasUmbruchChar = false;
         }
-        AddElement(ElementCode::Hidden, p + 1, 0);
+        AddControl(ElementCode::Hidden, u'\u00AC', p + 1);
         FR->Pos = after;
         return;
     }
     case '#':
-        AddElement(ElementCode::Mark, p + 1, 0);
+        AddControl(ElementCode::Mark, u'#', p + 1);
         FR->Pos = after;
         return;
     case '*':
@@ -891,7 +894,8 @@ void TClassicLine::ProcessCommand()
             FR->Pending.prepend('[');
             return;
         }
-        AddElement(ElementCode::Hidden, p, 0);
+        const char16_t letter = read ? char16_t(uchar(command.Command.front())) : u'?';
+        AddControl(ElementCode::Hidden, letter, p);
         FR->CommandHidden = true;
         return;
     }
@@ -1016,6 +1020,22 @@ void TClassicLine::PutChar(char32_t c, int32_t f, int32_t fixedWidth)
     }
     FR->KernPrev = c > ' ' ? c : 0;
     FR->FirstChar = false;
+}
+
+// An item that is invisible but for flag 1 in the edit view, where its
+// control glyph takes its room in the control-glyph colour.
+void TClassicLine::AddControl(uint16_t code, char16_t glyph, int32_t f)
+{
+    if (!ShowsControls()) {
+        AddElement(code, f, 0);
+        return;
+    }
+    AddElement(ElementCode::ControlColour, 1, 0);
+    const int32_t w = Font().Advance(glyph);
+    AddElement(glyph, f, w);
+    FR->UBreite -= w;
+    FR->PBreite += w;
+    AddElement(ElementCode::ControlColour, 0, 0);
 }
 
 // A non-spacing mark takes no room: it sits centred over the black box of

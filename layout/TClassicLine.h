@@ -131,6 +131,11 @@ private:
 
     // Elements.
     TPrintChar& AddElement(uint16_t ch, int32_t f, int32_t w);
+    void AddControl(uint16_t code, char16_t glyph, int32_t f);
+    bool ShowsControls() const
+    {
+        return FModus == Ansicht::Edit && (FFlags & PrintFlags::ShowControls) != 0;
+    }
     void PutChar(char32_t c, int32_t f, int32_t fixedWidth = -1);
     void PutCombining(char32_t c, int32_t f);
     int32_t HangingWidth(char32_t c) const;

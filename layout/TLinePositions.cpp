@@ -18,7 +18,8 @@ bool IsLowSurrogate(uint16_t ch)
 
 bool HasCaretEntry(const TPrintChar& e)
 {
-    const bool item = e.Ch >= 32 || e.Ch == ElementCode::Object || e.Ch == ElementCode::Field ||
+    const bool item = e.Ch >= 32 || e.Ch == ElementCode::FixedSpace || e.Ch == ElementCode::Object ||
+                      e.Ch == ElementCode::Field ||
                       e.Ch == ElementCode::Hidden || e.Ch == ElementCode::LineEnd ||
                       e.Ch == ElementCode::DropCapital;
     return item && e.F != 0 && !IsLowSurrogate(e.Ch);

@@ -285,3 +285,45 @@ TEST(TClassicLine, DamagedFontSizesStayWithinBounds)
         EXPECT_EQ(f.LineTexts(Positioned).join(""), QString::fromUtf8(text + "|"));
     }
 }
+
+TEST(TClassicLine, ControlGlyphsOnlyWithFlagOneInTheEditView)
+{
+    const QByteArray text = "a^.b^_c^!d^-e^#f\x1Dg{Q\\hx\\Q}";
+    const auto glyphs = [&](int32_t modus, uint32_t flags) {
+        TCharFixture f(text);
+        f.Prefs().ShowHtml = false;
+        const std::vector<TLaidOutLine> lines = f.Lines({modus, 500000, flags});
+        QString out;
+        int32_t colour = 0;
+        for (const TPrintChar& e : lines.at(0).Elements) {
+            if (e.Ch == ElementCode::ControlColour)
+                colour = e.F;
+            else if (e.Ch > ' ' && !QChar(e.Ch).isLetter())
+                out += colour != 0 ? QString(QChar(e.Ch)) : QStringLiteral("(%1)").arg(QChar(e.Ch));
+        }
+        return out;
+    };
+    EXPECT_EQ(glyphs(0, PrintFlags::ShowControls), QString::fromUtf8("._|\xC2\xAC#:"));
+    EXPECT_EQ(glyphs(0, 0), "");
+    EXPECT_EQ(glyphs(1, PrintFlags::ShowControls), "");
+
+    // The hidden command shows its first letter; every glyph takes its room.
+    TCharFixture f(text);
+    f.Prefs().ShowHtml = false;
+    const TCaretZeile shown = f.FirstLineCaret({0, 500000, PrintFlags::ShowControls});
+    const TCaretZeile plain = f.FirstLineCaret({0, 500000, 0});
+    EXPECT_EQ(shown.N, plain.N + 2);  // the word separator and the mark become characters
+    EXPECT_EQ(shown.Pos[size_t(shown.N)].FX1 - plain.Pos[size_t(plain.N)].FX1, 5 * Advance);
+}
+
+TEST(TClassicLine, FixedSpacesHaveCaretEntries)
+{
+    for (const QByteArray& space : {QByteArray("^."), QByteArray("\xE2\x80\x83")}) {
+        TCharFixture f("a" + space + "b");
+        const TCaretZeile caret = f.FirstLineCaret({1, 0, 0});
+        ASSERT_EQ(caret.N, 4);  // a, the space, b, the paragraph end
+        EXPECT_EQ(caret.Pos[2].FA, 1 + space.size());
+        EXPECT_EQ(caret.Pos[2].FX1, Advance);
+        EXPECT_EQ(caret.Pos[3].FX1, caret.Pos[2].FX2);
+    }
+}
