@@ -525,7 +525,17 @@ void TClassicLine::ProcessParagraphEnd(int32_t length, bool paragraph)
     if (FR->NeueSchriftHoehe && FR->MaxOben + FR->MaxUnten == 0)
         UpdateLineMetrics();
     if (FModus == Ansicht::HyphPreview || (FFlags & PrintFlags::ShowControls) != 0) {
-        AddElement(ElementCode::LineEnd, last, 0);
+        // The mark takes no room from the line; shown, it stands at its width.
+        int32_t w = 0;
+        if ((FFlags & PrintFlags::ShowControls) != 0 && (FFlags & PrintFlags::Position) != 0) {
+            const char32_t mark = (FFlags & PrintFlags::NoMarginTexts) != 0 ? U' '
+                                  : paragraph                               ? U'\u00B6'
+                                  : length == 1                             ? U'~'
+                                                                            : U'\u00A6';
+            w = Font().Advance(mark);
+        }
+        AddElement(ElementCode::LineEnd, last, w);
+        FR->PBreite += w;
     } else {
         PutChar(' ', last);
         ++FR->nSpaces;

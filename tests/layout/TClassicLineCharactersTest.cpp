@@ -327,3 +327,15 @@ TEST(TClassicLine, FixedSpacesHaveCaretEntries)
         EXPECT_EQ(caret.Pos[3].FX1, caret.Pos[2].FX2);
     }
 }
+
+TEST(TClassicLine, ShownLineEndMarkStandsAtItsWidth)
+{
+    TCharFixture f("ab");
+    const TCaretZeile shown = f.FirstLineCaret({0, 500000, PrintFlags::ShowControls | PrintFlags::Position});
+    ASSERT_EQ(shown.N, 3);
+    EXPECT_EQ(shown.Pos[3].FX2 - shown.Pos[3].FX1, Advance);
+    const TCaretZeile measured = f.FirstLineCaret({0, 500000, PrintFlags::ShowControls});
+    EXPECT_EQ(measured.Pos[3].FX2, measured.Pos[3].FX1);
+    const std::vector<TLaidOutLine> lines = f.Lines({6, 0, 0});  // hyphenation preview: a mark, no room
+    EXPECT_EQ(lines.at(0).Elements.back().Ch, ElementCode::LineEnd);
+}
