@@ -32,7 +32,7 @@ int32_t SetOr0(int32_t v)
     return v == NotSetInt ? 0 : v;
 }
 
-// Geometry of a damaged format is held within a kilometre (tenths of a
+// Geometry of a damaged format is held within ten metres (in tenths of a
 // millimetre), so that sums of a few values stay inside 32 bits in fine units.
 constexpr int32_t MaxTmm = 100000;
 
