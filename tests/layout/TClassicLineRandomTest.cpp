@@ -35,7 +35,7 @@ TEST(TClassicLine, RandomMarkupAlwaysMovesOn)
         f.Para().DropCap.Lines = round % 3;
         f.Para().AddTab(TTab{40, "LRCV"[round % 4], char16_t(round % 3 == 0 ? 1 : 0)});
         for (int32_t modus : {0, 1, 2, 6}) {
-            const uint32_t flags = uint32_t(round % 16) & ~uint32_t(PrintFlags::MarginColumn);
+            const uint32_t flags = uint32_t(round % 16);
             TDumpSettings s{modus, 150000, flags | PrintFlags::Position};
             const std::vector<TTextStatus> states = f.States(s);
             ASSERT_FALSE(states.empty());
