@@ -1138,7 +1138,7 @@ void TClassicLine::ProcessTab()
     TTabInForce stop = ChooseTabStop(x);
     stop.GlyphIndex = glyphIndex;
     if (FModus != Ansicht::Edit)
-        FR->Tabs.push_back(TTabEntry{x, x, stop.Fill, stop.T});
+        FR->Tabs.push_back(TTabEntry{x, x, stop.Fill, stop.T, FR->PosLastSchr});
     if (stop.T == 'R') {
         if (stop.X > FR->EffRechts) {
             FR->EffRechts = stop.X;

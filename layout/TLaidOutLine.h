@@ -7,12 +7,14 @@
 
 // One tab of a laid-out line: the gap it leaves from L to R (fine units
 // from the paragraph's left edge), its kind and fill character (1: the gap
-// is closed by widening the text before it).
+// is closed by widening the text before it), and the font the fill is drawn
+// in (the position of its "{F" tag, -1 the paragraph's).
 struct TTabEntry {
     int32_t L = 0;
     int32_t R = 0;
     char16_t Fill = 0;
     char T = 0;
+    int32_t FontPos = -1;
 };
 
 // The drop capital a line makes: its character, the offset of its glyph
