@@ -19,6 +19,10 @@ int32_t LocalRendering(TDateiFormatBasic&)
     return 0;
 }
 
+// The margin printer sets the margin texts beside the line and numbers
+// it; it is not built, so nothing is printed and TS.MrgI/MrgO stay.
+void PrintMarginTextsAndLineNumbers(TTextStatus&, int32_t, uint32_t) {}
+
 void CountDropCapLines(TTextStatus& TS)
 {
     if (TS.DropCap.y() > 0)
@@ -43,6 +47,8 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
         TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags);
         line.Run(CaretZeile, Result, Laid);
     }
+    if (AnsichtModus != Ansicht::Edit && (Flags & (PrintFlags::MarginColumn | PrintFlags::NoMarginTexts)) == 0)
+        PrintMarginTextsAndLineNumbers(TS, AnsichtModus, Flags);
 }
 
 bool IsCommandShown(TDCFile& F, int32_t Pos)
