@@ -26,7 +26,7 @@ void PrintMarginTextsAndLineNumbers(TTextStatus&, int32_t, uint32_t) {}
 void CountDropCapLines(TTextStatus& TS)
 {
     if (TS.DropCap.y() > 0)
-        ++TS.nDropCapLines;
+        TS.nDropCapLines = int32_t(uint32_t(TS.nDropCapLines) + 1u);  // wraps as a 32-bit counter
     else
         TS.nDropCapLines = 0;
 }

@@ -61,6 +61,8 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
     ts.ActPos = s.StartPos;
     ts.Flg = s.StartFlg;
     ts.nKZeile = s.StartKZeile;
+    ts.DropCap = s.StartDropCap;
+    ts.nDropCapLines = s.StartDropCapLines;
     ts.PosLastSchr = -1;
     ts.PosBerSchr = -1;
     ts.Absatz = true;

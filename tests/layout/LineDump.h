@@ -28,6 +28,8 @@ struct TDumpSettings {
     int32_t StartPos = 1;    // where the first line starts
     TTextFlags StartFlg{};   // the areas open there
     int32_t StartKZeile = 0; // the chapter line counter there
+    QPoint StartDropCap{};   // an active drop capital there
+    int32_t StartDropCapLines = 0;
 };
 
 // A test part over marked-up content (the frame is added) with a paragraph

@@ -165,3 +165,14 @@ TEST(TClassicLine, DamagedSizesStayWithinBounds)
         }
     }
 }
+
+TEST(TClassicLine, DropCapLineCounterWraps)
+{
+    TDropFixture f("ab", 0);
+    TDumpSettings s = f.Settings;
+    s.StartDropCap = QPoint(1000, 500000);
+    s.StartDropCapLines = INT32_MAX;
+    EXPECT_EQ(f.States(s).at(0).nDropCapLines, INT32_MIN);
+    s.StartDropCap = QPoint(1000, 0);
+    EXPECT_EQ(f.States(s).at(0).nDropCapLines, 0);
+}
