@@ -583,7 +583,7 @@ void TClassicLine::ProcessSpecial(char32_t c, int32_t last)
         return;
     }
     if (c >= 0x82 && c <= 0x9F) {
-        ProcessVisible(Cp1252ToUnicode(char16_t(c)), last);
+        ProcessDecoded(Cp1252ToUnicode(char16_t(c)), last);
         return;
     }
     switch (c) {
@@ -618,8 +618,19 @@ void TClassicLine::ProcessSpecial(char32_t c, int32_t last)
         SetBreak(last + 1, 1);
         return;
     default:
-        ProcessVisible(c, last);
+        ProcessDecoded(c, last);
     }
+}
+
+// A character of the text (not of an escape or of inserted text): the
+// hyphenation try before it, and in a right-to-left font its mirror.
+void TClassicLine::ProcessDecoded(char32_t c, int32_t last)
+{
+    if (FR->Pending.isEmpty())
+        TryAutoHyphenation(last);
+    if (FSchrift.SchriftIsRTL())
+        c = QChar::mirroredChar(c);
+    ProcessVisible(c, last);
 }
 
 void TClassicLine::ProcessVisible(char32_t c, int32_t last)
@@ -629,11 +640,8 @@ void TClassicLine::ProcessVisible(char32_t c, int32_t last)
     if (FSchrift.GetFontStyle(TSchrift::fsNoDiacritics) == 1 && c > ' ')
         c = IsNonSpacingMark(c) || IsDiacritic(c) ? U'\u200D' : char32_t(BaseChar(c));
     c = ApplyCapitals(c);
-    if (FSchrift.SchriftIsRTL())
-        c = QChar::mirroredChar(c);
     if (FR->NeueSchriftHoehe && c != ' ')
         UpdateLineMetrics();
-    TryAutoHyphenation(last);
     PutChar(c, last);
     // Without a real break opportunity the line may still break after any
     // character that fits; a later real opportunity replaces this one.

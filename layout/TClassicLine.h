@@ -118,6 +118,7 @@ private:
     void ProcessParagraphEnd(int32_t length, bool paragraph);
     void ProcessCharacter();
     void ProcessSpecial(char32_t c, int32_t last);
+    void ProcessDecoded(char32_t c, int32_t last);
     void ProcessVisible(char32_t c, int32_t last);
     bool MakeDropCapital(char32_t c, int32_t last);
     char32_t ApplyCapitals(char32_t c);

@@ -89,6 +89,10 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
 
 TEST(TClassicLine, RightToLeftRunsFollowFontChangesAndTheBreak)
 {
+    // Mirrored characters take their mirror, the escaped braces swap.
+    TCharFixture mirrored(RightToLeft("(x^[y"));
+    EXPECT_EQ(mirrored.Text(), ")x}y|");
+
     // Closed and reopened with nothing between: one run.
     TCharFixture joined("ab" + RightToLeft("cd") + RightToLeft("ef") + "g");
     const std::vector<TLaidOutLine> j = joined.Lines(Positioned);
