@@ -1,5 +1,6 @@
 #include "LineDump.h"
 
+#include "core/TTab.h"
 #include "core/Units.h"
 #include "layout/PrintLine.h"
 
@@ -204,15 +205,20 @@ TEST(PrintLine, BreaksAreDeviceIndependent)
 {
     const QByteArray text =
         "Arma virumque cano, Troiae qui primus ab oris Italiam, fato profugus, Laviniaque venit "
-        "litora, multum ille et terris iactatus et alto\r\nvi superum saevae memorem Iunonis ob iram;";
+        "litora, multum ille et terris iactatus et alto\r\nvi superum saevae memorem Iunonis ob iram;"
+        "\r\nAV\tTo^@Wa\tcentred";
     for (int32_t modus : {1, 2, 4}) {
         SCOPED_TRACE(modus);
         TLayoutFixture f(text);
         f.Para().Right = 600;
         f.Para().Zeile = 0;
-        TDumpSettings screen{modus};
+        f.Para().Align = 'B';
+        f.Para().AddTab(TTab{450, 'C', 0});
+        // Positions, caret entries and element lists too.
+        TDumpSettings screen{modus, 0, PrintFlags::Position};
         screen.Dpi = 96;
-        TDumpSettings printer{modus};
+        screen.WithCaret = screen.WithElements = true;
+        TDumpSettings printer = screen;
         printer.Dpi = 600;
         const QStringList a = f.Dump(screen);
         EXPECT_GT(a.size(), 3);
