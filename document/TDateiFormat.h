@@ -1,0 +1,321 @@
+#pragma once
+
+#include "core/TDateiFormatBasic.h"
+#include "core/TFormatAppComm.h"
+#include "core/TFormatCompatibility.h"
+#include "core/TFormatGuidelines.h"
+#include "core/TFormatLineNumbers.h"
+#include "core/TFormatPageNr.h"
+#include "core/TFormatSilbentrennung.h"
+#include "core/TLesezeichen.h"
+#include "core/TPageFormat.h"
+#include "core/TParaVorlAbst.h"
+#include "core/TSiglum.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TAppFile;
+class TAppNotFile;
+class TDCFile;
+class TDateiFormatOwner;
+class TFormatAsString;
+class THdlFile;
+class TNotFile;
+class TQRXMainFile;
+class TTxtFile;
+class TFontTable;
+
+// Options of associated documents, one bit each in this order.
+enum TEnumAssocOptions : uint8_t {
+    aoMaster, aoCommands, aoParagraphs, aoLines, aoRestartPageLine, aoExpandInternal,
+    aoBalancedFloating, aoExemptFromAlign, aoSharePageLines, aoShareChapterLines,
+    aoSwitchFacingPages, aoPropagateChanges
+};
+using TAssocOptions = uint16_t;
+
+// The Format key of each option, in the order the Format part writes them.
+struct TAssocOptionKey {
+    const char* Key;
+    TEnumAssocOptions Option;
+};
+
+// Everything of one document that is not running text: its part files, the
+// templates, sigla and font table, the bibliographies and the page, notes,
+// numbering and association settings. Owns the part files; there are
+// always 1..24 notes and 1..24 apparatus parts besides the main text and
+// its header/footer. Lengths in tenths of a millimetre; versions packed as
+// major * 10000 + minor * 100 + build.
+//
+// Part numbering: DCFile is 0-based over all parts (main text,
+// header/footer, apparatus 1..nApp, notes 1..nNot); ANotApp is 1-based over
+// the notes parts first, then the apparatus parts.
+class TDateiFormat : public TDateiFormatBasic {
+public:
+    static constexpr uint32_t CurrentVersion = 100400;
+    static constexpr uint32_t OldestSavableVersion = 90300;
+    static constexpr int32_t MaxParts = 24;  // notes parts, and apparatus parts
+    static constexpr TAssocOptionKey AssocOptionKeys[] = {
+        {"VertSyncMaster", aoMaster},           {"VertSyncCommands", aoCommands},
+        {"VertSyncClient", aoParagraphs},       {"VertSyncSplitParagraph", aoLines},
+        {"ExpandInternally", aoExpandInternal}, {"ExemptFromAlign", aoExemptFromAlign},
+        {"RestartPageLine", aoRestartPageLine}, {"SharePageLines", aoSharePageLines},
+        {"ShareChapterLines", aoShareChapterLines}, {"PropagateFormatChanges", aoPropagateChanges},
+        {"BalancedFloating", aoBalancedFloating},   {"SwitchFacingPages", aoSwitchFacingPages}};
+
+    // ADatei: the owning document, or none for a free-standing format. With
+    // AWithFiles the parts live in temporary files.
+    TDateiFormat(TDateiFormatOwner* ADatei, bool AWithFiles);
+    ~TDateiFormat() override;
+    TDateiFormat(const TDateiFormat&) = delete;
+    TDateiFormat& operator=(const TDateiFormat&) = delete;
+
+    // Fonts ----------------------------------------------------------------
+    int32_t FontToID(const QString& fontName) override;
+    QString IDToFontStr(int32_t id) override;
+    TFontTable& FontTable() { return *FFontTable; }
+    // The table: "|" + id + "|" + name + "|" ...; "|" when empty.
+    QString Fonts() const;
+    void SetFonts(const QString& table);
+
+    // The parts -------------------------------------------------------------
+    int32_t nNot() const { return int32_t(ANot.size()); }
+    int32_t nApp() const { return int32_t(AApp.size()); }
+    int32_t nNotApp() const { return nNot() + nApp(); }
+    int32_t DCFileCount() const { return nNotApp() + 2; }
+    TDCFile* DCFile(int32_t i) const;         // 0-based; nullptr beyond
+    TAppNotFile* ANotApp(int32_t i) const;    // 1-based; nullptr beyond
+    TAppFile* AppFile(int32_t i) const;       // 1-based; nullptr beyond
+    TNotFile* NotFile(int32_t i) const;       // 1-based; nullptr beyond
+    THdlFile* HdlFile() const { return FHdlFile.get(); }
+
+    // Counts outside 1..24 are ignored.
+    void SetNNot(uint16_t N, bool FileAction = true);
+    void SetNApp(uint16_t N, bool FileAction = true);
+    // Typ 'A' or 'N'; with Force the count is raised to Nr first.
+    TAppNotFile* AppNotFromNr(char Typ, int32_t Nr, bool Force);
+    // S a part tag such as "N2" or "a1".
+    TAppNotFile* AppNotFromNr(const QString& S, bool Force);
+
+    // Print order: the ONr-th part in NotesOrder whose PrintAs shares a bit
+    // with PrintAs (any part for a negative PrintAs).
+    bool Anmerkung(uint16_t ONr, TAppNotFile*& AN, int32_t PrintAs = 31) const;
+    TAppNotFile* Anmerkung(uint16_t ONr, int32_t PrintAs) const;
+    int32_t NAnmerkung(int32_t PrintAs) const;
+    bool AppNotIsPrinted(const TAppNotFile& AN) const;
+    bool HasEndNotes() const;
+    TAppFile* DefaultCriticalApp() const;
+    TAppFile* DefaultWitnessApp() const;
+
+    // Flags bit 1 (2) copies the sigla too; with bit 0 (1) clear the
+    // document-bound data (bibliographies, links, bookmarks ...) as well.
+    void AssignFrom(TDateiFormat& A, uint8_t Flags);
+
+    // Versions ------------------------------------------------------------
+    uint32_t SavedVersion() const { return FSavedVersion; }
+    uint32_t MinVersion() const { return FMinVersion; }
+    // Values above the highest savable version are ignored.
+    void SetSavedVersion(uint32_t value);
+    void SetMinVersion(uint32_t value);
+    // True when the document may be saved in version V, asking the user
+    // before raising the version.
+    bool RequestVersion(uint32_t V);
+    // A minimal Format part for fragments, framed as the part "Format".
+    static QByteArray SaveVersion(const QByteArray& Frm);
+
+    // Rendering: shaping runs through HarfBuzz, so the full level is always
+    // there and RenderingMessage never has anything to say.
+    static constexpr uint8_t SystemRendering = 2;
+    uint8_t LocalRendering() const { return Rendering < SystemRendering ? Rendering : SystemRendering; }
+    bool OpenType() const { return Rendering >= 2; }
+    void RenderingMessage() const;
+
+    bool BalancedFloatingNotes() const { return HasAssocOption(aoBalancedFloating); }
+    void SetBalancedFloatingNotes(bool on) { SetAssocOption(aoBalancedFloating, on); }
+    bool SwitchFacingPages() const { return HasAssocOption(aoSwitchFacingPages); }
+    void SetSwitchFacingPages(bool on) { SetAssocOption(aoSwitchFacingPages, on); }
+    bool HasAssocOption(TEnumAssocOptions o) const { return (AssocOptions >> o) & 1u; }
+    void SetAssocOption(TEnumAssocOptions o, bool on);
+
+    // Sigla -----------------------------------------------------------------
+    int32_t nSigla() const { return int32_t(Sigla.size()); }
+    QByteArray SiglaToString();
+    void SiglaFromString(const QByteArray& Str, bool IsUTF8);
+
+    // Bibliographies, kept as their stored texts until the bibliography
+    // subsystem reads them.
+    int32_t BiblioCount() const;
+    bool HasBiblioPool() const { return FHasBiblioPool; }
+
+    // Later work ------------------------------------------------------------
+    // The user's default format from the settings store; with UserTemplates
+    // also the default templates. Does nothing yet.
+    void ReadIni(bool UserTemplates);
+    // Brings a format of an older version up to date after reading. Does
+    // nothing yet.
+    void UpgradeFormat();
+    // The program-wide default paragraph format every paragraph template
+    // text is read over; empty until the defaults are set up.
+    static QByteArray DefaultParagraphFormat();
+    // The legacy items "TextPunctuation" and "PunctuationNoUnicode".
+    void LegacyPunctuation(const QByteArray& value);
+    void PunctuationNoUnicode(int32_t value);
+
+    // The Format, Description, Fonts and Sigla parts -----------------------
+    QByteArray AsString(uint16_t Flg, const QString& Beschreibung = QString());
+    // T nullptr: into the settings store, section "Standard".
+    void WriteTo(TFormatAsString* T, uint16_t Flg, const QString& Beschreibung = QString());
+    void WriteToMainFile(TQRXMainFile& F, uint16_t Flg, const QString& Beschreibung);
+    void FromString(const QByteArray& Str, int32_t ChangeNr, bool Importing);
+    void ReadFromFile(TQRXMainFile& F, int32_t ChangeNr, bool Importing, QString* Beschreibung);
+    void ReadBeschreibung(TQRXMainFile& F, QString& Beschreibung);
+    void WriteFonts(TQRXMainFile& F);
+    // Reads the font table and repairs legacy names by the version of the
+    // document's Format part, which it looks up itself: the table must be
+    // right before the Format part's formats are read through it.
+    void ReadFonts(TQRXMainFile& F);
+    void WriteSigla(TQRXMainFile& F);
+    void ReadSigla(TQRXMainFile& F);
+    // Reads the parts in the order they need each other: Fonts, Format
+    // (with Description when wanted), Sigla.
+    void ReadParts(TQRXMainFile& F, int32_t ChangeNr, bool Importing, QString* Beschreibung);
+    // Names of the items the last reading skipped as malformed.
+    const QStringList& ReadWarnings() const { return FReadWarnings; }
+
+    // Part settings: the defaults text first (as the current version), then
+    // the text of version Vers.
+    void ReadPartSettings(uint32_t Vers, const QByteArray& text, uint8_t mode, TDCFile& part,
+                          const QByteArray& defaults);
+
+    // Templates: adds or redefines; the 1-based number in the store, 0 when
+    // refused.
+    int32_t NeueParaVorlage(const QString& Name, int32_t ID, int32_t BO, const TAbsatz& Abs, bool forceBO);
+    int32_t NeueFontVorlage(const QString& Name, int32_t ID, int32_t BO, const TSchrift& S, bool forceBO);
+    int32_t NeueMargVorlage(const QString& Name, int32_t ID, int32_t BO, const TMargin& M, bool forceBO);
+    bool ParaVorlIsBasedOn(int32_t ID, int32_t BID);
+    QString ParaVorlageFromID(int32_t ID) const;
+    // The part whose paragraph format a part identifier names; nullptr for
+    // other values.
+    TDCFile* PartOfID(int32_t id) const;
+    void AddParaVorlAbst(const TParaVorlAbst& entry);
+    void SortParaVorlAbst();
+    void ParaTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TAbsatz& Ab);
+    void FontTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TSchrift& S);
+    void MargTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TMargin& M);
+
+    // Fields ----------------------------------------------------------------
+    TDateiFormatOwner* D = nullptr;           // not owned; none for a free-standing format
+    bool WithFiles = false;
+    std::unique_ptr<TTxtFile> TxtFile;        // the main text; never null
+    std::vector<TSiglum> Sigla;
+    std::vector<std::unique_ptr<TNotFile>> ANot;  // notes parts 1..nNot
+    std::vector<std::unique_ptr<TAppFile>> AApp;  // apparatus parts 1..nApp
+    QByteArray FBiblio;                       // the bibliographies' item as stored
+    QByteArray FBiblioPool;                   // the item pool's item as stored
+    bool FHasBiblioPool = false;
+    int32_t FActBiblio = -1;
+    int32_t maxDropCapLines = 0;
+    bool SiglaVorhanden = false;
+    bool UpdateTextRef = false;
+    QStringList CombinationFiles;
+    QStringList DocRefFiles;                  // duplicates allowed, case-sensitive
+    int32_t WordOffset = 0;
+    TLesezeichen Lesezeichen;                 // bookmarks
+    QString PathName;                         // carried in a format text
+    QByteArray PrevHyphStore;
+    int32_t NavigationMode = 0;
+    uint8_t Rendering = 0;                    // 0 classic, 1 script shaping, 2 OpenType
+    uint8_t Mirror = 0;
+    QByteArray NotesOrder;                    // print order, tags such as "N1A1"
+    QByteArray EndNotesOrder;                 // legacy, read only
+    uint8_t Spacing = 0;
+    uint8_t LastPageSpacing = 0;
+    int32_t PageTop = 0;
+    int32_t PageBottom = 0;
+    int32_t Headline = 0;
+    int32_t Footline = 0;
+    int32_t Int0 = 0;                         // space before the text
+    int32_t Int1 = 0;                         // space between text and notes
+    int32_t Int2 = 0;                         // space between notes parts
+    int32_t maxApparatAbstand = 0;
+    int32_t MaxAddSpacing = 0;
+    QString MrgTrennung;                      // separator of margin notes
+    bool ShiftMargins = false;
+    QString KapitelBeistrich;                 // after a chapter number
+    uint8_t SiglaSecurity = 0;
+    QString SiglumMinus;
+    QByteArray SiglumMinusFont;
+    uint8_t SiglumWantPresent = 0;
+    bool SiglaAcceptInNotes = false;
+    uint8_t HTMLChapterAndLine = 0;
+    bool HTMLWriteChapter = false;
+    QString InterpunktPlus;
+    QString InterpunktMinus;
+    bool UseOldCodes = false;
+    uint8_t FileCombination = 0;
+    uint8_t FileSync = 0;
+    uint8_t FileSyncStrictness = 0;
+    TAssocOptions AssocOptions = 0;
+    uint8_t FloatDirection = 0;
+    bool OpenCombFiles = false;
+    bool FloatingHeader = false;
+    bool LineHierarchy = false;
+    bool CleanFootnotes = false;
+    bool RestrictedFormatting = false;
+    uint8_t AdjustToWindow = 0;
+    int32_t minDigits = 0;
+    uint8_t QuotationMarks = 0;
+    int32_t PunctLang = 0;
+    TPageFormat PageFormat;
+    std::vector<TParaVorlAbst> ParaVorlAbst;
+    QByteArray Index;
+    TFormatLineNumbers LineNumbers;
+    TFormatPageNr PageNr;
+    TFormatSilbentrennung Silbentrennung;
+    TFormatGuidelines Guidelines;
+    uint8_t PDFBookmarks = 0;
+    TFormatAppComm AppComm;
+    TFormatCompatibility Compatibility;
+    QByteArray UnknownFormats;                // unknown items, "key\value\" each
+
+private:
+    std::unique_ptr<TDCFile> NewPart(char kind, int32_t nr);
+    void CreateParts();
+    void TellNotesTheApparatusCount();
+    void ResizeNotes(int32_t N, bool FileAction);
+    void ResizeApparatus(int32_t N, bool FileAction);
+    void RedirectRemovedPart(TAppNotFile& removed, int32_t kindBase, int32_t N);
+    void AddedPartFrom(TAppNotFile& added, TAppNotFile* previous);
+    void FreePart(std::unique_ptr<TDCFile> part);
+    void AssignSettingsFrom(const TDateiFormat& A);
+    void AssignPartsFrom(TDateiFormat& A);
+    void AssignRecordsFrom(const TDateiFormat& A);
+    void AssignSiglaFrom(TDateiFormat& A);
+    void AssignDocumentDataFrom(const TDateiFormat& A);
+    void AdjustWrittenVersion();
+    QString ContainerPath() const;
+    void WriteItems(TFormatAsString* T, uint16_t Flg, const QString& containerPath);
+    int32_t ParaParent(int32_t id);
+    void ResolvePendingParents();
+    QByteArray FontDelDots(QByteArray text) const;
+    template <class TPart>
+    void FreeParts(std::vector<std::unique_ptr<TPart>>& parts, size_t from);
+
+    std::unique_ptr<TFontTable> FFontTable;
+    std::unique_ptr<THdlFile> FHdlFile;       // the main text's HdlFile
+    uint32_t FSavedVersion = 0;
+    uint32_t FMinVersion = 0;
+    QStringList FReadWarnings;
+    bool FReadingItems = false;  // parts made now follow the text's print order
+    // Font and margin templates whose parent is read after them: (ID, parent).
+    std::vector<std::pair<int32_t, int32_t>> FPendingFontParents;
+    std::vector<std::pair<int32_t, int32_t>> FPendingMargParents;
+
+    friend class TFormatReader;
+};

@@ -1,0 +1,62 @@
+#include "document/text/TAppFile.h"
+
+#include "core/GeneralProcs.h"
+#include "core/NumberParsing.h"
+
+namespace {
+
+char Upper(QByteArrayView p, qsizetype i)
+{
+    const char c = i < p.size() ? p[i] : '\0';
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+uint8_t Byte(QByteArrayView value)
+{
+    const QByteArray text = value.toByteArray();  // NUL-terminated
+    return uint8_t(PAnsiCharToInt(text.constData()));
+}
+
+}  // namespace
+
+std::unique_ptr<TAppFile> TAppFile::CreatePhysical(TDateiBasic* ADatei, const QString& AName, bool AReadOnly,
+                                                   int32_t ANr)
+{
+    std::unique_ptr<TAppFile> part(new TAppFile(TPhysicalStore{}, AName, AReadOnly));
+    part->Nr = ANr;
+    part->InitPhysical(ADatei);
+    return part;
+}
+
+std::unique_ptr<TAppFile> TAppFile::CreateVirtual(TDateiBasic* ADatei, int32_t ANr)
+{
+    std::unique_ptr<TAppFile> part(new TAppFile(TVirtualStore{}));
+    part->Nr = ANr;
+    part->InitVirtual(ADatei, nullptr);
+    return part;
+}
+
+bool TAppFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
+{
+    if (Upper(P, 0) == 'A' && Upper(P, 1) == 'A') {
+        Criticus = Byte(P.sliced(2));
+        return true;
+    }
+    if (Upper(P, 0) == 'M' && Upper(P, 1) != 'V') {
+        MssListe = Byte(P.sliced(1));
+        return true;
+    }
+    return TAppNotFile::ReadOwnSetting(Vers, P);
+}
+
+QByteArray TAppFile::OwnSettingsToString()
+{
+    return ParamByte("AA", Criticus) + ParamByte("M", MssListe);
+}
+
+void TAppFile::CopyOwnSettings(const TAppNotFile& AF)
+{
+    const auto& other = static_cast<const TAppFile&>(AF);
+    Criticus = other.Criticus;
+    MssListe = other.MssListe;
+}

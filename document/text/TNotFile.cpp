@@ -1,0 +1,56 @@
+#include "document/text/TNotFile.h"
+
+#include "core/GeneralProcs.h"
+#include "core/NumberParsing.h"
+
+namespace {
+
+char Upper(QByteArrayView p, qsizetype i)
+{
+    const char c = i < p.size() ? p[i] : '\0';
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::unique_ptr<TNotFile> TNotFile::CreatePhysical(TDateiBasic* ADatei, const QString& AName, bool AReadOnly,
+                                                   int32_t ANr)
+{
+    std::unique_ptr<TNotFile> part(new TNotFile(TPhysicalStore{}, AName, AReadOnly));
+    part->Nr = ANr;
+    part->InitPhysical(ADatei);
+    return part;
+}
+
+std::unique_ptr<TNotFile> TNotFile::CreateVirtual(TDateiBasic* ADatei, int32_t ANr)
+{
+    std::unique_ptr<TNotFile> part(new TNotFile(TVirtualStore{}));
+    part->Nr = ANr;
+    part->InitVirtual(ADatei, nullptr);
+    return part;
+}
+
+TWindowClass TNotFile::WindowClass() const
+{
+    return Purpose == 1 ? TWindowClass::NotWndXML : TWindowClass::NotWnd;
+}
+
+bool TNotFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
+{
+    if (Upper(P, 0) == 'A' && Upper(P, 1) == 'X') {
+        const QByteArray text = P.sliced(2).toByteArray();  // NUL-terminated
+        Purpose = uint8_t(PAnsiCharToInt(text.constData()));
+        return true;
+    }
+    return TAppNotFile::ReadOwnSetting(Vers, P);
+}
+
+QByteArray TNotFile::OwnSettingsToString()
+{
+    return ParamByte("AX", Purpose);
+}
+
+void TNotFile::CopyOwnSettings(const TAppNotFile& AF)
+{
+    Purpose = static_cast<const TNotFile&>(AF).Purpose;
+}

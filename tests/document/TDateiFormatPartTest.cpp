@@ -1,0 +1,451 @@
+#include "FormatTestSupport.h"
+
+#include "core/TQRXIniFile.h"
+#include "document/TFormatAsString.h"
+#include "document/TQRXMainFileText.h"
+#include "document/TemplateKeys.h"
+#include "document/text/TAppFile.h"
+#include "document/text/THdlFile.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
+#include "support/TTestContext.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A format as a new document has it once its Format part is read.
+void ReadInto(TDateiFormat& f, const QByteArray& items, int32_t ChangeNr = 2, bool Importing = false)
+{
+    f.FromString(items, ChangeNr, Importing);
+}
+
+QByteArray ReadFixture(const QString& name)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/document/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+bool HasKey(const QByteArray& text, const QByteArray& key)
+{
+    const auto keys = FormatKeys(text);
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+void FillTwoNotesFormat(TDateiFormat& f)
+{
+    f.Version = 100400;
+    f.SetSavedVersion(100400);
+    f.SetMinVersion(90300);
+    f.PageTop = 300;
+    f.PageBottom = 2500;
+    f.Headline = 200;
+    f.Footline = 2600;
+    f.NotesOrder = "N1A1";
+    f.SetNNot(2);
+    f.NotFile(2)->Bezeichnung = QStringLiteral("Sources");
+    f.NotFile(2)->BasedOn = -1025;
+    f.MrgTrennung = QStringLiteral(" | ");
+    f.KapitelBeistrich = QStringLiteral(",");
+    TAbsatz quote;
+    quote.Undefine();
+    quote.A[0].Einzug = 50;
+    f.NeueParaVorlage(QStringLiteral("Quote"), 3, -256, quote, true);
+    f.AppComm.om = QStringLiteral("om.");
+    f.UnknownFormats = "Future\\x|y\\";
+}
+
+}  // namespace
+
+TEST(TDateiFormatPart, GoldenTextWithTwoNotesParts)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    FillTwoNotesFormat(*owner.Format);
+    const QByteArray text = owner.Format->AsString(7);
+    EXPECT_EQ(OneItemPerLine(text), ReadFixture(QStringLiteral("format-two-notes.txt")));
+
+    const auto keys = FormatKeys(text);
+    const auto at = std::find(keys.begin(), keys.end(), "nNotes");
+    ASSERT_NE(at, keys.end());
+    const std::vector<QByteArray> parts(at, at + 7);
+    EXPECT_EQ(parts, (std::vector<QByteArray>{"nNotes", "Notes1", "NotSect1", "NotSet1", "Notes2", "NotSect2",
+                                              "NotSet2"}));
+    EXPECT_EQ(FormatValue(text, "nNotes"), "2");
+    EXPECT_EQ(keys.back(), "Future");
+}
+
+TEST(TDateiFormatPart, PartsAndPageGroupNeedBothFlagBits)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    FillTwoNotesFormat(*owner.Format);
+    for (const uint16_t flags : {4, 5, 6}) {
+        SCOPED_TRACE(flags);
+        const QByteArray text = owner.Format->AsString(flags);
+        EXPECT_EQ(FormatValue(text, "nNotes"), "0");
+        EXPECT_EQ(FormatValue(text, "nApparatus"), "0");
+        for (const QByteArray key : {"Notes1", "NotSet1", "AppSect1", "TextWindow", "PageTop", "NotesOrder"})
+            EXPECT_FALSE(HasKey(text, key)) << key.constData();
+        EXPECT_TRUE(HasKey(text, "Text"));
+        EXPECT_TRUE(HasKey(text, "User:Quote,3"));
+    }
+    const QByteArray template3 = owner.Format->AsString(3);
+    EXPECT_TRUE(HasKey(template3, "NotSet2"));
+    EXPECT_FALSE(HasKey(template3, "DocCrossRefs"));
+    EXPECT_TRUE(HasKey(owner.Format->AsString(7), "DocCrossRefs"));
+}
+
+TEST(TDateiFormatPart, UnknownItemSurvivesAsTheLastItem)
+{
+    TTestContext context;
+    TFormatOwner reader;
+    ReadInto(*reader.Format, "\\Version=100400\\Tomorrow=a=b|c\\PageTop=400\\=orphan\\Lonely");
+    const QByteArray text = reader.Format->AsString(7);
+    const auto items = FormatItems(text);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2], "Tomorrow=a=b|c");
+    EXPECT_EQ(items.back(), "Lonely=");
+    EXPECT_EQ(reader.Format->PageTop, 400);
+}
+
+// Unknown items were appended on every reading, so an undo record of a
+// format change applied twice wrote each of them twice.
+TEST(TDateiFormatPart, ReadingAgainKeepsEachUnknownItemOnce)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    const QByteArray items = "\\Version=100400\\Alpha=1\\Beta=2";
+    owner.Format->FromString(items, 0, false);
+    owner.Format->FromString(items + "\\Alpha=3", 0, false);
+    EXPECT_EQ(owner.Format->UnknownFormats, "Alpha\\3\\Beta\\2\\");
+}
+
+TEST(TDateiFormatPart, RangesAndRoundingOfLengths)
+{
+    TTestContext context;
+    struct {
+        const char* items;
+        int32_t pageTop, pageBottom, spacing, maxDropCap;
+    } cases[] = {
+        {"\\PageTop=600\\PageBottom=500", 600, 0, 0, 0},
+        {"\\PageTop=600\\PageBottom=601.4", 600, 601, 0, 0},
+        {"\\PageTop=20001\\PageBottom=20000", 0, 20000, 0, 0},
+        {"\\NotesSpacing=2.5", 0, 0, 0, 0},
+        {"\\NotesSpacing=1.5", 0, 0, 2, 0},
+        {"\\NotesSpacing=0.5", 0, 0, 0, 0},
+        {"\\NotesSpacing=x", 0, 0, 0, 0},
+        {"\\MaxDropCap=12", 0, 0, 0, 8},
+        {"\\MaxDropCap=3", 0, 0, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        TFormatOwner owner;
+        ReadInto(*owner.Format, c.items);
+        EXPECT_EQ(owner.Format->PageTop, c.pageTop);
+        EXPECT_EQ(owner.Format->PageBottom, c.pageBottom);
+        EXPECT_EQ(owner.Format->Spacing, c.spacing);
+        EXPECT_EQ(owner.Format->maxDropCapLines, c.maxDropCap);
+    }
+}
+
+TEST(TDateiFormatPart, ImportingLeavesDocumentDataAndNeverLowersTheVersion)
+{
+    TTestContext context;
+    const QByteArray items =
+        "\\Version=90000\\SaveAsVersion=90300\\WordOffset=5\\Bookmarks=1,2,3,4,\\SiglaExist=1"
+        "\\SecondaryDocs=/x/a.qrx\\Bibliography=|B\\BiblioItems=P\\PageTop=700";
+    for (const bool importing : {false, true}) {
+        SCOPED_TRACE(importing);
+        TFormatOwner owner;
+        TDateiFormat& f = *owner.Format;
+        f.SetSavedVersion(100400);
+        ReadInto(f, items, 1, importing);
+        EXPECT_EQ(f.WordOffset, importing ? 0 : 5);
+        EXPECT_EQ(f.Lesezeichen.Pos[2], importing ? 0 : 3);
+        EXPECT_EQ(f.SiglaVorhanden, !importing);
+        EXPECT_EQ(f.CombinationFiles.size(), importing ? 0 : 1);
+        EXPECT_EQ(f.BiblioCount(), importing ? 0 : 1);
+        EXPECT_EQ(f.HasBiblioPool(), !importing);
+        EXPECT_EQ(f.PageTop, 700);
+        EXPECT_EQ(f.Version, importing ? 100400u : 90000u);
+        EXPECT_EQ(f.SavedVersion(), importing ? 100400u : 90300u);
+        EXPECT_EQ(f.UnknownFormats, QByteArray());
+    }
+}
+
+TEST(TDateiFormatPart, CompatibilityOfOlderVersionsRedirects)
+{
+    TTestContext context;
+    TFormatOwner old;
+    ReadInto(*old.Format, "\\Version=90100\\Compatibility=0");
+    EXPECT_EQ(old.Format->Compatibility.F, 1);
+    TFormatOwner current;
+    ReadInto(*current.Format, "\\Version=100400\\Compatibility=0");
+    EXPECT_EQ(current.Format->Compatibility.F, 0);
+}
+
+TEST(TDateiFormatPart, BlankSeparatorIsWrittenAsSemicolon)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    owner.Format->AppComm.FSeparator = QStringLiteral("  ");
+    const QByteArray text = owner.Format->AsString(7);
+    EXPECT_TRUE(FormatValue(text, "ApparatusCommands").contains("|S;")) << text.constData();
+    TFormatOwner reader;
+    ReadInto(*reader.Format, text);
+    EXPECT_EQ(reader.Format->AppComm.FSeparator, "; ");
+}
+
+TEST(TDateiFormatPart, TemplateNamesSurviveTheirKeys)
+{
+    TTestContext context;
+    const QString names[] = {
+        QStringLiteral("Zitat"), QString::fromUtf16(u"\u0391\u03c0\u03cc\u03c3\u03c0\u03b1\u03c3\u03bc\u03b1"),
+        QStringLiteral("a:b,c=d"), QStringLiteral("back\\slash {x} ^y |z| @w"),
+        QString::fromUtf16(u"tab\there\u0001"), QString::fromUtf16(u"\U0001D49C script"),
+    };
+    TFormatOwner owner;
+    int32_t id = 10;
+    for (const QString& name : names) {
+        TAbsatz ab;
+        ab.Undefine();
+        ab.A[0].Einzug = id;
+        ASSERT_GT(owner.Format->NeueParaVorlage(name, id, 0, ab, false), 0) << name.toStdString();
+        TSchrift s;
+        s.Undefine();
+        s.Size = int16_t(id);
+        ASSERT_GT(owner.Format->NeueFontVorlage(name, id, 0, s, false), 0);
+        TMargin m;
+        m.Undefine();
+        ASSERT_GT(owner.Format->NeueMargVorlage(name, id, 0, m, false), 0);
+        ++id;
+    }
+    const QByteArray text = owner.Format->AsString(7);
+    TFormatOwner reader;
+    ReadInto(*reader.Format, text);
+    ASSERT_EQ(reader.Format->nParaVorl(), int32_t(std::size(names)));
+    ASSERT_EQ(reader.Format->nFontVorl(), int32_t(std::size(names)));
+    ASSERT_EQ(reader.Format->nMargVorl(), int32_t(std::size(names)));
+    for (int32_t i = 0; i < reader.Format->nParaVorl(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reader.Format->ParaVorl[size_t(i)].Name, owner.Format->ParaVorl[size_t(i)].Name);
+        EXPECT_EQ(reader.Format->ParaVorl[size_t(i)].ID, owner.Format->ParaVorl[size_t(i)].ID);
+        EXPECT_EQ(reader.Format->ParaVorl[size_t(i)].A.A[0].Einzug, owner.Format->ParaVorl[size_t(i)].ID);
+        EXPECT_EQ(reader.Format->FontVorl[size_t(i)].Name, owner.Format->FontVorl[size_t(i)].Name);
+        EXPECT_EQ(reader.Format->MargVorl[size_t(i)].Name, owner.Format->MargVorl[size_t(i)].Name);
+    }
+}
+
+TEST(TDateiFormatPart, OldTemplateKeysStillRead)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    ReadInto(*owner.Format,
+             "\\User:a^/b^[c^],5=!0|I20\\User:Caf\xc3\xa9,6=!5|I30\\User:Bad,x=!0|\\User:NoComma=!0|"
+             "\\FontUser:Small,4=!0|s80");
+    ASSERT_EQ(owner.Format->nParaVorl(), 2);
+    EXPECT_EQ(owner.Format->ParaVorl[0].Name, QString::fromUtf16(u"Caf\u00e9"));
+    EXPECT_EQ(owner.Format->ParaVorl[0].BasedOn, 5);
+    EXPECT_EQ(owner.Format->ParaVorl[1].Name, "a\\b{c}");
+    EXPECT_EQ(owner.Format->ParaVorl[1].ID, 5);
+    ASSERT_EQ(owner.Format->nFontVorl(), 1);
+    EXPECT_EQ(owner.Format->FontVorl[0].S.Size, 80);
+}
+
+TEST(TDateiFormatPart, FontTemplateParentReadAfterItsChildIsKept)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    TSchrift s;
+    s.Undefine();
+    owner.Format->NeueFontVorlage(QStringLiteral("Zed"), 1, 0, s, false);
+    owner.Format->NeueFontVorlage(QStringLiteral("Alpha"), 2, 1, s, false);
+    owner.Format->NeueFontVorlage(QStringLiteral("Beta"), 3, 0, s, false);
+    ASSERT_EQ(owner.Format->FontVorl[0].Name, "Alpha");
+    owner.Format->FontVorl[0].BasedOn = 3;  // Beta sorts after Alpha
+    TFormatOwner reader;
+    ReadInto(*reader.Format, owner.Format->AsString(7));
+    ASSERT_EQ(reader.Format->nFontVorl(), 3);
+    EXPECT_EQ(reader.Format->FontVorl[0].Name, "Alpha");
+    EXPECT_EQ(reader.Format->FontVorl[0].BasedOn, 3);
+}
+
+TEST(TDateiFormatPart, SettingsStoreTarget)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    TDateiFormat& f = *owner.Format;
+    TAbsatz ab;
+    ab.Undefine();
+    f.NeueParaVorlage(QStringLiteral("First"), 4, 0, ab, false);
+    f.NeueParaVorlage(QStringLiteral("Second"), 9, 0, ab, false);
+    f.MrgTrennung = QStringLiteral(" | ");
+    f.PageTop = 300;
+    f.WordOffset = 4;
+    Settings().WriteString(QStringLiteral("Standard"), QStringLiteral("Stale"), QStringLiteral("x"));
+    f.WriteTo(nullptr, 3);
+    const QStringList names = Settings().ReadSection(QStringLiteral("Standard"));
+    EXPECT_TRUE(names.contains(QStringLiteral("User1:First,4")));
+    EXPECT_TRUE(names.contains(QStringLiteral("User2:Second,9")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Stale")));
+    EXPECT_FALSE(names.contains(QStringLiteral("WordOffset")));
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("Standard"), QStringLiteral("MarginSep"), QString()), "@ | @");
+    EXPECT_EQ(Settings().ReadInteger(QStringLiteral("Standard"), QStringLiteral("PageTop"), 0), 300);
+}
+
+TEST(TDateiFormatPart, DescriptionTravelsEscaped)
+{
+    TTestContext context;
+    const QString description = QString::fromUtf16(u"Edition \\ {draft} ^1 | \u00e9\u4e2d");
+    auto container = TQRXMainFileText::CreateVirtual();
+    TFormatOwner owner;
+    owner.Format->WriteToMainFile(*container, 7, description);
+    const QByteArray stored = container->ReadPart("Description");
+    EXPECT_FALSE(stored.contains('\\'));
+    EXPECT_FALSE(stored.contains('{'));
+    EXPECT_TRUE(HasKey(container->ReadPart("Format"), "FilePath"));  // memory-held: written with bit 8
+
+    TFormatOwner reader;
+    QString read;
+    reader.Format->ReadFromFile(*container, 2, false, &read);
+    EXPECT_EQ(read, description);
+}
+
+TEST(TDateiFormatPart, LegacyContainerTextIsConvertedFirst)
+{
+    TTestContext context;
+    const QByteArray file = "QRX_90000\x01\x01{Format\\\\Version=90000\\MssExc=caf\xe9\\Format}\r\n";
+    auto container = TQRXMainFileText::CreateVirtual(file.constData(), int32_t(file.size()));
+    ASSERT_FALSE(container->IsUTF8());
+    TFormatOwner owner;
+    owner.Format->ReadFromFile(*container, 2, false, nullptr);
+    EXPECT_EQ(owner.Format->Version, 90000u);
+    EXPECT_EQ(owner.Format->SiglumMinus, QString::fromUtf16(u"caf\u00e9"));
+}
+
+TEST(TDateiFormatPart, EmptyFormatPartChangesNothing)
+{
+    TTestContext context;
+    auto container = TQRXMainFileText::CreateVirtual();
+    TFormatOwner owner;
+    owner.Format->PageTop = 123;
+    owner.Format->Version = 80000;
+    owner.Format->ReadFromFile(*container, 3, false, nullptr);
+    EXPECT_EQ(owner.Format->PageTop, 123);
+    EXPECT_EQ(owner.Format->Version, 80000u);
+}
+
+TEST(TDateiFormatPart, LineNumbersOldAndNewForms)
+{
+    TTestContext context;
+    TFormatOwner old;
+    ReadInto(*old.Format, "\\Version=80502\\LineNumbers=N3,IC5,OS,W");
+    EXPECT_EQ(old.Format->LineNumbers.NrTyp, 3);
+    EXPECT_EQ(old.Format->LineNumbers.Inner.Art, TLineNumbers::lnChapter);
+    EXPECT_EQ(old.Format->LineNumbers.Inner.WieOft, "5");
+    EXPECT_EQ(old.Format->LineNumbers.Outer.Art, TLineNumbers::lnColumn);
+    EXPECT_TRUE(old.Format->LineNumbers.ImApparat);
+
+    TFormatOwner current;
+    ReadInto(*current.Format, "\\Version=100400\\LineNumbers=N2|W+|INP|IC10|IS1|ONC|OC5|OS0");
+    EXPECT_EQ(current.Format->LineNumbers.ToString(), "N2|W+|INP|IC10|IS1|ONC|OC5|OS0");
+}
+
+TEST(TDateiFormatPart, MalformedItemIsSkippedAndReported)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    // An extra format whose type is no number makes the section reader throw.
+    ReadInto(*owner.Format, "\\Version=100400\\TextSect=@abc\\PageTop=444\\nNotes=2");
+    EXPECT_EQ(owner.Format->PageTop, 444);
+    EXPECT_EQ(owner.Format->nNot(), 2);
+    EXPECT_EQ(owner.Format->ReadWarnings(), QStringList{QStringLiteral("TextSect")});
+}
+
+TEST(TDateiFormatPart, PartsMadeWhileReadingKeepTheTextsPrintOrder)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    ReadInto(*owner.Format, "\\Version=100400\\NotesOrder=N1\\nNotes=3\\nApparatus=2");
+    EXPECT_EQ(owner.Format->nNot(), 3);
+    EXPECT_EQ(owner.Format->nApp(), 2);
+    EXPECT_EQ(owner.Format->NotesOrder, "N1");
+}
+
+TEST(TDateiFormatPart, ChangeNrDecidesThePartCounts)
+{
+    TTestContext context;
+    struct {
+        int32_t changeNr, start, want;
+    } cases[] = {{0, 3, 3}, {1, 3, 3}, {1, 1, 2}, {2, 3, 2}, {3, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changeNr * 10 + c.start);
+        TFormatOwner owner;
+        owner.Format->SetNNot(uint16_t(c.start));
+        ReadInto(*owner.Format, "\\nNotes=2\\NotSet3=|C Third", c.changeNr);
+        EXPECT_EQ(owner.Format->nNot(), c.want);
+        if (c.want == 3) {
+            EXPECT_EQ(owner.Format->NotFile(3)->Bezeichnung, " Third");
+        }
+    }
+}
+
+TEST(TDateiFormatPart, ReferencedDocumentsAreReplacedAndRelative)
+{
+    TTestContext context;
+    TFormatOwner owner(false, QStringLiteral("/work/ed/main.qrx"));
+    owner.Format->DocRefFiles = {QStringLiteral("/work/ed/part2.qrx"), QStringLiteral("/work/other/x.qrx"),
+                                 QStringLiteral("/work/ed/part2.qrx")};
+    const QByteArray text = owner.Format->AsString(7);
+    EXPECT_FALSE(FormatValue(text, "ReferencedDocs").contains("/work/ed/"));
+
+    TFormatOwner reader(false, QStringLiteral("/work/ed/main.qrx"));
+    reader.Format->DocRefFiles = {QStringLiteral("/stale.qrx")};
+    ReadInto(*reader.Format, text);
+    EXPECT_EQ(reader.Format->DocRefFiles, owner.Format->DocRefFiles);
+
+    reader.Format->DocRefFiles = {QStringLiteral("/stale.qrx")};
+    ReadInto(*reader.Format, "\\Version=100400");
+    EXPECT_TRUE(reader.Format->DocRefFiles.isEmpty());
+}
+
+TEST(TDateiFormatPart, DocumentValuesTravelWithLinks)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    owner.TextChanged = 7;
+    owner.Master = QStringLiteral("/m/master.qrx");
+    owner.Consolidated = {3, 0, 12};
+    owner.AutoBackup = true;
+    const QByteArray text = owner.Format->AsString(7);
+    EXPECT_EQ(FormatValue(text, "Consolidated"), "3|0|12");
+    EXPECT_FALSE(HasKey(owner.Format->AsString(3), "TextChanged"));
+
+    TFormatOwner reader;
+    ReadInto(*reader.Format, text + "\\Consolidated=4|x|-1|5");
+    EXPECT_EQ(reader.TextChanged, 7);
+    EXPECT_EQ(reader.Master, "/m/master.qrx");
+    EXPECT_EQ(reader.Consolidated, (std::vector<int32_t>{4, 5}));
+    EXPECT_TRUE(reader.AutoBackup);
+}
+
+TEST(TDateiFormatPart, LegacyItems)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    ReadInto(*owner.Format,
+             "\\Version=50000\\NoWidows=1\\Text=!0|I10\\EditMode=2\\TextWindow=|WM0\\EndNotesOrder=N1"
+             "\\PunctuationNoUnicode=3\\InnerMargin=I77");
+    TDateiFormat& f = *owner.Format;
+    EXPECT_EQ(f.TxtFile->Ab.A[0].Einzug, 10);
+    EXPECT_EQ(f.TxtFile->Ab.A[0].Waisenkontr, f.TxtFile->Ab.A[0].Witwenkontr);
+    EXPECT_EQ(f.TxtFile->AnsichtModus, 0);  // the text's own WM comes after the mode
+    EXPECT_EQ(f.EndNotesOrder, "N1");
+    EXPECT_TRUE(f.UseOldCodes);
+    EXPECT_EQ(f.TxtFile->Ab.A[1].Einzug, 77);
+    EXPECT_EQ(f.UnknownFormats, QByteArray());
+}
