@@ -2,6 +2,7 @@
 
 #include "core/TCommandStr.h"
 #include "core/TTextStatus.h"
+#include "document/TDateiFormat.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TMarkupWalker.h"
 #include "layout/TClassicLine.h"
@@ -23,12 +24,16 @@ int32_t LocalRendering(TDateiFormatBasic&)
 // it; it is not built, so nothing is printed and TS.MrgI/MrgO stay.
 void PrintMarginTextsAndLineNumbers(TTextStatus&, int32_t, uint32_t) {}
 
-void CountDropCapLines(TTextStatus& TS)
+// The document's format keeps the most lines a drop capital has spanned.
+void CountDropCapLines(TTextStatus& TS, TDateiFormatBasic& Format)
 {
-    if (TS.DropCap.y() > 0)
-        TS.nDropCapLines = int32_t(uint32_t(TS.nDropCapLines) + 1u);  // wraps as a 32-bit counter
-    else
+    if (TS.DropCap.y() <= 0) {
         TS.nDropCapLines = 0;
+        return;
+    }
+    TS.nDropCapLines = int32_t(uint32_t(TS.nDropCapLines) + 1u);  // wraps as a 32-bit counter
+    if (auto* format = dynamic_cast<TDateiFormat*>(&Format))
+        format->maxDropCapLines = std::max(format->maxDropCapLines, TS.nDropCapLines);
 }
 
 }  // namespace
@@ -39,7 +44,7 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
                TLaidOutLine* Laid)
 {
     (void)HeaderRefs;
-    CountDropCapLines(TS);
+    CountDropCapLines(TS, Format);
     TS.Flags &= uint16_t(~1u);
     TS.MaxUmbruch = 0;
     Result = TLineResult();

@@ -72,8 +72,9 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
     for (int guard = 0; (guard == 0 || ts.ActPos <= FPart->PosLast() - 5) && guard < 10000; ++guard) {
         TLine line{ts.ActPos, 0, 0, 0, 0, 0, 0, {}, {}, {}};
         TLineResult r;
-        PrintLine(dc, *FPart, FFormat, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags,
-                  nullptr, r, &line.Laid);
+        TDateiFormatBasic& format = s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat()) : FFormat;
+        PrintLine(dc, *FPart, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, nullptr,
+                  r, &line.Laid);
         line.State = ts;
         line.End = ts.ActPos;
         line.H = r.H;
@@ -156,4 +157,11 @@ QString TLayoutFixture::Elements(const TLaidOutLine& line, const QList<int>& ski
         items << QStringLiteral("%1:%2").arg(e.X).arg(item);
     }
     return items.join(' ');
+}
+
+TDateiFormat& TLayoutFixture::DocumentFormat()
+{
+    if (!FDocumentFormat)
+        FDocumentFormat = std::make_unique<TDateiFormat>(nullptr, false);
+    return *FDocumentFormat;
 }

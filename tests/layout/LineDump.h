@@ -4,6 +4,7 @@
 #include "core/TCaretZeile.h"
 #include "core/TDateiFormatBasic.h"
 #include "core/TTextStatus.h"
+#include "document/TDateiFormat.h"
 #include "document/text/TDCFile.h"
 #include "layout/TLaidOutLine.h"
 #include "layout/TLayoutPreferences.h"
@@ -30,6 +31,7 @@ struct TDumpSettings {
     int32_t StartKZeile = 0; // the chapter line counter there
     QPoint StartDropCap{};   // an active drop capital there
     int32_t StartDropCapLines = 0;
+    bool WithDocumentFormat = false;  // a document's format rather than a bare one
 };
 
 // A test part over marked-up content (the frame is added) with a paragraph
@@ -46,6 +48,8 @@ public:
     void UseFont(const QString& name, int32_t size);
 
     TLayoutPreferences& Prefs();
+    // The free-standing document format laid out with WithDocumentFormat.
+    TDateiFormat& DocumentFormat();
 
     // One line per laid-out line: "[start,end) H=.. D=.. f0=.. mu=../..",
     // then " caret=" and the entries "FA:FX1-FX2" (entry 0 first) when asked,
@@ -81,6 +85,7 @@ private:
 
     TTestContext FContext;
     TFormat FFormat;
+    std::unique_ptr<TDateiFormat> FDocumentFormat;
     TAbsatz FDefAbsatz;
     std::unique_ptr<TDCFile> FPart;
 };

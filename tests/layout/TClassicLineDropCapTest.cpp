@@ -166,6 +166,19 @@ TEST(TClassicLine, DamagedSizesStayWithinBounds)
     }
 }
 
+TEST(TClassicLine, DocumentFormatKeepsTheMostDropCapLines)
+{
+    TDropFixture f(Text);
+    TDumpSettings s = f.Settings;
+    s.WithDocumentFormat = true;
+    f.DocumentFormat().maxDropCapLines = 1;
+    f.States(s);
+    EXPECT_EQ(f.DocumentFormat().maxDropCapLines, 2);  // lines 2 and 3 were counted
+    f.DocumentFormat().maxDropCapLines = 7;
+    f.States(s);
+    EXPECT_EQ(f.DocumentFormat().maxDropCapLines, 7);
+}
+
 TEST(TClassicLine, DropCapLineCounterWraps)
 {
     TDropFixture f("ab", 0);
