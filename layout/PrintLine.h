@@ -8,6 +8,7 @@ class TDCFile;
 class TDeviceContext;
 class THeaderRefs;
 struct TAbsatz;
+struct TLaidOutLine;
 struct TTextStatus;
 
 // Height of one laid-out line in fine units (1/10000 mm): H the whole line
@@ -32,7 +33,17 @@ constexpr uint32_t ParagraphAreas = 32, Transparent = 64, NoMarginTexts = 128;
 // Lays out one line of the part F from TS.ActPos and leaves TS at the start
 // of the next line. Width is the edit view's line width in fine units (the
 // other views take the paragraph's width). HeaderRefs may be nullptr.
-// Callers loop until TS.ActPos passes F.PosLast() - 5.
+// Callers loop until TS.ActPos passes F.PosLast() - 5. Laid, when given,
+// receives the line's elements at their final places.
 void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& DefAbsatz,
                TTextStatus& TS, int32_t Width, int32_t AnsichtModus, int32_t XOffset,
-               TCaretZeile* CaretZeile, uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result);
+               TCaretZeile* CaretZeile, uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result,
+               TLaidOutLine* Laid = nullptr);
+
+// Whether the command area around Pos is shown in the edit view: the
+// command whose "{Q\" lies last at or before Pos, by the class its name's
+// first letter selects.
+bool IsCommandShown(TDCFile& F, int32_t Pos);
+
+// Quotation marks that hang into the left margin in Greek-poetry paragraphs.
+bool IsHangingQuote(char32_t Ch);

@@ -1,90 +1,129 @@
 #pragma once
 
 #include "core/TAbsatz.h"
+#include "core/TChapter.h"
 #include "core/TSchrift.h"
 #include "core/TTextFlags.h"
 #include "layout/PrintLine.h"
+#include "layout/TLaidOutLine.h"
+#include "layout/TLinePositions.h"
+#include "layout/TPrintChar.h"
 
+#include <QByteArray>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 class TDesignSchrift;
 class TFontStore;
-
-// One laid-out item of a line. Ch is a UTF-16 unit (32 and above) or an
-// element code below 32; X its start from the line's start and W its
-// advance, in fine units; F a text position or a parameter, by code.
-struct TPrintChar {
-    int32_t X = 0;
-    int32_t F = 0;
-    uint16_t Ch = 0;
-    int32_t W = 0;
-};
-
-// Element codes below 32.
-namespace ElementCode {
-constexpr uint16_t Nothing = 0, Areas = 1, Object = 8, Tab = 9, LineEnd = 13, ExpandingSpace = 14;
-constexpr uint16_t Hidden = 16, Mark = 17, FontChange = 18, Field = 23, FixedSpace = 31;
-}  // namespace ElementCode
+struct TLayoutPreferences;
 
 // The classic line engine: reads a part's marked-up text byte by byte from
 // a running position, measures with design-size metrics, keeps the last
 // break opportunity in a saved copy of the line record and ends the line
-// when its width is used up, at a paragraph end or a forced break. One
-// object per line; it reads the part and writes TS, Result and the caret
-// entries, and draws nothing.
+// when its width is used up, at a paragraph end or a forced break; then
+// aligns it. One object per line; it reads the part and writes TS, Result,
+// the caret entries and the laid-out elements, and draws nothing.
+//
+// Frames: PBreite and element X count from the line's start (EffLinks);
+// EffLinks, EffRechts, tab stops and tab entries from the paragraph area's
+// left edge; all in fine units.
 class TClassicLine {
 public:
     static constexpr int32_t BufferSize = 1024;  // elements
     static constexpr int32_t FullAt = 1004;      // a line ends at this many elements
 
     TClassicLine(TDeviceContext& dc, TDCFile& f, TDateiFormatBasic& format, const TAbsatz& defAbsatz,
-                 TTextStatus& ts, int32_t width, int32_t modus, uint32_t flags);
+                 TTextStatus& ts, int32_t width, int32_t modus, int32_t xOffset, uint32_t flags);
     ~TClassicLine();
-    void Run(TCaretZeile* caret, TLineResult& result);
+    void Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* laid);
 
 private:
+    struct TTabInForce {
+        int32_t X = 0;  // the stop, from EffLinks
+        char T = 0;     // 0: none
+        char16_t Fill = 0;
+        int32_t GlyphIndex = 0;  // the tab's glyph element
+    };
+
     // The line record; a copy of it is kept at the last break opportunity.
     struct TLocalStatus {
         std::array<TPrintChar, BufferSize + 1> Txt{};  // 1-based
         int32_t nTxt = 0;
         int32_t PBreite = 0, UBreite = 0, lBreakUBreiteNonHyph = 0;
+        int32_t EffLinks = 0, EffRechts = 0;
         int32_t abcA = 0, abcC = 0;
         int32_t MaxOben = 0, MaxUnten = 0;
-        int32_t nSpaces = 0, nChars = 0, nExtSpaces = 0;
+        int32_t nSpaces = 0, nChars = 0, nExtSpaces = 0, nTabs = 0;
         bool NoUmbruch = true, FirstChar = true, NeueSchriftHoehe = true;
-        bool NextAbsatz = false, Abschnitt = false, HasUmbruchChar = false;
+        bool NextAbsatz = false, Abschnitt = false, HasUmbruchChar = false, HasDrop = false;
         TPrintChar UmbruchChar;
+        // Tabs.
+        int32_t TabNTxt = 1, lTabNTxt = 1, TabUPBreite = 0;
+        TTabInForce Tab;
+        std::vector<TTabEntry> Tabs;
+        // The last non-space character: its element and the x after it.
+        int32_t LastABCC = 0, LastABCC1 = 0;
+        int32_t LastA = 0, LastB = 0, LastC = 0;  // widths of the last character
+        char32_t KernPrev = 0;                    // 0 unless a character was the last element
+        // Right-to-left run: the index of its start element, -1 when none.
+        int32_t nRTL = -1;
+        // Drop capital made on this line, or the "drop" command's depth.
+        int32_t DropCapX = 0, DropCapY = 0;
+        TDropCapGlyph DropCapGlyph;
+        bool DropCommand = false;
+        int32_t DropCommandY = 0;
         // Reading state: restored with the record at a break.
         int32_t Pos = 0;
+        QByteArray Pending;  // plain UTF-8 text read before the part goes on
         TTextFlags Flg;
-        int32_t PosLastSchr = -1;
+        int32_t PosLastSchr = -1, PosBerSchr = -1;
         int32_t Kapitel2 = 0;
         int32_t nKZeile = 0;
+        TChapter Chapter;
+        bool ChapterRead = false;
         bool CommandHidden = false;
+        int32_t FontProz = 100;  // small-capitals size
+        int32_t FirstInner = -1, FirstOuter = -1;
     };
 
     // Set-up.
-    void ReadParagraphFormat();
+    void ReadParagraphFormat(int32_t pos);
+    int32_t ParagraphTag(int32_t pos);
+    void SkipMarginAtStart();
     void StartLine();
     void SelectFont(int32_t posSchr);
+    void LoadFont();
+    void FollowRightToLeft();
     const TDesignSchrift& Font() const { return *FFont; }
+    int32_t LineWidth() const { return FR->EffRechts - FR->EffLinks; }
 
     // Reading.
     int32_t PartEnd() const { return FPosLast - 5; }
     uint8_t Byte(int32_t p);
     void ProcessByte();
+    void ProcessPending();
     void ProcessEscape();
     void ProcessAreaOpening(uint8_t letter);
     void ProcessAreaClosing(uint8_t letter);
+    void ProcessMarginOpening(uint8_t letter);
+    void ProcessMarginClosing(uint8_t kind);
+    void ProcessChapter();
+    void ProcessObject(uint8_t letter);
     void ProcessSpace();
+    void ProcessTab();
     void ProcessParagraphEnd(int32_t length, bool paragraph);
     void ProcessCharacter();
     void ProcessSpecial(char32_t c, int32_t last);
+    void ProcessDecoded(char32_t c, int32_t last);
     void ProcessVisible(char32_t c, int32_t last);
+    bool MakeDropCapital(char32_t c, int32_t last);
+    char32_t ApplyCapitals(char32_t c);
     void ProcessCommand();
+    void ApplyChapterLineCommand(const QByteArray& arg);
     bool SkipsHidden();
     void SkipPast(const char* closing, bool toPartEndWhenMissing);
     void SkipToParamsEnd();
@@ -93,44 +132,70 @@ private:
 
     // Elements.
     TPrintChar& AddElement(uint16_t ch, int32_t f, int32_t w);
+    void AddControl(uint16_t code, char16_t glyph, int32_t f);
+    bool ShowsControls() const
+    {
+        return FModus == Ansicht::Edit && (FFlags & PrintFlags::ShowControls) != 0;
+    }
     void PutChar(char32_t c, int32_t f, int32_t fixedWidth = -1);
-    void PutUnit(char16_t unit, int32_t f, int32_t roomWidth, int32_t advance);
+    void PutCombining(char32_t c, int32_t f);
+    int32_t HangingWidth(char32_t c) const;
     void UpdateLineMetrics();
     void SetBreak(int32_t after, uint32_t breakFlags);
     void ReportHyphenationCandidate();
 
+    // Tabs.
+    TTabInForce ChooseTabStop(int32_t x) const;
+    void FinishTab();
+    void CloseTabGap(TTabEntry& entry, int32_t glyphIndex);
+
     // Line end.
-    void EndLine(TCaretZeile* caret, TLineResult& result);
+    void EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine* laid);
+    void CutAtBreak();
+    void LineHeight(int32_t& height, int32_t& descent) const;
+    int32_t StartX(int32_t& room) const;
+    char EffectiveAlignment() const;
+    TJustification Align(int32_t& x0, int32_t room) const;
+    void KeepOverhangs(int32_t& x0);
+    void PlaceDropCommand(const TLinePositions& placed, int32_t xMargin);
+    void FillCaret(const TLinePositions& placed, TCaretZeile& caret) const;
     void RestoreBreak();
+    void TrimTrailing();
+    void CloseRightToLeft();
     int32_t SpaceBefore() const;
     int32_t SpaceAfter() const;
-    void FillCaret(TCaretZeile& caret) const;
+    void WriteBack(int32_t height, int32_t descent);
 
     // Seams of services not built yet; each has null behaviour.
     void TryAutoHyphenation(int32_t pos);
     void InsertHeaderReference(int32_t pos);
-    void RecordMarginArea(int32_t pos);
+    int32_t ObjectWidth(int32_t pos) const;
+    bool IsGraphicField(int32_t pos) const;
 
     TDeviceContext& FDC;
     TDCFile& FFile;
     TDateiFormatBasic& FFormat;
     TTextStatus& FTS;
     TFontStore& FFonts;
+    const TLayoutPreferences& FPrefs;
+    const TAbsatz& FDefAbsatz;
     TAbsatz FAbsatz;           // the paragraph's format over the part's
     TAbsatzTeil& FPara;        // FAbsatz.A[0]
     TSchrift FParaSchrift;     // complete
     int32_t FWidth = 0;
     int32_t FModus = 0;
+    int32_t FXOffset = 0;
     uint32_t FFlags = 0;
     int32_t FPosLast = 0;
     int32_t FStartPos = 0;
     bool FStartsParagraph = false;
+    int32_t FDropCapYIn = 0;
     TSchrift FSchrift;
     const TDesignSchrift* FFont = nullptr;  // owned by FFontCache
-    std::map<int32_t, std::unique_ptr<TDesignSchrift>> FFontCache;  // by font position
+    // By font position, size percentage and margin kind.
+    std::map<std::tuple<int32_t, int32_t, int32_t>, std::unique_ptr<TDesignSchrift>> FFontCache;
     std::unique_ptr<TLocalStatus> FR;      // the line
     std::unique_ptr<TLocalStatus> FSaved;  // at the last break opportunity
     int32_t FMaxUmbruch = 0;
     int32_t FMaxUmbruchWidth = 0;
-    int32_t FFirstMargin = -1;
 };

@@ -1,8 +1,11 @@
 #include "layout/TDesignSchrift.h"
 
+#include "core/FormatAlgebra.h"
 #include "core/Units.h"
 #include "platform/fonts/TFontKey.h"
 #include "platform/fonts/TFontStore.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,11 +21,21 @@ TFontKey KeyOf(const TSchrift& s)
     return key;
 }
 
+// Sizes of a damaged format are held so that a full line of its widths
+// still sums within 32 bits: at most 800 points, letter spacing and shift
+// at most 100 points either way.
+constexpr int32_t MaxSize = 8000, MaxOffset = 1000;  // tenths of a point
+
+int32_t Held(int32_t v, int32_t bound)
+{
+    return v == FormatAlgebra::NotSetInt ? 0 : std::clamp(v, -bound, bound);
+}
+
 // The em in fine units; a size below one tenth of a point would make a
 // font without extent, so it is held at one.
 int32_t EmHeight(const TSchrift& s)
 {
-    return DeciPtToFine(s.Size > 0 ? s.Size : 1);
+    return DeciPtToFine(std::clamp(s.Size, 1, MaxSize));
 }
 
 }  // namespace
@@ -38,8 +51,8 @@ TDesignSchrift::TDesignSchrift(TFontStore& fonts, const TSchrift& s)
     FirstChar = tm.FirstChar;
     LastChar = tm.LastChar;
     DefChr = tm.DefaultChar;
-    Wide = DeciPtToFine(s.Wide);
-    Shift = DeciPtToFine(s.Pos);
+    Wide = DeciPtToFine(Held(s.Wide, MaxOffset));
+    Shift = DeciPtToFine(Held(s.Pos, MaxOffset));
 }
 
 TAbcWidths TDesignSchrift::GetABC(char32_t c) const
@@ -51,4 +64,17 @@ TAbcWidths TDesignSchrift::GetABC(char32_t c) const
     const TAbcWidths abc = FScale.Scale(FFace.CharAbc(c));
     FWidths.emplace(c, abc);
     return abc;
+}
+
+int32_t TDesignSchrift::GetKernAmount(char32_t first, char32_t second) const
+{
+    const int32_t amount = FFace.KernAmount(first, second);
+    return amount == 0 ? 0 : FScale.Scale(amount);
+}
+
+TGlyphBox TDesignSchrift::GetGlyphMetrics(char32_t c) const
+{
+    const TGlyphBox box = FFace.GlyphBox(FFace.GlyphIndex(c));
+    return TGlyphBox{FScale.Scale(box.XMin), FScale.Scale(box.YMin), FScale.Scale(box.XMax),
+                     FScale.Scale(box.YMax), FScale.Scale(box.Advance)};
 }

@@ -33,6 +33,10 @@ public:
     TAbcWidths GetABC(char32_t c) const;
     int32_t GetEMWidth() const { return FScale.Em(); }
     int32_t Advance(char32_t c) const { return GetABC(c).Advance(); }
+    // Legacy pair kerning; positive moves the two apart.
+    int32_t GetKernAmount(char32_t first, char32_t second) const;
+    // The glyph's black box (y up from the baseline) and advance of c.
+    TGlyphBox GetGlyphMetrics(char32_t c) const;
 
 private:
     const TFontFace& FFace;

@@ -58,15 +58,24 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
     TDeviceContext dc(target, FContext.Context().Global<TFontStore>());
     SetUpLogicalUnits(dc);
     TTextStatus ts;
-    ts.ActPos = 1;
+    ts.ActPos = s.StartPos;
+    ts.Flg = s.StartFlg;
+    ts.nKZeile = s.StartKZeile;
+    ts.DropCap = s.StartDropCap;
+    ts.nDropCapLines = s.StartDropCapLines;
     ts.PosLastSchr = -1;
+    ts.PosBerSchr = -1;
     ts.Absatz = true;
     std::vector<TLine> lines;
-    for (int guard = 0; ts.ActPos <= FPart->PosLast() - 5 && guard < 10000; ++guard) {
-        TLine line{ts.ActPos, 0, 0, 0, 0, 0, 0, {}};
+    // The first line is laid out wherever it starts, so that tests can start
+    // at or beyond the part's end.
+    for (int guard = 0; (guard == 0 || ts.ActPos <= FPart->PosLast() - 5) && guard < 10000; ++guard) {
+        TLine line{ts.ActPos, 0, 0, 0, 0, 0, 0, {}, {}, {}};
         TLineResult r;
-        PrintLine(dc, *FPart, FFormat, FDefAbsatz, ts, s.Width, s.Modus, 0, &line.Caret, s.Flags,
-                  nullptr, r);
+        TDateiFormatBasic& format = s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat()) : FFormat;
+        PrintLine(dc, *FPart, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, nullptr,
+                  r, &line.Laid);
+        line.State = ts;
         line.End = ts.ActPos;
         line.H = r.H;
         line.Descent = r.Descent;
@@ -93,6 +102,8 @@ QStringList TLayoutFixture::Dump(const TDumpSettings& s)
                 text += QStringLiteral("%1%2:%3-%4").arg(i == 0 ? "" : ",").arg(l.Caret.Pos[size_t(i)].FA)
                             .arg(l.Caret.Pos[size_t(i)].FX1).arg(l.Caret.Pos[size_t(i)].FX2);
         }
+        if (s.WithElements)
+            text += " els=" + Elements(l.Laid);
         out << text;
     }
     return out;
@@ -113,4 +124,44 @@ TCaretZeile TLayoutFixture::FirstLineCaret(const TDumpSettings& s)
 {
     const std::vector<TLine> lines = Layout(s);
     return lines.empty() ? TCaretZeile() : lines.front().Caret;
+}
+
+TLayoutPreferences& TLayoutFixture::Prefs()
+{
+    return FContext.Context().Global<TLayoutPreferences>();
+}
+
+std::vector<TLaidOutLine> TLayoutFixture::Lines(const TDumpSettings& s)
+{
+    std::vector<TLaidOutLine> out;
+    for (TLine& l : Layout(s))
+        out.push_back(std::move(l.Laid));
+    return out;
+}
+
+std::vector<TTextStatus> TLayoutFixture::States(const TDumpSettings& s)
+{
+    std::vector<TTextStatus> out;
+    for (const TLine& l : Layout(s))
+        out.push_back(l.State);
+    return out;
+}
+
+QString TLayoutFixture::Elements(const TLaidOutLine& line, const QList<int>& skip)
+{
+    QStringList items;
+    for (const TPrintChar& e : line.Elements) {
+        if (skip.contains(int(e.Ch)))
+            continue;
+        const QString item = e.Ch >= 32 ? QString(QChar(e.Ch)) : QStringLiteral("<%1,%2>").arg(e.Ch).arg(e.F);
+        items << QStringLiteral("%1:%2").arg(e.X).arg(item);
+    }
+    return items.join(' ');
+}
+
+TDateiFormat& TLayoutFixture::DocumentFormat()
+{
+    if (!FDocumentFormat)
+        FDocumentFormat = std::make_unique<TDateiFormat>(nullptr, false);
+    return *FDocumentFormat;
 }

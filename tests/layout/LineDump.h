@@ -3,7 +3,11 @@
 #include "core/TAbsatz.h"
 #include "core/TCaretZeile.h"
 #include "core/TDateiFormatBasic.h"
+#include "core/TTextStatus.h"
+#include "document/TDateiFormat.h"
 #include "document/text/TDCFile.h"
+#include "layout/TLaidOutLine.h"
+#include "layout/TLayoutPreferences.h"
 #include "support/TTestContext.h"
 
 #include <QByteArray>
@@ -20,6 +24,14 @@ struct TDumpSettings {
     uint32_t Flags = 0;
     int32_t Dpi = 600;       // of the measuring device
     bool WithCaret = false;  // add the caret entries to each line
+    bool WithElements = false;  // add the element list to each line
+    int32_t XOffset = 0;     // tenths of a millimetre; negative: mirrored page
+    int32_t StartPos = 1;    // where the first line starts
+    TTextFlags StartFlg{};   // the areas open there
+    int32_t StartKZeile = 0; // the chapter line counter there
+    QPoint StartDropCap{};   // an active drop capital there
+    int32_t StartDropCapLines = 0;
+    bool WithDocumentFormat = false;  // a document's format rather than a bare one
 };
 
 // A test part over marked-up content (the frame is added) with a paragraph
@@ -35,9 +47,22 @@ public:
     // Sets the paragraph font by name and size (tenths of a point).
     void UseFont(const QString& name, int32_t size);
 
+    TLayoutPreferences& Prefs();
+    // The free-standing document format laid out with WithDocumentFormat.
+    TDateiFormat& DocumentFormat();
+
     // One line per laid-out line: "[start,end) H=.. D=.. f0=.. mu=../..",
-    // then " caret=" and the entries "FA:FX1-FX2" (entry 0 first) when asked.
+    // then " caret=" and the entries "FA:FX1-FX2" (entry 0 first) when asked,
+    // then " els=" and the elements "x:item" (a character, or "<code>" with
+    // ",F" for an element code) when asked.
     QStringList Dump(const TDumpSettings& s);
+    // The laid-out elements of each line.
+    std::vector<TLaidOutLine> Lines(const TDumpSettings& s);
+    // The state after each line.
+    std::vector<TTextStatus> States(const TDumpSettings& s);
+    // The element list of a laid-out line as the dump writes it; codes in
+    // skip are left out.
+    static QString Elements(const TLaidOutLine& line, const QList<int>& skip = {});
     // The text of each line, markup as it stands, CR LF shown as "|".
     QStringList LineTexts(const TDumpSettings& s);
     // The caret entries of the first line.
@@ -47,6 +72,8 @@ private:
     struct TLine {
         int32_t Start, End, H, Descent, Flags, MaxUmbruch, MaxUmbruchWidth;
         TCaretZeile Caret;
+        TLaidOutLine Laid;
+        TTextStatus State;
     };
     std::vector<TLine> Layout(const TDumpSettings& s);
 
@@ -58,6 +85,7 @@ private:
 
     TTestContext FContext;
     TFormat FFormat;
+    std::unique_ptr<TDateiFormat> FDocumentFormat;
     TAbsatz FDefAbsatz;
     std::unique_ptr<TDCFile> FPart;
 };

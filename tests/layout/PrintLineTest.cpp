@@ -1,5 +1,6 @@
 #include "LineDump.h"
 
+#include "core/TTab.h"
 #include "core/Units.h"
 #include "layout/PrintLine.h"
 
@@ -204,18 +205,38 @@ TEST(PrintLine, BreaksAreDeviceIndependent)
 {
     const QByteArray text =
         "Arma virumque cano, Troiae qui primus ab oris Italiam, fato profugus, Laviniaque venit "
-        "litora, multum ille et terris iactatus et alto\r\nvi superum saevae memorem Iunonis ob iram;";
+        "litora, multum ille et terris iactatus et alto\r\nvi superum saevae memorem Iunonis ob iram;"
+        "\r\nAV\tTo^@Wa\tcentred";
     for (int32_t modus : {1, 2, 4}) {
         SCOPED_TRACE(modus);
         TLayoutFixture f(text);
         f.Para().Right = 600;
         f.Para().Zeile = 0;
-        TDumpSettings screen{modus};
+        f.Para().Align = 'B';
+        f.Para().AddTab(TTab{450, 'C', 0});
+        // Positions, caret entries and element lists too.
+        TDumpSettings screen{modus, 0, PrintFlags::Position};
         screen.Dpi = 96;
-        TDumpSettings printer{modus};
+        screen.WithCaret = screen.WithElements = true;
+        TDumpSettings printer = screen;
         printer.Dpi = 600;
         const QStringList a = f.Dump(screen);
         EXPECT_GT(a.size(), 3);
         EXPECT_EQ(a, f.Dump(printer));
+    }
+}
+
+TEST(PrintLine, ParagraphTagGivesTheFormatOfItsParagraph)
+{
+    // The format is the tag's content; a section tag may follow it.
+    struct { const char* name; QByteArray text; int32_t lines; } cases[] = {
+        {"own format", "aaaa bbbb cccc{P\\MR400\\P}\r\ndddd eeee ffff", 3},
+        {"before a section tag", "aaaa bbbb cccc{P\\MR400\\P}{S\\\\S}\r\ndddd eeee ffff", 3},
+        {"only its own paragraph", "dddd eeee ffff\r\naaaa bbbb cccc{P\\MR400\\P}", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMonoFixture f(c.text);
+        EXPECT_EQ(f.LineTexts({}).size(), c.lines);
     }
 }
