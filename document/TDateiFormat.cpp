@@ -174,7 +174,7 @@ void TDateiFormat::SetNNot(uint16_t N, bool FileAction)
 {
     if (N < 1 || N > MaxParts)
         return;
-    ResizeNotes(N, FileAction);
+    ResizeParts(ANot, 'N', NotesBase, N, FileAction);
     TellNotesTheApparatusCount();
 }
 
@@ -182,7 +182,7 @@ void TDateiFormat::SetNApp(uint16_t N, bool FileAction)
 {
     if (N < 1 || N > MaxParts)
         return;
-    ResizeApparatus(N, FileAction);
+    ResizeParts(AApp, 'A', ApparatusBase, N, FileAction);
     TellNotesTheApparatusCount();
 }
 
@@ -225,43 +225,27 @@ void TDateiFormat::AddedPartFrom(TAppNotFile& added, TAppNotFile* previous)
         NotesOrder += added.IDStr().toLatin1();
 }
 
-void TDateiFormat::ResizeNotes(int32_t N, bool FileAction)
+// Removed parts are closed and their references redirected; added ones
+// copy the settings of the part before them.
+template <class TPart>
+void TDateiFormat::ResizeParts(std::vector<std::unique_ptr<TPart>>& parts, char kind, int32_t kindBase, int32_t N,
+                               bool FileAction)
 {
-    const int32_t C = nNot();
+    const auto C = int32_t(parts.size());
     for (int32_t i = N + 1; i <= C; ++i) {
         if (FileAction && D != nullptr)
-            D->ClosePartWindow(*ANot[size_t(i - 1)]);
-        RedirectRemovedPart(*ANot[size_t(i - 1)], NotesBase, N);
+            D->ClosePartWindow(*parts[size_t(i - 1)]);
+        RedirectRemovedPart(*parts[size_t(i - 1)], kindBase, N);
     }
     if (N < C) {
         if (FileAction)
-            FreeParts(ANot, size_t(N));
+            FreeParts(parts, size_t(N));
         else
-            ANot.resize(size_t(N));
+            parts.resize(size_t(N));
     }
     for (int32_t i = C + 1; i <= N; ++i) {
-        ANot.push_back(Downcast<TNotFile>(NewPart('N', i)));
-        AddedPartFrom(*ANot.back(), ANot[size_t(i - 2)].get());
-    }
-}
-
-void TDateiFormat::ResizeApparatus(int32_t N, bool FileAction)
-{
-    const int32_t C = nApp();
-    for (int32_t i = N + 1; i <= C; ++i) {
-        if (FileAction && D != nullptr)
-            D->ClosePartWindow(*AApp[size_t(i - 1)]);
-        RedirectRemovedPart(*AApp[size_t(i - 1)], ApparatusBase, N);
-    }
-    if (N < C) {
-        if (FileAction)
-            FreeParts(AApp, size_t(N));
-        else
-            AApp.resize(size_t(N));
-    }
-    for (int32_t i = C + 1; i <= N; ++i) {
-        AApp.push_back(Downcast<TAppFile>(NewPart('A', i)));
-        AddedPartFrom(*AApp.back(), AApp[size_t(i - 2)].get());
+        parts.push_back(Downcast<TPart>(NewPart(kind, i)));
+        AddedPartFrom(*parts.back(), parts[size_t(i - 2)].get());
     }
 }
 

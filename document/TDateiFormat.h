@@ -288,8 +288,9 @@ private:
     std::unique_ptr<TDCFile> NewPart(char kind, int32_t nr);
     void CreateParts();
     void TellNotesTheApparatusCount();
-    void ResizeNotes(int32_t N, bool FileAction);
-    void ResizeApparatus(int32_t N, bool FileAction);
+    template <class TPart>
+    void ResizeParts(std::vector<std::unique_ptr<TPart>>& parts, char kind, int32_t kindBase, int32_t N,
+                     bool FileAction);
     void RedirectRemovedPart(TAppNotFile& removed, int32_t kindBase, int32_t N);
     void AddedPartFrom(TAppNotFile& added, TAppNotFile* previous);
     void FreePart(std::unique_ptr<TDCFile> part);
