@@ -1,0 +1,140 @@
+// How characters are set beyond their width: right-to-left runs, capitals
+// and small capitals, combining marks, and what hangs into the margin of a
+// Greek-poetry line.
+#include "layout/TClassicLine.h"
+
+#include "core/CaseMapping.h"
+#include "layout/TClassicLineSupport.h"
+#include "layout/TDesignSchrift.h"
+#include "layout/TLayoutPreferences.h"
+
+#include <QChar>
+#include <QList>
+#include <algorithm>
+
+using namespace ClassicLineSupport;
+
+namespace {
+
+// The plain capital of a Greek capital with breathing or accent.
+char32_t PlainGreekCapital(char32_t c)
+{
+    struct { char32_t First; char32_t Plain; } const ranges[] = {
+        {0x1F08, 0x391}, {0x1F18, 0x395}, {0x1F28, 0x397}, {0x1F38, 0x399},
+        {0x1F48, 0x39F}, {0x1F58, 0x3A5}, {0x1F68, 0x3A9},
+    };
+    for (const auto& r : ranges)
+        if (c >= r.First && c <= r.First + 7)
+            return r.Plain;
+    return c == 0x1FEC ? 0x3A1 : 0;
+}
+
+}  // namespace
+
+// Right-to-left runs follow the font: a right-to-left font opens a run (or
+// reopens the one just closed when no character came between), any other
+// font closes the open one.
+void TClassicLine::FollowRightToLeft()
+{
+    const bool rtl = FSchrift.SchriftIsRTL();
+    if (rtl && FR->nRTL < 0) {
+        for (int32_t i = FR->nTxt; i >= 1; --i) {
+            TPrintChar& e = FR->Txt[size_t(i)];
+            if (e.Ch >= 32)
+                break;
+            if (e.Ch == ElementCode::RightToLeft && e.P == -2) {
+                e.Ch = ElementCode::Nothing;
+                for (int32_t k = i - 1; k >= 1; --k) {
+                    TPrintChar& s = FR->Txt[size_t(k)];
+                    if (s.Ch == ElementCode::RightToLeft && s.P != -2) {
+                        s.P = -1;
+                        FR->nRTL = k;
+                        return;
+                    }
+                }
+                break;
+            }
+        }
+        AddElement(ElementCode::RightToLeft, 0, 0).P = -1;
+        FR->nRTL = FR->nTxt;
+    } else if (!rtl && FR->nRTL >= 0) {
+        CloseRightToLeft();
+    }
+}
+
+void TClassicLine::CloseRightToLeft()
+{
+    FR->Txt[size_t(FR->nRTL)].P = FR->PBreite;
+    FR->nRTL = -1;
+    AddElement(ElementCode::RightToLeft, 0, 0).P = -2;
+}
+
+// Capitals and small capitals by the format's language; further
+// characters of a mapping come back as pending text.
+char32_t TClassicLine::ApplyCapitals(char32_t c)
+{
+    const bool caps = FSchrift.GetFontStyle(TSchrift::fsCaps) == 1 &&
+                      !(FModus == Ansicht::Edit && FPrefs.UnderlineCapitals);
+    const bool small = FSchrift.GetFontStyle(TSchrift::fsSmallCaps) == 1;
+    if (!caps && !small)
+        return c;
+    const QString mapped = UpperCharLang(uint32_t(c), SetOr0(FSchrift.Lang));
+    char32_t upper = c;
+    if (mapped.isEmpty()) {
+        if (c < 0x100 && c >= 'a' && c <= 'z')
+            upper = c - 'a' + 'A';
+    } else {
+        const QList<uint> codes = mapped.toUcs4();
+        upper = codes.isEmpty() ? c : char32_t(codes.front());
+        QString rest = mapped.mid(QChar::requiresSurrogates(upper) ? 2 : 1);
+        if (!rest.isEmpty())
+            FR->Pending.prepend((caps ? rest : rest.toLower()).toUtf8());
+    }
+    if (small && !caps && c != ' ') {
+        const int32_t proz = upper != c ? Font().CapsProz : 100;
+        if (proz != FR->FontProz) {
+            AddElement(ElementCode::FontChange, -2, 0).P = proz;
+            FR->FontProz = proz;
+            LoadFont();
+            FR->NeueSchriftHoehe = true;
+        }
+    }
+    return upper;
+}
+
+// A non-spacing mark takes no room: it sits centred over the black box of
+// the character before it (mirrored inside a right-to-left run).
+void TClassicLine::PutCombining(char32_t c, int32_t pos)
+{
+    const TAbcWidths abc = Font().GetABC(c);
+    const int32_t w = abc.Advance();
+    const bool rtl = FSchrift.SchriftIsRTL();
+    int32_t x;
+    if (w <= 0)
+        x = rtl ? FR->PBreite + abc.A - FR->LastA - (FR->LastB - abc.B) / 2
+                : FR->PBreite - FR->LastC - (abc.B + FR->LastB) / 2 - abc.A;
+    else
+        x = rtl ? FR->PBreite - FR->LastA - (FR->LastB - w) / 2
+                : FR->PBreite - FR->LastC - (FR->LastB + w) / 2;
+    if ((FFlags & PrintFlags::Position) != 0)
+        AddElement(ElementCode::CombiningMarker, 0, 0);
+    const char32_t stored = c > 0xFFFF ? U'\uFFFD' : c;
+    AddElement(uint16_t(stored), pos, 0).X = x;
+    FR->KernPrev = 0;
+}
+
+// In a Greek-poetry paragraph outside the edit view a line's opening
+// quotation mark hangs into the margin by its width, a capital with
+// breathing or accent by the width its mark adds.
+int32_t TClassicLine::HangingWidth(char32_t c) const
+{
+    if (FPara.GreekPoetry != 1 || FModus == Ansicht::Edit || FR->nRTL >= 0)
+        return 0;
+    if (IsHangingQuote(c))
+        return Font().Advance(c);
+    if (const char32_t plain = PlainGreekCapital(c); plain != 0) {
+        const TAbcWidths abc = Font().GetABC(c);
+        return std::max(0, abc.B + abc.C - Font().Advance(plain));
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Stand-ins for services not built yet; each has null behaviour.
+#include "layout/TClassicLine.h"
+
+// Automatic hyphenation needs the hyphenation service, which is not built:
+// no hyphenation break is offered.
+void TClassicLine::TryAutoHyphenation(int32_t) {}
+
+// Header reference values need the running-header state, which is not
+// built: the field shows nothing; its area is passed whole.
+void TClassicLine::InsertHeaderReference(int32_t)
+{
+    SkipPast("\\N}", false);
+}
+
+// Embedded objects and graphic fields are not built: an object takes no
+// width.
+int32_t TClassicLine::ObjectWidth(int32_t) const
+{
+    return 0;
+}
+
+// Text fields are not built: no field is graphic, every field is entered.
+bool TClassicLine::IsGraphicField(int32_t) const
+{
+    return false;
+}
