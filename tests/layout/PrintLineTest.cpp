@@ -3,6 +3,9 @@
 #include "core/TTab.h"
 #include "core/Units.h"
 #include "layout/PrintLine.h"
+#include "layout/TDesignSchrift.h"
+#include "platform/TAppContext.h"
+#include "platform/fonts/TFontStore.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,33 @@ struct TMonoFixture : TLayoutFixture {
         UseFont("Liberation Mono", 100);
         Para().Right = TenCharsTmm;
     }
+    TDesignSchrift Font(int32_t pos = 0)
+    {
+        TSchrift s = Para().Schrift;
+        s.NoUndefined(DefaultSchrift);
+        s.Pos = pos;
+        return TDesignSchrift(TAppContext::Current().Global<TFontStore>(), s);
+    }
+    // The characters (code 32 and above) laid out on the first line.
+    QString FirstLineChars()
+    {
+        QString out;
+        const std::vector<TLaidOutLine> lines = Lines({1, 0, PrintFlags::Position});
+        for (const TPrintChar& e : lines.at(0).Elements)
+            if (e.Ch >= 32)
+                out += QChar(e.Ch);
+        return out;
+    }
 };
+
+// A font area that only shifts the text vertically (tenths of a point,
+// positive lowers it).
+QByteArray Shifted(int32_t pos, const QByteArray& text)
+{
+    TSchrift s = TSchrift::UndefinedInstance();
+    s.Pos = pos;
+    return "{F" + s.ToAnsiString(nullptr, nullptr, 0) + "\\" + text + "\\F}";
+}
 
 }  // namespace
 
@@ -68,6 +97,11 @@ TEST(PrintLine, LineHeights)
         {"section tag in made-up view", -120, 1, 0, 0, "a{S\\\\S}a", h12 + 30000, 8467},
         {"section tag in printer output", -120, 2, 0, 0, "a{S\\\\S}a", h12, 8467},
         {"section tag in preview", -120, 4, 0, 0, "a{S\\\\S}a", h12, 8467},
+        {"section tag in edit view", -120, 0, 0, 0, "a{S\\\\S}a", h12 + 30000, 8467},
+        {"section tag in hyphenation preview", -120, 6, 0, 0, "a{S\\\\S}a", h12, 8467},
+        {"space before and after in edit view", -120, 0, 60, 30, "aa", h12 + DeciPtToFine(60) + DeciPtToFine(30), 8467},
+        {"no space before or after in preview", -120, 4, 60, 30, "aa", h12, 8467},
+        {"no space before or after in hyphenation preview", -120, 6, 60, 30, "aa", h12, 8467},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +109,8 @@ TEST(PrintLine, LineHeights)
         f.Para().Zeile = c.zeile;
         f.Para().AbstVor = c.abstVor;
         f.Para().AbstNach = c.abstNach;
-        const QStringList lines = f.Dump({c.modus});
+        // The width only counts in the edit view.
+        const QStringList lines = f.Dump({c.modus, 1000000});
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines[0].contains(QStringLiteral("H=%1 D=%2 ").arg(c.h).arg(c.d))) << lines[0].toStdString();
     }
@@ -99,6 +134,25 @@ TEST(PrintLine, AutomaticHeightTakesTallestFont)
     EXPECT_EQ(field(mixedLine, "H="), field(bigLine, "H="));
     EXPECT_EQ(field(mixedLine, "D="), field(bigLine, "D="));
     EXPECT_GT(field(bigLine, "H="), 2 * field(smallLine, "H="));
+}
+
+TEST(PrintLine, AutomaticHeightJoinsTallestAscentAndDeepestDescent)
+{
+    // The raised run reaches highest, the lowered one deepest.
+    TMonoFixture f("a" + Shifted(-30, "b") + Shifted(40, "c") + "d");
+    f.Para().Zeile = 0;
+    const TDesignSchrift plain = f.Font();
+    const int32_t above = plain.Ascent - plain.IntLeading + DeciPtToFine(30);
+    const int32_t below = plain.Descent + plain.ExtLeading + DeciPtToFine(40);
+    const QStringList lines = f.Dump({});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("H=%1 D=%2 ").arg(above + below).arg(below))) << lines[0].toStdString();
+
+    // A positive line spacing above the fonts' height is a minimum.
+    TMonoFixture tall("ab");
+    tall.Para().Zeile = 300;
+    const int32_t h = DeciPtToFine(300);
+    EXPECT_TRUE(tall.Dump({}).value(0).contains(QStringLiteral("H=%1 D=%2 ").arg(h).arg(h - h * 80 / 100)));
 }
 
 TEST(PrintLine, EmptyParagraphKeepsItsFontHeight)
@@ -136,6 +190,19 @@ TEST(PrintLine, CaretEntries)
     EXPECT_EQ(caret.Pos[0].FX2, caret.Pos[1].FX1);
 }
 
+TEST(PrintLine, CaretStartsBeforeEachLine)
+{
+    TMonoFixture f("aaaa bbbb cccc");
+    TDumpSettings s{};
+    s.WithCaret = true;
+    const QStringList lines = f.Dump(s);
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) {
+        const int32_t start = line.section('[', 1).section(',', 0, 0).toInt();
+        EXPECT_TRUE(line.contains(QStringLiteral(" caret=%1:").arg(start - 1))) << line.toStdString();
+    }
+}
+
 TEST(PrintLine, CombiningMarksShareTheBoxOfTheirCharacter)
 {
     TMonoFixture f("e\xCC\x81x");
@@ -146,6 +213,20 @@ TEST(PrintLine, CombiningMarksShareTheBoxOfTheirCharacter)
     EXPECT_EQ(caret.Pos[2].FX1, MonoAdvance / 2);
     EXPECT_EQ(caret.Pos[2].FX2, MonoAdvance);
     EXPECT_EQ(caret.Pos[3].FX1, MonoAdvance);
+}
+
+TEST(PrintLine, TwoCombiningMarksSplitTheBoxInThree)
+{
+    TMonoFixture f("e\xCC\x81\xCC\x82x");
+    const TCaretZeile caret = f.FirstLineCaret({});
+    ASSERT_GE(caret.N, 4);
+    EXPECT_EQ(caret.Pos[1].FX1, 0);
+    EXPECT_NEAR(caret.Pos[1].FX2, MonoAdvance / 3, 1);
+    EXPECT_EQ(caret.Pos[2].FX1, caret.Pos[1].FX2);
+    EXPECT_NEAR(caret.Pos[2].FX2, 2 * MonoAdvance / 3, 1);
+    EXPECT_EQ(caret.Pos[3].FX1, caret.Pos[2].FX2);
+    EXPECT_EQ(caret.Pos[3].FX2, MonoAdvance);
+    EXPECT_EQ(caret.Pos[4].FX1, MonoAdvance);
 }
 
 // The x after the last character of a one-line text, and the number of
@@ -173,12 +254,44 @@ TEST(PrintLine, EscapesAndSpecialsTakeTheirWidths)
         {"U+2009 em/5", "a\xE2\x80\x89", MonoAdvance + em / 5},
         {"U+200A em/12", "a\xE2\x80\x8A", MonoAdvance + em / 12},
         {"U+2007 width of 2", "a\xE2\x80\x87", 2 * MonoAdvance},
+        {"U+2008 width of a full stop", "a\xE2\x80\x88", 2 * MonoAdvance},
         {"U+0093 through Windows-1252", "a\xC2\x93", 2 * MonoAdvance},
         {"unknown area letter skipped", "a{Zx\\b", 2 * MonoAdvance},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(EndOfText(c.text).first, c.x);
+    }
+}
+
+TEST(PrintLine, EnSpaceTakesTheBlackBoxOfAnEnDash)
+{
+    TMonoFixture f("a\xE2\x80\x82");
+    EXPECT_EQ(EndOfText("a\xE2\x80\x82").first, MonoAdvance + f.Font().GetABC(0x2013).B);
+}
+
+TEST(PrintLine, BytesBecomeTheirCharacters)
+{
+    // A lead byte that starts no well-formed sequence gives U+FFFD; the
+    // continuation bytes it leaves are stray and give "?" each.
+    struct { const char* name; QByteArray text; QString want; } cases[] = {
+        {"U+0082 through Windows-1252", "a\xC2\x82", u"a\u201A"_qs},
+        {"U+0093 through Windows-1252", "a\xC2\x93", u"a\u201C"_qs},
+        {"U+0096 through Windows-1252", "a\xC2\x96", u"a\u2013"_qs},
+        {"U+009F through Windows-1252", "a\xC2\x9F", u"a\u0178"_qs},
+        {"unknown escape", "a^qb", "a?b"},
+        {"^*. is one full stop", "a^*.b", "a.b"},
+        {"cut short", "a\xE2\x82" "b", u"a\uFFFDb"_qs},
+        {"stray continuation byte", "a\x80" "b", "a?b"},
+        {"over-long form", "a\xC0\xAF" "b", u"a\uFFFD?b"_qs},
+        {"five-byte form", "a\xF8\x88\x80\x80\x80" "b", u"a\uFFFD????b"_qs},
+        {"surrogate code point", "a\xED\xA0\x80" "b", u"a\uFFFD??b"_qs},
+        {"beyond U+10FFFF", "a\xF4\x90\x80\x80" "b", u"a\uFFFD???b"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMonoFixture f(c.text);
+        EXPECT_EQ(f.FirstLineChars().trimmed(), c.want);
     }
 }
 
