@@ -2,6 +2,8 @@
 
 #include "core/TFontList.h"
 #include "core/TTextStatus.h"
+#include "document/TDatei.h"
+#include "document/text/TTxtFile.h"
 #include "layout/PrintLine.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TRecordingTarget.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -32,7 +35,12 @@ TLayoutFixture::TLayoutFixture(const QByteArray& content)
 {
     UseProjectFonts();
     FPart = TDCFile::CreateVirtual(nullptr, content.constData());
-    TAbsatzTeil& p = Para();
+    FActive = FPart.get();
+    SetPlainFormat(Para());
+}
+
+void TLayoutFixture::SetPlainFormat(TAbsatzTeil& p)
+{
     p.Schrift = DefaultSchrift;
     p.Left = 0;
     p.Right = 1000;
@@ -44,7 +52,26 @@ TLayoutFixture::TLayoutFixture(const QByteArray& content)
     p.AutoHyph = 0;
 }
 
-TLayoutFixture::~TLayoutFixture() = default;
+TLayoutFixture::TLayoutFixture(const QString& qrxPath, const TPartChoice& part)
+{
+    UseProjectFonts();
+    FDatei = TDatei::Open(qrxPath, nullptr, false);
+    if (FDatei == nullptr)
+        throw std::runtime_error("cannot open " + qrxPath.toStdString());
+    TDateiFormat& format = *FDatei->Format;
+    FActive = part ? &part(format) : format.TxtFile.get();
+    // What the part's own default leaves open is filled as for a fixture.
+    TAbsatz plain;
+    SetPlainFormat(plain.A[0]);
+    FDefAbsatz = FActive->Ab;
+    FDefAbsatz.NoUndefined(plain, false);
+}
+
+TLayoutFixture::~TLayoutFixture()
+{
+    if (FDatei != nullptr)
+        FDatei->CloseWithoutSaving();
+}
 
 void TLayoutFixture::UseFont(const QString& name, int32_t size)
 {
@@ -69,11 +96,13 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
     std::vector<TLine> lines;
     // The first line is laid out wherever it starts, so that tests can start
     // at or beyond the part's end.
-    for (int guard = 0; (guard == 0 || ts.ActPos <= FPart->PosLast() - 5) && guard < 10000; ++guard) {
+    for (int guard = 0; (guard == 0 || ts.ActPos <= FActive->PosLast() - 5) && guard < 10000; ++guard) {
         TLine line{ts.ActPos, 0, 0, 0, 0, 0, 0, {}, {}, {}};
         TLineResult r;
-        TDateiFormatBasic& format = s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat()) : FFormat;
-        PrintLine(dc, *FPart, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, nullptr,
+        TDateiFormatBasic& format = FDatei != nullptr ? static_cast<TDateiFormatBasic&>(*FDatei->Format)
+                                    : s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat())
+                                                           : FFormat;
+        PrintLine(dc, *FActive, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, nullptr,
                   r, &line.Laid);
         line.State = ts;
         line.End = ts.ActPos;
@@ -113,7 +142,7 @@ QStringList TLayoutFixture::LineTexts(const TDumpSettings& s)
 {
     QStringList out;
     for (const TLine& l : Layout(s)) {
-        QByteArray bytes = FPart->GetAnsiString(l.Start, l.End - 1);
+        QByteArray bytes = FActive->GetAnsiString(l.Start, l.End - 1);
         bytes.replace("\r\n", "|");
         out << QString::fromUtf8(bytes);
     }

@@ -13,8 +13,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class TDatei;
 class TFontStore;
 
 // How a dump lays a part out.
@@ -40,10 +42,15 @@ struct TDumpSettings {
 class TLayoutFixture {
 public:
     explicit TLayoutFixture(const QByteArray& content);
+    // A part of a stored document, with its format and its default paragraph
+    // format (which Para() then adjusts): the main text unless part picks
+    // another. Throws when the document cannot be opened.
+    using TPartChoice = std::function<TDCFile&(TDateiFormat&)>;
+    explicit TLayoutFixture(const QString& qrxPath, const TPartChoice& part = {});
     ~TLayoutFixture();
 
     TAbsatzTeil& Para() { return FDefAbsatz.A[0]; }
-    TDCFile& Part() { return *FPart; }
+    TDCFile& Part() { return *FActive; }
     // Sets the paragraph font by name and size (tenths of a point).
     void UseFont(const QString& name, int32_t size);
 
@@ -76,6 +83,7 @@ private:
         TTextStatus State;
     };
     std::vector<TLine> Layout(const TDumpSettings& s);
+    static void SetPlainFormat(TAbsatzTeil& p);
 
     class TFormat : public TDateiFormatBasic {
     public:
@@ -88,4 +96,6 @@ private:
     std::unique_ptr<TDateiFormat> FDocumentFormat;
     TAbsatz FDefAbsatz;
     std::unique_ptr<TDCFile> FPart;
+    TDatei* FDatei = nullptr;      // the stored document laid out, if any
+    TDCFile* FActive = nullptr;    // the part laid out
 };
