@@ -52,14 +52,14 @@ void TLayoutFixture::SetPlainFormat(TAbsatzTeil& p)
     p.AutoHyph = 0;
 }
 
-TLayoutFixture::TLayoutFixture(const QString& qrxPath, const TPartChoice& part)
+TLayoutFixture::TLayoutFixture(const TStored& stored)
 {
     UseProjectFonts();
-    FDatei = TDatei::Open(qrxPath, nullptr, false);
+    FDatei = TDatei::Open(stored.Path, nullptr, false);
     if (FDatei == nullptr)
-        throw std::runtime_error("cannot open " + qrxPath.toStdString());
+        throw std::runtime_error("cannot open " + stored.Path.toStdString());
     TDateiFormat& format = *FDatei->Format;
-    FActive = part ? &part(format) : format.TxtFile.get();
+    FActive = stored.Part ? &stored.Part(format) : format.TxtFile.get();
     // What the part's own default leaves open is filled as for a fixture.
     TAbsatz plain;
     SetPlainFormat(plain.A[0]);

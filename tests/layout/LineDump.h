@@ -45,8 +45,11 @@ public:
     // A part of a stored document, with its format and its default paragraph
     // format (which Para() then adjusts): the main text unless part picks
     // another. Throws when the document cannot be opened.
-    using TPartChoice = std::function<TDCFile&(TDateiFormat&)>;
-    explicit TLayoutFixture(const QString& qrxPath, const TPartChoice& part = {});
+    struct TStored {
+        QString Path;
+        std::function<TDCFile&(TDateiFormat&)> Part;
+    };
+    explicit TLayoutFixture(const TStored& stored);
     ~TLayoutFixture();
 
     TAbsatzTeil& Para() { return FDefAbsatz.A[0]; }

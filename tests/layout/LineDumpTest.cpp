@@ -23,7 +23,7 @@ QString StoredDocument(const QTemporaryDir& dir)
 TEST(LineDump, LaysOutEveryLineOfAStoredPart)
 {
     QTemporaryDir dir;
-    TLayoutFixture text(StoredDocument(dir));
+    TLayoutFixture text({StoredDocument(dir)});
     text.Para().Right = 600;
     const QStringList texts = text.LineTexts({});
     ASSERT_GT(texts.size(), 3);
@@ -38,7 +38,7 @@ TEST(LineDump, LaysOutEveryLineOfAStoredPart)
 TEST(LineDump, LaysOutAChosenPart)
 {
     QTemporaryDir dir;
-    TLayoutFixture note(StoredDocument(dir), [](TDateiFormat& f) -> TDCFile& { return *f.NotFile(1); });
+    TLayoutFixture note({StoredDocument(dir), [](TDateiFormat& f) -> TDCFile& { return *f.NotFile(1); }});
     const QStringList texts = note.LineTexts({});
     ASSERT_EQ(texts.size(), 1) << texts.join("#").toStdString();
     EXPECT_TRUE(texts[0].endsWith("the land of the Gauls|")) << texts[0].toStdString();

@@ -234,6 +234,18 @@ TEST(TClassicLine, StartAtOrBeyondThePartEndLaysOutNothing)
     }
 }
 
+TEST(TClassicLine, StartAtTheLastPositionLaysOutTheParagraphEnd)
+{
+    TCharFixture f("ab");
+    TDumpSettings s = Positioned;
+    s.StartPos = f.Part().PosLast() - 5;
+    const std::vector<TTextStatus> states = f.States(s);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_GT(states[0].ActPos, s.StartPos);
+    EXPECT_LE(states[0].ActPos, f.Part().PosLast());
+    EXPECT_EQ(f.Text(s), "|");
+}
+
 TEST(TClassicLine, LineOfZeroWidthElementsEndsAt1004)
 {
     QByteArray text = "a";
