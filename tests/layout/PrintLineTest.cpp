@@ -84,6 +84,16 @@ TEST(PrintLine, SoftHyphenAtLineEndSetsFlag)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("f0=1")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("f0=0")) << lines[1].toStdString();
+    // The hyphen stands after the last letter as the line's last element.
+    const std::vector<TLaidOutLine> laid = f.Lines({1, 0, PrintFlags::Position});
+    const QString first = TLayoutFixture::Elements(laid.at(0), {0, 1, 16, 18});
+    const QStringList items = first.split(' ');
+    ASSERT_GE(items.size(), 2);
+    EXPECT_TRUE(items.back().endsWith(":-")) << first.toStdString();
+    EXPECT_TRUE(items[items.size() - 2].endsWith(":b")) << first.toStdString();
+    EXPECT_EQ(items.back().section(':', 0, 0).toInt() - items[items.size() - 2].section(':', 0, 0).toInt(),
+              MonoAdvance);
+    EXPECT_FALSE(TLayoutFixture::Elements(laid.at(1), {0, 1, 16, 18}).contains(":-"));
 }
 
 TEST(PrintLine, LineHeights)
@@ -319,7 +329,7 @@ TEST(PrintLine, BreaksAreDeviceIndependent)
     const QByteArray text =
         "Arma virumque cano, Troiae qui primus ab oris Italiam, fato profugus, Laviniaque venit "
         "litora, multum ille et terris iactatus et alto\r\nvi superum saevae memorem Iunonis ob iram;"
-        "\r\nAV\tTo^@Wa\tcentred";
+        "\r\nAV\tTo^@Wa\tcentred {Fs140|\\larger\\F} and smaller {Fs70|\\words\\F}";
     for (int32_t modus : {1, 2, 4}) {
         SCOPED_TRACE(modus);
         TLayoutFixture f(text);
