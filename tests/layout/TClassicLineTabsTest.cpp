@@ -90,6 +90,16 @@ TEST(TClassicLine, RightStopEndsTheBlackBoxOfTheTextOnIt)
     }
 }
 
+TEST(TClassicLine, RightStopPassedByItsTextLeavesItInPlace)
+{
+    TTabFixture f("a\tbbbbbbb");
+    f.AddStop(50, 'R');
+    EXPECT_EQ(f.CharX(1), Advance);  // straight after the tab
+    const std::vector<TLaidOutLine> lines = f.Lines({1, 0, PrintFlags::Position});
+    ASSERT_EQ(lines[0].Tabs.size(), 1u);
+    EXPECT_EQ(lines[0].Tabs[0].R, lines[0].Tabs[0].L);  // an empty gap
+}
+
 TEST(TClassicLine, CentredTextThatWouldPassTheMarginEndsAtIt)
 {
     TTabFixture f("a\tbbbbbbbb");
