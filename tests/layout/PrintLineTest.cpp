@@ -200,6 +200,17 @@ TEST(PrintLine, CaretEntries)
     EXPECT_EQ(caret.Pos[0].FX2, caret.Pos[1].FX1);
 }
 
+TEST(PrintLine, ObjectHasCaretEntries)
+{
+    // a, the hidden tag, the object (after the tag's parameters), b, the paragraph end.
+    TMonoFixture f("a{L1\\x\\L}b");
+    const TCaretZeile caret = f.FirstLineCaret({});
+    ASSERT_EQ(caret.N, 5);
+    const std::vector<int32_t> fa = {caret.Pos[1].FA, caret.Pos[2].FA, caret.Pos[3].FA, caret.Pos[4].FA,
+                                     caret.Pos[5].FA};
+    EXPECT_EQ(fa, std::vector<int32_t>({1, 2, 6, 10, 12}));
+}
+
 TEST(PrintLine, CaretStartsBeforeEachLine)
 {
     TMonoFixture f("aaaa bbbb cccc");
