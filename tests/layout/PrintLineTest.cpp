@@ -111,6 +111,8 @@ TEST(PrintLine, LineHeights)
         {"section tag in hyphenation preview", -120, 6, 0, 0, "a{S\\\\S}a", h12, 8467},
         {"space before and after in edit view", -120, 0, 60, 30, "aa", h12 + DeciPtToFine(60) + DeciPtToFine(30), 8467},
         {"no space before or after in preview", -120, 4, 60, 30, "aa", h12, 8467},
+        {"negative space before in made-up view", -120, 1, -60, 0, "aa", h12 + DeciPtToFine(-60), 8467},
+        {"no negative space before in edit view", -120, 0, -60, 0, "aa", h12, 8467},
         {"no space before or after in hyphenation preview", -120, 6, 60, 30, "aa", h12, 8467},
     };
     for (const auto& c : cases) {
