@@ -190,7 +190,8 @@ QString TDatei::ProposedSaveName()
 }
 
 // A file locked by another holder cannot be the target: the dialog asks
-// again. The document's own file is locked by itself.
+// again. The document's own file is locked by itself, unless it was opened
+// read-only because someone else holds it.
 bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
 {
     QString target = FN;
@@ -201,7 +202,7 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
             if (target.isEmpty())
                 return false;
             if (!QFileInfo::exists(target) ||
-                TRecentFiles::Canonical(target) == TRecentFiles::Canonical(PathName()) ||
+                (!FReadOnly && TRecentFiles::Canonical(target) == TRecentFiles::Canonical(PathName())) ||
                 TFileLock::Acquire(target) != nullptr)
                 break;
         }
@@ -252,6 +253,9 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     }
     TSaveProgress progress((Format->nNot() + Format->nApp()) * 2 + 4);
     bool saved = false;
+    // Cleared so the Format part does not call the file a copy; a failed
+    // save leaves the document the copy it was, to be saved again.
+    const bool wasCopy = IsAutoBackup;
     try {
         C->Rewrite();
         IsAutoBackup = false;
@@ -266,11 +270,13 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     } catch (const EFileError&) {
         saved = false;
     } catch (...) {
+        IsAutoBackup = wasCopy;
         C.reset();
         TAppContext::Current().Files().Unlink(temp);
         throw;
     }
     if (!saved) {
+        IsAutoBackup = wasCopy;
         C.reset();
         TAppContext::Current().Files().Unlink(temp);
         return false;
