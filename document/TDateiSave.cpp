@@ -237,13 +237,17 @@ bool TDatei::SaveToFile(bool AddToRecent)
 }
 
 // The new content only ever lands in a temporary file beside the target
-// until the exchange puts it in place whole (SafeFileExchange).
+// until the exchange puts it in place whole (SafeFileExchange). A target
+// that is a symbolic link is saved into the file it names, so the rename
+// does not put a file in the link's place.
 bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent)
 {
+    const QString linked = QFileInfo(target).isSymLink() ? QFileInfo(target).canonicalFilePath() : QString();
+    const QString file = linked.isEmpty() ? target : linked;
     QString temp;
     std::unique_ptr<TQRXMainFileText> C;
     try {
-        temp = NewTempFileNameIn(QFileInfo(target).absolutePath());
+        temp = NewTempFileNameIn(QFileInfo(file).absolutePath());
         C = TQRXMainFileText::CreatePhysical(temp, false);
     } catch (const EQrxError&) {
         if (!temp.isEmpty())
@@ -264,7 +268,7 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         WriteParts(*C, [&progress] { progress.Step(); });
         if (C->CheckSaved()) {
             C->Close();
-            ExchangeSavedFile(temp, target, keepBackup ? BackupFileName(target) : QString());
+            ExchangeSavedFile(temp, file, keepBackup ? BackupFileName(file) : QString());
             saved = true;
         }
     } catch (const EFileError&) {

@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <random>
@@ -530,4 +531,24 @@ TEST(TDateiSave, RestoredCopyStaysACopyAfterAFailedSaveAs)
     EXPECT_EQ(shell.FProposed.value(0), original);
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QStringLiteral("none")), QStringLiteral("none"));
+}
+
+// A document opened through a symbolic link is saved into the file the
+// link names; the link stays a link.
+TEST(TDateiSave, SavingThroughALinkUpdatesTheLinkedFile)
+{
+    TDocumentTest t;
+    const QString real = t.Write("Real.qrx", TextContainer(GoldenParts()));
+    const QString link = t.Docs() + QStringLiteral("/Link.qrx");
+    ASSERT_TRUE(QFile::link(real, link));
+    TDatei* D = TDatei::Open(link, nullptr, false);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Part(real, "Text"), "x" + GoldenParts()[3].second);
+    EXPECT_EQ(ReadAll(t.Docs() + QStringLiteral("/Real.~qr")), TextContainer(GoldenParts()));
+    EXPECT_EQ(D->PathName(), link);
+    Edit(*D, "y");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(Part(real, "Text"), "yx" + GoldenParts()[3].second);
 }
