@@ -190,7 +190,8 @@ QString TDatei::ProposedSaveName()
 }
 
 // A file locked by another holder cannot be the target: the dialog asks
-// again. The document's own file is locked by itself.
+// again. The document's own file is locked by itself, unless it was opened
+// read-only because someone else holds it.
 bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
 {
     QString target = FN;
@@ -201,7 +202,7 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
             if (target.isEmpty())
                 return false;
             if (!QFileInfo::exists(target) ||
-                TRecentFiles::Canonical(target) == TRecentFiles::Canonical(PathName()) ||
+                (!FReadOnly && TRecentFiles::Canonical(target) == TRecentFiles::Canonical(PathName())) ||
                 TFileLock::Acquire(target) != nullptr)
                 break;
         }
@@ -236,13 +237,17 @@ bool TDatei::SaveToFile(bool AddToRecent)
 }
 
 // The new content only ever lands in a temporary file beside the target
-// until the exchange puts it in place whole (SafeFileExchange).
+// until the exchange puts it in place whole (SafeFileExchange). A target
+// that is a symbolic link is saved into the file it names, so the rename
+// does not put a file in the link's place.
 bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent)
 {
+    const QString linked = QFileInfo(target).isSymLink() ? QFileInfo(target).canonicalFilePath() : QString();
+    const QString file = linked.isEmpty() ? target : linked;
     QString temp;
     std::unique_ptr<TQRXMainFileText> C;
     try {
-        temp = NewTempFileNameIn(QFileInfo(target).absolutePath());
+        temp = NewTempFileNameIn(QFileInfo(file).absolutePath());
         C = TQRXMainFileText::CreatePhysical(temp, false);
     } catch (const EQrxError&) {
         if (!temp.isEmpty())
@@ -252,6 +257,9 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     }
     TSaveProgress progress((Format->nNot() + Format->nApp()) * 2 + 4);
     bool saved = false;
+    // Cleared so the Format part does not call the file a copy; a failed
+    // save leaves the document the copy it was, to be saved again.
+    const bool wasCopy = IsAutoBackup;
     try {
         C->Rewrite();
         IsAutoBackup = false;
@@ -260,17 +268,19 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         WriteParts(*C, [&progress] { progress.Step(); });
         if (C->CheckSaved()) {
             C->Close();
-            ExchangeSavedFile(temp, target, keepBackup ? BackupFileName(target) : QString());
+            ExchangeSavedFile(temp, file, keepBackup ? BackupFileName(file) : QString());
             saved = true;
         }
     } catch (const EFileError&) {
         saved = false;
     } catch (...) {
+        IsAutoBackup = wasCopy;
         C.reset();
         TAppContext::Current().Files().Unlink(temp);
         throw;
     }
     if (!saved) {
+        IsAutoBackup = wasCopy;
         C.reset();
         TAppContext::Current().Files().Unlink(temp);
         return false;

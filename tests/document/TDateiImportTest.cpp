@@ -45,7 +45,10 @@ public:
     QString WordToRtf(const QString& file) override
     {
         FCalls << QStringLiteral("Word ") + QFileInfo(file).fileName();
-        return QString();
+        if (FWordRtf.isEmpty())
+            return QString();
+        WriteAll(FWordRtf, "{\\rtf1 Gallia}");
+        return FWordRtf;
     }
 
     QStringList FCalls;
@@ -53,6 +56,7 @@ public:
     QByteArray FVrnaText = "Gallia est{S\\\\S}\r\n";
     bool FSucceed = true;
     bool FWriteApparatus = true;
+    QString FWordRtf;  // where Word leaves its RTF; empty: Word cannot be reached
 };
 
 TFakeConverters& UseConverters()
@@ -146,4 +150,30 @@ TEST(TDateiImport, MetsIsTransformedThroughATemporaryTeiFile)
     EXPECT_TRUE(converters.FTeiSeen.contains("<p>Gallia est<lb/>omnis divisa</p>")) << converters.FTeiSeen.toStdString();
     EXPECT_TRUE(PartContent(*D->Format->TxtFile).startsWith("from TEI "));
     EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), (QStringList{"mets.xml", "page1.xml"}));
+}
+
+// Word's RTF goes through the RTF road and is deleted whatever its outcome.
+TEST(TDateiImport, WordDocumentGoesThroughATemporaryRtfFile)
+{
+    for (const bool rtfSucceeds : {true, false}) {
+        SCOPED_TRACE(rtfSucceeds);
+        TDocumentTest t;
+        TFakeConverters& converters = UseConverters();
+        converters.FWordRtf = t.Test().TempFolder() + QStringLiteral("/temp/QRXword.tmp");
+        converters.FSucceed = rtfSucceeds;
+        const QString docx = t.Write("a.docx", QByteArray("PK\x03\x04 word", 9));
+        TDatei* D = nullptr;
+        try {
+            D = Dateien().Import(docx, false);
+        } catch (const ESilentAbort&) {
+        }
+        EXPECT_EQ(converters.FCalls, (QStringList{"Word a.docx", "RTF QRXword.tmp"}));
+        EXPECT_FALSE(QFile::exists(converters.FWordRtf));
+        EXPECT_EQ(D != nullptr, rtfSucceeds);
+        if (D != nullptr) {
+            EXPECT_TRUE(PartContent(*D->Format->TxtFile).startsWith("from RTF "));
+            EXPECT_TRUE(D->IsDirty);
+        }
+        EXPECT_EQ(ReadAll(docx), QByteArray("PK\x03\x04 word", 9));
+    }
 }

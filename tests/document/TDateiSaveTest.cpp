@@ -19,11 +19,13 @@
 #include "document/text/TTxtFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
+#include "platform/TFileLock.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <random>
@@ -39,10 +41,13 @@ public:
     QString SaveDialog(const QString& proposed, const QString&) override
     {
         FProposed << proposed;
+        if (FProposed.size() > 1 && !FAnswerAfter.isEmpty())
+            return FAnswerAfter.takeFirst();
         return FAnswer;
     }
     QStringList FProposed;
     QString FAnswer;
+    QStringList FAnswerAfter;  // the answers from the second dialog on
 };
 
 TRecordingDateiShell& UseShell()
@@ -303,13 +308,18 @@ TEST(TDateiSave, FailureAtEveryFileOperationLeavesOldOrNewDocument)
         bool saved = false;
         try {
             saved = D->SaveToFile(false);
-        } catch (const EQrxError&) {
+        } catch (const EQrxError& e) {
+            ADD_FAILURE() << "threw " << e.what();
         }
         const QStringList stray = QDir(t.Docs()).entryList({"QRX*"}, QDir::Files);
         EXPECT_EQ(stray, QStringList());
         if (!saved) {
             EXPECT_EQ(ReadAll(path), original);
             EXPECT_TRUE(D->IsDirty);
+            // The document is still whole in memory: the next save succeeds.
+            t.Test().UseFiles(std::make_unique<TRecordingFileOps>());
+            EXPECT_TRUE(D->SaveToFile(false));
+            EXPECT_EQ(Part(path, "Text"), "x" + GoldenParts()[3].second);
             continue;
         }
         EXPECT_EQ(Part(path, "Text"), "x" + GoldenParts()[3].second);
@@ -475,4 +485,70 @@ TEST(TDateiSave, EmbeddedObjectsAreKeptByteForByte)
     saved->GetBinary(binary);
     EXPECT_EQ(ReadAll(binary), data);
     QFile::remove(binary);
+}
+
+// A document opened read-only because another holder locks its file must
+// not reach that file through Save As either: the dialog asks again.
+TEST(TDateiSave, SaveAsOfAReadOnlyDocumentDoesNotOverwriteTheLockedFile)
+{
+    TDocumentTest t;
+    TRecordingDateiShell& shell = UseShell();
+    const QString path = t.Write("Golden.qrx", TextContainer(GoldenParts()));
+    auto elsewhere = TFileLock::Acquire(path);
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    ASSERT_TRUE(D->IsReadOnly());
+    Edit(*D, "x");
+    shell.FAnswer = path;
+    shell.FAnswerAfter = {t.Docs() + QStringLiteral("/Other.qrx")};
+    EXPECT_TRUE(D->M_SaveAs(QString(), false));
+    EXPECT_EQ(shell.FProposed.size(), 2);
+    EXPECT_EQ(ReadAll(path), TextContainer(GoldenParts()));
+    EXPECT_EQ(D->PathName(), t.Docs() + QStringLiteral("/Other.qrx"));
+    EXPECT_FALSE(D->IsReadOnly());
+}
+
+// A Save As of a restored AutoSave copy that fails late (the new file
+// cannot take its name) leaves the document a copy: the retry proposes the
+// original name and, once it succeeds, removes the copy's entry.
+TEST(TDateiSave, RestoredCopyStaysACopyAfterAFailedSaveAs)
+{
+    TDocumentTest t;
+    TRecordingDateiShell& shell = UseShell();
+    const QString original = t.Docs() + QStringLiteral("/Doc.qrx");
+    const QString copy = t.Write("Doc (AutoRestore).qrx",
+                                 TextContainer(WithFormat("\\Version=100400\\IsAutoSaved=1\\nNotes=1\\nApparatus=1")));
+    Settings().WriteString(QStringLiteral("AutoRecover"), copy, original);
+    TDatei* D = TDatei::Open(copy, nullptr, true);
+    const QString folderInTheWay = t.Docs() + QStringLiteral("/Taken.qrx");
+    ASSERT_TRUE(QDir().mkpath(folderInTheWay));
+    EXPECT_FALSE(D->SaveAs(folderInTheWay, false));
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(D->IsDirty);
+    EXPECT_TRUE(D->NeueDatei());
+
+    shell.FAnswer = original;
+    EXPECT_TRUE(D->M_Save());
+    EXPECT_EQ(shell.FProposed.value(0), original);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QStringLiteral("none")), QStringLiteral("none"));
+}
+
+// A document opened through a symbolic link is saved into the file the
+// link names; the link stays a link.
+TEST(TDateiSave, SavingThroughALinkUpdatesTheLinkedFile)
+{
+    TDocumentTest t;
+    const QString real = t.Write("Real.qrx", TextContainer(GoldenParts()));
+    const QString link = t.Docs() + QStringLiteral("/Link.qrx");
+    ASSERT_TRUE(QFile::link(real, link));
+    TDatei* D = TDatei::Open(link, nullptr, false);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Part(real, "Text"), "x" + GoldenParts()[3].second);
+    EXPECT_EQ(ReadAll(t.Docs() + QStringLiteral("/Real.~qr")), TextContainer(GoldenParts()));
+    EXPECT_EQ(D->PathName(), link);
+    Edit(*D, "y");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(Part(real, "Text"), "yx" + GoldenParts()[3].second);
 }
