@@ -581,3 +581,27 @@ TEST(TDateiFormatPart, VersionWrittenIsAdjustedFirst)
         EXPECT_EQ(owner.Format->Version, c.want);
     }
 }
+
+// Settings of notes and apparatus parts that this version does not read
+// itself are written back as they were read, so a save loses none of them.
+TEST(TDateiFormatPart, PartSettingsNotReadHereSurviveASave)
+{
+    TTestContext context;
+    struct {
+        const char* key;
+        QByteArray kept;
+    } cases[] = {{"NotSet2", "|Zq1|Yx=y"}, {"AppSet1", "|Zq2|Q"}};
+    QByteArray items = "\\Version=100400\\nNotes=2\\nApparatus=1";
+    for (const auto& c : cases)
+        items += QByteArray("\\") + c.key + "=|Cname" + c.kept;
+    TFormatOwner owner;
+    ReadInto(*owner.Format, items);
+    const QByteArray text = owner.Format->AsString(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(FormatValue(text, c.key).endsWith(c.kept)) << FormatValue(text, c.key).constData();
+    }
+    TFormatOwner again;
+    ReadInto(*again.Format, text);
+    EXPECT_EQ(again.Format->AsString(7), text);
+}
