@@ -70,6 +70,16 @@ void ReportInvalid(const QString& detail)
     TAppContext::Current().UI().MessageBox(text, LoadStr(19), MsgBox::Ok | MsgBox::IconError);
 }
 
+// Items that could not be read were skipped so that the rest of the
+// document opens; the user learns once which they were.
+void ReportSkippedItems(const QStringList& items)
+{
+    if (items.isEmpty())
+        return;
+    TAppContext::Current().UI().MessageBox(LoadStr(20) + QStringLiteral("\n\n") + items.join(QStringLiteral(", ")),
+                                           LoadStr(19), MsgBox::Ok | MsgBox::IconWarning);
+}
+
 bool SamePath(const QString& a, const QString& b)
 {
     return TRecentFiles::Canonical(a) == TRecentFiles::Canonical(b);
@@ -277,6 +287,7 @@ bool TDatei::Initialisieren(bool AAuf, TDatei* RequiredBy)
             DeleteContainerFile();
         return false;
     }
+    ReportSkippedItems(Format->ReadWarnings());
     if (AAuf)
         ShowWindows(RequiredBy);
     SaveTime = TAppContext::Current().Clock().Now();

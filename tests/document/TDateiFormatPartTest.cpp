@@ -194,7 +194,8 @@ TEST(TDateiFormatPart, BlankSeparatorIsWrittenAsSemicolon)
     TFormatOwner owner;
     owner.Format->AppComm.FSeparator = QStringLiteral("  ");
     const QByteArray text = owner.Format->AsString(7);
-    EXPECT_TRUE(FormatValue(text, "ApparatusCommands").contains("|S;")) << text.constData();
+    // The separator is a string field, whose blanks are escaped.
+    EXPECT_TRUE(FormatValue(text, "ApparatusCommands").contains("|S;^s|")) << text.constData();
     TFormatOwner reader;
     ReadInto(*reader.Format, text);
     EXPECT_EQ(reader.Format->AppComm.FSeparator, "; ");
@@ -448,4 +449,159 @@ TEST(TDateiFormatPart, LegacyItems)
     EXPECT_TRUE(f.UseOldCodes);
     EXPECT_EQ(f.TxtFile->Ab.A[1].Einzug, 77);
     EXPECT_EQ(f.UnknownFormats, QByteArray());
+}
+
+namespace {
+
+// The keys in the order of the key table, each with the flag bits its
+// condition asks for: 1|2 the page group and parts, 4 links, 8 the own path,
+// and whether it is written only to a Format text (not to the store).
+struct TKeyRule {
+    const char* key;
+    uint16_t bits;
+    bool textOnly;
+};
+
+const TKeyRule KeyTable[] = {
+    {"Version", 0, false}, {"SaveAsVersion", 0, false}, {"MinVersion", 0, false}, {"FilePath", 8, false},
+    {"Rendering", 3, false}, {"Mirror", 3, false}, {"Header", 3, false}, {"PageTop", 3, false},
+    {"PageBottom", 3, false}, {"Footer", 3, false}, {"Guidelines", 3, false}, {"PageFormat", 3, false},
+    {"ApparatusCommands", 3, false}, {"Compatibility", 3, false}, {"Index", 3, false}, {"NotesOrder", 3, false},
+    {"NotesSpacing", 3, false}, {"LastPageSpacing", 3, false}, {"MaxNotesSpacing", 3, false},
+    {"SpaceBeforeText", 3, false}, {"SpaceTextNotes", 3, false}, {"SpaceNoteNote", 3, false},
+    {"AdditionalPunctuation", 3, false}, {"NotPunctuation", 3, false}, {"UseOldCodes", 3, false},
+    {"QuotationMarks", 3, false}, {"LangPunctuation", 3, false}, {"MaxApparatusSpacing", 3, false},
+    {"PDFBookmarks", 3, false}, {"WordOffset", 0, true}, {"DocCrossRefs", 4, true}, {"ReferencedDocs", 4, true},
+    {"Text", 0, false}, {"TextSect", 0, false}, {"TextWindow", 3, false}, {"Header&Footer", 3, false},
+    {"Header&FooterWnd", 3, false}, {"nNotes", 0, false}, {"Notes1", 3, false}, {"NotSect1", 3, false},
+    {"NotSet1", 3, false}, {"nApparatus", 0, false}, {"Apparatus1", 3, false}, {"AppSect1", 3, false},
+    {"AppSet1", 3, false}, {"User:Para,4", 0, false}, {"FontUser:Font,5", 0, false},
+    {"MarginUser:Margin,6", 0, false}, {"TemplateSpacing", 0, false}, {"LineNumbers", 3, false},
+    {"MarginSep", 3, false}, {"MarginCtrl", 3, false}, {"AfterChapter", 3, false}, {"PageNr", 3, false},
+    {"Hyphenation", 3, false}, {"Bookmarks", 3, true}, {"HyphenateParts", 3, true}, {"NavigationMode", 3, false},
+    {"SecuritySigla", 3, false}, {"MssExc", 3, false}, {"MssExcFont", 3, false}, {"MssPresentWant", 3, false},
+    {"NotesSigla", 3, false}, {"HTMLChapter", 3, false}, {"HTMLCite", 3, false},
+    {"CleanupFootnoteNumbers", 3, false}, {"HierarchicalNoteLines", 3, false}, {"LineRangeMinDigits", 3, false},
+    {"OpenCombFiles", 3, false}, {"FloatingHeader", 3, false}, {"CombineFiles", 3, false},
+    {"SyncFiles", 3, false}, {"SyncStrictness", 3, false}, {"FloatDirection", 3, false},
+    {"VertSyncMaster", 3, false}, {"VertSyncCommands", 3, false}, {"VertSyncClient", 3, false},
+    {"VertSyncSplitParagraph", 3, false}, {"ExpandInternally", 3, false}, {"ExemptFromAlign", 3, false},
+    {"RestartPageLine", 3, false}, {"SharePageLines", 3, false}, {"ShareChapterLines", 3, false},
+    {"PropagateFormatChanges", 3, false}, {"BalancedFloating", 3, false}, {"SwitchFacingPages", 3, false},
+    {"NoIndividualFormats", 3, false}, {"AdjustToWindow", 3, false}, {"SiglaExist", 3, true},
+    {"MaxDropCap", 3, true}, {"SecondaryDocs", 3, true}, {"Bibliography", 7, true}, {"BiblioItems", 7, true},
+    {"TextChanged", 7, true}, {"Master", 7, true}, {"Consolidated", 7, true}, {"IsAutoSaved", 7, true},
+    {"Later", 0, false},
+};
+
+// A format in which every item whose condition depends on content is due.
+void FillEveryItem(TFormatOwner& owner)
+{
+    TDateiFormat& f = *owner.Format;
+    f.Index = "ix";
+    f.DocRefFiles << QStringLiteral("/d/ref.qrx");
+    f.CombinationFiles << QStringLiteral("/d/second.qrx");
+    f.FBiblio = "|B";
+    f.FBiblioPool = "P";
+    f.FHasBiblioPool = true;
+    TAbsatz ab;
+    ab.Undefine();
+    f.NeueParaVorlage(QStringLiteral("Para"), 4, 0, ab, false);
+    TSchrift s;
+    s.Undefine();
+    f.NeueFontVorlage(QStringLiteral("Font"), 5, 0, s, false);
+    TMargin m;
+    m.Undefine();
+    f.NeueMargVorlage(QStringLiteral("Margin"), 6, 0, m, false);
+    f.UnknownFormats = "Later\\x\\";
+    owner.TextChanged = 1;
+    owner.Master = QStringLiteral("/d/master.qrx");
+    owner.Consolidated = {2};
+    owner.AutoBackup = true;
+}
+
+}  // namespace
+
+TEST(TDateiFormatPart, KeysFollowTheTableInOrderAndByCondition)
+{
+    TTestContext context;
+    for (const uint16_t flags : {15, 7, 3, 5, 4}) {
+        SCOPED_TRACE(flags);
+        TFormatOwner owner(false, QStringLiteral("/d/main.qrx"));
+        FillEveryItem(owner);
+        std::vector<QByteArray> want;
+        for (const TKeyRule& rule : KeyTable)
+            if ((flags & rule.bits) == rule.bits)
+                want.emplace_back(rule.key);
+        EXPECT_EQ(FormatKeys(owner.Format->AsString(flags)), want);
+    }
+}
+
+TEST(TDateiFormatPart, SettingsStoreHoldsTheItemsNotBoundToTheDocument)
+{
+    TTestContext context;
+    TFormatOwner owner(false, QStringLiteral("/d/main.qrx"));
+    FillEveryItem(owner);
+    owner.Format->WriteTo(nullptr, 3);
+    QStringList want;
+    for (const TKeyRule& rule : KeyTable) {
+        if ((rule.bits & 3) != rule.bits || rule.textOnly)
+            continue;
+        QString key = QString::fromLatin1(rule.key);
+        // The template keys carry the template's position in its store.
+        for (const char* prefix : {"User", "FontUser", "MarginUser"})
+            if (key.startsWith(QLatin1String(prefix) + ':'))
+                key.insert(int(strlen(prefix)), QStringLiteral("1"));
+        want << key;
+    }
+    QStringList got = Settings().ReadSection(QStringLiteral("Standard"));
+    want.sort();
+    got.sort();
+    EXPECT_EQ(got, want);
+}
+
+// The version written: one to save for an older version wins; otherwise
+// none or one beyond the current version is written as the current one.
+TEST(TDateiFormatPart, VersionWrittenIsAdjustedFirst)
+{
+    TTestContext context;
+    struct {
+        uint32_t version, saved, want;
+    } cases[] = {
+        {0, 0, 100400}, {200000, 0, 100400}, {90000, 0, 90000}, {100400, 90300, 90300}, {0, 90300, 90300},
+        {80000, 100400, 80000}, {200000, 100400, 100400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version * 1000000ull + c.saved);
+        TFormatOwner owner;
+        owner.Format->Version = c.version;
+        owner.Format->SetSavedVersion(c.saved);
+        const QByteArray text = owner.Format->AsString(7);
+        EXPECT_EQ(FormatValue(text, "Version"), QByteArray::number(c.want));
+        EXPECT_EQ(owner.Format->Version, c.want);
+    }
+}
+
+// Settings of notes and apparatus parts that this version does not read
+// itself are written back as they were read, so a save loses none of them.
+TEST(TDateiFormatPart, PartSettingsNotReadHereSurviveASave)
+{
+    TTestContext context;
+    struct {
+        const char* key;
+        QByteArray kept;
+    } cases[] = {{"NotSet2", "|Zq1|Yx=y"}, {"AppSet1", "|Zq2|Q"}};
+    QByteArray items = "\\Version=100400\\nNotes=2\\nApparatus=1";
+    for (const auto& c : cases)
+        items += QByteArray("\\") + c.key + "=|Cname" + c.kept;
+    TFormatOwner owner;
+    ReadInto(*owner.Format, items);
+    const QByteArray text = owner.Format->AsString(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(FormatValue(text, c.key).endsWith(c.kept)) << FormatValue(text, c.key).constData();
+    }
+    TFormatOwner again;
+    ReadInto(*again.Format, text);
+    EXPECT_EQ(again.Format->AsString(7), text);
 }
