@@ -199,13 +199,15 @@ int32_t TDateiFormat::NeueMargVorlage(const QString& Name, int32_t ID, int32_t B
 // after its child.
 void TDateiFormat::ResolvePendingParents()
 {
-    for (const auto& [id, parent] : FPendingFontParents) {
+    for (const auto& [childID, parent] : FPendingFontParents) {
+        const int32_t id = childID;  // clang 14 cannot capture a structured binding
         auto it = std::find_if(FontVorl.begin(), FontVorl.end(), [id](const TFontVorl& v) { return v.ID == id; });
         if (it != FontVorl.end() && it->BasedOn == 0 && FindByID(FontVorl, parent) != nullptr &&
             !IsBasedOn<TFontVorl>(parent, id, [this](int32_t x) { return StoreParent(FontVorl, x); }))
             it->BasedOn = parent;
     }
-    for (const auto& [id, parent] : FPendingMargParents) {
+    for (const auto& [childID, parent] : FPendingMargParents) {
+        const int32_t id = childID;  // clang 14 cannot capture a structured binding
         auto it = std::find_if(MargVorl.begin(), MargVorl.end(), [id](const TMargVorl& v) { return v.ID == id; });
         if (it != MargVorl.end() && it->BasedOn == 0 && FindByID(MargVorl, parent) != nullptr &&
             !IsBasedOn<TMargVorl>(parent, id, [this](int32_t x) { return StoreParent(MargVorl, x); }))
