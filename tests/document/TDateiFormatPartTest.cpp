@@ -124,6 +124,38 @@ TEST(TDateiFormatPart, ReadingAgainKeepsEachUnknownItemOnce)
     EXPECT_EQ(owner.Format->UnknownFormats, "Alpha\\3\\Beta\\2\\");
 }
 
+// Every unknown item split the items kept so far to look for its key: a
+// part of tens of thousands of unknown items took minutes to read. The
+// kept items are now split once per reading, with the same result, kept
+// text damaged or not.
+TEST(TDateiFormatPart, ManyUnknownItemsReadInOnePass)
+{
+    TTestContext context;
+    struct { const char* name; QByteArray kept, items, want; } cases[] = {
+        {"new and known keys", "A\\1\\", "\\B=2\\A=3\\C", "A\\3\\B\\2\\C\\\\"},
+        {"kept text without its last backslash", "A\\1", "\\A=2\\B=3", "A\\2B\\3\\"},
+        {"kept key without a value", "A", "\\B=1\\AB=2", "AB\\2\\"},
+        {"key twice in the kept text", "A\\1\\A\\2\\", "\\A=3", "A\\3\\A\\2\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormatOwner owner;
+        owner.Format->UnknownFormats = c.kept;
+        owner.Format->FromString(c.items, 0, false);
+        EXPECT_EQ(owner.Format->UnknownFormats, c.want);
+    }
+
+    constexpr int Count = 40000;
+    QByteArray items, want;
+    for (int i = 0; i < Count; ++i) {
+        items += "\\Later" + QByteArray::number(i) + "=" + QByteArray::number(i % 7);
+        want += "Later" + QByteArray::number(i) + "\\" + QByteArray::number(i == 5 ? 9 : i % 7) + "\\";
+    }
+    TFormatOwner owner;
+    owner.Format->FromString(items + "\\Later5=9", 0, false);
+    EXPECT_EQ(owner.Format->UnknownFormats, want);
+}
+
 TEST(TDateiFormatPart, RangesAndRoundingOfLengths)
 {
     TTestContext context;
