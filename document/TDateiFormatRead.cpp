@@ -392,9 +392,10 @@ private:
     bool NumberingItem(const QByteArray& key, const QByteArray& value)
     {
         if (key == "TemplateSpacing") {
-            F.ParaVorlAbst.clear();
-            for (const TParaVorlAbst& entry : TParaVorlAbst::ListFromString(value))
-                F.AddParaVorlAbst(entry);
+            // The list holds each pair of IDs once; sorted once, not after
+            // every entry, which took minutes for thousands.
+            F.ParaVorlAbst = TParaVorlAbst::ListFromString(value);
+            F.SortParaVorlAbst();
         } else if (key == "LineNumbers") {
             F.LineNumbers.FromString(Vers(), value);
         } else if (key == "MarginSep") {

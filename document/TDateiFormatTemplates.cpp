@@ -244,14 +244,25 @@ void TDateiFormat::AddParaVorlAbst(const TParaVorlAbst& entry)
     SortParaVorlAbst();
 }
 
+// The names are looked up once per entry rather than in every comparison:
+// thousands of entries took minutes to sort.
 void TDateiFormat::SortParaVorlAbst()
 {
-    std::stable_sort(ParaVorlAbst.begin(), ParaVorlAbst.end(), [this](const TParaVorlAbst& a, const TParaVorlAbst& b) {
-        const QString a1 = ParaVorlageFromID(a.ID1), b1 = ParaVorlageFromID(b.ID1);
-        if (a1 != b1)
-            return a1 < b1;
-        return ParaVorlageFromID(a.ID2) < ParaVorlageFromID(b.ID2);
+    struct TNamed {
+        QString name1, name2;
+        TParaVorlAbst entry;
+    };
+    std::vector<TNamed> named;
+    named.reserve(ParaVorlAbst.size());
+    for (const TParaVorlAbst& e : ParaVorlAbst)
+        named.push_back({ParaVorlageFromID(e.ID1), ParaVorlageFromID(e.ID2), e});
+    std::stable_sort(named.begin(), named.end(), [](const TNamed& a, const TNamed& b) {
+        if (a.name1 != b.name1)
+            return a.name1 < b.name1;
+        return a.name2 < b.name2;
     });
+    for (size_t i = 0; i < named.size(); ++i)
+        ParaVorlAbst[i] = named[i].entry;
 }
 
 // Font names of old texts stored their blanks as dots.

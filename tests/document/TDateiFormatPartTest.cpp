@@ -156,6 +156,36 @@ TEST(TDateiFormatPart, ManyUnknownItemsReadInOnePass)
     EXPECT_EQ(owner.Format->UnknownFormats, want);
 }
 
+// The spacing between templates was sorted after every entry, and each
+// comparison looked up template names: thousands of entries took minutes.
+// The list is now sorted once, by the names of both templates, entries of
+// equal names in the order read.
+TEST(TDateiFormatPart, TemplateSpacingIsSortedByTemplateNames)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    TDateiFormat& f = *owner.Format;
+    f.FromString("\\User:Beta,1=!0|\\User:Alpha,2=!0|\\TemplateSpacing=1:1|2:2|S1|1:2|2:1|S2|1:9|2:9|S3|"
+                 "1:2|2:2|S4|1:8|2:8|S5|1:1|2:1|S6|1:2|2:1|S7",
+                 0, false);
+    std::vector<int32_t> spaces;
+    for (const TParaVorlAbst& e : f.ParaVorlAbst)
+        spaces.push_back(e.Abst);
+    // Unnamed IDs 9 and 8 first, in the order read; then Alpha-Alpha,
+    // Alpha-Beta (its second value), Beta-Alpha, Beta-Beta.
+    EXPECT_EQ(spaces, (std::vector<int32_t>{3, 5, 4, 7, 1, 6}));
+
+    constexpr int32_t Count = 20000;
+    QByteArray many = "\\User:Beta,1=!0|\\User:Alpha,2=!0|\\TemplateSpacing=";
+    for (int32_t i = 0; i < Count; ++i)
+        many += "1:" + QByteArray::number(i % 3) + "|2:" + QByteArray::number(i) + "|S" + QByteArray::number(i) + "|";
+    TFormatOwner large;
+    large.Format->FromString(many, 0, false);
+    ASSERT_EQ(large.Format->ParaVorlAbst.size(), size_t(Count));
+    EXPECT_EQ(large.Format->ParaVorlAbst.front().ID1, 0);  // no name: first
+    EXPECT_EQ(large.Format->ParaVorlAbst.back().ID1, 1);   // Beta: last
+}
+
 TEST(TDateiFormatPart, RangesAndRoundingOfLengths)
 {
     TTestContext context;
