@@ -3,21 +3,25 @@
 #include "core/FormatAlgebra.h"
 #include "core/OptionStrings.h"
 
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
-void Add(std::vector<TParaVorlAbst>& entries, const TParaVorlAbst& entry)
+// Entries by their pair of IDs, so that a list of thousands reads in
+// n log n time rather than comparing each entry with all before it.
+using TPairIndex = std::map<std::pair<int32_t, int32_t>, size_t>;
+
+void Add(std::vector<TParaVorlAbst>& entries, TPairIndex& index, const TParaVorlAbst& entry)
 {
     if (entry.ID1 < 0 || entry.ID2 < 0)
         return;
-    for (TParaVorlAbst& known : entries) {
-        if (known.ID1 == entry.ID1 && known.ID2 == entry.ID2) {
-            known = entry;
-            return;
-        }
-    }
-    entries.push_back(entry);
+    const auto [known, added] = index.try_emplace({entry.ID1, entry.ID2}, entries.size());
+    if (added)
+        entries.push_back(entry);
+    else
+        entries[known->second] = entry;
 }
 
 }  // namespace
@@ -41,11 +45,12 @@ std::vector<TParaVorlAbst> TParaVorlAbst::ListFromString(QByteArrayView text)
 {
     using namespace OptionStrings;
     std::vector<TParaVorlAbst> entries;
+    TPairIndex index;
     std::optional<TParaVorlAbst> current;
     for (const QByteArrayView field : Fields(text)) {
         if (HasKey(field, "1:")) {
             if (current)
-                Add(entries, *current);
+                Add(entries, index, *current);
             current = TParaVorlAbst{ReadInt(field.sliced(2)), 0, 0, 0};
         } else if (!current) {
             continue;
@@ -58,6 +63,6 @@ std::vector<TParaVorlAbst> TParaVorlAbst::ListFromString(QByteArrayView text)
         }
     }
     if (current)
-        Add(entries, *current);
+        Add(entries, index, *current);
     return entries;
 }

@@ -370,9 +370,12 @@ void TDatei::ReadHeaderFooter(bool& Err)
     ++ManagingHeader;
     hdl.Insert(0, 1, "\r\n\r\n\r\n{S\\\\S}");
     TTxtFile& text = *Format->TxtFile;
-    int32_t sections = 1;
+    int32_t further = 0;
     for (int32_t p = text.Search(1, "{S"); p >= 0 && (p = text.Search(p + 2, "{S")) >= 0;)
-        hdl.NeuerAbschnitt(sections++);
+        ++further;
+    // In one change: adding them one by one looked for the last section
+    // each time, and thousands of sections took minutes.
+    hdl.AppendSections(further);
     --ManagingHeader;
 }
 

@@ -16,6 +16,7 @@
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
 
+#include <QHash>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -142,6 +143,7 @@ public:
                 F.FReadWarnings << QString::fromUtf8(key);
             }
         }
+        FinishUnknown();
     }
 
     uint32_t ReplacedVersion = TDateiFormat::CurrentVersion;
@@ -151,17 +153,38 @@ private:
 
     // A format read again (an undo record applied twice) must not collect
     // the same unknown item twice: a key already kept takes the new value.
+    // The kept items are split once per reading and joined at its end, so
+    // a part of many unknown items reads in linear time.
     void KeepUnknown(const QByteArray& key, const QByteArray& value)
     {
-        QList<QByteArray> kept = F.UnknownFormats.split('\\');
-        for (qsizetype i = 0; i + 1 < kept.size(); i += 2) {
-            if (kept[i] != key)
-                continue;
-            kept[i + 1] = value;
-            F.UnknownFormats = kept.join('\\');
+        if (!FKept) {
+            FKept = F.UnknownFormats.split('\\');
+            for (qsizetype i = 0; i + 1 < FKept->size(); i += 2)
+                KeptAt((*FKept)[i], i);
+        }
+        if (const auto found = FKeptAt.constFind(key); found != FKeptAt.constEnd()) {
+            (*FKept)[*found + 1] = value;
             return;
         }
-        F.UnknownFormats += key + '\\' + value + '\\';
+        // As appending "key\value\" to the joined text: the key joins the
+        // last element, which is empty after a closing "\".
+        const qsizetype at = FKept->size() - 1;
+        FKept->last() += key;
+        *FKept << value << QByteArray();
+        if (at % 2 == 0)
+            KeptAt((*FKept)[at], at);
+    }
+
+    void KeptAt(const QByteArray& key, qsizetype at)
+    {
+        if (!FKeptAt.contains(key))
+            FKeptAt.insert(key, at);
+    }
+
+    void FinishUnknown()
+    {
+        if (FKept)
+            F.UnknownFormats = FKept->join('\\');
     }
 
     // True when the key is one of the table's (handled or ignored).
@@ -369,9 +392,10 @@ private:
     bool NumberingItem(const QByteArray& key, const QByteArray& value)
     {
         if (key == "TemplateSpacing") {
-            F.ParaVorlAbst.clear();
-            for (const TParaVorlAbst& entry : TParaVorlAbst::ListFromString(value))
-                F.AddParaVorlAbst(entry);
+            // The list holds each pair of IDs once; sorted once, not after
+            // every entry, which took minutes for thousands.
+            F.ParaVorlAbst = TParaVorlAbst::ListFromString(value);
+            F.SortParaVorlAbst();
         } else if (key == "LineNumbers") {
             F.LineNumbers.FromString(Vers(), value);
         } else if (key == "MarginSep") {
@@ -544,6 +568,8 @@ private:
     bool Importing;
     uint8_t EditMode = 0;
     std::optional<bool> NoWidows;
+    std::optional<QList<QByteArray>> FKept;            // UnknownFormats split at "\\" once needed
+    QHash<QByteArray, qsizetype> FKeptAt;               // key -> its first index in FKept
 };
 
 void TDateiFormat::FromString(const QByteArray& Str, int32_t ChangeNr, bool Importing)

@@ -199,13 +199,15 @@ int32_t TDateiFormat::NeueMargVorlage(const QString& Name, int32_t ID, int32_t B
 // after its child.
 void TDateiFormat::ResolvePendingParents()
 {
-    for (const auto& [id, parent] : FPendingFontParents) {
+    for (const auto& [childID, parent] : FPendingFontParents) {
+        const int32_t id = childID;  // clang 14 cannot capture a structured binding
         auto it = std::find_if(FontVorl.begin(), FontVorl.end(), [id](const TFontVorl& v) { return v.ID == id; });
         if (it != FontVorl.end() && it->BasedOn == 0 && FindByID(FontVorl, parent) != nullptr &&
             !IsBasedOn<TFontVorl>(parent, id, [this](int32_t x) { return StoreParent(FontVorl, x); }))
             it->BasedOn = parent;
     }
-    for (const auto& [id, parent] : FPendingMargParents) {
+    for (const auto& [childID, parent] : FPendingMargParents) {
+        const int32_t id = childID;  // clang 14 cannot capture a structured binding
         auto it = std::find_if(MargVorl.begin(), MargVorl.end(), [id](const TMargVorl& v) { return v.ID == id; });
         if (it != MargVorl.end() && it->BasedOn == 0 && FindByID(MargVorl, parent) != nullptr &&
             !IsBasedOn<TMargVorl>(parent, id, [this](int32_t x) { return StoreParent(MargVorl, x); }))
@@ -242,14 +244,25 @@ void TDateiFormat::AddParaVorlAbst(const TParaVorlAbst& entry)
     SortParaVorlAbst();
 }
 
+// The names are looked up once per entry rather than in every comparison:
+// thousands of entries took minutes to sort.
 void TDateiFormat::SortParaVorlAbst()
 {
-    std::stable_sort(ParaVorlAbst.begin(), ParaVorlAbst.end(), [this](const TParaVorlAbst& a, const TParaVorlAbst& b) {
-        const QString a1 = ParaVorlageFromID(a.ID1), b1 = ParaVorlageFromID(b.ID1);
-        if (a1 != b1)
-            return a1 < b1;
-        return ParaVorlageFromID(a.ID2) < ParaVorlageFromID(b.ID2);
+    struct TNamed {
+        QString name1, name2;
+        TParaVorlAbst entry;
+    };
+    std::vector<TNamed> named;
+    named.reserve(ParaVorlAbst.size());
+    for (const TParaVorlAbst& e : ParaVorlAbst)
+        named.push_back({ParaVorlageFromID(e.ID1), ParaVorlageFromID(e.ID2), e});
+    std::stable_sort(named.begin(), named.end(), [](const TNamed& a, const TNamed& b) {
+        if (a.name1 != b.name1)
+            return a.name1 < b.name1;
+        return a.name2 < b.name2;
     });
+    for (size_t i = 0; i < named.size(); ++i)
+        ParaVorlAbst[i] = named[i].entry;
 }
 
 // Font names of old texts stored their blanks as dots.

@@ -23,24 +23,58 @@ bool IsAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The number that ends just before the bar at barPos, read back to the bar
-// before it; 0 when that text is no number.
-int32_t NumberBefore(const QString& table, qsizetype barPos)
+// A whole entry that is a number of 1 or more, as the name after it takes
+// it; else 0.
+int32_t PositiveNumber(QStringView entry)
 {
-    const qsizetype start = table.lastIndexOf(Bar, barPos - 1) + 1;
-    if (barPos <= 0 || start == 0 || start >= barPos)
-        return 0;
     bool ok = false;
-    const int32_t number = table.mid(start, barPos - start).toInt(&ok);
+    const int32_t number = entry.toInt(&ok);
     return ok && number > 0 ? number : 0;
 }
 
-QString IdKey(int32_t id)
+// An entry that a number's own text "|" + number + "|" matches.
+bool IsNumberText(QStringView entry, int32_t& number)
 {
-    return Bar + QString::number(id) + Bar;
+    bool ok = false;
+    number = entry.toInt(&ok);
+    return ok && QString::number(number) == entry;
 }
 
 }  // namespace
+
+// A name counts only behind a number: a damaged table may hold the name
+// where a number belongs.
+void TFontTable::TIndex::Scan()
+{
+    qsizetype at = Scanned;
+    if (at == 0) {
+        const qsizetype first = Table.indexOf(Bar);
+        if (first < 0)
+            return;
+        at = Scanned = first + 1;
+    }
+    for (qsizetype end = Table.indexOf(Bar, at); end >= 0; at = end + 1, end = Table.indexOf(Bar, at)) {
+        const QString entry = Table.sliced(at, end - at);
+        if (PreviousNumber > 0 && !Ids.contains(entry))
+            Ids.insert(entry, PreviousNumber);
+        if (int32_t number = 0; IsNumberText(entry, number) && !Names.contains(number))
+            Names.insert(number, end + 1);
+        PreviousNumber = PositiveNumber(entry);
+        Scanned = end + 1;
+    }
+}
+
+// Any change of the shared text detaches it from the index's copy.
+TFontTable::TIndex& TFontTable::Index() const
+{
+    if (!Fonts.isSharedWith(FIndex.Table) || Fonts.constData() != FIndex.Table.constData() ||
+        Fonts.size() != FIndex.Table.size()) {
+        FIndex = TIndex{};
+        FIndex.Table = Fonts;
+    }
+    FIndex.Scan();
+    return FIndex;
+}
 
 int32_t TFontTable::FontToID(const QString& fontName)
 {
@@ -48,21 +82,23 @@ int32_t TFontTable::FontToID(const QString& fontName)
         Fonts = Bar;
     if (fontName.isEmpty() || fontName.contains(Bar))
         return -1;
-    const QString key = Bar + StoredName(fontName) + Bar;
-    // A match counts only behind a number: a damaged table may hold the
-    // name where an ID belongs.
-    for (qsizetype at = Fonts.indexOf(key); at >= 0; at = Fonts.indexOf(key, at + 1)) {
-        if (const int32_t id = NumberBefore(Fonts, at); id > 0)
-            return id;
-    }
-    int32_t id = 1;
-    while (Fonts.contains(IdKey(id)))
-        ++id;
+    const QString stored = StoredName(fontName);
+    TIndex& index = Index();
+    if (const auto found = index.Ids.constFind(stored); found != index.Ids.constEnd())
+        return *found;
+    while (index.Names.contains(index.NextFree))
+        ++index.NextFree;
+    const int32_t id = index.NextFree;
+    // The index lets go of the text while it grows, which it then does in
+    // place; the index reads on where it stopped.
+    index.Table = QString();
     // A damaged last entry without its closing bar would swallow the new
     // entry's number.
     if (!Fonts.endsWith(Bar))
         Fonts += Bar;
-    Fonts += QString::number(id) + Bar + StoredName(fontName) + Bar;
+    Fonts += QString::number(id) + Bar + stored + Bar;
+    index.Table = Fonts;
+    index.Scan();
     return id;
 }
 
@@ -71,11 +107,11 @@ int32_t TFontTable::IDToFont(int32_t id, QString& f) const
     f.clear();
     if (id < 0)
         return 0;
-    const QString key = IdKey(id);
-    const qsizetype at = Fonts.indexOf(key);
-    if (at < 0)
+    const TIndex& index = Index();
+    const auto found = index.Names.constFind(id);
+    if (found == index.Names.constEnd())
         return 0;
-    const qsizetype start = at + key.size();
+    const qsizetype start = *found;
     const qsizetype end = Fonts.indexOf(Bar, start);
     f = Fonts.mid(start, end < 0 ? -1 : end - start);
     f.replace(SpaceInName, u' ');

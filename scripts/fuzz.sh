@@ -1,19 +1,54 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while (60 s
-# unless FUZZ_SECONDS says otherwise), seeded with the container fixtures.
-# A crash leaves its input in build/fuzz/findings; keep it as a fixture in
-# tests/data/container/corrupt/ named "crash-...".
+# unless FUZZ_SECONDS says otherwise), seeded with the fixtures and samples.
+# Name targets to run only those: scripts/fuzz.sh FormatFuzz DocumentFuzz.
+# A finding leaves its input in build/fuzz/findings; keep it as a small
+# fixture under tests/data/<format>/ named for what it shows, with a
+# regression test beside the reader's tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-60}"
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(ContainerFuzz Deflate64Fuzz FormatFuzz DocumentFuzz)
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DLECTIORA_FUZZ=ON -DLECTIORA_SANITIZE=ON -DLECTIORA_TESTS=OFF
-cmake --build "$build" --parallel 4 --target ContainerFuzz Deflate64Fuzz
-mkdir -p "$build/findings" "$build/corpus/container" "$build/corpus/deflate64"
-cp -n "$root"/tests/data/container/*.qrx "$root"/tests/data/container/corrupt/* "$build/corpus/container/"
+cmake --build "$build" --parallel 4 --target "${targets[@]}"
+
+corpus="$build/corpus"
+mkdir -p "$build/findings" "$corpus"/{container,deflate64,format,document}
+cp -n "$root"/tests/data/container/*.qrx "$root"/tests/data/container/corrupt/* "$corpus/container/"
+cp -n "$root"/tests/data/document/*.qrx "$corpus/document/"
+cp -n "$root/samples/Sample.qrx" "$corpus/document/sample.qrx"
+cp -n "$root/samples/handwritten/Sample.qrx" "$corpus/document/handwritten-sample.qrx"
+# Format seeds: the Format, Sigla and Fonts parts of the documents above, one
+# text each, and the stored format with its items one a line.
+for document in "$corpus"/document/*.qrx; do
+    python3 - "$document" "$corpus/format/$(basename "$document" .qrx).txt" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+def part(name):
+    start = data.find(b'{' + name + b'\\')
+    end = data.find(b'\\' + name + b'}', start + 1)
+    return data[start + len(name) + 2:end] if start >= 0 and end > start else b''
+open(sys.argv[2], 'wb').write(b'\\'.join([part(b'Format'), part(b'Sigla'), part(b'Fonts')]))
+PY
+done
+tr '\n' '\\' < "$root/tests/data/document/format-two-notes.txt" > "$corpus/format/format-two-notes.txt"
+
 export QT_QPA_PLATFORM=offscreen
-"$build/fuzz/ContainerFuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -artifact_prefix="$build/findings/" "$build/corpus/container"
-"$build/fuzz/Deflate64Fuzz" -max_total_time="$seconds" -timeout=10 \
-    -artifact_prefix="$build/findings/" "$build/corpus/deflate64"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+status=0
+for target in "${targets[@]}"; do
+    case "$target" in
+        ContainerFuzz) seeds="$corpus/container" ;;
+        Deflate64Fuzz) seeds="$corpus/deflate64" ;;
+        FormatFuzz) seeds="$corpus/format" ;;
+        DocumentFuzz) seeds="$corpus/document" ;;
+        *) echo "unknown fuzz target $target" >&2; exit 2 ;;
+    esac
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="$build/findings/$target-" "$seeds" || status=$?
+done
+exit $status

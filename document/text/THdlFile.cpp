@@ -60,6 +60,19 @@ void THdlFile::NeuerAbschnitt(int32_t N)
     }
 }
 
+void THdlFile::AppendSections(int32_t count)
+{
+    if (count <= 0)
+        return;
+    TManaging managing(Events());
+    try {
+        const int32_t at = PosLast() - 3;
+        Insert(at - 1, at, QByteArray(NewSection).repeated(count).constData());
+    } catch (const std::exception&) {
+        // The clean-up repairs the structure later.
+    }
+}
+
 void THdlFile::DelAbschnitt(int32_t N)
 {
     TManaging managing(Events());

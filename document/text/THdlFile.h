@@ -22,6 +22,10 @@ public:
 
     // Adds a header/footer section after section N (0: at the start).
     void NeuerAbschnitt(int32_t N);
+    // Adds count sections after the last one in one change, as count calls
+    // of NeuerAbschnitt for the last section would, without looking for
+    // the section each time.
+    void AppendSections(int32_t count);
     void DelAbschnitt(int32_t N);
     // Section nAbschnitt takes the paragraphs of the section before it.
     void CopyPrevious(int32_t nAbschnitt);

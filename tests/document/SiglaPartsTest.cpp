@@ -310,6 +310,23 @@ TEST(SiglaParts, FontsJoinTheTable)
     EXPECT_EQ(format.Table.Fonts, QString("|1|Arial|2|Gentium\x02Plus|"));
 }
 
+// Each font new to the table looked for every number up to its own in the
+// whole table text: sigla naming thousands of fonts took hours to read.
+TEST(SiglaParts, ThousandsOfDistinctFontsJoinTheTable)
+{
+    TTestContext test;
+    TTableDateiFormat format;
+    constexpr int32_t Count = 20000;
+    QByteArray part;
+    for (int32_t i = 1; i <= Count; ++i)
+        part += "N|I" + QByteArray::number(i) + "|FFont " + QByteArray::number(i) + "|GFont 1|";
+    const std::vector<TSiglum> sigla = Read(part, format);
+    ASSERT_EQ(sigla.size(), size_t(Count));
+    EXPECT_EQ(sigla.back().Font1, Count);
+    EXPECT_EQ(sigla.back().Font2, 1);
+    EXPECT_EQ(format.IDToFontStr(Count), QStringLiteral("Font %1").arg(Count));
+}
+
 TEST(SiglaParts, EmptyPartClearsSiglaVorhanden)
 {
     TTestContext test;

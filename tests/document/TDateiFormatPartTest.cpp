@@ -124,6 +124,68 @@ TEST(TDateiFormatPart, ReadingAgainKeepsEachUnknownItemOnce)
     EXPECT_EQ(owner.Format->UnknownFormats, "Alpha\\3\\Beta\\2\\");
 }
 
+// Every unknown item split the items kept so far to look for its key: a
+// part of tens of thousands of unknown items took minutes to read. The
+// kept items are now split once per reading, with the same result, kept
+// text damaged or not.
+TEST(TDateiFormatPart, ManyUnknownItemsReadInOnePass)
+{
+    TTestContext context;
+    struct { const char* name; QByteArray kept, items, want; } cases[] = {
+        {"new and known keys", "A\\1\\", "\\B=2\\A=3\\C", "A\\3\\B\\2\\C\\\\"},
+        {"kept text without its last backslash", "A\\1", "\\A=2\\B=3", "A\\2B\\3\\"},
+        {"kept key without a value", "A", "\\B=1\\AB=2", "AB\\2\\"},
+        {"key twice in the kept text", "A\\1\\A\\2\\", "\\A=3", "A\\3\\A\\2\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormatOwner owner;
+        owner.Format->UnknownFormats = c.kept;
+        owner.Format->FromString(c.items, 0, false);
+        EXPECT_EQ(owner.Format->UnknownFormats, c.want);
+    }
+
+    constexpr int Count = 40000;
+    QByteArray items, want;
+    for (int i = 0; i < Count; ++i) {
+        items += "\\Later" + QByteArray::number(i) + "=" + QByteArray::number(i % 7);
+        want += "Later" + QByteArray::number(i) + "\\" + QByteArray::number(i == 5 ? 9 : i % 7) + "\\";
+    }
+    TFormatOwner owner;
+    owner.Format->FromString(items + "\\Later5=9", 0, false);
+    EXPECT_EQ(owner.Format->UnknownFormats, want);
+}
+
+// The spacing between templates was sorted after every entry, and each
+// comparison looked up template names: thousands of entries took minutes.
+// The list is now sorted once, by the names of both templates, entries of
+// equal names in the order read.
+TEST(TDateiFormatPart, TemplateSpacingIsSortedByTemplateNames)
+{
+    TTestContext context;
+    TFormatOwner owner;
+    TDateiFormat& f = *owner.Format;
+    f.FromString("\\User:Beta,1=!0|\\User:Alpha,2=!0|\\TemplateSpacing=1:1|2:2|S1|1:2|2:1|S2|1:9|2:9|S3|"
+                 "1:2|2:2|S4|1:8|2:8|S5|1:1|2:1|S6|1:2|2:1|S7",
+                 0, false);
+    std::vector<int32_t> spaces;
+    for (const TParaVorlAbst& e : f.ParaVorlAbst)
+        spaces.push_back(e.Abst);
+    // Unnamed IDs 9 and 8 first, in the order read; then Alpha-Alpha,
+    // Alpha-Beta (its second value), Beta-Alpha, Beta-Beta.
+    EXPECT_EQ(spaces, (std::vector<int32_t>{3, 5, 4, 7, 1, 6}));
+
+    constexpr int32_t Count = 20000;
+    QByteArray many = "\\User:Beta,1=!0|\\User:Alpha,2=!0|\\TemplateSpacing=";
+    for (int32_t i = 0; i < Count; ++i)
+        many += "1:" + QByteArray::number(i % 3) + "|2:" + QByteArray::number(i) + "|S" + QByteArray::number(i) + "|";
+    TFormatOwner large;
+    large.Format->FromString(many, 0, false);
+    ASSERT_EQ(large.Format->ParaVorlAbst.size(), size_t(Count));
+    EXPECT_EQ(large.Format->ParaVorlAbst.front().ID1, 0);  // no name: first
+    EXPECT_EQ(large.Format->ParaVorlAbst.back().ID1, 1);   // Beta: last
+}
+
 TEST(TDateiFormatPart, RangesAndRoundingOfLengths)
 {
     TTestContext context;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TFontTable TableOf(const QString& fonts)
@@ -21,7 +23,101 @@ std::unique_ptr<TQRXMainFileText> ContainerWithFonts(const QByteArray& part)
     return container;
 }
 
+// The table's rules read straight off its text, as the table answered
+// before it kept an index.
+struct TTextRules {
+    static int32_t NumberBefore(const QString& table, qsizetype barPos)
+    {
+        const qsizetype start = table.lastIndexOf(u'|', barPos - 1) + 1;
+        if (barPos <= 0 || start == 0 || start >= barPos)
+            return 0;
+        bool ok = false;
+        const int32_t number = table.mid(start, barPos - start).toInt(&ok);
+        return ok && number > 0 ? number : 0;
+    }
+
+    static int32_t FontToID(QString& table, const QString& name)
+    {
+        if (table.isEmpty())
+            table = "|";
+        if (name.isEmpty() || name.contains(u'|'))
+            return -1;
+        QString stored = name;
+        stored.replace(u' ', u'\x02');
+        const QString key = "|" + stored + "|";
+        for (qsizetype at = table.indexOf(key); at >= 0; at = table.indexOf(key, at + 1))
+            if (const int32_t id = NumberBefore(table, at); id > 0)
+                return id;
+        int32_t id = 1;
+        while (table.contains("|" + QString::number(id) + "|"))
+            ++id;
+        if (!table.endsWith(u'|'))
+            table += u'|';
+        table += QString::number(id) + "|" + stored + "|";
+        return id;
+    }
+
+    static QString IDToFontStr(const QString& table, int32_t id)
+    {
+        if (id < 0)
+            return QString();
+        const QString key = "|" + QString::number(id) + "|";
+        const qsizetype at = table.indexOf(key);
+        if (at < 0)
+            return QString();
+        const qsizetype end = table.indexOf(u'|', at + key.size());
+        QString f = table.mid(at + key.size(), end < 0 ? -1 : end - at - key.size());
+        return f.replace(u'\x02', u' ');
+    }
+};
+
 }  // namespace
+
+// Look-ups go through an index of the text; random tables, damaged ones
+// among them, and changes of the text from outside between look-ups must
+// give the answers the text itself gives.
+TEST(TFontTable, IndexAnswersAsTheText)
+{
+    const QString pieces[] = {"|", "|", "|", "1", "2", "3", "12", "02", "+3", " 4", "-1", "0", "A", "B", "A B",
+                              "B\x02C", "Times", "", "x|"};
+    const QString names[] = {"A", "B", "A B", "B C", "Times", "1", "2", "12", "New", "Other", "", "a|b"};
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto pick = [&](const auto& list) { return list[rng() % std::size(list)]; };
+        QString text;
+        for (int i = int(rng() % 12); i > 0; --i)
+            text += pick(pieces);
+        TFontTable table = TableOf(text);
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(step);
+            switch (rng() % 4) {
+            case 0: {
+                const QString name = pick(names);
+                ASSERT_EQ(table.FontToID(name), TTextRules::FontToID(text, name));
+                ASSERT_EQ(table.Fonts, text);
+                break;
+            }
+            case 1: {
+                const int32_t id = int32_t(rng() % 16) - 1;
+                ASSERT_EQ(table.IDToFontStr(id), TTextRules::IDToFontStr(text, id));
+                break;
+            }
+            case 2: {
+                const QString piece = pick(pieces);  // changed in place
+                text += piece;
+                table.Fonts += piece;
+                break;
+            }
+            default: {
+                const QString copy = text;  // the same text, shared anew
+                table.Fonts = copy;
+                break;
+            }
+            }
+        }
+    }
+}
 
 TEST(TFontTable, NewNamesGetTheSmallestFreeNumber)
 {

@@ -1,0 +1,57 @@
+// The Format, Fonts and Sigla part readers over arbitrary text, then the
+// format written back and read again: every input must read, with damaged
+// items skipped, and what was read must write and read once more.
+#include "FormatTestSupport.h"
+#include "FuzzSupport.h"
+
+#include "document/TDateiFormat.h"
+#include "document/TQRXMainFileText.h"
+
+#include <QByteArray>
+
+namespace {
+
+constexpr int32_t ChangeNrOpening = 3;  // as a document reads its own Format part
+constexpr uint16_t WholeFormat = 7;
+
+// The Fonts reader meets its text as a part of a container; the Format part
+// beside it gives the version the table is repaired for.
+void ReadFontsPart(TDateiFormat& format, const QByteArray& text)
+{
+    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
+    for (const char* name : {"Fonts", "Format"})
+        bytes += QByteArray("{") + name + '\\' + text + '\\' + name + "}\r\n";
+    bytes += '\x01';
+    auto container = TQRXMainFileText::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
+    format.ReadFonts(*container);
+}
+
+void ReadBack(TDateiFormat& format)
+{
+    const QByteArray text = format.AsString(WholeFormat);
+    const QByteArray sigla = format.SiglaToString();
+    TFormatOwner again;
+    again.Format->SetFonts(format.Fonts());
+    again.Format->FromString(text, ChangeNrOpening, false);
+    again.Format->SiglaFromString(sigla, true);
+    again.Format->AsString(WholeFormat);
+    again.Format->SiglaToString();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static TFuzzContext fuzz;
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const bool importing : {false, true}) {
+        TFormatOwner owner;
+        TDateiFormat& format = *owner.Format;
+        ReadFontsPart(format, input);
+        format.FromString(input, ChangeNrOpening, importing);
+        // The legacy (pre-UTF-8) sigla reading takes the importing turn.
+        format.SiglaFromString(input, !importing);
+        ReadBack(format);
+    }
+    return 0;
+}
