@@ -1,5 +1,7 @@
 #include "core/OptionStrings.h"
 
+#include "core/NumberParsing.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -60,19 +62,12 @@ int32_t ReadInt(QByteArrayView value)
     return ReadInt(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-// Accumulates in 64 bits and stops growing once past the Integer range, so
-// a run of digits of any length cannot overflow.
+// A run of digits too long for 64 bits still reads as a number beyond the
+// Integer range, so the clamp gives the bound.
 int32_t ReadInt(QByteArrayView value, int32_t min, int32_t max)
 {
-    constexpr int64_t Beyond = int64_t(std::numeric_limits<int32_t>::max()) + 2;
-    qsizetype i = 0;
-    const bool negative = !value.isEmpty() && value[0] == '-';
-    if (negative)
-        ++i;
-    int64_t number = 0;
-    for (; i < value.size() && IsDigit(value[i]); ++i)
-        if (number < Beyond)
-            number = number * 10 + (value[i] - '0');
+    const bool negative = value.startsWith('-');
+    int64_t number = LeadingInt64A(negative ? value.sliced(1) : value);
     if (negative)
         number = -number;
     if (number < min)
