@@ -80,11 +80,6 @@ void ReportSkippedItems(const QStringList& items)
                                            LoadStr(19), MsgBox::Ok | MsgBox::IconWarning);
 }
 
-bool SamePath(const QString& a, const QString& b)
-{
-    return TRecentFiles::Canonical(a) == TRecentFiles::Canonical(b);
-}
-
 QByteArray PartName(const char* kind, int32_t n)
 {
     return QByteArray(kind) + QByteArray::number(n);
@@ -129,7 +124,7 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
 {
     if (AAuf) {
         for (TDatei* shown : Dateien().GetAll()) {
-            if (shown->Auf && !shown->PathName().isEmpty() && SamePath(shown->PathName(), AName)) {
+            if (shown->Auf && !shown->PathName().isEmpty() && TRecentFiles::SamePath(shown->PathName(), AName)) {
                 DateiShell().BringToFront(*shown);
                 throw ESilentAbort();
             }

@@ -202,7 +202,7 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
             if (target.isEmpty())
                 return false;
             if (!QFileInfo::exists(target) ||
-                (!FReadOnly && TRecentFiles::Canonical(target) == TRecentFiles::Canonical(PathName())) ||
+                (!FReadOnly && TRecentFiles::SamePath(target, PathName())) ||
                 TFileLock::Acquire(target) != nullptr)
                 break;
         }
@@ -225,7 +225,7 @@ bool TDatei::SaveAs(const QString& FN, bool AddToRecent)
     }
     if (wasCopy)
         Settings().DeleteKey(QStringLiteral("AutoRecover"), oldPath);
-    if (wasNew && !oldPath.isEmpty() && TRecentFiles::Canonical(oldPath) != TRecentFiles::Canonical(FN))
+    if (wasNew && !oldPath.isEmpty() && !TRecentFiles::SamePath(oldPath, FN))
         TAppContext::Current().Files().Unlink(oldPath);
     DateiShell().SetTitles(*this);
     return true;

@@ -12,6 +12,11 @@ QString TRecentFiles::Canonical(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+bool TRecentFiles::SamePath(const QString& a, const QString& b)
+{
+    return Canonical(a) == Canonical(b);
+}
+
 void TRecentFiles::Add(const QString& path)
 {
     const QString key = Canonical(path);

@@ -18,6 +18,8 @@ public:
     QString First() const { return FItems.isEmpty() ? QString() : FItems.first(); }
 
     static QString Canonical(const QString& path);
+    // Whether a and b name the same file by that rule.
+    static bool SamePath(const QString& a, const QString& b);
 
 private:
     QStringList FItems;
