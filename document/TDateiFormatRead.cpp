@@ -1,11 +1,11 @@
 #include "document/TDateiFormat.h"
 
-#include "core/Cp1252Text.h"
 #include "core/FormatFields.h"
 #include "core/GeneralProcs.h"
 #include "core/LegacyCodePage.h"
 #include "core/MarkupConversion.h"
 #include "core/PathText.h"
+#include "core/StringArgument.h"
 #include "document/PartSettingsDefaults.h"
 #include "document/TDateiFormatOwner.h"
 #include "document/TQRXMainFile.h"
@@ -399,11 +399,11 @@ private:
         } else if (key == "LineNumbers") {
             F.LineNumbers.FromString(Vers(), value);
         } else if (key == "MarginSep") {
-            F.MrgTrennung = UpgradeLegacyText(int32_t(Vers()), Markup(value));
+            F.MrgTrennung = GetStringArgument(Vers(), value);
         } else if (key == "MarginCtrl") {
             TakeBool(F.ShiftMargins, value);
         } else if (key == "AfterChapter") {
-            F.KapitelBeistrich = UpgradeLegacyText(int32_t(Vers()), Markup(value));
+            F.KapitelBeistrich = GetStringArgument(Vers(), value);
         } else if (key == "PageNr") {
             F.PageNr.FromString(Vers(), value, &F);
         } else if (key == "Hyphenation") {
@@ -426,7 +426,7 @@ private:
         if (key == "SecuritySigla")
             TakeByte(F.SiglaSecurity, value);
         else if (key == "MssExc")
-            F.SiglumMinus = UpgradeLegacyText(int32_t(Vers()), Markup(value));
+            F.SiglumMinus = GetStringArgument(Vers(), value);
         else if (key == "MssExcFont")
             F.SiglumMinusFont = value;
         else if (key == "MssPresentWant")
