@@ -31,15 +31,20 @@ bool IsBatchSwitch(const QString& item)
     return item.size() == 2 && (item[0] == u'-' || item[0] == u'/');
 }
 
+// Occurrences of a two-byte pattern in the part's text.
+int32_t CountPairs(TDCFile& part, const char* pair)
+{
+    int32_t count = 0;
+    for (int32_t p = part.Search(1, pair); p >= 0; p = part.Search(p + 2, pair))
+        ++count;
+    return count;
+}
+
 void PrintPart(const char* name, TDCFile& part)
 {
     const int32_t length = std::max(part.PosLast() - 4, 0);  // without the framing
-    int32_t paragraphs = 0;
-    for (int32_t p = part.Search(1, "\r\n"); p >= 0; p = part.Search(p + 2, "\r\n"))
-        ++paragraphs;
-    int32_t entries = 0;
-    for (int32_t p = part.Search(1, "{W"); p >= 0; p = part.Search(p + 2, "{W"))
-        ++entries;
+    const int32_t paragraphs = CountPairs(part, "\r\n");
+    const int32_t entries = CountPairs(part, "{W");
     std::printf("  %-14s %8d bytes %5d paragraphs %5d entries\n", name, length, paragraphs, entries);
 }
 
