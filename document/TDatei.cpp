@@ -2,6 +2,7 @@
 #include "document/TDatei.h"
 
 #include "core/FileCompression.h"
+#include "core/GeneralProcs.h"
 #include "core/TQRXIniFile.h"
 #include "document/TDateiFormat.h"
 #include "document/TDateiShell.h"
@@ -43,7 +44,7 @@ public:
     {
         if (!FShown)
             return;
-        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy);
+        BeginBusy();
         DateiShell().SetStatusLine(LoadStr(39));
     }
     ~TBusyReading() { End(); }
@@ -52,7 +53,7 @@ public:
         if (!FShown)
             return;
         FShown = false;
-        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default);
+        EndBusy();
         DateiShell().SetStatusLine(QString());
     }
 

@@ -1,6 +1,7 @@
 // The import road: a foreign file becomes a new, dirty, untitled document.
 #include "document/TDatei.h"
 
+#include "core/GeneralProcs.h"
 #include "core/TempFiles.h"
 #include "core/XsltTransform.h"
 #include "document/ImportDetection.h"
@@ -20,8 +21,8 @@ namespace {
 
 class TBusy {
 public:
-    TBusy() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy); }
-    ~TBusy() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default); }
+    TBusy() { BeginBusy(); }
+    ~TBusy() { EndBusy(); }
 };
 
 // A temporary file removed when it goes out of scope, whatever happened.

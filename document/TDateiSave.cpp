@@ -2,6 +2,7 @@
 // save worker and the writer of document fragments.
 #include "document/TDatei.h"
 
+#include "core/GeneralProcs.h"
 #include "core/TQRXIniFile.h"
 #include "core/TempFiles.h"
 #include "core/VersionText.h"
@@ -41,14 +42,14 @@ public:
     explicit TSaveProgress(int32_t total) : FTotal(std::max(total, 1))
     {
         DateiShell().SetStatusGauge(1);
-        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy);
+        BeginBusy();
         DateiShell().SetStatusLine(LoadStr(31));
     }
     ~TSaveProgress()
     {
         DateiShell().SetStatusLine(QString());
         DateiShell().SetStatusGauge(0);
-        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default);
+        EndBusy();
     }
     void Step() { DateiShell().SetStatusGauge(++FDone * 100 / FTotal); }
 
