@@ -7,11 +7,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <vector>
 
 namespace {
-
-constexpr size_t CopyBlock = 65536;
 
 TFileOps& Files()
 {
@@ -64,24 +61,15 @@ void CopyFile(const QString& from, const QString& to)
         files.Close(in);
         Fail("cannot create", to, error);
     }
-    std::vector<char> buffer(CopyBlock);
     int error = 0;
-    for (off_t offset = 0;;) {
-        const ssize_t got = PReadAll(files, in, buffer.data(), buffer.size(), offset);
-        if (got < 0) {
-            error = int(-got);
-            break;
-        }
-        if (got > 0) {
-            const ssize_t put = PWriteAll(files, out, buffer.data(), size_t(got), offset);
-            if (put < 0) {
-                error = int(-put);
-                break;
-            }
-            offset += got;
-        }
-        if (size_t(got) < buffer.size())
-            break;
+    try {
+        const off_t size = files.FileSize(in);
+        if (size < 0)
+            error = errno;
+        else
+            AppendFileRange(out, in, 0, size);
+    } catch (const EFileError& e) {
+        error = e.ErrorNumber();
     }
     if (error == 0 && files.FSync(out) != 0)
         error = errno;
