@@ -6,9 +6,9 @@
 // meaning and are refused here, as their roads are not part of this build.
 #include "app/ProgramInfo.h"
 #include "document/TDatei.h"
-#include "document/TDateiFormat.h"
+#include "document/format/TDateiFormat.h"
 #include "document/TDateien.h"
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"

@@ -1,8 +1,8 @@
 // The sequence comparison beside GNU diff --minimal on the same integer
 // sequences (one item per line), and the edit distance per matrix cell.
 
-#include "core/Levenshtein.h"
-#include "core/TDiff.h"
+#include "core/compare/Levenshtein.h"
+#include "core/compare/TDiff.h"
 #include "platform/TAppContext.h"
 
 #include <QByteArray>

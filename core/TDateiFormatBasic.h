@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/TFontVorl.h"
-#include "core/TMargVorl.h"
-#include "core/TParaVorl.h"
+#include "core/format/TFontVorl.h"
+#include "core/format/TMargVorl.h"
+#include "core/format/TParaVorl.h"
 
 #include <QString>
 #include <cstdint>

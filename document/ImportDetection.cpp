@@ -1,6 +1,6 @@
 #include "document/ImportDetection.h"
 
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 #include "platform/TAppContext.h"
 
 #include <QByteArray>

@@ -1,14 +1,14 @@
 // The document object: construction, reading its parts, showing, closing.
 #include "document/TDatei.h"
 
-#include "core/FileCompression.h"
+#include "core/files/FileCompression.h"
 #include "core/GeneralProcs.h"
-#include "core/TQRXIniFile.h"
-#include "document/TDateiFormat.h"
+#include "core/files/TQRXIniFile.h"
+#include "document/format/TDateiFormat.h"
 #include "document/TDateiShell.h"
 #include "document/TDateien.h"
 #include "document/TDocUndos.h"
-#include "document/TQRXMainFileText.h"
+#include "document/container/TQRXMainFileText.h"
 #include "document/TQRXObjects.h"
 #include "document/TRecentFiles.h"
 #include "document/TUmbruch.h"

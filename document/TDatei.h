@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TChangeWord.h"
-#include "document/TDateiFormatOwner.h"
+#include "core/witnesses/TChangeWord.h"
+#include "document/format/TDateiFormatOwner.h"
 #include "document/text/TDocumentEvents.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "document/TQRXObjects.h"
 
-#include "core/FileCompression.h"
-#include "document/TQRXMainFile.h"
+#include "core/files/FileCompression.h"
+#include "document/container/TQRXMainFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "document/TUntitledNames.h"
 
-#include "core/TempFiles.h"
+#include "core/files/TempFiles.h"
 #include "platform/TAppContext.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The Deflate64 inflater over arbitrary streams: output or EDamagedData.
-#include "core/Deflate64.h"
-#include "core/FileCompression.h"
+#include "core/files/Deflate64.h"
+#include "core/files/FileCompression.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "FormatTestSupport.h"
 #include "FuzzSupport.h"
 
-#include "document/TDateiFormat.h"
-#include "document/TQRXMainFileText.h"
+#include "document/format/TDateiFormat.h"
+#include "document/container/TQRXMainFileText.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #include "layout/PrintLine.h"
 
-#include "core/TCommandStr.h"
-#include "core/TTextStatus.h"
-#include "document/TDateiFormat.h"
+#include "core/markup/TCommandStr.h"
+#include "core/markup/TTextStatus.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TMarkupWalker.h"
 #include "layout/TClassicLine.h"

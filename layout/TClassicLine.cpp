@@ -3,11 +3,11 @@
 // TClassicLine*.cpp beside this file, one concept each.
 #include "layout/TClassicLine.h"
 
-#include "core/TCaretZeile.h"
-#include "core/TTextStatus.h"
-#include "core/UnicodeText.h"
-#include "core/Units.h"
-#include "core/Utf8.h"
+#include "core/markup/TCaretZeile.h"
+#include "core/markup/TTextStatus.h"
+#include "core/text/UnicodeText.h"
+#include "core/numbers/Units.h"
+#include "core/text/Utf8.h"
 #include "document/text/PartMarkup.h"
 #include "document/text/TDCFile.h"
 #include "layout/TClassicLineSupport.h"

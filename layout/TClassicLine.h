@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/TAbsatz.h"
-#include "core/TChapter.h"
-#include "core/TSchrift.h"
-#include "core/TTextFlags.h"
+#include "core/format/TAbsatz.h"
+#include "core/sections/TChapter.h"
+#include "core/format/TSchrift.h"
+#include "core/markup/TTextFlags.h"
 #include "layout/PrintLine.h"
 #include "layout/TLaidOutLine.h"
 #include "layout/TLinePositions.h"

@@ -2,7 +2,7 @@
 // justification and the first character's overhang.
 #include "layout/TClassicLine.h"
 
-#include "core/Units.h"
+#include "core/numbers/Units.h"
 #include "layout/TClassicLineSupport.h"
 #include "platform/draw/TDeviceContext.h"
 

@@ -3,7 +3,7 @@
 // Greek-poetry line.
 #include "layout/TClassicLine.h"
 
-#include "core/CaseMapping.h"
+#include "core/text/CaseMapping.h"
 #include "layout/TClassicLineSupport.h"
 #include "layout/TDesignSchrift.h"
 #include "layout/TLayoutPreferences.h"

@@ -2,8 +2,8 @@
 // "drop" command leaves for the following lines.
 #include "layout/TClassicLine.h"
 
-#include "core/UnicodeText.h"
-#include "core/Units.h"
+#include "core/text/UnicodeText.h"
+#include "core/numbers/Units.h"
 #include "layout/TClassicLineSupport.h"
 #include "layout/TDesignSchrift.h"
 

@@ -3,7 +3,7 @@
 // characters 0x82 to 0x9F.
 #include "layout/TClassicLine.h"
 
-#include "core/Cp1252Text.h"
+#include "core/text/Cp1252Text.h"
 #include "layout/TDesignSchrift.h"
 
 void TClassicLine::ProcessEscape()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/FormatAlgebra.h"
-#include "core/Units.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/numbers/Units.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // and closing the gap of a filled stop.
 #include "layout/TClassicLine.h"
 
-#include "core/Units.h"
+#include "core/numbers/Units.h"
 #include "layout/TClassicLineSupport.h"
 #include "layout/TLayoutPreferences.h"
 

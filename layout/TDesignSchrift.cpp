@@ -1,7 +1,7 @@
 #include "layout/TDesignSchrift.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/Units.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/numbers/Units.h"
 #include "platform/fonts/TFontKey.h"
 #include "platform/fonts/TFontStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TSchrift.h"
+#include "core/format/TSchrift.h"
 #include "platform/fonts/TFontFace.h"
 #include "platform/fonts/TFontScale.h"
 

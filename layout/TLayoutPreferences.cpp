@@ -1,6 +1,6 @@
 #include "layout/TLayoutPreferences.h"
 
-#include "core/TQRXIniFile.h"
+#include "core/files/TQRXIniFile.h"
 
 bool TLayoutPreferences::ShowsCommandClass(char letter) const
 {

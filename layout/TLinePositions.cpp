@@ -1,6 +1,6 @@
 #include "layout/TLinePositions.h"
 
-#include "core/TCaretZeile.h"
+#include "core/markup/TCaretZeile.h"
 
 #include <QChar>
 

@@ -1,7 +1,10 @@
 # Fails when a folder includes a header of a higher layer, or when the
 # plug-ins include anything of ours. Run as: cmake -DSOURCE_DIR=... -P
-set(levels platform/draw 4 platform 0 resources 0 core 1 document/text 2 document 3
-    layout 4 editor 4 app 4 print 4 dialogs 4 witnesses 4 convert 4 reference 4)
+# Within the document library the containers sit on the part texts and the
+# format on both; the document object on all three.
+set(levels platform/draw 40 platform 0 resources 0 core 10
+    document/text 20 document/container 23 document/format 26 document 30
+    layout 40 editor 40 app 40 print 40 dialogs 40 witnesses 40 convert 40 reference 40)
 
 function(level_of path out)
     set(found -1)

@@ -1,4 +1,4 @@
-#include "core/Levenshtein.h"
+#include "core/compare/Levenshtein.h"
 
 #include <algorithm>
 #include <vector>

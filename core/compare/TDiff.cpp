@@ -1,4 +1,4 @@
-#include "core/TDiff.h"
+#include "core/compare/TDiff.h"
 
 #include "platform/TAppContext.h"
 #include "platform/TEventPump.h"

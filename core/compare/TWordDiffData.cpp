@@ -1,11 +1,11 @@
-#include "core/TWordDiffData.h"
+#include "core/compare/TWordDiffData.h"
 
-#include "core/CaseMapping.h"
-#include "core/Levenshtein.h"
-#include "core/RegExNormalisation.h"
-#include "core/StringRoutines.h"
-#include "core/UnicodeText.h"
-#include "core/Utf8.h"
+#include "core/text/CaseMapping.h"
+#include "core/compare/Levenshtein.h"
+#include "core/search/RegExNormalisation.h"
+#include "core/text/StringRoutines.h"
+#include "core/text/UnicodeText.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TDiff.h"
+#include "core/compare/TDiff.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "core/Deflate64.h"
+#include "core/files/Deflate64.h"
 
-#include "core/FileCompression.h"
+#include "core/files/FileCompression.h"
 
 #include <array>
 #include <vector>

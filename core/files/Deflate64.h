@@ -17,5 +17,5 @@ using TByteSink = std::function<void(const uint8_t* bytes, size_t count)>;
 // the distance codes 30 and 31 (distances up to 65536).
 //
 // Raises EDamagedData for a malformed stream, one cut short, or output
-// beyond the inflate limits of core/FileCompression.h.
+// beyond the inflate limits of core/files/FileCompression.h.
 void InflateDeflate64(const TByteSource& source, const TByteSink& sink);

@@ -1,4 +1,4 @@
-#include "core/FileCompression.h"
+#include "core/files/FileCompression.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,4 +1,4 @@
-#include "core/JpegDensity.h"
+#include "core/files/JpegDensity.h"
 
 #include <QFile>
 

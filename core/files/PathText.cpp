@@ -1,4 +1,4 @@
-#include "core/PathText.h"
+#include "core/files/PathText.h"
 
 #include <QCoreApplication>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "core/TQRXIniFile.h"
+#include "core/files/TQRXIniFile.h"
 
-#include "core/LegacyCodePage.h"
+#include "core/text/LegacyCodePage.h"
 #include "platform/TAppContext.h"
 #include "platform/TSettingsLocations.h"
 

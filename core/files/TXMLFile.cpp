@@ -1,7 +1,7 @@
-#include "core/TXMLFile.h"
+#include "core/files/TXMLFile.h"
 
-#include "core/TypedStream.h"
-#include "core/XmlText.h"
+#include "core/files/TypedStream.h"
+#include "core/files/XmlText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

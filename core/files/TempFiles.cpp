@@ -1,4 +1,4 @@
-#include "core/TempFiles.h"
+#include "core/files/TempFiles.h"
 
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"

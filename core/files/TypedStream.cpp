@@ -1,4 +1,4 @@
-#include "core/TypedStream.h"
+#include "core/files/TypedStream.h"
 
 #include <QIODevice>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "core/XmlNames.h"
+#include "core/files/XmlNames.h"
 
-#include "core/UnicodeText.h"
+#include "core/text/UnicodeText.h"
 #include "platform/TAppContext.h"
 
 #include <QList>

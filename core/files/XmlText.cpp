@@ -1,4 +1,4 @@
-#include "core/XmlText.h"
+#include "core/files/XmlText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/XsltTransform.h"
+#include "core/files/XsltTransform.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "core/FontText.h"
+#include "core/format/FontText.h"
 
-#include "core/FormatFields.h"
-#include "core/TSchrift.h"
+#include "core/format/FormatFields.h"
+#include "core/format/TSchrift.h"
 
 namespace {
 

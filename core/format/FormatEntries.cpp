@@ -1,6 +1,6 @@
-#include "core/FormatEntries.h"
+#include "core/format/FormatEntries.h"
 
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "core/FormatFields.h"
+#include "core/format/FormatFields.h"
 
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 
 #include <zlib.h>
 

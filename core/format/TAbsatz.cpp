@@ -1,7 +1,7 @@
-#include "core/TAbsatz.h"
+#include "core/format/TAbsatz.h"
 
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
 #include "core/TDateiFormatBasic.h"
 
 using namespace FormatEntries;

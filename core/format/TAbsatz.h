@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TAbsatzTeil.h"
+#include "core/format/TAbsatzTeil.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

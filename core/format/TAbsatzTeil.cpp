@@ -1,8 +1,8 @@
-#include "core/TAbsatzTeil.h"
+#include "core/format/TAbsatzTeil.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
 
 #include <cstring>
 

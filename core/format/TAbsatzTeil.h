@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/FormatAlgebra.h"
-#include "core/TDropCap.h"
-#include "core/TSchrift.h"
-#include "core/TTab.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/TDropCap.h"
+#include "core/format/TSchrift.h"
+#include "core/format/TTab.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "core/TDropCap.h"
+#include "core/format/TDropCap.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
 #include "core/TDateiFormatBasic.h"
-#include "core/TFontList.h"
+#include "core/format/TFontList.h"
 
 using namespace FormatAlgebra;
 using namespace FormatEntries;

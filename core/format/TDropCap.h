@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/FormatAlgebra.h"
-#include "core/TOTFlags.h"
-#include "core/TSchrift.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/TOTFlags.h"
+#include "core/format/TSchrift.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TSchrift.h"
+#include "core/format/TSchrift.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TMargin.h"
+#include "core/format/TMargin.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "core/TMargin.h"
+#include "core/format/TMargin.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
-#include "core/TAbsatz.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
+#include "core/format/TAbsatz.h"
 #include "core/TDateiFormatBasic.h"
-#include "core/TMargVorl.h"
+#include "core/format/TMargVorl.h"
 
 #include <algorithm>
 

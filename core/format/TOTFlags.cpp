@@ -1,7 +1,7 @@
-#include "core/TOTFlags.h"
+#include "core/format/TOTFlags.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatEntries.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatEntries.h"
 
 using namespace FormatAlgebra;
 

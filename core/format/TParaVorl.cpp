@@ -1,4 +1,4 @@
-#include "core/TParaVorl.h"
+#include "core/format/TParaVorl.h"
 
 namespace {
 

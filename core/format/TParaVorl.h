@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TAbsatz.h"
+#include "core/format/TAbsatz.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "core/TSchrift.h"
+#include "core/format/TSchrift.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatEntries.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatEntries.h"
 #include "core/TDateiFormatBasic.h"
-#include "core/TFontList.h"
-#include "core/TLanguageArray.h"
+#include "core/format/TFontList.h"
+#include "core/tables/TLanguageArray.h"
 
 #include <bit>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/FormatAlgebra.h"
-#include "core/TFontDescription.h"
-#include "core/TOTFlags.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/TFontDescription.h"
+#include "core/format/TOTFlags.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
-#include "core/OptionStrings.h"
+#include "core/formatpart/OptionStrings.h"
 
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 
 #include <algorithm>
 #include <limits>

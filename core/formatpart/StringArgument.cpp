@@ -1,7 +1,7 @@
-#include "core/StringArgument.h"
+#include "core/formatpart/StringArgument.h"
 
-#include "core/Cp1252Text.h"
-#include "core/MarkupConversion.h"
+#include "core/text/Cp1252Text.h"
+#include "core/markup/MarkupConversion.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "core/TAppNotLinie.h"
+#include "core/formatpart/TAppNotLinie.h"
 
-#include "core/FormatAlgebra.h"
+#include "core/format/FormatAlgebra.h"
 
 namespace {
 

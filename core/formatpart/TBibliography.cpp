@@ -1,8 +1,8 @@
-#include "core/TBibliography.h"
+#include "core/formatpart/TBibliography.h"
 
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
-#include "core/UniqueIds.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
+#include "core/tables/UniqueIds.h"
 #include "platform/TUserInteraction.h"
 
 #include <optional>

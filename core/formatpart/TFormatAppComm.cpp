@@ -1,10 +1,10 @@
-#include "core/TFormatAppComm.h"
+#include "core/formatpart/TFormatAppComm.h"
 
-#include "core/Cp1252Text.h"
-#include "core/FormatAlgebra.h"
-#include "core/FormatFields.h"
-#include "core/MarkupConversion.h"
-#include "core/OptionStrings.h"
+#include "core/text/Cp1252Text.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatFields.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/formatpart/OptionStrings.h"
 
 #include <algorithm>
 

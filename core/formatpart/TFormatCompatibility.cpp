@@ -1,6 +1,6 @@
-#include "core/TFormatCompatibility.h"
+#include "core/formatpart/TFormatCompatibility.h"
 
-#include "core/OptionStrings.h"
+#include "core/formatpart/OptionStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "core/TFormatGuidelines.h"
+#include "core/formatpart/TFormatGuidelines.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/OptionStrings.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/formatpart/OptionStrings.h"
 
 QByteArray TFormatGuidelines::ToString() const
 {

@@ -1,9 +1,9 @@
-#include "core/TFormatLineNumbers.h"
+#include "core/formatpart/TFormatLineNumbers.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
-#include "core/OptionStrings.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
+#include "core/formatpart/OptionStrings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TLineNumbers.h"
+#include "core/formatpart/TLineNumbers.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

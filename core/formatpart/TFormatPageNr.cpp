@@ -1,9 +1,9 @@
-#include "core/TFormatPageNr.h"
+#include "core/formatpart/TFormatPageNr.h"
 
-#include "core/FontText.h"
-#include "core/FormatAlgebra.h"
-#include "core/FormatFields.h"
-#include "core/OptionStrings.h"
+#include "core/format/FontText.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatFields.h"
+#include "core/formatpart/OptionStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "core/TFormatSilbentrennung.h"
+#include "core/formatpart/TFormatSilbentrennung.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/OptionStrings.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/formatpart/OptionStrings.h"
 
 QByteArray TFormatSilbentrennung::ToString() const
 {

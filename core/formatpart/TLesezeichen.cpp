@@ -1,6 +1,6 @@
-#include "core/TLesezeichen.h"
+#include "core/formatpart/TLesezeichen.h"
 
-#include "core/OptionStrings.h"
+#include "core/formatpart/OptionStrings.h"
 
 QByteArray TLesezeichen::ToString() const
 {

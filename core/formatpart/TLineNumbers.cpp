@@ -1,6 +1,6 @@
-#include "core/TLineNumbers.h"
+#include "core/formatpart/TLineNumbers.h"
 
-#include "core/FormatAlgebra.h"
+#include "core/format/FormatAlgebra.h"
 
 void TLineNumbers::TransferChanges(const TLineNumbers& old, const TLineNumbers& neu)
 {

@@ -1,8 +1,8 @@
-#include "core/TPageFormat.h"
+#include "core/formatpart/TPageFormat.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatFields.h"
-#include "core/OptionStrings.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatFields.h"
+#include "core/formatpart/OptionStrings.h"
 
 int32_t TPageFormat::GetPaperWidth(const TPaperSizes& sizes) const
 {

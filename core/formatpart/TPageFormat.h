@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TPaperSizes.h"
+#include "core/formatpart/TPaperSizes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "core/TPaperSizes.h"
+#include "core/formatpart/TPaperSizes.h"
 
 #include "resources/StringTable.h"
 

@@ -1,7 +1,7 @@
-#include "core/TParaVorlAbst.h"
+#include "core/formatpart/TParaVorlAbst.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/OptionStrings.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/formatpart/OptionStrings.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "core/EditEscapedText.h"
+#include "core/markup/EditEscapedText.h"
 
-#include "core/SearchCodes.h"
+#include "core/search/SearchCodes.h"
 
 #include <QObject>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "core/MarkupAreas.h"
+#include "core/markup/MarkupAreas.h"
 
-#include "core/MarkupBrackets.h"
+#include "core/markup/MarkupBrackets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/MarkupBrackets.h"
+#include "core/markup/MarkupBrackets.h"
 
 QByteArray AreaBeginStr(char letter)
 {

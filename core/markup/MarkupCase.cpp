@@ -1,7 +1,7 @@
-#include "core/MarkupCase.h"
+#include "core/markup/MarkupCase.h"
 
-#include "core/CaseMapping.h"
-#include "core/Utf8.h"
+#include "core/text/CaseMapping.h"
+#include "core/text/Utf8.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "core/MarkupConversion.h"
+#include "core/markup/MarkupConversion.h"
 
-#include "core/MarkupEscapes.h"
-#include "core/NumberParsing.h"
-#include "core/UnicodeText.h"
-#include "core/Utf8.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/text/UnicodeText.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/MarkupEscapes.h"
+#include "core/markup/MarkupEscapes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "core/MarkupTrimming.h"
+#include "core/markup/MarkupTrimming.h"
 
-#include "core/WordChars.h"
+#include "core/text/WordChars.h"
 
 namespace {
 

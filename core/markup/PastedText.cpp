@@ -1,6 +1,6 @@
-#include "core/PastedText.h"
+#include "core/markup/PastedText.h"
 
-#include "core/LegacyCodePage.h"
+#include "core/text/LegacyCodePage.h"
 
 #include <algorithm>
 #include <cstring>

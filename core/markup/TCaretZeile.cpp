@@ -1,6 +1,6 @@
-#include "core/TCaretZeile.h"
+#include "core/markup/TCaretZeile.h"
 
-#include "core/TCaretPosData.h"
+#include "core/markup/TCaretPosData.h"
 
 #include <algorithm>
 #include <cmath>

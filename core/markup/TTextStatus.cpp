@@ -1,6 +1,6 @@
-#include "core/TTextStatus.h"
+#include "core/markup/TTextStatus.h"
 
-#include "core/TypedStream.h"
+#include "core/files/TypedStream.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TChapter.h"
-#include "core/TTextFlags.h"
+#include "core/sections/TChapter.h"
+#include "core/markup/TTextFlags.h"
 
 #include <QByteArray>
 #include <QPoint>

@@ -1,7 +1,7 @@
-#include "core/Colors.h"
+#include "core/numbers/Colors.h"
 
-#include "core/NumberParsing.h"
-#include "core/ValueRoutines.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/text/ValueRoutines.h"
 
 #include <QHash>
 #include <algorithm>

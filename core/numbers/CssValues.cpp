@@ -1,9 +1,9 @@
-#include "core/CssValues.h"
+#include "core/numbers/CssValues.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/NumberParsing.h"
-#include "core/Units.h"
-#include "core/ValueRoutines.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/numbers/Units.h"
+#include "core/text/ValueRoutines.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "core/Geometry.h"
+#include "core/numbers/Geometry.h"
 
-#include "core/ValueRoutines.h"
+#include "core/text/ValueRoutines.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "core/IndexColors.h"
+#include "core/numbers/IndexColors.h"
 
-#include "core/Colors.h"
+#include "core/numbers/Colors.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "core/NumberFormatting.h"
+#include "core/numbers/NumberFormatting.h"
 
-#include "core/DefinitionTables.h"
-#include "core/MarkupConversion.h"
-#include "core/NumberSystems.h"
+#include "core/tables/DefinitionTables.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/numbers/NumberSystems.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 
 #include <QLocale>
 #include <charconv>

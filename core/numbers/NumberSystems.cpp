@@ -1,4 +1,4 @@
-#include "core/NumberSystems.h"
+#include "core/numbers/NumberSystems.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "core/NumericSortKeys.h"
+#include "core/numbers/NumericSortKeys.h"
 
-#include "core/DefinitionTables.h"
-#include "core/NumberSystems.h"
+#include "core/tables/DefinitionTables.h"
+#include "core/numbers/NumberSystems.h"
 
 #include <QStringList>
 #include <algorithm>

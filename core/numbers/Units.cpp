@@ -1,7 +1,7 @@
-#include "core/Units.h"
+#include "core/numbers/Units.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/ValueRoutines.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/text/ValueRoutines.h"
 #include "platform/Errors.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/RegEx.h"
+#include "core/search/RegEx.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

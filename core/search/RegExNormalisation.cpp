@@ -1,7 +1,7 @@
-#include "core/RegExNormalisation.h"
+#include "core/search/RegExNormalisation.h"
 
-#include "core/SearchCodes.h"
-#include "core/TTextFile.h"
+#include "core/search/SearchCodes.h"
+#include "core/text/TTextFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

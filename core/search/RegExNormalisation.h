@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RegEx.h"
+#include "core/search/RegEx.h"
 
 #include <QDateTime>
 #include <QString>

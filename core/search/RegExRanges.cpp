@@ -1,11 +1,11 @@
-#include "core/RegExRanges.h"
+#include "core/search/RegExRanges.h"
 
-#include "core/MarkupCase.h"
-#include "core/MarkupConversion.h"
-#include "core/MarkupEscapes.h"
-#include "core/NumberParsing.h"
-#include "core/NumberSystems.h"
-#include "core/PlainText.h"
+#include "core/markup/MarkupCase.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/numbers/NumberSystems.h"
+#include "core/text/PlainText.h"
 #include "platform/TAppContext.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "core/SearchCodes.h"
+#include "core/search/SearchCodes.h"
 
-#include "core/MarkupConversion.h"
-#include "core/MarkupEscapes.h"
-#include "core/NumberParsing.h"
-#include "core/Utf8.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/text/Utf8.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "core/TFindData.h"
+#include "core/search/TFindData.h"
 
-#include "core/FormatEntries.h"
+#include "core/format/FormatEntries.h"
 
 #include <optional>
 

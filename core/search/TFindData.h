@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TSearchData.h"
+#include "core/search/TSearchData.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "core/TFindReplData.h"
+#include "core/search/TFindReplData.h"
 
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
 
 using FormatEntries::TEntryWalker;
 using FormatEntries::UpperKey;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TFindData.h"
-#include "core/TSearchData.h"
+#include "core/search/TFindData.h"
+#include "core/search/TSearchData.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,8 +1,8 @@
-#include "core/TSearchData.h"
+#include "core/search/TSearchData.h"
 
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
-#include "core/MarkupConversion.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
+#include "core/markup/MarkupConversion.h"
 
 using FormatEntries::TEntryWalker;
 using FormatEntries::UpperKey;

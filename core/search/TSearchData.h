@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TAbsatz.h"
-#include "core/TSchrift.h"
+#include "core/format/TAbsatz.h"
+#include "core/format/TSchrift.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

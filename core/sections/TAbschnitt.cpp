@@ -1,8 +1,8 @@
-#include "core/TAbschnitt.h"
+#include "core/sections/TAbschnitt.h"
 
-#include "core/FormatEntries.h"
-#include "core/FormatFields.h"
-#include "core/TypedStream.h"
+#include "core/format/FormatEntries.h"
+#include "core/format/FormatFields.h"
+#include "core/files/TypedStream.h"
 
 #include <QIODevice>
 #include <algorithm>

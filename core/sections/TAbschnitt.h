@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/FormatAlgebra.h"
-#include "core/TExtraFormat.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/sections/TExtraFormat.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
-#include "core/TChapter.h"
+#include "core/sections/TChapter.h"
 
-#include "core/FormatAlgebra.h"
-#include "core/FormatEntries.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatEntries.h"
 
 using namespace FormatEntries;
 using FormatAlgebra::NotSetInt;

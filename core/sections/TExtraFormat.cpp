@@ -1,9 +1,9 @@
-#include "core/TExtraFormat.h"
+#include "core/sections/TExtraFormat.h"
 
-#include "core/FormatFields.h"
-#include "core/NumberParsing.h"
-#include "core/TExtraFormatRegistry.h"
-#include "core/TypedStream.h"
+#include "core/format/FormatFields.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/sections/TExtraFormatRegistry.h"
+#include "core/files/TypedStream.h"
 
 TExtraFormat::~TExtraFormat() = default;
 

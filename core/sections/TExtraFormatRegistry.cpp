@@ -1,4 +1,4 @@
-#include "core/TExtraFormatRegistry.h"
+#include "core/sections/TExtraFormatRegistry.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TExtraFormat.h"
+#include "core/sections/TExtraFormat.h"
 
 #include <cstdint>
 #include <functional>

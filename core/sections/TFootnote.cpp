@@ -1,8 +1,8 @@
-#include "core/TFootnote.h"
+#include "core/sections/TFootnote.h"
 
-#include "core/FormatEntries.h"
-#include "core/MarkupConversion.h"
-#include "core/UniqueIds.h"
+#include "core/format/FormatEntries.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/tables/UniqueIds.h"
 
 #include <algorithm>
 

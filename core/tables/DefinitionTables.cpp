@@ -1,4 +1,4 @@
-#include "core/DefinitionTables.h"
+#include "core/tables/DefinitionTables.h"
 
 #include <algorithm>
 #include <string>

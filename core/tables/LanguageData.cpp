@@ -1,4 +1,4 @@
-#include "core/LanguageData.h"
+#include "core/tables/LanguageData.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "core/TLanguageArray.h"
+#include "core/tables/TLanguageArray.h"
 
-#include "core/LanguageData.h"
+#include "core/tables/LanguageData.h"
 #include "platform/TAppContext.h"
 
 #include <unicode/normalizer2.h>

@@ -1,6 +1,6 @@
-#include "core/UniqueIds.h"
+#include "core/tables/UniqueIds.h"
 
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 #include "platform/TAppContext.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "core/VersionText.h"
+#include "core/tables/VersionText.h"
 
 QString VersionToStr(int32_t version)
 {

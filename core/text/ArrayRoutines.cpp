@@ -1,4 +1,4 @@
-#include "core/ArrayRoutines.h"
+#include "core/text/ArrayRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "core/AutotextStorage.h"
+#include "core/text/AutotextStorage.h"
 
-#include "core/LegacyCodePage.h"
-#include "core/NumberParsing.h"
+#include "core/text/LegacyCodePage.h"
+#include "core/numbers/NumberParsing.h"
 
 #include <QString>
 #include <algorithm>

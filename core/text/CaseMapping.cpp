@@ -1,4 +1,4 @@
-#include "core/CaseMapping.h"
+#include "core/text/CaseMapping.h"
 
 #include "platform/Errors.h"
 

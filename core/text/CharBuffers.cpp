@@ -1,4 +1,4 @@
-#include "core/CharBuffers.h"
+#include "core/text/CharBuffers.h"
 
 #include <algorithm>
 #include <cstring>

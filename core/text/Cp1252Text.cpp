@@ -1,4 +1,4 @@
-#include "core/Cp1252Text.h"
+#include "core/text/Cp1252Text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/LegacyCodePage.h"
+#include "core/text/LegacyCodePage.h"
 
 #include "platform/TAppContext.h"
 

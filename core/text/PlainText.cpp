@@ -1,8 +1,8 @@
-#include "core/PlainText.h"
+#include "core/text/PlainText.h"
 
-#include "core/MarkupEscapes.h"
-#include "core/Utf8.h"
-#include "core/WordChars.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/text/Utf8.h"
+#include "core/text/WordChars.h"
 
 #include <string_view>
 

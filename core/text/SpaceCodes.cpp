@@ -1,6 +1,6 @@
-#include "core/SpaceCodes.h"
+#include "core/text/SpaceCodes.h"
 
-#include "core/MarkupConversion.h"
+#include "core/markup/MarkupConversion.h"
 
 #include <QString>
 #include <cstring>

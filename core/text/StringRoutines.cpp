@@ -1,6 +1,6 @@
-#include "core/StringRoutines.h"
+#include "core/text/StringRoutines.h"
 
-#include "core/Levenshtein.h"
+#include "core/compare/Levenshtein.h"
 
 #include <algorithm>
 

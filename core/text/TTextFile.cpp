@@ -1,8 +1,8 @@
-#include "core/TTextFile.h"
+#include "core/text/TTextFile.h"
 
-#include "core/DefinitionTables.h"
-#include "core/LegacyCodePage.h"
-#include "core/Utf8.h"
+#include "core/tables/DefinitionTables.h"
+#include "core/text/LegacyCodePage.h"
+#include "core/text/Utf8.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

@@ -1,4 +1,4 @@
-#include "core/UnicodeText.h"
+#include "core/text/UnicodeText.h"
 
 #include "platform/Errors.h"
 

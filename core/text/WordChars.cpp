@@ -1,8 +1,8 @@
-#include "core/WordChars.h"
+#include "core/text/WordChars.h"
 
-#include "core/MarkupEscapes.h"
-#include "core/UnicodeText.h"
-#include "core/Utf8.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/text/UnicodeText.h"
+#include "core/text/Utf8.h"
 
 #include <string_view>
 

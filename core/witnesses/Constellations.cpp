@@ -1,6 +1,6 @@
-#include "core/Constellations.h"
+#include "core/witnesses/Constellations.h"
 
-#include "core/WitnessLists.h"
+#include "core/witnesses/WitnessLists.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TBlockMs.h"
-#include "core/TSiglum.h"
+#include "core/witnesses/TBlockMs.h"
+#include "core/witnesses/TSiglum.h"
 
 #include "platform/Errors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TMs.h"
+#include "core/witnesses/TMs.h"
 
 #include <cstdint>
 

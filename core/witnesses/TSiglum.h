@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/FormatAlgebra.h"
-#include "core/TMs.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/witnesses/TMs.h"
 
 #include <QByteArray>
 #include <QString>

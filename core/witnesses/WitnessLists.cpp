@@ -1,6 +1,6 @@
-#include "core/WitnessLists.h"
+#include "core/witnesses/WitnessLists.h"
 
-#include "core/DefinitionTables.h"
+#include "core/tables/DefinitionTables.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TBlockMs.h"
-#include "core/TMs.h"
+#include "core/witnesses/TBlockMs.h"
+#include "core/witnesses/TMs.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,9 +1,9 @@
 // Which container serves a file on disk, and whether a file is a document.
-#include "core/FileCompression.h"
-#include "document/TQRXMainFile.h"
-#include "document/TQRXMainFileText.h"
-#include "document/TQRXMainFileZip.h"
-#include "document/TZipArchive.h"
+#include "core/files/FileCompression.h"
+#include "document/container/TQRXMainFile.h"
+#include "document/container/TQRXMainFileText.h"
+#include "document/container/TQRXMainFileZip.h"
+#include "document/container/TZipArchive.h"
 #include "platform/TAppContext.h"
 
 #include <QFileInfo>

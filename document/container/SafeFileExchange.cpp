@@ -1,6 +1,6 @@
-#include "document/SafeFileExchange.h"
+#include "document/container/SafeFileExchange.h"
 
-#include "core/TempFiles.h"
+#include "core/files/TempFiles.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

@@ -1,4 +1,4 @@
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 
 void TQRXMainFile::AddEmptyText()
 {

@@ -1,8 +1,8 @@
-#include "document/TQRXMainFileText.h"
+#include "document/container/TQRXMainFileText.h"
 
-#include "core/FileCompression.h"
-#include "core/TempFiles.h"
-#include "core/VersionText.h"
+#include "core/files/FileCompression.h"
+#include "core/files/TempFiles.h"
+#include "core/tables/VersionText.h"
 #include "document/text/TQRXFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/TQRXMainFile.h"
-#include "document/TTextPartIndex.h"
+#include "document/container/TQRXMainFile.h"
+#include "document/container/TTextPartIndex.h"
 
 class TQRXFile;
 

@@ -1,8 +1,8 @@
-#include "document/TQRXMainFileZip.h"
+#include "document/container/TQRXMainFileZip.h"
 
-#include "core/FileCompression.h"
-#include "core/TempFiles.h"
-#include "document/TZipArchive.h"
+#include "core/files/FileCompression.h"
+#include "core/files/TempFiles.h"
+#include "document/container/TZipArchive.h"
 #include "document/text/TFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"

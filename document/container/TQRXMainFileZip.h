@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 
 #include <vector>
 

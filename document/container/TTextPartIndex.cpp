@@ -1,4 +1,4 @@
-#include "document/TTextPartIndex.h"
+#include "document/container/TTextPartIndex.h"
 
 #include "document/text/TFile.h"
 

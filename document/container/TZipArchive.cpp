@@ -1,6 +1,6 @@
-#include "document/TZipArchive.h"
+#include "document/container/TZipArchive.h"
 
-#include "core/FileCompression.h"
+#include "core/files/FileCompression.h"
 #include "platform/TAppContext.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Deflate64.h"
+#include "core/files/Deflate64.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +13,7 @@ struct zip_source;
 // One zip archive through libzip. Changes are staged and written by
 // Commit (libzip writes the whole archive then); files named by AddFile
 // are read at that moment. Entries are read with bounds: the inflate
-// limits of core/FileCompression.h, the sizes and checksum the archive
+// limits of core/files/FileCompression.h, the sizes and checksum the archive
 // states, Deflate64 (method 9) through our own inflater. Main thread only.
 class TZipArchive {
 public:

@@ -1,10 +1,10 @@
-#include "document/FontReferences.h"
+#include "document/format/FontReferences.h"
 
-#include "core/TAbsatz.h"
+#include "core/format/TAbsatz.h"
 #include "core/TDateiFormatBasic.h"
-#include "core/TFontVorl.h"
-#include "core/TParaVorl.h"
-#include "core/TSchrift.h"
+#include "core/format/TFontVorl.h"
+#include "core/format/TParaVorl.h"
+#include "core/format/TSchrift.h"
 
 #include <optional>
 

@@ -1,15 +1,15 @@
-#include "document/SiglaParts.h"
+#include "document/format/SiglaParts.h"
 
-#include "core/Constellations.h"
-#include "core/Cp1252Text.h"
-#include "core/DefinitionTables.h"
-#include "core/FormatAlgebra.h"
-#include "core/FormatFields.h"
-#include "core/LegacyCodePage.h"
-#include "core/MarkupConversion.h"
-#include "core/NumberParsing.h"
+#include "core/witnesses/Constellations.h"
+#include "core/text/Cp1252Text.h"
+#include "core/tables/DefinitionTables.h"
+#include "core/format/FormatAlgebra.h"
+#include "core/format/FormatFields.h"
+#include "core/text/LegacyCodePage.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/numbers/NumberParsing.h"
 #include "core/TDateiFormatBasic.h"
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 
 #include <algorithm>
 #include <optional>

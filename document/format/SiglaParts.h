@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TSiglum.h"
+#include "core/witnesses/TSiglum.h"
 
 #include <QByteArray>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "document/TDateiFormat.h"
+#include "document/format/TDateiFormat.h"
 
-#include "core/VersionText.h"
-#include "document/TDateiFormatOwner.h"
-#include "document/TFontTable.h"
+#include "core/tables/VersionText.h"
+#include "document/format/TDateiFormatOwner.h"
+#include "document/format/TFontTable.h"
 #include "document/text/PartMarkup.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"

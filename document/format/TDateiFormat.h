@@ -1,16 +1,16 @@
 #pragma once
 
 #include "core/TDateiFormatBasic.h"
-#include "core/TFormatAppComm.h"
-#include "core/TFormatCompatibility.h"
-#include "core/TFormatGuidelines.h"
-#include "core/TFormatLineNumbers.h"
-#include "core/TFormatPageNr.h"
-#include "core/TFormatSilbentrennung.h"
-#include "core/TLesezeichen.h"
-#include "core/TPageFormat.h"
-#include "core/TParaVorlAbst.h"
-#include "core/TSiglum.h"
+#include "core/formatpart/TFormatAppComm.h"
+#include "core/formatpart/TFormatCompatibility.h"
+#include "core/formatpart/TFormatGuidelines.h"
+#include "core/formatpart/TFormatLineNumbers.h"
+#include "core/formatpart/TFormatPageNr.h"
+#include "core/formatpart/TFormatSilbentrennung.h"
+#include "core/formatpart/TLesezeichen.h"
+#include "core/formatpart/TPageFormat.h"
+#include "core/formatpart/TParaVorlAbst.h"
+#include "core/witnesses/TSiglum.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "document/TDateiFormat.h"
+#include "document/format/TDateiFormat.h"
 
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"

@@ -1,8 +1,8 @@
-#include "document/TDateiFormat.h"
+#include "document/format/TDateiFormat.h"
 
-#include "core/FormatFields.h"
-#include "core/MarkupEscapes.h"
-#include "core/WordChars.h"
+#include "core/format/FormatFields.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/text/WordChars.h"
 
 // What the format takes from its defaults and from older versions.
 

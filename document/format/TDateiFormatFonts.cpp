@@ -1,8 +1,8 @@
-#include "document/TDateiFormat.h"
+#include "document/format/TDateiFormat.h"
 
-#include "document/SiglaParts.h"
-#include "document/TFontTable.h"
-#include "document/TQRXMainFile.h"
+#include "document/format/SiglaParts.h"
+#include "document/format/TFontTable.h"
+#include "document/container/TQRXMainFile.h"
 
 // The font table and the sigla of a format, and the order in which a
 // document's format parts are read.

@@ -1,6 +1,6 @@
-#include "document/TFontTable.h"
+#include "document/format/TFontTable.h"
 
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "document/TemplateKeys.h"
+#include "document/format/TemplateKeys.h"
 
-#include "core/MarkupEscapes.h"
+#include "core/markup/MarkupEscapes.h"
 
 namespace {
 

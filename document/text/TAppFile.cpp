@@ -2,7 +2,7 @@
 #include "document/text/PartSettings.h"
 
 #include "core/GeneralProcs.h"
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "document/text/TAppNotFile.h"
 #include "document/text/PartSettings.h"
 
-#include "core/Cp1252Text.h"
+#include "core/text/Cp1252Text.h"
 #include "core/GeneralProcs.h"
-#include "core/MarkupConversion.h"
-#include "core/NumberParsing.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/numbers/NumberParsing.h"
 #include "resources/StringTable.h"
 
 namespace {

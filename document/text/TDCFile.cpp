@@ -1,6 +1,6 @@
 #include "document/text/TDCFile.h"
 
-#include "core/MarkupConversion.h"
+#include "core/markup/MarkupConversion.h"
 #include "core/TDateiFormatBasic.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDateiBasic.h"

@@ -1,6 +1,6 @@
 #include "core/GeneralProcs.h"
-#include "core/NumberParsing.h"
-#include "core/Utf8.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/text/Utf8.h"
 #include "document/text/AreaScan.h"
 #include "document/text/TDCFile.h"
 #include "platform/TAppContext.h"

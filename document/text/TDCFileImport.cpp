@@ -1,7 +1,7 @@
 #include "document/text/TDCFile.h"
 
-#include "core/MarkupConversion.h"
-#include "core/TTextFile.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/text/TTextFile.h"
 #include "platform/Errors.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TChangeWord.h"
+#include "core/witnesses/TChangeWord.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "document/text/TFile.h"
 
-#include "core/MarkupEscapes.h"
-#include "core/TempFiles.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/files/TempFiles.h"
 #include "document/text/TextCodec.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"

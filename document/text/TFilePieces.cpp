@@ -2,7 +2,7 @@
 // folding pending pieces into the file.
 #include "document/text/TFile.h"
 
-#include "core/TempFiles.h"
+#include "core/files/TempFiles.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

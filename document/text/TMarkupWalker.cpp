@@ -2,7 +2,7 @@
 // moves are in TMarkupWalkerMoves.cpp.
 #include "document/text/TMarkupWalker.h"
 
-#include "core/MarkupEscapes.h"
+#include "core/markup/MarkupEscapes.h"
 #include "document/text/PartMarkup.h"
 #include "document/text/TFile.h"
 #include "document/text/TFlagCache.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TCommandStr.h"
-#include "core/TTextFlags.h"
+#include "core/markup/TCommandStr.h"
+#include "core/markup/TTextFlags.h"
 
 #include <QByteArray>
 #include <cstdint>

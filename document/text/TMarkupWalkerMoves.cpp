@@ -1,6 +1,6 @@
 // The moves of the walker: over visible units, characters and the tags
 // between them.
-#include "core/MarkupEscapes.h"
+#include "core/markup/MarkupEscapes.h"
 #include "document/text/PartMarkup.h"
 #include "document/text/TFile.h"
 #include "document/text/TMarkupWalker.h"

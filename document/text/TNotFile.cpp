@@ -2,7 +2,7 @@
 #include "document/text/PartSettings.h"
 
 #include "core/GeneralProcs.h"
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 
 std::unique_ptr<TNotFile> TNotFile::CreatePhysical(TDateiBasic* ADatei, const QString& AName, bool AReadOnly,
                                                    int32_t ANr)

@@ -1,7 +1,7 @@
 #include "document/text/TQRXFile.h"
 
-#include "core/MarkupConversion.h"
-#include "core/MarkupEscapes.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/markup/MarkupEscapes.h"
 
 std::unique_ptr<TQRXFile> TQRXFile::CreatePhysical(const QString& AName, bool AReadOnly)
 {

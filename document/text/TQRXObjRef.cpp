@@ -1,6 +1,6 @@
 #include "document/text/TQRXObjRef.h"
 
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 #include "document/text/PartMarkup.h"
 #include "document/text/TFile.h"
 

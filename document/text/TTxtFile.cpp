@@ -1,8 +1,8 @@
 #include "document/text/TTxtFile.h"
 
-#include "core/NumberParsing.h"
-#include "core/PlainText.h"
-#include "core/UnicodeText.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/text/PlainText.h"
+#include "core/text/UnicodeText.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TMarkupWalker.h"
 #include "resources/StringTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/text/TAbschnittFile.h"
-#include "core/TChangeWord.h"
+#include "core/witnesses/TChangeWord.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "document/text/TUndo.h"
 
-#include "core/TypedStream.h"
+#include "core/files/TypedStream.h"
 #include "document/text/TUndoFile.h"
 
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "document/text/TUndoFile.h"
 
-#include "core/TypedStream.h"
+#include "core/files/TypedStream.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDCFile.h"
 

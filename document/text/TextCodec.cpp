@@ -1,6 +1,6 @@
 #include "document/text/TextCodec.h"
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace TextCodec {
 

@@ -1,6 +1,6 @@
 #include "core/TDChildBasic.h"
 #include "core/TDateiFormatBasic.h"
-#include "core/TMargin.h"
+#include "core/format/TMargin.h"
 #include "core/TQRXMainBasic.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

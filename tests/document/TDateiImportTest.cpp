@@ -1,10 +1,10 @@
 #include "document/TDatei.h"
 
 #include "DocumentTestSupport.h"
-#include "document/TDateiFormat.h"
+#include "document/format/TDateiFormat.h"
 #include "document/TDateien.h"
 #include "document/TImportConverters.h"
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 #include "document/text/TAppFile.h"
 #include "document/text/TTxtFile.h"
 #include "platform/Errors.h"

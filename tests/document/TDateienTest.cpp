@@ -2,7 +2,7 @@
 
 #include "DocumentTestSupport.h"
 #include "document/TDatei.h"
-#include "document/TDateiFormat.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/TTxtFile.h"
 #include "platform/Errors.h"
 #include "resources/StringTable.h"

@@ -1,7 +1,7 @@
 #include "LineDump.h"
 
-#include "core/TFontList.h"
-#include "core/TTextStatus.h"
+#include "core/format/TFontList.h"
+#include "core/markup/TTextStatus.h"
 #include "document/TDatei.h"
 #include "document/text/TTxtFile.h"
 #include "layout/PrintLine.h"

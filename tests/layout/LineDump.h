@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/TAbsatz.h"
-#include "core/TCaretZeile.h"
+#include "core/format/TAbsatz.h"
+#include "core/markup/TCaretZeile.h"
 #include "core/TDateiFormatBasic.h"
-#include "core/TTextStatus.h"
-#include "document/TDateiFormat.h"
+#include "core/markup/TTextStatus.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/TDCFile.h"
 #include "layout/TLaidOutLine.h"
 #include "layout/TLayoutPreferences.h"

@@ -1,7 +1,7 @@
 #include "LineDump.h"
 
-#include "core/TTab.h"
-#include "core/Units.h"
+#include "core/format/TTab.h"
+#include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
 #include "layout/TDesignSchrift.h"
 #include "platform/TAppContext.h"

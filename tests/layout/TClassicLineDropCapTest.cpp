@@ -1,6 +1,6 @@
 #include "LineDump.h"
 
-#include "core/Units.h"
+#include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
 #include "layout/TDesignSchrift.h"
 #include "platform/TAppContext.h"

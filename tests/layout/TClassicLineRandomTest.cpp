@@ -1,6 +1,6 @@
 #include "LineDump.h"
 
-#include "core/TTab.h"
+#include "core/format/TTab.h"
 #include "layout/PrintLine.h"
 
 #include <gtest/gtest.h>

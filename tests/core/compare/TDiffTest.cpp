@@ -1,4 +1,4 @@
-#include "core/TDiff.h"
+#include "core/compare/TDiff.h"
 #include "platform/TEventPump.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/TWordDiffData.h"
+#include "core/compare/TWordDiffData.h"
 
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

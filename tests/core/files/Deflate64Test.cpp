@@ -1,5 +1,5 @@
-#include "core/Deflate64.h"
-#include "core/FileCompression.h"
+#include "core/files/Deflate64.h"
+#include "core/files/FileCompression.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

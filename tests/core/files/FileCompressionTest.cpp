@@ -1,4 +1,4 @@
-#include "core/FileCompression.h"
+#include "core/files/FileCompression.h"
 #include "support/Fakes.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/HtmlRepair.h"
+#include "core/files/HtmlRepair.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/TQRXIniFile.h"
+#include "core/files/TQRXIniFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/TXMLFile.h"
-#include "core/TypedStream.h"
+#include "core/files/TXMLFile.h"
+#include "core/files/TypedStream.h"
 #include "platform/Errors.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

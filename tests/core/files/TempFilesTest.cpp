@@ -1,4 +1,4 @@
-#include "core/TempFiles.h"
+#include "core/files/TempFiles.h"
 #include "platform/Errors.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/TypedStream.h"
+#include "core/files/TypedStream.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

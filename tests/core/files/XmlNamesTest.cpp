@@ -1,4 +1,4 @@
-#include "core/XmlNames.h"
+#include "core/files/XmlNames.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

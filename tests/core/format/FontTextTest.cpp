@@ -1,6 +1,6 @@
-#include "core/FontText.h"
-#include "core/FormatFields.h"
-#include "core/TSchrift.h"
+#include "core/format/FontText.h"
+#include "core/format/FormatFields.h"
+#include "core/format/TSchrift.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/FormatFields.h"
+#include "core/format/FormatFields.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "core/FormatFields.h"
-#include "core/TAbsatzTeil.h"
-#include "core/TFontList.h"
+#include "core/format/FormatFields.h"
+#include "core/format/TAbsatzTeil.h"
+#include "core/format/TFontList.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/TFontList.h"
+#include "core/format/TFontList.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "core/FormatFields.h"
+#include "core/format/FormatFields.h"
 #include "core/TDateiFormatBasic.h"
-#include "core/TMargin.h"
-#include "core/TMargVorl.h"
+#include "core/format/TMargin.h"
+#include "core/format/TMargVorl.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
-#include "TFakeDateiFormat.h"
+#include "tests/core/TFakeDateiFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/TFontList.h"
-#include "core/TSchrift.h"
+#include "core/format/TFontList.h"
+#include "core/format/TSchrift.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
-#include "TFakeDateiFormat.h"
+#include "tests/core/TFakeDateiFormat.h"
 
 #include <gtest/gtest.h>
 

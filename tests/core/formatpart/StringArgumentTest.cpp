@@ -1,4 +1,4 @@
-#include "core/StringArgument.h"
+#include "core/formatpart/StringArgument.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/TAppNotLinie.h"
-#include "core/TLineNumbers.h"
+#include "core/formatpart/TAppNotLinie.h"
+#include "core/formatpart/TLineNumbers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

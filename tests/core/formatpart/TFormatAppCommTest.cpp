@@ -1,4 +1,4 @@
-#include "core/TFormatAppComm.h"
+#include "core/formatpart/TFormatAppComm.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

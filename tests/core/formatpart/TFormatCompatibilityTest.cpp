@@ -1,4 +1,4 @@
-#include "core/TFormatCompatibility.h"
+#include "core/formatpart/TFormatCompatibility.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/TFormatGuidelines.h"
+#include "core/formatpart/TFormatGuidelines.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

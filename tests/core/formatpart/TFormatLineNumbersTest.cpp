@@ -1,4 +1,4 @@
-#include "core/TFormatLineNumbers.h"
+#include "core/formatpart/TFormatLineNumbers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

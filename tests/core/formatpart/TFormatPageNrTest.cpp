@@ -1,5 +1,5 @@
-#include "core/TFormatPageNr.h"
-#include "core/FormatFields.h"
+#include "core/formatpart/TFormatPageNr.h"
+#include "core/format/FormatFields.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/TFormatSilbentrennung.h"
+#include "core/formatpart/TFormatSilbentrennung.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/TLesezeichen.h"
+#include "core/formatpart/TLesezeichen.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

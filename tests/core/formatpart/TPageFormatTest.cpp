@@ -1,4 +1,4 @@
-#include "core/TPageFormat.h"
+#include "core/formatpart/TPageFormat.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

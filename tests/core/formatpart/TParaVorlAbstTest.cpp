@@ -1,4 +1,4 @@
-#include "core/TParaVorlAbst.h"
+#include "core/formatpart/TParaVorlAbst.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/EditEscapedText.h"
+#include "core/markup/EditEscapedText.h"
 #include "support/TestSupport.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "core/MarkupAreas.h"
+#include "core/markup/MarkupAreas.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/MarkupCase.h"
+#include "core/markup/MarkupCase.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "core/MarkupConversion.h"
-#include "core/MarkupEscapes.h"
-#include "core/UnicodeText.h"
-#include "core/Utf8.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/text/UnicodeText.h"
+#include "core/text/Utf8.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/MarkupBrackets.h"
-#include "core/MarkupEscapes.h"
+#include "core/markup/MarkupBrackets.h"
+#include "core/markup/MarkupEscapes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/MarkupTrimming.h"
+#include "core/markup/MarkupTrimming.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/PastedText.h"
+#include "core/markup/PastedText.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/TCaretPosData.h"
-#include "core/TCaretZeile.h"
+#include "core/markup/TCaretPosData.h"
+#include "core/markup/TCaretZeile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/TCommandStr.h"
+#include "core/markup/TCommandStr.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/TTextFlags.h"
+#include "core/markup/TTextFlags.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

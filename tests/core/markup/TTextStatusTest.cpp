@@ -1,7 +1,7 @@
-#include "core/TTextStatus.h"
-#include "core/TypedStream.h"
+#include "core/markup/TTextStatus.h"
+#include "core/files/TypedStream.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

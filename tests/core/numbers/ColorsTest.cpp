@@ -1,4 +1,4 @@
-#include "core/Colors.h"
+#include "core/numbers/Colors.h"
 #include "support/TestSupport.h"
 
 #include <QColor>

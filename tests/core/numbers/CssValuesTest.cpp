@@ -1,4 +1,4 @@
-#include "core/CssValues.h"
+#include "core/numbers/CssValues.h"
 #include "support/TestSupport.h"
 #include "tests/core/NumberLocale.h"
 

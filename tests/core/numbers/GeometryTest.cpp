@@ -1,4 +1,4 @@
-#include "core/Geometry.h"
+#include "core/numbers/Geometry.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

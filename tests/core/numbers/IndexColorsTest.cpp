@@ -1,4 +1,4 @@
-#include "core/IndexColors.h"
+#include "core/numbers/IndexColors.h"
 
 #include <gtest/gtest.h>
 

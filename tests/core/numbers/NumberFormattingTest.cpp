@@ -1,9 +1,9 @@
-#include "core/NumberFormatting.h"
+#include "core/numbers/NumberFormatting.h"
 
-#include "core/DefinitionTables.h"
-#include "core/NumericSortKeys.h"
+#include "core/tables/DefinitionTables.h"
+#include "core/numbers/NumericSortKeys.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/NumberParsing.h"
+#include "core/numbers/NumberParsing.h"
 #include "support/TestSupport.h"
 #include "tests/core/NumberLocale.h"
 

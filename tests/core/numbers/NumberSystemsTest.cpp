@@ -1,4 +1,4 @@
-#include "core/NumberSystems.h"
+#include "core/numbers/NumberSystems.h"
 #include "support/TestSupport.h"
 #include "tests/core/NumberLocale.h"
 

@@ -1,4 +1,4 @@
-#include "core/NumericSortKeys.h"
+#include "core/numbers/NumericSortKeys.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/Units.h"
+#include "core/numbers/Units.h"
 #include "platform/Errors.h"
 
 #include <QTransform>

@@ -1,4 +1,4 @@
-#include "core/RegExNormalisation.h"
+#include "core/search/RegExNormalisation.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

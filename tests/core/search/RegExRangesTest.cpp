@@ -1,4 +1,4 @@
-#include "core/RegExRanges.h"
+#include "core/search/RegExRanges.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/RegEx.h"
+#include "core/search/RegEx.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/SearchCodes.h"
-#include "core/RegEx.h"
+#include "core/search/SearchCodes.h"
+#include "core/search/RegEx.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "core/FormatFields.h"
-#include "core/TFindData.h"
-#include "core/TFindReplData.h"
-#include "core/TSearchData.h"
+#include "core/format/FormatFields.h"
+#include "core/search/TFindData.h"
+#include "core/search/TFindReplData.h"
+#include "core/search/TSearchData.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

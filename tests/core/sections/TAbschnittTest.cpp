@@ -1,11 +1,11 @@
-#include "core/FormatFields.h"
-#include "core/NumberParsing.h"
-#include "core/TAbschnitt.h"
-#include "core/TExtraFormatRegistry.h"
-#include "core/TypedStream.h"
+#include "core/format/FormatFields.h"
+#include "core/numbers/NumberParsing.h"
+#include "core/sections/TAbschnitt.h"
+#include "core/sections/TExtraFormatRegistry.h"
+#include "core/files/TypedStream.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

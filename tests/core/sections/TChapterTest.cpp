@@ -1,4 +1,4 @@
-#include "core/TChapter.h"
+#include "core/sections/TChapter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

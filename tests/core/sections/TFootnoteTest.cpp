@@ -1,5 +1,5 @@
-#include "core/TFootnote.h"
-#include "core/UniqueIds.h"
+#include "core/sections/TFootnote.h"
+#include "core/tables/UniqueIds.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/LanguageData.h"
-#include "core/TLanguageArray.h"
+#include "core/tables/LanguageData.h"
+#include "core/tables/TLanguageArray.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

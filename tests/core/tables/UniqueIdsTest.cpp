@@ -1,4 +1,4 @@
-#include "core/UniqueIds.h"
+#include "core/tables/UniqueIds.h"
 #include "platform/Errors.h"
 #include "support/TTestContext.h"
 

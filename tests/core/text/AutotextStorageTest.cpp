@@ -1,5 +1,5 @@
-#include "core/AutotextStorage.h"
-#include "core/LegacyCodePage.h"
+#include "core/text/AutotextStorage.h"
+#include "core/text/LegacyCodePage.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

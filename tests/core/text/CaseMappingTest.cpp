@@ -1,7 +1,7 @@
-#include "core/CaseMapping.h"
-#include "core/UnicodeText.h"
+#include "core/text/CaseMapping.h"
+#include "core/text/UnicodeText.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <gtest/gtest.h>
 

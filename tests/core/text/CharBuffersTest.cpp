@@ -1,4 +1,4 @@
-#include "core/CharBuffers.h"
+#include "core/text/CharBuffers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

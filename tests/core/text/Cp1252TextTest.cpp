@@ -1,6 +1,6 @@
-#include "core/Cp1252Text.h"
+#include "core/text/Cp1252Text.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/PlainText.h"
-#include "core/DefinitionTables.h"
+#include "core/text/PlainText.h"
+#include "core/tables/DefinitionTables.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

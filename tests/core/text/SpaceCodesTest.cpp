@@ -1,4 +1,4 @@
-#include "core/SpaceCodes.h"
+#include "core/text/SpaceCodes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/StringRoutines.h"
+#include "core/text/StringRoutines.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

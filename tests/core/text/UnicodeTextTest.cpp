@@ -1,6 +1,6 @@
-#include "core/UnicodeText.h"
+#include "core/text/UnicodeText.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <unicode/uchar.h>
 

@@ -1,4 +1,4 @@
-#include "core/UrlText.h"
+#include "core/text/UrlText.h"
 #include "support/TestSupport.h"
 
 #include <QUrl>

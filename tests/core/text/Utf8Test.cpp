@@ -1,6 +1,6 @@
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ValueRoutines.h"
+#include "core/text/ValueRoutines.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

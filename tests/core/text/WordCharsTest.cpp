@@ -1,8 +1,8 @@
-#include "core/WordChars.h"
-#include "core/DefinitionTables.h"
-#include "core/Utf8.h"
+#include "core/text/WordChars.h"
+#include "core/tables/DefinitionTables.h"
+#include "core/text/Utf8.h"
 #include "support/TestSupport.h"
-#include "Python3.h"
+#include "tests/core/Python3.h"
 
 #include <gtest/gtest.h>
 

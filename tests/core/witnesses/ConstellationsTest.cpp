@@ -1,4 +1,4 @@
-#include "core/Constellations.h"
+#include "core/witnesses/Constellations.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

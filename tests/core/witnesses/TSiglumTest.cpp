@@ -1,4 +1,4 @@
-#include "core/TSiglum.h"
+#include "core/witnesses/TSiglum.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

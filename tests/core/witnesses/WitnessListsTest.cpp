@@ -1,4 +1,4 @@
-#include "core/WitnessLists.h"
+#include "core/witnesses/WitnessLists.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "ContainerExercise.h"
 #include "ContainerTestSupport.h"
 
-#include "core/FileCompression.h"
-#include "document/TQRXMainFileText.h"
-#include "document/TQRXMainFileZip.h"
+#include "core/files/FileCompression.h"
+#include "document/container/TQRXMainFileText.h"
+#include "document/container/TQRXMainFileZip.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "ContainerExercise.h"
 
-#include "core/FileCompression.h"
-#include "document/TQRXMainFile.h"
+#include "core/files/FileCompression.h"
+#include "document/container/TQRXMainFile.h"
 #include "document/text/TFile.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ContainerTestSupport.h"
 
-#include "document/TQRXMainFile.h"
+#include "document/container/TQRXMainFile.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "document/SafeFileExchange.h"
+#include "document/container/SafeFileExchange.h"
 
-#include "TRecordingFileOps.h"
-#include "core/TempFiles.h"
+#include "tests/document/TRecordingFileOps.h"
+#include "core/files/TempFiles.h"
 #include "platform/Errors.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

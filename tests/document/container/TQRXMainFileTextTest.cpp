@@ -1,7 +1,7 @@
 #include "ContainerTestSupport.h"
 
-#include "core/FileCompression.h"
-#include "document/TQRXMainFileText.h"
+#include "core/files/FileCompression.h"
+#include "document/container/TQRXMainFileText.h"
 #include "document/text/StoreTestSupport.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "ContainerTestSupport.h"
 
-#include "core/FileCompression.h"
-#include "document/TQRXMainFileZip.h"
+#include "core/files/FileCompression.h"
+#include "document/container/TQRXMainFileZip.h"
 #include "document/text/StoreTestSupport.h"
 #include "platform/Errors.h"
 #include "support/TTestContext.h"

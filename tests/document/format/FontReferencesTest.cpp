@@ -1,8 +1,8 @@
 #include "TTableDateiFormat.h"
 
-#include "core/TAbsatz.h"
-#include "core/TFontList.h"
-#include "document/FontReferences.h"
+#include "core/format/TAbsatz.h"
+#include "core/format/TFontList.h"
+#include "document/format/FontReferences.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/TDateiFormat.h"
-#include "document/TDateiFormatOwner.h"
+#include "document/format/TDateiFormat.h"
+#include "document/format/TDateiFormatOwner.h"
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "TTableDateiFormat.h"
 
-#include "document/SiglaParts.h"
-#include "document/TQRXMainFileText.h"
+#include "document/format/SiglaParts.h"
+#include "document/container/TQRXMainFileText.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "FormatTestSupport.h"
 
-#include "core/TQRXIniFile.h"
-#include "document/TFormatAsString.h"
-#include "document/TQRXMainFileText.h"
-#include "document/TemplateKeys.h"
+#include "core/files/TQRXIniFile.h"
+#include "document/format/TFormatAsString.h"
+#include "document/container/TQRXMainFileText.h"
+#include "document/format/TemplateKeys.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"

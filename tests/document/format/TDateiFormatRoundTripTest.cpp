@@ -1,6 +1,6 @@
 #include "FormatTestSupport.h"
 
-#include "document/TQRXMainFileText.h"
+#include "document/container/TQRXMainFileText.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"

@@ -1,5 +1,5 @@
-#include "document/TFontTable.h"
-#include "document/TQRXMainFileText.h"
+#include "document/format/TFontTable.h"
+#include "document/container/TQRXMainFileText.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "MainTextSupport.h"
 
-#include "core/PlainText.h"
+#include "core/text/PlainText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TTextFlags.h"
+#include "core/markup/TTextFlags.h"
 
 #include <QByteArray>
 #include <random>

@@ -1,6 +1,6 @@
 #include "PartTestSupport.h"
 
-#include "core/TypedStream.h"
+#include "core/files/TypedStream.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TUndoFile.h"
 
