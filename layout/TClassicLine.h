@@ -143,6 +143,7 @@ private:
     void UpdateLineMetrics();
     void SetBreak(int32_t after, uint32_t breakFlags);
     void ReportHyphenationCandidate();
+    void TryAutoHyphenation(int32_t last);
 
     // Tabs.
     TTabInForce ChooseTabStop(int32_t x) const;
@@ -167,7 +168,6 @@ private:
     void WriteBack(int32_t height, int32_t descent);
 
     // Seams of services not built yet; each has null behaviour.
-    void TryAutoHyphenation(int32_t pos);
     void InsertHeaderReference(int32_t pos);
     int32_t ObjectWidth(int32_t pos) const;
     bool IsGraphicField(int32_t pos) const;

@@ -1,10 +1,6 @@
 // Stand-ins for services not built yet; each has null behaviour.
 #include "layout/TClassicLine.h"
 
-// Automatic hyphenation needs the hyphenation service, which is not built:
-// no hyphenation break is offered.
-void TClassicLine::TryAutoHyphenation(int32_t) {}
-
 // Header reference values need the running-header state, which is not
 // built: the field shows nothing; its area is passed whole.
 void TClassicLine::InsertHeaderReference(int32_t)

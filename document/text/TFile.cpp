@@ -94,6 +94,8 @@ TFile::TFile(TVirtualStore, const char* PC, int32_t lPC) : FInput(1), FVirt(true
 
 TFile::~TFile()
 {
+    for (TFile** watch : FGoneWatches)
+        *watch = nullptr;
     Close();
 }
 
@@ -538,6 +540,17 @@ void TFile::SetChangeWatch(bool& W)
 void TFile::RemoveChangeWatch(bool& W)
 {
     std::erase(FChangeWatches, &W);
+}
+
+void TFile::SetGoneWatch(TFile*& W)
+{
+    if (std::find(FGoneWatches.begin(), FGoneWatches.end(), &W) == FGoneWatches.end())
+        FGoneWatches.push_back(&W);
+}
+
+void TFile::RemoveGoneWatch(TFile*& W)
+{
+    std::erase(FGoneWatches, &W);
 }
 
 void TFile::BeforeInsert(int32_t N, int32_t M, int32_t, const char*)

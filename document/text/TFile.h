@@ -91,6 +91,10 @@ public:
 
     void SetChangeWatch(bool& W);
     void RemoveChangeWatch(bool& W);
+    // A registered pointer is cleared when the store goes, so that a watcher
+    // that keeps this store never reaches it freed.
+    void SetGoneWatch(TFile*& W);
+    void RemoveGoneWatch(TFile*& W);
 
     // Searching; -1 for none. Patterns are byte strings; an empty one never
     // matches. Index receives the number of the pattern found.
@@ -166,6 +170,7 @@ private:
     uint32_t FLastFlushTick = 0;       // ms, from the application clock
     int FHandle = -1;                  // open file, -1 when closed
     std::vector<bool*> FChangeWatches; // not owned
+    std::vector<TFile**> FGoneWatches; // not owned
     QString FPathName;
     bool FReadonly = false;
     int32_t FPosLast = 0;
