@@ -67,6 +67,7 @@ private:
     int32_t WordStart(TDCFile& F, int32_t Min);
     int32_t WordEnd(TDCFile& F, int32_t Max);
     void ReadWord(TDCFile& F);
+    int32_t ReadCharacter(TDCFile& F, int32_t e, int32_t pending);
     void ApplyClusterRule(uint8_t rendering);
     void MarkBreaks(TDCFile& F, int32_t Min);
     void ApplyMinimumCounts(TDCFile& F);

@@ -207,35 +207,46 @@ int32_t THyphenation::WordEnd(TDCFile& F, int32_t Max)
 void THyphenation::ReadWord(TDCFile& F)
 {
     int32_t pending = -1;
-    for (int32_t e = F.Pos2RightChar(SMin); e <= SMax && e < F.PosLast() - 4;) {
-        const uint8_t lead = F.GetChar(e);
-        if (lead == '^') {
-            Manuell = Manuell || F.GetChar(e + 1) == '-';
-        } else if (lead != '{') {
-            const char32_t c = F.GetWideChar(e);
-            if (IsWordCharacter(c)) {
-                char16_t units[2];
-                const int32_t n = QChar::requiresSurrogates(c) ? 2 : 1;
-                if (n == 2) {
-                    units[0] = QChar::highSurrogate(c);
-                    units[1] = QChar::lowSurrogate(c);
-                } else {
-                    units[0] = char16_t(c);
-                }
-                FWord.append(units, size_t(n));
-                CP.push_back(pending >= 0 ? pending : e);
-                if (n == 2)
-                    CP.push_back(-1);
-                pending = -1;
-            } else if (c == '<' || u_charType(UChar32(c)) == U_START_PUNCTUATION) {
-                pending = e;
-            }
+    for (int32_t e = SMin; e <= SMax && e < F.PosLast() - 4;) {
+        // Areas that end a word are passed whole, other markup is entered.
+        const bool wordEnd = F.GetChar(e) == '{' && OpensWordBreakingArea(F.GetChar(e + 1));
+        const int32_t c = wordEnd ? e : F.Pos2RightChar(e);
+        if (c != e) {
+            e = c;
+            continue;
         }
+        if (F.GetChar(e) != '{')  // fields and other areas shown whole are part of the word
+            pending = ReadCharacter(F, e, pending);
         const int32_t next = F.Right(e);
         if (next <= e)
             break;
-        e = F.Pos2RightChar(next);
+        e = next;
     }
+}
+
+// The character at e: a word character is appended with its position (or
+// the pending bracket's); the answer is the new pending position.
+int32_t THyphenation::ReadCharacter(TDCFile& F, int32_t e, int32_t pending)
+{
+    if (F.GetChar(e) == '^') {
+        Manuell = Manuell || F.GetChar(e + 1) == '-';
+        return pending;
+    }
+    const char32_t c = F.GetWideChar(e);
+    if (c == '<' || u_charType(UChar32(c)) == U_START_PUNCTUATION)
+        return e;
+    if (!IsWordCharacter(c))
+        return pending;
+    if (QChar::requiresSurrogates(c)) {
+        FWord.push_back(QChar::highSurrogate(c));
+        FWord.push_back(QChar::lowSurrogate(c));
+        CP.push_back(pending >= 0 ? pending : e);
+        CP.push_back(-1);
+    } else {
+        FWord.push_back(char16_t(c));
+        CP.push_back(pending >= 0 ? pending : e);
+    }
+    return -1;
 }
 
 // Classic drawing: no break before a mark or modifier letter. Shaped

@@ -1,9 +1,9 @@
 #include "layout/TParser.h"
 
 #include "core/text/TTextFile.h"
+#include "layout/HyphenationText.h"
 #include "platform/Errors.h"
 
-#include <unicode/uchar.h>
 
 namespace {
 
@@ -47,24 +47,9 @@ bool IsAccentCommand(int32_t c)
     return false;
 }
 
-bool IsLetterOrDigit(int32_t c)
-{
-    switch (u_charType(UChar32(c))) {
-    case U_UPPERCASE_LETTER:
-    case U_LOWERCASE_LETTER:
-    case U_TITLECASE_LETTER:
-    case U_MODIFIER_LETTER:
-    case U_OTHER_LETTER:
-    case U_DECIMAL_DIGIT_NUMBER:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsPatternChar(int32_t c)
 {
-    return c == '\'' || c == '-' || c == '.' || c >= 256 || IsLetterOrDigit(c);
+    return c == '\'' || c == '-' || c == '.' || c >= 256 || IsLetterOrDigit(char32_t(c));
 }
 
 }  // namespace
@@ -267,8 +252,6 @@ void TParser::SkipToBlank()
         NextChar();
 }
 
-// Folded per code point with the simple lower-case mapping, which keeps one
-// unit per unit; a mapping that would change the unit count is not applied.
 void TParser::ReadToken()
 {
     Pattern.clear();
@@ -282,21 +265,7 @@ void TParser::ReadToken()
     }
     if (tooLong)
         Pattern.clear();
-    for (size_t i = 0; i < Pattern.size(); ++i) {
-        const char16_t unit = Pattern[i];
-        if (U16_IS_LEAD(unit) && i + 1 < Pattern.size() && U16_IS_TRAIL(Pattern[i + 1])) {
-            const UChar32 lower = u_tolower(U16_GET_SUPPLEMENTARY(unit, Pattern[i + 1]));
-            if (U_IS_SUPPLEMENTARY(lower)) {
-                Pattern[i] = U16_LEAD(lower);
-                Pattern[i + 1] = U16_TRAIL(lower);
-            }
-            ++i;
-        } else if (!U16_IS_SURROGATE(unit)) {
-            const UChar32 lower = u_tolower(unit);
-            if (!U_IS_SUPPLEMENTARY(lower))
-                Pattern[i] = char16_t(lower);
-        }
-    }
+    FoldToLowerCase(Pattern);
 }
 
 int16_t TParser::GetSym()

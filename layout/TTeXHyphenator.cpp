@@ -2,6 +2,7 @@
 
 #include "core/text/TTextFile.h"
 #include "layout/HyphenationClock.h"
+#include "layout/HyphenationText.h"
 #include "layout/TTeXHyphenatorList.h"
 
 #include <QByteArray>
@@ -11,29 +12,6 @@
 #include <unicode/unorm2.h>
 
 namespace {
-
-bool IsWordUnit(char16_t unit)
-{
-    switch (u_charType(unit)) {
-    case U_UPPERCASE_LETTER:
-    case U_LOWERCASE_LETTER:
-    case U_TITLECASE_LETTER:
-    case U_MODIFIER_LETTER:
-    case U_OTHER_LETTER:
-    case U_DECIMAL_DIGIT_NUMBER:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Word units are never surrogates, so the simple lower-case mapping stays
-// in the plane and keeps positions.
-char16_t Folded(char16_t unit)
-{
-    const UChar32 lower = u_tolower(unit);
-    return U_IS_SUPPLEMENTARY(lower) ? unit : char16_t(lower);
-}
 
 bool IsDigit(char16_t c)
 {
@@ -301,12 +279,12 @@ void TTeXHyphenator::Hyphenate(const char16_t* phrase, int32_t lphrase, int32_t 
     if (lphrase < remain_count + push_count)
         return;
     for (int32_t b = 0; b < lphrase;) {
-        if (!IsWordUnit(phrase[b])) {
+        if (!IsLetterOrDigit(phrase[b])) {
             ++b;
             continue;
         }
         int32_t e = b;
-        while (e < lphrase && IsWordUnit(phrase[e]))
+        while (e < lphrase && IsLetterOrDigit(phrase[e]))
             ++e;
         HyphenateWord(phrase + b, e - b, remain_count, push_count, HyphPattern + b);
         b = e;
@@ -317,7 +295,7 @@ void TTeXHyphenator::HyphenateWord(const char16_t* word, int32_t n, int32_t rema
                                    uint8_t* HyphPattern) const
 {
     std::u16string w(word, size_t(n));
-    std::transform(w.begin(), w.end(), w.begin(), Folded);
+    FoldToLowerCase(w);
     std::vector<uint8_t> flags;
     if (const auto found = Exceptions->find(w); found != Exceptions->end()) {
         flags = found->second;

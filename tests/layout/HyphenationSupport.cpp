@@ -7,8 +7,7 @@
 
 std::unique_ptr<TDCFile> HyphenationPart(THyphenationDocument& doc, const QByteArray& content, int32_t lang)
 {
-    const QByteArray framed = "\x01" + content + "\r\n\x01\x01\x01";
-    auto part = TDCFile::CreateVirtual(&doc, framed.constData());
+    auto part = TDCFile::CreateVirtual(&doc, content.constData());
     part->Ab.A[0].Schrift.Lang = lang;
     return part;
 }

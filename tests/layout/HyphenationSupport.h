@@ -24,7 +24,7 @@ public:
     TDateiFormat FFormat;
 };
 
-// A part of the document over the content (the frame is added) whose
+// A part of the document over the content (framed by the part) whose
 // default character format has the language.
 std::unique_ptr<TDCFile> HyphenationPart(THyphenationDocument& doc, const QByteArray& content, int32_t lang);
 

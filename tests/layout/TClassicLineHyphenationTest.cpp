@@ -15,12 +15,15 @@ constexpr int32_t German = 1031;
 const QString GermanDictionary = QStringLiteral("/usr/share/hyphen/hyph_de_DE.dic");
 
 // A justified German paragraph hyphenated with the system's dictionary,
-// found automatically, with automatic hyphenation switched on.
+// with automatic hyphenation switched on.
 struct TGermanFixture : TLayoutFixture {
     explicit TGermanFixture(const QByteArray& text, int16_t autoHyph) : TLayoutFixture(text)
     {
         TAppContext::Current().SetProgramFolder(FFolder.path());
-        Settings().WriteInteger(QStringLiteral("Hyphenation\\%1").arg(German), "Auto", 1);
+        const QString section = QStringLiteral("Hyphenation\\%1").arg(German);
+        Settings().WriteInteger(section, "Type", 2);
+        Settings().WriteString(section, "TeX-File", GermanDictionary);
+        Settings().WriteInteger(section, "Auto", 1);
         UseFont("Liberation Serif", 110);
         Para().Right = 600;
         Para().Align = 'B';

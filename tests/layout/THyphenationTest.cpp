@@ -47,6 +47,12 @@ struct TServiceFixture {
     THyphenationDocument doc;
 };
 
+// German hyphenated by the recording plug-in.
+struct TRecordedFixture : TServiceFixture {
+    explicit TRecordedFixture(int32_t minBefore = 1, int32_t minAfter = 1) { UseRecorder(German, minBefore, minAfter); }
+    TRecordingPlugin recorder;
+};
+
 }  // namespace
 
 TEST(THyphenation, WhatTheMechanismIsGiven)
@@ -67,16 +73,14 @@ TEST(THyphenation, WhatTheMechanismIsGiven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TServiceFixture f;
-        UseRecorder(German);
-        TRecordingPlugin recorder;
+        TRecordedFixture f;
         f.doc.FFormat.Rendering = c.rendering;
         auto part = f.Part(c.text);
         f.Breaks(*part);
-        ASSERT_EQ(recorder.Calls(), 1);
-        EXPECT_EQ(recorder.Call(0).LangID, German);
-        EXPECT_EQ(recorder.Call(0).Text(), c.word);
-        EXPECT_EQ(recorder.Call(0).AllowedFlags(), c.allowed);
+        ASSERT_EQ(f.recorder.Calls(), 1);
+        EXPECT_EQ(f.recorder.Call(0).LangID, German);
+        EXPECT_EQ(f.recorder.Call(0).Text(), c.word);
+        EXPECT_EQ(f.recorder.Call(0).AllowedFlags(), c.allowed);
     }
 }
 
@@ -93,9 +97,7 @@ TEST(THyphenation, BreakPositions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TServiceFixture f;
-        UseRecorder(German);
-        TRecordingPlugin recorder;
+        TRecordedFixture f;
         auto part = f.Part(c.text);
         EXPECT_EQ(f.Breaks(*part), c.want);
     }
@@ -103,48 +105,40 @@ TEST(THyphenation, BreakPositions)
 
 TEST(THyphenation, FootnoteMarkEndsTheWordAndAFontSpanDoesNot)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto part = f.Part("abc{ 1\\n\r\nn\\ }defg h{F\\ij\\F}kl");
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, 2));
     const int32_t e = part->Search(0, "e");
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, e));
-    const int32_t j = part->Search(0, "j");
-    EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, j));
-    ASSERT_EQ(recorder.Calls(), 3);
-    EXPECT_EQ(recorder.Call(0).Text(), u"abc");
-    EXPECT_EQ(recorder.Call(1).Text(), u"defg");
-    EXPECT_EQ(recorder.Call(2).Text(), u"hijkl");
+    const int32_t i = part->Search(0, "i");
+    EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, i));
+    ASSERT_EQ(f.recorder.Calls(), 3);
+    EXPECT_EQ(f.recorder.Call(0).Text(), u"abc");
+    EXPECT_EQ(f.recorder.Call(1).Text(), u"defg");
+    EXPECT_EQ(f.recorder.Call(2).Text(), u"hijkl");
 }
 
 TEST(THyphenation, OneLetterWordCallsNoMechanism)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto part = f.Part("a b");
     EXPECT_FALSE(Hyphenation().IsHyphenationPos(*part, 1));
-    EXPECT_EQ(recorder.Calls(), 0);
+    EXPECT_EQ(f.recorder.Calls(), 0);
 }
 
 TEST(THyphenation, TwoQueriesInOneWordCallTheMechanismOnce)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto part = f.Part("xy abcdef");
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, 5));
     EXPECT_FALSE(Hyphenation().IsHyphenationPos(*part, 6));
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, 7));
-    EXPECT_EQ(recorder.Calls(), 1);
+    EXPECT_EQ(f.recorder.Calls(), 1);
 }
 
 TEST(THyphenation, ManualMarkKeepsAutomaticHyphenationOut)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto marked = f.Part("ab^-cdef");
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*marked, 2));
     EXPECT_FALSE(Hyphenation().IsAutoHyphenationPos(*marked, 2));
@@ -154,9 +148,7 @@ TEST(THyphenation, ManualMarkKeepsAutomaticHyphenationOut)
 
 TEST(THyphenation, DocumentCountsApplyWhereTheDefinitionHasNone)
 {
-    TServiceFixture f;
-    UseRecorder(German, 0, 0);
-    TRecordingPlugin recorder;
+    TRecordedFixture f(0, 0);
     f.doc.FFormat.Silbentrennung.MinLettersBefore = 2;
     f.doc.FFormat.Silbentrennung.MinLettersAfter = 3;
     auto part = f.Part("abcdefgh");
@@ -168,35 +160,29 @@ TEST(THyphenation, DocumentCountsApplyWhereTheDefinitionHasNone)
 // break could be answered inside a character or a tag.
 TEST(THyphenation, ChangedPartDropsTheCachedWord)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto part = f.Part("abcdef");
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, 2));
     part->Insert(0, 2, "\xC3\xA4");  // "ä" before the word
     EXPECT_FALSE(Hyphenation().IsHyphenationPos(*part, 2));  // inside "ä" now
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, 3));
-    EXPECT_EQ(recorder.Calls(), 2);
+    EXPECT_EQ(f.recorder.Calls(), 2);
 }
 
 TEST(THyphenation, PartThatGoesLeavesNoCachedWord)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto first = f.Part("abcdef");
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*first, 2));
     first.reset();
     auto second = f.Part("abcdef");
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*second, 2));
-    EXPECT_EQ(recorder.Calls(), 2);
+    EXPECT_EQ(f.recorder.Calls(), 2);
 }
 
 TEST(THyphenation, FreedDefinitionIsNeverRead)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto part = f.Part("abcdef");
     Hyphenation().GetHyphenationDefinition(German).SetHyphenationChar(0x2010);
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, 2));
@@ -211,10 +197,8 @@ TEST(THyphenation, FreedDefinitionIsNeverRead)
 
 TEST(THyphenation, HyphenationCharacterZeroStillBreaks)
 {
-    TServiceFixture f;
-    UseRecorder(German);
+    TRecordedFixture f;
     Settings().WriteInteger(Section(German), "Char", 0);
-    TRecordingPlugin recorder;
     auto part = f.Part("abcdef");
     EXPECT_TRUE(Hyphenation().IsAutoHyphenationPos(*part, 2));
     EXPECT_EQ(Hyphenation().HyphenationChar(), 0u);
@@ -222,13 +206,11 @@ TEST(THyphenation, HyphenationCharacterZeroStillBreaks)
 
 TEST(THyphenationDefinition, SublanguageReadsItsDefaultSublanguage)
 {
-    TServiceFixture f;
-    UseRecorder(German);
-    TRecordingPlugin recorder;
+    TRecordedFixture f;
     auto part = f.Part("abcdef", Austrian);
     EXPECT_TRUE(Hyphenation().IsHyphenationPos(*part, 2));
-    ASSERT_EQ(recorder.Calls(), 1);
-    EXPECT_EQ(recorder.Call(0).LangID, Austrian);
+    ASSERT_EQ(f.recorder.Calls(), 1);
+    EXPECT_EQ(f.recorder.Call(0).LangID, Austrian);
     EXPECT_EQ(Hyphenation().GetHyphenationDefinition(Austrian).Mechanism(), 1);
 }
 
@@ -311,7 +293,6 @@ TEST(THyphenationDefinition, WrittenSettings)
 TEST(THyphenationDefinition, SixthBoundLanguageReleasesTheLeastRecentlyUsed)
 {
     TServiceFixture f;
-    TRecordingPlugin recorder;
     std::vector<THyphenationDefinition*> bound;
     for (int32_t lang : {1031, 1033, 1036, 1040, 1034, 1043}) {
         UseRecorder(lang);

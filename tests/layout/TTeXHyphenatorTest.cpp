@@ -57,6 +57,21 @@ QString Symbols(const QString& file, const TParser::TCodeList& codes, const QStr
     return out.join(' ') + " ...";
 }
 
+struct TPatternCase {
+    const char* name;
+    QByteArray patterns;
+    QString word, want;
+};
+
+void ExpectBreaks(std::initializer_list<TPatternCase> cases)
+{
+    TTestContext test;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WithPatterns(test, c.patterns, c.word), c.want);
+    }
+}
+
 TParser::TCodeList Identity()
 {
     TParser::TCodeList codes{};
@@ -69,12 +84,7 @@ TParser::TCodeList Identity()
 
 TEST(TTeXHyphenator, LiangValues)
 {
-    TTestContext test;
-    struct {
-        const char* name;
-        QByteArray patterns;
-        QString word, want;
-    } cases[] = {
+    ExpectBreaks({
         {"a later pattern with the same letters replaces", "1ba\nb1a", "abab", "ab-ab"},
         {"and the other way round", "b1a\n1ba", "abab", "abab"},
         {"a larger even value wins", "b1a\nab2a", "abab", "abab"},
@@ -83,33 +93,20 @@ TEST(TTeXHyphenator, LiangValues)
         {"four letters break only after the second", "1a1b1c1d1", "abcd", "ab-cd"},
         {"two letters stay before and after every break", "1a1b1c1d1e1", "abcde", "ab-c-de"},
         {"word edges match dots", ".ab1\n1e.", "abcde", "ab-cde"},
-        {"non-letters separate words", "1a1b1c1d1e1", "abcd-abcd", "ab-cd-ab-cd"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(WithPatterns(test, c.patterns, c.word), c.want);
-    }
+        {"non-letters separate words", "1a1b1c1d1", "abcd-abcd", "ab-cd-ab-cd"},
+    });
 }
 
 // Patterns and words were folded for A to Z only, so capitalised words of
 // other scripts missed every pattern that begins with their first letter.
 TEST(TTeXHyphenator, CapitalsOfEveryScriptMeetTheirPatterns)
 {
-    TTestContext test;
-    struct {
-        const char* name;
-        QByteArray patterns;
-        QString word, want;
-    } cases[] = {
+    ExpectBreaks({
         {"accented Latin", ".äb1", "Äbcd", "Äb-cd"},
         {"Greek", ".αβ1", "Αβγδ", "Αβ-γδ"},
         {"Cyrillic", ".бв1", "Бвгд", "Бв-гд"},
         {"capitals in the patterns", ".ÄB1", "äbcd", "äb-cd"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(WithPatterns(test, c.patterns, c.word), c.want);
-    }
+    });
 }
 
 TEST(TTeXHyphenator, ExceptionWords)

@@ -125,13 +125,12 @@ int main(int argc, char** argv)
     context.SetProgramFolder(home.path());
     Define(o);
 
-    QByteArray text("\x01");
+    QByteArray text;
     std::vector<TPlaced> placed;
     for (const QString& w : o.Words) {
-        placed.push_back({int32_t(text.size()), w});
+        placed.push_back({int32_t(text.size()) + 1, w});  // after the part's frame byte
         text += w.toUtf8() + ' ';
     }
-    text += "\r\n\x01\x01\x01";
     auto part = TDCFile::CreateVirtual(nullptr, text.constData());
     part->Ab.A[0].Schrift.Lang = o.Lang;
     QTextStream out(stdout);
