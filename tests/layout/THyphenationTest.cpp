@@ -65,6 +65,7 @@ TEST(THyphenation, WhatTheMechanismIsGiven)
         std::string allowed;
     } cases[] = {
         {"a combining accent, classic drawing", "te\xCC\x81se", 0, u"te\u0301se", "11011"},
+        {"a combining accent, shaped drawing", "te\xCC\x81se", 2, u"te\u0301se", "11011"},
         {"a modifier letter, classic drawing", "ab\xCA\xB0" "cd", 0, u"ab\u02B0cd", "11011"},
         {"a modifier letter, shaped drawing", "ab\xCA\xB0" "cd", 2, u"ab\u02B0cd", "11111"},
         {"a Hangul syllable in jamo, shaped drawing", "ab\xE1\x84\x80\xE1\x85\xA1" "cd", 2, u"ab\u1100\u1161cd", "111011"},
