@@ -355,3 +355,16 @@ TEST(HyphenationPlugins, SettingsWrittenOnWindowsFindTheShippedPlugins)
         EXPECT_EQ(Hyphenation().GetHyphenationDefinition(lang).Works(), c.works);
     }
 }
+
+TEST(HyphenationPlugins, UnreadablePatternFileBindsNoHyphenation)
+{
+    TServiceFixture f;
+    Settings().WriteInteger(Section(German), "Type", 2);
+    Settings().WriteString(Section(German), "TeX-File", f.test.TempFolder() + "/missing.tex");
+    Settings().WriteInteger(Section(German), "Auto", 1);
+    THyphenationDefinition& d = Hyphenation().GetHyphenationDefinition(German);
+    EXPECT_TRUE(d.Auto());  // not bound yet
+    EXPECT_FALSE(d.Works());
+    EXPECT_FALSE(d.Auto());
+    EXPECT_FALSE(d.Loaded());
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // The word as the pattern procedure of the language breaks it.
@@ -258,4 +260,25 @@ TEST(TTeXHyphenatorList, IdleAndSurplusTablesUnload)
         EXPECT_EQ(list.Find(lang)->Loaded(), lang == 2) << lang;
     for (int32_t lang = 1; lang <= 6; ++lang)
         ReleaseTeXHyphenator(lang);
+}
+
+// Damaged pattern files load what they can and never crash or hang.
+TEST(TTeXHyphenator, RandomBytesLoadSafely)
+{
+    TTestContext test;
+    const QByteArray alphabet("\\{}^%\n\r abcdeA1234567890.-'\xC3\xA4\x80\xFF");
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        QByteArray bytes;
+        for (int i = 0; i < 400; ++i)
+            bytes += alphabet[int(rng() % uint32_t(alphabet.size()))];
+        const QString name = seed % 2 == 0 ? QStringLiteral("r.dic") : QStringLiteral("r.tex");
+        const QString file = WritePatternFile(test.TempFolder(), name, bytes);
+        const int32_t lang = int32_t(2000 + seed);
+        InitTeXHyphenator(lang, file, seed % 3 == 0 ? 1252 : -1, QString());
+        const QString hyphenated = Hyphenated(lang, QStringLiteral("abcdeabcde\u00E4bc"));
+        EXPECT_EQ(QString(hyphenated).remove(u'-'), QStringLiteral("abcdeabcde\u00E4bc"));
+        ReleaseTeXHyphenator(lang);
+    }
 }
