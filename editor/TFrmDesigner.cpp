@@ -30,7 +30,7 @@ TFrmDesigner::TFrmDesigner(QWidget* parent)
     BHelp->setAutoRaise(true);
     BHelp->setText(QStringLiteral("?"));
     BHelp->setToolTip(tr("Show help"));
-    connect(BHelp, &QToolButton::clicked, this, [this] { emit HelpRequested(0); });
+    connect(BHelp, &QToolButton::clicked, this, [this] { emit HelpRequested(HelpContext); });
     connect(BOpaque, &QCheckBox::clicked, this, [this](bool checked) { SetOpaque(checked); });
     SetTransparencyMode(ToolWndTransparency());
     SetOpaque(Opaque());

@@ -26,6 +26,7 @@ public:
     virtual void LoadSettings();
     virtual void SaveSettings();
 
+    int HelpContext = 0;  // the window's topic in the help file
     QToolButton* BHelp = nullptr;
     QCheckBox* BOpaque = nullptr;
 

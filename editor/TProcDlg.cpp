@@ -56,7 +56,7 @@ TProcDlg::TProcDlg(QWidget* AOwner, const QString& ACaption, const QString& AMes
     Prozent->setValue(0);
     Prozent->setGeometry(PProzent->contentsRect());
     Prozent->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: none; text-align: center; }"
+        "QProgressBar { border: none; text-align: center; background-color: palette(button); }"
         "QProgressBar::chunk { background-color: #87ceeb; }"));
     Abort = new QPushButton(tr("Abort"), this);
     Abort->setGeometry((ClientWidth - ButtonWidth) / 2, ButtonTop, ButtonWidth, ButtonHeight);
