@@ -158,9 +158,10 @@ void TProcDlg::reject()
 {
 }
 
+// An owner that is going has hidden itself before it frees its children.
 void TProcDlg::ReturnFocusToOwner()
 {
-    if (!FOwner)
+    if (!FOwner || !FOwner->isVisible())
         return;
     if (auto* area = FOwner->findChild<QMdiArea*>(); area && area->activeSubWindow()) {
         area->activeSubWindow()->setFocus();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -191,4 +192,23 @@ TEST(ControlHelpers, CheckListsAndMenus)
     EXPECT_TRUE(on->isVisible());
     EXPECT_FALSE(off->isVisible());
     EXPECT_FALSE(subOff->isVisible());
+}
+
+TEST(ControlHelpers, PopupMenuBelowTheControl)
+{
+    PrepareWidgetTests();
+    QWidget form;
+    form.setGeometry(100, 100, 300, 200);
+    auto* button = new QPushButton("Options", &form);
+    button->setGeometry(20, 30, 80, 24);
+    QMenu menu;
+    menu.addAction("one");
+    form.show();
+    PopupMenuBelow(button);
+    EXPECT_FALSE(menu.isVisible());  // a button without a menu
+    button->setMenu(&menu);
+    PopupMenuBelow(button);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, 24)));
+    menu.hide();
 }
