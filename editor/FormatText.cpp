@@ -7,7 +7,7 @@
 
 namespace {
 
-struct TSpec {
+struct TPlaceholder {
     int index = -1;       // explicit argument index, or -1 for the next
     bool left = false;    // "-": pad on the right
     int width = 0;
@@ -33,32 +33,32 @@ int ReadNumber(const QString& format, qsizetype& pos)
     return n;
 }
 
-TSpec ReadSpec(const QString& format, qsizetype& pos)
+TPlaceholder ReadPlaceholder(const QString& format, qsizetype& pos)
 {
-    TSpec spec;
+    TPlaceholder placeholder;
     int number = ReadNumber(format, pos);
     if (number >= 0 && pos < format.size() && format[pos] == u':') {
-        spec.index = number;
+        placeholder.index = number;
         ++pos;
         number = -1;
     }
     if (number < 0) {
         if (pos < format.size() && format[pos] == u'-') {
-            spec.left = true;
+            placeholder.left = true;
             ++pos;
         }
         number = ReadNumber(format, pos);
     }
-    spec.width = std::max(number, 0);
+    placeholder.width = std::max(number, 0);
     if (pos < format.size() && format[pos] == u'.') {
         ++pos;
-        spec.precision = std::max(ReadNumber(format, pos), 0);
+        placeholder.precision = std::max(ReadNumber(format, pos), 0);
     }
     if (pos >= format.size())
         Fail(format);
-    spec.type = format[pos].toLower();
+    placeholder.type = format[pos].toLower();
     ++pos;
-    return spec;
+    return placeholder;
 }
 
 bool IsInteger(const QVariant& v)
@@ -77,15 +77,15 @@ bool IsFloat(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || IsInteger(v);
 }
 
-QString Converted(const QString& format, const TSpec& spec, const QVariant& arg)
+QString Converted(const QString& format, const TPlaceholder& placeholder, const QVariant& arg)
 {
-    switch (spec.type.unicode()) {
+    switch (placeholder.type.unicode()) {
     case 'd': {
         if (!IsInteger(arg))
             Fail(format);
         QString digits = QString::number(std::llabs(arg.toLongLong()));
-        if (spec.precision > digits.size())
-            digits = QString(spec.precision - digits.size(), u'0') + digits;
+        if (placeholder.precision > digits.size())
+            digits = QString(placeholder.precision - digits.size(), u'0') + digits;
         return arg.toLongLong() < 0 ? u'-' + digits : digits;
     }
     case 'u':
@@ -96,22 +96,22 @@ QString Converted(const QString& format, const TSpec& spec, const QVariant& arg)
         if (!IsInteger(arg))
             Fail(format);
         return QString::number(uint32_t(arg.toLongLong()), 16).toUpper()
-            .rightJustified(std::max(spec.precision, 0), u'0');
+            .rightJustified(std::max(placeholder.precision, 0), u'0');
     case 's': {
         if (arg.typeId() != QMetaType::QString && arg.typeId() != QMetaType::QByteArray
             && arg.typeId() != QMetaType::QChar)
             Fail(format);
         const QString text = arg.toString();
-        return spec.precision >= 0 ? text.left(spec.precision) : text;
+        return placeholder.precision >= 0 ? text.left(placeholder.precision) : text;
     }
     case 'f': case 'e': case 'g': case 'n': {
         if (!IsFloat(arg))
             Fail(format);
-        const int precision = spec.precision >= 0 ? spec.precision : (spec.type == u'g' ? 15 : 2);
+        const int precision = placeholder.precision >= 0 ? placeholder.precision : (placeholder.type == u'g' ? 15 : 2);
         const double x = arg.toDouble();
-        if (spec.type == u'n')
+        if (placeholder.type == u'n')
             return QLocale::system().toString(x, 'f', precision);
-        return QString::number(x, char(spec.type.unicode()), precision);
+        return QString::number(x, char(placeholder.type.unicode()), precision);
     }
     default:
         Fail(format);
@@ -136,13 +136,13 @@ QString FormatText(const QString& format, const QVariantList& args)
             ++pos;
             continue;
         }
-        const TSpec spec = ReadSpec(format, pos);
-        const int index = spec.index >= 0 ? spec.index : next;
+        const TPlaceholder placeholder = ReadPlaceholder(format, pos);
+        const int index = placeholder.index >= 0 ? placeholder.index : next;
         if (index >= args.size())
             Fail(format);
         next = index + 1;
-        const QString text = Converted(format, spec, args[index]);
-        out += spec.left ? text.leftJustified(spec.width) : text.rightJustified(spec.width);
+        const QString text = Converted(format, placeholder, args[index]);
+        out += placeholder.left ? text.leftJustified(placeholder.width) : text.rightJustified(placeholder.width);
     }
     return out;
 }
