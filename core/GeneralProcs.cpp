@@ -150,6 +150,11 @@ void EndBusy()
         UI().SetScreenCursor(TScreenCursor::Default);
 }
 
+int32_t BusyCount()
+{
+    return State().FBusyCount;
+}
+
 bool SetBusyCursorIfBusy()
 {
     if (State().FBusyCount <= 0)

@@ -22,6 +22,7 @@ struct TSchrift;
 int32_t BeginBusy();
 void EndBusy();
 bool SetBusyCursorIfBusy();  // sets the hourglass while busy
+int32_t BusyCount();
 
 // The platform caret keeps its own show count; these keep a balance so that
 // surplus hides or shows are made good by the next opposite call. False

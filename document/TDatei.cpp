@@ -18,6 +18,7 @@
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
 #include "platform/Errors.h"
+#include "platform/ModalCounts.h"
 #include "platform/TAppContext.h"
 #include "platform/TFileLock.h"
 #include "platform/TUserInteraction.h"
@@ -450,6 +451,10 @@ void TDatei::ShowWindows(TDatei* RequiredBy)
 
 bool TDatei::CanFileClose(bool Force)
 {
+    // A long operation with its progress dialog may be working on this
+    // document; only a forced close goes ahead of it.
+    if (ProcDlgCount() > 0 && !Force)
+        return false;
     bool close = true;
     if (!NoAskFlag() && IsDirty) {
         const uint32_t buttons = Force ? MsgBox::YesNo : MsgBox::YesNoCancel;

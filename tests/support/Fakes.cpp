@@ -1,5 +1,6 @@
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -18,6 +19,85 @@ private:
 };
 
 }  // namespace
+
+class TFakeTimer : public TTimer {
+public:
+    TFakeTimer(TFakeTimers& owner, std::function<void()> onTimer)
+        : FOwner(&owner), FOnTimer(std::move(onTimer))
+    {
+        FOwner->FTimers.push_back(this);
+    }
+    ~TFakeTimer() override
+    {
+        if (FOwner)
+            std::erase(FOwner->FTimers, this);
+    }
+    void SetInterval(uint32_t ms) override
+    {
+        FInterval = ms;
+        if (FActive)
+            Start();
+    }
+    uint32_t Interval() const override { return FInterval; }
+    void Start() override
+    {
+        FActive = true;
+        FDue = FOwner ? FOwner->FNow + FInterval : 0;
+    }
+    void Stop() override { FActive = false; }
+    bool IsActive() const override { return FActive; }
+
+    TFakeTimers* FOwner;  // cleared when the service goes first
+    std::function<void()> FOnTimer;
+    uint32_t FInterval = 0;
+    bool FActive = false;
+    uint64_t FDue = 0;
+};
+
+TFakeTimers::~TFakeTimers()
+{
+    for (TFakeTimer* timer : FTimers)
+        timer->FOwner = nullptr;
+}
+
+std::unique_ptr<TTimer> TFakeTimers::CreateTimer(std::function<void()> onTimer)
+{
+    return std::make_unique<TFakeTimer>(*this, std::move(onTimer));
+}
+
+TFakeTimer* TFakeTimers::NextDue(uint64_t until) const
+{
+    TFakeTimer* next = nullptr;
+    for (TFakeTimer* timer : FTimers)
+        if (timer->FActive && timer->FDue <= until && (!next || timer->FDue < next->FDue))
+            next = timer;
+    return next;
+}
+
+void TFakeTimers::Advance(uint32_t ms, const std::function<void(uint32_t)>& step)
+{
+    const uint64_t until = FNow + ms;
+    while (TFakeTimer* timer = NextDue(until)) {
+        step(uint32_t(timer->FDue - FNow));
+        FNow = timer->FDue;
+        // A zero interval would fire forever within one step; like a
+        // system timer, it fires once per moment and then a ms later.
+        timer->FDue = FNow + std::max<uint32_t>(timer->FInterval, 1);
+        // The handler may free its own timer: call a copy.
+        const std::function<void()> onTimer = timer->FOnTimer;
+        onTimer();
+    }
+    step(uint32_t(until - FNow));
+    FNow = until;
+}
+
+int TFakeTimers::ActiveCount() const
+{
+    int count = 0;
+    for (const TFakeTimer* timer : FTimers)
+        count += timer->FActive ? 1 : 0;
+    return count;
+}
 
 int32_t TRecordingInteraction::MessageBox(const QString& text, const QString& caption, uint32_t flags)
 {

@@ -4,23 +4,56 @@
 #include "platform/TFileOps.h"
 #include "platform/TRandom.h"
 #include "platform/TShell.h"
+#include "platform/TTimer.h"
 #include "platform/TUserInteraction.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <random>
 #include <vector>
 
-// A clock that moves only when the test says so.
+class TFakeTimer;
+
+// Timers that fire only when the fake clock moves past their moment, in
+// the order of their moments (creation order among equal ones).
+class TFakeTimers : public TTimerService {
+public:
+    ~TFakeTimers() override;
+    std::unique_ptr<TTimer> CreateTimer(std::function<void()> onTimer) override;
+    // Moves time by ms; before each due timer fires, step moves the clock
+    // to its moment.
+    void Advance(uint32_t ms, const std::function<void(uint32_t)>& step);
+    int ActiveCount() const;
+
+private:
+    friend class TFakeTimer;
+    TFakeTimer* NextDue(uint64_t until) const;
+    std::vector<TFakeTimer*> FTimers;  // not owned; each removes itself
+    uint64_t FNow = 0;                 // ms since the service was made
+};
+
+// A clock that moves only when the test says so; with timers attached,
+// moving it fires the timers that fall due on the way.
 class TFakeClock : public TClock {
 public:
     uint32_t GetTickCount() override { return FTicks; }
     QDateTime Now() override { return FNow; }
-    void Advance(uint32_t ms) { FTicks += ms; FNow = FNow.addMSecs(ms); }
+    void Advance(uint32_t ms)
+    {
+        if (FTimers)
+            FTimers->Advance(ms, [this](uint32_t step) { Step(step); });
+        else
+            Step(ms);
+    }
     uint32_t FTicks = 1000;
     QDateTime FNow = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
+    TFakeTimers* FTimers = nullptr;  // not owned
+
+private:
+    void Step(uint32_t ms) { FTicks += ms; FNow = FNow.addMSecs(ms); }
 };
 
 // Seeded, so every run draws the same numbers.

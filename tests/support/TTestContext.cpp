@@ -11,6 +11,10 @@ TTestContext::TTestContext()
     auto clock = std::make_unique<TFakeClock>();
     FClock = clock.get();
     FContext.SetClock(std::move(clock));
+    auto timers = std::make_unique<TFakeTimers>();
+    FTimers = timers.get();
+    FClock->FTimers = FTimers;
+    SetCurrentTimers(std::move(timers));
     auto ui = std::make_unique<TRecordingInteraction>();
     FUI = ui.get();
     FContext.SetUI(std::move(ui));

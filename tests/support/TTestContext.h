@@ -15,6 +15,7 @@ public:
     TTestContext();
     TAppContext& Context() { return FContext; }
     TFakeClock& Clock() { return *FClock; }
+    TFakeTimers& Timers() { return *FTimers; }
     TRecordingInteraction& UI() { return *FUI; }
     TRecordingShell& Shell() { return *FShell; }
     QString TempFolder() const { return FTemp.path(); }
@@ -33,6 +34,7 @@ private:
     TEnvironmentOverride FMachineConfig;  // XDG_CONFIG_DIRS
     TAppContext FContext;
     TFakeClock* FClock;
+    TFakeTimers* FTimers;
     TRecordingInteraction* FUI;
     TRecordingShell* FShell;
 };
