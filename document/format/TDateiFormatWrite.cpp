@@ -64,8 +64,8 @@ public:
     virtual bool IsStore() const = 0;
     virtual void Int(const char* key, int32_t value) = 0;
     virtual void Text(const QByteArray& key, const QByteArray& value) = 0;
-    // A quoted item: the form for the Format part, and the plain text the
-    // store keeps between two "@".
+    // A quoted item: its form for the Format part, which the store keeps
+    // between two "@", and the same value as plain text.
     virtual void Quoted(const char* key, const QByteArray& value, const QString& plain) = 0;
     // A template key: prefix, the template's position in its store, rest.
     virtual void Template(const QByteArray& prefix, int32_t position, const QString& name, int32_t id,
@@ -97,9 +97,11 @@ public:
     {
         Settings().WriteString(StoreSection, QString::fromUtf8(key), QString::fromUtf8(value));
     }
-    void Quoted(const char* key, const QByteArray&, const QString& plain) override
+    // The marked-up form, as the defaults reader decodes it: plain text
+    // would lose "^", "{" and the like on the way back.
+    void Quoted(const char* key, const QByteArray& value, const QString&) override
     {
-        Settings().WriteString(StoreSection, key, '@' + plain.left(MaxQuoted) + '@');
+        Settings().WriteString(StoreSection, key, '@' + QString::fromUtf8(value).left(MaxQuoted) + '@');
     }
     void Template(const QByteArray& prefix, int32_t position, const QString& name, int32_t id,
                   const QByteArray& value) override
