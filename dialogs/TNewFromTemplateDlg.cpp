@@ -57,6 +57,17 @@ TNewFromTemplateDlg::TNewFromTemplateDlg(QWidget* AOwner, const QString& folder)
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) { PageShown(page); });
 }
 
+// The widgets go after this object: what they signal while they are torn
+// down must not reach it.
+TNewFromTemplateDlg::~TNewFromTemplateDlg()
+{
+    LVTemplates->disconnect(this);
+    FolderModel->disconnect(this);
+    ShellTreeView->selectionModel()->disconnect(this);
+    SLVFile->disconnect(this);
+    PageControl->disconnect(this);
+}
+
 QWidget* TNewFromTemplateDlg::MakeTemplatePage()
 {
     auto* page = new QWidget(this);
@@ -95,6 +106,10 @@ QWidget* TNewFromTemplateDlg::MakeFilePage()
     splitter->setStretchFactor(1, 1);
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(splitter);
+    // The folders are read in the background: the chosen one is scrolled
+    // into view once its parents are there.
+    connect(FolderModel, &QFileSystemModel::directoryLoaded, this,
+            [this] { ShellTreeView->scrollTo(ShellTreeView->currentIndex()); });
     connect(ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { ShowFolder(FolderModel->filePath(index)); });
     connect(SLVFile, &QListView::clicked, this, [this] { FileChosen(); });

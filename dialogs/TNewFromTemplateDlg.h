@@ -22,6 +22,7 @@ class TNewFromTemplateDlg : public QDialog {
     Q_OBJECT
 public:
     TNewFromTemplateDlg(QWidget* AOwner, const QString& folder);
+    ~TNewFromTemplateDlg() override;
     TNewFromTemplateModel& Model() { return FModel; }
 
     QPushButton* OKBtn = nullptr;

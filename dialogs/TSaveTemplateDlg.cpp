@@ -43,6 +43,13 @@ TSaveTemplateDlg::TSaveTemplateDlg(QWidget* AOwner, const QString& folder) : QDi
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The list goes after this object: what it signals while it is torn down
+// must not reach it.
+TSaveTemplateDlg::~TSaveTemplateDlg()
+{
+    LV->disconnect(this);
+}
+
 void TSaveTemplateDlg::showEvent(QShowEvent* event)
 {
     FillList();

@@ -16,6 +16,7 @@ class TSaveTemplateDlg : public QDialog {
     Q_OBJECT
 public:
     TSaveTemplateDlg(QWidget* AOwner, const QString& folder);
+    ~TSaveTemplateDlg() override;
     TSaveTemplateModel& Model() { return FModel; }
 
     QListWidget* LV = nullptr;

@@ -30,7 +30,7 @@ QFileInfoList Files(const QString& folder)
     QFileInfoList files;
     const QDir dir(folder);
     for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*") + Extension},
-                                                   QDir::Files | QDir::CaseSensitive, QDir::Name))
+                                                   QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Name))
         if (file.fileName().endsWith(QLatin1String(Extension)))
             files << file;
     return files;

@@ -19,7 +19,7 @@ QString WithoutForbiddenChars(const QString& name);
 // The file of the template name.
 QString FileOf(const QString& name);
 // The templates in folder: its files ending in ".qrx" (letter case
-// counting), in name order.
+// counting), in name order; a name starting with "." is a template too.
 QFileInfoList Files(const QString& folder);
 
 }  // namespace TemplateFolder

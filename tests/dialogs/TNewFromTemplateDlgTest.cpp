@@ -72,6 +72,7 @@ void TypeAndCommit(QLineEdit* editor, const QString& text)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the list commits the edit through a queued call
 }
 
 }  // namespace
@@ -188,8 +189,10 @@ TEST(TNewFromTemplateDlg, RenameCannotLeaveTheTemplatesFolder)
         ASSERT_NE(editor, nullptr);
         TypeAndCommit(editor, c.typed);
         EXPECT_EQ(dlg.LVTemplates->item(0)->text(), c.shown);
+        dlg.Model().Load();
+        EXPECT_TRUE(dlg.Model().Templates().contains(c.shown));
         EXPECT_TRUE(QFile::exists(t.Templates() + c.shown + ".qrx"));
-        EXPECT_EQ(QDir(t.Templates()).entryList(QDir::Files).size(), 2);
+        EXPECT_EQ(QDir(t.Templates()).entryList(QDir::Files | QDir::Hidden).size(), 2);
         EXPECT_EQ(QDir(t.Test().TempFolder() + "/data").entryList(QDir::Files), QStringList());
         EXPECT_EQ(t.Test().UI().FBeeps, c.beeps);
     }

@@ -62,7 +62,9 @@ TEST(TSaveTemplateDlg, ChosenOrTypedNameIsTheResult)
     {
         TSaveTemplateDlg dlg(nullptr, t.Templates());
         dlg.show();
-        QTest::mouseDClick(dlg.LV->viewport(), Qt::LeftButton, {}, dlg.LV->visualItemRect(dlg.LV->item(0)).center());
+        const QPoint at = dlg.LV->visualItemRect(dlg.LV->item(0)).center();
+        QTest::mouseClick(dlg.LV->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dlg.LV->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.Model().Name, "Edition");
     }
