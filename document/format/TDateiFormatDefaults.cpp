@@ -256,22 +256,21 @@ private:
                            PartSettingsDefaults::Window);
         F.ParaTemplateFromString(F.Version, Str("Header&Footer", HeaderFooterPara), hdl.BasedOn, hdl.Ab);
         for (int32_t n = 1; n <= F.nNot(); ++n) {
-            TNotFile& part = *F.NotFile(n);
-            const QString nr = QString::number(n);
-            F.ParaTemplateFromString(F.Version, Str("Notes" + nr, NotesPara), part.BasedOn, part.Ab);
-            F.ReadPartSettings(F.Version, Str("NotSet" + nr, PartSettingsDefaults::Notes), FEditMode, part,
-                               PartSettingsDefaults::Notes);
-            part.Abschnitt.FromString(Str("NotSect" + nr, Section));
-            part.SpaceVorKlammer = 0;
+            EntryPart(*F.NotFile(n), "Notes", "NotSet", "NotSect", n, NotesPara, PartSettingsDefaults::Notes);
+            F.NotFile(n)->SpaceVorKlammer = 0;
         }
-        for (int32_t n = 1; n <= F.nApp(); ++n) {
-            TAppFile& part = *F.AppFile(n);
-            const QString nr = QString::number(n);
-            F.ParaTemplateFromString(F.Version, Str("Apparatus" + nr, ApparatusPara), part.BasedOn, part.Ab);
-            F.ReadPartSettings(F.Version, Str("AppSet" + nr, PartSettingsDefaults::Apparatus), FEditMode, part,
-                               PartSettingsDefaults::Apparatus);
-            part.Abschnitt.FromString(Str("AppSect" + nr, Section));
-        }
+        for (int32_t n = 1; n <= F.nApp(); ++n)
+            EntryPart(*F.AppFile(n), "Apparatus", "AppSet", "AppSect", n, ApparatusPara,
+                      PartSettingsDefaults::Apparatus);
+    }
+
+    void EntryPart(TDCFile& part, const char* paraKey, const char* settingsKey, const char* sectionKey, int32_t n,
+                   const char* paraDefault, const char* settingsDefault)
+    {
+        const QString nr = QString::number(n);
+        F.ParaTemplateFromString(F.Version, Str(paraKey + nr, paraDefault), part.BasedOn, part.Ab);
+        F.ReadPartSettings(F.Version, Str(settingsKey + nr, settingsDefault), FEditMode, part, settingsDefault);
+        part.Abschnitt.FromString(Str(sectionKey + nr, FormatDefaults::Section));
     }
 
     // The user's templates: "User", "FontUser" or "MarginUser" + number +

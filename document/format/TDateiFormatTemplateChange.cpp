@@ -47,30 +47,50 @@ void TDateiFormat::ChangeParaVorl(TAbsatz ActAbs, int32_t ActAbsID, const TAbsat
             follow(vorl.BasedOn, vorl.A);
 }
 
+namespace {
+
+// Each template of the store derived from id keeps its deviations from
+// the old value: they are written relative to it, the template takes the
+// new value, and they are read back over it.
+template <class TVorl, class TValue, class TIsBasedOn, class TToString, class TFromString>
+void FollowChange(std::vector<TVorl>& store, TValue TVorl::*value, int32_t id, const TValue& act,
+                  TIsBasedOn isBasedOn, TToString toString, TFromString fromString)
+{
+    for (TVorl& vorl : store) {
+        if (vorl.ID == id || !isBasedOn(vorl.BasedOn, id))
+            continue;
+        const QByteArray deviations = toString(vorl.*value);
+        vorl.*value = act;
+        fromString(vorl.*value, deviations);
+    }
+}
+
+}  // namespace
+
 // Only font templates refer to font templates in the store; text naming
 // one follows through its ID.
 void TDateiFormat::ChangeFontVorl(const TSchrift& ActSch, int32_t ActSchID, const TSchrift& AltSch)
 {
-    for (TFontVorl& vorl : FontVorl) {
-        if (vorl.ID == ActSchID || !FontVorlIsBasedOn(vorl.BasedOn, ActSchID))
-            continue;
-        QByteArray deviations;
-        vorl.S.ToString(this, &AltSch, 0, deviations);
-        vorl.S = ActSch;
-        vorl.S.FromString(deviations, this, nullptr, false);
-    }
+    FollowChange(
+        FontVorl, &TFontVorl::S, ActSchID, ActSch, [this](int32_t a, int32_t b) { return FontVorlIsBasedOn(a, b); },
+        [&](const TSchrift& s) {
+            QByteArray text;
+            s.ToString(this, &AltSch, 0, text);
+            return text;
+        },
+        [this](TSchrift& s, const QByteArray& text) { s.FromString(text, this, nullptr, false); });
 }
 
 void TDateiFormat::ChangeMargVorl(const TMargin& ActMrg, int32_t ActMrgID, const TMargin& AltMrg, const TSchrift*)
 {
-    for (TMargVorl& vorl : MargVorl) {
-        if (vorl.ID == ActMrgID || !MargVorlIsBasedOn(vorl.BasedOn, ActMrgID))
-            continue;
-        QByteArray deviations;
-        vorl.M.ToString(this, &AltMrg, 0, deviations);
-        vorl.M = ActMrg;
-        vorl.M.FromString(deviations, nullptr, this);
-    }
+    FollowChange(
+        MargVorl, &TMargVorl::M, ActMrgID, ActMrg, [this](int32_t a, int32_t b) { return MargVorlIsBasedOn(a, b); },
+        [&](const TMargin& m) {
+            QByteArray text;
+            m.ToString(this, &AltMrg, 0, text);
+            return text;
+        },
+        [this](TMargin& m, const QByteArray& text) { m.FromString(text, nullptr, this); });
 }
 
 // Importing ------------------------------------------------------------------

@@ -52,6 +52,48 @@ void NamesToStrings(const std::vector<TVorl>& store, QStringList& SL, QList<int3
     }
 }
 
+// The operations the font and margin stores share; value is the member
+// holding the template's format.
+template <class TVorl>
+bool CopyOfID(const std::vector<TVorl>& store, int32_t id, TVorl* FV)
+{
+    const TVorl* vorl = id > 0 ? FindByID(store, id) : nullptr;
+    if (vorl != nullptr && FV != nullptr)
+        *FV = *vorl;
+    return vorl != nullptr;
+}
+
+template <class TVorl>
+QString NameOfID(const std::vector<TVorl>& store, int32_t id)
+{
+    const TVorl* vorl = id > 0 ? FindByID(store, id) : nullptr;
+    return vorl != nullptr ? vorl->Name : QString();
+}
+
+template <class TVorl, class TValue>
+int32_t ParentOfID(const std::vector<TVorl>& store, int32_t id, TValue TVorl::*value, TValue& parentValue)
+{
+    const TVorl* vorl = id > 0 ? FindByID(store, id) : nullptr;
+    if (vorl == nullptr || vorl->BasedOn == id)
+        return 0;
+    parentValue = vorl->*value;
+    return vorl->BasedOn;
+}
+
+template <class TVorl, class TValue>
+TValue ValueOfID(const std::vector<TVorl>& store, int32_t id, TValue TVorl::*value, const TValue& none)
+{
+    const TVorl* vorl = id >= 0 ? FindByID(store, id) : nullptr;
+    return vorl != nullptr ? vorl->*value : none;
+}
+
+template <class TVorl, class TValue>
+void SetValueOfID(std::vector<TVorl>& store, int32_t id, TValue TVorl::*value, const TValue& v)
+{
+    if (TVorl* vorl = id >= 0 ? FindByID(store, id) : nullptr)
+        vorl->*value = v;
+}
+
 }  // namespace
 
 // Paragraph templates -------------------------------------------------------
@@ -290,10 +332,7 @@ bool TDateiFormat::DelFntVrl(int32_t Nr)
 
 bool TDateiFormat::GetFontVorlage(int32_t ID, TFontVorl* FV) const
 {
-    const TFontVorl* vorl = ID > 0 ? FindByID(FontVorl, ID) : nullptr;
-    if (vorl != nullptr && FV != nullptr)
-        *FV = *vorl;
-    return vorl != nullptr;
+    return CopyOfID(FontVorl, ID, FV);
 }
 
 int32_t TDateiFormat::FontVorlageToID(const QString& F) const
@@ -303,8 +342,7 @@ int32_t TDateiFormat::FontVorlageToID(const QString& F) const
 
 QString TDateiFormat::FontVorlageFromID(int32_t ID) const
 {
-    const TFontVorl* vorl = ID > 0 ? FindByID(FontVorl, ID) : nullptr;
-    return vorl != nullptr ? vorl->Name : QString();
+    return NameOfID(FontVorl, ID);
 }
 
 int32_t TDateiFormat::FontVorlageIDToNr(int32_t ID) const
@@ -319,11 +357,7 @@ int32_t TDateiFormat::FontVorlageNrToID(int32_t Nr) const
 
 int32_t TDateiFormat::GetParentFontVorl(int32_t ID, TSchrift& Sch) const
 {
-    const TFontVorl* vorl = ID > 0 ? FindByID(FontVorl, ID) : nullptr;
-    if (vorl == nullptr || vorl->BasedOn == ID)
-        return 0;
-    Sch = vorl->S;
-    return vorl->BasedOn;
+    return ParentOfID(FontVorl, ID, &TFontVorl::S, Sch);
 }
 
 bool TDateiFormat::FontVorlIsBasedOn(int32_t ID, int32_t BID) const
@@ -343,14 +377,12 @@ void TDateiFormat::SortFontVorlagen()
 
 TSchrift TDateiFormat::GetFontTemplate(int32_t ID) const
 {
-    const TFontVorl* vorl = ID >= 0 ? FindByID(FontVorl, ID) : nullptr;
-    return vorl != nullptr ? vorl->S : TSchrift::UndefinedInstance();
+    return ValueOfID(FontVorl, ID, &TFontVorl::S, TSchrift::UndefinedInstance());
 }
 
 void TDateiFormat::SetFontTemplate(int32_t ID, const TSchrift& Value)
 {
-    if (TFontVorl* vorl = ID >= 0 ? FindByID(FontVorl, ID) : nullptr)
-        vorl->S = Value;
+    SetValueOfID(FontVorl, ID, &TFontVorl::S, Value);
 }
 
 void TDateiFormat::FontVorlagenToStrings(QStringList& SL, QList<int32_t>& Objects, int32_t First, bool Unique) const
@@ -378,10 +410,7 @@ bool TDateiFormat::DelMrgVrl(int32_t Nr)
 
 bool TDateiFormat::GetMargVorlage(int32_t ID, TMargVorl* FV) const
 {
-    const TMargVorl* vorl = ID > 0 ? FindByID(MargVorl, ID) : nullptr;
-    if (vorl != nullptr && FV != nullptr)
-        *FV = *vorl;
-    return vorl != nullptr;
+    return CopyOfID(MargVorl, ID, FV);
 }
 
 int32_t TDateiFormat::MargVorlageToID(const QString& F) const
@@ -391,8 +420,7 @@ int32_t TDateiFormat::MargVorlageToID(const QString& F) const
 
 QString TDateiFormat::MargVorlageFromID(int32_t ID) const
 {
-    const TMargVorl* vorl = ID > 0 ? FindByID(MargVorl, ID) : nullptr;
-    return vorl != nullptr ? vorl->Name : QString();
+    return NameOfID(MargVorl, ID);
 }
 
 int32_t TDateiFormat::MargVorlageIDToNr(int32_t ID) const
@@ -407,11 +435,7 @@ int32_t TDateiFormat::MargVorlageNrToID(int32_t Nr) const
 
 int32_t TDateiFormat::GetParentMargVorl(int32_t ID, TMargin& Mrg) const
 {
-    const TMargVorl* vorl = ID > 0 ? FindByID(MargVorl, ID) : nullptr;
-    if (vorl == nullptr || vorl->BasedOn == ID)
-        return 0;
-    Mrg = vorl->M;
-    return vorl->BasedOn;
+    return ParentOfID(MargVorl, ID, &TMargVorl::M, Mrg);
 }
 
 bool TDateiFormat::MargVorlIsBasedOn(int32_t ID, int32_t BID) const
@@ -431,14 +455,12 @@ void TDateiFormat::SortMargVorlagen()
 
 TMargin TDateiFormat::GetMarginTemplate(int32_t ID) const
 {
-    const TMargVorl* vorl = ID >= 0 ? FindByID(MargVorl, ID) : nullptr;
     TMargin none;
     none.Undefine();
-    return vorl != nullptr ? vorl->M : none;
+    return ValueOfID(MargVorl, ID, &TMargVorl::M, none);
 }
 
 void TDateiFormat::SetMarginTemplate(int32_t ID, const TMargin& Value)
 {
-    if (TMargVorl* vorl = ID >= 0 ? FindByID(MargVorl, ID) : nullptr)
-        vorl->M = Value;
+    SetValueOfID(MargVorl, ID, &TMargVorl::M, Value);
 }

@@ -4,6 +4,7 @@
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
+#include "core/format/FontText.h"
 #include "document/format/TemplateStore.h"
 #include "resources/StringTable.h"
 
@@ -220,35 +221,10 @@ void TDateiFormat::SortParaVorlAbst()
         ParaVorlAbst[i] = named[i].entry;
 }
 
-namespace {
-
-// The dots of the font name starting with "f" at p become blanks.
-void DotsToBlanks(QByteArray& text, qsizetype p)
-{
-    if (p >= text.size() || text[p] != 'f')
-        return;
-    for (qsizetype i = p + 1; i < text.size() && text[i] != '|'; ++i)
-        if (text[i] == '.')
-            text[i] = ' ';
-}
-
-}  // namespace
-
-// Font names of old texts stored their blanks as dots. A text starting
-// with a template reference ("!" ...) has its font name after "|f".
+// Font names of old texts stored their blanks as dots.
 QByteArray TDateiFormat::FontDelDots(QByteArray text) const
 {
-    if (Version > DottedFontVersion)
-        return text;
-    qsizetype p = 0;
-    if (text.startsWith('!')) {
-        p = text.indexOf("|f");
-        if (p < 0)
-            return text;
-        ++p;
-    }
-    DotsToBlanks(text, p);
-    return text;
+    return ::FontDelDots(Version, std::move(text));
 }
 
 // In a paragraph text every "|F" starts a font text.
@@ -257,7 +233,7 @@ QByteArray TDateiFormat::ParaFontDelDots(QByteArray text) const
     if (Version > DottedFontVersion)
         return text;
     for (qsizetype at = text.indexOf("|F"); at >= 0; at = text.indexOf("|F", at + 2))
-        DotsToBlanks(text, at + 2);
+        text = text.left(at + 2) + ::FontDelDots(Version, text.mid(at + 2));
     return text;
 }
 

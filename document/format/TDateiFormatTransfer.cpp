@@ -1,5 +1,6 @@
 #include "document/format/TDateiFormat.h"
 
+#include "core/format/FormatAlgebra.h"
 #include "document/format/TemplateStore.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
@@ -14,65 +15,59 @@
 // stays.
 
 using namespace TemplateStore;
+using FormatAlgebra::TakeChange;
 
 namespace {
 
 // aoMaster and aoPropagateChanges belong to each document itself.
 constexpr TAssocOptions SharedAssocOptions = 0xF7FE;
 
-template <class T>
-void Take(T& field, const T& old, const T& neu)
-{
-    if (field == old && !(neu == old))
-        field = neu;
-}
-
 }  // namespace
 
 void TDateiFormat::TransferChanges(TDateiFormat& DOld, TDateiFormat& DNew)
 {
     uint32_t saved = SavedVersion();
-    Take(saved, DOld.SavedVersion(), DNew.SavedVersion());
+    TakeChange(saved, DOld.SavedVersion(), DNew.SavedVersion());
     SetSavedVersion(saved);
     uint32_t minVersion = MinVersion();
-    Take(minVersion, DOld.MinVersion(), DNew.MinVersion());
+    TakeChange(minVersion, DOld.MinVersion(), DNew.MinVersion());
     SetMinVersion(minVersion);
-    Take(Rendering, DOld.Rendering, DNew.Rendering);
-    Take(Mirror, DOld.Mirror, DNew.Mirror);
-    Take(Spacing, DOld.Spacing, DNew.Spacing);
-    Take(LastPageSpacing, DOld.LastPageSpacing, DNew.LastPageSpacing);
-    Take(PageTop, DOld.PageTop, DNew.PageTop);
-    Take(PageBottom, DOld.PageBottom, DNew.PageBottom);
-    Take(Headline, DOld.Headline, DNew.Headline);
-    Take(Footline, DOld.Footline, DNew.Footline);
-    Take(Int0, DOld.Int0, DNew.Int0);
-    Take(Int1, DOld.Int1, DNew.Int1);
-    Take(Int2, DOld.Int2, DNew.Int2);
-    Take(maxApparatAbstand, DOld.maxApparatAbstand, DNew.maxApparatAbstand);
-    Take(MaxAddSpacing, DOld.MaxAddSpacing, DNew.MaxAddSpacing);
-    Take(MrgTrennung, DOld.MrgTrennung, DNew.MrgTrennung);
-    Take(ShiftMargins, DOld.ShiftMargins, DNew.ShiftMargins);
-    Take(KapitelBeistrich, DOld.KapitelBeistrich, DNew.KapitelBeistrich);
-    Take(SiglumMinus, DOld.SiglumMinus, DNew.SiglumMinus);
-    Take(SiglumMinusFont, DOld.SiglumMinusFont, DNew.SiglumMinusFont);
-    Take(SiglumWantPresent, DOld.SiglumWantPresent, DNew.SiglumWantPresent);
-    Take(HTMLChapterAndLine, DOld.HTMLChapterAndLine, DNew.HTMLChapterAndLine);
-    Take(HTMLWriteChapter, DOld.HTMLWriteChapter, DNew.HTMLWriteChapter);
-    Take(InterpunktPlus, DOld.InterpunktPlus, DNew.InterpunktPlus);
-    Take(InterpunktMinus, DOld.InterpunktMinus, DNew.InterpunktMinus);
-    Take(UseOldCodes, DOld.UseOldCodes, DNew.UseOldCodes);
-    Take(FileSync, DOld.FileSync, DNew.FileSync);
-    Take(FileSyncStrictness, DOld.FileSyncStrictness, DNew.FileSyncStrictness);
+    TakeChange(Rendering, DOld.Rendering, DNew.Rendering);
+    TakeChange(Mirror, DOld.Mirror, DNew.Mirror);
+    TakeChange(Spacing, DOld.Spacing, DNew.Spacing);
+    TakeChange(LastPageSpacing, DOld.LastPageSpacing, DNew.LastPageSpacing);
+    TakeChange(PageTop, DOld.PageTop, DNew.PageTop);
+    TakeChange(PageBottom, DOld.PageBottom, DNew.PageBottom);
+    TakeChange(Headline, DOld.Headline, DNew.Headline);
+    TakeChange(Footline, DOld.Footline, DNew.Footline);
+    TakeChange(Int0, DOld.Int0, DNew.Int0);
+    TakeChange(Int1, DOld.Int1, DNew.Int1);
+    TakeChange(Int2, DOld.Int2, DNew.Int2);
+    TakeChange(maxApparatAbstand, DOld.maxApparatAbstand, DNew.maxApparatAbstand);
+    TakeChange(MaxAddSpacing, DOld.MaxAddSpacing, DNew.MaxAddSpacing);
+    TakeChange(MrgTrennung, DOld.MrgTrennung, DNew.MrgTrennung);
+    TakeChange(ShiftMargins, DOld.ShiftMargins, DNew.ShiftMargins);
+    TakeChange(KapitelBeistrich, DOld.KapitelBeistrich, DNew.KapitelBeistrich);
+    TakeChange(SiglumMinus, DOld.SiglumMinus, DNew.SiglumMinus);
+    TakeChange(SiglumMinusFont, DOld.SiglumMinusFont, DNew.SiglumMinusFont);
+    TakeChange(SiglumWantPresent, DOld.SiglumWantPresent, DNew.SiglumWantPresent);
+    TakeChange(HTMLChapterAndLine, DOld.HTMLChapterAndLine, DNew.HTMLChapterAndLine);
+    TakeChange(HTMLWriteChapter, DOld.HTMLWriteChapter, DNew.HTMLWriteChapter);
+    TakeChange(InterpunktPlus, DOld.InterpunktPlus, DNew.InterpunktPlus);
+    TakeChange(InterpunktMinus, DOld.InterpunktMinus, DNew.InterpunktMinus);
+    TakeChange(UseOldCodes, DOld.UseOldCodes, DNew.UseOldCodes);
+    TakeChange(FileSync, DOld.FileSync, DNew.FileSync);
+    TakeChange(FileSyncStrictness, DOld.FileSyncStrictness, DNew.FileSyncStrictness);
     TransferAssocOptions(DOld, DNew);
-    Take(FloatDirection, DOld.FloatDirection, DNew.FloatDirection);
-    Take(FloatingHeader, DOld.FloatingHeader, DNew.FloatingHeader);
-    Take(LineHierarchy, DOld.LineHierarchy, DNew.LineHierarchy);
-    Take(CleanFootnotes, DOld.CleanFootnotes, DNew.CleanFootnotes);
-    Take(RestrictedFormatting, DOld.RestrictedFormatting, DNew.RestrictedFormatting);
-    Take(minDigits, DOld.minDigits, DNew.minDigits);
-    Take(QuotationMarks, DOld.QuotationMarks, DNew.QuotationMarks);
-    Take(PDFBookmarks, DOld.PDFBookmarks, DNew.PDFBookmarks);
-    Take(PunctLang, DOld.PunctLang, DNew.PunctLang);
+    TakeChange(FloatDirection, DOld.FloatDirection, DNew.FloatDirection);
+    TakeChange(FloatingHeader, DOld.FloatingHeader, DNew.FloatingHeader);
+    TakeChange(LineHierarchy, DOld.LineHierarchy, DNew.LineHierarchy);
+    TakeChange(CleanFootnotes, DOld.CleanFootnotes, DNew.CleanFootnotes);
+    TakeChange(RestrictedFormatting, DOld.RestrictedFormatting, DNew.RestrictedFormatting);
+    TakeChange(minDigits, DOld.minDigits, DNew.minDigits);
+    TakeChange(QuotationMarks, DOld.QuotationMarks, DNew.QuotationMarks);
+    TakeChange(PDFBookmarks, DOld.PDFBookmarks, DNew.PDFBookmarks);
+    TakeChange(PunctLang, DOld.PunctLang, DNew.PunctLang);
     PageFormat.TransferChanges(DOld.PageFormat, DNew.PageFormat);
     LineNumbers.TransferChanges(DOld.LineNumbers, DNew.LineNumbers);
     PageNr.TransferChanges(DOld.PageNr, DNew.PageNr);

@@ -2,6 +2,7 @@
 
 #include "DocumentTestSupport.h"
 #include "TRecordingFileOps.h"
+#include "document/format/FormatTestSupport.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateiShell.h"
 #include "document/TDateien.h"
@@ -88,6 +89,11 @@ TEST(TDateiTemplates, NameLosesForbiddenCharacters)
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(QDir(t.Templates()).entryList(QDir::Files), QStringList({"abc.qrx"}));
     EXPECT_TRUE(t.HasPart(path, "Sigla"));
+    EXPECT_TRUE(t.HasPart(path, "Fonts"));
+    // Scope 3: the parts and the page, without links and bibliographies.
+    const QByteArray format = t.PartOf(path, "Format");
+    EXPECT_FALSE(FormatValue(format, "PageTop").isNull());
+    EXPECT_TRUE(FormatValue(format, "DocCrossRefs").isNull());
     EXPECT_EQ(t.PartOf(path, "Text"), "{S\\\\S}\r\n");
 
     TDatei* opened = TDatei::Open(path, nullptr, false);
