@@ -193,8 +193,8 @@ TDatei* TDatei::M_NewFromTemplate()
     });
 }
 
-// The template's format and sigla, read through a format of their own,
-// become the new document's Format and Sigla parts.
+// The template's format, font table and sigla, read through a format of
+// their own, become the new document's Format, Fonts and Sigla parts.
 void TDatei::WriteTemplateFormat(const QString& templateFile)
 {
     TDateiFormat format(nullptr, true);
@@ -205,11 +205,11 @@ void TDatei::WriteTemplateFormat(const QString& templateFile)
     }
     if (!source)
         throw ESilentAbort();
-    format.ReadFromFile(*source, 3, true, &Beschreibung);
-    format.ReadSigla(*source);
+    format.ReadParts(*source, 3, true, &Beschreibung);
     source.reset();
     MainFile->Rewrite();
     format.WriteToMainFile(*MainFile, 7, Beschreibung);
+    format.WriteFonts(*MainFile);
     if (format.nSigla() > 0)
         format.WriteSigla(*MainFile);
 }
@@ -236,6 +236,7 @@ bool TDatei::CreateUntitledContainer()
     TDateiFormat format(nullptr, true);
     format.ReadIni(true);
     format.WriteToMainFile(*MainFile, 7, QString());
+    format.WriteFonts(*MainFile);
     return true;
 }
 

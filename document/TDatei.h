@@ -67,6 +67,10 @@ public:
     bool M_SaveAs(const QString& FN, bool AddToRecent);
     bool SaveAs(const QString& FN, bool AddToRecent);
     bool SaveToFile(bool AddToRecent);
+    // Writes the document's formats, description and, when the user wants
+    // them, its sigla with an empty text as a document template; true when
+    // one was written.
+    bool M_SaveAsTemplate();
     // Writes bytes A..B of part F as a document fragment into C. Options
     // bit 0 (main text only): with the notes and apparatus paragraphs of
     // its words; bit 1 as well: those paragraphs are cut from the parts.
@@ -160,6 +164,8 @@ private:
     void WriteEntriesOfRange(int32_t W1, int32_t W2, int32_t Options, TQRXMainFileText& C,
                              std::vector<int32_t>& ids);
     QString ProposedSaveName();
+    QString AskTemplateFile();
+    bool WriteTemplate(const QString& path);
 
     double FDateiID = 0;
     std::vector<TChangeWord> FChangeWords;

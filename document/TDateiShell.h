@@ -27,6 +27,9 @@ public:
     virtual QString SaveDialog(const QString& proposed, const QString& folder) { return QString(); }
     // The "Use Document Format" dialog: the chosen template, empty on Cancel.
     virtual QString ChooseTemplate() { return QString(); }
+    // The "Save As Document Template" dialog: false on Cancel, else Name
+    // holds the name typed or chosen.
+    virtual bool SaveTemplateDialog(QString& Name) { return false; }
     // Opens the part windows recorded as open; the headless shell has none.
     virtual void OpenWindows(TDatei& D) {}
     virtual void CloseWindows(TDatei& D) {}

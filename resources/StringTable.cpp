@@ -206,6 +206,7 @@ constexpr TStringEntry Strings[] = {
     {1148, u"Document format"},
     {1155, u"Repair footnotes"},
     {1171, u"RegEx transformation"},
+    {1200, u"Templates of the default format in the settings could not be read and were left out:\n\n%s"},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -153,15 +154,17 @@ public:
     int32_t BiblioCount() const;
     bool HasBiblioPool() const { return FHasBiblioPool; }
 
-    // Later work ------------------------------------------------------------
-    // The user's default format from the settings store; with UserTemplates
-    // also the default templates. Does nothing yet.
+    // Defaults and older versions ---------------------------------------
+    // The user's default format from the settings store (section
+    // "Standard"), the built-in defaults where it names nothing; with
+    // UserTemplates also the user's default templates. Never fails: a
+    // value that cannot be read counts as missing.
     void ReadIni(bool UserTemplates);
-    // Brings a format of an older version up to date after reading. Does
-    // nothing yet.
+    // Brings a format of an older Version up to date after its items are
+    // read; the print order and the placements are put right every time.
     void UpgradeFormat();
-    // The program-wide default paragraph format every paragraph template
-    // text is read over; empty until the defaults are set up.
+    // The program-wide default paragraph format (with its two margin
+    // parts) every paragraph template text is read over.
     static QByteArray DefaultParagraphFormat();
     // The legacy items "TextPunctuation" and "PunctuationNoUnicode".
     void LegacyPunctuation(const QByteArray& value);
@@ -193,21 +196,122 @@ public:
     void ReadPartSettings(uint32_t Vers, const QByteArray& text, uint8_t mode, TDCFile& part,
                           const QByteArray& defaults);
 
-    // Templates: adds or redefines; the 1-based number in the store, 0 when
-    // refused.
+    // Paragraph templates ---------------------------------------------------
+    // Templates are addressed by ID; where a paragraph-template ID is
+    // expected, -256 (main text), -512 (header/footer), -(1024 + n) (notes
+    // part n) and -(2048 + n) (apparatus part n) name a part's own format.
+    // Adds or redefines; the 1-based number in the store, 0 when refused.
     int32_t NeueParaVorlage(const QString& Name, int32_t ID, int32_t BO, const TAbsatz& Abs, bool forceBO);
-    int32_t NeueFontVorlage(const QString& Name, int32_t ID, int32_t BO, const TSchrift& S, bool forceBO);
-    int32_t NeueMargVorlage(const QString& Name, int32_t ID, int32_t BO, const TMargin& M, bool forceBO);
-    bool ParaVorlIsBasedOn(int32_t ID, int32_t BID);
+    // Deleting leaves the paragraphs naming the template to the caller's
+    // CleanUpDeletedTemplates.
+    bool DelParaVorlage(const QString& Name);
+    bool DelParaVorlage(int32_t ID);
+    bool DelParVrl(int32_t Nr);  // 1-based
+    // A part identifier gives a pseudo-template of the part; FV may be null.
+    bool GetParaVorlage(int32_t ID, TParaVorl* FV);
+    int32_t ParaVorlageToID(const QString& F) const;  // -1 empty, 0 U+0001, -2 none
     QString ParaVorlageFromID(int32_t ID) const;
+    int32_t ParaVorlageIDToNr(int32_t ID) const;
+    int32_t ParaVorlageNrToID(int32_t Nr) const;
+    int32_t GetParentParaVorl(int32_t ID, TAbsatz& Ab);
+    bool ParaVorlIsBasedOn(int32_t ID, int32_t BID);
+    bool RenameParaVorl(int32_t ID, const QString& S);
+    void SortParaVorlagen();
+    TAbsatz GetParagraphTemplate(int32_t ID) const;
+    void SetParagraphTemplate(int32_t ID, const TAbsatz& Value);
+    // The parts first (DCFile order), then the store; beyond, an empty record.
+    TParaVorl GetAllParagraphTemplates(int32_t i) const;
+    int32_t AllParagraphTemplatesCount() const { return DCFileCount() + nParaVorl(); }
+    // Names with their IDs; First > 0 adds that string-table text first
+    // (object -2).
+    void ParaVorlagenToStrings(QStringList& SL, QList<int32_t>& Objects, int32_t First, bool Unique) const;
+    int32_t HeaderNrToParaVorlage(int32_t h, TParaVorl* FV) const;
+    int32_t HeaderNrToTocID(int32_t Nr) const;
+    // After template ActAbsID changed from AltAbs to ActAbs: every part and
+    // template derived from it follows, keeping what it set itself.
+    void ChangeParaVorl(TAbsatz ActAbs, int32_t ActAbsID, const TAbsatz& AltAbs);
+    void ImportParaVorlBasedOn(TDateiFormat& ImpFrm, const QString& Name);
+    void ImportParaVorlAbst(TDateiFormat& ImpFrm);
+    int32_t AdoptParaVorlage(TDateiFormat& FS, int32_t ID);  // the ID here, -1 when none
     // The part whose paragraph format a part identifier names; nullptr for
     // other values.
     TDCFile* PartOfID(int32_t id) const;
+    void CleanUpDeletedTemplates();
+
+    // Spacing between pairs of paragraph templates.
     void AddParaVorlAbst(const TParaVorlAbst& entry);
+    void AddParaVorlAbst(int32_t ID1, int32_t ID2, int32_t Abst, int32_t maxAdd);
+    void AddParaVorlAbst(const QString& Name1, const QString& Name2, const TParaVorlAbst& VA);
+    void DelParaVorlAbst(int32_t i);
+    int32_t GetParaVorlAbstNr(int32_t ID1, int32_t ID2) const;  // 0-based, -1 none
+    int32_t GetParaVorlAbstNr(const QString& Name1, const QString& Name2) const;
+    bool GetParaVorlAbst(int32_t ID1, int32_t ID2, int32_t& Abst, int32_t& maxAdd) const;
     void SortParaVorlAbst();
+
+    // Font templates ----------------------------------------------------------
+    int32_t NeueFontVorlage(const QString& Name, int32_t ID, int32_t BO, const TSchrift& S, bool forceBO);
+    bool DelFontVorlage(const QString& Name);
+    bool DelFontVorlage(int32_t ID);
+    bool DelFntVrl(int32_t Nr);
+    bool GetFontVorlage(int32_t ID, TFontVorl* FV) const;
+    int32_t FontVorlageToID(const QString& F) const;  // -1 empty, -2 U+0001, -3 none
+    QString FontVorlageFromID(int32_t ID) const;
+    int32_t FontVorlageIDToNr(int32_t ID) const;
+    int32_t FontVorlageNrToID(int32_t Nr) const;
+    int32_t GetParentFontVorl(int32_t ID, TSchrift& Sch) const;
+    bool FontVorlIsBasedOn(int32_t ID, int32_t BID) const;
+    bool RenameFontVorl(int32_t ID, const QString& S);
+    void SortFontVorlagen();
+    TSchrift GetFontTemplate(int32_t ID) const;
+    void SetFontTemplate(int32_t ID, const TSchrift& Value);
+    void ChangeFontVorl(const TSchrift& ActSch, int32_t ActSchID, const TSchrift& AltSch);
+    void ImportFontVorlBasedOn(TDateiFormat& ImpFrm, const QString& Name);
+    int32_t AdoptFontVorlage(TDateiFormat& FS, int32_t ID);
+    void FontVorlagenToStrings(QStringList& SL, QList<int32_t>& Objects, int32_t First, bool Unique) const;
+
+    // Margin templates --------------------------------------------------------
+    int32_t NeueMargVorlage(const QString& Name, int32_t ID, int32_t BO, const TMargin& M, bool forceBO);
+    bool DelMargVorlage(const QString& Name);
+    bool DelMargVorlage(int32_t ID);
+    bool DelMrgVrl(int32_t Nr);
+    bool GetMargVorlage(int32_t ID, TMargVorl* FV) const;
+    int32_t MargVorlageToID(const QString& F) const;  // -1 empty, -2 U+0001, -3 none
+    QString MargVorlageFromID(int32_t ID) const;
+    int32_t MargVorlageIDToNr(int32_t ID) const;
+    int32_t MargVorlageNrToID(int32_t Nr) const;
+    int32_t GetParentMargVorl(int32_t ID, TMargin& Mrg) const;
+    bool MargVorlIsBasedOn(int32_t ID, int32_t BID) const;
+    bool RenameMargVorl(int32_t ID, const QString& S);
+    void SortMargVorlagen();
+    TMargin GetMarginTemplate(int32_t ID) const;
+    void SetMarginTemplate(int32_t ID, const TMargin& Value);
+    void ChangeMargVorl(const TMargin& ActMrg, int32_t ActMrgID, const TMargin& AltMrg, const TSchrift* ActSch);
+    void ImportMargVorlBasedOn(TDateiFormat& ImpFrm, const QString& Name);
+    // PC: a margin format text of FI; its template reference "P" + ID is
+    // turned into this format's ID of the same name, the template added
+    // here first when missing. Raises ESilentAbort when that fails.
+    void ChangeMargFormatIDs(TDateiFormat& FI, QByteArray& PC);
+
+    // Template texts of the Format part.
     void ParaTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TAbsatz& Ab);
     void FontTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TSchrift& S);
     void MargTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TMargin& M);
+    // Font names of texts up to version 80400 stored blanks as dots.
+    QByteArray FontDelDots(QByteArray text) const;
+
+    // Three-way merge -------------------------------------------------------
+    // Applies the differences between DOld and DNew (two versions of
+    // another document's format) to this format: a field still equal to
+    // DOld's takes DNew's value when that differs; fields this format set
+    // differently stay.
+    void TransferChanges(TDateiFormat& DOld, TDateiFormat& DNew);
+    void TransferParaTemplateChange(TAbsatz& Value, int32_t ID, const TAbsatz& Old, const TAbsatz& New);
+    void TransferFontTemplateChange(TSchrift& Value, int32_t ID, const TSchrift& Old, const TSchrift& New);
+    void TransferMargTemplateChange(TMargin& Value, int32_t ID, const TMargin& Old, const TMargin& New);
+    void TransferPartChange(TDCFile& Part, TDCFile& Old, TDCFile& New);
+    // An apparatus keyword as marked-up text, in the font template that
+    // AppComm.FontVorl names when that exists.
+    QByteArray FormatAppComm(const QString& S) const;
 
     // Fields ----------------------------------------------------------------
     TDateiFormatOwner* D = nullptr;           // not owned; none for a free-standing format
@@ -304,7 +408,14 @@ private:
     void WriteItems(TFormatAsString* T, uint16_t Flg, const QString& containerPath);
     int32_t ParaParent(int32_t id);
     void ResolvePendingParents();
-    QByteArray FontDelDots(QByteArray text) const;
+    QByteArray ParaFontDelDots(QByteArray text) const;
+    void TransferAssocOptions(const TDateiFormat& DOld, const TDateiFormat& DNew);
+    void TransferPartChanges(TDateiFormat& DOld, TDateiFormat& DNew);
+    void TransferTemplateChanges(TDateiFormat& DOld, TDateiFormat& DNew);
+    void TransferSpacingChanges(TDateiFormat& DOld, TDateiFormat& DNew);
+    std::vector<TAppNotFile*> PartsNamedIn(const QByteArray& order);
+    void UpgradeBelow80000();
+    void MainTextTakesNotesSettings();
     template <class TPart>
     void FreeParts(std::vector<std::unique_ptr<TPart>>& parts, size_t from);
 
@@ -319,4 +430,5 @@ private:
     std::vector<std::pair<int32_t, int32_t>> FPendingMargParents;
 
     friend class TFormatReader;
+    friend class TDefaultsReader;
 };

@@ -4,9 +4,13 @@
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
+#include "core/format/FontText.h"
+#include "document/format/TemplateStore.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
+
+using namespace TemplateStore;
 
 // Defining templates and reading their texts: what the Format part needs
 // of the three template stores. Each store is sorted by name (ordinal
@@ -17,9 +21,6 @@ namespace {
 constexpr int32_t MaxParaVorl = 1024;
 constexpr int32_t MaxFontVorl = 2048;
 constexpr int32_t MaxMargVorl = 256;
-constexpr int32_t MaxNameLength = 31;
-constexpr int32_t MaxChainSteps = 1000;     // a based-on walk gives up after this many steps
-constexpr int32_t UndefinedParent = INT32_MIN + 1;
 constexpr uint32_t DottedFontVersion = 80400;  // up to it font names stored blanks as dots
 constexpr uint32_t FourteenFlagsVersion = 30100;  // up to it character formats had 7 attributes
 constexpr uint32_t SixteenFlagsVersion = 50402;   // before it they had 8
@@ -44,7 +45,7 @@ bool IsDigits(QStringView s)
 
 bool IsReservedParaName(const QString& name)
 {
-    const QString cut = name.left(MaxNameLength);
+    const QString cut = CutName(name);
     for (const int32_t id : {532, 533, 534, 535})
         if (cut == LoadStr(id).left(MaxNameLength))
             return true;
@@ -54,52 +55,6 @@ bool IsReservedParaName(const QString& name)
             return true;
     }
     return false;
-}
-
-template <class TVorl>
-const TVorl* FindByID(const std::vector<TVorl>& store, int32_t id)
-{
-    for (const TVorl& vorl : store)
-        if (vorl.ID == id)
-            return &vorl;
-    return nullptr;
-}
-
-// Whether the chain of parents from id reaches bid; a template counts as
-// based on itself, and a cycle answers false once the step limit is hit.
-template <class TVorl, class TParentOf>
-bool IsBasedOn(int32_t id, int32_t bid, TParentOf parentOf)
-{
-    int32_t steps = 0;
-    while (id != bid && id != 0 && steps++ <= MaxChainSteps)
-        id = parentOf(id);
-    return id == bid;
-}
-
-template <class TVorl>
-int32_t StoreParent(const std::vector<TVorl>& store, int32_t id)
-{
-    const TVorl* vorl = id > 0 ? FindByID(store, id) : nullptr;
-    return vorl != nullptr && vorl->BasedOn != id ? vorl->BasedOn : 0;
-}
-
-template <class TVorl>
-int32_t FreeID(const std::vector<TVorl>& store, int32_t id)
-{
-    if (id < 1)
-        id = 1;
-    while (FindByID(store, id) != nullptr)
-        ++id;
-    return id;
-}
-
-template <class TVorl>
-int32_t InsertSorted(std::vector<TVorl>& store, TVorl vorl)
-{
-    const auto at = std::find_if(store.begin(), store.end(), [&](const TVorl& v) { return v.Name > vorl.Name; });
-    const auto index = at - store.begin();
-    store.insert(at, std::move(vorl));
-    return int32_t(index) + 1;
 }
 
 }  // namespace
@@ -131,15 +86,17 @@ TDCFile* TDateiFormat::PartOfID(int32_t id) const
 
 bool TDateiFormat::ParaVorlIsBasedOn(int32_t ID, int32_t BID)
 {
-    return IsBasedOn<TParaVorl>(ID, BID, [this](int32_t id) { return ParaParent(id); });
+    return IsBasedOn(ID, BID, [this](int32_t id) { return ParaParent(id); });
 }
 
 int32_t TDateiFormat::NeueParaVorlage(const QString& Name, int32_t ID, int32_t BO, const TAbsatz& Abs, bool forceBO)
 {
     if (nParaVorl() >= MaxParaVorl || Name.isEmpty())
         return 0;
+    // The cut name, as every lookup compares it: adding one long name twice
+    // must redefine, not make two templates that show the same name.
     for (size_t i = 0; i < ParaVorl.size(); ++i) {
-        if (ParaVorl[i].Name != Name)
+        if (ParaVorl[i].Name != CutName(Name))
             continue;
         ParaVorl[i].A = Abs;
         if (BO != UndefinedParent)
@@ -151,7 +108,7 @@ int32_t TDateiFormat::NeueParaVorlage(const QString& Name, int32_t ID, int32_t B
     TParaVorl vorl;
     vorl.ID = FreeID(ParaVorl, ID);
     vorl.A = Abs;
-    vorl.Name = Name.left(MaxNameLength);
+    vorl.Name = CutName(Name);
     vorl.BasedOn = BO;
     if (!forceBO && BO >= 0 && FindByID(ParaVorl, BO) == nullptr)
         vorl.BasedOn = 0;
@@ -166,21 +123,20 @@ int32_t NeueVorlage(std::vector<TVorl>& store, int32_t maxCount, TValue TVorl::*
 {
     if (int32_t(store.size()) >= maxCount || Name.isEmpty())
         return 0;
-    auto parentOf = [&store](int32_t id) { return StoreParent(store, id); };
     for (size_t i = 0; i < store.size(); ++i) {
-        if (store[i].Name != Name)
+        if (store[i].Name != CutName(Name))
             continue;
         store[i].*value = v;
         if (BO != UndefinedParent)
-            store[i].BasedOn = IsBasedOn<TVorl>(BO, store[i].ID, parentOf) ? 0 : BO;
+            store[i].BasedOn = StoreIsBasedOn(store, BO, store[i].ID) ? 0 : BO;
         return int32_t(i) + 1;
     }
     TVorl vorl;
     vorl.ID = FreeID(store, ID);
     vorl.*value = v;
-    vorl.Name = Name.left(MaxNameLength);
+    vorl.Name = CutName(Name);
     const bool parentExists = BO > 0 && FindByID(store, BO) != nullptr;
-    vorl.BasedOn = parentExists && !IsBasedOn<TVorl>(BO, vorl.ID, parentOf) ? BO : 0;
+    vorl.BasedOn = parentExists && !StoreIsBasedOn(store, BO, vorl.ID) ? BO : 0;
     return InsertSorted(store, std::move(vorl));
 }
 
@@ -203,14 +159,14 @@ void TDateiFormat::ResolvePendingParents()
         const int32_t id = childID;  // clang 14 cannot capture a structured binding
         auto it = std::find_if(FontVorl.begin(), FontVorl.end(), [id](const TFontVorl& v) { return v.ID == id; });
         if (it != FontVorl.end() && it->BasedOn == 0 && FindByID(FontVorl, parent) != nullptr &&
-            !IsBasedOn<TFontVorl>(parent, id, [this](int32_t x) { return StoreParent(FontVorl, x); }))
+            !StoreIsBasedOn(FontVorl, parent, id))
             it->BasedOn = parent;
     }
     for (const auto& [childID, parent] : FPendingMargParents) {
         const int32_t id = childID;  // clang 14 cannot capture a structured binding
         auto it = std::find_if(MargVorl.begin(), MargVorl.end(), [id](const TMargVorl& v) { return v.ID == id; });
         if (it != MargVorl.end() && it->BasedOn == 0 && FindByID(MargVorl, parent) != nullptr &&
-            !IsBasedOn<TMargVorl>(parent, id, [this](int32_t x) { return StoreParent(MargVorl, x); }))
+            !StoreIsBasedOn(MargVorl, parent, id))
             it->BasedOn = parent;
     }
     FPendingFontParents.clear();
@@ -268,38 +224,44 @@ void TDateiFormat::SortParaVorlAbst()
 // Font names of old texts stored their blanks as dots.
 QByteArray TDateiFormat::FontDelDots(QByteArray text) const
 {
+    return ::FontDelDots(Version, std::move(text));
+}
+
+// In a paragraph text every "|F" starts a font text.
+QByteArray TDateiFormat::ParaFontDelDots(QByteArray text) const
+{
     if (Version > DottedFontVersion)
         return text;
     for (qsizetype at = text.indexOf("|F"); at >= 0; at = text.indexOf("|F", at + 2))
-        for (qsizetype i = at + 2; i < text.size() && text[i] != '|'; ++i)
-            if (text[i] == '.')
-                text[i] = ' ';
+        text = text.left(at + 2) + ::FontDelDots(Version, text.mid(at + 2));
     return text;
 }
 
 void TDateiFormat::ParaTemplateFromString(uint32_t Vers, const QByteArray& text, int32_t& BasedOn, TAbsatz& Ab)
 {
     Ab.Undefine();
-    if (!DefaultParagraphFormat().isEmpty())
-        Ab.FromString(DefaultParagraphFormat(), true, this, nullptr);
+    Ab.FromString(DefaultParagraphFormat(), true, this, nullptr);
     TParaVorl vorl;
-    Ab.FromString(FontDelDots(text), true, this, &vorl);
+    Ab.FromString(ParaFontDelDots(text), true, this, &vorl);
     BasedOn = vorl.BasedOn;
     SwitchOffNewerAttributes(Vers, Ab);
 }
 
+// Character set 1 stood for "any" on the old platform; here 0 means that.
 void TDateiFormat::FontTemplateFromString(uint32_t, const QByteArray& text, int32_t& BasedOn, TSchrift& S)
 {
     S.Undefine();
     TFontVorl vorl;
-    S.FromString(text, this, &vorl, false);
+    S.FromString(FontDelDots(text), this, &vorl, false);
     BasedOn = vorl.BasedOn;
+    if (S.Charset == 1)
+        S.Charset = 0;
 }
 
 void TDateiFormat::MargTemplateFromString(uint32_t, const QByteArray& text, int32_t& BasedOn, TMargin& M)
 {
     M.Undefine();
     TMargVorl vorl;
-    M.FromString(text, &vorl, this);
+    M.FromString(FontDelDots(text), &vorl, this);
     BasedOn = vorl.BasedOn;
 }

@@ -37,6 +37,14 @@ QByteArray Markup(const QString& s)
     return StrToMarkup(s, true);
 }
 
+// The store's form of a text: marked up, as the defaults reader decodes
+// it, so "^", "{" and the like come back; its values hold no "|" fields,
+// so the bar needs no escape.
+QString StoreMarkup(const QString& s)
+{
+    return QString::fromUtf8(StrToMarkup(s, false));
+}
+
 // Marked-up text of at most MaxLongMarkup bytes, cut after a whole element.
 QByteArray LongMarkup(const QString& s)
 {
@@ -64,8 +72,8 @@ public:
     virtual bool IsStore() const = 0;
     virtual void Int(const char* key, int32_t value) = 0;
     virtual void Text(const QByteArray& key, const QByteArray& value) = 0;
-    // A quoted item: the form for the Format part, and the plain text the
-    // store keeps between two "@".
+    // A quoted item: its form for the Format part, and the form the store
+    // keeps between two "@".
     virtual void Quoted(const char* key, const QByteArray& value, const QString& plain) = 0;
     // A template key: prefix, the template's position in its store, rest.
     virtual void Template(const QByteArray& prefix, int32_t position, const QString& name, int32_t id,
@@ -97,9 +105,9 @@ public:
     {
         Settings().WriteString(StoreSection, QString::fromUtf8(key), QString::fromUtf8(value));
     }
-    void Quoted(const char* key, const QByteArray&, const QString& plain) override
+    void Quoted(const char* key, const QByteArray&, const QString& stored) override
     {
-        Settings().WriteString(StoreSection, key, '@' + plain.left(MaxQuoted) + '@');
+        Settings().WriteString(StoreSection, key, '@' + stored.left(MaxQuoted) + '@');
     }
     void Template(const QByteArray& prefix, int32_t position, const QString& name, int32_t id,
                   const QByteArray& value) override
@@ -166,8 +174,8 @@ private:
         Out.Int("SpaceBeforeText", F.Int0);
         Out.Int("SpaceTextNotes", F.Int1);
         Out.Int("SpaceNoteNote", F.Int2);
-        Out.Quoted("AdditionalPunctuation", Markup(F.InterpunktPlus), F.InterpunktPlus);
-        Out.Quoted("NotPunctuation", Markup(F.InterpunktMinus), F.InterpunktMinus);
+        Out.Quoted("AdditionalPunctuation", Markup(F.InterpunktPlus), StoreMarkup(F.InterpunktPlus));
+        Out.Quoted("NotPunctuation", Markup(F.InterpunktMinus), StoreMarkup(F.InterpunktMinus));
         Out.Int("UseOldCodes", F.UseOldCodes);
         Out.Int("QuotationMarks", F.QuotationMarks);
         Out.Int("LangPunctuation", F.PunctLang);
@@ -261,9 +269,9 @@ private:
         if (!P())
             return;
         Out.Text("LineNumbers", F.LineNumbers.ToString());
-        Out.Quoted("MarginSep", LongMarkup(F.MrgTrennung), F.MrgTrennung);
+        Out.Quoted("MarginSep", LongMarkup(F.MrgTrennung), StoreMarkup(F.MrgTrennung));
         Out.Int("MarginCtrl", F.ShiftMargins);
-        Out.Quoted("AfterChapter", LongMarkup(F.KapitelBeistrich), F.KapitelBeistrich);
+        Out.Quoted("AfterChapter", LongMarkup(F.KapitelBeistrich), StoreMarkup(F.KapitelBeistrich));
         Out.Text("PageNr", F.PageNr.ToString(&F));
         Out.Text("Hyphenation", F.Silbentrennung.ToString());
         if (D()) {
@@ -278,7 +286,7 @@ private:
             return;
         Out.Int("NavigationMode", F.NavigationMode);
         Out.Int("SecuritySigla", F.SiglaSecurity);
-        Out.Quoted("MssExc", Markup(F.SiglumMinus), F.SiglumMinus);
+        Out.Quoted("MssExc", Markup(F.SiglumMinus), StoreMarkup(F.SiglumMinus));
         Out.Quoted("MssExcFont", F.SiglumMinusFont, QString::fromUtf8(F.SiglumMinusFont));
         Out.Int("MssPresentWant", F.SiglumWantPresent);
         Out.Int("NotesSigla", F.SiglaAcceptInNotes);

@@ -507,7 +507,8 @@ TEST(TDateiFormatPart, LegacyItems)
     EXPECT_EQ(f.TxtFile->Ab.A[0].Einzug, 10);
     EXPECT_EQ(f.TxtFile->Ab.A[0].Waisenkontr, f.TxtFile->Ab.A[0].Witwenkontr);
     EXPECT_EQ(f.TxtFile->AnsichtModus, 0);  // the text's own WM comes after the mode
-    EXPECT_EQ(f.EndNotesOrder, "N1");
+    EXPECT_EQ(f.NotesOrder, "N1");  // the upgrade puts the end notes into the print order
+    EXPECT_EQ(f.EndNotesOrder, QByteArray());
     EXPECT_TRUE(f.UseOldCodes);
     EXPECT_EQ(f.TxtFile->Ab.A[1].Einzug, 77);
     EXPECT_EQ(f.UnknownFormats, QByteArray());
@@ -665,5 +666,9 @@ TEST(TDateiFormatPart, PartSettingsNotReadHereSurviveASave)
     }
     TFormatOwner again;
     ReadInto(*again.Format, text);
-    EXPECT_EQ(again.Format->AsString(7), text);
+    const QByteArray againText = again.Format->AsString(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(FormatValue(againText, c.key), FormatValue(text, c.key));
+    }
 }

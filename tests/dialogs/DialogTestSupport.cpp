@@ -1,0 +1,46 @@
+#include "DialogTestSupport.h"
+
+#include "document/TemplateFolder.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+
+void EnsureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test_dialogs";
+    static char* argv[] = {name, nullptr};
+    // Never freed: tearing Qt down after the tests' statics are gone
+    // crashes, and a static pointer keeps it reachable for the leak check.
+    static QApplication* app = new QApplication(argc, argv);
+    Q_UNUSED(app);
+}
+
+TDialogTest::TDialogTest()
+{
+    EnsureApplication();
+    QDir().mkpath(FTest.TempFolder() + QStringLiteral("/data"));
+    FTest.Context().SetDataFolder(FTest.TempFolder() + QStringLiteral("/data"));
+    FTest.Context().SetTempFolder(FTest.TempFolder() + QStringLiteral("/temp"));
+    QDir().mkpath(FTest.TempFolder() + QStringLiteral("/temp"));
+    FDocs = FTest.TempFolder() + QStringLiteral("/docs");
+    QDir().mkpath(FDocs);
+}
+
+QString TDialogTest::Templates() const
+{
+    return TemplateFolder::Path();
+}
+
+QString TDialogTest::WriteDocument(const QString& path, const QString& description) const
+{
+    QByteArray bytes = "\xEF\xBB\xBFQRX_10.04\x01\x01";
+    bytes += "{Format\\\\Version=100400\\Format}\r\n";
+    bytes += "{Description\\" + description.toUtf8() + "\\Description}\r\n";
+    bytes += "{Text\\{S\\\\S}\\Text}\r\n\x01";
+    WriteAll(path, bytes);
+    return path;
+}
