@@ -84,8 +84,7 @@ QByteArray CutSample()
 {
     QByteArray bytes = ReadAll(Sample);
     bytes.chop(1);
-    const qsizetype lastPart = bytes.lastIndexOf("\r\n{");
-    return bytes.left(lastPart + 2);
+    return bytes.left(bytes.lastIndexOf("\r\n{Apparatus1\\") + 2);
 }
 
 void Age(const QString& path, const QDateTime& changed)
@@ -100,7 +99,7 @@ void Age(const QString& path, const QDateTime& changed)
 TEST_F(CommandLine, DamagedZipFailsTheCheckAndIsNotImported)
 {
     const QString zip = FHome.path() + QStringLiteral("/Damaged.zip");
-    WriteAll(zip, QByteArray("PK\x03\x04\x14\x00\x00\x00 cut short", 26));
+    WriteAll(zip, QByteArray("PK\x03\x04\x14\x00\x00\x00 cut short", 18));
     const TRun run = RunProgram({QStringLiteral("--check"), zip}, FHome.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("File format is invalid."))) << run.err.toStdString();

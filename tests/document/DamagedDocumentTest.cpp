@@ -24,26 +24,6 @@
 
 namespace {
 
-// Answers the save dialog with FAnswer and counts it.
-class TCountingDateiShell : public TDateiShell {
-public:
-    QString SaveDialog(const QString& proposed, const QString&) override
-    {
-        FProposed << proposed;
-        return FAnswer;
-    }
-    QStringList FProposed;
-    QString FAnswer;
-};
-
-TCountingDateiShell& UseShell()
-{
-    auto shell = std::make_unique<TCountingDateiShell>();
-    TCountingDateiShell& ref = *shell;
-    SetDateiShell(std::move(shell));
-    return ref;
-}
-
 QStringList FilesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -105,7 +85,7 @@ TEST(DamagedDocument, TextContainerCutAtAPartBoundaryOpensWithAWarningAndIsNotOv
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
-        TCountingDateiShell& shell = UseShell();
+        TRecordingDateiShell& shell = UseShell();
         const QString path = t.Write("Doc.qrx", c.bytes);
         TDatei* D = TDatei::Open(path, nullptr, false);
         ASSERT_EQ(t.UI().FBoxes.size(), 1u) << t.Boxes().toStdString();

@@ -20,31 +20,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-class TCountingDateiShell : public TDateiShell {
-public:
-    QString SaveDialog(const QString& proposed, const QString&) override
-    {
-        FProposed << proposed;
-        return FAnswer;
-    }
-    QStringList FProposed;
-    QString FAnswer;
-};
-
-TCountingDateiShell& UseShell()
-{
-    auto shell = std::make_unique<TCountingDateiShell>();
-    TCountingDateiShell& ref = *shell;
-    SetDateiShell(std::move(shell));
-    return ref;
-}
 
 void Edit(TDatei& D, const char* text)
 {
@@ -125,7 +105,7 @@ private:
 TEST(TDateiSave, DocumentStaysReadOnlyWhenAnotherProcessTakesTheNewFileFirst)
 {
     TDocumentTest t;
-    TCountingDateiShell& shell = UseShell();
+    TRecordingDateiShell& shell = UseShell();
     const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
     TDatei* D = TDatei::Open(path, nullptr, false);
     ASSERT_FALSE(D->IsReadOnly());
@@ -150,7 +130,7 @@ TEST(TDateiSave, FailedExchangeIsReportedWithTheSystemsReasonBeforeSaveAs)
     for (int failAt = 1;; ++failAt) {
         SCOPED_TRACE(failAt);
         TDocumentTest t;
-        TCountingDateiShell& shell = UseShell();
+        TRecordingDateiShell& shell = UseShell();
         const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
         TDatei* D = TDatei::Open(path, nullptr, false);
         Edit(*D, "x");
@@ -220,24 +200,8 @@ TEST(TDateiSave, SaveAfterKilledSavesLeavesNoTemporaryFile)
 {
     TDocumentTest t;
     const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
-    for (int round = 0; round < 6; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                TDatei* D = TDatei::Open(path, nullptr, false);
-                for (;;) {
-                    Edit(*D, "x");
-                    D->SaveToFile(false);
-                }
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        ::usleep(useconds_t(3000 + round * 7000));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
+    for (int round = 0; round < 6; ++round)
+        KillSavingProcessAfter(path, 3000 + round * 7000);
     t.Test().Clock().FNow = QDateTime::currentDateTime().addSecs(300);
     TDatei* D = TDatei::Open(path, nullptr, false);
     Edit(*D, "y");
