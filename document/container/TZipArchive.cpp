@@ -50,6 +50,15 @@ private:
     zip_file_t* FFile;
 };
 
+QString OpenErrorText(int code)
+{
+    zip_error_t zipError;
+    zip_error_init_with_code(&zipError, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&zipError));
+    zip_error_fini(&zipError);
+    return text;
+}
+
 // What is wrong with the entries an archive lists, empty when nothing:
 // a name listed twice would let the archive hold two versions of one part,
 // and compressed sizes beyond the file cannot be.
@@ -97,10 +106,7 @@ std::unique_ptr<TZipArchive> TZipArchive::Open(const QString& path, TMode mode, 
     int code = 0;
     zip* archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!archive) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        error = QString::fromUtf8(zip_error_strerror(&zipError));
-        zip_error_fini(&zipError);
+        error = OpenErrorText(code);
         return nullptr;
     }
     return std::unique_ptr<TZipArchive>(new TZipArchive(archive, path, mode));
@@ -118,10 +124,7 @@ bool TZipArchive::IsSound(const QString& path, QString* reason)
         int code = 0;
         zip* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
         if (!archive) {
-            zip_error_t zipError;
-            zip_error_init_with_code(&zipError, code);
-            why = QString::fromUtf8(zip_error_strerror(&zipError));
-            zip_error_fini(&zipError);
+            why = OpenErrorText(code);
         } else {
             why = EntriesFault(archive, fileSize);
             zip_discard(archive);
