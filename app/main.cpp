@@ -5,6 +5,7 @@
 // program's two-character batch switches ("-O", "-P" ...) keep their
 // meaning and are refused here, as their roads are not part of this build.
 #include "app/ProgramInfo.h"
+#include "core/files/TempFiles.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/TDateien.h"
@@ -15,6 +16,7 @@
 #include "document/text/TTxtFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
+#include "platform/TInstanceMarker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -112,6 +114,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     TAppContext context;
+    // Temporary names are drawn from the random source: unseeded, every run
+    // would draw the same ones, for anyone to take first.
+    context.Random().Randomize();
+    // Files older than a day that a crashed run left in the temporary
+    // folder go, unless another instance runs: its stores may be as old.
+    const auto instance = TInstanceMarker::Enter(GetTempFolder(), [] { DeleteOldTempFiles(); });
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.isEmpty() || arguments.contains(QStringLiteral("--version"))) {
         std::printf("%s\n%s", qPrintable(ProgramVersion()), qPrintable(ProgramCapabilities()));

@@ -1,6 +1,7 @@
 #include "document/ImportDetection.h"
 
 #include "document/container/TQRXMainFile.h"
+#include "document/container/TZipArchive.h"
 #include "platform/TAppContext.h"
 
 #include <QByteArray>
@@ -58,7 +59,10 @@ int32_t KindOfForeignFile(const QByteArray& start, const QString& ext)
 }  // namespace
 
 // The extension compares with letter case counting: an empty "x.QRX" is
-// imported as text, an empty "x.qrx" opened as a new document.
+// imported as text, an empty "x.qrx" opened as a new document. A file that
+// begins like a zip archive but is no sound one is a damaged container:
+// opening reports it, where an import would make a document of its bytes.
+// Word documents keep their own road, which reports their damage.
 int32_t DetectImportKind(const QString& FN)
 {
     if (TQRXMainFile::IsValid(FN))
@@ -67,6 +71,8 @@ int32_t DetectImportKind(const QString& FN)
     if (!ReadStart(FN, start))
         return ImportKind::Unreadable;
     const QString ext = QFileInfo(FN).suffix();
+    if (ext != QLatin1String("docx") && TZipArchive::HasZipSignature(FN) && !TZipArchive::IsSound(FN))
+        return ImportKind::Document;
     if (Within(start, "QRX_", 10) || Within(start, "{Format\\Version=", 50) ||
         (start.isEmpty() && ext == QLatin1String("qrx")))
         return ImportKind::Document;

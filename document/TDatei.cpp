@@ -17,6 +17,7 @@
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/ModalCounts.h"
 #include "platform/TAppContext.h"
@@ -72,6 +73,23 @@ void ReportInvalid(const QString& detail)
     TAppContext::Current().UI().MessageBox(text, LoadStr(19), MsgBox::Ok | MsgBox::IconError);
 }
 
+// A file operation failed (a full disk, a folder without rights): the
+// system's reason, not a verdict on the document.
+void ReportFileError(const EFileError& e)
+{
+    TAppContext::Current().UI().MessageBox(FileErrorText(e), LoadStr(19), MsgBox::Ok | MsgBox::IconError);
+}
+
+// A file cut at a part boundary reads without a fault of its own, its
+// missing parts as empty; saved in place it would pass for complete.
+void ReportCutShort()
+{
+    TAppContext::Current().UI().MessageBox(
+        LoadStr(20) + QStringLiteral("\n\nThe file is incomplete: it ends before its end mark, and parts after the "
+                                     "last complete one may be missing. Save it under another name."),
+        LoadStr(19), MsgBox::Ok | MsgBox::IconWarning);
+}
+
 // Items that could not be read were skipped so that the rest of the
 // document opens; the user learns once which they were.
 void ReportSkippedItems(const QStringList& items)
@@ -105,6 +123,11 @@ TDatei* TDatei::Construct(const std::function<void(TDatei&)>& build)
     } catch (const ESilentAbort&) {
         D->DeleteNewContainerFile();
         throw;
+    } catch (const EFileError& e) {
+        D->DeleteNewContainerFile();
+        D.reset();
+        ReportFileError(e);
+        throw ESilentAbort();
     } catch (const std::exception& e) {
         D->DeleteNewContainerFile();
         D.reset();
@@ -136,11 +159,7 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
     if (QFileInfo(AName).isFile()) {
         FLock = TFileLock::Acquire(AName);
         FReadOnly = FLock == nullptr;
-        try {
-            MainFile = TQRXMainFile::GetPhysical(AName, true);
-        } catch (const EDamagedData&) {
-            MainFile.reset();
-        }
+        MainFile = TQRXMainFile::GetPhysical(AName, true);  // a damaged archive is reported as such
     }
     if (!MainFile) {
         ResMessageBox(88, 19, MsgBox::Ok | MsgBox::IconError);
@@ -149,6 +168,10 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
     if (!Initialisieren(AAuf, RequiredBy)) {
         MainFile.reset();
         throw ESilentAbort();
+    }
+    if (MainFile->IsCutShort()) {
+        FCutShort = true;
+        ReportCutShort();
     }
     if (AAuf && !IsAutoBackup)
         AddToRecentFiles(AName);

@@ -171,5 +171,6 @@ private:
     std::vector<TChangeWord> FChangeWords;
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
     bool FReadOnly = false;              // opened without the lock: saved only under another name
+    bool FCutShort = false;              // its file lacks the end byte: saved first through Save As
     std::vector<bool> FTemporaryApparatus;  // by apparatus number - 1
 };

@@ -7,6 +7,7 @@
 #include "core/files/TempFiles.h"
 #include "core/tables/VersionText.h"
 #include "document/container/SafeFileExchange.h"
+#include "document/container/SaveLeftovers.h"
 #include "document/format/TDateiFormat.h"
 #include "document/TDateiShell.h"
 #include "document/TDocUndos.h"
@@ -20,6 +21,7 @@
 #include "document/text/TNotFile.h"
 #include "document/text/TQRXObjRef.h"
 #include "document/text/TTxtFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TFileLock.h"
@@ -130,7 +132,7 @@ int32_t EntryFrom(TDCFile& part, int32_t from, int32_t W, TAppEintrag& entry)
 bool TDatei::M_Save()
 {
     KeepTemporaryApparatus();
-    bool ToSaveAs = FNeueDatei || IsBackupFile() || IsReadOnly();
+    bool ToSaveAs = FNeueDatei || IsBackupFile() || IsReadOnly() || FCutShort;
     AskVersion(ToSaveAs);
     if (ToSaveAs)
         return M_SaveAs(QString(), true);
@@ -247,8 +249,11 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     const QString file = linked.isEmpty() ? target : linked;
     QString temp;
     std::unique_ptr<TQRXMainFileText> C;
+    std::unique_ptr<TFileLock> holding;  // tells other saves this file is no leftover
     try {
+        RemoveSaveLeftovers(QFileInfo(file).absolutePath(), file);
         temp = NewTempFileNameIn(QFileInfo(file).absolutePath());
+        holding = TFileLock::Acquire(temp);
         C = TQRXMainFileText::CreatePhysical(temp, false);
     } catch (const EQrxError&) {
         if (!temp.isEmpty())
@@ -272,7 +277,10 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
             ExchangeSavedFile(temp, file, keepBackup ? BackupFileName(file) : QString());
             saved = true;
         }
-    } catch (const EFileError&) {
+    } catch (const EFileError& e) {
+        // Shown before the Save As that M_Save falls back to, so the user
+        // learns why the document was not written in place.
+        ResFmtMessageBox(245, 244, {FileErrorText(e)}, MsgBox::Ok | MsgBox::IconError);
         saved = false;
     } catch (...) {
         IsAutoBackup = wasCopy;
@@ -287,8 +295,12 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         return false;
     }
     TakeSavedFile(std::move(C), target);
+    // Another instance may take the new file first: without the lock the
+    // document stays read-only, so that only one of them can save it.
+    holding.reset();
     FLock = TFileLock::Acquire(target);
-    FReadOnly = false;
+    FReadOnly = FLock == nullptr;
+    FCutShort = false;
     if (Undos && !Settings().ReadBool(QStringLiteral("Preferences"), QStringLiteral("UndoAfterSave"), true))
         Undos->Clear();
     FNeueDatei = false;

@@ -20,6 +20,8 @@ corpus="$build/corpus"
 mkdir -p "$build/findings" "$corpus"/{container,deflate64,format,document}
 cp -n "$root"/tests/data/container/*.qrx "$root"/tests/data/container/corrupt/* "$corpus/container/"
 cp -n "$root"/tests/data/document/*.qrx "$corpus/document/"
+# Damaged files are documents to open as well: reported, never imported.
+cp -n "$root"/tests/data/container/corrupt/* "$corpus/document/"
 cp -n "$root/samples/Sample.qrx" "$corpus/document/sample.qrx"
 cp -n "$root/samples/handwritten/Sample.qrx" "$corpus/document/handwritten-sample.qrx"
 # Format seeds: the Format, Sigla and Fonts parts of the documents above, one
@@ -37,6 +39,13 @@ PY
 done
 tr '\n' '\\' < "$root/tests/data/document/format-two-notes.txt" > "$corpus/format/format-two-notes.txt"
 
+# The caps of a run follow the bound opening must keep: no input makes it
+# use more than 1 GiB or 60 s. A single allocation beyond 1 GiB is a finding
+# at once; the resident limit leaves room for the sanitizers' own memory.
+malloc_limit_mb=1024
+rss_limit_mb=2048
+timeout_seconds=60
+
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
@@ -48,7 +57,8 @@ for target in "${targets[@]}"; do
         DocumentFuzz) seeds="$corpus/document" ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout_seconds" \
+        -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" \
         -artifact_prefix="$build/findings/$target-" "$seeds" || status=$?
 done
 exit $status

@@ -42,10 +42,11 @@ bool StartsWithin(const QByteArray& bytes, const QByteArray& tag, int32_t lastSt
 // "QRX_" or "{".
 std::unique_ptr<TQRXMainFile> TQRXMainFile::GetPhysical(const QString& AName, bool AReadOnly)
 {
-    if (TZipArchive::IsSound(AName))
+    QString reason;
+    if (TZipArchive::IsSound(AName, &reason))
         return TQRXMainFileZip::CreatePhysical(AName, AReadOnly);
     if (TZipArchive::HasZipSignature(AName))
-        throw EDamagedData("damaged zip archive " + AName.toStdString());
+        throw EDamagedData("damaged zip archive: " + reason.toStdString());
     return TQRXMainFileText::CreatePhysical(AName, AReadOnly);
 }
 

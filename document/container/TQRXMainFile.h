@@ -25,6 +25,19 @@ struct TMarkedUpPart {
     std::function<void()> VersionUpdate;
 };
 
+// The parts read as one text (Format, Description, Fonts, Sigla, OLE, the
+// settings parts) hold settings and lists that stay far below this in any
+// real document. A larger one is damage, refused before it is read, so that
+// a small file cannot make opening hold gigabytes in memory. The marked-up
+// parts go to their stores on disk piece by piece and have no such cap.
+namespace PartLimits {
+constexpr int64_t MaxTextPartBytes = int64_t(8) << 20;  // 8 MiB
+}  // namespace PartLimits
+
+// Raises EDamagedData naming part C when it holds more bytes than a part
+// read as one text may.
+void CheckTextPartSize(const QByteArray& C, int64_t bytes);
+
 // Shows the progress of a long conversion in percent; -1 hides it.
 using TStatusGauge = std::function<void(int32_t percent)>;
 
@@ -74,6 +87,9 @@ public:
     // (see the containers for when it stays empty); the caller deletes it.
     virtual void GetBinary(QString& F) = 0;
     virtual void WriteBinary(const QString& F) = 0;
+    // The file lost its tail: whole parts may be missing without a trace
+    // in the parts that are there.
+    virtual bool IsCutShort() { return false; }
     // A converted copy when the parts are not UTF-8, else null.
     virtual std::unique_ptr<TQRXMainFile> ToUTF8(const TStatusGauge& statusGauge) { return nullptr; }
 

@@ -4,6 +4,7 @@
 #include "core/files/TempFiles.h"
 #include "core/tables/VersionText.h"
 #include "document/text/TQRXFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 
@@ -14,17 +15,13 @@
 namespace {
 
 constexpr char Bom[] = "\xEF\xBB\xBF";
+constexpr uint8_t EndByte = 0x01;             // written last by CheckSaved
 constexpr int32_t ObjectTagBytes = 5;         // "{ZIP\" and "{BIN\"
 constexpr int32_t LegacyObjectSkip = 2;       // raw object data starts two bytes after "{BIN\"
 constexpr int32_t ConvertBlock = 65536;       // bytes converted per read
 constexpr int32_t EscapeLookahead = 12;       // two escapes of six bytes
 constexpr int32_t GaugeFromBytes = 15000;     // shorter conversions show no progress
 constexpr int32_t GaugeStepBytes = 500;
-
-QString SystemErrorText(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
 
 void RemoveFile(const QString& path)
 {
@@ -217,7 +214,8 @@ bool TQRXMainFileText::Rename(const QString& Name)
 // failed write of the save, not only the last, fails it.
 bool TQRXMainFileText::CheckSaved()
 {
-    Put("\x01", 1);
+    const char end = char(EndByte);
+    Put(&end, 1);
     if (FWriteError == 0 && !MF->FlushFile())
         NoteFailure(errno);
     if (FWriteError == 0)
@@ -329,6 +327,7 @@ QByteArray TQRXMainFileText::ReadPart(const QByteArray& C)
     const auto place = Index().Find(C);
     if (!place || place->ContentEnd <= place->ContentStart)
         return QByteArray();
+    CheckTextPartSize(C, place->ContentEnd - place->ContentStart);
     return MF->GetAnsiString(place->ContentStart, place->ContentEnd - 1);
 }
 
@@ -435,6 +434,18 @@ void TQRXMainFileText::GetBinary(QString& F)
         F.clear();
         throw EFileError("cannot copy the object data", EIO);
     }
+}
+
+// Files older than the header, or without the BOM, are not judged: their
+// writers' endings are not known. The header's own closing 01 is no end
+// byte.
+bool TQRXMainFileText::IsCutShort()
+{
+    if (MF->Virt() || MF->GetAnsiString(0, 6) != QByteArray(Bom) + "QRX_")
+        return false;
+    const TTextPartIndex& index = Index();
+    const int32_t length = MF->PosLast();
+    return !index.HeaderComplete() || length <= index.HeaderEnd() || MF->GetChar(length - 1) != EndByte;
 }
 
 // ---- conversion of pre-UTF-8 files ----

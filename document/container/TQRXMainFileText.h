@@ -66,6 +66,9 @@ public:
     void GetBinary(QString& F) override;
     void WriteBinary(const QString& F) override;
     std::unique_ptr<TQRXMainFile> ToUTF8(const TStatusGauge& statusGauge) override;
+    // A file of this program's own form (BOM and header) whose last byte
+    // is not the end byte that CheckSaved writes after everything else.
+    bool IsCutShort() override;
 
     int32_t WriteError() const { return FWriteError; }  // errno of the first failed write, 0 none
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -48,6 +49,16 @@ TByteSink StoreSink(TFile& store)
         if (result < 0)
             throw EFileError("cannot write a zip entry into its store", -result);
     };
+}
+
+// All entries of one archive together may give as much as one stream, or
+// more for an archive large enough to hold it: pictures barely pack. So a
+// small file cannot fill the disk through many entries either.
+constexpr int64_t ArchiveRatio = 8;
+
+int64_t ArchiveBudget(const QString& path)
+{
+    return std::max<int64_t>(InflateLimits::MaxOutputBytes, int64_t(QFileInfo(path).size()) * ArchiveRatio);
 }
 
 bool HasFraming(TFile& store)
@@ -282,13 +293,34 @@ void TQRXMainFileZip::WriteBinary(const QString& F)
 
 // ---- reading ----
 
+// Every entry read counts against the archive's budget, checked against
+// the stated size before and the bytes as they come.
+void TQRXMainFileZip::Extract(int64_t index, const TByteSink& sink)
+{
+    if (FBudget < 0)
+        FBudget = ArchiveBudget(FPathName);
+    const int64_t stated = Archive().EntrySize(index);
+    if (stated > FBudget - FInflated)
+        throw EDamagedData("the entries of " + FPathName.toStdString() + " inflate beyond the limit");
+    Archive().Extract(index, [this, &sink](const uint8_t* bytes, size_t count) {
+        FInflated += int64_t(count);
+        if (FInflated > FBudget)
+            throw EDamagedData("the entries of " + FPathName.toStdString() + " inflate beyond the limit");
+        sink(bytes, count);
+    });
+}
+
+// The stated size is checked before a byte is inflated; the archive checks
+// that the entry gives no more than it states.
 QByteArray TQRXMainFileZip::ReadPart(const QByteArray& C)
 {
     const int64_t index = Locate(EntryName(C));
     if (index < 0)
         return QByteArray();
+    CheckTextPartSize(C, Archive().EntrySize(index));
     QByteArray bytes;
-    Archive().Extract(index, [&bytes](const uint8_t* data, size_t count) {
+    Extract(index, [&bytes, &C](const uint8_t* data, size_t count) {
+        CheckTextPartSize(C, bytes.size() + qsizetype(count));
         bytes.append(reinterpret_cast<const char*>(data), qsizetype(count));
     });
     return bytes;
@@ -308,7 +340,7 @@ bool TQRXMainFileZip::ReadInto(const QByteArray& C, TFile& F, bool& Err, bool fr
         CheckFreeSpace(QFileInfo(F.PathName()).absolutePath(), Archive().EntrySize(index));
     F.Rewrite();
     try {
-        Archive().Extract(index, StoreSink(F));
+        Extract(index, StoreSink(F));
     } catch (const EDamagedData&) {
         F.Rewrite();
         Err = true;
@@ -355,7 +387,7 @@ void TQRXMainFileZip::GetBinary(QString& F)
     try {
         CheckFreeSpace(QFileInfo(F).absolutePath(), Archive().EntrySize(index));
         std::unique_ptr<TFile> target = TFile::CreatePhysical(F);
-        Archive().Extract(index, StoreSink(*target));
+        Extract(index, StoreSink(*target));
         if (!target->FlushFile())
             throw EFileError("cannot write the object data", errno ? errno : EIO);
     } catch (...) {

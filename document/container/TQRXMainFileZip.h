@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/Deflate64.h"
 #include "document/container/TQRXMainFile.h"
 
 #include <vector>
@@ -66,6 +67,7 @@ private:
     QString NewStagingFile();  // deleted after the commit
     void AddStaged(const QByteArray& entry, const QString& staged);
     bool ReadInto(const QByteArray& C, TFile& F, bool& Err, bool framed);
+    void Extract(int64_t index, const TByteSink& sink);
 
     std::unique_ptr<TZipArchive> MF;  // owned; null between a commit and the next use
     QString FPathName;
@@ -73,4 +75,6 @@ private:
     bool FReadOnly = false;
     std::vector<QString> FStaged;  // staging files, deleted after the commit
     QString FWriteError;           // the first failed write, empty when none
+    int64_t FBudget = -1;          // bytes all entries read may inflate to; -1 until the first read
+    int64_t FInflated = 0;         // bytes inflated so far
 };

@@ -76,8 +76,10 @@ bool IsNameByte(int byte)
 
 // The header is BOM, "QRX_", version, 01, stamp, 01; older files lack the
 // BOM or the whole header. A header cut short ends where its marker does.
-int32_t HeaderEnd(TForwardReader& reader)
+// complete tells whether both separators were found.
+int32_t FindHeaderEnd(TForwardReader& reader, bool& complete)
 {
+    complete = false;
     int32_t pos = reader.BytesAt(0, "\xEF\xBB\xBF") ? 3 : 0;
     if (!reader.BytesAt(pos, "QRX_"))
         return pos;
@@ -86,6 +88,7 @@ int32_t HeaderEnd(TForwardReader& reader)
     if (versionEnd < 0)
         return pos;
     const int32_t stampEnd = reader.Find(versionEnd + 1, "\x01", versionEnd + 1 + MaxStampLength);
+    complete = stampEnd >= 0;
     return stampEnd < 0 ? versionEnd + 1 : stampEnd + 1;
 }
 
@@ -109,7 +112,8 @@ void TTextPartIndex::Build(TFile& store)
     FObjectTag = -1;
     FObjectIsZip = false;
     TForwardReader reader(store);
-    for (int32_t pos = HeaderEnd(reader);;) {
+    FHeaderEnd = FindHeaderEnd(reader, FHeaderComplete);
+    for (int32_t pos = FHeaderEnd;;) {
         const int32_t brace = reader.Find(pos, "{");
         if (brace < 0)
             return;

@@ -31,11 +31,16 @@ public:
     // early: an absent name may be hidden in what was not indexed.
     bool Damaged() const { return FDamaged; }
     int32_t ObjectTag() const { return FObjectTag; }  // "{" of "{ZIP\" or "{BIN\", or -1
+    // The header "QRX_" version 01 stamp 01 is there whole (after the BOM).
+    bool HeaderComplete() const { return FHeaderComplete; }
+    int32_t HeaderEnd() const { return FHeaderEnd; }  // first byte after the header or what is there of it
     bool ObjectIsZip() const { return FObjectIsZip; }
 
 private:
     QHash<QByteArray, TPlace> FParts;
     bool FDamaged = false;
+    int32_t FHeaderEnd = 0;
+    bool FHeaderComplete = false;
     int32_t FObjectTag = -1;
     bool FObjectIsZip = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/TAppContext.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -49,6 +50,36 @@ private:
     zip_file_t* FFile;
 };
 
+QString OpenErrorText(int code)
+{
+    zip_error_t zipError;
+    zip_error_init_with_code(&zipError, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&zipError));
+    zip_error_fini(&zipError);
+    return text;
+}
+
+// What is wrong with the entries an archive lists, empty when nothing:
+// a name listed twice would let the archive hold two versions of one part,
+// and compressed sizes beyond the file cannot be.
+QString EntriesFault(zip* archive, qint64 fileSize)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QSet<QByteArray> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) != 0)
+            return QStringLiteral("entry %1 cannot be read: %2").arg(i).arg(QString::fromUtf8(zip_strerror(archive)));
+        const QByteArray name = (stat.valid & ZIP_STAT_NAME) ? QByteArray(stat.name) : QByteArray();
+        if (!name.isEmpty() && names.contains(name))
+            return QStringLiteral("the entry name %1 occurs twice").arg(QString::fromUtf8(name));
+        names.insert(name);
+        if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > zip_uint64_t(fileSize))
+            return QStringLiteral("the entry %1 states more bytes than the file holds").arg(QString::fromUtf8(name));
+    }
+    return QString();
+}
+
 }  // namespace
 
 const QByteArray TZipArchive::EmptyArchive = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
@@ -75,10 +106,7 @@ std::unique_ptr<TZipArchive> TZipArchive::Open(const QString& path, TMode mode, 
     int code = 0;
     zip* archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!archive) {
-        zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        error = QString::fromUtf8(zip_error_strerror(&zipError));
-        zip_error_fini(&zipError);
+        error = OpenErrorText(code);
         return nullptr;
     }
     return std::unique_ptr<TZipArchive>(new TZipArchive(archive, path, mode));
@@ -86,16 +114,25 @@ std::unique_ptr<TZipArchive> TZipArchive::Open(const QString& path, TMode mode, 
 
 // libzip takes an empty file for an empty archive; an empty file is a new
 // text container here, so it is no archive.
-bool TZipArchive::IsSound(const QString& path)
+bool TZipArchive::IsSound(const QString& path, QString* reason)
 {
-    if (QFile(path).size() < EndRecordBytes)
-        return false;
-    int code = 0;
-    zip* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive)
-        return false;
-    zip_discard(archive);
-    return true;
+    QString why;
+    const qint64 fileSize = QFile(path).size();
+    if (fileSize < EndRecordBytes) {
+        why = QStringLiteral("shorter than an end record");
+    } else {
+        int code = 0;
+        zip* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!archive) {
+            why = OpenErrorText(code);
+        } else {
+            why = EntriesFault(archive, fileSize);
+            zip_discard(archive);
+        }
+    }
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
 }
 
 bool TZipArchive::HasZipSignature(const QString& path)

@@ -24,8 +24,10 @@ public:
     // Null with the library's error text when the archive cannot be opened.
     static std::unique_ptr<TZipArchive> Open(const QString& path, TMode mode, QString& error);
     // Whether the file is a sound zip archive: an end record, a central
-    // directory that agrees with the entries. An empty file is none.
-    static bool IsSound(const QString& path);
+    // directory that agrees with the entries, each entry name once, no
+    // entry stating more compressed bytes than the file holds. An empty
+    // file is none. reason receives what is wrong.
+    static bool IsSound(const QString& path, QString* reason = nullptr);
     // Whether the file begins like a zip archive.
     static bool HasZipSignature(const QString& path);
 

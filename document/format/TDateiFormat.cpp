@@ -8,6 +8,7 @@
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
+#include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
@@ -76,10 +77,20 @@ TDateiFormat::TDateiFormat(TDateiFormatOwner* ADatei, bool AWithFiles)
 {
     InterpunktPlus = QStringLiteral("|");
     InterpunktMinus = QString::fromUtf16(u"^-\u0374\u0375\u0384\u1FBD\u1FBF\u200C");
-    CreateParts();
+    try {
+        CreateParts();
+    } catch (...) {
+        FreeAllParts();  // no destructor runs: the stores made so far go here
+        throw;
+    }
 }
 
 TDateiFormat::~TDateiFormat()
+{
+    FreeAllParts();
+}
+
+void TDateiFormat::FreeAllParts()
 {
     FreeParts(ANot, 0);
     FreeParts(AApp, 0);
@@ -100,8 +111,13 @@ std::unique_ptr<TDCFile> TDateiFormat::NewPart(char kind, int32_t nr)
     case 'N': part = WithFiles ? TNotFile::CreatePhysical(D, QString(), false, nr) : TNotFile::CreateVirtual(D, nr); break;
     default: part = WithFiles ? TAppFile::CreatePhysical(D, QString(), false, nr) : TAppFile::CreateVirtual(D, nr); break;
     }
-    if (WithFiles)
-        LeererText(*part);
+    if (WithFiles) {
+        const int32_t result = part->Append(PartMarkup::EmptyPart, int32_t(sizeof PartMarkup::EmptyPart) - 1);
+        if (result < 0) {
+            FreePart(std::move(part));
+            throw EFileError("cannot write a part store", -result);
+        }
+    }
     return part;
 }
 

@@ -391,6 +391,7 @@ public:
 private:
     std::unique_ptr<TDCFile> NewPart(char kind, int32_t nr);
     void CreateParts();
+    void FreeAllParts();
     void TellNotesTheApparatusCount();
     template <class TPart>
     void ResizeParts(std::vector<std::unique_ptr<TPart>>& parts, char kind, int32_t kindBase, int32_t N,

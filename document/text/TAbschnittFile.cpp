@@ -8,6 +8,7 @@ namespace {
 constexpr const char* SectionOpening = "{S\\";
 constexpr const char* SectionEnd = "\\S}";
 constexpr const char* DefaultSectionTag = "{S\\\\S}";
+constexpr int32_t TrailBytes = 3;  // the framing 01 01 01 after the text
 
 // The text with every section tag taken out.
 QByteArray WithoutSectionTags(QByteArray s)
@@ -163,8 +164,24 @@ void TAbschnittFile::MoveTextBeforeSectionTags()
     }
 }
 
+// A text written elsewhere, damaged or imported may end without its
+// paragraph end; the end goes after the last byte (a lone CR is completed),
+// so that the tag placed before it cannot land inside the last word, a
+// multi-byte character or a closing tag.
+void TAbschnittFile::EnsureFinalParagraphEnd()
+{
+    const int32_t end = PosLast() - TrailBytes;  // one past the last text byte
+    if (end >= 3 && GetChar(end - 2) == '\r' && GetChar(end - 1) == '\n')
+        return;
+    if (end >= 2 && GetChar(end - 1) == '\r')
+        Insert(end - 1, end, "\n");
+    else
+        Insert(end - 1, end, "\r\n");
+}
+
 void TAbschnittFile::EnsureFinalSection()
 {
+    EnsureFinalParagraphEnd();
     const int32_t from = TMarkupWalker(*this).Pos2LeftPos(PosLast() - 5);
     if (Search(from, SectionOpening) < 0)
         Insert(from - 1, from, DefaultSectionTag);

@@ -36,5 +36,6 @@ private:
 
     void DropDoubleSectionTags();
     void MoveTextBeforeSectionTags();
+    void EnsureFinalParagraphEnd();
     void EnsureFinalSection();
 };

@@ -60,11 +60,11 @@ std::unique_ptr<TFile> TFile::CreateVirtual(const char* PC, int32_t lPC)
 
 TFile::TFile(TPhysicalStore, const QString& AName, bool AReadOnly) : FInput(1), FReadonly(AReadOnly)
 {
-    try {
-        FPathName = AName.isEmpty() ? NewTempFileName() : AName;
-    } catch (const EFileError&) {
-        FailToOpen();
+    if (AName.isEmpty()) {
+        OpenTemporary();
+        return;
     }
+    FPathName = AName;
     FHandle = Files().Open(FPathName, (AReadOnly ? O_RDONLY : O_RDWR) | O_CREAT, 0644);
     if (FHandle == -1)
         FailToOpen();
@@ -74,6 +74,21 @@ TFile::TFile(TPhysicalStore, const QString& AName, bool AReadOnly) : FInput(1), 
         FailToOpen();
     }
     FPosLast = int32_t(size);
+    FLastFlushTick = Ticks();
+}
+
+// A temporary store failing is no fault of any document (a full disk, a
+// temporary folder without rights): its system reason goes up, and the
+// file named for it goes.
+void TFile::OpenTemporary()
+{
+    FPathName = NewTempFileName();
+    FHandle = Files().Open(FPathName, O_RDWR, 0644);
+    if (FHandle == -1) {
+        const int error = errno;
+        Files().Unlink(FPathName);
+        throw EFileError("cannot open the temporary file " + FPathName.toStdString(), error);
+    }
     FLastFlushTick = Ticks();
 }
 

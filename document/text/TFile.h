@@ -33,8 +33,9 @@ public:
     };
 
     // A store over the file name, created when missing; a null name makes a
-    // new temporary file. When the file cannot be opened the user is told
-    // (string 88) and ESilentAbort is thrown.
+    // new temporary file. When the named file cannot be opened the user is
+    // told (string 88) and ESilentAbort is thrown; a temporary one that
+    // cannot be made raises EFileError with the system's reason.
     static std::unique_ptr<TFile> CreatePhysical(const QString& AName = QString(), bool AReadOnly = false);
     // A store in memory holding lPC bytes of PC (lPC < 0: up to the first
     // zero byte; PC null: empty).
@@ -134,6 +135,7 @@ private:
     static TFileOps& Files();
     static uint32_t Ticks();
 
+    void OpenTemporary();
     bool Reopen();
     bool ReadText(int32_t pos, int32_t count, char* dest);
     bool ReadFile(int32_t physical, int32_t count, char* dest);

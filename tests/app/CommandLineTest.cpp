@@ -1,5 +1,8 @@
+#include "platform/TInstanceMarker.h"
+#include "platform/TRandom.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +18,7 @@ const QString Sample = QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx")
 struct TRun {
     int exitCode;
     QString out;
+    QString err;
 };
 
 TRun RunProgram(const QStringList& arguments, const QString& home)
@@ -26,7 +30,8 @@ TRun RunProgram(const QStringList& arguments, const QString& home)
     process.setProcessEnvironment(environment);
     process.start(Program, arguments);
     process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 }  // namespace
@@ -70,4 +75,87 @@ TEST_F(CommandLine, BatchSwitchesAreLeftAlone)
                          FHome.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(QFile::exists(FHome.path() + QStringLiteral("/Out.qrx")));
+}
+
+namespace {
+
+// The sample without its last part and end byte: cut at a part boundary.
+QByteArray CutSample()
+{
+    QByteArray bytes = ReadAll(Sample);
+    bytes.chop(1);
+    return bytes.left(bytes.lastIndexOf("\r\n{Apparatus1\\") + 2);
+}
+
+void Age(const QString& path, const QDateTime& changed)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+TEST_F(CommandLine, DamagedZipFailsTheCheckAndIsNotImported)
+{
+    const QString zip = FHome.path() + QStringLiteral("/Damaged.zip");
+    WriteAll(zip, QByteArray("PK\x03\x04\x14\x00\x00\x00 cut short", 18));
+    const TRun run = RunProgram({QStringLiteral("--check"), zip}, FHome.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("File format is invalid."))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Text"))) << run.out.toStdString();
+}
+
+// A file cut at a part boundary opens with a warning on stderr, and the
+// command line never saves it in place.
+TEST_F(CommandLine, CutFileOpensWithAWarningAndIsNotResaved)
+{
+    const QString cut = FHome.path() + QStringLiteral("/Cut.qrx");
+    WriteAll(cut, CutSample());
+    const TRun check = RunProgram({QStringLiteral("--check"), cut}, FHome.path());
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.err.count(QStringLiteral("incomplete")), 1) << check.err.toStdString();
+    EXPECT_EQ(RunProgram({QStringLiteral("--resave"), cut}, FHome.path()).exitCode, 1);
+    EXPECT_EQ(ReadAll(cut), CutSample());
+    EXPECT_FALSE(QFile::exists(FHome.path() + QStringLiteral("/Cut.~qr")));
+}
+
+// Temporary files a crashed run left more than a day ago go at start, the
+// command line too; not while another instance runs, whose files they may
+// be.
+TEST_F(CommandLine, OldTemporaryFilesGoAtStartUnlessAnotherInstanceRuns)
+{
+    const QString old = FHome.path() + QStringLiteral("/QRX1B2C.TMP");
+    const QString young = FHome.path() + QStringLiteral("/QRX1B2D.TMP");
+    WriteAll(old, "left over");
+    WriteAll(young, "in use");
+    Age(old, QDateTime::currentDateTime().addDays(-2));
+    {
+        const auto running = TInstanceMarker::Enter(FHome.path(), {});
+        ASSERT_NE(running, nullptr);
+        EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path()).exitCode, 0);
+        EXPECT_TRUE(QFile::exists(old));
+    }
+    EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path()).exitCode, 0);
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(young));
+}
+
+// The random source was never seeded: every run drew the same temporary
+// names, and whoever created them first in a shared temporary folder kept
+// every document from opening. Here the names the unseeded source draws
+// first are all taken.
+TEST_F(CommandLine, TakenTemporaryNamesOfAnUnseededRunDoNotStopOpening)
+{
+    TSystemRandom unseeded;
+    for (int draw = 0; draw < 4; ++draw) {
+        const uint32_t start = unseeded.Next(0xFFFFu) + 1u;
+        for (uint32_t k = 0; k < 1000; ++k) {
+            const uint32_t number = ((start + k - 1u) & 0xFFFFu) + 1u;
+            QFile taken(FHome.path() + QStringLiteral("/QRX%1.TMP").arg(QString::number(number, 16).toUpper()));
+            ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        }
+    }
+    const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }

@@ -1,11 +1,17 @@
 #include "DocumentTestSupport.h"
 
+#include "document/TDatei.h"
 #include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TTxtFile.h"
 #include "document/text/TDCFile.h"
 #include "platform/TAppContext.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 QByteArray TextContainer(const QList<std::pair<QByteArray, QByteArray>>& parts)
 {
@@ -86,4 +92,41 @@ QString TDocumentTest::Boxes()
     for (const auto& box : FTest.UI().FBoxes)
         texts << box.caption + QStringLiteral(": ") + box.text;
     return texts.join(u'|');
+}
+
+QString TRecordingDateiShell::SaveDialog(const QString& proposed, const QString&)
+{
+    FProposed << proposed;
+    if (FProposed.size() > 1 && !FAnswerAfter.isEmpty())
+        return FAnswerAfter.takeFirst();
+    return FAnswer;
+}
+
+TRecordingDateiShell& UseShell()
+{
+    auto shell = std::make_unique<TRecordingDateiShell>();
+    TRecordingDateiShell& ref = *shell;
+    SetDateiShell(std::move(shell));
+    return ref;
+}
+
+void KillSavingProcessAfter(const QString& path, uint32_t microseconds)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return;
+    if (child == 0) {
+        try {
+            TDatei* D = TDatei::Open(path, nullptr, false);
+            for (;;) {
+                D->Format->TxtFile->Insert(0, 1, "x");
+                D->SaveToFile(false);
+            }
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::usleep(useconds_t(microseconds));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "document/TDateiShell.h"
 #include "support/TTestContext.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <utility>
 
 class TDatei;
@@ -41,3 +44,20 @@ private:
     TTestContext FTest;
     QString FDocs;
 };
+
+// Records the save dialog's proposals and answers with FAnswer (from the
+// second dialog on with FAnswerAfter while it holds answers).
+class TRecordingDateiShell : public TDateiShell {
+public:
+    QString SaveDialog(const QString& proposed, const QString&) override;
+    QStringList FProposed;
+    QString FAnswer;
+    QStringList FAnswerAfter;
+};
+
+// Installs a recording shell for the documents of the test.
+TRecordingDateiShell& UseShell();
+
+// A second process opens the document at path and saves it with an edit
+// in a loop, until it is killed after the given time.
+void KillSavingProcessAfter(const QString& path, uint32_t microseconds);

@@ -1,5 +1,7 @@
 #include "document/ImportDetection.h"
 
+#include "container/ContainerTestSupport.h"
+#include "document/container/TQRXMainFileZip.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
@@ -28,7 +30,7 @@ TEST(ImportDetection, KindsByFirstBytesAndExtension)
         {"empty x.txt", "x.txt", "", ImportKind::PlainText},
         {"empty x.QRX: case counts", "x.QRX", "", ImportKind::PlainText},
         {"compound file", "a.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1", 6), ImportKind::Word},
-        {"zip named .zip", "a.zip", zip, ImportKind::PlainText},
+        {"damaged zip named .zip", "a.zip", zip, ImportKind::Document},
         {"zip named .docx", "a.docx", zip, ImportKind::Word},
         {"TEI at 900", "a.xml", At(900, "<TEI xmlns=\"x\">", "<?xml version=\"1.0\"?>"), ImportKind::Tei},
         {"TEI at 1200", "a.xml", At(1200, "<TEI xmlns=\"x\">", "<?xml version=\"1.0\"?>"), ImportKind::PlainText},
@@ -53,4 +55,30 @@ TEST(ImportDetection, MissingFileIsUnreadable)
     TTestContext test;
     EXPECT_EQ(DetectImportKind(test.TempFolder() + QStringLiteral("/none.txt")), ImportKind::Unreadable);
     EXPECT_EQ(DetectImportKind(test.TempFolder()), ImportKind::Unreadable);
+}
+
+// A sound archive that holds no document is imported as text, as any
+// other file; one that begins like an archive and cannot be read as one is
+// a damaged document, which opening reports instead of importing its bytes.
+TEST(ImportDetection, DamagedZipIsADocumentNotAnImport)
+{
+    TTestContext test;
+    const QString other = test.TempFolder() + QStringLiteral("/other.zip");
+    {
+        auto zip = TQRXMainFileZip::CreatePhysical(other, false);
+        zip->WritePart("readme.txt", QByteArray("x"));
+        ASSERT_TRUE(zip->CheckSaved());
+    }
+    EXPECT_EQ(DetectImportKind(other), ImportKind::PlainText);
+    for (const auto& [name, bytes] : DamagedZips(test.TempFolder())) {
+        SCOPED_TRACE(name);
+        for (const char* file : {"a.zip", "a.qrx", "a.txt"}) {
+            const QString path = test.TempFolder() + u'/' + QString::fromLatin1(file);
+            WriteAll(path, bytes);
+            EXPECT_EQ(DetectImportKind(path), ImportKind::Document) << file;
+        }
+        const QString docx = test.TempFolder() + QStringLiteral("/a.docx");
+        WriteAll(docx, bytes);
+        EXPECT_EQ(DetectImportKind(docx), ImportKind::Word);
+    }
 }

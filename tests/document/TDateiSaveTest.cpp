@@ -29,34 +29,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <random>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// Records the save dialog's proposals and answers with FAnswer.
-class TRecordingDateiShell : public TDateiShell {
-public:
-    QString SaveDialog(const QString& proposed, const QString&) override
-    {
-        FProposed << proposed;
-        if (FProposed.size() > 1 && !FAnswerAfter.isEmpty())
-            return FAnswerAfter.takeFirst();
-        return FAnswer;
-    }
-    QStringList FProposed;
-    QString FAnswer;
-    QStringList FAnswerAfter;  // the answers from the second dialog on
-};
-
-TRecordingDateiShell& UseShell()
-{
-    auto shell = std::make_unique<TRecordingDateiShell>();
-    TRecordingDateiShell& ref = *shell;
-    SetDateiShell(std::move(shell));
-    return ref;
-}
 
 void Edit(TDatei& D, const char* text)
 {
@@ -353,23 +328,7 @@ TEST(TDateiSave, KilledSaveLeavesAWholeDocument)
         SCOPED_TRACE(round);
         WriteAll(path, original);
         QFile::remove(t.Docs() + QStringLiteral("/Doc.~qr"));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                TDatei* D = TDatei::Open(path, nullptr, false);
-                for (;;) {
-                    Edit(*D, "x");
-                    D->SaveToFile(false);
-                }
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        ::usleep(useconds_t(2000 + rng() % 60000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        KillSavingProcessAfter(path, 2000 + rng() % 60000);
         const QByteArray text = Part(path, "Text");
         const QByteArray golden = GoldenParts()[3].second;
         if (ReadAll(path) != original) {

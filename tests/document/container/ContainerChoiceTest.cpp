@@ -93,7 +93,7 @@ TEST(ContainerChoice, IsValid)
 // need only load.
 TEST(ContainerChoice, CorruptFilesLoadOrReportDamage)
 {
-    const QStringList readable = {"text-header-cut.qrx", "text-name-too-long.qrx"};
+    const QStringList readable = {"text-header-cut.qrx", "text-name-too-long.qrx", "text-cut-at-part-boundary.qrx"};
     const QString folder = TestData("container/corrupt");
     const QStringList files = FilesIn(folder);
     ASSERT_FALSE(files.isEmpty());

@@ -3,9 +3,11 @@
 #include "document/text/TFile.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 // A marked-up part's store: the content framed by 01 and 01 01 01.
 std::unique_ptr<TFile> MarkedStore(const QByteArray& content);
@@ -21,3 +23,8 @@ QByteArray RandomBytes(int32_t count, uint32_t seed);
 
 // The names of the files in a folder.
 QStringList FilesIn(const QString& folder);
+
+// Zip archives that begin like one but cannot be read as one, by what is
+// wrong with them, each made from a small sound archive of document
+// entries written into folder.
+QList<std::pair<const char*, QByteArray>> DamagedZips(const QString& folder);

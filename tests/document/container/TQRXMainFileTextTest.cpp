@@ -426,3 +426,32 @@ TEST(TQRXMainFileText, ToUTF8KeepsObjectDataAndShowsProgress)
     }
     converted->Delete();
 }
+
+// A file of this program's own form without the end byte lost its tail;
+// older forms are not judged, and memory containers never end with it.
+TEST(TQRXMainFileText, CutShortIsAFileOfOurFormWithoutItsEndByte)
+{
+    TTextFixture f;
+    const QByteArray part = "{Text\\Gallia.\r\n\\Text}\r\n";
+    struct {
+        const char* name;
+        QByteArray bytes;
+        bool want;
+    } cases[] = {
+        {"complete", Header + part + '\x01', false},
+        {"complete with object data", Header + part + QByteArray("{ZIP\\x\x9C\x03\x00\x00\x00\x00\x01\x01", 14), false},
+        {"end byte missing", Header + part, true},
+        {"cut inside a part", Header + part.left(10), true},
+        {"header alone", Header, true},
+        {"header cut short", Header.left(9), true},
+        {"older file without BOM", "QRX_9.03\x01\x01" + part, false},
+        {"Format part first", "{Format\\Version=90300\\Format}\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = f.Path(QStringLiteral("cut.qrx"));
+        WriteAll(path, c.bytes);
+        EXPECT_EQ(TQRXMainFileText::CreatePhysical(path, true)->IsCutShort(), c.want);
+    }
+    EXPECT_FALSE(TQRXMainFileText::CreateVirtual((Header + part).constData())->IsCutShort());
+}

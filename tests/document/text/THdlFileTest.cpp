@@ -120,6 +120,33 @@ TEST_F(TSectionTest, MainTextWithoutSectionGetsOneAtCleanUp)
     EXPECT_EQ(PartText(*FMain), QByteArray("\x01" "abc{S\\\\S}\r\n\x01\x01\x01"));
 }
 
+// Texts read from other programs or damaged files may end without their
+// paragraph end. The tag used to go two bytes before the end, assuming a
+// CR LF there: into the last word, a character or a closing tag.
+TEST_F(TSectionTest, FinalSectionTagGoesAfterTheLastByteWhenTheParagraphEndIsMissing)
+{
+    struct {
+        const char* name;
+        QByteArray text, want;
+    } cases[] = {
+        {"plain word", "tres", "tres{S\\\\S}\r\n"},
+        {"two-byte character", "tr\xC3\xA8", "tr\xC3\xA8{S\\\\S}\r\n"},
+        {"three-byte character", "tr\xE2\x82\xAC", "tr\xE2\x82\xAC{S\\\\S}\r\n"},
+        {"inside an entry tag", "a {W\xC2\x80" "1-1\\tres\\W}", "a {W\xC2\x80" "1-1\\tres\\W}{S\\\\S}\r\n"},
+        {"lone CR", "tres\r", "tres{S\\\\S}\r\n"},
+        {"empty text", "", "{S\\\\S}\r\n"},
+        {"tag without paragraph end", "tres{S\\\\S}", "tres{S\\\\S}\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make("x", "");
+        FMain->Insert(0, FMain->PosLast() - 3, c.text.constData());
+        ASSERT_EQ(PartText(*FMain), "\x01" + c.text + "\x01\x01\x01");
+        FMain->CleanUp(0);
+        EXPECT_EQ(PartText(*FMain), "\x01" + c.want + "\x01\x01\x01");
+    }
+}
+
 TEST_F(TSectionTest, DoubleSectionTagsGoWhenTheCleanUpIsForced)
 {
     Make("ab{S\\x\\S}{S\\\\S}cd", "");

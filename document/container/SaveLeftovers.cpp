@@ -1,0 +1,61 @@
+#include "document/container/SaveLeftovers.h"
+
+#include "platform/TAppContext.h"
+#include "platform/TFileLock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 LeftoverAgeSeconds = 60;
+const QByteArray ContainerStart("\xEF\xBB\xBFQRX_", 7);
+
+bool LooksLikeSaveFile(const QFileInfo& info)
+{
+    if (info.size() == 0)
+        return true;
+    QFile file(info.filePath());
+    return file.open(QIODevice::ReadOnly) && file.read(ContainerStart.size()) == ContainerStart;
+}
+
+bool IsOursAndOld(const QFileInfo& info, const QDateTime& now)
+{
+    return info.isFile() && !info.isSymLink() && info.ownerId() == ::getuid() &&
+           info.lastModified().secsTo(now) > LeftoverAgeSeconds && LooksLikeSaveFile(info);
+}
+
+bool SameFile(const QString& a, const struct stat& b)
+{
+    struct stat sa;
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && sa.st_dev == b.st_dev && sa.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+// The file is removed while its lock is ours, so no save can take it up
+// in between.
+void RemoveSaveLeftovers(const QString& folder, const QString& document)
+{
+    TAppContext& context = TAppContext::Current();
+    const QDateTime now = context.Clock().Now();
+    struct stat own;
+    const bool haveOwn = ::stat(QFile::encodeName(document).constData(), &own) == 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QStringLiteral("QRX*.TMP")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : entries) {
+        if (haveOwn && !info.isSymLink() && SameFile(info.filePath(), own)) {
+            context.Files().Unlink(info.filePath());
+            continue;
+        }
+        if (!IsOursAndOld(info, now))
+            continue;
+        const auto held = TFileLock::Acquire(info.filePath());
+        if (held)
+            context.Files().Unlink(info.filePath());
+    }
+}

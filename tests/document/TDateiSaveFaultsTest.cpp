@@ -1,0 +1,210 @@
+// Saving when something goes wrong: failures are reported, another
+// instance's lock is respected, and leftovers of killed saves go.
+#include "document/TDatei.h"
+
+#include "DocumentTestSupport.h"
+#include "document/TDateiShell.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TTxtFile.h"
+#include "platform/ErrorText.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TFileOps.h"
+#include "resources/StringTable.h"
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void Edit(TDatei& D, const char* text)
+{
+    D.Format->TxtFile->Insert(0, 1, text);
+}
+
+// A second process that takes the lock on a file when told, and holds it
+// until it is destroyed.
+class TLockingProcess {
+public:
+    explicit TLockingProcess(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::pipe(FGo) != 0 || ::pipe(FDone) != 0)
+            return;
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::close(FGo[1]);
+            ::close(FDone[0]);
+            char c = 0;
+            if (::read(FGo[0], &c, 1) == 1) {
+                const int fd = ::open(name.constData(), O_RDWR);
+                const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+                if (::write(FDone[1], &ok, 1) == 1 && ::read(FGo[0], &c, 1) < 0)
+                    ::_exit(1);  // the read returns when the parent closes its end
+            }
+            ::_exit(0);
+        }
+        ::close(FGo[0]);
+        ::close(FDone[1]);
+    }
+    ~TLockingProcess()
+    {
+        ::close(FGo[1]);
+        ::close(FDone[0]);
+        if (FPid > 0)
+            ::waitpid(FPid, nullptr, 0);
+    }
+    bool Lock()
+    {
+        char ok = 0;
+        return FPid > 0 && ::write(FGo[1], "l", 1) == 1 && ::read(FDone[0], &ok, 1) == 1 && ok == 'y';
+    }
+
+private:
+    int FGo[2] = {-1, -1};
+    int FDone[2] = {-1, -1};
+    pid_t FPid = -1;
+};
+
+// Lets the second process take the file the moment the saver is about to
+// lock it again, as another instance opening it right then would.
+class TOvertakingFileOps : public TFileOps {
+public:
+    TOvertakingFileOps(const QString& target, TLockingProcess& other) : FTarget(target), FOther(other) {}
+    int Open(const QString& path, int flags, mode_t mode) override
+    {
+        if (FArmed && path == FTarget && (flags & O_ACCMODE) == O_RDWR && (flags & O_CREAT) == 0) {
+            FArmed = false;
+            FOvertaken = FOther.Lock();
+        }
+        return TFileOps::Open(path, flags, mode);
+    }
+    bool FArmed = true;
+    bool FOvertaken = false;
+
+private:
+    QString FTarget;
+    TLockingProcess& FOther;
+};
+
+}  // namespace
+
+// After a save the document took the lock on its new file and cleared its
+// read-only state even when another instance had taken the file first;
+// both could then save over each other. Without the lock it stays
+// read-only: the next save goes through Save As.
+TEST(TDateiSave, DocumentStaysReadOnlyWhenAnotherProcessTakesTheNewFileFirst)
+{
+    TDocumentTest t;
+    TRecordingDateiShell& shell = UseShell();
+    const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    ASSERT_FALSE(D->IsReadOnly());
+    TLockingProcess other(path);
+    auto& files = t.Test().UseFiles(std::make_unique<TOvertakingFileOps>(path, other));
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    ASSERT_TRUE(files.FOvertaken);
+    EXPECT_TRUE(D->IsReadOnly());
+    const QByteArray saved = ReadAll(path);
+    Edit(*D, "y");
+    EXPECT_FALSE(D->M_Save());  // Save As, whose dialog is cancelled
+    EXPECT_EQ(shell.FProposed, QStringList{path});
+    EXPECT_EQ(ReadAll(path), saved);
+}
+
+// A failing sync or rename of the exchange used to drop its error text and
+// turn the save silently into Save As: the reason comes first.
+TEST(TDateiSave, FailedExchangeIsReportedWithTheSystemsReasonBeforeSaveAs)
+{
+    int reported = 0;
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        TDocumentTest t;
+        TRecordingDateiShell& shell = UseShell();
+        const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+        TDatei* D = TDatei::Open(path, nullptr, false);
+        Edit(*D, "x");
+        auto& files = t.Test().UseFiles(
+            std::make_unique<TFailingFileOps>(failAt, TFailingFileOps::kSync | TFailingFileOps::kRename, EIO));
+        const bool saved = D->M_Save();
+        if (!files.Fired())
+            break;
+        if (saved)
+            continue;  // a failure the save survives, such as the folder sync
+        ASSERT_FALSE(t.UI().FBoxes.empty());
+        EXPECT_EQ(t.UI().FBoxes[0].caption, LoadStr(244));
+        EXPECT_TRUE(t.UI().FBoxes[0].text.contains(SystemErrorText(EIO))) << t.Boxes().toStdString();
+        EXPECT_EQ(shell.FProposed.size(), 1);
+        EXPECT_EQ(ReadAll(path), TextContainer(GoldenParts()));
+        ++reported;
+    }
+    EXPECT_GE(reported, 2);
+}
+
+namespace {
+
+QString Leftover(const QString& folder, const char* name, const QByteArray& bytes, const QDateTime& changed)
+{
+    const QString path = folder + u'/' + QString::fromLatin1(name);
+    WriteAll(path, bytes);
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(changed, QFileDevice::FileModificationTime);
+    return path;
+}
+
+QStringList TempFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("QRX*")}, QDir::Files);
+}
+
+}  // namespace
+
+// A killed save leaves its temporary file beside the document. The next
+// save there removes such leftovers, but never a file a running save still
+// holds, one too young to tell, or one that is not a save's.
+TEST(TDateiSave, LeftoversOfKilledSavesGoOnTheNextSave)
+{
+    TDocumentTest t;
+    const QDateTime now = t.Test().Clock().Now();
+    const QByteArray container = TextContainer(GoldenParts()).left(200);
+    const QString docs = t.Docs();
+    Leftover(docs, "QRX1A01.TMP", container, now.addSecs(-120));
+    Leftover(docs, "QRX1A02.TMP", QByteArray(), now.addDays(-3));
+    Leftover(docs, "QRX1A03.TMP", container, now.addSecs(-10));
+    Leftover(docs, "QRX1A04.TMP", "another program's data", now.addDays(-3));
+    const QString held = Leftover(docs, "QRX1A05.TMP", container, now.addDays(-3));
+    TLockingProcess running(held);
+    ASSERT_TRUE(running.Lock());
+
+    const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "x");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(TempFilesIn(docs), (QStringList{"QRX1A03.TMP", "QRX1A04.TMP", "QRX1A05.TMP"}));
+}
+
+// Saves killed at random points, then a save a while later: whatever they
+// left beside the document is gone.
+TEST(TDateiSave, SaveAfterKilledSavesLeavesNoTemporaryFile)
+{
+    TDocumentTest t;
+    const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+    for (int round = 0; round < 6; ++round)
+        KillSavingProcessAfter(path, 3000 + round * 7000);
+    t.Test().Clock().FNow = QDateTime::currentDateTime().addSecs(300);
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "y");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(TempFilesIn(t.Docs()), QStringList());
+}
