@@ -8,6 +8,7 @@
 #include "platform/draw/TGlobalDrawObjects.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -250,4 +251,57 @@ TEST(TClassicLineDrawer, SameLogicalPositionsOnEveryResolution)
     TDumpSettings high = View(2);
     high.Dpi = 600;
     EXPECT_EQ(f.Runs(low), f.Runs(high));
+}
+
+TEST(TClassicLineDrawer, CapitalsAndSpacingMarksOnlyWhereAsked)
+{
+    TSchrift caps = Style(TSchrift::fsCaps);
+    TSchrift spaced = TSchrift::UndefinedInstance();
+    spaced.Wide = 10;
+    const QByteArray text = "a" + Area(caps, "bc") + "d" + Area(spaced, "ef") + "g";
+    const auto colours = [&](int32_t modus, bool capsOn, bool spacingOn) {
+        TDrawFixture f(text);
+        f.Prefs().UnderlineCapitals = capsOn;
+        f.Prefs().UnderlineSpacing = spacingOn;
+        std::set<TColorRef> out;
+        for (const auto& item : f.Drawn(View(modus)))
+            if (const auto* lines = std::get_if<TLines>(&item))
+                out.insert(lines->Pen.Color);
+        return out;
+    };
+    const TColorRef red = MakeColorRef(255, 0, 0), green = MakeColorRef(0, 255, 0);
+    struct { const char* name; int32_t modus; bool caps, spacing; std::set<TColorRef> want; } cases[] = {
+        {"edit view, both on", 0, true, true, {red, green}},
+        {"edit view, both off", 0, false, false, {}},
+        {"made-up view: spacing only", 1, true, true, {green}},
+        {"printer: neither", 2, true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colours(c.modus, c.caps, c.spacing), c.want);
+    }
+}
+
+TEST(TClassicLineDrawer, BarTabsAndBreakMarksBesideTheLine)
+{
+    const auto lines = [](TDrawFixture& f, const TDumpSettings& s) {
+        QStringList out;
+        for (const auto& item : f.Drawn(s))
+            if (const auto* l = std::get_if<TLines>(&item))
+                out << QStringLiteral("%1:%2").arg(int(l->Pen.Kind)).arg(l->Logical.front().x());
+        return out;
+    };
+    TDrawFixture f("ab\r\n");
+    TTab bar;
+    bar.X = 300;
+    bar.T = 'V';
+    f.Para().AddTab(bar);
+    f.Para().Seitenumbruch = 1;
+    const QString vertical = QStringLiteral("%1:%2").arg(int(TPenKind::Solid)).arg(3000);
+    const QString pageBreak = QStringLiteral("%1:%2").arg(int(TPenKind::DashDotDot)).arg(0);
+    // The first line's marks (the empty paragraph after it draws its own).
+    EXPECT_EQ(lines(f, View(1)).mid(0, 2), QStringList({vertical, pageBreak}));
+    const QStringList printed = lines(f, View(2));
+    EXPECT_EQ(printed.value(0), vertical);
+    EXPECT_FALSE(printed.contains(pageBreak)) << "no break marks in printer output";
 }
