@@ -127,6 +127,8 @@ void TClassicLineDrawer::DrawElement(const TLinePositions& placed, size_t& i, co
     case ElementCode::RightToLeft:
         if (e.P != -2)
             FillRunBackground(placed, i);
+        else
+            FCursor = std::max(FCursor, FRunRight);  // what follows the run starts past it
         return;
     case ElementCode::Object: DrawObject(e); return;
     case ElementCode::Field:
@@ -222,8 +224,11 @@ void TClassicLineDrawer::DrawCharacter(const QString& text, int32_t x, bool righ
     const int32_t advance = FDC.TextExtent(text);
     bool transparent = !Opaque();
     if (rightToLeft) {
-        if (Screen() && !FBkMarked && (FAfterCombining || x + advance > FCursor - OverlapUnits) && FCursor > x)
+        // Set from right to left: a character reaching into what is drawn
+        // to its right keeps that visible.
+        if (Screen() && !FBkMarked && (FAfterCombining || FRunLeft - x < OverlapUnits))
             transparent = true;
+        FRunLeft = std::min(FRunLeft, x);
     } else {
         FillGap(x);
         const bool overlaps = FAfterCombining || x <= FCursor - OverlapUnits;
@@ -336,8 +341,6 @@ void TClassicLineDrawer::DrawDropCapital(const TPrintChar& e, const TDropCapGlyp
 // from right to left.
 void TClassicLineDrawer::FillRunBackground(const TLinePositions& placed, size_t start)
 {
-    if (!Screen() || (FFlags & PrintFlags::Transparent) != 0)
-        return;
     int32_t left = INT32_MAX, right = INT32_MIN;
     for (size_t k = start + 1; k < placed.Elements.size() && placed.RightToLeft[k]; ++k) {
         const TPrintChar& e = placed.Elements[k];
@@ -346,6 +349,10 @@ void TClassicLineDrawer::FillRunBackground(const TLinePositions& placed, size_t 
         left = std::min(left, Lu(e.X));
         right = std::max(right, Lu(e.X + e.W));
     }
+    FRunLeft = right == INT32_MIN ? FCursor : right + OverlapUnits;
+    FRunRight = right == INT32_MIN ? FCursor : right;
+    if (!Screen() || (FFlags & PrintFlags::Transparent) != 0)
+        return;
     if (left < right && right - left <= MaxRunFill)
         FDC.FillRect(left, FTop, right, FBottom, TBrush{false, FBk});
 }

@@ -122,6 +122,9 @@ private:
     TColorRef FBk = 0xFFFFFF, FText = 0;
     bool FBkMarked = false, FControlColour = false, FAfterCombining = false;
     int32_t FLastHidden = 0;  // the tag position of the last hidden item
+    // The open right-to-left run: the leftmost x drawn in it so far and its
+    // right end (logical units).
+    int32_t FRunLeft = 0, FRunRight = 0;
     TUnderlineRun FRun;
     TPrevious FPrevious;
 };

@@ -305,3 +305,22 @@ TEST(TClassicLineDrawer, BarTabsAndBreakMarksBesideTheLine)
     EXPECT_EQ(printed.value(0), vertical);
     EXPECT_FALSE(printed.contains(pageBreak)) << "no break marks in printer output";
 }
+
+TEST(TClassicLineDrawer, UnderlineOfALineWithoutSpacingTakesTheLineHeight)
+{
+    // Line spacing 0 lets the fonts decide the height; a pattern scaled by 0
+    // would never advance.
+    TSchrift dotted = TSchrift::UndefinedInstance();
+    dotted.Underline = 3;
+    TDrawFixture f("a" + Area(dotted, "bcdef") + "g");
+    f.Para().Zeile = 0;
+    const TDumpSettings s = View(2);
+    const int32_t height = f.States(s).at(0).YZeile;  // the first line's, from 0
+    std::vector<TLines> lines;
+    for (const auto& item : f.Drawn(s))
+        if (const auto* l = std::get_if<TLines>(&item))
+            lines.push_back(*l);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines.front().Pen.Width, FineToLu(height) * 5 / 100);
+    EXPECT_EQ(lines[1].Logical.back().x() - lines[1].Logical.front().x(), FineToLu(height) / 8);
+}
