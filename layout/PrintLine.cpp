@@ -17,14 +17,6 @@
 
 namespace {
 
-// The document's rendering level capped by the system's; a bare format
-// (no document) has level 0.
-int32_t LocalRendering(TDateiFormatBasic& Format)
-{
-    const auto* format = dynamic_cast<TDateiFormat*>(&Format);
-    return format != nullptr ? format->LocalRendering() : 0;
-}
-
 // A margin-number lines setting of 5 (inner part first, else outer) keeps
 // the line out of the chapter count, 6 out of every count: the caller has
 // counted it, so the counts go back.
@@ -81,9 +73,9 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
     TS.Flags &= uint16_t(~1u);
     TS.MaxUmbruch = 0;
     Result = TLineResult();
-    // Levels 1 and 2 choose the shaping engine; until it exists the classic
-    // engine lays out every document.
-    (void)LocalRendering(Format);
+    // A document's rendering level (TDateiFormat::LocalRendering) of 1 or 2
+    // chooses the shaping engine; until it exists the classic engine lays
+    // out every document.
     const int32_t top = TS.YZeile;
     TLaidOutLine laid;
     TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags);

@@ -175,13 +175,10 @@ void TClassicLineDrawer::ChangeFont(const TPrintChar& e)
 
 void TClassicLineDrawer::SelectDrawFont(uint8_t areaKind, int32_t fontPos, int32_t proz, const TSchrift* modifier)
 {
-    uint8_t margin = areaKind;
-    if ((FFlags & PrintFlags::MarginColumn) != 0 && margin != TTextFlags::KindInnerMargin &&
-        margin != TTextFlags::KindOuterMargin)
-        margin = TTextFlags::KindOuterMargin;
-    if ((FFlags & PrintFlags::MarginColumn) == 0 && margin != TTextFlags::KindInnerMargin &&
-        margin != TTextFlags::KindOuterMargin)
-        margin = 0;
+    // Margin text takes its margin's format, as the layout measured it; a
+    // margin column's own text has its format as the paragraph's.
+    const bool inMargin = areaKind == TTextFlags::KindInnerMargin || areaKind == TTextFlags::KindOuterMargin;
+    const uint8_t margin = inMargin ? areaKind : 0;
     FSchrift = CharacterFormatAt(FFile, FFormat, FAbsatz, FParaSchrift, margin, fontPos);
     if (modifier != nullptr) {
         TSchrift over = *modifier;

@@ -60,6 +60,12 @@ public:
     TAbsatzTeil& Para() { return FDefAbsatz.A[0]; }
     TAbsatzTeil& Margin(int k) { return FDefAbsatz.A[k]; }  // 1 inner, 2 outer
     TDCFile& Part() { return *FActive; }
+    // Lays out this part instead (a header part, say).
+    void UsePart(std::unique_ptr<TDCFile> part)
+    {
+        FPart = std::move(part);
+        FActive = FPart.get();
+    }
     // Sets the paragraph font by name and size (tenths of a point).
     void UseFont(const QString& name, int32_t size);
 

@@ -2,6 +2,7 @@
 
 #include "core/format/TMargin.h"
 #include "core/numbers/Units.h"
+#include "document/text/THdlFile.h"
 #include "layout/PrintLine.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,13 @@ TEST(PrintMarginColumn, NumberMovesPastANoteWithinShift)
                 numbers[line] = text;
         EXPECT_EQ(numbers, c.numbers);
     }
+}
+
+TEST(PrintMarginColumn, HeaderLinesGetNoNumber)
+{
+    TMarginFixture f(Text(6));
+    f.UsePart(THdlFile::CreateVirtual(nullptr, Text(6).constData()));
+    EXPECT_TRUE(f.Beside().empty());
 }
 
 TEST(PrintMarginColumn, NotesOfOneColumnAreOneBlock)

@@ -191,8 +191,9 @@ TEST(DrawUnderline, DottedLinesShareTheirColumns)
         if (s.first > 1037)
             starts.insert(s.first);
     for (const auto& s : Segments(b.Lines())) {
-        if (s.first > 1037)
+        if (s.first > 1037) {
             EXPECT_TRUE(starts.count(s.first)) << s.first;
+        }
     }
 }
 
