@@ -76,6 +76,7 @@ QByteArray Text(TFixture fixture)
 }
 
 struct TSetup {
+    TAppContext& App = Context();  // first: the members below need it
     std::unique_ptr<TDCFile> Part;
     TDateiFormat Format{nullptr, false};
     TAbsatz Absatz;
@@ -84,7 +85,6 @@ struct TSetup {
 
     explicit TSetup(TFixture fixture)
     {
-        Context();
         Part = TDCFile::CreateVirtual(nullptr, Text(fixture).constData());
         TAbsatzTeil& p = Absatz.A[0];
         p.Schrift = DefaultSchrift;

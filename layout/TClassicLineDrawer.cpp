@@ -130,7 +130,7 @@ void TClassicLineDrawer::DrawElement(const TLinePositions& placed, size_t& i, co
         else
             FCursor = std::max(FCursor, FRunRight);  // what follows the run starts past it
         return;
-    case ElementCode::Object: DrawObject(e); return;
+    case ElementCode::Object: DrawObject(e, rtl); return;
     case ElementCode::Field:
         if (!rtl)
             FCursor = std::max(FCursor, Lu(e.X + e.W));
@@ -290,7 +290,7 @@ void TClassicLineDrawer::FillGap(int32_t x)
 
 // Embedded objects are not painted yet: on screen their frame stands in
 // for them.
-void TClassicLineDrawer::DrawObject(const TPrintChar& e)
+void TClassicLineDrawer::DrawObject(const TPrintChar& e, bool rightToLeft)
 {
     // The hidden item before the object stands at its tag's "{".
     TQRXObjRef ref;
@@ -316,7 +316,8 @@ void TClassicLineDrawer::DrawObject(const TPrintChar& e)
         FDC.SelectBrush(oldBrush);
         FDC.SelectPen(oldPen);
     }
-    FCursor = std::max(FCursor, x + Lu(e.W));
+    if (!rightToLeft)
+        FCursor = std::max(FCursor, x + Lu(e.W));
 }
 
 void TClassicLineDrawer::DrawDropCapital(const TPrintChar& e, const TDropCapGlyph& drop)

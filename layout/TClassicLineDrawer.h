@@ -88,7 +88,7 @@ private:
     void DrawText(int32_t x, const QString& text, bool transparent);
     void RedrawPrevious();
     void FillGap(int32_t x);
-    void DrawObject(const TPrintChar& e);
+    void DrawObject(const TPrintChar& e, bool rightToLeft);
     void DrawDropCapital(const TPrintChar& e, const TDropCapGlyph& drop);
     void FillRunBackground(const TLinePositions& placed, size_t start);
     void CheckUnderlineRun();

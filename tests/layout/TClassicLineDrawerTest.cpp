@@ -8,6 +8,7 @@
 #include "platform/draw/TGlobalDrawObjects.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -171,6 +172,23 @@ TEST(TClassicLineDrawer, CharacterAfterCombiningMarkerIsSetOverBackgroundSpaces)
     EXPECT_EQ((mark - 1)->Text, "  ");
     EXPECT_TRUE((mark - 1)->Opaque);
     EXPECT_FALSE(mark->Opaque);
+}
+
+TEST(TClassicLineDrawer, KernedCharacterReachingBackIsSetOverBackgroundSpaces)
+{
+    // "V" kerned under "A" starts well left of where "A" ends.
+    TDrawFixture f("AV");
+    f.UseFont("Liberation Serif", 200);
+    const std::vector<TTextRun> runs = f.DrawnText(View(1));
+    ASSERT_GE(runs.size(), 4u);
+    EXPECT_EQ(runs[0].Text, "A");
+    EXPECT_EQ(runs[1].Text, "  ");
+    EXPECT_TRUE(runs[1].Opaque);
+    EXPECT_EQ(runs[2].Text, "V");
+    EXPECT_FALSE(runs[2].Opaque);
+    EXPECT_LE(runs[2].Origin.x(), runs[0].Origin.x() + std::accumulate(runs[0].Advances.begin(),
+                                                                       runs[0].Advances.end(), 0) - 15);
+    EXPECT_EQ(runs[3].Text, "A") << "redrawn over the V's background";
 }
 
 TEST(TClassicLineDrawer, ObjectFrameOnScreenOnly)
