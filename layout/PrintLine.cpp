@@ -5,24 +5,49 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TMarkupWalker.h"
+#include "core/numbers/Units.h"
+#include "layout/MarginColumn.h"
 #include "layout/TClassicLine.h"
+#include "layout/TClassicLineSupport.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-// The shaping engine is not built: every document is laid out by the
-// classic engine, as with rendering level 0.
-int32_t LocalRendering(TDateiFormatBasic&)
+// A margin-number lines setting of 5 (inner part first, else outer) keeps
+// the line out of the chapter count, 6 out of every count: the caller has
+// counted it, so the counts go back.
+void UncountLine(const TAbsatz& absatz, TTextStatus& TS)
 {
-    return 0;
+    int32_t setting = 0;
+    for (int k = 1; k <= 2 && setting != 5 && setting != 6; ++k)
+        if (absatz.A[k].MarginNr != FormatAlgebra::NotSetInt)
+            setting = absatz.A[k].MarginNrLines();
+    if (setting != 5 && setting != 6)
+        return;
+    if (TS.nKZeile > 0)
+        --TS.nKZeile;
+    if (setting == 6) {
+        --TS.nPZeile;
+        --TS.nSZeile;
+    }
 }
 
-// The margin printer sets the margin texts beside the line and numbers
-// it; it is not built, so nothing is printed and TS.MrgI/MrgO stay.
-void PrintMarginTextsAndLineNumbers(TTextStatus&, int32_t, uint32_t) {}
+// The inner column, then the outer one.
+void PrintMarginColumns(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& absatz,
+                        TTextStatus& TS, int32_t AnsichtModus, int32_t XOffset, uint32_t Flags,
+                        const TMarginLine& line, const TLaidOutLine& laid)
+{
+    const auto* doc = dynamic_cast<TDateiFormat*>(&Format);
+    const int32_t endPos = TS.ActPos - 1;
+    PrintMarginColumn(DC, F, laid.FirstInnerMargin, endPos, 'I', Format, absatz.A[1], TS, AnsichtModus, XOffset,
+                      Flags, line, doc != nullptr ? &doc->LineNumbers.Inner : nullptr);
+    PrintMarginColumn(DC, F, laid.FirstOuterMargin, endPos, 'O', Format, absatz.A[2], TS, AnsichtModus, XOffset,
+                      Flags, line, doc != nullptr ? &doc->LineNumbers.Outer : nullptr);
+}
 
 // The document's format keeps the most lines a drop capital has spanned.
 void CountDropCapLines(TTextStatus& TS, TDateiFormatBasic& Format)
@@ -48,12 +73,23 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
     TS.Flags &= uint16_t(~1u);
     TS.MaxUmbruch = 0;
     Result = TLineResult();
-    if (LocalRendering(Format) == 0) {
-        TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags);
-        line.Run(CaretZeile, Result, Laid);
+    // A document's rendering level (TDateiFormat::LocalRendering) of 1 or 2
+    // chooses the shaping engine; until it exists the classic engine lays
+    // out every document.
+    const int32_t top = TS.YZeile;
+    TLaidOutLine laid;
+    TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags);
+    line.Run(CaretZeile, Result, &laid);
+    const bool beside = AnsichtModus != Ansicht::Edit && (Flags & PrintFlags::MarginColumn) == 0;
+    if (beside)
+        UncountLine(line.LineAbsatz(), TS);
+    if (beside && (Flags & PrintFlags::NoMarginTexts) == 0) {
+        const int32_t zeile = ClassicLineSupport::DeciPtField(line.LineAbsatz().A[0].Zeile);
+        const TMarginLine margin{top, line.LineSpaceBefore(), DeciPtToFine(std::abs(zeile))};
+        PrintMarginColumns(DC, F, Format, line.LineAbsatz(), TS, AnsichtModus, XOffset, Flags, margin, laid);
     }
-    if (AnsichtModus != Ansicht::Edit && (Flags & (PrintFlags::MarginColumn | PrintFlags::NoMarginTexts)) == 0)
-        PrintMarginTextsAndLineNumbers(TS, AnsichtModus, Flags);
+    if (Laid != nullptr)
+        *Laid = std::move(laid);
 }
 
 bool IsCommandShown(TDCFile& F, int32_t Pos)

@@ -10,6 +10,7 @@
 #include "core/text/Utf8.h"
 #include "document/text/PartMarkup.h"
 #include "document/text/TDCFile.h"
+#include "layout/CharacterFormat.h"
 #include "layout/TClassicLineSupport.h"
 #include "layout/TDesignSchrift.h"
 #include "layout/TLayoutPreferences.h"
@@ -59,6 +60,7 @@ TClassicLine::~TClassicLine() = default;
 
 void TClassicLine::Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* laid)
 {
+    FCaretWanted = caret != nullptr;
     FStartPos = FTS.ActPos;
     FStartsParagraph = FTS.Absatz;
     ReadParagraphFormat(FTS.ActPos);
@@ -102,6 +104,7 @@ void TClassicLine::StartLine()
     FR->PosLastSchr = keep.PosLastSchr;
     FR->PosBerSchr = keep.PosBerSchr;
     FR->CommandHidden = keep.CommandHidden;
+    FR->Replaced = keep.Replaced;
     const int32_t einzug = FineOfTmm(FPara.Einzug);
     if (FModus == Ansicht::Edit) {
         const int32_t hang = einzug < 0 ? -einzug : 0;
@@ -155,17 +158,7 @@ void TClassicLine::LoadFont()
 {
     const uint8_t margin = FR->Flg.IsBereichText() ? FR->Flg.Bereich() : 0;
     const int32_t posSchr = margin != 0 ? FR->PosBerSchr : FR->PosLastSchr;
-    TSchrift base = FParaSchrift;
-    if (margin != 0) {
-        base = FAbsatz.A[margin == TTextFlags::KindInnerMargin ? 1 : 2].Schrift;
-        base.NoUndefined(FParaSchrift);
-    }
-    FSchrift = base;
-    QByteArray params;
-    if (posSchr > 0 && GetParams(FFile, posSchr, 'F', params)) {
-        FSchrift.FromString(params, &FFormat, nullptr, false);
-        FSchrift.NoUndefined(base);
-    }
+    FSchrift = CharacterFormatAt(FFile, FFormat, FAbsatz, FParaSchrift, margin, posSchr);
     auto& slot = FFontCache[{posSchr, FR->FontProz, margin}];
     if (!slot) {
         TSchrift sized = FSchrift;
@@ -326,27 +319,37 @@ void TClassicLine::ProcessCharacter()
         ProcessSpecial(lead, p);
         return;
     }
-    // Collect the lead byte with the continuation bytes that follow it,
-    // never beyond the part's text; the decoder sees no more than these.
+    const TUtf8Char d = DecodeAt(p);
+    FR->Pos = p + d.Length;
+    ProcessSpecial(d.Cp, p + d.Length - 1);
+}
+
+// The character whose lead byte is at p, with the continuation bytes that
+// follow it, never beyond the part's text; the decoder sees no more than
+// these. Length is at least 1.
+TUtf8Char TClassicLine::DecodeAt(int32_t p)
+{
     char bytes[MaxSequence];
     int32_t n = 0;
-    bytes[n++] = char(lead);
+    bytes[n++] = char(Byte(p));
     while (n < MaxSequence && p + n < FPosLast && (Byte(p + n) & 0xC0) == 0x80)
         bytes[n] = char(Byte(p + n)), ++n;
-    const TUtf8Char d = DecodeUtf8Char(bytes, bytes + n);
-    const int32_t length = std::max<int32_t>(d.Length, 1);
-    FR->Pos = p + length;
-    ProcessSpecial(d.Cp, p + length - 1);
+    TUtf8Char d = DecodeUtf8Char(bytes, bytes + n);
+    d.Length = std::max<int32_t>(d.Length, 1);
+    return d;
 }
 
 // A character of the text (not of an escape or of inserted text): the
 // hyphenation try before it, and in a right-to-left font its mirror.
 void TClassicLine::ProcessDecoded(char32_t c, int32_t last)
 {
+    if (FR->Replaced.Pos == last && FR->Replaced.Pos >= 0) {
+        c = FR->Replaced.Ch;
+        FR->Replaced = TReplacement();
+    }
     if (FR->Pending.isEmpty())
         TryAutoHyphenation(last);
-    if (FSchrift.SchriftIsRTL())
-        c = QChar::mirroredChar(c);
+    c = ChooseRightToLeftGlyph(c, last);
     ProcessVisible(c, last);
 }
 
@@ -496,17 +499,21 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
     const TLinePositions placed = TLinePositions::Place(&FR->Txt[1], FR->nTxt, x0, j);
     if (FR->DropCommand)
         PlaceDropCommand(placed, xMargin);
+    TLaidOutLine line;
+    line.Elements = placed.Elements;
+    line.Tabs = FR->Tabs;
+    line.X0 = x0;
+    line.FirstInnerMargin = FR->FirstInner;
+    line.FirstOuterMargin = FR->FirstOuter;
+    line.DropCap = FR->DropCapGlyph;
+    // Without positions nothing drawn would mean anything.
+    if ((FFlags & PrintFlags::Position) != 0)
+        DrawLine(placed, line, xMargin, height, descent);
     WriteBack(height, descent);
     if (caret != nullptr)
         FillCaret(placed, *caret);
-    if (laid != nullptr) {
-        laid->Elements = placed.Elements;
-        laid->Tabs = FR->Tabs;
-        laid->X0 = x0;
-        laid->FirstInnerMargin = FR->FirstInner;
-        laid->FirstOuterMargin = FR->FirstOuter;
-        laid->DropCap = FR->DropCapGlyph;
-    }
+    if (laid != nullptr)
+        *laid = std::move(line);
 }
 
 // The line breaks at its last opportunity; with positions, trailing items

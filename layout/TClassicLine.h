@@ -8,6 +8,7 @@
 #include "layout/TLaidOutLine.h"
 #include "layout/TLinePositions.h"
 #include "layout/TPrintChar.h"
+#include "core/text/Utf8.h"
 
 #include <QByteArray>
 #include <array>
@@ -26,7 +27,8 @@ struct TLayoutPreferences;
 // break opportunity in a saved copy of the line record and ends the line
 // when its width is used up, at a paragraph end or a forced break; then
 // aligns it. One object per line; it reads the part and writes TS, Result,
-// the caret entries and the laid-out elements, and draws nothing.
+// the caret entries and the laid-out elements, and with positions hands the
+// line to TClassicLineDrawer.
 //
 // Frames: PBreite and element X count from the line's start (EffLinks);
 // EffLinks, EffRechts, tab stops and tab entries from the paragraph area's
@@ -40,6 +42,9 @@ public:
                  TTextStatus& ts, int32_t width, int32_t modus, int32_t xOffset, uint32_t flags);
     ~TClassicLine();
     void Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* laid);
+    // After Run: the line's paragraph format and the space before it.
+    const TAbsatz& LineAbsatz() const { return FAbsatz; }
+    int32_t LineSpaceBefore() const { return SpaceBefore(); }
 
 private:
     struct TTabInForce {
@@ -47,6 +52,13 @@ private:
         char T = 0;     // 0: none
         char16_t Fill = 0;
         int32_t GlyphIndex = 0;  // the tab's glyph element
+    };
+
+    // A character a right-to-left pair changed ahead of the reading: the
+    // position of its last byte and what it becomes.
+    struct TReplacement {
+        int32_t Pos = -1;
+        char32_t Ch = 0;
     };
 
     // The line record; a copy of it is kept at the last break opportunity.
@@ -88,6 +100,7 @@ private:
         bool CommandHidden = false;
         int32_t FontProz = 100;  // small-capitals size
         int32_t FirstInner = -1, FirstOuter = -1;
+        TReplacement Replaced;
     };
 
     // Set-up.
@@ -119,6 +132,12 @@ private:
     void ProcessCharacter();
     void ProcessSpecial(char32_t c, int32_t last);
     void ProcessDecoded(char32_t c, int32_t last);
+    TUtf8Char DecodeAt(int32_t p);
+    // Right-to-left glyph choice.
+    char32_t ChooseRightToLeftGlyph(char32_t c, int32_t& last);
+    bool PeekChar(int32_t p, char32_t& c, int32_t& length);
+    char32_t ComposeHebrewAhead(char32_t c, int32_t& last);
+    char32_t ReplacePairAhead(char32_t c);
     void ProcessVisible(char32_t c, int32_t last);
     bool MakeDropCapital(char32_t c, int32_t last);
     char32_t ApplyCapitals(char32_t c);
@@ -166,6 +185,8 @@ private:
     int32_t SpaceBefore() const;
     int32_t SpaceAfter() const;
     void WriteBack(int32_t height, int32_t descent);
+    void DrawLine(const TLinePositions& placed, const TLaidOutLine& line, int32_t xMargin, int32_t height,
+                  int32_t descent);
 
     // Seams of services not built yet; each has null behaviour.
     void InsertHeaderReference(int32_t pos);
@@ -190,6 +211,7 @@ private:
     int32_t FStartPos = 0;
     bool FStartsParagraph = false;
     int32_t FDropCapYIn = 0;
+    bool FCaretWanted = false;  // caret entries are collected: folded points get markers
     TSchrift FSchrift;
     const TDesignSchrift* FFont = nullptr;  // owned by FFontCache
     // By font position, size percentage and margin kind.

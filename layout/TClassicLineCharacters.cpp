@@ -120,6 +120,10 @@ void TClassicLine::PutCombining(char32_t c, int32_t pos)
         AddElement(ElementCode::CombiningMarker, 0, 0);
     const char32_t stored = c > 0xFFFF ? U'\uFFFD' : c;
     AddElement(uint16_t(stored), pos, 0).X = x;
+    // A mark belongs to its character: trimming the line's end must not
+    // take it away from the last one.
+    if (FR->LastABCC1 == FR->nTxt - 1 - ((FFlags & PrintFlags::Position) != 0 ? 1 : 0))
+        FR->LastABCC1 = FR->nTxt;
     FR->KernPrev = 0;
 }
 

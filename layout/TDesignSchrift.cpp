@@ -55,6 +55,14 @@ TDesignSchrift::TDesignSchrift(TFontStore& fonts, const TSchrift& s)
     Shift = DeciPtToFine(Held(s.Pos, MaxOffset));
 }
 
+TFontKey TDesignSchrift::GetDeviceSchrift(const TSchrift& s, int32_t proz)
+{
+    TFontKey key = KeyOf(s);
+    const int64_t em = FineToLu(EmHeight(s));
+    key.Height = -int32_t(std::max<int64_t>(1, em * std::clamp(proz, 1, 1000) / 100));
+    return key;
+}
+
 TAbcWidths TDesignSchrift::GetABC(char32_t c) const
 {
     if (c < FirstChar || c > LastChar)

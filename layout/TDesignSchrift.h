@@ -2,6 +2,7 @@
 
 #include "core/format/TSchrift.h"
 #include "platform/fonts/TFontFace.h"
+#include "platform/fonts/TFontKey.h"
 #include "platform/fonts/TFontScale.h"
 
 #include <cstdint>
@@ -28,6 +29,10 @@ public:
     int32_t Shift = 0;     // vertical shift, positive lowers the text
     int32_t CapsProz = 80; // small-capitals size in per cent
     char16_t FirstChar = 0, LastChar = 0, DefChr = 0;
+
+    // The device font of s at proz per cent of its size, its height in
+    // logical units (1/100 mm), as drawing selects it.
+    static TFontKey GetDeviceSchrift(const TSchrift& s, int32_t proz);
 
     // Characters outside the font's range measure as its default character.
     TAbcWidths GetABC(char32_t c) const;

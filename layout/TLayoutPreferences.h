@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/draw/TDrawObjects.h"
+
 #include <cstdint>
 
 class TQRXIniFile;
@@ -10,7 +12,16 @@ class TQRXIniFile;
 struct TLayoutPreferences {
     int32_t TabStops = 100;  // default tab distance, tenths of a millimetre
     bool UnderlineCapitals = false;
+    bool UnderlineSpacing = false;
     bool DrawObjects = true;
+    bool MadeUpPageNumbers = false;
+    // Section "Colors": red in the low byte.
+    TColorRef HiddenText = 0xB38692;
+    TColorRef InnerMarginBk = 0x67FA05;
+    TColorRef OuterMarginBk = 0xECFF00;
+    TColorRef ChapterBk = 0x7CE6FC;
+    TColorRef ApparatusBk = 0xF8C1FB;
+    TColorRef CommandBk = 0xC1BFFF;
     // Command visibility switches of the main window: the classes "h"
     // HTML, "i" index entries, "r" reference tags, "s" synchronisation,
     // "t" XML; None hides every other command.
@@ -21,7 +32,9 @@ struct TLayoutPreferences {
     // beyond a metre, falls back to 10 mm.
     int32_t EffectiveTabStops() const { return TabStops > 0 && TabStops <= 10000 ? TabStops : 100; }
     bool ShowsCommandClass(char letter) const;
-    // Takes "Tab-stops", "UnderlineCapitals" and "DrawObjects" of section
-    // "Preferences"; missing values keep what is set.
+    // Takes "Tab-stops", "UnderlineCapitals", "UnderlineSpacing",
+    // "DrawObjects", "MadeUpPageNumbers" and "ShapingLevel" of section
+    // "Preferences" and the colours of section "Colors"; missing values keep
+    // what is set.
     void Read(TQRXIniFile& ini);
 };

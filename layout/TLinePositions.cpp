@@ -21,7 +21,7 @@ bool HasCaretEntry(const TPrintChar& e)
     const bool item = e.Ch >= 32 || e.Ch == ElementCode::FixedSpace || e.Ch == ElementCode::Object ||
                       e.Ch == ElementCode::Field ||
                       e.Ch == ElementCode::Hidden || e.Ch == ElementCode::LineEnd ||
-                      e.Ch == ElementCode::DropCapital;
+                      e.Ch == ElementCode::DropCapital || e.Ch == ElementCode::FoldedPoint;
     return item && e.F != 0 && !IsLowSurrogate(e.Ch);
 }
 
@@ -79,13 +79,13 @@ void TLinePositions::FillCaret(TCaretZeile& caret, int32_t startPos) const
 {
     struct TEntry {
         int32_t FA, X, W;
-        bool Rtl, Combining;
+        bool Rtl, Combining, Folded;
     };
     std::vector<TEntry> entries;
     for (size_t i = 0; i < Elements.size(); ++i) {
         const TPrintChar& e = Elements[i];
         if (HasCaretEntry(e))
-            entries.push_back({e.F, e.X, e.W, RightToLeft[i], IsCombining(e)});
+            entries.push_back({e.F, e.X, e.W, RightToLeft[i], IsCombining(e), e.Ch == ElementCode::FoldedPoint});
     }
     caret.Pos.assign(1, TCaretPos{startPos - 1, 0, 0, 0});
     int32_t lineEnd = 0;
@@ -97,7 +97,7 @@ void TLinePositions::FillCaret(TCaretZeile& caret, int32_t startPos) const
             pos.FX2 = e.X;
         } else if (!e.Combining) {
             for (size_t k = i + 1; k < entries.size(); ++k) {
-                if (entries[k].Combining)
+                if (entries[k].Combining || entries[k].Folded)
                     continue;
                 if (!entries[k].Rtl)
                     pos.FX2 = entries[k].X;
@@ -117,6 +117,25 @@ void TLinePositions::FillCaret(TCaretZeile& caret, int32_t startPos) const
         for (int32_t m = 0; m < k && k > 1; ++m) {
             caret.Pos[i + size_t(m)].FX1 = x1 + (x2 - x1) * m / k;
             caret.Pos[i + size_t(m)].FX2 = x1 + (x2 - x1) * (m + 1) / k;
+        }
+        i = j + 1;
+    }
+    // Points folded into a letter stand before it and share its box, from
+    // the side its run starts on.
+    for (size_t i = 0; i < entries.size();) {
+        size_t j = i;
+        while (j < entries.size() && entries[j].Folded)
+            ++j;
+        if (j == i || j == entries.size()) {
+            i = j + 1;
+            continue;
+        }
+        const int32_t k = int32_t(j - i) + 1;
+        const int32_t x1 = caret.Pos[j + 1].FX1, x2 = caret.Pos[j + 1].FX2;
+        for (int32_t m = 0; m < k; ++m) {
+            caret.Pos[i + 1 + size_t(m)].FX1 = x1 + (x2 - x1) * m / k;
+            caret.Pos[i + 1 + size_t(m)].FX2 = x1 + (x2 - x1) * (m + 1) / k;
+            caret.Pos[i + 1 + size_t(m)].Flg = caret.Pos[j + 1].Flg;
         }
         i = j + 1;
     }

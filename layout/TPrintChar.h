@@ -22,5 +22,5 @@ struct TPrintChar {
 namespace ElementCode {
 constexpr uint16_t Nothing = 0, Areas = 1, Object = 8, Tab = 9, LineEnd = 13, ExpandingSpace = 14;
 constexpr uint16_t RightToLeft = 15, Hidden = 16, Mark = 17, FontChange = 18, ControlColour = 19;
-constexpr uint16_t CombiningMarker = 20, DropCapital = 22, Field = 23, FixedSpace = 31;
+constexpr uint16_t CombiningMarker = 20, FoldedPoint = 21, DropCapital = 22, Field = 23, FixedSpace = 31;
 }  // namespace ElementCode

@@ -10,6 +10,7 @@
 #include "document/text/TTxtFile.h"
 #include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
+#include "platform/UniscribeLevel.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -396,11 +397,16 @@ QByteArray TDateiFormat::SaveVersion(const QByteArray& Frm)
     return "{Format\\" + items + "\\Format}\r\n";
 }
 
-// Only a level below what the document asks for and below what this system
-// offers would be worth a warning; shaping always offers the full level.
+uint8_t TDateiFormat::SystemRendering()
+{
+    return uint8_t(UniscribeLevel::Get());
+}
+
+// Only a level below what the document asks for (as far as shaping goes)
+// is worth a warning.
 void TDateiFormat::RenderingMessage() const
 {
-    if (LocalRendering() >= std::min(Rendering, SystemRendering))
+    if (LocalRendering() >= std::min<int32_t>(Rendering, UniscribeLevel::Full))
         return;
     ResMessageBox(LocalRendering() == 1 ? 337 : 228, 227, MsgBox::Ok | MsgBox::IconWarning);
 }

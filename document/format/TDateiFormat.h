@@ -130,10 +130,10 @@ public:
     // A minimal Format part for fragments, framed as the part "Format".
     static QByteArray SaveVersion(const QByteArray& Frm);
 
-    // Rendering: shaping runs through HarfBuzz, so the full level is always
-    // there and RenderingMessage never has anything to say.
-    static constexpr uint8_t SystemRendering = 2;
-    uint8_t LocalRendering() const { return Rendering < SystemRendering ? Rendering : SystemRendering; }
+    // Rendering: the document's level capped by the level the system offers
+    // (UniscribeLevel); RenderingMessage warns when the cap lowers it.
+    static uint8_t SystemRendering();
+    uint8_t LocalRendering() const { return Rendering < SystemRendering() ? Rendering : SystemRendering(); }
     bool OpenType() const { return Rendering >= 2; }
     void RenderingMessage() const;
 

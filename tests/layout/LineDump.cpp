@@ -6,6 +6,7 @@
 #include "document/text/TTxtFile.h"
 #include "layout/PrintLine.h"
 #include "platform/draw/TDeviceContext.h"
+#include "platform/draw/TDiscardingTarget.h"
 #include "platform/draw/TRecordingTarget.h"
 #include "platform/fonts/TFontStore.h"
 #include "support/TestSupport.h"
@@ -81,7 +82,11 @@ void TLayoutFixture::UseFont(const QString& name, int32_t size)
 
 std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s)
 {
-    TRecordingTarget target(s.Dpi, s.Dpi);
+    TRecordingTarget recording(s.Dpi, s.Dpi);
+    TDiscardingTarget discarding(s.Dpi, s.Dpi);
+    TDrawTarget& target = s.Target != nullptr ? *s.Target
+                          : s.Discard       ? static_cast<TDrawTarget&>(discarding)
+                                            : recording;
     TDeviceContext dc(target, FContext.Context().Global<TFontStore>());
     SetUpLogicalUnits(dc);
     TTextStatus ts;
@@ -93,17 +98,24 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
     ts.PosLastSchr = -1;
     ts.PosBerSchr = -1;
     ts.Absatz = true;
+    ts.YZeile = s.StartY;
     std::vector<TLine> lines;
     // The first line is laid out wherever it starts, so that tests can start
     // at or beyond the part's end.
     for (int guard = 0; (guard == 0 || ts.ActPos <= FActive->PosLast() - 5) && guard < 10000; ++guard) {
         TLine line{ts.ActPos, 0, 0, 0, 0, 0, 0, {}, {}, {}};
+        if (s.CountLines) {
+            ++ts.nPZeile;
+            ++ts.nSZeile;
+            ++ts.nKZeile;
+        }
         TLineResult r;
         TDateiFormatBasic& format = FDatei != nullptr ? static_cast<TDateiFormatBasic&>(*FDatei->Format)
                                     : s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat())
                                                            : FFormat;
         PrintLine(dc, *FActive, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, nullptr,
                   r, &line.Laid);
+        ts.YZeile += r.H;
         line.State = ts;
         line.End = ts.ActPos;
         line.H = r.H;
@@ -115,6 +127,7 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
         if (ts.ActPos <= line.Start)
             break;  // no progress: the dump shows the stuck line
     }
+    FDrawn = recording.Items();
     return lines;
 }
 
@@ -193,4 +206,19 @@ TDateiFormat& TLayoutFixture::DocumentFormat()
     if (!FDocumentFormat)
         FDocumentFormat = std::make_unique<TDateiFormat>(nullptr, false);
     return *FDocumentFormat;
+}
+
+std::vector<TRecordingTarget::TItem> TLayoutFixture::Drawn(const TDumpSettings& s)
+{
+    Layout(s);
+    return FDrawn;
+}
+
+std::vector<TTextRun> TLayoutFixture::DrawnText(const TDumpSettings& s)
+{
+    std::vector<TTextRun> out;
+    for (const TRecordingTarget::TItem& item : Drawn(s))
+        if (const auto* run = std::get_if<TTextRun>(&item))
+            out.push_back(*run);
+    return out;
 }

@@ -8,6 +8,7 @@
 #include "document/text/TDCFile.h"
 #include "layout/TLaidOutLine.h"
 #include "layout/TLayoutPreferences.h"
+#include "platform/draw/TRecordingTarget.h"
 #include "support/TTestContext.h"
 
 #include <QByteArray>
@@ -34,6 +35,10 @@ struct TDumpSettings {
     QPoint StartDropCap{};   // an active drop capital there
     int32_t StartDropCapLines = 0;
     bool WithDocumentFormat = false;  // a document's format rather than a bare one
+    bool Discard = false;    // draw on a target that drops everything
+    bool CountLines = false; // count each line in the page, section and chapter counters first
+    int32_t StartY = 0;      // TS.YZeile of the first line
+    TDrawTarget* Target = nullptr;  // draw here rather than on the recording device
 };
 
 // A test part over marked-up content (the frame is added) with a paragraph
@@ -53,7 +58,14 @@ public:
     ~TLayoutFixture();
 
     TAbsatzTeil& Para() { return FDefAbsatz.A[0]; }
+    TAbsatzTeil& Margin(int k) { return FDefAbsatz.A[k]; }  // 1 inner, 2 outer
     TDCFile& Part() { return *FActive; }
+    // Lays out this part instead (a header part, say).
+    void UsePart(std::unique_ptr<TDCFile> part)
+    {
+        FPart = std::move(part);
+        FActive = FPart.get();
+    }
     // Sets the paragraph font by name and size (tenths of a point).
     void UseFont(const QString& name, int32_t size);
 
@@ -77,6 +89,10 @@ public:
     QStringList LineTexts(const TDumpSettings& s);
     // The caret entries of the first line.
     TCaretZeile FirstLineCaret(const TDumpSettings& s);
+    // What the layout drew, in order, on the recording device.
+    std::vector<TRecordingTarget::TItem> Drawn(const TDumpSettings& s);
+    // The text runs among them.
+    std::vector<TTextRun> DrawnText(const TDumpSettings& s);
 
 private:
     struct TLine {
@@ -86,6 +102,7 @@ private:
         TTextStatus State;
     };
     std::vector<TLine> Layout(const TDumpSettings& s);
+    std::vector<TRecordingTarget::TItem> FDrawn;
     static void SetPlainFormat(TAbsatzTeil& p);
 
     class TFormat : public TDateiFormatBasic {

@@ -1,0 +1,344 @@
+#include "LineDump.h"
+
+#include "core/numbers/Units.h"
+#include "layout/PrintLine.h"
+#include "layout/TLayoutPreferences.h"
+#include "layout/TextColors.h"
+#include "platform/TAppContext.h"
+#include "platform/draw/TGlobalDrawObjects.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+#include <set>
+
+namespace {
+
+constexpr int32_t Advance = 21170;  // Liberation Mono, 10 pt, fine units
+
+TDumpSettings View(int32_t modus, uint32_t flags = 0)
+{
+    TDumpSettings s;
+    s.Modus = modus;
+    s.Width = 2000000;
+    s.Flags = PrintFlags::Position | flags;
+    return s;
+}
+
+struct TDrawFixture : TLayoutFixture {
+    explicit TDrawFixture(const QByteArray& content) : TLayoutFixture(content)
+    {
+        UseFont("Liberation Mono", 100);
+        Para().Right = 1000;
+    }
+    // The text runs of the first line: "text@x" each.
+    QStringList Runs(const TDumpSettings& s)
+    {
+        QStringList out;
+        for (const TTextRun& run : DrawnText(s))
+            out << QStringLiteral("%1@%2").arg(run.Text).arg(run.Origin.x());
+        return out;
+    }
+};
+
+QByteArray Area(const TSchrift& s, const QByteArray& text)
+{
+    return "{F" + s.ToAnsiString(nullptr, nullptr, 0) + "\\" + text + "\\F}";
+}
+
+TSchrift Style(uint32_t fs)
+{
+    TSchrift s = TSchrift::UndefinedInstance();
+    s.SetFontStyle(fs, true);
+    return s;
+}
+
+// The x of the first run of each text, in drawing order.
+std::vector<int32_t> XOf(const std::vector<TTextRun>& runs, const QString& text)
+{
+    std::vector<int32_t> out;
+    for (const TTextRun& run : runs)
+        if (run.Text == text)
+            out.push_back(run.Origin.x());
+    return out;
+}
+
+}  // namespace
+
+TEST(TClassicLineDrawer, EachCharacterAtItsPlacedX)
+{
+    struct { const char* name; char align; int32_t modus; } cases[] = {
+        {"left, printer", 'L', 2},
+        {"justified, printer", 'A', 2},
+        {"justified, made-up view", 'A', 1},
+        {"right, preview", 'R', 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDrawFixture f("ab cd ef gh");
+        f.Para().Align = c.align;
+        const TDumpSettings s = View(c.modus);
+        const TLaidOutLine line = f.Lines(s).at(0);
+        const std::vector<TTextRun> runs = f.DrawnText(s);
+        for (const TPrintChar& e : line.Elements) {
+            if (e.Ch <= ' ')
+                continue;
+            const std::vector<int32_t> xs = XOf(runs, QString(QChar(e.Ch)));
+            ASSERT_FALSE(xs.empty()) << char(e.Ch);
+            EXPECT_EQ(xs.front(), FineToLu(e.X)) << char(e.Ch);
+        }
+    }
+}
+
+TEST(TClassicLineDrawer, JustifiedWordsMoveByTheRoomPerSpace)
+{
+    const auto words = [&](char align) {
+        TDrawFixture f("ab cd ef gh");
+        f.Para().Right = 260;  // about 3 mm more than the line takes
+        f.Para().Align = align;
+        std::vector<int32_t> xs;
+        const std::vector<TTextRun> runs = f.DrawnText(View(2));
+        for (const char* w : {"a", "c", "e", "g"})
+            xs.push_back(XOf(runs, w).at(0));
+        return xs;
+    };
+    const std::vector<int32_t> left = words('L'), justified = words('A');
+    const int32_t perSpace = justified[1] - left[1];
+    EXPECT_GT(perSpace, 50);
+    EXPECT_EQ(justified[0], left[0]);
+    for (int k = 2; k < 4; ++k)
+        EXPECT_NEAR(justified[size_t(k)] - left[size_t(k)], k * perSpace, 1) << "word " << k;
+}
+
+TEST(TClassicLineDrawer, WhatStandsForSpaces)
+{
+    struct { const char* name; QByteArray text; int32_t modus; uint32_t flags; QString want; bool present; } cases[] = {
+        {"printed line draws no trailing spaces", "ab   ", 2, 0, " ", false},
+        {"non-breaking space draws a space", "a^.b", 2, 0, " ", true},
+        {"edit view with control characters draws a dot", "a b", 0, PrintFlags::ShowControls,
+         QString(QChar(0xB7)), true},
+        {"edit view without them draws the space", "a b", 0, 0, " ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDrawFixture f(c.text);
+        EXPECT_EQ(!XOf(f.DrawnText(View(c.modus, c.flags)), c.want).empty(), c.present)
+            << f.Runs(View(c.modus, c.flags)).join(' ').toStdString();
+    }
+}
+
+TEST(TClassicLineDrawer, HiddenTextAndItsControlGlyphsHaveTheirColours)
+{
+    TDrawFixture f("a" + Area(Style(TSchrift::fsHidden), "b^!c") + "d");
+    const TColorRef hidden = f.Prefs().HiddenText;
+    EXPECT_EQ(hidden, 0xB38692u);
+    const TColorRef windowText = TAppContext::Current().Global<TGlobalDrawObjects>().WindowText;
+    std::map<QString, TColorRef> colours;
+    for (const TTextRun& run : f.DrawnText(View(0, PrintFlags::ShowControls)))
+        colours.emplace(run.Text, run.Color);
+    EXPECT_EQ(colours["a"], windowText);
+    EXPECT_EQ(colours["b"], hidden);
+    EXPECT_EQ(colours["|"], HiddenCommandColor(windowText, hidden));
+    EXPECT_EQ(colours["d"], windowText);
+}
+
+TEST(TClassicLineDrawer, OverlapRedrawOnScreenOnly)
+{
+    // On screen each character is set again, transparently, after the next
+    // one, so that its overhang survives the next one's background.
+    TDrawFixture f(Area(Style(TSchrift::fsItalic), "f") + "x");
+    const std::vector<TTextRun> screen = f.DrawnText(View(1));
+    ASSERT_EQ(screen.size(), 3u);
+    EXPECT_EQ(screen[0].Text, "f");
+    EXPECT_TRUE(screen[0].Opaque);
+    EXPECT_EQ(screen[1].Text, "x");
+    EXPECT_EQ(screen[2].Text, "f");
+    EXPECT_FALSE(screen[2].Opaque);
+    EXPECT_TRUE(screen[2].Font.Italic);
+    EXPECT_EQ(screen[2].Origin, screen[0].Origin);
+    EXPECT_EQ(screen[2].Color, screen[0].Color);
+
+    const std::vector<TTextRun> printed = f.DrawnText(View(2));
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_FALSE(printed[0].Opaque);
+}
+
+TEST(TClassicLineDrawer, CharacterAfterCombiningMarkerIsSetOverBackgroundSpaces)
+{
+    TDrawFixture f("e\xCC\x81");  // e and a combining acute
+    const std::vector<TTextRun> runs = f.DrawnText(View(1));
+    auto mark = std::find_if(runs.begin(), runs.end(), [](const TTextRun& r) { return r.Text == "\u0301"; });
+    ASSERT_NE(mark, runs.end());
+    ASSERT_NE(mark, runs.begin());
+    EXPECT_EQ((mark - 1)->Text, "  ");
+    EXPECT_TRUE((mark - 1)->Opaque);
+    EXPECT_FALSE(mark->Opaque);
+}
+
+TEST(TClassicLineDrawer, KernedCharacterReachingBackIsSetOverBackgroundSpaces)
+{
+    // "V" kerned under "A" starts well left of where "A" ends.
+    TDrawFixture f("AV");
+    f.UseFont("Liberation Serif", 200);
+    const std::vector<TTextRun> runs = f.DrawnText(View(1));
+    ASSERT_GE(runs.size(), 4u);
+    EXPECT_EQ(runs[0].Text, "A");
+    EXPECT_EQ(runs[1].Text, "  ");
+    EXPECT_TRUE(runs[1].Opaque);
+    EXPECT_EQ(runs[2].Text, "V");
+    EXPECT_FALSE(runs[2].Opaque);
+    EXPECT_LE(runs[2].Origin.x(), runs[0].Origin.x() + std::accumulate(runs[0].Advances.begin(),
+                                                                       runs[0].Advances.end(), 0) - 15);
+    EXPECT_EQ(runs[3].Text, "A") << "redrawn over the V's background";
+}
+
+TEST(TClassicLineDrawer, ObjectFrameOnScreenOnly)
+{
+    const auto frames = [](TDrawFixture& f, const TDumpSettings& s) {
+        std::vector<TLines> out;
+        for (const auto& item : f.Drawn(s))
+            if (const auto* lines = std::get_if<TLines>(&item))
+                if (lines->Logical.size() == 5)
+                    out.push_back(*lines);
+        return out;
+    };
+    const QByteArray text = "a{L3|X50000|Y80000\\x\\L}b";
+    {
+        SCOPED_TRACE("made-up view: the object's box in the window-text colour");
+        TDrawFixture f(text);
+        const std::vector<TLines> found = frames(f, View(1));
+        ASSERT_EQ(found.size(), 1u);
+        const QPoint size = found[0].Logical[2] - found[0].Logical[0];
+        EXPECT_EQ(size, QPoint(500, 800));
+        EXPECT_EQ(found[0].Pen.Color, TAppContext::Current().Global<TGlobalDrawObjects>().WindowText);
+    }
+    {
+        SCOPED_TRACE("printer output: nothing");
+        TDrawFixture f(text);
+        EXPECT_TRUE(frames(f, View(2)).empty());
+    }
+    {
+        SCOPED_TRACE("edit view, objects not drawn: a square of the line spacing on the baseline");
+        TDrawFixture f(text);
+        f.Prefs().DrawObjects = false;
+        const std::vector<TLines> found = frames(f, View(0));
+        ASSERT_EQ(found.size(), 1u);
+        const QPoint size = found[0].Logical[2] - found[0].Logical[0];
+        const int32_t zeile = FineToLu(DeciPtToFine(120));
+        EXPECT_EQ(size, QPoint(zeile, zeile));
+    }
+}
+
+TEST(TClassicLineDrawer, DropCapitalAtItsOffsetAndSize)
+{
+    TDrawFixture f("Abc def ghi jkl mno pqr stu vwx yz abc def ghi jkl\r\n");
+    f.Para().DropCap.Lines = 2;
+    const TDumpSettings s = View(2);
+    const TLaidOutLine line = f.Lines(s).at(0);
+    ASSERT_GT(line.DropCap.Proz, 100);
+    const std::vector<TTextRun> runs = f.DrawnText(s);
+    ASSERT_FALSE(runs.empty());
+    const TTextRun& drop = runs.front();
+    EXPECT_EQ(drop.Text, "A");
+    const auto element = std::find_if(line.Elements.begin(), line.Elements.end(),
+                                       [](const TPrintChar& e) { return e.Ch == ElementCode::DropCapital; });
+    ASSERT_NE(element, line.Elements.end());
+    const int32_t baseline = FineToLu(DeciPtToFine(120) * 80 / 100);
+    EXPECT_EQ(drop.Origin, QPoint(FineToLu(element->X) + FineToLu(line.DropCap.OffsX) - 1,
+                                  baseline + FineToLu(line.DropCap.OffsY)));
+    const int32_t em = FineToLu(DeciPtToFine(100));
+    EXPECT_EQ(drop.Font.Height, -(em * line.DropCap.Proz / 100));
+}
+
+TEST(TClassicLineDrawer, CaretEntriesDoNotDependOnTheTarget)
+{
+    TDrawFixture f("ab " + Area(Style(TSchrift::fsRTL), "\xD7\xA9\xD7\x81 cd") + " ef\r\ngh");
+    TDumpSettings recording = View(1);
+    recording.WithCaret = true;
+    TDumpSettings discarding = recording;
+    discarding.Discard = true;
+    EXPECT_EQ(f.Dump(recording), f.Dump(discarding));
+    EXPECT_TRUE(f.Drawn(discarding).empty());
+}
+
+TEST(TClassicLineDrawer, SameLogicalPositionsOnEveryResolution)
+{
+    TDrawFixture f("ab cd " + Area(Style(TSchrift::fsRTL), "ef") + " gh");
+    f.Para().Align = 'A';
+    TDumpSettings low = View(2);
+    low.Dpi = 96;
+    TDumpSettings high = View(2);
+    high.Dpi = 600;
+    EXPECT_EQ(f.Runs(low), f.Runs(high));
+}
+
+TEST(TClassicLineDrawer, CapitalsAndSpacingMarksOnlyWhereAsked)
+{
+    TSchrift caps = Style(TSchrift::fsCaps);
+    TSchrift spaced = TSchrift::UndefinedInstance();
+    spaced.Wide = 10;
+    const QByteArray text = "a" + Area(caps, "bc") + "d" + Area(spaced, "ef") + "g";
+    const auto colours = [&](int32_t modus, bool capsOn, bool spacingOn) {
+        TDrawFixture f(text);
+        f.Prefs().UnderlineCapitals = capsOn;
+        f.Prefs().UnderlineSpacing = spacingOn;
+        std::set<TColorRef> out;
+        for (const auto& item : f.Drawn(View(modus)))
+            if (const auto* lines = std::get_if<TLines>(&item))
+                out.insert(lines->Pen.Color);
+        return out;
+    };
+    const TColorRef red = MakeColorRef(255, 0, 0), green = MakeColorRef(0, 255, 0);
+    struct { const char* name; int32_t modus; bool caps, spacing; std::set<TColorRef> want; } cases[] = {
+        {"edit view, both on", 0, true, true, {red, green}},
+        {"edit view, both off", 0, false, false, {}},
+        {"made-up view: spacing only", 1, true, true, {green}},
+        {"printer: neither", 2, true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colours(c.modus, c.caps, c.spacing), c.want);
+    }
+}
+
+TEST(TClassicLineDrawer, BarTabsAndBreakMarksBesideTheLine)
+{
+    const auto lines = [](TDrawFixture& f, const TDumpSettings& s) {
+        QStringList out;
+        for (const auto& item : f.Drawn(s))
+            if (const auto* l = std::get_if<TLines>(&item))
+                out << QStringLiteral("%1:%2").arg(int(l->Pen.Kind)).arg(l->Logical.front().x());
+        return out;
+    };
+    TDrawFixture f("ab\r\n");
+    TTab bar;
+    bar.X = 300;
+    bar.T = 'V';
+    f.Para().AddTab(bar);
+    f.Para().Seitenumbruch = 1;
+    const QString vertical = QStringLiteral("%1:%2").arg(int(TPenKind::Solid)).arg(3000);
+    const QString pageBreak = QStringLiteral("%1:%2").arg(int(TPenKind::DashDotDot)).arg(0);
+    // The first line's marks (the empty paragraph after it draws its own).
+    EXPECT_EQ(lines(f, View(1)).mid(0, 2), QStringList({vertical, pageBreak}));
+    const QStringList printed = lines(f, View(2));
+    EXPECT_EQ(printed.value(0), vertical);
+    EXPECT_FALSE(printed.contains(pageBreak)) << "no break marks in printer output";
+}
+
+TEST(TClassicLineDrawer, UnderlineOfALineWithoutSpacingTakesTheLineHeight)
+{
+    // Line spacing 0 lets the fonts decide the height; a pattern scaled by 0
+    // would never advance.
+    TSchrift dotted = TSchrift::UndefinedInstance();
+    dotted.Underline = 3;
+    TDrawFixture f("a" + Area(dotted, "bcdef") + "g");
+    f.Para().Zeile = 0;
+    const TDumpSettings s = View(2);
+    const int32_t height = f.States(s).at(0).YZeile;  // the first line's, from 0
+    std::vector<TLines> lines;
+    for (const auto& item : f.Drawn(s))
+        if (const auto* l = std::get_if<TLines>(&item))
+            lines.push_back(*l);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines.front().Pen.Width, FineToLu(height) * 5 / 100);
+    EXPECT_EQ(lines[1].Logical.back().x() - lines[1].Logical.front().x(), FineToLu(height) / 8);
+}
