@@ -15,8 +15,12 @@ QString PlainMainText(TDatei& D)
 {
     TDCFile& text = *D.Format->TxtFile;
     const QByteArray markup = text.GetAnsiString(0, text.PosLast());
-    return QString::fromUtf8(MarkupToPlain(markup, mpKeepCodes | mpMarginText | mpChapterText | mpDropEntries))
-        .remove(u'\r');
+    const QString plain = QString::fromUtf8(MarkupToPlain(markup, mpKeepCodes | mpMarginText | mpChapterText | mpDropEntries));
+    QString shown;
+    for (const QChar c : plain)  // the part's framing and other codes are no text
+        if (c == u'\n' || c == u'\t' || !(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format))
+            shown += c;
+    return shown.trimmed();
 }
 
 }  // namespace

@@ -10,15 +10,6 @@
 
 namespace {
 
-class TNoProgress : public TProgress {
-public:
-    void SetProzent(double) override {}
-    void SetText(const QString&) override {}
-    void Check() override {}
-    bool Aborted() const override { return false; }
-    void ClearAborted() override {}
-};
-
 QMessageBox::Icon IconOf(uint32_t flags)
 {
     switch (flags & 0xF0) {
@@ -96,11 +87,6 @@ bool TMessageBoxInteraction::InputBox(const QString& caption, const QString& pro
     if (ok)
         value = text;
     return ok;
-}
-
-std::unique_ptr<TProgress> TMessageBoxInteraction::OpenProgress(const QString&, const QString&, bool)
-{
-    return std::make_unique<TNoProgress>();
 }
 
 void TMessageBoxInteraction::Beep()

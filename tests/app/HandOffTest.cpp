@@ -41,6 +41,7 @@ protected:
         ASSERT_TRUE(FHome.isValid());
         for (const char* folder : {"config", "tmp", "run", "data", "docs1", "docs2"})
             QDir(FHome.path()).mkpath(QLatin1String(folder));
+        QFile::setPermissions(Home(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     void TearDown() override
     {
