@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -187,4 +188,21 @@ print(s.recv(size, socket.MSG_WAITALL).decode())
     EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray(R"({"ok":true})"))
         << python.readAllStandardError().toStdString();
     EXPECT_TRUE(FileIsLocked(d));
+}
+
+// A start that cannot deliver its files says so and fails, instead of
+// ending as if they had been opened.
+TEST_F(HandOff, UndeliveredHandOffFails)
+{
+    QLocalServer silent;  // takes the request and hangs up without answering
+    ASSERT_TRUE(silent.listen(Socket()));
+    const QString e = Copy(QStringLiteral("e.qrx"));
+    QProcess* second = Start({e});
+    ASSERT_TRUE(silent.waitForNewConnection(WaitMs));
+    QLocalSocket* peer = silent.nextPendingConnection();
+    ASSERT_TRUE(peer->waitForReadyRead(WaitMs));
+    peer->abort();
+    ASSERT_TRUE(Finished(second));
+    EXPECT_NE(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardError().contains("did not answer"));
 }
