@@ -3,6 +3,7 @@
 #include "app/ChildGeometry.h"
 #include "app/Preferences.h"
 #include "app/StoredParams.h"
+#include "app/TGraphicsViewerWindow.h"
 #include "app/TStatusClickEvent.h"
 #include "core/SystemHelpers.h"
 #include "core/files/TQRXIniFile.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -52,7 +54,9 @@ const QString SWindow = QStringLiteral("Window");
 const QString SPreferences = QStringLiteral("Preferences");
 const QString SCustomColors = QStringLiteral("CustomColors");
 constexpr int32_t CustomColorCount = 16;
-constexpr int32_t CmUndo = 24325, CmEditMode = 41000, CmMadeUpMode = 41001;
+constexpr int32_t CmUndo = 24325, CmPaste = 24322, CmEditMode = 41000, CmMadeUpMode = 41001;
+const QString PasteReferenceHint = QStringLiteral("A reference has been created for pasting");
+const QString ReferenceMime = QStringLiteral("application/x-qrx-reference");
 
 struct TButtonSpec {
     const char* name;
@@ -143,6 +147,7 @@ void TMainForm::FormCreate()
     TbDblClick = false;
     ReadWindowSettings();
     setAcceptDrops(true);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
 }
 
 void TMainForm::MakeToolBar()
@@ -196,6 +201,13 @@ void TMainForm::MakeStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setMinimumHeight(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    FIPasteReference = new TStatusInfoLabel(QStringLiteral("\u2398"), bar);
+    FIPasteReference->setObjectName(QStringLiteral("IPasteReference"));
+    FIPasteReference->setToolTip(PasteReferenceHint);
+    FIPasteReference->setProperty("commandId", CmPaste);
+    FIPasteReference->OnClick = [this] { PassMenuClick(FIPasteReference); };
+    FIPasteReference->hide();
+    bar->addWidget(FIPasteReference);
     FSLInfo = new TStatusInfoLabel(QStringLiteral("Press F1 for help"), bar);
     FSLInfo->setObjectName(QStringLiteral("SLInfo"));
     FSLInfo->OnClick = [this] { StatusInfoClicked(); };
@@ -571,4 +583,50 @@ void TMainForm::ShowToolWindows(bool show)
     for (const QPointer<QWidget>& window : ToolWindows)
         if (window)
             window->setVisible(show);
+}
+
+// ---- clipboard indicator ----
+
+void TMainForm::AdjustToClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool reference = data != nullptr && data->hasFormat(ReferenceMime);
+    FIPasteReference->setVisible(reference);
+    if (!reference && StatusLine() == PasteReferenceHint)
+        SetStatusLine(QString());
+}
+
+void TMainForm::ReferenceCreated()
+{
+    AdjustToClipboard();  // the general timer's tick, as far as it exists
+    SetStatusLine(PasteReferenceHint);
+}
+
+QWidget* TMainForm::PasteReferencePicture() const
+{
+    return FIPasteReference;
+}
+
+// ---- graphics viewers ----
+
+QWidget* TMainForm::HasGraphicsViewer(TDCFile* fl) const
+{
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
+        auto* viewer = dynamic_cast<TGraphicsViewerWindow*>(sub->widget());
+        if (viewer != nullptr && viewer->LastTargetPart() == fl)
+            return sub->widget();
+    }
+    return nullptr;
+}
+
+QWidget* TMainForm::GetGraphicsViewer(TDCFile* fl)
+{
+    if (QWidget* viewer = HasGraphicsViewer(fl))
+        return viewer;
+    if (!MakeGraphicsViewer)
+        return nullptr;
+    QWidget* viewer = MakeGraphicsViewer(fl);
+    if (viewer != nullptr)
+        AddMDIChild(viewer)->show();
+    return viewer;
 }

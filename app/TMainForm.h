@@ -18,6 +18,7 @@ class QToolBar;
 class QToolButton;
 class QAction;
 class TDatei;
+class TDCFile;
 class TStatusClickEvent;
 class TStatusInfoLabel;
 
@@ -104,6 +105,18 @@ public:
     void ShowDesigner();
     void ShowToolWindows(bool show);
 
+    // ---- clipboard indicator ----
+    // The paste-reference picture shows while the clipboard holds a reference.
+    void AdjustToClipboard();
+    void ReferenceCreated();
+    QWidget* PasteReferencePicture() const;
+
+    // ---- graphics viewers ----
+    // The open viewer child whose last target part is fl, none when there is none.
+    QWidget* HasGraphicsViewer(TDCFile* fl) const;
+    // That viewer, or a new one from MakeGraphicsViewer (none without it).
+    QWidget* GetGraphicsViewer(TDCFile* fl);
+
     // Opens a file by its kind: a picture in the graphics viewer, a macro
     // file into the macro recorder, anything else as a document with its
     // windows. Failures give none.
@@ -125,6 +138,7 @@ public:
     std::function<bool(const QStringList& params)> ProcessCommandLine;  // true: a batch switch ran
     std::function<void()> RestoreAutoSave;
     std::function<bool(const QString& file)> OpenGraphicsFile;  // false: no viewer
+    std::function<QWidget*(TDCFile* fl)> MakeGraphicsViewer;   // a new viewer child
     std::function<bool(const QString& file)> LoadMacroFile;     // false: no recorder
 
     // The controls the command routing reads (for the tests and the menus).
@@ -168,6 +182,7 @@ private:
     QLabel* FLOverwrite = nullptr;
     QLabel* FLExpand = nullptr;
     QLabel* FSLBackground = nullptr;
+    TStatusInfoLabel* FIPasteReference = nullptr;
     QPointer<QWidget> FRedrawShield;  // swallows the mouse while drawing is off
 
     bool TbDblClick = false;

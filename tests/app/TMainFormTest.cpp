@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/CommandTarget.h"
+#include "app/TGraphicsViewerWindow.h"
 #include "app/TMainForm.h"
 #include "app/TStatusClickEvent.h"
 #include "core/files/TQRXIniFile.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
@@ -302,4 +304,66 @@ TEST(MainFormStart, ShutdownAsksAndStoresTheWindow)
         wanted << QStringLiteral("customcolors/") + QString::number(i);
     for (const QString& key : wanted)
         EXPECT_TRUE(rows.contains(key.toLower() + u'\n')) << key.toStdString() << " missing in\n" << rows.toStdString();
+}
+
+TEST_F(MainForm, PasteReferencePictureFollowsTheClipboard)
+{
+    TSpyTarget* child = AddChild();
+    FForm->ReferenceCreated();
+    EXPECT_EQ(FForm->StatusLine(), QStringLiteral("A reference has been created for pasting"));
+    auto* reference = new QMimeData;
+    reference->setData(QStringLiteral("application/x-qrx-reference"), "ref");
+    QApplication::clipboard()->setMimeData(reference);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FForm->PasteReferencePicture()->isHidden(); }, 3000));
+    QTest::mouseClick(FForm->PasteReferencePicture(), Qt::LeftButton);  // pastes
+    EXPECT_EQ(child->FCommands, (std::vector<std::pair<int32_t, intptr_t>>{{CmPaste, 0}}));
+    QApplication::clipboard()->setText(QStringLiteral("plain"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FForm->PasteReferencePicture()->isHidden(); }, 3000));
+    EXPECT_EQ(FForm->StatusLine(), QString());  // its hint went with it
+}
+
+namespace {
+
+struct TFakeViewer : TSpyTarget, TGraphicsViewerWindow {
+    TDCFile* FPart;
+    explicit TFakeViewer(TDCFile* part) : FPart(part) {}
+    TDCFile* LastTargetPart() const override { return FPart; }
+};
+
+}  // namespace
+
+TEST_F(MainForm, GraphicsViewerIsFoundByItsPartOrMade)
+{
+    auto* part1 = reinterpret_cast<TDCFile*>(0x10);  // only compared, never used
+    auto* part2 = reinterpret_cast<TDCFile*>(0x20);
+    EXPECT_EQ(FForm->GetGraphicsViewer(part1), nullptr);  // nothing to make viewers with
+    int made = 0;
+    FForm->MakeGraphicsViewer = [&](TDCFile* part) {
+        ++made;
+        return new TFakeViewer(part);
+    };
+    QWidget* first = FForm->GetGraphicsViewer(part1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FForm->HasGraphicsViewer(part1), first);
+    EXPECT_EQ(FForm->HasGraphicsViewer(part2), nullptr);
+    EXPECT_EQ(FForm->GetGraphicsViewer(part1), first);
+    EXPECT_NE(FForm->GetGraphicsViewer(part2), first);
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(MainForm, ChildGeometryOnTheMdiArea)
+{
+    FForm->setWindowState(Qt::WindowNoState);
+    FForm->resize(640, 480);
+    TSpyTarget* child = AddChild();
+    QWidget* sub = child->parentWidget();
+    const QRect before = sub->geometry();
+    FForm->AccomodateChildPosition(child, QRect(-10000, 5, 300, 200));
+    EXPECT_EQ(sub->geometry(), before);  // the default position stays
+    FForm->AccomodateChildPosition(child, QRect(30, 40, 200, 150));
+    EXPECT_EQ(sub->geometry(), QRect(30, 40, 200, 150));
+    sub->move(5000, 5000);
+    FForm->KeepWithin(child);
+    const QRect rest = FForm->ClientRest();
+    EXPECT_EQ(sub->geometry(), QRect(rest.width() - 200, rest.height() - 150, 200, 150));
 }
