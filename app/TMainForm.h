@@ -92,6 +92,8 @@ public:
     // The widget of the active (or, while the program is in the background,
     // the current) MDI child; none without children.
     QWidget* ActiveMDIChild() const;
+    // The active MDI child when it is a document window.
+    QWidget* ActiveDChild() const;
     QMdiSubWindow* AddMDIChild(QWidget* child);
     QMdiArea* MdiArea() const { return FMdiArea; }
     bool ScrollBarsOn() const;

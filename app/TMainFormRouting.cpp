@@ -154,6 +154,23 @@ void TMainForm::SetSearchUntil()
         child->SetSearchUntil();
 }
 
+QWidget* TMainForm::ActiveDChild() const
+{
+    QWidget* child = ActiveMDIChild();
+    TCommandTarget* commands = CommandTargetOf(child);
+    return commands != nullptr && commands->IsDocumentWindow() ? child : nullptr;
+}
+
+// Failures to set the focus are of no consequence.
+void TMainForm::SetInputFocus()
+{
+    QWidget* target = GetCommandTarget();
+    if (target == nullptr)
+        target = ActiveMDIChild();
+    if (target != nullptr)
+        target->setFocus();
+}
+
 // ---- messages to the user ----
 
 void TMainForm::ShowTopWindows(bool value)

@@ -99,6 +99,7 @@ TEST_F(MainForm, CommandWithoutTargetIsDropped)
 TEST_F(MainForm, MenuCommandGoesToTheActiveDocument)
 {
     TSpyTarget* child = AddChild();
+    EXPECT_EQ(FForm->ActiveDChild(), child);
     QToolButton* synchronize = FForm->findChild<QToolButton*>(QStringLiteral("TBSynchronize"));
     ASSERT_NE(synchronize, nullptr);
     synchronize->click();
