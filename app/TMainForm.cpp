@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -168,6 +169,7 @@ void TMainForm::MakeToolBar()
         button->setObjectName(QLatin1String(spec.name));
         button->setText(QString::fromUtf8(spec.text));
         button->setToolTip(QString::fromUtf8(spec.hint));
+        button->setStatusTip(button->toolTip());
         button->setCheckable(true);
         button->setProperty("commandId", spec.id);
         if (spec.id >= 112 && spec.id <= 114)
@@ -191,6 +193,7 @@ void TMainForm::MakeToolBar()
         button->setObjectName(QLatin1String(spec.name));
         button->setText(QString::fromUtf8(spec.text));
         button->setToolTip(QString::fromUtf8(spec.hint));
+        button->setStatusTip(button->toolTip());
         button->setProperty("commandId", spec.id);
         connect(button, &QToolButton::clicked, this, [this, button] { PassMenuClick(button); });
         FSpeedPanel->addWidget(button);
@@ -251,6 +254,17 @@ void TMainForm::ReadWindowSettings()
     SetOverwrite(false);
     FShowCommands = TShowCommands::FromText(ini.ReadString(SPreferences, QStringLiteral("ShowCommands"), QStringLiteral("+")));
     FShowCommands.ApplyTo(TAppContext::Current().Global<TLayoutPreferences>());
+}
+
+// Hints go to the status line, unless an action waits there for a click.
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        if (!FStatusClickEvent)
+            FSLInfo->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 // ---- first show and shutdown ----

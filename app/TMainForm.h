@@ -150,6 +150,7 @@ public:
     int32_t LockRedrawCount() const { return FLockRedrawCount; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QProcess>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -214,6 +215,14 @@ TEST_F(MainForm, StatusLineClickActionAndGauge)
     EXPECT_FALSE(info->font().underline());
     QTest::mouseClick(info, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+
+    QStatusTipEvent hint(QStringLiteral("Bold (Shift+Ctrl+B)"));
+    QApplication::sendEvent(FForm.get(), &hint);  // a hint replaces the line ...
+    EXPECT_EQ(FForm->StatusLine(), QStringLiteral("Bold (Shift+Ctrl+B)"));
+    FForm->SetStatusClickEvent(std::make_unique<TCountingClick>(&clicks, &freed));
+    QStatusTipEvent later(QStringLiteral("Italic"));
+    QApplication::sendEvent(FForm.get(), &later);  // ... but not while an action waits
+    EXPECT_EQ(FForm->StatusLine(), QStringLiteral("Bold (Shift+Ctrl+B)"));
 
     FForm->SetStatusGauge(40);
     EXPECT_TRUE(FForm->StatusGaugeUsed());
