@@ -8,8 +8,8 @@ QString ProgramVersion()
 QString ProgramCapabilities()
 {
     return QStringLiteral(
-        "This build holds the document core: text stores, format records, units,\n"
-        "number systems and tables, and opens and saves documents without windows:\n"
-        "  lectiora FILE...  |  lectiora --check FILE  |  lectiora --resave FILE\n"
-        "The editor window is not part of this build.\n");
+        "This build holds the document core and the main window:\n"
+        "  lectiora [FILE...]  opens the main window with the documents named\n"
+        "  lectiora --check FILE  |  lectiora --resave FILE  work without windows\n"
+        "The editor's document windows are not part of this build.\n");
 }

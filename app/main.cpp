@@ -1,10 +1,15 @@
-// The program's entry. Until the editor window exists it works without
-// windows: every document named on the command line is opened and a
-// summary of its parts printed; "--check FILE" does the same and answers
-// through the exit code, "--resave FILE" saves the document again. The
-// program's two-character batch switches ("-O", "-P" ...) keep their
-// meaning and are refused here, as their roads are not part of this build.
+// The program's entry. A normal start (no parameters or file names) shows
+// the main window with the files named, or hands them to the instance
+// already running. "--check FILE" opens a document without windows, prints
+// a summary of its parts and answers through the exit code, "--resave FILE"
+// saves it again, "--version" tells what this build does; none of them
+// needs a display. The two-character batch switches ("-O", "-P" ...) keep
+// their meaning and are refused here, as their roads are not part of this
+// build; like the batch commands, they never listen for other starts.
 #include "app/ProgramInfo.h"
+#include "app/StartUp.h"
+#include "app/TProgramSteps.h"
+#include "core/files/PathText.h"
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -18,7 +23,8 @@
 #include "platform/TAppContext.h"
 #include "platform/TInstanceMarker.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
@@ -27,11 +33,6 @@ namespace {
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
-
-bool IsBatchSwitch(const QString& item)
-{
-    return item.size() == 2 && (item[0] == u'-' || item[0] == u'/');
-}
 
 // Occurrences of a two-byte pattern in the part's text.
 int32_t CountPairs(TDCFile& part, const char* pair)
@@ -108,39 +109,92 @@ int OpenEach(const QStringList& files)
     return result;
 }
 
+int RunBatchCommand(const QStringList& arguments)
+{
+    if (arguments.contains(QStringLiteral("--version"))) {
+        std::printf("%s\n%s", qPrintable(ProgramVersion()), qPrintable(ProgramCapabilities()));
+        return ExitOk;
+    }
+    const QString first = arguments.first();
+    if (arguments.size() != 2 || (first != QLatin1String("--check") && first != QLatin1String("--resave"))) {
+        std::fprintf(stderr, "usage: lectiora --check FILE | --resave FILE | --version\n");
+        return ExitFailed;
+    }
+    return first == QLatin1String("--check") ? OpenEach({arguments[1]}) : Resave(arguments[1]);
+}
+
+int RefuseSwitches(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        if (IsSwitchText(argument))
+            std::fprintf(stderr, "%s: batch switches are not part of this build\n", qPrintable(argument));
+    return ExitOk;
+}
+
+// A hand-off that cannot be delivered must not pass for one: the files
+// would be lost without a word.
+int RunWindowed(const QStringList& params, TStartKind kind)
+{
+    try {
+        TProgramSteps steps(params, kind);
+        return RunStart(steps, kind);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lectiora: %s\n", e.what());
+        return ExitFailed;
+    }
+}
+
+// Nothing is saved behind the user's back: what was not saved explicitly
+// is dropped with the run.
+void CloseAllWithoutSaving()
+{
+    while (Dateien().Count() > 0)
+        Dateien().Datei(Dateien().Count() - 1)->CloseWithoutSaving();
+}
+
+bool ShowsWindows(TStartKind kind)
+{
+    return kind == TStartKind::Normal || kind == TStartKind::Automation;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[], TStartKind kind)
+{
+    if (ShowsWindows(kind))
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    QStringList params;
+    for (int i = 1; i < argc; ++i)
+        params.append(QString::fromLocal8Bit(argv[i]));
+    const TStartKind kind = ClassifyStart(params);
+    if (kind == TStartKind::Registration)
+        return ExitOk;  // the automation server's registration lands with the server
+    // Relative names mean the folder the user started in, whatever the run
+    // does to the current folder later.
+    params = MakeParamsAbsolute(params, QDir::currentPath());
+    std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv, kind);
+    QCoreApplication::setApplicationName(QStringLiteral("Lectiora"));
     TAppContext context;
     // Temporary names are drawn from the random source: unseeded, every run
     // would draw the same ones, for anyone to take first.
     context.Random().Randomize();
     // Files older than a day that a crashed run left in the temporary
     // folder go, unless another instance runs: its stores may be as old.
+    // A start that hands its files over finds the running one and deletes
+    // nothing.
     const auto instance = TInstanceMarker::Enter(GetTempFolder(), [] { DeleteOldTempFiles(); });
-    const QStringList arguments = application.arguments().mid(1);
-    if (arguments.isEmpty() || arguments.contains(QStringLiteral("--version"))) {
-        std::printf("%s\n%s", qPrintable(ProgramVersion()), qPrintable(ProgramCapabilities()));
-        return ExitOk;
-    }
-    const QString first = arguments.first();
+
     int result = ExitOk;
-    if (first == QLatin1String("--check") || first == QLatin1String("--resave")) {
-        if (arguments.size() != 2) {
-            std::fprintf(stderr, "usage: lectiora %s FILE\n", qPrintable(first));
-            return ExitFailed;
-        }
-        result = first == QLatin1String("--check") ? OpenEach({arguments[1]}) : Resave(arguments[1]);
-    } else if (IsBatchSwitch(first)) {
-        std::fprintf(stderr, "%s: batch switches are not part of this build\n", qPrintable(first));
-    } else {
-        result = OpenEach(arguments);
+    switch (kind) {
+    case TStartKind::Batch: result = RunBatchCommand(application->arguments().mid(1)); break;
+    case TStartKind::Switches: result = RefuseSwitches(params); break;
+    default: result = RunWindowed(params, kind); break;
     }
-    // Nothing is saved behind the user's back: what was not saved explicitly
-    // is dropped with the run.
-    while (Dateien().Count() > 0)
-        Dateien().Datei(Dateien().Count() - 1)->CloseWithoutSaving();
+    CloseAllWithoutSaving();
     return result;
 }

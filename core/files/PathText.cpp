@@ -142,6 +142,22 @@ void FreeAndDeleteFile(std::unique_ptr<QFile>& stream)
     QFile::remove(name);
 }
 
+bool IsSwitchText(const QString& param)
+{
+    if (param.size() < 2)
+        return false;
+    if (param[0] == u'-')
+        return true;
+    if (param[0] != u'/')
+        return false;
+    // Absolute paths begin with "/" here: only "/X" and the automation
+    // keywords are switches, so "/home/a.qrx" stays a file.
+    static const QStringList keywords = {QStringLiteral("REGSERVER"), QStringLiteral("UNREGSERVER"),
+                                         QStringLiteral("REGSERVERPERUSER"), QStringLiteral("UNREGSERVERPERUSER"),
+                                         QStringLiteral("AUTOMATION"), QStringLiteral("EMBEDDING")};
+    return param.size() == 2 || keywords.contains(param.mid(1), Qt::CaseInsensitive);
+}
+
 bool IsSwitchParam(int32_t n)
 {
     if (QCoreApplication::instance() == nullptr)
@@ -149,6 +165,5 @@ bool IsSwitchParam(int32_t n)
     const QStringList arguments = QCoreApplication::arguments();
     if (n < 0 || n >= arguments.size())
         return false;
-    const QString& param = arguments[n];
-    return param.size() >= 2 && (param[0] == u'-' || param[0] == u'/');
+    return IsSwitchText(arguments[n]);
 }

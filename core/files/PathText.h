@@ -31,6 +31,10 @@ bool FileIsLocked(const QString& fileName);
 // deletes its file.
 void FreeAndDeleteFile(std::unique_ptr<QFile>& stream);
 
-// True when command-line parameter n (0 is the program) is a switch: at
-// least 2 characters, starting with "-" or "/".
+// True when a command-line parameter is a switch: at least 2 characters
+// starting with "-", or starting with "/" when it is exactly 2 characters
+// or an automation keyword ("/Automation" ...), as absolute paths start
+// with "/" too.
+bool IsSwitchText(const QString& param);
+// The same for command-line parameter n (0 is the program).
 bool IsSwitchParam(int32_t n);

@@ -21,10 +21,14 @@ struct TRun {
     QString err;
 };
 
-TRun RunProgram(const QStringList& arguments, const QString& home)
+TRun RunProgram(const QStringList& arguments, const QString& home, bool display = true)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!display) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+    }
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
     environment.insert(QStringLiteral("TMPDIR"), home);
     process.setProcessEnvironment(environment);
@@ -158,4 +162,13 @@ TEST_F(CommandLine, TakenTemporaryNamesOfAnUnseededRunDoNotStopOpening)
     }
     const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+// Batch commands make no window, so they run where no display is at all.
+TEST_F(CommandLine, BatchCommandsNeedNoDisplay)
+{
+    EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path(), false).exitCode, 0);
+    const TRun version = RunProgram({QStringLiteral("--version")}, FHome.path(), false);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("Lectiora 10.4.0"))) << version.out.toStdString();
 }

@@ -123,3 +123,23 @@ TEST(PathText, SwitchParameters)
     EXPECT_FALSE(IsSwitchParam(5));
     EXPECT_FALSE(IsSwitchParam(-1));
 }
+
+TEST(PathText, SlashStartsASwitchOnlyWhenItCannotBeAPath)
+{
+    struct { const char* name; const char* param; bool isSwitch; } cases[] = {
+        {"dash letter",           "-P",              true},
+        {"dash word",             "-print",          true},
+        {"slash letter",          "/P",              true},
+        {"automation keyword",    "/Automation",     true},
+        {"registration keyword",  "/unregserver",    true},
+        {"absolute path",         "/home/a.qrx",     false},
+        {"short absolute path",   "/ab",             false},
+        {"keyword as a folder",   "/EMBEDDING/x",    false},
+        {"lone dash",             "-",               false},
+        {"plain name",            "a.qrx",           false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSwitchText(QString::fromUtf8(c.param)), c.isSwitch);
+    }
+}

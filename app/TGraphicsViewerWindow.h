@@ -1,0 +1,11 @@
+#pragma once
+
+class TDCFile;
+
+// What the main window knows of a graphics-viewer child: the part it last
+// showed pictures for. The viewer itself comes with the facsimile windows.
+class TGraphicsViewerWindow {
+public:
+    virtual ~TGraphicsViewerWindow() = default;
+    virtual TDCFile* LastTargetPart() const = 0;
+};

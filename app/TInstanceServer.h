@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/InstanceChannel.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The running instance's end of the channel: takes hand-off requests from
+// later starts and answers each once it has been carried out. Requests
+// wait until a receiver is set (the main window), and are served one at a
+// time, in the order they arrived, even when serving one runs the event loop.
+class TInstanceServer : public QObject {
+public:
+    // wParam and text of the request; false when it cannot be served.
+    using THandOff = std::function<bool(int32_t wParam, const QString& text)>;
+
+    explicit TInstanceServer(std::unique_ptr<QLocalServer> listening);
+    ~TInstanceServer() override;
+
+    void SetHandOff(THandOff handOff);
+
+private:
+    struct TRequest {
+        QPointer<QLocalSocket> peer;
+        QJsonObject message;
+    };
+    void Accept();
+    void Read(QLocalSocket* peer);
+    void ServeWaiting();
+    QJsonObject Serve(const QJsonObject& message);
+
+    std::unique_ptr<QLocalServer> FServer;
+    THandOff FHandOff;
+    std::map<QLocalSocket*, InstanceChannel::TFrameReader> FReaders;
+    std::deque<TRequest> FWaiting;
+    bool FServing = false;
+};

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "app/ShowCommands.h"
+#include "core/TQRXMainBasic.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QToolBar;
+class QToolButton;
+class QAction;
+class TDatei;
+class TDCFile;
+class TStatusClickEvent;
+class TStatusInfoLabel;
+
+// How the program was started, as the main window's first show needs it.
+struct TStartParams {
+    QStringList Params;                  // file names made absolute, or switches
+    bool RunningInstanceAtStart = false;  // another instance ran: no AutoSave recovery
+};
+
+// The program's one main window: the frame of the document windows, the
+// tool bar and status bar, and the command hub that forwards every menu,
+// tool-bar and keyboard command to the window that carries it out. Lower
+// layers reach it through TQRXMainBasic.
+class TMainForm : public QMainWindow, public TQRXMainBasic {
+public:
+    explicit TMainForm(TStartParams start = {});
+    ~TMainForm() override;
+
+    // ---- TQRXMainBasic ----
+    void SetStatusLine(const QString& text) override;
+    QObject* KeyboardPopupMenu() override;
+    bool TryPassMenuClick(int32_t cmMsg) override;
+    void CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool wildCards) override;
+    void KeyboardGetResult(char16_t lastChar, char16_t thisChar, QString& result, bool& backSpace) override;
+    void MenuKeyboardDo(QObject* sender) override;
+    void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override;
+
+    // ---- routing ----
+    void PassMenuClick(QObject* sender);
+    void PassFormatClick(QObject* sender);
+    void PassFormatDblClick(QObject* sender);
+    bool MayFormat();
+    intptr_t PassMsg(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+    intptr_t PassAllMsg(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+    intptr_t PassAllCommand(int32_t command, intptr_t lParam);
+    void PassString(const QString& s);
+    void SetSearchUntil();
+
+    // ---- messages to the user, with the floating windows out of the way ----
+    int32_t ResMessageBox(int32_t textId, int32_t captionId, uint32_t flags);
+    int32_t ResArgMessageBox(int32_t textId, int32_t captionId, uint32_t flags, const QStringList& args);
+    int32_t ResArgTransMessageBox(int32_t textId, int32_t captionId, uint32_t flags, const QStringList& args,
+                                  uint32_t timeOutMs);
+    void ShowTopWindows(bool value);
+
+    // ---- redraw lock, nestable ----
+    void LockRedraw();
+    void UnlockRedraw();
+
+    // ---- status bar ----
+    QString StatusLine() const;
+    void SetStatusClickEvent(std::unique_ptr<TStatusClickEvent> event);
+    void SetStatusGauge(int32_t percent);
+    bool StatusGaugeUsed() const;
+    void SetBackgroundStatus(const QString& text);
+    bool Overwrite() const { return FOverwrite; }
+    void SetOverwrite(bool value);
+    bool MarkierungErweitern() const { return FMarkierungErweitern; }
+    void SetMarkierungErweitern(bool value);
+    bool SyncWindowsAlways() const { return FSyncWindowsAlways; }
+    void SetSyncWindowsAlways(bool value) { FSyncWindowsAlways = value; }
+    bool SyncDocsAlways() const { return FSyncDocsAlways; }
+    void SetSyncDocsAlways(bool value) { FSyncDocsAlways = value; }
+    bool IsOnACPower() const { return FACConnected; }
+
+    // ---- child windows ----
+    QRect ClientRest() const;
+    void KeepWithin(QWidget* f);
+    void AccomodateChildPosition(QWidget* f, const QRect& r);
+    void ActivateMDIChild(QWidget* child);
+    // The widget of the active (or, while the program is in the background,
+    // the current) MDI child; none without children.
+    QWidget* ActiveMDIChild() const;
+    // The active MDI child when it is a document window.
+    QWidget* ActiveDChild() const;
+    QMdiSubWindow* AddMDIChild(QWidget* child);
+    QMdiArea* MdiArea() const { return FMdiArea; }
+    bool ScrollBarsOn() const;
+    void SetScrollBarsOn(bool on);
+    void SetInputFocus();
+
+    // ---- floating tool windows ----
+    void CloseTopWindows();
+    void DateiAbmelden(TDatei& D);
+    void HideDesigner();
+    void ShowDesigner();
+    void ShowToolWindows(bool show);
+
+    // ---- clipboard indicator ----
+    // The paste-reference picture shows while the clipboard holds a reference.
+    void AdjustToClipboard();
+    void ReferenceCreated();
+    QWidget* PasteReferencePicture() const;
+
+    // ---- graphics viewers ----
+    // The open viewer child whose last target part is fl, none when there is none.
+    QWidget* HasGraphicsViewer(TDCFile* fl) const;
+    // That viewer, or a new one from MakeGraphicsViewer (none without it).
+    QWidget* GetGraphicsViewer(TDCFile* fl);
+
+    // Opens a file by its kind: a picture in the graphics viewer, a macro
+    // file into the macro recorder, anything else as a document with its
+    // windows. Failures give none.
+    TDatei* OpenFile(const QString& fileName);
+
+    // A file handed over by a second start: wParam 0 opens it, 1 prints
+    // and closes it (not yet supported: false). The window comes to the
+    // front whatever happened.
+    bool ReceiveHandOff(int32_t wParam, const QString& text);
+
+    // The find/replace window and the sigla window, while they exist.
+    QPointer<QWidget> FindReplaceWnd;
+    QPointer<QWidget> SiglaWindow;
+    // The floating tool windows that hide while a print preview shows.
+    std::vector<QPointer<QWidget>> ToolWindows;
+
+    // Seams for what later parts of the program bring; each has a default
+    // that keeps the program going without them.
+    std::function<bool(const QStringList& params)> ProcessCommandLine;  // true: a batch switch ran
+    std::function<void()> RestoreAutoSave;
+    std::function<bool(const QString& file)> OpenGraphicsFile;  // false: no viewer
+    std::function<QWidget*(TDCFile* fl)> MakeGraphicsViewer;   // a new viewer child
+    std::function<bool(const QString& file)> LoadMacroFile;     // false: no recorder
+
+    // The controls the command routing reads (for the tests and the menus).
+    QToolButton* FormatButton(int32_t id) const;
+    QLabel* InfoPanel() const;
+    QWidget* GaugePanel() const { return FPanelGauge; }
+    int32_t LockRedrawCount() const { return FLockRedrawCount; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void MakeToolBar();
+    void MakeStatusBar();
+    void ReadWindowSettings();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void WriteWindowSettings();
+    QWidget* RoutingTarget() const;  // command target when visible, else the active child
+    QWidget* MessageTarget() const;  // command target when any, else the active child
+    void StatusInfoClicked();
+    void ResetInfoPanelLook();
+
+    TStartParams FStart;
+    QMdiArea* FMdiArea = nullptr;
+    QToolBar* FSpeedPanel = nullptr;
+    QToolButton* FJustifiedButton = nullptr;
+    QAction* FToolbarItem = nullptr;  // View menu: tool bar shown
+    QAction* FRulerItem = nullptr;    // View menu: ruler shown
+    TStatusInfoLabel* FSLInfo = nullptr;
+    QWidget* FPanelGauge = nullptr;
+    QProgressBar* FSLGauge = nullptr;
+    QLabel* FLCaps = nullptr;
+    QLabel* FLNum = nullptr;
+    QLabel* FLOverwrite = nullptr;
+    QLabel* FLExpand = nullptr;
+    QLabel* FSLBackground = nullptr;
+    TStatusInfoLabel* FIPasteReference = nullptr;
+    QPointer<QWidget> FRedrawShield;  // swallows the mouse while drawing is off
+
+    bool TbDblClick = false;
+    Qt::WindowStates PreWindowState = Qt::WindowNoState;
+    bool FOverwrite = false;
+    bool FMarkierungErweitern = false;
+    bool FSyncWindowsAlways = true;
+    bool FSyncDocsAlways = true;
+    bool FFullSize = false;
+    std::unique_ptr<TStatusClickEvent> FStatusClickEvent;  // owned
+    bool FACConnected = true;
+    int32_t FLockRedrawCount = 0;
+    uint32_t FStatusGeneration = 0;  // counts changes of the status line and its action
+    bool FShown = false;
+    TShowCommands FShowCommands;
+};
+
+// The main window while one exists.
+TMainForm* MainForm();
+// The command id a menu item, action or button carries; 0 when none.
+int32_t CommandIdOf(QObject* sender);

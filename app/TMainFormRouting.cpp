@@ -1,0 +1,271 @@
+// The main window as command hub: every menu, tool-bar and keyboard command
+// goes to the window that carries it out, synchronously.
+#include "app/CommandTarget.h"
+#include "app/FocusedEdit.h"
+#include "app/ShellGlobals.h"
+#include "app/TCommandTarget.h"
+#include "app/TMainForm.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "platform/TAppContext.h"
+#include "resources/StringTable.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace {
+
+bool IsGraphicFile(const QString& fileName)
+{
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toUtf8();
+    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
+}
+
+bool IsMacroFileName(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String("qxm"), Qt::CaseInsensitive) == 0;
+}
+
+// "%s" and "%d" in order, as the string table's texts are written.
+QString FillArgs(const QString& format, const QStringList& args)
+{
+    QString text = format;
+    for (const QString& arg : args) {
+        const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("%[sdu]")));
+        if (at < 0)
+            break;
+        text.replace(at, 2, arg);
+    }
+    return text;
+}
+
+}  // namespace
+
+QWidget* TMainForm::RoutingTarget() const
+{
+    QWidget* target = GetCommandTarget();
+    if (target != nullptr && target->isVisible())
+        return target;
+    return ActiveMDIChild();
+}
+
+QWidget* TMainForm::MessageTarget() const
+{
+    QWidget* target = GetCommandTarget();
+    return target != nullptr ? target : ActiveMDIChild();
+}
+
+void TMainForm::PassMenuClick(QObject* sender)
+{
+    // An action is looked at through the control that fired it; both carry
+    // the same id, so the action's own id serves.
+    TryPassMenuClick(CommandIdOf(sender));
+}
+
+bool TMainForm::TryPassMenuClick(int32_t cmMsg)
+{
+    QWidget* target = RoutingTarget();
+    if (target == nullptr)
+        return false;
+    if (QLineEdit* edit = FocusedEdit(target); edit != nullptr && EditClipboardCommand(*edit, cmMsg))
+        return true;
+    if (TCommandTarget* commands = CommandTargetOf(target))
+        commands->PerformCommand(cmMsg, 0);
+    return true;
+}
+
+void TMainForm::PassFormatClick(QObject* sender)
+{
+    QWidget* target = nullptr;
+    if (FindReplaceWnd && QApplication::activeWindow() == FindReplaceWnd)
+        target = FindReplaceWnd;  // format search
+    else if (ActiveMDIChild() != nullptr && MayFormat())
+        target = ActiveMDIChild();
+    if (target == nullptr) {
+        TbDblClick = false;
+        return;
+    }
+    intptr_t lParam = 0;
+    if (auto* button = qobject_cast<QAbstractButton*>(sender))
+        lParam = (button->isChecked() ? 1 : 0) + (TbDblClick ? 2 : 0);
+    TbDblClick = false;
+    if (TCommandTarget* commands = CommandTargetOf(target))
+        commands->PerformCommand(CommandIdOf(sender), lParam);
+}
+
+void TMainForm::PassFormatDblClick(QObject*)
+{
+    TbDblClick = true;
+}
+
+bool TMainForm::MayFormat()
+{
+    TCommandTarget* child = CommandTargetOf(ActiveMDIChild());
+    if (child == nullptr || !child->IsDocumentWindow() || child->Document() == nullptr)
+        return true;
+    return !child->Document()->Format->RestrictedFormatting;
+}
+
+intptr_t TMainForm::PassMsg(uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    TCommandTarget* child = CommandTargetOf(ActiveMDIChild());
+    return child != nullptr ? child->PerformMessage(msg, wParam, lParam) : 0;
+}
+
+intptr_t TMainForm::PassAllMsg(uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    TCommandTarget* target = CommandTargetOf(MessageTarget());
+    return target != nullptr ? target->PerformMessage(msg, wParam, lParam) : 0;
+}
+
+intptr_t TMainForm::PassAllCommand(int32_t command, intptr_t lParam)
+{
+    return PassAllMsg(WindowMessage::Command, uintptr_t(command), lParam);
+}
+
+void TMainForm::PassString(const QString& s)
+{
+    QWidget* target = MessageTarget();
+    if (target == nullptr)
+        return;
+    TCommandTarget* commands = CommandTargetOf(target);
+    if (commands != nullptr && commands->IsDocumentWindow()) {
+        if (TCommandTarget* child = CommandTargetOf(ActiveMDIChild()))
+            child->InputWideString(s);
+        return;
+    }
+    if (QLineEdit* edit = FocusedEdit(target))
+        TypeIntoEdit(*edit, s);
+    else if (commands != nullptr)
+        commands->TypeText(s);
+}
+
+void TMainForm::SetSearchUntil()
+{
+    if (ShellGlobals().Made())
+        ShellGlobals().Search().SearchUntil = -1;
+    if (TCommandTarget* child = CommandTargetOf(ActiveMDIChild()); child != nullptr && child->IsDocumentWindow())
+        child->SetSearchUntil();
+}
+
+QWidget* TMainForm::ActiveDChild() const
+{
+    QWidget* child = ActiveMDIChild();
+    TCommandTarget* commands = CommandTargetOf(child);
+    return commands != nullptr && commands->IsDocumentWindow() ? child : nullptr;
+}
+
+// Failures to set the focus are of no consequence.
+void TMainForm::SetInputFocus()
+{
+    QWidget* target = GetCommandTarget();
+    if (target == nullptr)
+        target = ActiveMDIChild();
+    if (target != nullptr)
+        target->setFocus();
+}
+
+// ---- messages to the user ----
+
+void TMainForm::ShowTopWindows(bool value)
+{
+    if (FindReplaceWnd)
+        FindReplaceWnd->setVisible(value);
+    if (SiglaWindow)
+        SiglaWindow->setVisible(value);
+}
+
+int32_t TMainForm::ResMessageBox(int32_t textId, int32_t captionId, uint32_t flags)
+{
+    ShowTopWindows(false);
+    const int32_t answer = ::ResMessageBox(textId, captionId, flags);
+    ShowTopWindows(true);
+    return answer;
+}
+
+int32_t TMainForm::ResArgMessageBox(int32_t textId, int32_t captionId, uint32_t flags, const QStringList& args)
+{
+    ShowTopWindows(false);
+    const int32_t answer = ResFmtMessageBox(textId, captionId, args, flags);
+    ShowTopWindows(true);
+    return answer;
+}
+
+int32_t TMainForm::ResArgTransMessageBox(int32_t textId, int32_t captionId, uint32_t flags,
+                                         const QStringList& args, uint32_t timeOutMs)
+{
+    ShowTopWindows(false);
+    const int32_t answer = TAppContext::Current().UI().TimeOutBox(FillArgs(LoadStr(textId), args),
+                                                                  LoadStr(captionId), flags, timeOutMs);
+    ShowTopWindows(true);
+    return answer;
+}
+
+// ---- opening files ----
+
+TDatei* TMainForm::OpenFile(const QString& fileName)
+{
+    try {
+        if (IsGraphicFile(fileName)) {
+            if (OpenGraphicsFile)
+                OpenGraphicsFile(fileName);
+            return nullptr;
+        }
+        if (IsMacroFileName(fileName)) {
+            if (LoadMacroFile)
+                LoadMacroFile(fileName);
+            return nullptr;
+        }
+        return Dateien().Import(fileName, true);
+    } catch (...) {
+        return nullptr;  // the reason has been shown where it arose
+    }
+}
+
+bool TMainForm::ReceiveHandOff(int32_t wParam, const QString& text)
+{
+    bool served = true;
+    if (wParam == 0 && QFileInfo(text).isFile())
+        OpenFile(text);
+    else if (wParam == 1)
+        served = false;  // printing lands with the main window's messages
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    return served;
+}
+
+// ---- what the lower layers ask of the main window ----
+
+QObject* TMainForm::KeyboardPopupMenu()
+{
+    return nullptr;  // the outside keyboard program does not exist here
+}
+
+void TMainForm::CharMapDialog(QObject*, char16_t, bool, bool)
+{
+    // The character map lands with the editor's dialogs.
+}
+
+void TMainForm::KeyboardGetResult(char16_t, char16_t thisChar, QString& result, bool& backSpace)
+{
+    result = QString(QChar(thisChar));  // no keyboard layout is active
+    backSpace = false;
+}
+
+void TMainForm::MenuKeyboardDo(QObject*)
+{
+}
+
+// Until the macro recorder exists the command is only performed.
+void TMainForm::RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen, const void*)
+{
+    PassAllMsg(aMsg, aWParam, 0);
+}

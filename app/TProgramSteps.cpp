@@ -1,0 +1,124 @@
+#include "app/TProgramSteps.h"
+
+#include "app/AutoSaveRecovery.h"
+#include "app/EChannelError.h"
+#include "app/GlobalInitialisation.h"
+#include "app/InstanceChannel.h"
+#include "app/ShellGlobals.h"
+#include "app/StoredParams.h"
+#include "app/TInstanceServer.h"
+#include "app/TLogoWnd.h"
+#include "app/TMainForm.h"
+#include "app/TMessageBoxInteraction.h"
+#include "app/TWindowedPartEnvironment.h"
+#include "app/TWindowedShell.h"
+#include "core/GeneralProcs.h"
+#include "core/files/PathText.h"
+#include "core/files/TQRXIniFile.h"
+#include "platform/TAppContext.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <cstdio>
+
+TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std::move(params)), FKind(kind)
+{
+    TAppContext::Current().SetUI(std::make_unique<TMessageBoxInteraction>());
+    SetDateiShell(std::make_unique<TWindowedShell>());
+    TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
+}
+
+TProgramSteps::~TProgramSteps() = default;
+
+// A start that cannot use the channel (no private folder for it) still
+// runs, alone.
+void TProgramSteps::ClaimChannel()
+{
+    FClaimed = true;
+    try {
+        FClaim = ClaimInstance(InstanceChannel::SocketPath(), true);
+    } catch (const EChannelError& e) {
+        std::fprintf(stderr, "lectiora: running without the channel to other starts: %s\n", e.what());
+        return;
+    }
+    if (FClaim.Server)
+        FServer = std::make_unique<TInstanceServer>(std::move(FClaim.Server));
+}
+
+bool TProgramSteps::PassParamsToRunningInstance()
+{
+    ClaimChannel();
+    if (FClaim.RunningInstance) {
+        const bool anySwitch = std::any_of(FParams.begin(), FParams.end(), IsSwitchText);
+        if (FParams.isEmpty() || anySwitch)
+            return false;
+        HandOff(*FClaim.Peer, FParams);  // raises when the files could not be delivered
+        return true;
+    }
+    return false;
+}
+
+void TProgramSteps::ShowLogoWithInitGlobals()
+{
+    TLogoWnd logo([this] { InitGlobals(); });
+    logo.Run();
+}
+
+void TProgramSteps::InitGlobals()
+{
+    ::InitGlobals();
+}
+
+bool TProgramSteps::CheckForUpdateAtStart()
+{
+    return false;  // the update check lands with the batch switches
+}
+
+void TProgramSteps::StoreParamsForRestart()
+{
+    if (!FParams.isEmpty())
+        Settings().WriteString(QStringLiteral("Update"), QStringLiteral("Params"), FormatStoredParams(FParams));
+}
+
+void TProgramSteps::SetHelpFile()
+{
+    ShellGlobals().HelpFile = QDir::cleanPath(GetProgramDir() + QStringLiteral("../share/lectiora/help/index.html"));
+}
+
+void TProgramSteps::CreateMainForm()
+{
+    if (!FClaimed)
+        ClaimChannel();  // the automation start listens too, but hands nothing over
+    FMainForm = std::make_unique<TMainForm>(TStartParams{FParams, FClaim.RunningInstance});
+    FMainForm->RestoreAutoSave = RestoreAutoSaveCopies;
+    if (FServer) {
+        TMainForm* form = FMainForm.get();
+        FServer->SetHandOff([form](int32_t wParam, const QString& text) { return form->ReceiveHandOff(wParam, text); });
+    }
+    FMainForm->show();
+}
+
+void TProgramSteps::CreateRelativeFontDialog()
+{
+    // The relative font dialog comes with the font dialogs.
+}
+
+int TProgramSteps::RunMessageLoop()
+{
+    const int result = QApplication::exec();
+    FServer.reset();  // later starts find no instance from here on
+    FMainForm.reset();
+    return result;
+}
+
+void TProgramSteps::DeleteRestartParams()
+{
+    Settings().DeleteKey(QStringLiteral("Update"), QStringLiteral("Params"));
+}
+
+void TProgramSteps::DoneGlobals()
+{
+    ::DoneGlobals();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/SingleInstance.h"
+#include "app/StartUp.h"
+
+#include <QStringList>
+#include <memory>
+
+class TInstanceServer;
+class TMainForm;
+
+// The program's own start: the channel to other starts, the start-up
+// window, the main window and the message loop. Needs a QApplication.
+class TProgramSteps : public TStartSteps {
+public:
+    // params: made absolute already.
+    TProgramSteps(QStringList params, TStartKind kind);
+    ~TProgramSteps() override;
+
+    bool PassParamsToRunningInstance() override;
+    void ShowLogoWithInitGlobals() override;
+    void InitGlobals() override;
+    bool CheckForUpdateAtStart() override;
+    void StoreParamsForRestart() override;
+    void SetHelpFile() override;
+    void CreateMainForm() override;
+    void CreateRelativeFontDialog() override;
+    int RunMessageLoop() override;
+    void DeleteRestartParams() override;
+    void DoneGlobals() override;
+
+private:
+    void ClaimChannel();
+
+    QStringList FParams;
+    TStartKind FKind;
+    bool FClaimed = false;
+    TInstanceClaim FClaim;
+    std::unique_ptr<TInstanceServer> FServer;
+    std::unique_ptr<TMainForm> FMainForm;
+};

@@ -1,0 +1,24 @@
+#include "app/TWindowedPartEnvironment.h"
+
+#include "app/ShellGlobals.h"
+#include "app/TMainForm.h"
+
+void TWindowedPartEnvironment::LockRedraw()
+{
+    if (MainForm() != nullptr)
+        MainForm()->LockRedraw();
+}
+
+void TWindowedPartEnvironment::UnlockRedraw()
+{
+    if (MainForm() != nullptr)
+        MainForm()->UnlockRedraw();
+}
+
+uint32_t TWindowedPartEnvironment::WindowColor(bool readOnly)
+{
+    if (!ShellGlobals().Made())
+        return TPartEnvironment::WindowColor(readOnly);
+    const TShellDrawing& drawing = ShellGlobals().Drawing();
+    return readOnly ? drawing.LockedWindowColor : drawing.WindowColor;
+}

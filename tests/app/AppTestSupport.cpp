@@ -1,0 +1,18 @@
+#include "AppTestSupport.h"
+
+#include <QApplication>
+
+void EnsureApplication()
+{
+    if (QApplication::instance() != nullptr)
+        return;
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives for the whole run
+}
+
+QString SamplePath()
+{
+    return QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx");
+}

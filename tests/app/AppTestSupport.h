@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/TCommandTarget.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+// The widget tests' application, made on first use and kept for the run.
+void EnsureApplication();
+
+// A window that records what the command hub asks of it.
+class TSpyTarget : public QWidget, public TCommandTarget {
+public:
+    using QWidget::QWidget;
+    intptr_t PerformCommand(int32_t id, intptr_t lParam) override
+    {
+        FCommands.push_back({id, lParam});
+        return 1;
+    }
+    void TypeText(const QString& text) override { FTyped << text; }
+    bool IsDocumentWindow() const override { return FDocumentWindow; }
+    void InputWideString(const QString& text) override { FInput << text; }
+    TDatei* Document() const override { return FDatei; }
+    bool IsToolWindow() const override { return FToolWindow; }
+
+    std::vector<std::pair<int32_t, intptr_t>> FCommands;
+    QStringList FTyped;
+    QStringList FInput;
+    bool FDocumentWindow = false;
+    bool FToolWindow = false;
+    TDatei* FDatei = nullptr;
+};
+
+// Path of the sample edition.
+QString SamplePath();
