@@ -3,10 +3,12 @@
 // hyphenation recorded in their tags.
 #include "document/text/TAppNotFile.h"
 
+#include "core/sections/TFootnote.h"
 #include "core/text/PlainText.h"
 #include "document/text/AreaScan.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TMarkupWalker.h"
+#include "document/text/TTxtFile.h"
 
 #include <QString>
 #include <algorithm>
@@ -231,6 +233,25 @@ int32_t TAppNotFile::GetSynchronizePos(int32_t Wort)
             return p;
     }
     return LeftChar(ContentEnd(*this));
+}
+
+// The number the footnote mark on the entry's word carries now; 0 when the
+// word is no footnote mark.
+int32_t TAppNotFile::Pos2FootnoteNumber(int32_t A)
+{
+    auto* text = dynamic_cast<TTxtFile*>(TxtFile());
+    const int32_t W = EntryW1(GetRelevantReference(A));
+    if (text == nullptr || W < 0 || !text->IsFootnote(W))
+        return 0;
+    int32_t WP1 = 0, WP2 = 0;
+    text->Wort2Pos(W, WP1, WP2);
+    const int32_t mark = text->SearchBack(WP1 + 2, "{ ");  // starting at or before WP1 + 1
+    const int32_t backslash = mark >= 0 ? AreaScan::OpeningEnd(*text, mark) : -1;
+    if (backslash < 0)
+        return 0;
+    TFootnote footnote;
+    footnote.FromString(text->GetAnsiString(mark + 2, backslash - 1));
+    return footnote.ActNr;
 }
 
 bool TAppNotFile::HasDirtyReferences()

@@ -44,6 +44,14 @@ void Edit(TDatei& D)
     D.Format->TxtFile->Insert(0, 1, "fz ");
 }
 
+// An edit, the interval passing, and an AutoSave pass.
+void EditAndAutoSave(TDocumentTest& t, TDatei& D)
+{
+    Edit(D);
+    t.Test().Clock().Advance(5 * Minute);
+    D.AutoSave();
+}
+
 QString CopyOf(const TDocumentTest& t, const QString& suffix = QString())
 {
     return t.Docs() + QStringLiteral("/Doc") + LoadStr(104) + suffix + QStringLiteral(".qrx");
@@ -131,9 +139,7 @@ TEST(TDateiAutoSave, CopyNameSkipsNamesInUse)
     // Another document's listing whose name differs only in letter case.
     Settings().WriteString(QStringLiteral("AutoRecover"), CopyOf(t, " [1]").toUpper(), QStringLiteral("/elsewhere"));
     TDatei* D = OpenDoc(t);
-    Edit(*D);
-    t.Test().Clock().Advance(5 * Minute);
-    D->AutoSave();
+    EditAndAutoSave(t, *D);
     EXPECT_EQ(D->AutoSaveFile, CopyOf(t, " [2]"));
     EXPECT_TRUE(QFileInfo::exists(CopyOf(t, " [2]")));
     EXPECT_EQ(ReadAll(CopyOf(t)), "left by another run");
@@ -151,9 +157,7 @@ TEST(TDateiAutoSave, ContainerFollowsTheSavedVersion)
         SwitchAutoSave(true);
         TDatei* D = OpenDoc(t);
         D->Format->SetSavedVersion(c.saved);
-        Edit(*D);
-        t.Test().Clock().Advance(5 * Minute);
-        D->AutoSave();
+        EditAndAutoSave(t, *D);
         const QByteArray bytes = ReadAll(CopyOf(t));
         EXPECT_EQ(bytes.startsWith("PK"), c.zip);
         if (c.zip)
@@ -251,9 +255,7 @@ TEST(TDateiAutoSave, CopiesAreCleanedUp)
     SwitchAutoSave(true);
     TDatei* D = OpenDoc(t);
     const QString path = D->PathName();
-    Edit(*D);
-    t.Test().Clock().Advance(5 * Minute);
-    D->AutoSave();
+    EditAndAutoSave(t, *D);
     ASSERT_TRUE(QFileInfo::exists(CopyOf(t)));
     D->CloseWithoutSaving();
     EXPECT_FALSE(QFileInfo::exists(CopyOf(t)));
@@ -261,9 +263,7 @@ TEST(TDateiAutoSave, CopiesAreCleanedUp)
 
     // A crash leaves copy and listing; restoring opens the copy as new.
     D = TDatei::Open(path, nullptr, true);
-    Edit(*D);
-    t.Test().Clock().Advance(5 * Minute);
-    D->AutoSave();
+    EditAndAutoSave(t, *D);
     const QString copy = D->AutoSaveFile;
     D->AutoSaveFile.clear();  // as after a crash: nothing removes it
     D->CloseWithoutSaving();
@@ -279,9 +279,7 @@ TEST(TDateiAutoSave, CopiesAreCleanedUp)
     EXPECT_TRUE(ReadAll(path).contains("fz "));
 
     // Closing a restored copy without saving removes copy and listing.
-    Edit(*restored);
-    t.Test().Clock().Advance(5 * Minute);
-    restored->AutoSave();
+    EditAndAutoSave(t, *restored);
     const QString second = restored->AutoSaveFile;
     restored->AutoSaveFile.clear();
     restored->CloseWithoutSaving();
@@ -310,9 +308,7 @@ TEST(TDateiAutoSave, FailedCopyKeepsThePreviousOne)
         TDocumentTest t;
         SwitchAutoSave(true);
         TDatei* D = OpenDoc(t);
-        Edit(*D);
-        t.Test().Clock().Advance(5 * Minute);
-        D->AutoSave();
+        EditAndAutoSave(t, *D);
         const QByteArray previous = ReadAll(CopyOf(t));
         const QStringList files = FilesIn(t.Docs());
         Edit(*D);
@@ -375,9 +371,7 @@ TEST(TDateiAutoSave, KilledCopyLeavesAWholeCopy)
     TDocumentTest t;
     SwitchAutoSave(true);
     TDatei* D = OpenDoc(t);
-    Edit(*D);
-    t.Test().Clock().Advance(5 * Minute);
-    D->AutoSave();
+    EditAndAutoSave(t, *D);
     const QByteArray first = ReadAll(CopyOf(t));
     std::mt19937 rng(5);
     for (int round = 0; round < 10; ++round) {
@@ -388,9 +382,7 @@ TEST(TDateiAutoSave, KilledCopyLeavesAWholeCopy)
         if (child == 0) {
             try {
                 for (;;) {
-                    Edit(*D);
-                    t.Test().Clock().Advance(5 * Minute);
-                    D->AutoSave();
+                    EditAndAutoSave(t, *D);
                 }
             } catch (...) {
             }

@@ -6,6 +6,7 @@
 #include "document/text/TAppFile.h"
 #include "document/text/TDocumentEvents.h"
 #include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
@@ -177,11 +178,12 @@ TEST(TAppNotFile, EntryOrderHoldsUnderRandomPlacementAndShifts)
             ASSERT_EQ(at < 0, exists) << step;
             if (!exists)
                 model.insert({W1, std::max(W2, W1)});
+            if (step % 10 != 9)  // a misplaced entry stays misplaced: checking every tenth call finds it
+                continue;
             const auto pairs = Pairs(*part);
             ASSERT_EQ(pairs.size(), model.size()) << step;
             ASSERT_TRUE(std::is_sorted(pairs.begin(), pairs.end(), before)) << step;
-            if (step % 50 == 0)
-                ASSERT_EQ(std::set(pairs.begin(), pairs.end()), model);
+            ASSERT_EQ(std::set(pairs.begin(), pairs.end()), model);
         }
         for (int step = 0; step < 300; ++step) {
             auto pairs = Pairs(*part);
@@ -374,4 +376,17 @@ TEST(TAppNotFile, ChangeBeforeTheFirstEntryInvalidatesTheWholeLayout)
     EXPECT_GT(part->PrintInvalid, 0);
     part->Insert(2, 3, "y");
     EXPECT_EQ(part->PrintInvalid, 0);
+}
+
+TEST(TAppNotFile, FootnoteNumberOfTheEntryWord)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    // The mark's opening "{ " counts as a word delimiter: the mark is word 2.
+    auto text = TTxtFile::CreateVirtual(&doc, "Gallia { |I7|Z1\\\\ }est omnis divisa in partes");
+    doc.FTxtFile = text.get();
+    auto part = Part(doc, Tag(5, "2") + " on the mark\r\n" + Tag(5, "5") + " on a word");
+    EXPECT_EQ(part->Pos2FootnoteNumber(part->Search(0, "on the")), 7);
+    EXPECT_EQ(part->Pos2FootnoteNumber(part->Search(0, "on a")), 0);
+    doc.FTxtFile = nullptr;
 }
