@@ -29,14 +29,13 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace {
-
-// While set, closing asks no save question.
 bool& NoAskFlag()
 {
     static bool flag = false;
     return flag;
 }
+
+namespace {
 
 // Raises the busy cursor and shows a status text for the time of a shown
 // document's reading; lowered also when the reading raises.
@@ -277,7 +276,7 @@ bool TDatei::Initialisieren(bool AAuf, TDatei* RequiredBy)
     MayUse.clear();
     FindSiglaAusnahmen = true;
     TextChanged = -1;
-    FChangeWords.clear();
+    FChangeWords.Clear();
     IsAutoBackup = false;
     MainFile->StartDocument(QString());
     ReadFormatParts();
@@ -465,6 +464,7 @@ void TDatei::ShowWindows(TDatei* RequiredBy)
         FNeueDatei = true;
         IsDirty = true;
         MainFile->StartDocument(QString());
+        ReadPendingChanges(*MainFile);
         UpdateWordChanges();
     }
     DateiShell().OpenWindows(*this);
@@ -581,30 +581,15 @@ TDCFile* TDatei::TxtFile()
     return Format ? Format->TxtFile.get() : nullptr;
 }
 
-// The word-change queue is applied to the entries by a later road; until
-// then the changes stay queued, and nothing in this build edits the main
-// text so that entries would need them.
-void TDatei::UpdateWordChanges() {}
-
 TQRXObjectsBasic* TDatei::Objects()
 {
     return FObjects.get();
-}
-
-void TDatei::ChangeWords(const TChangeWord& change)
-{
-    FChangeWords.push_back(change);
 }
 
 void TDatei::TextChangedFrom(int32_t N)
 {
     if (TextChanged < 0 || N < TextChanged)
         TextChanged = N;
-}
-
-void TDatei::OnAfterDCFileChange(TDCFile&, int32_t, int32_t, int32_t, const char*)
-{
-    IsDirty = true;
 }
 
 int32_t TDatei::CleanUpOnSaving() const

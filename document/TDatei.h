@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/witnesses/TChangeWord.h"
+#include "document/TChangeWordQueue.h"
+#include "document/TDCFileNotifyProc.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/text/TDocumentEvents.h"
 
@@ -18,6 +20,9 @@ class TQRXMainFile;
 class TQRXMainFileText;
 class TQRXObjects;
 class TUmbruch;
+
+// While set, closing asks no save question (quitting without saving).
+bool& NoAskFlag();
 
 // One loaded document: its container file, its format (which owns the part
 // files), its description, embedded objects, undo store, queue of word
@@ -86,8 +91,37 @@ public:
     bool IsTemporaryApparatus(int32_t n) const;
     void SetTemporaryApparatus(int32_t n, bool on);
 
-    // The queued word changes, oldest first.
-    const std::vector<TChangeWord>& ChangeWordQueue() const { return FChangeWords; }
+    // The queued word changes in queue order (TDateiWordChanges.cpp).
+    const std::vector<TChangeWord>& ChangeWordQueue() const { return FChangeWords.Records(); }
+    bool DirtyWords(int32_t W1, int32_t W2) const;
+    void ChangeLesezeichen(const TChangeWord& W);
+    void SetLesezeichen(int32_t N, int32_t W);
+    void GotoLesezeichen(int32_t N);
+    void AddWordChangesUndo();
+    void WritePendingChanges(TQRXMainFile& C);
+    void ReadPendingChanges(TQRXMainFile& C);
+
+    // Relay of part and format changes, undo hand-off, windows (TDateiRelay.cpp).
+    void RegisterDCFileChange(bool After, bool Reg, const TDCFileNotifyProc& P);
+    void NotifyCaretMove(TDCFile& F, int32_t N, int32_t M);
+    void OnFormatChange();
+    void OnMetricChange();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo(bool Redo);
+    void UndoFreeze();
+    void UndoUnfreeze();
+    int32_t GetUndoID(int32_t i) const;
+    int32_t GetRedoID(int32_t i) const;
+    bool HasZeilenNrTrennerBefore(const QByteArray& ZN, int32_t i) const;
+    int32_t BisWoGleich(const QByteArray& A, const QByteArray& B, bool AllesAusgeben) const;
+    // Author: the window that asked, left out; none for every window.
+    void Synchronize(const void* Author, int32_t Wort1, bool Exp, int32_t Wort2);
+    void IncWindowUpdates(int32_t A);
+    void Update();
+
+    // One AutoSave attempt (TDateiAutoSave.cpp).
+    void AutoSave();
 
     // TDateiBasic.
     bool HasUndos() const override { return Undos != nullptr; }
@@ -108,6 +142,14 @@ public:
 
     // TDocumentEvents.
     void ChangeWords(const TChangeWord& change) override;
+    int32_t CorrectWort(int32_t W) const override;
+    void BeforeTextChange() override;
+    void OnBeforeDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) override;
+    bool Updating() const override { return IsUpdating; }
+    QString InterpunktMinus() const override;
+    QString InterpunktPlus() const override;
+    int32_t FormatInt1() const override;
+    int32_t FormatInt2() const override;
     void TextChangedFrom(int32_t N) override;
     void OnAfterDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     int32_t CleanUpOnSaving() const override;
@@ -132,6 +174,10 @@ public:
     bool FindSiglaAusnahmen = false;
     std::unique_ptr<TUmbruch> Umbruch;
     int32_t TextChanged = -1;           // first changed main-text position; -1 none
+    std::vector<TDCFileNotifyProc> DCFileNotifyBeforeProcs;  // registration order
+    std::vector<TDCFileNotifyProc> DCFileNotifyAfterProcs;
+    int32_t ActSynchron1 = -1;          // the word range windows were last moved to
+    int32_t ActSynchron2 = -1;
 
 private:
     TDatei();
@@ -167,8 +213,15 @@ private:
     QString AskTemplateFile();
     bool WriteTemplate(const QString& path);
 
+    // Word changes and AutoSave.
+    void ApplyWordChanges(const std::vector<TChangeWord>& changes);
+    bool AutoSaveDue();
+    QString NewAutoSaveName() const;
+    void WriteAutoSaveCopy(const QString& temp);
+
     double FDateiID = 0;
-    std::vector<TChangeWord> FChangeWords;
+    TChangeWordQueue FChangeWords;
+    bool FAutoSaveReported = false;      // message 106 shown; again only after a copy succeeded
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
     bool FReadOnly = false;              // opened without the lock: saved only under another name
     bool FCutShort = false;              // its file lacks the end byte: saved first through Save As

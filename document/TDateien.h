@@ -36,7 +36,15 @@ public:
     void Lock(TDatei* DLocked, TDatei* DUsing);
     void Release(TDatei* DReleased, TDatei* DUsing);
     void Idle();
-    void AutoSave() {}
+    // Every loaded document, in list order (TDateienLoops.cpp).
+    void AutoSave();
+    void GlobalChange();
+    void UpdateAll();
+    void IncWindowUpdates(int32_t A);
+    // Opens every AutoSave copy listed in the settings, with windows; a
+    // missing copy is reported and forgotten. The main window calls it at
+    // its first show when no other instance was running.
+    void RestoreAutoSaveCopies();
     bool CanClose();
 
     int32_t Count() const { return int32_t(DD.size()); }

@@ -17,6 +17,9 @@ public:
     void Clear() { FRecords.clear(); }
     bool IsEmpty() const { return FRecords.empty(); }
     int32_t Count() const { return int32_t(FRecords.size()); }
+    const TUndo& Record(int32_t i) const { return *FRecords[size_t(i)]; }
+    // The caption id of the i-th closed step from the newest (0 the newest); -1 none.
+    int32_t StepID(int32_t i) const;
 
 private:
     std::vector<std::unique_ptr<TUndo>> FRecords;

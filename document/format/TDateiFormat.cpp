@@ -233,8 +233,8 @@ void TDateiFormat::AddedPartFrom(TAppNotFile& added, TAppNotFile* previous)
     added.HScroll = 0;
     added.WndOpen = false;
     if (auto* app = dynamic_cast<TAppFile*>(&added)) {
-        app->Criticus = 0;
-        app->MssListe = 0;
+        app->SetCriticus(0);
+        app->SetMssListe(0);
     } else if (auto* notes = dynamic_cast<TNotFile*>(&added)) {
         notes->Purpose = 0;
     }
@@ -350,7 +350,7 @@ bool TDateiFormat::HasEndNotes() const
 TAppFile* TDateiFormat::DefaultCriticalApp() const
 {
     for (const auto& part : AApp)
-        if (part->Criticus != 0)
+        if (part->GetCriticus() != 0)
             return part.get();
     return AppFile(1);
 }
@@ -358,7 +358,7 @@ TAppFile* TDateiFormat::DefaultCriticalApp() const
 TAppFile* TDateiFormat::DefaultWitnessApp() const
 {
     for (const auto& part : AApp)
-        if (part->MssListe != 0)
+        if (part->GetMssListe() != 0)
             return part.get();
     return AppFile(1);
 }

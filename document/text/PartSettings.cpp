@@ -22,7 +22,7 @@ void ReadSettingsString(TDCFile& part, TDateiFormatBasic* Frm, uint32_t Vers, QB
             part.ParamToSettings(Frm, Vers, text.sliced(start, i - start));
         start = i + 1;
     }
-    part.ApplySettings();
+    part.ApplySettings(Vers);
 }
 
 char SettingKeyAt(QByteArrayView p, qsizetype i)

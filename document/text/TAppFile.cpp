@@ -34,11 +34,11 @@ std::unique_ptr<TAppFile> TAppFile::CreateVirtual(TDateiBasic* ADatei, int32_t A
 bool TAppFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
 {
     if (SettingKeyAt(P, 0) == 'A' && SettingKeyAt(P, 1) == 'A') {
-        Criticus = Byte(P.sliced(2));
+        SetCriticus(Byte(P.sliced(2)));
         return true;
     }
     if (SettingKeyAt(P, 0) == 'M' && SettingKeyAt(P, 1) != 'V') {
-        MssListe = Byte(P.sliced(1));
+        SetMssListe(Byte(P.sliced(1)));
         return true;
     }
     return TAppNotFile::ReadOwnSetting(Vers, P);
@@ -46,12 +46,12 @@ bool TAppFile::ReadOwnSetting(uint32_t Vers, QByteArrayView P)
 
 QByteArray TAppFile::OwnSettingsToString()
 {
-    return ParamByte("AA", Criticus) + ParamByte("M", MssListe);
+    return ParamByte("AA", GetCriticus()) + ParamByte("M", GetMssListe());
 }
 
 void TAppFile::CopyOwnSettings(const TAppNotFile& AF)
 {
     const auto& other = static_cast<const TAppFile&>(AF);
-    Criticus = other.Criticus;
-    MssListe = other.MssListe;
+    SetCriticus(other.GetCriticus());
+    SetMssListe(other.GetMssListe());
 }

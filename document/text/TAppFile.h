@@ -17,8 +17,14 @@ public:
     int32_t DCFileIndex() const override { return Nr + 1; }
     TWindowClass WindowClass() const override { return TWindowClass::AppWnd; }
 
-    uint8_t Criticus = 0;  // is a critical apparatus
-    uint8_t MssListe = 0;  // records the available text sources
+    // Is a critical apparatus.
+    uint8_t GetCriticus() const { return AppNotFlag(afCriticus); }
+    void SetCriticus(uint8_t v) { SetAppNotFlag(afCriticus, v); }
+    // Records the available text sources.
+    uint8_t GetMssListe() const { return AppNotFlag(afMssListe); }
+    void SetMssListe(uint8_t v) { SetAppNotFlag(afMssListe, v); }
+    uint8_t GetMssListeVerbose() const { return AppNotFlag(afMssListeVerbose); }
+    void SetMssListeVerbose(uint8_t v) { SetAppNotFlag(afMssListeVerbose, v); }
 
 protected:
     using TAppNotFile::TAppNotFile;

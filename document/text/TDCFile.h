@@ -137,6 +137,8 @@ public:
     void AddEintragParam(int32_t A, const QByteArray& Param);
     void RemoveEintragParams(int32_t A, char Letter);  // either letter case
     virtual QByteArray MyDirtyReference() { return QByteArray(); }
+    // Recomputes the reference text of the tag at A; a plain part has none.
+    virtual void UpdateReference(int32_t A) {}
 
     // Part settings: "|" + key + value items.
     virtual QByteArray SettingsToString();
@@ -157,6 +159,8 @@ public:
     virtual void UndefineSettings();
     virtual void ModifySettings(TDCFile& AF);
     virtual void ApplySettings();
+    // The upgrade of settings read from a document of format version Vers.
+    virtual void ApplySettings(uint32_t Vers) { ApplySettings(); }
     virtual void CleanUp(int32_t Flags) {}
     virtual void CleanUpDeletedTemplates() {}
     virtual int32_t StandardTemplateID() const { return -256; }

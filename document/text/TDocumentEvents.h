@@ -18,6 +18,8 @@ public:
 
     // A main-text edit shifted word numbers.
     virtual void ChangeWords(const TChangeWord& change) {}
+    // A stored entry word number in current main-text numbering.
+    virtual int32_t CorrectWort(int32_t W) const { return W; }
     // The main text changed from N on; the document keeps the lowest N.
     virtual void TextChangedFrom(int32_t N) {}
     // The undo store is replaying a step.
@@ -34,6 +36,9 @@ public:
     // The format's punctuation lists.
     virtual QString InterpunktMinus() const { return QString(); }
     virtual QString InterpunktPlus() const { return QString(); }
+    // The format's space between text and notes, and between notes parts.
+    virtual int32_t FormatInt1() const { return 0; }
+    virtual int32_t FormatInt2() const { return 0; }
     // The preference "CleanUpOnSaving"; bit 0: always clean up.
     virtual int32_t CleanUpOnSaving() const { return 0; }
 

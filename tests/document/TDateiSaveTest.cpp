@@ -100,7 +100,8 @@ TEST(TDateiSave, PartsAreWrittenInTheirBindingOrder)
     EXPECT_EQ(PartNames(D->PathName()), (QStringList{"Format", "Description", "Fonts", "Sigla", "Text",
                                                      "HeaderFooter", "Notes1", "Apparatus1"}));
     EXPECT_EQ(Part(D->PathName(), "Text"), "x" + GoldenParts()[3].second);
-    EXPECT_EQ(Part(D->PathName(), "Notes1"), GoldenParts()[5].second);
+    // The edit touched word 0: its note is marked as needing a new reference.
+    EXPECT_EQ(Part(D->PathName(), "Notes1"), "{W\xC2\x88" "0-0\\Gallia\xE2\x80\xA1\\W} the land of the Gauls\r\n");
 }
 
 TEST(TDateiSave, DocumentWithoutSiglaGetsAnEmptySiglaPart)

@@ -653,7 +653,7 @@ TEST(TDateiFormatPart, PartSettingsNotReadHereSurviveASave)
     struct {
         const char* key;
         QByteArray kept;
-    } cases[] = {{"NotSet2", "|Zq1|Yx=y"}, {"AppSet1", "|Zq2|Q"}};
+    } cases[] = {{"NotSet2", "|Zq1|Yx=y"}, {"AppSet1", "|Zq2|Xz"}};
     QByteArray items = "\\Version=100400\\nNotes=2\\nApparatus=1";
     for (const auto& c : cases)
         items += QByteArray("\\") + c.key + "=|Cname" + c.kept;

@@ -92,7 +92,7 @@ TEST(TDateiFormat, NewPartsCopySettingsButNotNamesAndJoinThePrintOrder)
     first.Bezeichnung = QStringLiteral("Variants");
     first.Ab = Indented(120);
     first.SpaceVorKlammer = 4;
-    first.Criticus = 1;
+    first.SetCriticus(1);
     first.WndOpen = true;
     f.SetNApp(3);
     EXPECT_EQ(f.NotesOrder, "N1A1A2A3");
@@ -103,7 +103,7 @@ TEST(TDateiFormat, NewPartsCopySettingsButNotNamesAndJoinThePrintOrder)
         EXPECT_EQ(added.Ab.A[0].Einzug, 120);
         EXPECT_EQ(added.SpaceVorKlammer, 4);
         EXPECT_TRUE(added.Bezeichnung.isEmpty());
-        EXPECT_EQ(added.Criticus, 0);
+        EXPECT_EQ(added.GetCriticus(), 0);
         EXPECT_FALSE(added.WndOpen);
         EXPECT_EQ(added.rectWnd.Left, INT32_MIN);
     }
@@ -227,8 +227,8 @@ TEST(TDateiFormat, DefaultCriticalAndWitnessApparatus)
     TDateiFormat& f = *owner.Format;
     f.SetNApp(3);
     EXPECT_EQ(f.DefaultCriticalApp(), f.AppFile(1));
-    f.AppFile(2)->Criticus = 1;
-    f.AppFile(3)->MssListe = 1;
+    f.AppFile(2)->SetCriticus(1);
+    f.AppFile(3)->SetMssListe(1);
     EXPECT_EQ(f.DefaultCriticalApp(), f.AppFile(2));
     EXPECT_EQ(f.DefaultWitnessApp(), f.AppFile(3));
 }

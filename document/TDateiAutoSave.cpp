@@ -1,0 +1,165 @@
+// AutoSave: a copy of a changed document beside it, at an interval, so that
+// a crash loses at most a few minutes of work. The copy holds the parts as
+// they are in memory and the queue of word changes not yet applied.
+#include "document/TDatei.h"
+
+#include "core/GeneralProcs.h"
+#include "core/files/TQRXIniFile.h"
+#include "core/files/TempFiles.h"
+#include "document/TDateiShell.h"
+#include "document/TQRXObjects.h"
+#include "document/container/SafeFileExchange.h"
+#include "document/container/TQRXMainFileText.h"
+#include "document/container/TQRXMainFileZip.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/PartMarkup.h"
+#include "document/text/TAppFile.h"
+#include "document/text/THdlFile.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
+
+#include <QFileInfo>
+#include <cerrno>
+
+namespace {
+
+constexpr uint32_t FirstZipVersion = 100100;  // saved versions from here on are zip archives
+constexpr int32_t MaxCopyAttempts = 100000;   // names tried before giving up
+
+const QString& AutoRecoverSection()
+{
+    static const QString section = QStringLiteral("AutoRecover");
+    return section;
+}
+
+QByteArray PartName(const char* kind, int32_t n)
+{
+    return QByteArray(kind) + QByteArray::number(n);
+}
+
+// Busy cursor and status text for the time of one copy.
+class TAutoSaveProgress {
+public:
+    TAutoSaveProgress()
+    {
+        BeginBusy();
+        DateiShell().SetStatusLine(LoadStr(107));
+    }
+    ~TAutoSaveProgress()
+    {
+        DateiShell().SetStatusLine(QString());
+        EndBusy();
+    }
+    TAutoSaveProgress(const TAutoSaveProgress&) = delete;
+    TAutoSaveProgress& operator=(const TAutoSaveProgress&) = delete;
+};
+
+// The Format part calls the file a copy while it is written.
+class TMarkedAsCopy {
+public:
+    explicit TMarkedAsCopy(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TMarkedAsCopy() { FFlag = false; }
+    TMarkedAsCopy(const TMarkedAsCopy&) = delete;
+    TMarkedAsCopy& operator=(const TMarkedAsCopy&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+}  // namespace
+
+void TDatei::AutoSave()
+{
+    if (!AutoSaveDue())
+        return;
+    if (AutoSaveFile.isEmpty())
+        AutoSaveFile = NewAutoSaveName();
+    QString temp;
+    try {
+        const TAutoSaveProgress progress;
+        temp = NewTempFileNameIn(QFileInfo(AutoSaveFile).absolutePath());
+        WriteAutoSaveCopy(temp);
+        ExchangeSavedFile(temp, AutoSaveFile, QString());
+    } catch (const std::exception&) {
+        // The previous copy stays as it was; the next pass tries again,
+        // but the user hears of it once until a copy succeeds.
+        if (!temp.isEmpty())
+            TAppContext::Current().Files().Unlink(temp);
+        if (!FAutoSaveReported)
+            ResFmtMessageBox(106, 105, {QFileInfo(PathName()).fileName()}, MsgBox::Ok | MsgBox::IconError);
+        FAutoSaveReported = true;
+        return;
+    }
+    FAutoSaveReported = false;
+    SaveTime = TAppContext::Current().Clock().Now();
+    Settings().WriteString(AutoRecoverSection(), AutoSaveFile, PathName());
+}
+
+// Equal to the interval counts as passed.
+bool TDatei::AutoSaveDue()
+{
+    if (IsAutoBackup || !IsDirty || !MainFile || !Format)
+        return false;
+    if (!Settings().ReadBool(QStringLiteral("Preferences"), QStringLiteral("AutoRecover"), false))
+        return false;
+    const int32_t interval =
+        Settings().ReadInteger(QStringLiteral("Preferences"), QStringLiteral("AutoRecoverInterval"), 5);
+    const qint64 elapsedMs = SaveTime.msecsTo(TAppContext::Current().Clock().Now());
+    return !SaveTime.isValid() || elapsedMs >= qint64(interval) * 60000;
+}
+
+// The settings compare value names without regard to letter case, the
+// file system does not: a name whose value exists is taken as well, so two
+// documents whose paths differ only in case never share a copy's listing.
+QString TDatei::NewAutoSaveName() const
+{
+    const QString path = PathName();
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + LoadStr(104);
+    for (int32_t n = 0; n < MaxCopyAttempts; ++n) {
+        const QString name = stem + (n == 0 ? QString() : QStringLiteral(" [%1]").arg(n)) + QStringLiteral(".qrx");
+        if (!QFileInfo::exists(name) && !Settings().SectionValueExists(AutoRecoverSection(), name))
+            return name;
+    }
+    throw EFileError("no free name for the AutoSave copy of " + path.toStdString(), EEXIST);
+}
+
+// Nothing is cleaned up and no queued change applied: the copy shows the
+// document exactly as it is in memory. A part that cannot be written fails
+// the whole copy, so no copy without "IsAutoSaved" or without its pending
+// changes ever stands.
+void TDatei::WriteAutoSaveCopy(const QString& temp)
+{
+    std::unique_ptr<TQRXMainFile> C;
+    if (Format->SavedVersion() < FirstZipVersion)
+        C = TQRXMainFileText::CreatePhysical(temp, false);
+    else {
+        // The archive is created anew; an empty file is no archive.
+        TAppContext::Current().Files().Unlink(temp);
+        C = TQRXMainFileZip::CreatePhysical(temp, false);
+    }
+    C->Rewrite();
+    {
+        const TMarkedAsCopy marked(IsAutoBackup);
+        C->StartDocument(QString());
+        Format->WriteToMainFile(*C, 7, Beschreibung);
+    }
+    Format->WriteFonts(*C);
+    Format->WriteSigla(*C);
+    WritePendingChanges(*C);
+    C->WritePart("Text", TMarkedUpPart{*Format->TxtFile, {}});
+    C->WritePart("HeaderFooter", TMarkedUpPart{*Format->HdlFile(), {}});
+    for (int32_t n = 1; n <= Format->nNot(); ++n)
+        C->WritePart(PartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}});
+    for (int32_t n = 1; n <= Format->nApp(); ++n)
+        C->WritePart(PartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
+    if (FObjects)
+        FObjects->Save(*C);
+    if (!C->CheckSaved())
+        throw EFileError("the AutoSave copy could not be written", EIO);
+    C->Close();
+}

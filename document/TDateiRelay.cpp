@@ -1,0 +1,253 @@
+// What a document passes on: part changes to its listeners and windows,
+// format and metric changes to its parts, undo requests to its store, and
+// word ranges to every window that shows it. Also the two helpers for
+// writing line references.
+#include "document/TDatei.h"
+
+#include "document/TDateiWindows.h"
+#include "document/TDocUndos.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TDChildBas.h"
+#include "document/text/TDocumentDCFile.h"
+#include "document/text/TTxtFile.h"
+
+#include <QChar>
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t LineNrSeparator = 0x1D;
+
+// Calls fn for every part of the document's format, main text first.
+template <class Fn>
+void ForEachPart(TDateiFormat* format, Fn fn)
+{
+    if (format == nullptr)
+        return;
+    for (int32_t i = 0; i < format->DCFileCount(); ++i)
+        if (TDCFile* part = format->DCFile(i))
+            fn(*part);
+}
+
+// Bytes beyond the end read as 0, as in a terminated string.
+uint8_t ByteAt(const QByteArray& s, int32_t i)
+{
+    return i >= 0 && i < s.size() ? uint8_t(s[i]) : 0;
+}
+
+bool IsDecimalDigit(uint8_t b)
+{
+    return b >= '0' && b <= '9';
+}
+
+bool IsSeparatorByte(uint8_t b)
+{
+    return b == '\t' || b == '\r' || b == LineNrSeparator || b == ' ' || b == ',' || b == ':' || b == ';' ||
+           b == '-' || b == '/';
+}
+
+// The code point of the UTF-8 character whose last byte is at i.
+char32_t CharEndingAt(const QByteArray& s, int32_t i)
+{
+    int32_t start = i;
+    while (start > 0 && (ByteAt(s, start) & 0xC0) == 0x80)
+        --start;
+    const QString text = QString::fromUtf8(s.constData() + start, i - start + 1);
+    return text.isEmpty() ? 0 : text.toUcs4().value(0, 0);
+}
+
+}  // namespace
+
+// ---- the relay of part changes ----
+
+void TDatei::RegisterDCFileChange(bool After, bool Reg, const TDCFileNotifyProc& P)
+{
+    std::vector<TDCFileNotifyProc>& procs = After ? DCFileNotifyAfterProcs : DCFileNotifyBeforeProcs;
+    if (Reg) {
+        procs.push_back(P);
+        return;
+    }
+    const auto it = std::find_if(procs.begin(), procs.end(),
+                                 [&P](const TDCFileNotifyProc& q) { return q.Routine == P.Routine; });
+    if (it != procs.end())
+        procs.erase(it);
+}
+
+// A listener may register or unregister others while it runs: the lists
+// are walked over copies.
+void TDatei::OnBeforeDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char*)
+{
+    LastChangeNotText = LastChangeNotText || &part != TxtFile();
+    const std::vector<TDCFileNotifyProc> procs = DCFileNotifyBeforeProcs;
+    for (const TDCFileNotifyProc& p : procs)
+        p(part, N, lPC, M);
+    DateiWindows().ClearStatusClick();
+}
+
+void TDatei::OnAfterDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char*)
+{
+    IsDirty = true;
+    DateiWindows().UsedFormatsChange(part, N, M, lPC);
+    const std::vector<TDCFileNotifyProc> procs = DCFileNotifyAfterProcs;
+    for (const TDCFileNotifyProc& p : procs)
+        p(part, N, lPC, M);
+}
+
+void TDatei::NotifyCaretMove(TDCFile& F, int32_t N, int32_t M)
+{
+    DateiWindows().UsedFormatsCaretMove(F, N, M);
+}
+
+// After a format change every reference counts as stale from the start.
+void TDatei::OnFormatChange()
+{
+    if (!Format)
+        return;
+    TDateiWindows& windows = DateiWindows();
+    windows.ReOpenWindows(*this);
+    windows.UpdateToolbar(*this);
+    windows.LayoutFormatChange(*this);
+    TextChanged = 0;
+    ForEachPart(Format.get(), [](TDCFile& part) {
+        if (auto* documentPart = dynamic_cast<TDocumentDCFile*>(&part))
+            documentPart->OnDocumentFormatChange();
+    });
+    windows.UsedFormatsFormatChange(*this);
+}
+
+void TDatei::OnMetricChange()
+{
+    ForEachPart(Format.get(), [](TDCFile& part) { part.OnMetricChange(); });
+    OnFormatChange();
+}
+
+QString TDatei::InterpunktMinus() const
+{
+    return Format ? Format->InterpunktMinus : QString();
+}
+
+QString TDatei::InterpunktPlus() const
+{
+    return Format ? Format->InterpunktPlus : QString();
+}
+
+int32_t TDatei::FormatInt1() const
+{
+    return Format ? Format->Int1 : 0;
+}
+
+int32_t TDatei::FormatInt2() const
+{
+    return Format ? Format->Int2 : 0;
+}
+
+// ---- undo hand-off ----
+// The store is a plain list until the editor's store replaces it: it
+// records steps but replays none, so there is never anything to redo.
+
+bool TDatei::CanUndo() const
+{
+    return Undos != nullptr && !Undos->IsEmpty();
+}
+
+bool TDatei::CanRedo() const
+{
+    return false;
+}
+
+void TDatei::Undo(bool) {}
+
+void TDatei::UndoFreeze() {}
+
+void TDatei::UndoUnfreeze() {}
+
+int32_t TDatei::GetUndoID(int32_t i) const
+{
+    return Undos ? Undos->StepID(i) : -1;
+}
+
+int32_t TDatei::GetRedoID(int32_t) const
+{
+    return -1;
+}
+
+// ---- windows ----
+
+void TDatei::IncWindowUpdates(int32_t A)
+{
+    ForEachPart(Format.get(), [A](TDCFile& part) { part.WindowUpdate += A; });
+}
+
+void TDatei::Update()
+{
+    ForEachPart(Format.get(), [](TDCFile& part) {
+        if (part.Wnd != nullptr)
+            part.Wnd->UpdateAll();
+    });
+}
+
+void TDatei::Synchronize(const void* Author, int32_t Wort1, bool Exp, int32_t Wort2)
+{
+    if (Wort1 < 0)
+        return;
+    ActSynchron1 = Wort1;
+    ActSynchron2 = Wort2;
+    TDateiWindows& windows = DateiWindows();
+    ForEachPart(Format.get(), [&](TDCFile& part) {
+        TDChildBas* window = part.Wnd;
+        if (window != nullptr && window->WindowClass() != TWindowClass::None &&
+            static_cast<const void*>(window) != Author)
+            windows.SynchronizePart(part, Wort1, Wort2, Exp);
+    });
+    windows.SynchronizeRoadMaps(*this, Author, Wort1, Wort2, Exp);
+    ForEachPart(Format.get(), [&](TDCFile& part) {
+        if (part.Wnd != nullptr)
+            windows.SyncFacsimiles(part);
+    });
+}
+
+// ---- line references ----
+
+bool TDatei::HasZeilenNrTrennerBefore(const QByteArray& ZN, int32_t i) const
+{
+    if (i < 1 || ByteAt(ZN, i) == 0)
+        return false;
+    const uint8_t before = ByteAt(ZN, i - 1);
+    if (IsSeparatorByte(before))
+        return true;
+    if (i > 1 && ByteAt(ZN, i - 2) == '^' && (before == '_' || before == '.' || before == '+' || before == '*'))
+        return true;
+    const char32_t c = CharEndingAt(ZN, i - 1);
+    if ((c >= 0x2002 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200B))
+        return true;
+    if (Format && Format->KapitelBeistrich.toUcs4().contains(c))
+        return true;
+    return QChar::isSpace(c);
+}
+
+// Identical texts: the common part would run past both ends; the callers
+// need B's last component written out, so with AllesAusgeben the result
+// falls back to the last separator of B (or 0).
+int32_t TDatei::BisWoGleich(const QByteArray& A, const QByteArray& B, bool AllesAusgeben) const
+{
+    const bool lineNrMode = A.contains(char(LineNrSeparator));
+    const int32_t longer = int32_t(std::max(A.size(), B.size()));
+    int32_t i = 0;
+    int32_t R = 0;
+    int32_t lastSeparator = 0;
+    while (i < longer && ByteAt(A, i) == ByteAt(B, i)) {
+        ++i;
+        if (lineNrMode) {
+            if (ByteAt(B, i - 1) == LineNrSeparator)
+                R = lastSeparator = i;
+        } else if (HasZeilenNrTrennerBefore(B, i)) {
+            R = lastSeparator = i;
+        } else if (IsDecimalDigit(ByteAt(B, i - 1)) != IsDecimalDigit(ByteAt(B, i)) && ByteAt(A, i) == ByteAt(B, i)) {
+            R = i;
+        }
+    }
+    if (i == longer && AllesAusgeben)
+        R = lastSeparator;
+    R = std::min(R, int32_t(B.size()));
+    return R > 0 && ByteAt(A, R - 1) == '^' ? R - 1 : R;
+}

@@ -1,0 +1,58 @@
+// The open-document list's passes over every loaded document.
+#include "document/TDateien.h"
+
+#include "core/files/TQRXIniFile.h"
+#include "document/TDatei.h"
+#include "platform/Errors.h"
+#include "platform/TUserInteraction.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Over a copy: a pass may close or load documents.
+template <class Fn>
+void ForEachDatei(const std::vector<TDatei*>& all, Fn fn)
+{
+    for (TDatei* D : all)
+        fn(*D);
+}
+
+}  // namespace
+
+void TDateien::AutoSave()
+{
+    ForEachDatei(GetAll(), [](TDatei& D) { D.AutoSave(); });
+}
+
+void TDateien::GlobalChange()
+{
+    ForEachDatei(GetAll(), [](TDatei& D) { D.OnFormatChange(); });
+}
+
+void TDateien::UpdateAll()
+{
+    ForEachDatei(GetAll(), [](TDatei& D) { D.Update(); });
+}
+
+void TDateien::IncWindowUpdates(int32_t A)
+{
+    ForEachDatei(GetAll(), [A](TDatei& D) { D.IncWindowUpdates(A); });
+}
+
+// A copy that does not open has told the user why; the others still open.
+void TDateien::RestoreAutoSaveCopies()
+{
+    const QString section = QStringLiteral("AutoRecover");
+    for (const QString& copy : Settings().ReadSection(section)) {
+        if (!QFileInfo(copy).isFile()) {
+            ResFmtMessageBox(108, 19, {copy}, MsgBox::Ok | MsgBox::IconWarning);
+            Settings().DeleteKey(section, copy);
+            continue;
+        }
+        try {
+            Get(copy, true, nullptr);
+        } catch (const std::exception&) {
+        }
+    }
+}

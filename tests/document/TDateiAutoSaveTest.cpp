@@ -1,0 +1,400 @@
+#include "document/TDatei.h"
+
+#include "DocumentTestSupport.h"
+#include "EditionFixture.h"
+#include "core/files/TQRXIniFile.h"
+#include "document/TDateien.h"
+#include "document/TRecentFiles.h"
+#include "document/container/TQRXMainFile.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TAppFile.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
+#include "platform/TAppContext.h"
+#include "resources/StringTable.h"
+#include "support/TestSupport.h"
+#include "text/PartTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t Minute = 60000;
+
+void SwitchAutoSave(bool on, int32_t interval = 5)
+{
+    Settings().WriteBool(QStringLiteral("Preferences"), QStringLiteral("AutoRecover"), on);
+    Settings().WriteInteger(QStringLiteral("Preferences"), QStringLiteral("AutoRecoverInterval"), interval);
+}
+
+TDatei* OpenDoc(TDocumentTest& t, const QString& name = "Doc.qrx", bool shown = true)
+{
+    return TDatei::Open(t.Write(name, TextContainer(TEditionFixture(12).Parts())), nullptr, shown);
+}
+
+void Edit(TDatei& D)
+{
+    D.Format->TxtFile->Insert(0, 1, "fz ");
+}
+
+// An edit, the interval passing, and an AutoSave pass.
+void EditAndAutoSave(TDocumentTest& t, TDatei& D)
+{
+    Edit(D);
+    t.Test().Clock().Advance(5 * Minute);
+    D.AutoSave();
+}
+
+QString CopyOf(const TDocumentTest& t, const QString& suffix = QString())
+{
+    return t.Docs() + QStringLiteral("/Doc") + LoadStr(104) + suffix + QStringLiteral(".qrx");
+}
+
+// The stored parts of a copy of either container kind.
+QByteArray StoredPart(const QString& path, const QByteArray& name)
+{
+    std::unique_ptr<TQRXMainFile> C = TQRXMainFile::GetPhysical(path, true);
+    C->StartDocument(QString());
+    return C->ReadPart(name);
+}
+
+// A part's text as a text container stores it: without the framing bytes.
+QByteArray PartContentOf(TDCFile& part)
+{
+    const QByteArray text = PartText(part);
+    return text.mid(1, text.size() - 4);
+}
+
+// Message 106 boxes shown so far (a part's store reports its own failures too).
+int AutoSaveBoxes(TDocumentTest& t)
+{
+    int n = 0;
+    for (const auto& box : t.UI().FBoxes)
+        n += box.caption == LoadStr(105) ? 1 : 0;
+    return n;
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// The "AutoRecover" values as the settings file holds them, read by sqlite3.
+QString StoredAutoRecover()
+{
+    const QString db = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Lectiora/settings.sqlite");
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {db, QStringLiteral("SELECT name || ' -> ' || value FROM settings WHERE section LIKE '%AutoRecover' "
+                                     "ORDER BY name;")});
+    sqlite.waitForFinished();
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+TEST(TDateiAutoSave, WhenACopyIsWritten)
+{
+    struct {
+        const char* name;
+        bool on;
+        uint32_t elapsedMs;
+        bool dirty;
+        bool wantCopy;
+    } cases[] = {
+        {"switched off", false, 60 * Minute, true, false},
+        {"4 minutes after saving", true, 4 * Minute, true, false},
+        {"5 minutes after saving", true, 5 * Minute, true, true},
+        {"clean document", true, 60 * Minute, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        SwitchAutoSave(c.on);
+        TDatei* D = OpenDoc(t);
+        if (c.dirty)
+            Edit(*D);
+        t.Test().Clock().Advance(c.elapsedMs);
+        const QStringList before = FilesIn(t.Docs());
+        D->AutoSave();
+        D->AutoSave();
+        EXPECT_EQ(QFileInfo::exists(CopyOf(t)), c.wantCopy);
+        if (!c.wantCopy)
+            EXPECT_EQ(FilesIn(t.Docs()), before);
+    }
+}
+
+TEST(TDateiAutoSave, CopyNameSkipsNamesInUse)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    WriteAll(CopyOf(t), "left by another run");
+    // Another document's listing whose name differs only in letter case.
+    Settings().WriteString(QStringLiteral("AutoRecover"), CopyOf(t, " [1]").toUpper(), QStringLiteral("/elsewhere"));
+    TDatei* D = OpenDoc(t);
+    EditAndAutoSave(t, *D);
+    EXPECT_EQ(D->AutoSaveFile, CopyOf(t, " [2]"));
+    EXPECT_TRUE(QFileInfo::exists(CopyOf(t, " [2]")));
+    EXPECT_EQ(ReadAll(CopyOf(t)), "left by another run");
+}
+
+TEST(TDateiAutoSave, ContainerFollowsTheSavedVersion)
+{
+    struct {
+        uint32_t saved;
+        bool zip;
+    } cases[] = {{0, false}, {90300, false}, {100400, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        TDocumentTest t;
+        SwitchAutoSave(true);
+        TDatei* D = OpenDoc(t);
+        D->Format->SetSavedVersion(c.saved);
+        EditAndAutoSave(t, *D);
+        const QByteArray bytes = ReadAll(CopyOf(t));
+        EXPECT_EQ(bytes.startsWith("PK"), c.zip);
+        if (c.zip)
+            EXPECT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tq"), CopyOf(t)}), 0);
+        else
+            EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFQRX_"));
+        EXPECT_TRUE(StoredPart(CopyOf(t), "Format").contains("IsAutoSaved"));
+    }
+}
+
+TEST(TDateiAutoSave, CopyHoldsThePendingChangesAndLeavesTheDocument)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    const QString path = D->PathName();
+    const QByteArray file = ReadAll(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    Edit(*D);
+    D->UpdateWordChanges();
+    t.Test().Clock().Advance(5 * Minute);
+    D->AutoSave();
+    EXPECT_EQ(StoredPart(CopyOf(t), "PendingChanges"), QByteArray());
+
+    D->ChangeWords({30, 30, 32});
+    D->ChangeWords({12, 14, 15});
+    ASSERT_EQ(D->ChangeWordQueue(), (std::vector<TChangeWord>{{12, 14, 15}, {30, 30, 32}}));
+    t.Test().Clock().Advance(5 * Minute);
+    D->AutoSave();
+    EXPECT_EQ(StoredPart(CopyOf(t), "PendingChanges"), QByteArray("12|14|15\\30|30|32\\"));
+    const QString original = t.Write(QStringLiteral("original.bytes"), file);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), path, original}), 0);
+    EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    EXPECT_TRUE(D->IsDirty);
+    EXPECT_FALSE(D->IsAutoBackup);
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), CopyOf(t), QString()), path);
+    EXPECT_EQ(StoredAutoRecover(), CopyOf(t) + QStringLiteral(" -> ") + path);
+}
+
+// Regression: restored copies queued the stored records again through
+// ChangeWords, which mapped each back through the records before it and
+// moved the bookmarks a second time, so entries landed on wrong words.
+TEST(TDateiAutoSave, RestoredCopyHasTheSameQueueBookmarksAndEntries)
+{
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        TDocumentTest t;
+        SwitchAutoSave(true);
+        TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(TEditionFixture(30, seed).Parts())), nullptr, true);
+        std::mt19937 rng(seed);
+        D->Format->Lesezeichen.Pos = {int32_t(rng() % 40), int32_t(rng() % 40), 0, int32_t(rng() % 40)};
+        for (int i = 0; i < 60; ++i)
+            RandomMainTextEdit(*D->Format->TxtFile, rng);
+        ASSERT_FALSE(D->ChangeWordQueue().empty());
+        t.Test().Clock().Advance(5 * Minute);
+        D->AutoSave();
+
+        TDatei* copy = TDatei::Open(CopyOf(t), nullptr, false);
+        ASSERT_TRUE(copy->IsAutoBackup);
+        copy->ReadPendingChanges(*copy->MainFile);
+        EXPECT_EQ(copy->ChangeWordQueue(), D->ChangeWordQueue());
+        EXPECT_EQ(copy->Format->Lesezeichen, D->Format->Lesezeichen);
+
+        copy->ShowWindows(nullptr);
+        EXPECT_TRUE(copy->NeueDatei());
+        EXPECT_TRUE(copy->IsDirty);
+        EXPECT_TRUE(copy->ChangeWordQueue().empty());
+        EXPECT_FALSE(TAppContext::Current().Global<TRecentFiles>().Items().contains(CopyOf(t)));
+        D->UpdateWordChanges();
+        EXPECT_EQ(PartText(*copy->Format->NotFile(1)), PartText(*D->Format->NotFile(1)));
+        EXPECT_EQ(PartText(*copy->Format->AppFile(1)), PartText(*D->Format->AppFile(1)));
+        EXPECT_EQ(PartText(*copy->Format->TxtFile), PartText(*D->Format->TxtFile));
+    }
+}
+
+// Regression: one malformed record made the whole copy unopenable.
+TEST(TDateiAutoSave, MalformedPendingRecordIsSkippedWithOneWarning)
+{
+    TDocumentTest t;
+    auto parts = TEditionFixture(6).Parts();
+    parts[1].second += "\\IsAutoSaved=1";
+    parts.push_back({"PendingChanges", "2|2|3\\7|x|9\\20|20|21\\"});
+    const QString copy = t.Write("Doc (AutoRestore).qrx", TextContainer(parts));
+    TDatei* D = TDatei::Open(copy, nullptr, false);
+    D->ReadPendingChanges(*D->MainFile);
+    EXPECT_EQ(D->ChangeWordQueue(), (std::vector<TChangeWord>{{2, 2, 3}, {20, 20, 21}}));
+    ASSERT_EQ(t.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(t.UI().FBoxes[0].text.contains(QStringLiteral("7|x|9")));
+}
+
+TEST(TDateiAutoSave, CopiesAreCleanedUp)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    const QString path = D->PathName();
+    EditAndAutoSave(t, *D);
+    ASSERT_TRUE(QFileInfo::exists(CopyOf(t)));
+    D->CloseWithoutSaving();
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(t)));
+    EXPECT_EQ(StoredAutoRecover(), QString());
+
+    // A crash leaves copy and listing; restoring opens the copy as new.
+    D = TDatei::Open(path, nullptr, true);
+    EditAndAutoSave(t, *D);
+    const QString copy = D->AutoSaveFile;
+    D->AutoSaveFile.clear();  // as after a crash: nothing removes it
+    D->CloseWithoutSaving();
+    ASSERT_TRUE(QFileInfo::exists(copy));
+
+    Dateien().RestoreAutoSaveCopies();
+    TDatei* restored = Dateien().DateiFromPath(copy);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->NeueDatei());
+    ASSERT_TRUE(restored->M_SaveAs(path, true));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(StoredAutoRecover(), QString());
+    EXPECT_TRUE(ReadAll(path).contains("fz "));
+
+    // Closing a restored copy without saving removes copy and listing.
+    EditAndAutoSave(t, *restored);
+    const QString second = restored->AutoSaveFile;
+    restored->AutoSaveFile.clear();
+    restored->CloseWithoutSaving();
+    Dateien().RestoreAutoSaveCopies();
+    restored = Dateien().DateiFromPath(second);
+    ASSERT_NE(restored, nullptr);
+    restored->CloseWithoutSaving();
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(StoredAutoRecover(), QString());
+
+    // A listed copy that is gone is reported once and forgotten.
+    Settings().WriteString(QStringLiteral("AutoRecover"), t.Docs() + QStringLiteral("/Gone.qrx"), path);
+    t.UI().FBoxes.clear();
+    Dateien().RestoreAutoSaveCopies();
+    ASSERT_EQ(t.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(t.UI().FBoxes[0].text.contains(QStringLiteral("Gone.qrx")));
+    EXPECT_EQ(StoredAutoRecover(), QString());
+}
+
+// Regression: the copy was rewritten in place, so a failure during a pass
+// destroyed the last good copy.
+TEST(TDateiAutoSave, FailedCopyKeepsThePreviousOne)
+{
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        TDocumentTest t;
+        SwitchAutoSave(true);
+        TDatei* D = OpenDoc(t);
+        EditAndAutoSave(t, *D);
+        const QByteArray previous = ReadAll(CopyOf(t));
+        const QStringList files = FilesIn(t.Docs());
+        Edit(*D);
+        t.Test().Clock().Advance(5 * Minute);
+        t.UI().FBoxes.clear();
+        TFailingFileOps& disk = t.Test().UseFiles(std::make_unique<TFailingFileOps>(failAt));
+        D->AutoSave();
+        if (!disk.Fired()) {
+            EXPECT_NE(ReadAll(CopyOf(t)), previous);
+            EXPECT_EQ(AutoSaveBoxes(t), 0);
+            break;
+        }
+        EXPECT_EQ(FilesIn(t.Docs()), files);
+        if (AutoSaveBoxes(t) == 0) {
+            // The failure hit a part's own store, which recovered: the
+            // copy is new and whole.
+            EXPECT_EQ(StoredPart(CopyOf(t), "Text"), PartContentOf(*D->Format->TxtFile));
+            continue;
+        }
+        EXPECT_EQ(ReadAll(CopyOf(t)), previous);
+        EXPECT_EQ(AutoSaveBoxes(t), 1) << t.Boxes().toStdString();
+        t.Test().UseFiles(std::make_unique<TFileOps>());
+    }
+}
+
+// Regression: message 106 came back every minute while copies failed.
+TEST(TDateiAutoSave, FailuresAreReportedOnceUntilACopySucceeds)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    const QString unwritable = t.Docs() + QStringLiteral("/missing/Doc (AutoRestore).qrx");
+    Edit(*D);
+    t.Test().Clock().Advance(5 * Minute);
+    D->AutoSaveFile = unwritable;
+    D->AutoSave();
+    EXPECT_EQ(AutoSaveBoxes(t), 1);
+    const QDateTime saved = D->SaveTime;
+    t.Test().Clock().Advance(Minute);
+    D->AutoSave();
+    EXPECT_EQ(AutoSaveBoxes(t), 1);
+    EXPECT_EQ(D->SaveTime, saved);  // still due: every pass tries again
+
+    D->AutoSaveFile.clear();
+    D->AutoSave();
+    EXPECT_TRUE(QFileInfo::exists(CopyOf(t)));
+    EXPECT_EQ(AutoSaveBoxes(t), 1);
+
+    Edit(*D);
+    t.Test().Clock().Advance(5 * Minute);
+    D->AutoSaveFile = unwritable;
+    D->AutoSave();
+    EXPECT_EQ(AutoSaveBoxes(t), 2);
+}
+
+// A process killed at random points of a copy leaves the old copy or the
+// new one, whole.
+TEST(TDateiAutoSave, KilledCopyLeavesAWholeCopy)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    EditAndAutoSave(t, *D);
+    const QByteArray first = ReadAll(CopyOf(t));
+    std::mt19937 rng(5);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        WriteAll(CopyOf(t), first);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (;;) {
+                    EditAndAutoSave(t, *D);
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::usleep(useconds_t(2000 + rng() % 40000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QByteArray copy = ReadAll(CopyOf(t));
+        EXPECT_TRUE(copy.endsWith("\x01")) << copy.right(20).toStdString();
+        const QByteArray text = StoredPart(CopyOf(t), "Text");
+        EXPECT_TRUE(text.contains("fend{S")) << text.right(40).toStdString();
+    }
+}
