@@ -1,6 +1,5 @@
 #include "app/TProgramSteps.h"
 
-#include "app/AutoSaveRecovery.h"
 #include "app/EChannelError.h"
 #include "app/GlobalInitialisation.h"
 #include "app/InstanceChannel.h"
@@ -15,6 +14,7 @@
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "document/TDateien.h"
 #include "platform/TAppContext.h"
 
 #include <QApplication>
@@ -92,7 +92,7 @@ void TProgramSteps::CreateMainForm()
     if (!FClaimed)
         ClaimChannel();  // the automation start listens too, but hands nothing over
     FMainForm = std::make_unique<TMainForm>(TStartParams{FParams, FClaim.RunningInstance});
-    FMainForm->RestoreAutoSave = RestoreAutoSaveCopies;
+    FMainForm->RestoreAutoSave = [] { Dateien().RestoreAutoSaveCopies(); };
     if (FServer) {
         TMainForm* form = FMainForm.get();
         FServer->SetHandOff([form](int32_t wParam, const QString& text) { return form->ReceiveHandOff(wParam, text); });

@@ -430,7 +430,7 @@ void TDateiFormat::UpgradeFormat()
                     // End notes of those versions were never merged into paragraphs.
                     for (TAppNotFile* part : PartsNamedIn(NotesOrder))
                         if (part->PrintAs == 8 || part->PrintAs == 16)
-                            part->ParamToSettings(this, CurrentVersion, "AM0");
+                            part->SetProcessParagraphs(0);
                 }
                 MainTextTakesNotesSettings();
             }

@@ -1,4 +1,3 @@
-#include "app/AutoSaveRecovery.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -18,7 +17,7 @@ TEST(AutoSaveRecovery, ReopensCopiesAndForgetsMissingOnes)
     Settings().WriteString(QStringLiteral("AutoRecover"), copy, QStringLiteral("/home/u/Sample.qrx"));
     Settings().WriteString(QStringLiteral("AutoRecover"), missing, QStringLiteral("/home/u/gone.qrx"));
 
-    RestoreAutoSaveCopies();
+    Dateien().RestoreAutoSaveCopies();
     ASSERT_EQ(Dateien().Count(), 1);
     EXPECT_EQ(Dateien().Datei(0)->PathName(), copy);
     ASSERT_EQ(context.UI().FBoxes.size(), 1u);

@@ -305,6 +305,8 @@ TEST(TDateiFormatDefaults, UpgradesOfOldVersionsMoveSettings)
     f.NotFile(1)->Sequens = QStringLiteral("f.");
     f.TxtFile->Linie.Breite = 5;
     f.AppFile(1)->SpaceZwischenSigla = 7;
+    f.NotFile(1)->SetProcessParagraphs(1);
+    f.NotFile(2)->SetProcessParagraphs(1);
     f.Version = 50000;
     f.UpgradeFormat();
     const int32_t tenPt = DeciPtToTmm(100);
@@ -315,8 +317,8 @@ TEST(TDateiFormatDefaults, UpgradesOfOldVersionsMoveSettings)
     EXPECT_EQ(f.AppFile(1)->PrintAs, 2);
     EXPECT_EQ(f.NotFile(2)->PrintAs, 16);
     EXPECT_EQ(f.NotesOrder, "N1A1N2");
-    EXPECT_TRUE(f.NotFile(2)->SettingsToString().contains("|AM0"));
-    EXPECT_FALSE(f.NotFile(1)->SettingsToString().contains("|AM0"));
+    EXPECT_EQ(f.NotFile(2)->GetProcessParagraphs(), 0);
+    EXPECT_EQ(f.NotFile(1)->GetProcessParagraphs(), 1);
     EXPECT_EQ(f.TxtFile->ChapterAndLine, 3);
     EXPECT_EQ(f.TxtFile->Sequens, "f.");
     EXPECT_EQ(f.TxtFile->Linie.Breite, 0);
