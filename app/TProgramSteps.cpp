@@ -8,13 +8,13 @@
 #include "app/TInstanceServer.h"
 #include "app/TLogoWnd.h"
 #include "app/TMainForm.h"
-#include "app/TMessageBoxInteraction.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
+#include "editor/TQtInteraction.h"
 #include "platform/TAppContext.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@
 
 TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std::move(params)), FKind(kind)
 {
-    TAppContext::Current().SetUI(std::make_unique<TMessageBoxInteraction>());
+    InstallQtInteraction();
     SetDateiShell(std::make_unique<TWindowedShell>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
 }
