@@ -10,7 +10,6 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
@@ -27,17 +26,6 @@ namespace {
 constexpr int32_t Dpi = 120;
 constexpr int ChannelTolerance = 64;
 constexpr double AllowedShare = 0.004;  // of all pixels
-
-void StartGui()
-{
-    if (!QGuiApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_layout";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication* app = new QGuiApplication(argc, argv);  // kept, as the draw tests do
-        Q_UNUSED(app);
-    }
-}
 
 QSize PixelsOfMm(int32_t w, int32_t h)
 {

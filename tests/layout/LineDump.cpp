@@ -11,6 +11,7 @@
 #include "platform/fonts/TFontStore.h"
 #include "support/TestSupport.h"
 
+#include <QGuiApplication>
 #include <QFile>
 #include <cmath>
 #include <stdexcept>
@@ -221,4 +222,15 @@ std::vector<TTextRun> TLayoutFixture::DrawnText(const TDumpSettings& s)
         if (const auto* run = std::get_if<TTextRun>(&item))
             out.push_back(*run);
     return out;
+}
+
+void StartGui()
+{
+    if (!QGuiApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_layout";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication* app = new QGuiApplication(argc, argv);  // kept, as the draw tests do
+        Q_UNUSED(app);
+    }
 }

@@ -119,3 +119,6 @@ private:
     TDatei* FDatei = nullptr;      // the stored document laid out, if any
     TDCFile* FActive = nullptr;    // the part laid out
 };
+
+// Makes the application object that painting on Qt devices needs, once.
+void StartGui();

@@ -6,7 +6,11 @@
 #include "layout/TextColors.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TGlobalDrawObjects.h"
+#include "platform/draw/TPainterTarget.h"
 
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <set>
@@ -269,6 +273,32 @@ TEST(TClassicLineDrawer, SameLogicalPositionsOnEveryResolution)
     TDumpSettings high = View(2);
     high.Dpi = 600;
     EXPECT_EQ(f.Runs(low), f.Runs(high));
+}
+
+// Characters are drawn one by one at their own x: a PDF reader still has to
+// find the words of the line in order.
+TEST(TClassicLineDrawer, PdfHoldsTheLineTextInOrder)
+{
+    StartGui();
+    TDrawFixture f("Gallia est omnis divisa in partes tres");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("line.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        TPainterTarget target(writer);
+        TDumpSettings s = View(2);
+        s.Dpi = 600;
+        s.Target = &target;
+        f.Dump(s);
+    }
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    if (!pdftotext.waitForStarted())
+        GTEST_SKIP() << "pdftotext not installed";
+    pdftotext.waitForFinished(60000);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gallia est omnis divisa in partes tres"))) << text.toStdString();
 }
 
 TEST(TClassicLineDrawer, CapitalsAndSpacingMarksOnlyWhereAsked)
