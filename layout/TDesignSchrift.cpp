@@ -2,6 +2,7 @@
 
 #include "core/format/FormatAlgebra.h"
 #include "core/numbers/Units.h"
+#include "layout/OpenTypeTags.h"
 #include "platform/fonts/TFontKey.h"
 #include "platform/fonts/TFontStore.h"
 
@@ -53,6 +54,7 @@ TDesignSchrift::TDesignSchrift(TFontStore& fonts, const TSchrift& s)
     DefChr = tm.DefaultChar;
     Wide = DeciPtToFine(Held(s.Wide, MaxOffset));
     Shift = DeciPtToFine(Held(s.Pos, MaxOffset));
+    FontHasFeature(fonts, KeyOf(s), ToOpenTypeTag("latn"), HasOTKern, ToOpenTypeTag("kern"));
 }
 
 TFontKey TDesignSchrift::GetDeviceSchrift(const TSchrift& s, int32_t proz)

@@ -29,6 +29,7 @@ public:
     int32_t Shift = 0;     // vertical shift, positive lowers the text
     int32_t CapsProz = 80; // small-capitals size in per cent
     char16_t FirstChar = 0, LastChar = 0, DefChr = 0;
+    bool HasOTKern = false;  // OpenType "kern" for "latn": the legacy pairs are not applied
 
     // The device font of s at proz per cent of its size, its height in
     // logical units (1/100 mm), as drawing selects it.

@@ -1,0 +1,11 @@
+#include "layout/TCacheHandle.h"
+
+#include "layout/HyphenationClock.h"
+
+#include <algorithm>
+
+int64_t NextCacheStamp(int64_t& last)
+{
+    last = std::max(last + 1, HyphenationTicks() * 1000);
+    return last;
+}

@@ -1,0 +1,290 @@
+#include "layout/TFMUsp10.h"
+
+#include "core/numbers/Units.h"
+#include "layout/TScriptCaches.h"
+#include "platform/shaping/JustificationClasses.h"
+#include "platform/shaping/OpenTypeTag.h"
+#include "platform/shaping/TShapeFace.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+namespace {
+
+uint8_t JustifyClassOf(uint16_t visAttr)
+{
+    return uint8_t(visAttr & VisAttr::JustifyMask);
+}
+
+bool IsNonArabicMark(char16_t c)
+{
+    return u_charType(c) == U_NON_SPACING_MARK && !(c >= 0x0600 && c <= 0x077F);
+}
+
+}  // namespace
+
+TFMUsp10::TFMUsp10() = default;
+
+TFMUsp10::~TFMUsp10()
+{
+    FreeItems();
+    if (!FScriptCache.IsNull())
+        ScriptCaches().Release(FScriptCache);
+}
+
+void TFMUsp10::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFreeAll)
+{
+    TFontMachine::SetSchrift(schr, absRTL, aFlags, doFreeAll);
+    if (doFreeAll)
+        FreeAll();
+    CanShape = true;
+    FMinKashidaWidth = NotAsked;
+    FKashidaGlyph = 0;
+}
+
+const TSchrift& TFMUsp10::CurrentFormat() const
+{
+    return FSchrift ? *FSchrift : DefaultSchrift;
+}
+
+void TFMUsp10::FreeAll()
+{
+    FreeItems();
+    if (!FScriptCache.IsNull())
+        ScriptCaches().Release(FScriptCache);
+    FScriptCache = {};
+}
+
+void TFMUsp10::FreeItems()
+{
+    Advance.clear();
+    GOffset.clear();
+    ItemABC.clear();
+    AdvanceJustify.clear();
+    FPlaced = FJustified = false;
+    Strs.clear();
+    Items.clear();
+    nItems = -1;
+    cGlyphs.clear();
+    Glyphs.clear();
+    LogClust.clear();
+    FVisAttr.clear();
+    FShapedAdvance.clear();
+    FShapedOffset.clear();
+    VisualToLogical.clear();
+}
+
+TCacheHandle TFMUsp10::ScriptCache()
+{
+    TScriptCaches& caches = ScriptCaches();
+    if (FScriptCache.IsNull() || caches.IndexOf(FScriptCache) < 0)
+        FScriptCache = caches.Get(CurrentFormat());
+    return FScriptCache;
+}
+
+void TFMUsp10::SelectFont()
+{
+    ScriptCache();
+}
+
+const TShapeFont& TFMUsp10::ShapingFont()
+{
+    return *ScriptCaches().Font(ScriptCache());
+}
+
+void TFMUsp10::Analyse(const TOpenTypeString& s)
+{
+    if (Str.Equals(s) && nItems >= 0)
+        return;
+    FreeItems();
+    Str = s;
+    Itemize();
+    const size_t n = size_t(nItems);
+    cGlyphs.assign(n, 0);
+    Glyphs.assign(n, {});
+    LogClust.assign(n, {});
+    FVisAttr.assign(n, {});
+    FShapedAdvance.assign(n, {});
+    FShapedOffset.assign(n, {});
+    Strs.assign(n, {});
+    const bool formatRTL = TFontMachine::IsRTL();
+    if (formatRTL != AbsatzRTL && FBaseLevel == 1)
+        for (int32_t i = 0; i < nItems; ++i)
+            Items[size_t(i)].a.fRTL = Items[size_t(i)].a.fLayoutRTL = !AbsatzRTL && !Str.IsNumber();
+    std::vector<uint8_t> levels(n);
+    for (size_t i = 0; i < n; ++i)
+        levels[i] = Items[i].a.fRTL ? 1 : (FBaseLevel != 0 ? 2 : 0);
+    VisualToLogical = VisualToLogicalOrder(levels);
+    for (int32_t i = 0; i < nItems; ++i) {
+        const int32_t start = Items[size_t(i)].iCharPos;
+        Strs[size_t(i)] = Str.Copy(start + 1, Items[size_t(i) + 1].iCharPos - start);
+        Shape(i);
+    }
+    Items.resize(n);
+}
+
+void TFMUsp10::Itemize()
+{
+    Items = ScriptItemize(Str.S(), FBaseLevel, ScriptControl);
+    nItems = int32_t(Items.size()) - 1;
+}
+
+std::vector<TFeatureRange> TFMUsp10::FeatureRanges(int32_t i)
+{
+    // Without OpenType features the legacy kerning pairs kern (see Measure).
+    return {{Strs[size_t(i)].Len(), {{OpenTypeTag::FromChars("kern"), 0}}}};
+}
+
+uint32_t TFMUsp10::LangSysTag() const
+{
+    return OpenTypeTag::Dflt;
+}
+
+void TFMUsp10::Shape(int32_t i)
+{
+    ++FShapeCount;
+    if (!CanShape) {
+        ShapePlain(i);
+        return;
+    }
+    Keep(i, ShapeItem(ShapingFont(), Strs[size_t(i)].S(), Items[size_t(i)].a, LangSysTag(), FeatureRanges(i)));
+}
+
+void TFMUsp10::ShapePlain(int32_t i)
+{
+    Keep(i, ::ShapePlain(ShapingFont(), Strs[size_t(i)].S()));
+}
+
+void TFMUsp10::Keep(int32_t i, const TShapedItem& shaped)
+{
+    cGlyphs[size_t(i)] = int32_t(shaped.Glyphs.size());
+    Glyphs[size_t(i)] = shaped.Glyphs;
+    LogClust[size_t(i)] = shaped.LogClust;
+    FShapedAdvance[size_t(i)] = shaped.Advance;
+    FShapedOffset[size_t(i)] = shaped.GOffset;
+    FVisAttr[size_t(i)].assign(shaped.Glyphs.size(), 0);
+    for (size_t j = 0; j < shaped.VisAttr.size(); ++j)
+        SetVisAttr(i, int32_t(j), shaped.VisAttr[j]);
+}
+
+void TFMUsp10::SetVisAttr(int32_t i, int32_t j, uint16_t value)
+{
+    FVisAttr[size_t(i)][size_t(j)] = value;
+}
+
+int32_t TFMUsp10::GetnCharI(int32_t i) const
+{
+    return int32_t(std::count_if(FVisAttr[size_t(i)].begin(), FVisAttr[size_t(i)].end(),
+                                 [](uint16_t v) { return JustifyClassOf(v) == 2; }));
+}
+
+int32_t TFMUsp10::GetnJustI(int32_t i) const
+{
+    return int32_t(std::count_if(FVisAttr[size_t(i)].begin(), FVisAttr[size_t(i)].end(),
+                                 [](uint16_t v) { return IsBlankJustify(JustifyClassOf(v)); }));
+}
+
+int32_t TFMUsp10::GetnArabJustI(int32_t i) const
+{
+    return std::any_of(FVisAttr[size_t(i)].begin(), FVisAttr[size_t(i)].end(),
+                       [](uint16_t v) { return IsKashidaPoint(JustifyClassOf(v)); })
+             ? 1
+             : 0;
+}
+
+int32_t TFMUsp10::GetnChar(const TOpenTypeString& s)
+{
+    Analyse(s);
+    int32_t n = 0;
+    for (int32_t i = 0; i < nItems; ++i)
+        n += GetnCharI(i);
+    return n;
+}
+
+int32_t TFMUsp10::GetnJust(const TOpenTypeString& s)
+{
+    Analyse(s);
+    int32_t n = 0;
+    for (int32_t i = 0; i < nItems; ++i)
+        n += GetnJustI(i);
+    return n;
+}
+
+int32_t TFMUsp10::GetnArabJust(const TOpenTypeString& s)
+{
+    Analyse(s);
+    for (int32_t i = 0; i < nItems; ++i)
+        if (GetnArabJustI(i) == 1)
+            return 1;
+    return 0;
+}
+
+void TFMUsp10::SetJust(double j, double a, double c)
+{
+    TFontMachine::SetJust(j, a, c);
+    AdvanceJustify.clear();
+    FJustified = false;
+}
+
+int32_t TFMUsp10::GetMinKashidaWidth()
+{
+    if (FMinKashidaWidth == NotAsked) {
+        const TShapeFont& font = ShapingFont();
+        const uint32_t kashida = font.NominalGlyph(0x0640);
+        const int32_t width = kashida == 0 ? 0 : FineToLu(font.GlyphAdvance(kashida));
+        if (width <= 0) {
+            FMinKashidaWidth = -1;
+            FKashidaGlyph = 1;
+        } else {
+            FMinKashidaWidth = width;
+            FKashidaGlyph = uint16_t(kashida);
+        }
+    }
+    return FMinKashidaWidth;
+}
+
+uint16_t TFMUsp10::GetKashidaGlyph()
+{
+    if (FKashidaGlyph == 0)
+        GetMinKashidaWidth();
+    return FKashidaGlyph;
+}
+
+bool TFMUsp10::Accept(const QString& s)
+{
+    if (s.size() <= 1)
+        return true;
+    qsizetype start = s.size() - 2;
+    while (start > 0 && IsNonArabicMark(s[start].unicode()))
+        --start;
+    const std::vector<TScriptItem> items = ScriptItemize(QStringView(s).mid(start), FBaseLevel, ScriptControl);
+    return items.size() - 1 < 2;
+}
+
+bool TFMUsp10::IsRTL()
+{
+    Analyse(Str);
+    return TFontMachine::IsRTL() || (nItems > 0 && Items[0].a.fLayoutRTL);
+}
+
+void TFMUsp10::SetInvertDirection(bool value)
+{
+    if (value == InvertDirection())
+        return;
+    TFontMachine::SetInvertDirection(value);
+    FBaseLevel = value != AbsatzRTL ? 0 : 1;
+    FreeItems();
+}
+
+void TFMUsp10::InvertPreBoundDir()
+{
+    FreeItems();
+    ScriptControl.fInvertPreBoundDir = true;
+}
+
+void TFMUsp10::InvertPostBoundDir()
+{
+    FreeItems();
+    ScriptControl.fInvertPostBoundDir = true;
+}

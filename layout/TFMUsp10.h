@@ -1,0 +1,100 @@
+#pragma once
+
+#include "layout/TCacheHandle.h"
+#include "layout/TFontMachine.h"
+#include "platform/shaping/ScriptItemize.h"
+#include "platform/shaping/ShapeItem.h"
+
+#include <vector>
+
+class TShapeFont;
+
+// The analysing half of the shaping machines: splits a text into script
+// items, orders them visually and shapes each into glyphs with cluster map
+// and visual attributes. The analysis belongs to one text (Str) and stays
+// until another text is asked for, the format changes with doFreeAll, the
+// direction is inverted or a boundary direction set. Per-item arrays are
+// indexed by logical item number; glyphs of an item are in visual order.
+// Shaped lengths are kept in fine units until the descendant places them.
+// Never created by itself.
+class TFMUsp10 : public TFontMachine {
+public:
+    TFMUsp10();
+    ~TFMUsp10() override;
+
+    void SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFreeAll) override;
+    int32_t GetnJust(const TOpenTypeString& s) override;
+    int32_t GetnArabJust(const TOpenTypeString& s) override;
+    int32_t GetnChar(const TOpenTypeString& s) override;
+    void SetJust(double j, double a, double c) override;
+    int32_t GetMinKashidaWidth() override;
+    uint16_t GetKashidaGlyph() override;
+    bool Accept(const QString& s) override;
+    bool IsRTL() override;
+    void SetInvertDirection(bool value) override;
+    void InvertPreBoundDir() override;
+    void InvertPostBoundDir() override;
+
+    void Analyse(const TOpenTypeString& s);
+    int32_t GetnCharI(int32_t i) const;
+    int32_t GetnJustI(int32_t i) const;
+    int32_t GetnArabJustI(int32_t i) const;
+
+    // What the analysis holds, for the engine and for tests.
+    int32_t ItemCount() const { return nItems; }
+    const TScriptItem& Item(int32_t i) const { return Items[size_t(i)]; }
+    const std::vector<uint32_t>& ItemGlyphs(int32_t i) const { return Glyphs[size_t(i)]; }
+    const std::vector<uint16_t>& ItemLogClust(int32_t i) const { return LogClust[size_t(i)]; }
+    const std::vector<uint16_t>& ItemVisAttr(int32_t i) const { return FVisAttr[size_t(i)]; }
+    const std::vector<int32_t>& ItemVisualToLogical() const { return VisualToLogical; }
+    const TOpenTypeString& ItemString(int32_t i) const { return Strs[size_t(i)]; }
+    // Items shaped since the machine was made.
+    int32_t ShapeCount() const { return FShapeCount; }
+
+protected:
+    virtual void SetVisAttr(int32_t i, int32_t j, uint16_t value);
+    virtual void Itemize();
+    virtual void Shape(int32_t i);
+    // Makes sure the machine's shaping font is at hand (the script cache
+    // handle is valid); the measuring context needs no font selected.
+    virtual void SelectFont();
+    virtual void FreeAll();
+    virtual void FreeItems();
+    // The feature ranges and language system an item is shaped with.
+    virtual std::vector<TFeatureRange> FeatureRanges(int32_t i);
+    virtual uint32_t LangSysTag() const;
+
+    void ShapePlain(int32_t i);
+    void Keep(int32_t i, const TShapedItem& shaped);  // the item's shaping result
+    // The shaping font of the current format, fetched again when the cache
+    // gave its entry to another font.
+    const TShapeFont& ShapingFont();
+    TCacheHandle ScriptCache();
+    const TSchrift& CurrentFormat() const;
+
+    TOpenTypeString Str;
+    bool CanShape = false;
+    TItemizeControl ScriptControl;
+    uint8_t FBaseLevel = 0;  // bidi paragraph level of the itemizing
+    TCacheHandle FScriptCache;
+    std::vector<TScriptItem> Items;
+    int32_t nItems = -1;  // -1: no analysis
+    std::vector<int32_t> cGlyphs;
+    std::vector<std::vector<uint32_t>> Glyphs;
+    std::vector<std::vector<uint16_t>> LogClust;
+    std::vector<int32_t> VisualToLogical;
+    std::vector<std::vector<uint16_t>> FVisAttr;
+    std::vector<TOpenTypeString> Strs;
+    std::vector<std::vector<int32_t>> FShapedAdvance;       // fine units, as shaped
+    std::vector<std::vector<TGlyphOffset>> FShapedOffset;   // fine units, as shaped
+    std::vector<std::vector<int32_t>> Advance;              // logical units (placed)
+    std::vector<std::vector<int32_t>> AdvanceJustify;       // logical units
+    std::vector<std::vector<TGlyphOffset>> GOffset;         // logical units
+    std::vector<TItemAbc> ItemABC;                          // logical units
+    bool FPlaced = false;
+    bool FJustified = false;
+    static constexpr int32_t NotAsked = int32_t(0x80000001);
+    int32_t FMinKashidaWidth = NotAsked;  // logical units
+    uint16_t FKashidaGlyph = 0;           // 0: not asked yet
+    int32_t FShapeCount = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "layout/TFMUsp10.h"
+#include "platform/fonts/TFontKey.h"
+
+#include <memory>
+
+class TDesignSchrift;
+class TFontFace;
+
+// The concrete machine without OpenType features: to the analysis it adds
+// the font of the format, placement in logical units (1/100 mm, each
+// glyph's advance rounded by itself), the legacy kerning pairs and the
+// letter width, justification spread over blanks, kashida points and
+// letters, drawing with kashidas, caret positions and the ink box. Items
+// are shaped with the script's own features but without "kern". Returned
+// lengths are fine units.
+class TFMUsp10a : public TFMUsp10 {
+public:
+    TFMUsp10a();
+    ~TFMUsp10a() override;
+
+    void SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFreeAll) override;
+    int32_t GetAscent() override { return FAscent; }
+    int32_t GetDescent() override { return FDescent; }
+    int32_t GetExternalLeading() override { return FExternalleading; }
+    int32_t GetInternalLeading() override { return FInternalleading; }
+    int32_t GetSuperPos() override { return FSuperPos; }
+    int32_t GetSubPos() override { return FSubPos; }
+    int32_t TextBreite(const TOpenTypeString& s, int32_t flg) override;
+    void GetBlackBox(const TOpenTypeString& s, int32_t& y, int32_t& descent) override;
+    void Print(TDeviceContext& dc, QPoint pt, int32_t* yOben, const TOpenTypeString& s) override;
+    void GetCaretPoss(TDeviceContext& dc, TCaretZeile& cz, int32_t xinc, const TOpenTypeString& s,
+                      bool withFirst) override;
+    int32_t GetCharacterWidth(char32_t w) override;
+    void GetABC(char32_t w, TLongABC& abc) override;
+    int32_t ABCA(const TOpenTypeString& s) override;
+    int32_t ABCC(const TOpenTypeString& s) override;
+    int32_t EMWidth() override;
+
+    void Measure(const TOpenTypeString& s);
+    void JustifyItems(const TOpenTypeString& s);
+
+    // The font Print selects: the format's face at its size (67 % for
+    // super- and subscripts), height in logical units.
+    const TFontKey& DeviceFont() const { return FDeviceFont; }
+    // Placement of the current analysis, logical units.
+    const std::vector<int32_t>& ItemAdvance(int32_t i) const { return Advance[size_t(i)]; }
+    const std::vector<int32_t>& ItemAdvanceJustify(int32_t i) const { return AdvanceJustify[size_t(i)]; }
+    const std::vector<TGlyphOffset>& ItemOffset(int32_t i) const { return GOffset[size_t(i)]; }
+    const TItemAbc& ItemAbcOf(int32_t i) const { return ItemABC[size_t(i)]; }
+
+protected:
+    void FreeAll() override;
+    virtual void Place(int32_t i);
+    virtual void ApplyKerning(int32_t i);
+    void ApplyKerningPairs(int32_t i);
+
+    std::unique_ptr<TDesignSchrift> DS;
+
+private:
+    const TFontFace& DeviceFace() const;
+    int32_t LetterWidthLu() const;  // 0 when the format has none
+    void JustifyItem(int32_t i);
+    int32_t PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_t r);
+    int32_t CaretX(int32_t r, int32_t k, bool trailing) const;
+
+    TFontKey FDeviceFont;
+    int32_t FAscent = 0, FDescent = 0, FExternalleading = 0, FInternalleading = 0;  // fine units
+    int32_t FSuperPos = 30, FSubPos = 16;  // per cent of the size
+    int32_t FEMSquare = -1;                // fine units; -1 not measured
+};
