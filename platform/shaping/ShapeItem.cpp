@@ -115,6 +115,7 @@ TShapedItem ShapeItem(const TShapeFont& font, QStringView text, const TScriptAna
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer.get(), nullptr);
     for (unsigned int g = 0; g < count; ++g) {
         shaped.Glyphs.push_back(info[g].codepoint);
+        shaped.Clusters.push_back(info[g].cluster);
         shaped.Advance.push_back(pos[g].x_advance);
         shaped.GOffset.push_back({pos[g].x_offset, pos[g].y_offset});
     }
@@ -130,6 +131,7 @@ TShapedItem ShapePlain(const TShapeFont& font, QStringView text)
     for (qsizetype k = 0; k < text.size(); ++k) {
         const uint32_t glyph = font.NominalGlyph(text[k].unicode());
         shaped.Glyphs.push_back(glyph);
+        shaped.Clusters.push_back(uint32_t(k));
         shaped.LogClust.push_back(uint16_t(k));
         shaped.VisAttr.push_back(VisAttr::ClusterStart | JustifyClass::Character);
         shaped.Advance.push_back(font.GlyphAdvance(glyph));

@@ -3,6 +3,7 @@
 #include "platform/shaping/ScriptItemize.h"
 #include "platform/shaping/TShapeFace.h"
 
+#include <QByteArray>
 #include <QStringView>
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,7 @@ struct TGlyphOffset {
 // font's units (fine units for a TShapeFont made for a size).
 struct TShapedItem {
     std::vector<uint32_t> Glyphs;
+    std::vector<uint32_t> Clusters;  // per glyph: its cluster's first code unit
     std::vector<uint16_t> LogClust;
     std::vector<uint16_t> VisAttr;  // see JustificationClasses.h
     std::vector<int32_t> Advance;
