@@ -18,7 +18,7 @@ void TWindowedPartEnvironment::UnlockRedraw()
 uint32_t TWindowedPartEnvironment::WindowColor(bool readOnly)
 {
     if (!ShellGlobals().Made())
-        return TPartEnvironment::WindowColor(readOnly);
+        return TEditorPartEnvironment::WindowColor(readOnly);
     const TShellDrawing& drawing = ShellGlobals().Drawing();
     return readOnly ? drawing.LockedWindowColor : drawing.WindowColor;
 }

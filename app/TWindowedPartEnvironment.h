@@ -1,10 +1,10 @@
 #pragma once
 
-#include "document/text/TPartEnvironment.h"
+#include "editor/TEditorPartEnvironment.h"
 
-// The parts' view of the main window: its redraw lock and the colours of
-// part windows. Part windows themselves come with the editor.
-class TWindowedPartEnvironment : public TPartEnvironment {
+// The parts' view of the main window: the editor's part windows, with the
+// main window's redraw lock and the colours of part windows.
+class TWindowedPartEnvironment : public TEditorPartEnvironment {
 public:
     void LockRedraw() override;
     void UnlockRedraw() override;

@@ -120,6 +120,12 @@ public:
     void IncWindowUpdates(int32_t A);
     void Update();
 
+    // The part windows (TDateiPartWindows.cpp): how many parts show a
+    // window (only the visible ones when OnlyVisible), and closing the
+    // window of a part that a format change removes.
+    int32_t nOpenChildren(bool OnlyVisible) const;
+    void ClosePartWindow(TDCFile& part) override;
+
     // One AutoSave attempt (TDateiAutoSave.cpp).
     void AutoSave();
 

@@ -48,6 +48,13 @@ TDeviceContext::TDeviceContext(TDrawTarget& target, TFontStore& fonts)
     FState.font = StockFont();
 }
 
+void TDeviceContext::SetMapping(const TDeviceMapping& mapping)
+{
+    FState.mapping = mapping;
+    FState.bkMode = mapping.BackgroundTransparent() ? TBkMode::Transparent : TBkMode::Opaque;
+    FState.textAlign = mapping.TextAlignment();
+}
+
 int32_t TDeviceContext::SaveDC()
 {
     FSaved.push_back(FState);

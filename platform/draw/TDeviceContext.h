@@ -48,6 +48,9 @@ public:
     bool SetViewportExt(int32_t cx, int32_t cy) { return FState.mapping.SetViewportExt(cx, cy); }
     void SetWindowOrg(int32_t x, int32_t y) { FState.mapping.SetWindowOrg(x, y); }
     void SetViewportOrg(int32_t x, int32_t y) { FState.mapping.SetViewportOrg(x, y); }
+    // Takes a mapping prepared elsewhere (SetupDC and a window's set-up),
+    // with its background mode and text alignment.
+    void SetMapping(const TDeviceMapping& mapping);
     QPoint LPtoDP(QPoint logical) const { return FState.mapping.LPtoDP(logical); }
     QPoint DPtoLP(QPoint device) const { return FState.mapping.DPtoLP(device); }
 

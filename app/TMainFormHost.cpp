@@ -1,0 +1,85 @@
+#include "app/TMainFormHost.h"
+
+#include "app/CommandTarget.h"
+#include "app/TMainForm.h"
+#include "app/TStatusClickEvent.h"
+#include "editor/TDChild.h"
+
+#include <QMdiArea>
+
+TMainFormHost& MainFormHost()
+{
+    static TMainFormHost host;
+    return host;
+}
+
+QMdiArea* TMainFormHost::MdiArea() const
+{
+    return MainForm() != nullptr ? MainForm()->MdiArea() : nullptr;
+}
+
+QMdiSubWindow* TMainFormHost::AddMDIChild(QWidget* child)
+{
+    return MainForm()->AddMDIChild(child);
+}
+
+void TMainFormHost::ActivateMDIChild(QWidget* child)
+{
+    if (MainForm() != nullptr)
+        MainForm()->ActivateMDIChild(child);
+}
+
+void TMainFormHost::AccomodateChildPosition(QWidget* child, const QRect& r)
+{
+    if (MainForm() != nullptr)
+        MainForm()->AccomodateChildPosition(child, r);
+}
+
+QRect TMainFormHost::ClientRest() const
+{
+    return MainForm() != nullptr ? MainForm()->ClientRest() : QRect();
+}
+
+TDChild* TMainFormHost::ActiveDChild() const
+{
+    return MainForm() != nullptr ? dynamic_cast<TDChild*>(MainForm()->ActiveDChild()) : nullptr;
+}
+
+QWidget* TMainFormHost::CommandTarget() const
+{
+    return CommandTargetForm();
+}
+
+void TMainFormHost::SetCommandTarget(QWidget* window)
+{
+    CommandTargetForm() = window;
+}
+
+void TMainFormHost::SetStatusLine(const QString& text)
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetStatusLine(text);
+}
+
+void TMainFormHost::SetStatusGauge(int32_t percent)
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetStatusGauge(percent);
+}
+
+void TMainFormHost::ClearStatusClick()
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetStatusClickEvent(nullptr);
+}
+
+bool TMainFormHost::Overwrite() const
+{
+    return MainForm() != nullptr && MainForm()->Overwrite();
+}
+
+void TMainFormHost::SetMarkierungErweitern(bool on)
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetMarkierungErweitern(on);
+}

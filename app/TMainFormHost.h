@@ -1,0 +1,26 @@
+#pragma once
+
+#include "editor/TWindowHost.h"
+
+// The main window as the document windows' host: every call goes to the
+// main window while one exists. The preferences give their defaults until
+// the main window reads the preferences.
+class TMainFormHost : public TWindowHost {
+public:
+    QMdiArea* MdiArea() const override;
+    QMdiSubWindow* AddMDIChild(QWidget* child) override;
+    void ActivateMDIChild(QWidget* child) override;
+    void AccomodateChildPosition(QWidget* child, const QRect& r) override;
+    QRect ClientRest() const override;
+    TDChild* ActiveDChild() const override;
+    QWidget* CommandTarget() const override;
+    void SetCommandTarget(QWidget* window) override;
+    void SetStatusLine(const QString& text) override;
+    void SetStatusGauge(int32_t percent) override;
+    void ClearStatusClick() override;
+    bool Overwrite() const override;
+    void SetMarkierungErweitern(bool on) override;
+};
+
+// The one host of the program.
+TMainFormHost& MainFormHost();

@@ -1,0 +1,515 @@
+#include "editor/TDChild.h"
+
+#include "core/format/TAbsatz.h"
+#include "core/numbers/Units.h"
+#include "document/TDatei.h"
+#include "document/TDateiShell.h"
+#include "document/TDateiWindows.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TAppNotFile.h"
+#include "document/text/TDCFile.h"
+#include "document/text/TUndoActivation.h"
+#include "editor/TWindowHost.h"
+#include "layout/PrintLine.h"
+#include "resources/StringTable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <climits>
+#include <cmath>
+
+// The client area: shows the screen image and hands its events to the window.
+class TDChild::TClient : public QWidget {
+public:
+    explicit TClient(TDChild& owner) : QWidget(&owner), FOwner(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::IBeamCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { FOwner.ClientPaint(); }
+    void resizeEvent(QResizeEvent*) override { FOwner.ClientResized(); }
+    void focusInEvent(QFocusEvent*) override
+    {
+        if (!FOwner.FDestroying)
+            FOwner.Caret->SetActive(true);
+    }
+    void focusOutEvent(QFocusEvent*) override
+    {
+        if (!FOwner.HasHighlight())
+            FOwner.Caret->SetActive(false);
+    }
+
+private:
+    TDChild& FOwner;
+};
+
+// ---- module-wide values ----
+
+int32_t& TDChild::MouseSelectionMode()
+{
+    static int32_t mode = 0;
+    return mode;
+}
+
+TSchrift& TDChild::TypingSchrift()
+{
+    static TSchrift typing = TSchrift::UndefinedInstance();
+    return typing;
+}
+
+int32_t& TDChild::SwallowClicks()
+{
+    static int32_t n = 0;
+    return n;
+}
+
+TDCFile*& TDChild::LastUsedPart()
+{
+    static TDCFile* part = nullptr;
+    return part;
+}
+
+// ---- creation and destruction ----
+
+TDChild::TDChild(TDCFile& AFile, TWindowHost& host)
+    : TDChildBas(&AFile), LineRenderer(&PrintLine), FHost(host)
+{
+    F = &AFile;
+    D = dynamic_cast<TDatei*>(AFile.Datei());
+    F->Wnd = this;
+    F->WndOpen = true;
+    FZoomFactor = std::sqrt(100.0 / std::clamp(F->WndZoom > 0 ? F->WndZoom : 100, 10, 2000));
+    MouseSelectionMode() = 0;
+    CaretSchrift.Undefine();
+    FAbsatzChanged = true;
+    LastAbsatzChanged = false;
+    nCaretZeile = 0;
+    VScrollRest = 0;
+    Caret = std::make_unique<TCaret>(*this);
+    FnZeilen = 1;
+    FZeilen.assign(3, TTextStatus{});
+    FZeilen[0].ActPos = INT32_MAX;
+    FZeilen[1] = PrepareTextStatus(PosFirst());
+    CaretFlg = FZeilen[1].Flg;
+    PosCaret = FirstCaretPlace();
+    PosMark = -1;
+    WheelDeltaSum = 0;
+    MakeWidgets();
+    if (F->AnsichtModus != 0)
+        FHBar->setValue(int32_t(std::lround(F->HScroll / 2000.0 * 32767)));
+    SetAnsichtModus(F->AnsichtModus);
+    SetTitle();
+    FLoading = false;
+}
+
+TDChild::~TDChild()
+{
+    FDestroying = true;
+    FZeilen.clear();
+    if (F != nullptr && F->Wnd == this) {
+        F->Wnd = nullptr;
+        F->WndOpen = false;
+    }
+    FHost.RulerDetach(*this);
+    if (FHost.CommandTarget() == this)
+        FHost.SetCommandTarget(nullptr);
+    Caret.reset();
+}
+
+void TDChild::MakeWidgets()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    FClient = new TClient(*this);
+    setFocusProxy(FClient);
+    FVBar = new QScrollBar(Qt::Vertical, this);
+    FHBar = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {FVBar, FHBar}) {
+        bar->setRange(0, 32767);
+        bar->setTracking(false);
+    }
+    QObject::connect(FVBar, &QScrollBar::actionTriggered, FVBar, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: VScrollLine(true); break;
+        case QAbstractSlider::SliderSingleStepSub: VScrollLine(false); break;
+        case QAbstractSlider::SliderPageStepAdd: VScrollPage(true); break;
+        case QAbstractSlider::SliderPageStepSub: VScrollPage(false); break;
+        default: break;
+        }
+    });
+    QObject::connect(FVBar, &QScrollBar::sliderReleased, FVBar, [this] { VScrollThumb(FVBar->sliderPosition()); });
+    QObject::connect(FHBar, &QScrollBar::actionTriggered, FHBar, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: HScrollMessage(1, 0); break;
+        case QAbstractSlider::SliderSingleStepSub: HScrollMessage(-1, 0); break;
+        case QAbstractSlider::SliderPageStepAdd: HScrollMessage(2, 0); break;
+        case QAbstractSlider::SliderPageStepSub: HScrollMessage(-2, 0); break;
+        default: break;
+        }
+    });
+    QObject::connect(FHBar, &QScrollBar::sliderReleased, FHBar, [this] { HScrollMessage(0, FHBar->sliderPosition()); });
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(FClient, 0, 0);
+    grid->addWidget(FVBar, 0, 1);
+    grid->addWidget(FHBar, 1, 0);
+    Timer = new QTimer(this);
+    Timer->setInterval(300);
+    resize(400, 300);
+}
+
+// ---- TDChildBasic and TDChildBas ----
+
+uint8_t TDChild::LocalRendering() const
+{
+    return D != nullptr && D->Format ? D->Format->LocalRendering() : 0;
+}
+
+uint8_t TDChild::AnsichtModus() const
+{
+    return F != nullptr ? F->AnsichtModus : 0;
+}
+
+void TDChild::SetAnsichtModus(uint8_t mode)
+{
+    if (F == nullptr)
+        return;
+    F->AnsichtModus = mode;
+    FHBar->setVisible(mode != 0);
+}
+
+int32_t TDChild::HScroll() const
+{
+    return F != nullptr ? F->HScroll : 0;
+}
+
+uint32_t TDChild::ColorTxtBk() const
+{
+    return F != nullptr ? F->ColorTxtBk() : 0xFFFFFF;
+}
+
+// Until the text insertion of the window lands: the part changes, the
+// caret and the table follow, and the window repaints.
+void TDChild::Insert(int32_t N, int32_t M, const char* PC)
+{
+    if (F == nullptr)
+        return;
+    const int32_t diff = int32_t(strlen(PC)) - (M - N - 1);
+    F->Insert(N, M, PC);
+    for (int32_t k = 1; k <= FnZeilen && k < int32_t(FZeilen.size()); ++k)
+        if (FZeilen[size_t(k)].ActPos > N)
+            FZeilen[size_t(k)].ActPos += diff;
+    Caret->InsertBefore(N, diff);
+    Update1(-1);
+}
+
+TWindowClass TDChild::WindowClass() const
+{
+    return F != nullptr ? F->WindowClass() : TWindowClass::None;
+}
+
+void TDChild::Show()
+{
+    QWidget* frame = SubWindow() != nullptr ? static_cast<QWidget*>(SubWindow()) : this;
+    frame->show();
+}
+
+bool TDChild::IsMinimized() const
+{
+    const QWidget* frame = SubWindow() != nullptr ? static_cast<const QWidget*>(SubWindow()) : this;
+    return frame->isMinimized();
+}
+
+void TDChild::Restore()
+{
+    QWidget* frame = SubWindow() != nullptr ? static_cast<QWidget*>(SubWindow()) : this;
+    frame->showNormal();
+}
+
+void TDChild::PlaceAt(const TRect& r)
+{
+    FHost.AccomodateChildPosition(this, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+}
+
+// Lets go of the part at once (the part may be going), then goes itself
+// when the event loop comes back; a window already closing only lets go.
+void TDChild::Free()
+{
+    if (F != nullptr && F->Wnd == this) {
+        F->Wnd = nullptr;
+        F->WndOpen = false;
+    }
+    F = nullptr;
+    D = nullptr;
+    if (FClosing)
+        return;
+    FClosing = true;
+    QWidget* frame = SubWindow() != nullptr ? static_cast<QWidget*>(SubWindow()) : this;
+    frame->hide();
+    frame->deleteLater();
+}
+
+QMdiSubWindow* TDChild::SubWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+// ---- title ----
+
+void TDChild::SetTitle()
+{
+    try {
+        if (D == nullptr)
+            return;
+        setWindowTitle(D->Caption());
+        ExpandTitle();
+    } catch (...) {
+    }
+}
+
+// The subclasses of the part kinds append their part; until they exist
+// this window stands for all of them.
+void TDChild::ExpandTitle()
+{
+    if (F == nullptr)
+        return;
+    const QString id = F->IDStr();
+    QString part;
+    if (id.startsWith(u'T')) {
+        part = LoadStr(1);
+    } else if (id.startsWith(u'H')) {
+        part = LoadStr(4);
+    } else if (auto* appNot = dynamic_cast<TAppNotFile*>(F)) {
+        const QString kind = LoadStr(id.startsWith(u'A') ? 3 : 2);
+        part = appNot->Bezeichnung.isEmpty() ? kind + u' ' + QString::number(appNot->Nr)
+                                             : kind.left(1) + QString::number(appNot->Nr) + ": " + appNot->Bezeichnung;
+    }
+    if (!part.isEmpty())
+        setWindowTitle(windowTitle() + " - " + part);
+}
+
+int32_t TDChild::PosLast() const
+{
+    return F != nullptr ? F->PosLast() - 5 : 0;
+}
+
+void TDChild::UpdateFormatDisplay(const QString& ParaVorlName, const QString& FontVorlName, const TAbsatz* Absatz,
+                                  const TSchrift* Schrift)
+{
+    FHost.UpdateToolbarFormat(ParaVorlName, FontVorlName, Absatz, Schrift, this);
+}
+
+int32_t TDChild::Tmm2PixelX(int32_t X)
+{
+    return TmmToPixelX(Mapping(), X);
+}
+
+bool TDChild::GetShowAbsatzMarken() const
+{
+    return F != nullptr && F->ShowAbsatzmarken;
+}
+
+void TDChild::SetShowAbsatzMarken(bool Value)
+{
+    if (F == nullptr)
+        return;
+    F->ShowAbsatzmarken = Value;
+    FHost.UpdateToolbar(D, false);
+    Update1(-1);
+}
+
+TTextFlags TDChild::GetFlag(int32_t N)
+{
+    return N == PosCaret || F == nullptr ? CaretFlg : F->Pos2Flag(N);
+}
+
+TTextFlags TDChild::TextFlagAtMark()
+{
+    return PosMark >= 0 && F != nullptr ? F->Pos2Flag(PosMark) : CaretFlg;
+}
+
+// ---- caret parent ----
+
+void TDChild::ScreenChanged(const QRect& r)
+{
+    FClient->update(r);
+}
+
+bool TDChild::HasCaretFocus() const
+{
+    return FClient->hasFocus();
+}
+
+int32_t TDChild::CaretWidth() const
+{
+    return FHost.CaretWidth();
+}
+
+bool TDChild::ShowInactiveCarets() const
+{
+    return FHost.ShowInactiveCarets();
+}
+
+bool TDChild::Overwrite() const
+{
+    return FHost.Overwrite();
+}
+
+int32_t TDChild::FarRightPx() const
+{
+    return std::max(FClient->width(), 1) + 1;
+}
+
+// ---- closing ----
+
+void TDChild::FormClose()
+{
+    DateiShell().NavigatorUpdate();
+}
+
+// Closing the last window of a document closes the document, which asks
+// to save and closes the windows; any other window closes alone.
+void TDChild::closeEvent(QCloseEvent* event)
+{
+    if (FClosing || D == nullptr) {
+        event->accept();
+        return;
+    }
+    if (D->nOpenChildren(false) < 2) {
+        FClosing = true;
+        TDatei* document = D;
+        if (!document->M_Close(false)) {
+            FClosing = false;
+            event->ignore();
+            return;
+        }
+        event->accept();
+        return;
+    }
+    FClosing = true;
+    FormClose();
+    if (F != nullptr && F->Wnd == this) {
+        F->Wnd = nullptr;
+        F->WndOpen = false;
+    }
+    F = nullptr;
+    D = nullptr;
+    event->accept();
+    QWidget* frame = SubWindow() != nullptr ? static_cast<QWidget*>(SubWindow()) : this;
+    frame->deleteLater();
+}
+
+void TDChild::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    DateiShell().NavigatorUpdate();
+}
+
+bool TDChild::event(QEvent* event)
+{
+    return QWidget::event(event);
+}
+
+// ---- activation ----
+
+void TDChild::AddActivationUndo(bool entering)
+{
+    if (D == nullptr || F == nullptr || D->UndoOperating())
+        return;
+    D->AddUndo(entering ? std::make_unique<TUndoActivation>(nullptr, F) : std::make_unique<TUndoActivation>(F, nullptr));
+}
+
+void TDChild::DoActivate()
+{
+    if (FHost.BringingToFront() || F == nullptr)
+        return;
+    AddActivationUndo(true);
+    if (FHost.ForegroundActiveDocument() && D != nullptr)
+        DateiShell().BringToFront(*D);
+    FHost.SetCommandTarget(this);
+    MouseSelectionMode() = 0;
+    FHost.UpdateToolbar(D, false);
+    FAbsatzChanged = true;
+    TypingSchrift().Undefine();
+    Caret->SetActive(true);
+    CaretShow();
+    RepaintAllFrames();
+    if (D != nullptr)
+        D->NotifyCaretMove(*F, PosCaret, PosMark);
+}
+
+void TDChild::DoDeactivate()
+{
+    AddActivationUndo(false);
+    FHost.SetMarkierungErweitern(false);
+    FHost.ClearStatusClick();
+    Caret->SetActive(false);
+}
+
+void TDChild::MdiActivated(bool active)
+{
+    if (active) {
+        DoActivate();
+        if (FHost.MacroRecording() && !FHost.BringingToFront())
+            RecordActivation();
+        return;
+    }
+    if (FHost.CommandTarget() == this)
+        FHost.SetCommandTarget(nullptr);
+    if (!FHost.BringingToFront() && !FDestroying && F != nullptr)
+        LastUsedPart() = F;
+    DoDeactivate();
+}
+
+// How to reach this window again, as the document's window commands.
+void TDChild::RecordActivation()
+{
+    if (F == nullptr)
+        return;
+    TDCFile* last = LastUsedPart();
+    if (last != nullptr && last->Datei() != F->Datei())
+        FHost.RecordCommand(40977, 1);
+    const QString id = F->IDStr();
+    auto* appNot = dynamic_cast<TAppNotFile*>(F);
+    if (id.startsWith(u'A') && appNot != nullptr)
+        FHost.RecordCommand(40972, appNot->Nr);
+    else if (id.startsWith(u'N') && appNot != nullptr)
+        FHost.RecordCommand(40971, appNot->Nr);
+    else if (id.startsWith(u'H'))
+        FHost.RecordCommand(40973, 0);
+    else if (id.startsWith(u'T'))
+        FHost.RecordCommand(40970, 0);
+}
+
+void TDChild::RepaintAllFrames()
+{
+    if (QMdiArea* area = FHost.MdiArea())
+        for (QMdiSubWindow* sub : area->subWindowList())
+            sub->update();
+}
+
+// Of two or more documents open, the active one's windows are framed.
+bool TDChild::WantsActiveFrame() const
+{
+    if (D == nullptr)
+        return false;
+    QMdiArea* area = FHost.MdiArea();
+    if (area == nullptr)
+        return false;
+    QSet<TDatei*> documents;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (auto* child = dynamic_cast<TDChild*>(sub->widget()); child != nullptr && child->D != nullptr)
+            documents.insert(child->D);
+    TDChild* active = FHost.ActiveDChild();
+    return documents.size() >= 2 && active != nullptr && active->D == D;
+}

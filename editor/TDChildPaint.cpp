@@ -1,0 +1,321 @@
+#include "editor/TDChild.h"
+
+#include "core/numbers/Units.h"
+#include "document/text/TDCFile.h"
+#include "editor/TWindowHost.h"
+#include "layout/PrintLine.h"
+#include "platform/TAppContext.h"
+#include "platform/draw/TDeviceContext.h"
+#include "platform/draw/TDiscardingTarget.h"
+#include "platform/draw/TImageTarget.h"
+#include "platform/fonts/TFontStore.h"
+
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <algorithm>
+#include <new>
+
+namespace {
+
+TFontStore& Fonts()
+{
+    return TAppContext::Current().Global<TFontStore>();
+}
+
+QImage::Format ScreenFormat()
+{
+    return QImage::Format_RGB32;
+}
+
+}  // namespace
+
+// ---- device set-up ----
+
+void TDChild::SetDCAttr(TDeviceMapping& DC)
+{
+    SetupDC(DC, FZoomFactor);
+    DC.SetBackgroundTransparent(false);
+    DC.SetWindowOrg(AnsichtModus() != 0 ? TmmToLu(10 * HScroll()) : 0, 0);
+}
+
+TDeviceMapping TDChild::Mapping()
+{
+    const int32_t dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    TDeviceMapping mapping(dpi, dpi);
+    SetDCAttr(mapping);
+    return mapping;
+}
+
+int32_t TDChild::LuToPx(int32_t lu)
+{
+    return LuToPixelY(Mapping(), lu);
+}
+
+int32_t TDChild::ClientHeightFine()
+{
+    return PixelToFineY(Mapping(), FClient->height());
+}
+
+// The text state at a line start, the least the layout needs: the areas
+// open there and empty font caches.
+TTextStatus TDChild::PrepareTextStatus(int32_t pos)
+{
+    TTextStatus ts;
+    ts.ActPos = pos;
+    ts.Flg = F != nullptr ? F->Pos2Flag(pos) : TTextFlags{};
+    ts.PosLastSchr = -1;
+    ts.PosBerSchr = -1;
+    ts.Absatz = true;
+    ts.YZeile = 0;
+    return ts;
+}
+
+void TDChild::SetBreite()
+{
+    Breite = PixelToFineX(Mapping(), FClient->width() - 10) - PixelToFineX(Mapping(), 0);
+}
+
+// ---- laying out one line ----
+
+int32_t TDChild::PrintZeile(TDeviceContext& DC, TTextStatus& St, bool Draw, TCaretZeile* CZ, uint32_t Flags)
+{
+    if (F == nullptr || F->DateiFormat() == nullptr)
+        return 0;
+    uint32_t flags = Flags;
+    if (F->ShowAbsatzmarken)
+        flags |= PrintFlags::ShowControls;
+    if (Draw)
+        flags |= PrintFlags::Position;
+    TLineResult result;
+    LineRenderer(DC, *F, *F->DateiFormat(), F->Ab, St, Breite, AnsichtModus(), 0, CZ, flags, nullptr, result,
+                 nullptr);
+    for (int32_t* counter : {&St.nPZeile, &St.nSZeile, &St.nKZeile})
+        if (*counter > 0)
+            ++*counter;
+    return result.H;
+}
+
+// ---- the off-screen image and the screen image ----
+
+void TDChild::FillBackground(TDeviceContext& dc)
+{
+    const QPoint topLeft = dc.DPtoLP(QPoint(0, 0));
+    const QPoint bottomRight = dc.DPtoLP(QPoint(FClient->width() + 1, FClient->height() + 1));
+    dc.FillRect(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y(), TBrush{false, ColorTxtBk()});
+}
+
+// Copies the band between two logical y over the full width.
+void TDChild::CopyBand(const QImage& from, int32_t topLu, int32_t bottomLu)
+{
+    const int32_t top = std::max(LuToPx(topLu), 0);
+    const int32_t bottom = std::min(LuToPx(bottomLu), FScreen.height());
+    if (bottom <= top)
+        return;
+    const QRect band(0, top, FScreen.width(), bottom - top);
+    QPainter painter(&FScreen);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(band, from, band);
+    painter.end();
+    FClient->update(band);
+}
+
+void TDChild::ClientResized()
+{
+    QImage next(FClient->size().expandedTo(QSize(1, 1)), ScreenFormat());
+    next.fill(ToQColor(ColorTxtBk()));
+    FScreen = next;
+    FPending = QRegion(FScreen.rect());
+    if (F == nullptr)
+        return;
+    if (!FLoading || F->rectWnd.Left == INT32_MIN) {
+        Update1(-1);
+        SetBreite();
+        if (QMdiSubWindow* sub = SubWindow()) {
+            const QRect r = sub->normalGeometry().isValid() ? sub->normalGeometry() : sub->geometry();
+            F->rectWnd = TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        }
+    }
+    SetBreite();
+}
+
+void TDChild::ClientPaint()
+{
+    PaintPending();
+    QPainter painter(FClient);
+    painter.drawImage(0, 0, FScreen);
+}
+
+void TDChild::PaintPending()
+{
+    if (FPending.isEmpty())
+        return;
+    const QRect area = FPending.boundingRect();
+    FPending = QRegion();
+    PaintArea(area);
+}
+
+void TDChild::Update1(int32_t Y)
+{
+    SetBreite();
+    nCaretZeile = 0;
+    Caret->Invalidate();
+    QRect area = FClient->rect();
+    if (Y >= 0)
+        area.setTop(std::max(LuToPx(Y), 0));
+    if (Y < 0 && FnZeilen >= 1 && F != nullptr && FZeilen.size() > 1) {
+        TTextStatus& first = FZeilen[1];
+        first.Flg = F->Pos2Flag(first.ActPos);
+    }
+    FPending += area;
+    FClient->update(area);
+}
+
+bool TDChild::WindowTopInsideClient() const
+{
+    const QMdiSubWindow* sub = SubWindow();
+    return sub == nullptr || sub->y() >= 0;
+}
+
+bool TDChild::WindowBottomBelowClientRest() const
+{
+    const QMdiSubWindow* sub = SubWindow();
+    return sub != nullptr && sub->geometry().bottom() > FHost.ClientRest().bottom();
+}
+
+// ---- painting ----
+
+void TDChild::PaintArea(const QRect& updatePx)
+{
+    if (F == nullptr || updatePx.isEmpty() || IsMinimized() || FScreen.isNull())
+        return;
+    Caret->Suspend();
+    const TDeviceMapping mapping = Mapping();
+    TImageTarget buffer(FScreen.size(), mapping.LogPixelsX());
+    TDeviceContext dc(buffer, Fonts());
+    dc.SetMapping(mapping);
+    FillBackground(dc);
+    const int32_t updateTopLu = mapping.DPtoLP(updatePx.topLeft()).y();
+    const int32_t updateBottomLu = mapping.DPtoLP(QPoint(0, updatePx.bottom() + 1)).y();
+    int32_t copyStart = updateTopLu;
+    int32_t copyEnd = updateBottomLu;
+    int32_t i = 1;
+    if (F->WindowUpdate > 0) {
+        QImage image = buffer.Image();
+        CopyBand(image, copyStart, copyEnd);
+        CaretShow();
+        return;
+    }
+    nCaretZeile = 0;
+    bool startOpen = false;
+    copyStart = 0;
+    if (WindowTopInsideClient()) {
+        while (i < FnZeilen && i < int32_t(FZeilen.size()) - 1 && FineToLu(FZeilen[size_t(i + 1)].YZeile) < updateTopLu)
+            ++i;
+        if (i > 1) {
+            --i;
+            startOpen = true;
+        }
+    }
+    const int32_t limit = WindowBottomBelowClientRest() ? ClientHeightFine() : LuToFine(updateBottomLu);
+    bool first = true;
+    bool ok = true;
+    copyEnd = copyStart;
+    for (;;) {
+        const bool below = FZeilen[size_t(i)].YZeile >= limit;
+        if (below && FnZeilen >= 3 && !first)
+            break;
+        if (PosLast() < FZeilen[size_t(i)].ActPos || !ok)
+            break;
+        if (below)
+            first = false;
+        if (i + 1 >= FnZeilen) {
+            try {
+                FZeilen.resize(size_t(i + 2));
+                FnZeilen = i + 1;
+            } catch (const std::bad_alloc&) {
+                ok = false;
+                break;
+            }
+        }
+        FZeilen[size_t(i + 1)] = FZeilen[size_t(i)];
+        const int32_t h = PrintZeile(dc, FZeilen[size_t(i + 1)], true, nullptr, PrintFlags::Transparent);
+        FZeilen[size_t(i + 1)].YZeile = FZeilen[size_t(i)].YZeile + h;
+        if (startOpen) {
+            copyStart = FineToLu((FZeilen[size_t(i)].YZeile + FZeilen[size_t(i + 1)].YZeile) / 2);
+            startOpen = false;
+        }
+        copyEnd = FineToLu(std::min(limit, FZeilen[size_t(i + 1)].YZeile));
+        ++i;
+        if (FZeilen[size_t(i)].ActPos <= FZeilen[size_t(i - 1)].ActPos)
+            break;  // no progress: the line renderer is stuck
+    }
+    if (FZeilen[size_t(i)].ActPos >= PosLast())
+        copyEnd = FineToLu(limit);
+    QImage image = buffer.Image();
+    Caret->ToBitMap(image);
+    if (!startOpen)
+        CopyBand(image, copyStart, copyEnd);
+    TrimTable(i);
+    if (!Caret->Visible() || !Caret->IsValid()) {
+        SetMarkToActPos();
+        SetCaretToActPos(false, false);
+    }
+    CaretShow();
+}
+
+// Lines starting below the client area go (never entries 1 to 3), and so
+// do stale entries that edits left beyond the last line drawn.
+void TDChild::TrimTable(int32_t i)
+{
+    const int32_t bottom = ClientHeightFine();
+    for (int32_t k = FnZeilen - 1; k >= 4; --k)
+        if (FZeilen[size_t(k)].YZeile > bottom)
+            FnZeilen = k;
+    while (FnZeilen > i) {
+        const TTextStatus& last = FZeilen[size_t(FnZeilen)];
+        if (last.ActPos >= PosLast() + 3 || last.ActPos < FZeilen[size_t(i)].ActPos)
+            --FnZeilen;
+        else
+            break;
+    }
+    FZeilen.resize(size_t(FnZeilen + 1));
+}
+
+void TDChild::RepaintZeile(int32_t i, TCaretZeile* CZ, TTextStatus* After)
+{
+    if (F == nullptr || FScreen.isNull() || i < 0 || i >= int32_t(FZeilen.size()))
+        return;
+    const TDeviceMapping mapping = Mapping();
+    TImageTarget buffer(FScreen.size(), mapping.LogPixelsX());
+    TDeviceContext dc(buffer, Fonts());
+    dc.SetMapping(mapping);
+    FillBackground(dc);
+    const bool last = i >= FnZeilen || i == int32_t(FZeilen.size()) - 1;
+    int32_t copyStart = 0;
+    int32_t copyEnd = FineToLu(ClientHeightFine());
+    if (i >= 2) {
+        TTextStatus above = FZeilen[size_t(i - 1)];
+        PrintZeile(dc, above, true, nullptr, PrintFlags::Transparent);
+        copyStart = FineToLu((FZeilen[size_t(i - 1)].YZeile + FZeilen[size_t(i)].YZeile) / 2);
+    }
+    if (!last) {
+        TTextStatus below = FZeilen[size_t(i + 1)];
+        const int32_t h = PrintZeile(dc, below, true, nullptr, PrintFlags::Transparent);
+        copyEnd = FineToLu(FZeilen[size_t(i + 1)].YZeile + h / 2);
+    }
+    TTextStatus line = FZeilen[size_t(i)];
+    const int32_t h = PrintZeile(dc, line, true, CZ, PrintFlags::Transparent);
+    line.YZeile = FZeilen[size_t(i)].YZeile + h;
+    if (After != nullptr)
+        *After = line;
+    if (last) {
+        TTextStatus next = line;
+        const int32_t hNext = PrintZeile(dc, next, true, nullptr, PrintFlags::Transparent);
+        copyEnd = FineToLu(line.YZeile + hNext / 2);
+    }
+    QImage image = buffer.Image();
+    Caret->ToBitMap(image);
+    Caret->Suspend();
+    CopyBand(image, copyStart, copyEnd);
+    Caret->Release();
+}

@@ -1,0 +1,75 @@
+#include "editor/TEditorShell.h"
+
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TDCFile.h"
+#include "document/text/TTxtFile.h"
+#include "editor/TDChild.h"
+#include "editor/TWindowHost.h"
+
+#include <functional>
+
+namespace {
+
+void ForEachPart(TDatei& D, const std::function<void(TDCFile&)>& fn)
+{
+    if (!D.Format)
+        return;
+    for (int32_t i = 0; i < D.Format->DCFileCount(); ++i)
+        if (TDCFile* part = D.Format->DCFile(i))
+            fn(*part);
+}
+
+}  // namespace
+
+// The parts remember whether their windows were open; the main text's
+// window opens in any case, and is the one left active.
+void TEditorShell::OpenWindows(TDatei& D)
+{
+    if (TWindowHost::Current() == nullptr || !D.Format)
+        return;
+    ForEachPart(D, [&](TDCFile& part) {
+        if (part.WndOpen && &part != static_cast<TDCFile*>(D.Format->TxtFile.get()) && part.Wnd == nullptr)
+            part.OpenWindow();
+    });
+    D.Format->TxtFile->OpenWindow();
+}
+
+void TEditorShell::CloseWindows(TDatei& D)
+{
+    ForEachPart(D, [](TDCFile& part) {
+        if (part.Wnd != nullptr)
+            part.Wnd->Free();
+    });
+}
+
+void TEditorShell::SetTitles(TDatei& D)
+{
+    ForEachPart(D, [](TDCFile& part) {
+        if (auto* child = dynamic_cast<TDChild*>(part.Wnd))
+            child->SetTitle();
+    });
+}
+
+void TEditorShell::BringToFront(TDatei& D)
+{
+    TWindowHost* host = TWindowHost::Current();
+    if (host == nullptr)
+        return;
+    TDChild* active = host->ActiveDChild();
+    TDChild* last = active != nullptr && active->Document() == &D ? active : nullptr;
+    ForEachPart(D, [&](TDCFile& part) {
+        if (auto* child = dynamic_cast<TDChild*>(part.Wnd); child != nullptr && child != last) {
+            host->ActivateMDIChild(child);
+        }
+    });
+    if (last != nullptr)
+        host->ActivateMDIChild(last);
+}
+
+TDatei* TEditorShell::ActiveDocument()
+{
+    TWindowHost* host = TWindowHost::Current();
+    TDChild* child = host != nullptr && host->MdiArea() != nullptr ? host->ActiveDChild() : nullptr;
+    return child != nullptr ? child->Document() : nullptr;
+}

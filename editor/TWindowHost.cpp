@@ -1,0 +1,63 @@
+#include "editor/TWindowHost.h"
+
+#include "editor/TDChild.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+TWindowHost*& InstalledHost()
+{
+    static TWindowHost* host = nullptr;
+    return host;
+}
+
+QMdiSubWindow* SubWindowOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+}  // namespace
+
+TWindowHost* TWindowHost::Current()
+{
+    return InstalledHost();
+}
+
+void TWindowHost::Install(TWindowHost* host)
+{
+    InstalledHost() = host;
+}
+
+QMdiSubWindow* TWindowHost::AddMDIChild(QWidget* child)
+{
+    return MdiArea()->addSubWindow(child);
+}
+
+void TWindowHost::ActivateMDIChild(QWidget* child)
+{
+    if (QMdiSubWindow* sub = SubWindowOf(child))
+        MdiArea()->setActiveSubWindow(sub);
+}
+
+void TWindowHost::AccomodateChildPosition(QWidget* child, const QRect& r)
+{
+    QWidget* window = SubWindowOf(child) != nullptr ? SubWindowOf(child) : child;
+    if (r.left() != INT32_MIN && r.isValid())
+        window->setGeometry(r);
+}
+
+QRect TWindowHost::ClientRest() const
+{
+    return QRect(QPoint(0, 0), MdiArea()->viewport()->size());
+}
+
+TDChild* TWindowHost::ActiveDChild() const
+{
+    QMdiSubWindow* sub = MdiArea()->activeSubWindow();
+    return sub != nullptr ? dynamic_cast<TDChild*>(sub->widget()) : nullptr;
+}

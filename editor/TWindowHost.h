@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QWidget;
+class TDatei;
+class TDChild;
+struct TAbsatz;
+class TSchrift;
+
+// What the document windows ask of the main window: the MDI area and its
+// free room, activation of a child, the command target, the status line
+// and gauge, the tool bars, menus and ruler, the preferences that steer the
+// caret, and the macro recorder. The main window installs one; the tests
+// install a small one. The defaults work on the MDI area alone and give the
+// preferences' defaults.
+class TWindowHost {
+public:
+    virtual ~TWindowHost() = default;
+
+    virtual QMdiArea* MdiArea() const = 0;
+    // Puts a new document window into the MDI area; the sub-window frees
+    // itself when closed.
+    virtual QMdiSubWindow* AddMDIChild(QWidget* child);
+    virtual void ActivateMDIChild(QWidget* child);
+    // Fits a child into the MDI client, at r when that is stored.
+    virtual void AccomodateChildPosition(QWidget* child, const QRect& r);
+    // The room the MDI client leaves to its children, pixels.
+    virtual QRect ClientRest() const;
+    // The active MDI child when it is a document window.
+    virtual TDChild* ActiveDChild() const;
+
+    // The window that receives commands.
+    virtual QWidget* CommandTarget() const { return FCommandTarget; }
+    virtual void SetCommandTarget(QWidget* window) { FCommandTarget = window; }
+
+    virtual void SetStatusLine(const QString& text) {}
+    virtual void SetStatusGauge(int32_t percent) {}
+    virtual void ClearStatusClick() {}
+    virtual void UpdateToolbar(TDatei* D, bool forceSigla) {}
+    virtual void UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz* A,
+                                     const TSchrift* S, TDChild* child) {}
+    virtual void UpdateMenuItems() {}
+    virtual QMenu* ChildPopupMenu() const { return nullptr; }
+    virtual bool Overwrite() const { return false; }
+    virtual void SetMarkierungErweitern(bool on) {}
+
+    // Preferences ("Preferences" section), with their defaults.
+    virtual int32_t CaretWidth() const { return 2; }            // "Caret", pixels
+    virtual bool ShowInactiveCarets() const { return true; }    // "ShowInactiveCarets"
+    virtual bool ForegroundActiveDocument() const { return false; }  // "ForegroundActiveDocument"
+
+    // The ruler follows the window at the caret.
+    virtual void RulerUpdateChild(TDChild& child) {}
+    virtual void RulerDetach(TDChild& child) {}
+
+    // While a document's windows are brought to the front, their
+    // activations are neither recorded nor acted on.
+    virtual bool BringingToFront() const { return false; }
+    // The macro recorder: whether it records, and recording a command.
+    virtual bool MacroRecording() const { return false; }
+    virtual void RecordCommand(int32_t command, int32_t param) {}
+
+    // The installed host; none before one is installed. Not owned.
+    static TWindowHost* Current();
+    static void Install(TWindowHost* host);
+
+private:
+    QWidget* FCommandTarget = nullptr;  // not owned; cleared by the window when it goes
+};

@@ -1,0 +1,107 @@
+#include "DChildTestSupport.h"
+
+#include "WidgetTestSupport.h"
+#include "document/TDatei.h"
+#include "document/TDateiShell.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TTxtFile.h"
+#include "editor/TEditorPartEnvironment.h"
+#include "editor/TEditorShell.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+TTestWindowHost::TTestWindowHost() : FArea(std::make_unique<QMdiArea>())
+{
+    FArea->resize(1000, 800);
+    FArea->show();
+}
+
+TTestWindowHost::~TTestWindowHost()
+{
+    FArea->closeAllSubWindows();
+    for (QMdiSubWindow* sub : FArea->subWindowList())
+        delete sub;
+    FArea.reset();
+}
+
+void TTestWindowHost::SetCommandTarget(QWidget* window)
+{
+    TWindowHost::SetCommandTarget(window);
+    Log << (window != nullptr ? QStringLiteral("target ") + window->windowTitle() : QStringLiteral("target none"));
+}
+
+void TTestWindowHost::UpdateToolbar(TDatei*, bool)
+{
+    Log << QStringLiteral("toolbar");
+}
+
+void TTestWindowHost::RulerDetach(TDChild&)
+{
+    Log << QStringLiteral("ruler detach");
+}
+
+void TTestWindowHost::SetMarkierungErweitern(bool on)
+{
+    Log << QStringLiteral("extend %1").arg(on);
+}
+
+TDChildFixture::TDChildFixture()
+{
+    PrepareWidgetTests();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
+    FHost = std::make_unique<TTestWindowHost>();
+    TWindowHost::Install(FHost.get());
+    TPartEnvironment::Install(std::make_unique<TEditorPartEnvironment>());
+    SetDateiShell(std::make_unique<TEditorShell>());
+}
+
+TDChildFixture::~TDChildFixture()
+{
+    FHost.reset();
+    TWindowHost::Install(nullptr);
+    Settle();
+}
+
+TDatei* TDChildFixture::MakeDocument(const QByteArray& paragraphs, QSize clientSize)
+{
+    TDatei* D = TDatei::M_New(false);
+    TDCFile& text = *D->Format->TxtFile;
+    text.Insert(0, 1, paragraphs.constData());
+    D->IsDirty = false;
+    D->ShowWindows(nullptr);
+    TDChild& w = Window(*D);
+    SetClientSize(w, clientSize);
+    return D;
+}
+
+TDChild& TDChildFixture::Window(TDatei& D)
+{
+    return *dynamic_cast<TDChild*>(D.Format->TxtFile->Wnd);
+}
+
+void TDChildFixture::SetClientSize(TDChild& w, QSize size)
+{
+    QWidget* frame = w.SubWindow() != nullptr ? static_cast<QWidget*>(w.SubWindow()) : &w;
+    const QSize extra = frame->size() - w.Client()->size();
+    frame->resize(size + extra);
+    QApplication::processEvents();
+    w.PaintPending();
+}
+
+void TDChildFixture::Settle()
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+QByteArray NumberedParagraphs(int n)
+{
+    QByteArray text;
+    for (int i = 1; i <= n; ++i)
+        text += "Line " + QByteArray::number(i) + " of the text\r\n";
+    return text;
+}

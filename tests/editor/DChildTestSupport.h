@@ -1,0 +1,65 @@
+#pragma once
+
+#include "editor/TDChild.h"
+#include "editor/TWindowHost.h"
+#include "support/TTestContext.h"
+
+#include <QByteArray>
+#include <QMdiArea>
+#include <QStringList>
+#include <memory>
+
+class TDatei;
+
+// A host for document windows in tests: its own MDI area, a log of the
+// calls the windows make, and preferences the test sets.
+class TTestWindowHost : public TWindowHost {
+public:
+    TTestWindowHost();
+    ~TTestWindowHost() override;
+
+    QMdiArea* MdiArea() const override { return FArea.get(); }
+    void SetCommandTarget(QWidget* window) override;
+    void UpdateToolbar(TDatei* D, bool forceSigla) override;
+    void RulerDetach(TDChild& child) override;
+    void SetMarkierungErweitern(bool on) override;
+    int32_t CaretWidth() const override { return Width; }
+    bool ShowInactiveCarets() const override { return ShowInactive; }
+    bool Overwrite() const override { return OverwriteMode; }
+
+    QStringList Log;
+    int32_t Width = 2;
+    bool ShowInactive = true;
+    bool OverwriteMode = false;
+
+private:
+    std::unique_ptr<QMdiArea> FArea;
+};
+
+// A fresh context with the editor's environment and shell, the project's
+// fonts and a test host; documents are made from plain paragraphs.
+class TDChildFixture {
+public:
+    TDChildFixture();
+    ~TDChildFixture();
+
+    // A new document whose main text holds the paragraphs (marked-up,
+    // each ended by CR LF), shown in a window of clientSize pixels.
+    TDatei* MakeDocument(const QByteArray& paragraphs, QSize clientSize = QSize(400, 300));
+    // The window of the document's main text.
+    static TDChild& Window(TDatei& D);
+    // Resizes the window so that its client area has the size, then paints.
+    static void SetClientSize(TDChild& w, QSize size);
+    // Runs the deferred deletions of closed windows.
+    static void Settle();
+
+    TTestContext& Context() { return FContext; }
+    TTestWindowHost& Host() { return *FHost; }
+
+private:
+    TTestContext FContext;
+    std::unique_ptr<TTestWindowHost> FHost;
+};
+
+// n numbered paragraphs of a few words each.
+QByteArray NumberedParagraphs(int n);
