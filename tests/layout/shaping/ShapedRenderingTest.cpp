@@ -1,5 +1,6 @@
 #include "ShapingSupport.h"
 
+#include "../GoldenImages.h"
 #include "../LineDump.h"
 #include "core/numbers/Units.h"
 #include "layout/TFMUsp10OT.h"
@@ -13,14 +14,11 @@
 #include <gtest/gtest.h>
 
 // Smoke tests of shaped text painted at print resolution, compared with
-// stored images within a per-pixel tolerance (rasterisers move edges a
-// little). LECTIORA_UPDATE_GOLDENS set writes the images instead.
+// stored images.
 
 namespace {
 
 constexpr int32_t Dpi = 300;
-constexpr int ChannelTolerance = 64;
-constexpr double AllowedShare = 0.004;
 
 struct TLine {
     const char* family;
@@ -49,32 +47,6 @@ QImage Render(TShapingContext& context, const std::vector<TLine>& lines)
         y += 1200;
     }
     return image.Image();
-}
-
-void CompareWithGolden(const QImage& image, const QString& name)
-{
-    const QString path = TestData("layout/golden/" + name + ".png");
-    if (qEnvironmentVariableIsSet("LECTIORA_UPDATE_GOLDENS")) {
-        ASSERT_TRUE(image.save(path));
-        return;
-    }
-    QImage golden(path);
-    ASSERT_FALSE(golden.isNull()) << "no golden image " << path.toStdString();
-    golden = golden.convertToFormat(QImage::Format_ARGB32);
-    const QImage got = image.convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(got.size(), golden.size());
-    int64_t different = 0, ink = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) {
-            const QRgb a = got.pixel(x, y), b = golden.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            different += d > ChannelTolerance;
-            ink += qGray(a) < 128;
-        }
-    EXPECT_GT(ink, 0) << "something is drawn";
-    EXPECT_LE(double(different) / (got.width() * got.height()), AllowedShare)
-        << different << " pixels differ from " << path.toStdString();
 }
 
 }  // namespace
