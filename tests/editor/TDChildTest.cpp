@@ -321,3 +321,168 @@ TEST(TDChild, TableInvariantsHoldAfterEveryPaint)
     }
     D->IsDirty = false;
 }
+
+// ---- scroll bars ----
+
+TEST(TDChild, VerticalBarMeasuresBytes)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(40), QSize(300, 150));
+    TDChild& w = TDChildFixture::Window(*D);
+    for (int scrolls : {0, 3, 10}) {
+        SCOPED_TRACE(scrolls);
+        for (int k = 0; k < scrolls; ++k)
+            w.VScrollLine(true);
+        w.PaintPending();
+        w.UpdateScrollBars(false);
+        const double bytes = w.PosLast() - w.PosFirst();
+        const auto& z = w.Zeilen();
+        EXPECT_EQ(w.VBar()->value(), int(std::nearbyint((z[1].ActPos - w.PosFirst()) / bytes * 32767)));
+        EXPECT_EQ(w.VBar()->pageStep(),
+                  std::max(1, int(std::nearbyint((z[size_t(w.nZeilen())].ActPos - z[1].ActPos) / bytes * 32767))));
+    }
+}
+
+TEST(TDChild, EmptyPartShowsAFullPage)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(QByteArray());
+    TDChild& w = TDChildFixture::Window(*D);
+    w.UpdateScrollBars(false);
+    EXPECT_EQ(w.VBar()->value(), 0);
+    EXPECT_EQ(w.VBar()->pageStep(), 32767);
+}
+
+TEST(TDChild, EditViewHasNoHorizontalScrolling)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5));
+    TDChild& w = TDChildFixture::Window(*D);
+    D->Format->TxtFile->HScroll = 50;
+    w.UpdateScrollBars(false);
+    EXPECT_FALSE(w.HBar()->isVisibleTo(&w));
+    EXPECT_EQ(w.Mapping().WindowOrg(), QPoint(0, 0));
+    w.HScrollMessage(1, 0);
+    EXPECT_EQ(D->Format->TxtFile->HScroll, 50);  // untouched: the message is ignored
+}
+
+TEST(TDChild, HorizontalScrollStaysWithinRange)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5), QSize(378, 200));
+    TDChild& w = TDChildFixture::Window(*D);
+    w.SetAnsichtModus(1);
+    const TDeviceMapping m = w.Mapping();
+    const int32_t halfWidthMm = int32_t(std::nearbyint(LuToTmmFloat(PixelToLuX(m, 378) - PixelToLuX(m, 0)) / 20));
+    struct {
+        const char* name;
+        int32_t start, code, pos, want;
+    } cases[] = {
+        {"line right", 10, 1, 0, 11},
+        {"line left at 0", 0, -1, 0, 0},
+        {"line right at the end", 2000, 1, 0, 2000},
+        {"page right", 10, 2, 0, 10 + halfWidthMm},
+        {"page left near 0", 10, -2, 0, 0},
+        {"page right near the end", 1990, 2, 0, 2000},
+        {"thumb in the middle", 0, 0, 16384, int32_t(std::nearbyint(16384 / 32767.0 * 2000))},
+        {"thumb at the end", 0, 0, 32767, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        D->Format->TxtFile->HScroll = c.start;
+        w.HScrollMessage(c.code, c.pos);
+        EXPECT_EQ(D->Format->TxtFile->HScroll, c.want);
+        EXPECT_EQ(w.HBar()->value(), int(std::nearbyint(c.want / 2000.0 * 32767)));
+    }
+}
+
+TEST(TDChild, HScrollToCaretBringsACaretOnTheRightIntoView)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument("A paragraph long enough to run far beyond a narrow window in the made-up view.\r\n",
+                                QSize(150, 100));
+    TDChild& w = TDChildFixture::Window(*D);
+    w.SetAnsichtModus(1);
+    w.Update1(-1);
+    w.PaintPending();
+    w.SetPosAtCaret(w.Zeilen()[2].ActPos - 3);
+    w.SetCaretToActPos(false, false);
+    QPoint caret;
+    w.GetCaret().GetPos(&caret, nullptr);
+    ASSERT_GT(caret.x(), w.Client()->width());
+    EXPECT_TRUE(w.HScrollToCaret());
+    EXPECT_GT(D->Format->TxtFile->HScroll, 0);
+    EXPECT_LE(D->Format->TxtFile->HScroll, 2000);
+    w.Update1(-1);
+    w.PaintPending();
+    w.GetCaret().GetPos(&caret, nullptr);
+    EXPECT_LT(caret.x(), w.Client()->width());
+}
+
+// ---- thumb jumps ----
+
+// The thumb's target: a share of the bytes over the bar's free run, so the
+// bottom reaches PosLast for short parts and tall windows alike.
+TEST(TDChild, ThumbJumpReachesBothEndsOfTheText)
+{
+    struct {
+        const char* name;
+        int paragraphs;
+        QSize client;
+    } cases[] = {
+        {"short part, small window", 3, QSize(300, 60)},
+        {"long part, small window", 200, QSize(300, 120)},
+        {"long part, tall window", 200, QSize(300, 700)},
+        {"short part, tall window", 4, QSize(300, 700)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDChildFixture fx;
+        TDatei* D = fx.MakeDocument(NumberedParagraphs(c.paragraphs), c.client);
+        TDChild& w = TDChildFixture::Window(*D);
+        w.UpdateScrollBars(false);
+
+        w.VScrollThumb(0);
+        EXPECT_EQ(w.Zeilen()[1].ActPos, w.PosFirst());
+
+        if (w.VBar()->maximum() > 0) {  // else the whole text shows: the bottom is the top
+            w.VScrollThumb(w.VBar()->maximum());
+            const auto& z = w.Zeilen();
+            EXPECT_LE(z[1].ActPos, w.PosLast());
+            ASSERT_GE(w.nZeilen(), 2);
+            EXPECT_GT(z[2].ActPos, w.PosLast());  // the first line holds PosLast
+        }
+
+        const int32_t target = w.ThumbTarget(16000);
+        EXPECT_LE(target, w.PosLast());
+        w.VScrollThumb(16000);
+        EXPECT_LE(w.Zeilen()[1].ActPos, target);
+        EXPECT_GT(w.Zeilen()[2].ActPos, std::min(target, w.PosLast() - 1));
+        EXPECT_EQ(w.Zeilen()[1].YZeile, 0);
+    }
+}
+
+TEST(TDChild, ThumbTargetNeverDividesByTheWindowHeight)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5), QSize(300, 100));
+    TDChild& w = TDChildFixture::Window(*D);
+    w.VBar()->setPageStep(32767);  // the whole text visible
+    EXPECT_EQ(w.ThumbTarget(0), w.PosFirst());
+    EXPECT_EQ(w.ThumbTarget(32767), w.PosLast());
+}
+
+// ---- resize ----
+
+TEST(TDChild, ResizeRelaysToTheNewWidthAndStoresTheRectangle)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5), QSize(300, 200));
+    TDChild& w = TDChildFixture::Window(*D);
+    TDChildFixture::SetClientSize(w, QSize(500, 200));
+    const TDeviceMapping m = w.Mapping();
+    EXPECT_EQ(w.GetBreite(), PixelToFineX(m, 490) - PixelToFineX(m, 0));
+    const QRect frame = w.SubWindow()->geometry();
+    const TRect& r = D->Format->TxtFile->rectWnd;
+    EXPECT_EQ(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), frame);
+}
