@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollBar>
@@ -485,4 +486,143 @@ TEST(TDChild, ResizeRelaysToTheNewWidthAndStoresTheRectangle)
     const QRect frame = w.SubWindow()->geometry();
     const TRect& r = D->Format->TxtFile->rectWnd;
     EXPECT_EQ(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), frame);
+}
+
+// ---- activation, focus and closing ----
+
+namespace {
+
+TDChild& OpenHeaderWindow(TDatei& D)
+{
+    TDCFile* part = D.Format->HdlFile();
+    part->OpenWindow();
+    QApplication::processEvents();
+    return *dynamic_cast<TDChild*>(part->Wnd);
+}
+
+std::vector<std::pair<int32_t, int32_t>> ActivationRecords(TDatei& D)
+{
+    std::vector<std::pair<int32_t, int32_t>> records;
+    for (int32_t i = 0; i < D.Undos->Count(); ++i)
+        if (auto* a = dynamic_cast<const TUndoActivation*>(&D.Undos->Record(i)))
+            records.emplace_back(a->F1, a->F2);
+    return records;
+}
+
+}  // namespace
+
+TEST(TDChild, ActivationRecordsUndoAndTakesTheCommands)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5));
+    TDChild& text = TDChildFixture::Window(*D);
+    TDChild& header = OpenHeaderWindow(*D);
+    fx.Host().ActivateMDIChild(&text);
+    QApplication::processEvents();
+    D->Undos->Clear();
+    TDChild::MouseSelectionMode() = 2;
+    TDChild::TypingSchrift().Size = 120;
+
+    fx.Host().ActivateMDIChild(&header);
+    const int32_t textIndex = D->Format->TxtFile->DCFileIndex();
+    const int32_t headerIndex = D->Format->HdlFile()->DCFileIndex();
+    const std::vector<std::pair<int32_t, int32_t>> records = {{textIndex, -1}, {-1, headerIndex}};
+    EXPECT_EQ(ActivationRecords(*D), records);
+    EXPECT_EQ(fx.Host().CommandTarget(), &header);
+    EXPECT_EQ(TDChild::MouseSelectionMode(), 0);
+    EXPECT_TRUE(TDChild::TypingSchrift().Size == TSchrift::UndefinedInstance().Size);
+    EXPECT_FALSE(text.GetCaret().Active());
+    EXPECT_TRUE(header.GetCaret().Active());
+    EXPECT_EQ(TDChild::LastUsedPart(), D->Format->TxtFile.get());
+    EXPECT_TRUE(fx.Host().Log.contains("extend 0"));
+}
+
+TEST(TDChild, OnlyTheActiveDocumentsWindowsAreFramedWhenSeveralAreOpen)
+{
+    TDChildFixture fx;
+    TDatei* first = fx.MakeDocument(NumberedParagraphs(3));
+    TDChild& firstText = TDChildFixture::Window(*first);
+    TDChild& firstHeader = OpenHeaderWindow(*first);
+    fx.Host().ActivateMDIChild(&firstText);
+    EXPECT_FALSE(firstText.WantsActiveFrame());  // one document: no frame
+    EXPECT_FALSE(firstHeader.WantsActiveFrame());
+
+    TDatei* second = fx.MakeDocument(NumberedParagraphs(3));
+    TDChild& secondText = TDChildFixture::Window(*second);
+    fx.Host().ActivateMDIChild(&secondText);
+    EXPECT_TRUE(secondText.WantsActiveFrame());
+    EXPECT_FALSE(firstText.WantsActiveFrame());
+    fx.Host().ActivateMDIChild(&firstHeader);
+    EXPECT_TRUE(firstText.WantsActiveFrame());
+    EXPECT_TRUE(firstHeader.WantsActiveFrame());
+    EXPECT_FALSE(secondText.WantsActiveFrame());
+}
+
+TEST(TDChild, FocusLossMakesTheCaretInactiveUnlessSomethingIsSelected)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5));
+    TDChild& w = TDChildFixture::Window(*D);
+    w.GetCaret().SetActive(true);
+    w.Client()->clearFocus();  // the event below is the one the loss sends
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w.Client(), &out);
+    EXPECT_FALSE(w.GetCaret().Active());
+
+    w.GetCaret().SetActive(true);
+    w.SetPosAtMark(3);
+    QApplication::sendEvent(w.Client(), &out);
+    EXPECT_TRUE(w.GetCaret().Active());
+    QFocusEvent in(QEvent::FocusIn);
+    w.SetPosAtMark(-1);
+    w.GetCaret().SetActive(false);
+    QApplication::sendEvent(w.Client(), &in);
+    EXPECT_TRUE(w.GetCaret().Active());
+}
+
+TEST(TDChild, ClosingTheLastWindowClosesTheDocumentWithItsQuestion)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5));
+    D->IsDirty = true;
+    TDChild& w = TDChildFixture::Window(*D);
+    fx.Context().UI().FAnswers.push_back(MsgBox::IdCancel);
+    EXPECT_FALSE(w.SubWindow()->close());
+    EXPECT_EQ(fx.Context().UI().FBoxes.size(), 1u);
+    EXPECT_EQ(D->Format->TxtFile->Wnd, &w);  // the document stays, with its window
+
+    fx.Context().UI().FAnswers.push_back(MsgBox::IdNo);
+    EXPECT_TRUE(w.SubWindow()->close());
+    EXPECT_EQ(fx.Context().UI().FBoxes.size(), 2u);
+    TDChildFixture::Settle();
+    EXPECT_TRUE(fx.Host().MdiArea()->subWindowList().isEmpty());
+}
+
+TEST(TDChild, ClosingOneOfSeveralWindowsClosesOnlyIt)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5));
+    D->IsDirty = true;
+    TDChild& header = OpenHeaderWindow(*D);
+    ASSERT_EQ(D->nOpenChildren(false), 2);
+    EXPECT_TRUE(header.SubWindow()->close());
+    TDChildFixture::Settle();
+    EXPECT_EQ(D->nOpenChildren(false), 1);
+    EXPECT_EQ(D->Format->HdlFile()->Wnd, nullptr);
+    EXPECT_NE(D->Format->TxtFile->Wnd, nullptr);
+    EXPECT_TRUE(fx.Context().UI().FBoxes.empty());
+    D->IsDirty = false;
+}
+
+TEST(TDChild, RemovedPartsCloseTheirWindowOnce)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5));
+    TDChild& header = OpenHeaderWindow(*D);
+    D->ClosePartWindow(*D->Format->HdlFile());
+    EXPECT_EQ(D->Format->HdlFile()->Wnd, nullptr);
+    header.Free();  // a second free of a window already going does nothing
+    D->ClosePartWindow(*D->Format->HdlFile());
+    TDChildFixture::Settle();
+    EXPECT_EQ(fx.Host().MdiArea()->subWindowList().size(), 1);
 }
