@@ -152,6 +152,7 @@ void TDChild::PaintPending()
     const QRect area = FPending.boundingRect();
     FPending = QRegion();
     PaintArea(area);
+    UpdateScrollBars(false);
 }
 
 void TDChild::Update1(int32_t Y)
