@@ -152,6 +152,7 @@ void TDChild::PaintPending()
     const QRect area = FPending.boundingRect();
     FPending = QRegion();
     PaintArea(area);
+    UpdateScrollBars(false);
 }
 
 void TDChild::Update1(int32_t Y)
@@ -264,7 +265,10 @@ void TDChild::PaintArea(const QRect& updatePx)
 }
 
 // Lines starting below the client area go (never entries 1 to 3), and so
-// do stale entries that edits left beyond the last line drawn.
+// do stale entries that edits left beyond the last line drawn. A stale
+// entry may start exactly where the last drawn line ends (the text end
+// lies a byte short of PosLast + 3 in this layout): starts increase
+// strictly, so an equal start is stale as well.
 void TDChild::TrimTable(int32_t i)
 {
     const int32_t bottom = ClientHeightFine();
@@ -273,7 +277,7 @@ void TDChild::TrimTable(int32_t i)
             FnZeilen = k;
     while (FnZeilen > i) {
         const TTextStatus& last = FZeilen[size_t(FnZeilen)];
-        if (last.ActPos >= PosLast() + 3 || last.ActPos < FZeilen[size_t(i)].ActPos)
+        if (last.ActPos >= PosLast() + 3 || last.ActPos <= FZeilen[size_t(i)].ActPos)
             --FnZeilen;
         else
             break;

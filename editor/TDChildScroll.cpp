@@ -58,8 +58,10 @@ void TDChild::UpdateScrollBars(bool WithHScroll)
         page = RoundEven((FZeilen[size_t(FnZeilen)].ActPos - FZeilen[1].ActPos) / bytes * ScrollRange);
         page = page <= 0 ? 1 : std::min(page, ScrollRange);
     }
+    // The thumb runs over 32767 - page, as the bar's page is part of its range.
+    FVBar->setRange(0, ScrollRange - page);
     FVBar->setPageStep(page);
-    FVBar->setValue(std::clamp(position, 0, ScrollRange));
+    FVBar->setValue(std::clamp(position, 0, ScrollRange - page));
     if (WithHScroll && HScrollToCaret())
         Update1(-1);
 }

@@ -193,22 +193,23 @@ int32_t TFMUsp10::GetnArabJustI(int32_t i) const
              : 0;
 }
 
-int32_t TFMUsp10::GetnChar(const TOpenTypeString& s)
+int32_t TFMUsp10::SumOverItems(const TOpenTypeString& s, int32_t (TFMUsp10::*countOfItem)(int32_t) const)
 {
     Analyse(s);
     int32_t n = 0;
     for (int32_t i = 0; i < nItems; ++i)
-        n += GetnCharI(i);
+        n += (this->*countOfItem)(i);
     return n;
+}
+
+int32_t TFMUsp10::GetnChar(const TOpenTypeString& s)
+{
+    return SumOverItems(s, &TFMUsp10::GetnCharI);
 }
 
 int32_t TFMUsp10::GetnJust(const TOpenTypeString& s)
 {
-    Analyse(s);
-    int32_t n = 0;
-    for (int32_t i = 0; i < nItems; ++i)
-        n += GetnJustI(i);
-    return n;
+    return SumOverItems(s, &TFMUsp10::GetnJustI);
 }
 
 int32_t TFMUsp10::GetnArabJust(const TOpenTypeString& s)

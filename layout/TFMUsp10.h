@@ -66,6 +66,7 @@ protected:
 
     void ShapePlain(int32_t i);
     void Keep(int32_t i, const TShapedItem& shaped);  // the item's shaping result
+    int32_t SumOverItems(const TOpenTypeString& s, int32_t (TFMUsp10::*countOfItem)(int32_t) const);
     // The shaping font of the current format, fetched again when the cache
     // gave its entry to another font.
     const TShapeFont& ShapingFont();

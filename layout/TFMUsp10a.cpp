@@ -273,26 +273,24 @@ int32_t TFMUsp10a::TextBreite(const TOpenTypeString& s, int32_t flg)
     return int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
 }
 
-int32_t TFMUsp10a::ABCA(const TOpenTypeString& s)
+const TItemAbc* TFMUsp10a::FirstVisualAbc(const TOpenTypeString& s)
 {
     if (s.Len() == 0)
-        return 0;
+        return nullptr;
     Measure(s);
-    if (nItems == 0)
-        return 0;
-    const TItemAbc& abc = ItemABC[size_t(VisualToLogical[0])];
-    return LuToFine(IsRTL() ? abc.C : abc.A);
+    return nItems > 0 ? &ItemABC[size_t(VisualToLogical[0])] : nullptr;
+}
+
+int32_t TFMUsp10a::ABCA(const TOpenTypeString& s)
+{
+    const TItemAbc* abc = FirstVisualAbc(s);
+    return abc ? LuToFine(IsRTL() ? abc->C : abc->A) : 0;
 }
 
 int32_t TFMUsp10a::ABCC(const TOpenTypeString& s)
 {
-    if (s.Len() == 0)
-        return 0;
-    Measure(s);
-    if (nItems == 0)
-        return 0;
-    const TItemAbc& abc = ItemABC[size_t(VisualToLogical[0])];
-    return LuToFine(IsRTL() ? abc.A : abc.C);
+    const TItemAbc* abc = FirstVisualAbc(s);
+    return abc ? LuToFine(IsRTL() ? abc->A : abc->C) : 0;
 }
 
 void TFMUsp10a::GetABC(char32_t w, TLongABC& abc)

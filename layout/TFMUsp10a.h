@@ -61,6 +61,7 @@ protected:
 private:
     const TFontFace& DeviceFace() const;
     int32_t LetterWidthLu() const;  // 0 when the format has none
+    const TItemAbc* FirstVisualAbc(const TOpenTypeString& s);  // nullptr for no item
     void JustifyItem(int32_t i);
     int32_t PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_t r);
     int32_t CaretX(int32_t r, int32_t k, bool trailing) const;

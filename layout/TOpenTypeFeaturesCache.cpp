@@ -29,16 +29,6 @@ void AddTableFeatures(const TOTFlags& flags, std::vector<TFeatureRecord>& record
 
 }  // namespace
 
-struct TOpenTypeFeaturesCache::TEntry {
-    std::vector<TFeatureRecord> FA;
-    bool Cap = false;
-    bool SmCap = false;
-    TOTFlags OTFlags;
-    int32_t Count = 0;
-    int64_t TimeStamp = 0;
-    uint32_t Generation = 0;
-};
-
 std::vector<TFeatureRecord> FeatureRecords(const TOTFlags& flags, bool cap, bool smCap)
 {
     std::vector<TFeatureRecord> records{{TagOf("kern"), 1}};
@@ -69,11 +59,6 @@ TOTFlags FeatureKeyFlags(const TSchrift& sch)
 TOpenTypeFeaturesCache::TOpenTypeFeaturesCache() = default;
 TOpenTypeFeaturesCache::~TOpenTypeFeaturesCache() = default;
 
-int32_t TOpenTypeFeaturesCache::ChooseSlot(int64_t now) const
-{
-    return ChooseCacheSlot(FC, now, SoftSize, MaxFeatureRanges);
-}
-
 TCacheHandle TOpenTypeFeaturesCache::Get(const TSchrift& sch, bool cap, bool smCap)
 {
     const TOTFlags flags = FeatureKeyFlags(sch);
@@ -84,50 +69,19 @@ TCacheHandle TOpenTypeFeaturesCache::Get(const TSchrift& sch, bool cap, bool smC
     if (index >= 0) {
         ++FStatistics.Hits;
     } else {
-        ++FStatistics.Misses;
-        index = ChooseSlot(NextCacheStamp(FLastStamp));
-        if (index < 0) {
-            FC.push_back(std::make_unique<TEntry>());
-            index = int32_t(FC.size()) - 1;
-        } else {
-            ++FStatistics.Evictions;
-            const uint32_t generation = FC[size_t(index)]->Generation + 1;
-            *FC[size_t(index)] = TEntry{};
-            FC[size_t(index)]->Generation = generation;
-        }
-        TEntry& entry = *FC[size_t(index)];
+        TFeaturesCacheEntry& entry = Claim(SoftSize, MaxFeatureRanges);
         entry.Cap = cap;
         entry.SmCap = smCap;
         entry.OTFlags = flags;
         entry.FA = FeatureRecords(flags, cap, smCap);
+        index = IndexOfEntry(entry);
     }
-    TEntry& entry = *FC[size_t(index)];
-    ++entry.Count;
-    entry.TimeStamp = NextCacheStamp(FLastStamp);
-    return {index, entry.Generation};
-}
-
-TOpenTypeFeaturesCache::TEntry* TOpenTypeFeaturesCache::EntryOf(TCacheHandle rp) const
-{
-    if (rp.Index < 0 || rp.Index >= int32_t(FC.size()) || FC[size_t(rp.Index)]->Generation != rp.Generation)
-        return nullptr;
-    return FC[size_t(rp.Index)].get();
-}
-
-void TOpenTypeFeaturesCache::Release(TCacheHandle rp)
-{
-    if (TEntry* entry = EntryOf(rp))
-        --entry->Count;
-}
-
-int32_t TOpenTypeFeaturesCache::IndexOf(TCacheHandle rp) const
-{
-    return EntryOf(rp) ? rp.Index : -1;
+    return Use(index);
 }
 
 const std::vector<TFeatureRecord>* TOpenTypeFeaturesCache::Records(TCacheHandle rp) const
 {
-    const TEntry* entry = EntryOf(rp);
+    const TFeaturesCacheEntry* entry = EntryOf(rp);
     return entry ? &entry->FA : nullptr;
 }
 

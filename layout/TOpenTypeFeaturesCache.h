@@ -2,6 +2,7 @@
 
 #include "core/format/TSchrift.h"
 #include "layout/TCacheHandle.h"
+#include "layout/TShapingCache.h"
 #include "platform/shaping/ShapeItem.h"
 
 #include <cstdint>
@@ -16,7 +17,18 @@
 // reused entry gets a new generation, so a holder of the old list finds
 // its handle stale instead of reading the new records. One per application
 // context (OpenTypeFeaturesCache()); main thread only.
-class TOpenTypeFeaturesCache {
+// One feature list of the features cache.
+struct TFeaturesCacheEntry {
+    std::vector<TFeatureRecord> FA;
+    bool Cap = false;
+    bool SmCap = false;
+    TOTFlags OTFlags;
+    int32_t Count = 0;
+    int64_t TimeStamp = 0;
+    uint32_t Generation = 0;
+};
+
+class TOpenTypeFeaturesCache : public TShapingCache<TFeaturesCacheEntry> {
 public:
     static constexpr int32_t SoftSize = 9;
 
@@ -24,29 +36,12 @@ public:
     ~TOpenTypeFeaturesCache();
 
     TCacheHandle Get(const TSchrift& sch, bool cap, bool smCap);
-    void Release(TCacheHandle rp);           // a stale handle is ignored
-    int32_t IndexOf(TCacheHandle rp) const;  // -1 for a stale handle
     // The records of a handle, nullptr when it is stale.
     const std::vector<TFeatureRecord>* Records(TCacheHandle rp) const;
 
-    int32_t Count() const { return int32_t(FC.size()); }
     // The largest number of feature ranges met in one item so far (at
     // least 20); also the size from which entries in use are reused.
     int32_t MaxFeatureRanges = 20;
-
-    struct TStatistics {
-        int64_t Hits = 0, Misses = 0, Evictions = 0;
-    };
-    const TStatistics& Statistics() const { return FStatistics; }
-
-private:
-    struct TEntry;
-    int32_t ChooseSlot(int64_t now) const;
-    TEntry* EntryOf(TCacheHandle rp) const;
-
-    std::vector<std::unique_ptr<TEntry>> FC;
-    int64_t FLastStamp = 0;
-    TStatistics FStatistics;
 };
 
 TOpenTypeFeaturesCache& OpenTypeFeaturesCache();

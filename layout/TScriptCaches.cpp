@@ -17,17 +17,6 @@ constexpr int32_t MaxSize = 8000;  // tenths of a point
 
 }  // namespace
 
-struct TScriptCaches::TEntry {
-    std::unique_ptr<TShapeFont> SC;  // made on first use
-    TSchrift Sch;                     // the key
-    int32_t Count = 0;
-    int64_t TimeStamp = 0;
-    uint32_t tagScript = 0;
-    int32_t cOpenTypeTags = -1;
-    std::vector<uint32_t> OpenTypeTags;
-    uint32_t Generation = 0;
-};
-
 TScriptCaches::TScriptCaches() = default;
 TScriptCaches::~TScriptCaches() = default;
 
@@ -55,11 +44,6 @@ int32_t TScriptCaches::FindCompatible(const TSchrift& key) const
     return -1;
 }
 
-int32_t TScriptCaches::ChooseSlot(int64_t now) const
-{
-    return ChooseCacheSlot(FC, now, SoftSize, HardSize);
-}
-
 TCacheHandle TScriptCaches::Get(const TSchrift& sch)
 {
     const TSchrift key = ScriptCacheKey(sch);
@@ -67,41 +51,11 @@ TCacheHandle TScriptCaches::Get(const TSchrift& sch)
     if (index >= 0) {
         ++FStatistics.Hits;
     } else {
-        ++FStatistics.Misses;
-        index = ChooseSlot(NextCacheStamp(FLastStamp));
-        if (index < 0) {
-            FC.push_back(std::make_unique<TEntry>());
-            index = int32_t(FC.size()) - 1;
-        } else {
-            ++FStatistics.Evictions;
-            const uint32_t generation = FC[size_t(index)]->Generation + 1;
-            *FC[size_t(index)] = TEntry{};
-            FC[size_t(index)]->Generation = generation;
-        }
-        FC[size_t(index)]->Sch = key;
+        TScriptCacheEntry& entry = Claim(SoftSize, HardSize);
+        entry.Sch = key;
+        index = IndexOfEntry(entry);
     }
-    TEntry& entry = *FC[size_t(index)];
-    ++entry.Count;
-    entry.TimeStamp = NextCacheStamp(FLastStamp);
-    return {index, entry.Generation};
-}
-
-TScriptCaches::TEntry* TScriptCaches::EntryOf(TCacheHandle sc) const
-{
-    if (sc.Index < 0 || sc.Index >= int32_t(FC.size()) || FC[size_t(sc.Index)]->Generation != sc.Generation)
-        return nullptr;
-    return FC[size_t(sc.Index)].get();
-}
-
-void TScriptCaches::Release(TCacheHandle sc)
-{
-    if (TEntry* entry = EntryOf(sc))
-        --entry->Count;
-}
-
-int32_t TScriptCaches::IndexOf(TCacheHandle sc) const
-{
-    return EntryOf(sc) ? sc.Index : -1;
+    return Use(index);
 }
 
 int32_t TScriptCaches::UseCount(int32_t index) const
@@ -111,7 +65,7 @@ int32_t TScriptCaches::UseCount(int32_t index) const
 
 const TShapeFont* TScriptCaches::Font(TCacheHandle sc)
 {
-    TEntry* entry = EntryOf(sc);
+    TScriptCacheEntry* entry = EntryOf(sc);
     if (!entry)
         return nullptr;
     if (!entry->SC) {
@@ -130,7 +84,7 @@ int32_t TScriptCaches::HasFeature(TCacheHandle sc, uint32_t script, uint32_t tag
     const TShapeFont* font = Font(sc);
     if (!font)
         return 0;
-    TEntry& entry = *EntryOf(sc);
+    TScriptCacheEntry& entry = *EntryOf(sc);
     if (entry.tagScript != script)
         entry.cOpenTypeTags = -1;
     if (entry.cOpenTypeTags < 0) {

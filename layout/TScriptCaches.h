@@ -2,12 +2,13 @@
 
 #include "core/format/TSchrift.h"
 #include "layout/TCacheHandle.h"
+#include "layout/TShapingCache.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class TShapeFont;
+#include "platform/shaping/TShapeFace.h"
 
 // The shaping fonts of all machines, one per font: a character format
 // reduced to what changes glyphs (Pos, Underline, UnderlineOffset, Lang and
@@ -19,7 +20,19 @@ class TShapeFont;
 // Entries never move; a reused one gets a new generation, so handles held
 // by machines go stale instead of pointing at another font. One per
 // application context (ScriptCaches()); main thread only.
-class TScriptCaches {
+// One font of the script caches.
+struct TScriptCacheEntry {
+    std::unique_ptr<TShapeFont> SC;  // made on first use
+    TSchrift Sch;                     // the key
+    int32_t Count = 0;
+    int64_t TimeStamp = 0;
+    uint32_t tagScript = 0;
+    int32_t cOpenTypeTags = -1;
+    std::vector<uint32_t> OpenTypeTags;
+    uint32_t Generation = 0;
+};
+
+class TScriptCaches : public TShapingCache<TScriptCacheEntry> {
 public:
     static constexpr int32_t SoftSize = 9, HardSize = 20;
 
@@ -27,8 +40,6 @@ public:
     ~TScriptCaches();
 
     TCacheHandle Get(const TSchrift& sch);
-    void Release(TCacheHandle sc);           // a stale handle is ignored
-    int32_t IndexOf(TCacheHandle sc) const;  // -1 for a stale handle
     // The font of a handle, nullptr when the handle is stale. Throws
     // EFontError when the format's font cannot be opened.
     const TShapeFont* Font(TCacheHandle sc);
@@ -37,24 +48,10 @@ public:
     // for a stale handle. The result is 0.
     int32_t HasFeature(TCacheHandle sc, uint32_t script, uint32_t tag, bool& exists);
 
-    int32_t Count() const { return int32_t(FC.size()); }
     int32_t UseCount(int32_t index) const;
 
-    // How the cache fared, for measurements.
-    struct TStatistics {
-        int64_t Hits = 0, Misses = 0, Evictions = 0;
-    };
-    const TStatistics& Statistics() const { return FStatistics; }
-
 private:
-    struct TEntry;
     int32_t FindCompatible(const TSchrift& key) const;
-    int32_t ChooseSlot(int64_t now) const;
-    TEntry* EntryOf(TCacheHandle sc) const;
-
-    std::vector<std::unique_ptr<TEntry>> FC;
-    int64_t FLastStamp = 0;
-    TStatistics FStatistics;
 };
 
 TScriptCaches& ScriptCaches();

@@ -112,6 +112,7 @@ public:
     void EnsureOpenWindow();
     void WndUpdate();
     uint32_t ColorTxtBk() const;
+    uint32_t BrushWindow() const { return ColorTxtBk(); }  // colour of the solid background brush
     void Hyphenate(int32_t A, const QByteArray& HyS) { InsertHyphenation(A, HyS); }
 
     void AssignFrom(TDCFile& AF);
