@@ -6,6 +6,7 @@
 #include "app/TGraphicsViewerWindow.h"
 #include "app/TStatusClickEvent.h"
 #include "core/SystemHelpers.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
 #include "layout/TLayoutPreferences.h"
@@ -571,7 +572,7 @@ void TMainForm::CloseTopWindows()
 {
     if (FindReplaceWnd)
         FindReplaceWnd->close();
-    if (SiglaWindow && !Settings().ReadBool(SPreferences, QStringLiteral("SiglaWindowStaysOnTop"), false))
+    if (SiglaWindow && !Preferences().SiglaWindowStaysOnTop)
         SiglaWindow->close();
 }
 
