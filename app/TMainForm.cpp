@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/ChildGeometry.h"
+#include "app/MainMenus.h"
 #include "app/Preferences.h"
 #include "app/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
@@ -140,9 +141,10 @@ void TMainForm::FormCreate()
     FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FMdiArea);
-    FToolbarItem = new QAction(QStringLiteral("&Toolbar"), this);
+    BuildMainMenus(*this);
+    FToolbarItem = MenuAction(*this, "WindowsToolbar");
     FToolbarItem->setCheckable(true);
-    FRulerItem = new QAction(QStringLiteral("&Ruler"), this);
+    FRulerItem = MenuAction(*this, "WindowsRuler");
     FRulerItem->setCheckable(true);
     MakeToolBar();
     MakeStatusBar();
