@@ -75,19 +75,6 @@ QString ShownNumber(const TMenuRow& row)
     return row.Tag > 0 ? QString::number(row.Tag) : QString();
 }
 
-// A tool window with an edit box, remembered as the command target.
-struct TToolWindow {
-    TSpyTarget window;
-    QLineEdit* edit = new QLineEdit(&window);
-    TToolWindow()
-    {
-        window.FToolWindow = true;
-        window.show();
-        edit->setFocus();
-        CommandTargetForm() = &window;
-    }
-};
-
 }  // namespace
 
 TEST(MainMenuTable, MatchesTheReviewedList)
