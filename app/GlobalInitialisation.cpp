@@ -5,6 +5,7 @@
 #include "core/GeneralProcs.h"
 #include "core/SystemHelpers.h"
 #include "core/files/TQRXIniFile.h"
+#include "core/text/TShortCuts.h"
 #include "document/TRecentFiles.h"
 #include "platform/TAppContext.h"
 
@@ -63,14 +64,18 @@ void LeaveProgramFolder(const QString& documents)
 
 }  // namespace
 
+QString MachineDataFolder()
+{
+    const QString folder = MachineSettings().ReadString(QStringLiteral("Paths"), QStringLiteral("AppData"), QString());
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 QString ChooseDataFolder()
 {
-    QString folder = MachineSettings().ReadString(QStringLiteral("Paths"), QStringLiteral("AppData"), QString());
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lectiora");
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
+    const QString machine = MachineDataFolder();
+    if (!machine.isEmpty())
+        return machine;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lectiora/");
 }
 
 void MigrateDataFolders()
@@ -90,6 +95,7 @@ void InitGlobals()
     globals.MakeDrawing(MakeDrawing());
     globals.MakeSearch();
     globals.MakeHistories();
+    ShortCuts();
     globals.MakeMacros();
     context.Global<TRecentFiles>();
     ReadWritePreferences(false);

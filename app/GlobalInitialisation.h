@@ -7,6 +7,8 @@
 // The user's data folder with a trailing "/": the application-data folder
 // ("…/Lectiora/"), or the machine setting "Paths"/"AppData" when present.
 QString ChooseDataFolder();
+// The machine setting "Paths"/"AppData" with a trailing "/"; empty when unset.
+QString MachineDataFolder();
 // Copies the data sub-folders of an older installation into the data
 // folder. Linux keeps no redirected copy of the program folder, so there
 // is never an old copy and nothing happens.

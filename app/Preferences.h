@@ -1,6 +1,8 @@
 #pragma once
 
-// Loads (save false) or stores (save true) the program-wide preferences.
-// Until the preferences land in full, loading fills the line layout's
-// preferences from the settings and storing keeps what the settings hold.
+// Loads (save false) or stores (save true) the program-wide preferences:
+// every value of PreferenceItems() in its order, with the lists that belong
+// to other objects (the current folder, the macro keys, the recent files
+// and fonts, the search histories, the autotext list). Loading comes once
+// at start, after the shell's globals exist; storing once at close.
 void ReadWritePreferences(bool save);

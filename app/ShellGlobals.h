@@ -52,7 +52,6 @@ struct TShellHistories {
 };
 
 struct TShellMacros {
-    QStringList QuickMacroFiles;
     QStringList RecentFonts;
     bool MacroPlaying = false;
     bool MacroUndoOnly = false;

@@ -1,11 +1,13 @@
 #include "app/TMainForm.h"
 
 #include "app/ChildGeometry.h"
+#include "app/MainMenus.h"
 #include "app/Preferences.h"
 #include "app/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
 #include "app/TStatusClickEvent.h"
 #include "core/SystemHelpers.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
 #include "layout/TLayoutPreferences.h"
@@ -139,9 +141,10 @@ void TMainForm::FormCreate()
     FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FMdiArea);
-    FToolbarItem = new QAction(QStringLiteral("&Toolbar"), this);
+    BuildMainMenus(*this);
+    FToolbarItem = MenuAction(*this, "WindowsToolbar");
     FToolbarItem->setCheckable(true);
-    FRulerItem = new QAction(QStringLiteral("&Ruler"), this);
+    FRulerItem = MenuAction(*this, "WindowsRuler");
     FRulerItem->setCheckable(true);
     MakeToolBar();
     MakeStatusBar();
@@ -571,7 +574,7 @@ void TMainForm::CloseTopWindows()
 {
     if (FindReplaceWnd)
         FindReplaceWnd->close();
-    if (SiglaWindow && !Settings().ReadBool(SPreferences, QStringLiteral("SiglaWindowStaysOnTop"), false))
+    if (SiglaWindow && !Preferences().SiglaWindowStaysOnTop)
         SiglaWindow->close();
 }
 

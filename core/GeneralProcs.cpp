@@ -3,6 +3,7 @@
 #include "core/format/FormatFields.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/SystemHelpers.h"
+#include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "core/files/XmlText.h"
@@ -22,7 +23,6 @@ namespace {
 struct TProcsState {
     int32_t FBusyCount = 0;
     int32_t FCaretBalance = 0;  // > 0: shows not yet matched by hides; < 0 the other way
-    bool FOpenExportedFile = true;
 };
 
 TProcsState& State()
@@ -375,15 +375,10 @@ bool OpenURL(const QString& s, int32_t ident)
     return true;
 }
 
-bool& OpenExportedFilePreference()
-{
-    return State().FOpenExportedFile;
-}
-
 // The export itself has succeeded; a file that will not open is no error of it.
 void OpenExportedFile(const QString& path)
 {
-    if (OpenExportedFilePreference())
+    if (Preferences().OpenExportedFile)
         ShellOpen(path);
 }
 

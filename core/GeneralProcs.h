@@ -89,9 +89,6 @@ QString HashRefAttribute(const QString& name, const QString& id);
 // Opens a URL or file through the shell seam; raises EQrxError with the
 // string-table text ident when nothing could be opened.
 bool OpenURL(const QString& s, int32_t ident);
-// The preference "Preferences"/"OpenExportedFile" (on unless the start-up
-// reads otherwise).
-bool& OpenExportedFilePreference();
 // Opens an exported file with its associated program when the preference is on.
 void OpenExportedFile(const QString& path);
 

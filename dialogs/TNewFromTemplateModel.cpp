@@ -1,6 +1,7 @@
 #include "dialogs/TNewFromTemplateModel.h"
 
 #include "core/files/TQRXIniFile.h"
+#include "core/TPreferences.h"
 #include "document/TemplateFolder.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/format/TDateiFormat.h"
@@ -56,7 +57,7 @@ int32_t TNewFromTemplateModel::StartPage() const
 
 QString TNewFromTemplateModel::StartFolder() const
 {
-    const QString documents = Settings().ReadString(PathsSection, QStringLiteral("Documents"), QString());
+    const QString documents = Preferences().Documents;
     const QString folder = Settings().ReadString(PathsSection, QStringLiteral("TemplateDocs"), documents);
     return QFileInfo(folder).isDir() ? folder : QDir::currentPath();
 }

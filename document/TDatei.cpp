@@ -3,6 +3,7 @@
 
 #include "core/files/FileCompression.h"
 #include "core/GeneralProcs.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/TDateiShell.h"
@@ -594,5 +595,5 @@ void TDatei::TextChangedFrom(int32_t N)
 
 int32_t TDatei::CleanUpOnSaving() const
 {
-    return Settings().ReadInteger(QStringLiteral("Preferences"), QStringLiteral("CleanUpOnSaving"), 0);
+    return Preferences().CleanUpOnSaving;
 }

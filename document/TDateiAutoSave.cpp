@@ -4,6 +4,7 @@
 #include "document/TDatei.h"
 
 #include "core/GeneralProcs.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "core/files/TempFiles.h"
 #include "document/TDateiShell.h"
@@ -104,10 +105,9 @@ bool TDatei::AutoSaveDue()
 {
     if (IsAutoBackup || !IsDirty || !MainFile || !Format)
         return false;
-    if (!Settings().ReadBool(QStringLiteral("Preferences"), QStringLiteral("AutoRecover"), false))
+    if (!Preferences().AutoRecover)
         return false;
-    const int32_t interval =
-        Settings().ReadInteger(QStringLiteral("Preferences"), QStringLiteral("AutoRecoverInterval"), 5);
+    const int32_t interval = Preferences().AutoRecoverInterval;
     const qint64 elapsedMs = SaveTime.msecsTo(TAppContext::Current().Clock().Now());
     return !SaveTime.isValid() || elapsedMs >= qint64(interval) * 60000;
 }

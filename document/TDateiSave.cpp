@@ -3,6 +3,7 @@
 #include "document/TDatei.h"
 
 #include "core/GeneralProcs.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "core/files/TempFiles.h"
 #include "core/tables/VersionText.h"
@@ -199,7 +200,7 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
 {
     QString target = FN;
     if (target.isEmpty()) {
-        const QString folder = Settings().ReadString(QStringLiteral("Paths"), QStringLiteral("Documents"), QString());
+        const QString folder = Preferences().Documents;
         for (;;) {
             target = DateiShell().SaveDialog(ProposedSaveName(), folder);
             if (target.isEmpty())
@@ -209,7 +210,7 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
                 TFileLock::Acquire(target) != nullptr)
                 break;
         }
-        Settings().WriteString(QStringLiteral("Paths"), QStringLiteral("Documents"), QFileInfo(target).absolutePath());
+        Preferences().Documents = QFileInfo(target).absolutePath();
     }
     return SaveAs(target, AddToRecent);
 }
@@ -301,7 +302,7 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     FLock = TFileLock::Acquire(target);
     FReadOnly = FLock == nullptr;
     FCutShort = false;
-    if (Undos && !Settings().ReadBool(QStringLiteral("Preferences"), QStringLiteral("UndoAfterSave"), true))
+    if (Undos && !Preferences().UndoAfterSave)
         Undos->Clear();
     FNeueDatei = false;
     IsDirty = false;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 // A missing file has no canonical path; its cleaned absolute path still
 // lets two spellings of it meet.
@@ -24,4 +25,13 @@ void TRecentFiles::Add(const QString& path)
     FItems.prepend(path);
     while (FItems.size() > MaxEntries)
         FItems.removeLast();
+}
+
+void TRecentFiles::Append(const QString& path)
+{
+    const QString key = Canonical(path);
+    const bool listed = std::any_of(FItems.begin(), FItems.end(),
+                                    [&key](const QString& item) { return Canonical(item) == key; });
+    if (!listed && FItems.size() < MaxEntries)
+        FItems.append(path);
 }

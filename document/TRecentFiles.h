@@ -14,6 +14,10 @@ public:
 
     // Puts path at the top, dropping any later entry naming the same file.
     void Add(const QString& path);
+    // Puts path at the bottom, as the stored list is read back; a path
+    // already listed, or one beyond MaxEntries, is left out.
+    void Append(const QString& path);
+    void Clear() { FItems.clear(); }
     const QStringList& Items() const { return FItems; }
     QString First() const { return FItems.isEmpty() ? QString() : FItems.first(); }
 

@@ -1,6 +1,7 @@
 #include "editor/TFrmDesigner.h"
 
 #include "core/files/TQRXIniFile.h"
+#include "core/TPreferences.h"
 
 #include <QCheckBox>
 #include <QResizeEvent>
@@ -16,7 +17,7 @@ constexpr int ButtonMargin = 4;
 
 int32_t ToolWndTransparency()
 {
-    return Settings().ReadInteger(QStringLiteral("Preferences"), QStringLiteral("ToolWndTransparency"), 0);
+    return Preferences().ToolWndTransparency;
 }
 
 TFrmDesigner::TFrmDesigner(QWidget* parent)

@@ -1,7 +1,18 @@
 #include "layout/TLayoutPreferences.h"
 
-#include "core/files/TQRXIniFile.h"
-#include "platform/UniscribeLevel.h"
+#include "core/TPreferences.h"
+
+TLayoutPreferences::TLayoutPreferences() : TLayoutPreferences(Preferences())
+{
+}
+
+TLayoutPreferences::TLayoutPreferences(TPreferences& p)
+    : TabStops(p.TabStops), UnderlineCapitals(p.UnderlineCapitals), UnderlineSpacing(p.UnderlineSpacing),
+      DrawObjects(p.DrawObjects), MadeUpPageNumbers(p.MadeUpPageNumbers), HiddenText(p.HiddenText),
+      InnerMarginBk(p.InnerMarginBk), OuterMarginBk(p.OuterMarginBk), ChapterBk(p.ChapterBk),
+      ApparatusBk(p.ApparatusBk), CommandBk(p.CommandBk)
+{
+}
 
 bool TLayoutPreferences::ShowsCommandClass(char letter) const
 {
@@ -13,25 +24,4 @@ bool TLayoutPreferences::ShowsCommandClass(char letter) const
     case 't': return ShowXml;
     default: return !ShowNone;
     }
-}
-
-void TLayoutPreferences::Read(TQRXIniFile& ini)
-{
-    const QString section = QStringLiteral("Preferences");
-    TabStops = ini.ReadInteger(section, QStringLiteral("Tab-stops"), TabStops);
-    UnderlineCapitals = ini.ReadBool(section, QStringLiteral("UnderlineCapitals"), UnderlineCapitals);
-    UnderlineSpacing = ini.ReadBool(section, QStringLiteral("UnderlineSpacing"), UnderlineSpacing);
-    DrawObjects = ini.ReadBool(section, QStringLiteral("DrawObjects"), DrawObjects);
-    MadeUpPageNumbers = ini.ReadBool(section, QStringLiteral("MadeUpPageNumbers"), MadeUpPageNumbers);
-    UniscribeLevel::Start(ini.ReadInteger(section, QStringLiteral("ShapingLevel"), UniscribeLevel::Full));
-    const QString colors = QStringLiteral("Colors");
-    const auto color = [&](const char* name, TColorRef& value) {
-        value = TColorRef(ini.ReadInteger(colors, QString::fromLatin1(name), int32_t(value))) & 0xFFFFFF;
-    };
-    color("HiddenText", HiddenText);
-    color("InnerMarginBk", InnerMarginBk);
-    color("OuterMarginBk", OuterMarginBk);
-    color("ChapterBk", ChapterBk);
-    color("ApparatusBk", ApparatusBk);
-    color("CommandBk", CommandBk);
 }

@@ -4,24 +4,28 @@
 
 #include <cstdint>
 
-class TQRXIniFile;
+struct TPreferences;
 
-// The preferences the line layout reads, kept by the main window and set
-// from the settings at start; tests set them directly. One global object
-// of the application context.
+// What the line layout reads of the preferences, seen through the
+// preferences object itself (so a value set there takes effect at once),
+// and the main window's command visibility switches. One global object of
+// the application context; tests set the fields directly.
 struct TLayoutPreferences {
-    int32_t TabStops = 100;  // default tab distance, tenths of a millimetre
-    bool UnderlineCapitals = false;
-    bool UnderlineSpacing = false;
-    bool DrawObjects = true;
-    bool MadeUpPageNumbers = false;
+    TLayoutPreferences();  // over the current context's preferences
+    explicit TLayoutPreferences(TPreferences& preferences);
+
+    int32_t& TabStops;  // default tab distance, tenths of a millimetre
+    bool& UnderlineCapitals;
+    bool& UnderlineSpacing;
+    bool& DrawObjects;
+    bool& MadeUpPageNumbers;
     // Section "Colors": red in the low byte.
-    TColorRef HiddenText = 0xB38692;
-    TColorRef InnerMarginBk = 0x67FA05;
-    TColorRef OuterMarginBk = 0xECFF00;
-    TColorRef ChapterBk = 0x7CE6FC;
-    TColorRef ApparatusBk = 0xF8C1FB;
-    TColorRef CommandBk = 0xC1BFFF;
+    TColorRef& HiddenText;
+    TColorRef& InnerMarginBk;
+    TColorRef& OuterMarginBk;
+    TColorRef& ChapterBk;
+    TColorRef& ApparatusBk;
+    TColorRef& CommandBk;
     // Command visibility switches of the main window: the classes "h"
     // HTML, "i" index entries, "r" reference tags, "s" synchronisation,
     // "t" XML; None hides every other command.
@@ -32,9 +36,4 @@ struct TLayoutPreferences {
     // beyond a metre, falls back to 10 mm.
     int32_t EffectiveTabStops() const { return TabStops > 0 && TabStops <= 10000 ? TabStops : 100; }
     bool ShowsCommandClass(char letter) const;
-    // Takes "Tab-stops", "UnderlineCapitals", "UnderlineSpacing",
-    // "DrawObjects", "MadeUpPageNumbers" and "ShapingLevel" of section
-    // "Preferences" and the colours of section "Colors"; missing values keep
-    // what is set.
-    void Read(TQRXIniFile& ini);
 };

@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include "app/CommandTarget.h"
+
 #include <QApplication>
 
 void EnsureApplication()
@@ -15,4 +17,12 @@ void EnsureApplication()
 QString SamplePath()
 {
     return QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx");
+}
+
+TToolWindow::TToolWindow() : edit(new QLineEdit(&window))
+{
+    window.FToolWindow = true;
+    window.show();
+    edit->setFocus();
+    CommandTargetForm() = &window;
 }

@@ -2,6 +2,7 @@
 
 #include "app/TCommandTarget.h"
 
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -32,6 +33,14 @@ public:
     bool FDocumentWindow = false;
     bool FToolWindow = false;
     TDatei* FDatei = nullptr;
+};
+
+// A tool window with an edit box, shown and remembered as the command
+// target, as a floating tool window makes itself on activation.
+struct TToolWindow {
+    TSpyTarget window;
+    QLineEdit* edit;
+    TToolWindow();
 };
 
 // Path of the sample edition.

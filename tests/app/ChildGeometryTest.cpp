@@ -1,5 +1,6 @@
 #include "app/ChildGeometry.h"
 #include "app/ShowCommands.h"
+#include "core/TPreferences.h"
 #include "layout/TLayoutPreferences.h"
 
 #include <array>
@@ -82,7 +83,8 @@ TEST(ShowCommands, TextRoundTripAndLayoutFlags)
                   (std::array{c.all, c.none, c.html, c.index, c.sync, c.xml}));
         EXPECT_EQ(s.ToText(), QLatin1String(c.text));
     }
-    TLayoutPreferences preferences;
+    TPreferences values;
+    TLayoutPreferences preferences(values);
     TShowCommands::FromText(QStringLiteral("HT")).ApplyTo(preferences);
     EXPECT_FALSE(preferences.ShowHtml);
     EXPECT_TRUE(preferences.ShowIndex);

@@ -27,20 +27,6 @@ namespace {
 
 constexpr int32_t CmCopy = 24321, CmPaste = 24322;
 
-// A tool window with an edit box, shown and remembered as the command
-// target, as a floating tool window makes itself on activation.
-struct TToolWindow {
-    TSpyTarget window;
-    QLineEdit* edit = new QLineEdit(&window);
-    TToolWindow()
-    {
-        window.FToolWindow = true;
-        window.show();
-        edit->setFocus();
-        CommandTargetForm() = &window;
-    }
-};
-
 }  // namespace
 
 class MainForm : public testing::Test {

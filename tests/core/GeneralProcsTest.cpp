@@ -1,4 +1,5 @@
 #include "core/GeneralProcs.h"
+#include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/FormatFields.h"
 #include "core/format/TSchrift.h"
@@ -329,7 +330,7 @@ TEST(GeneralProcs, OpenExportedFileFollowsThePreference)
 {
     TTestContext test;
     OpenExportedFile(u"/tmp/a.html"_qs);
-    OpenExportedFilePreference() = false;
+    Preferences().OpenExportedFile = false;
     OpenExportedFile(u"/tmp/b.html"_qs);
     EXPECT_EQ(test.Shell().FOpened, QStringList{u"/tmp/a.html"_qs});
 }

@@ -2,6 +2,7 @@
 
 #include "DocumentTestSupport.h"
 #include "EditionFixture.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
 #include "document/TRecentFiles.h"
@@ -30,8 +31,8 @@ constexpr uint32_t Minute = 60000;
 
 void SwitchAutoSave(bool on, int32_t interval = 5)
 {
-    Settings().WriteBool(QStringLiteral("Preferences"), QStringLiteral("AutoRecover"), on);
-    Settings().WriteInteger(QStringLiteral("Preferences"), QStringLiteral("AutoRecoverInterval"), interval);
+    Preferences().AutoRecover = on;
+    Preferences().AutoRecoverInterval = interval;
 }
 
 TDatei* OpenDoc(TDocumentTest& t, const QString& name = "Doc.qrx", bool shown = true)

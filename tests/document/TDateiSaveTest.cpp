@@ -6,8 +6,10 @@
 #include "document/format/TDateiFormat.h"
 #include "document/TDateiShell.h"
 #include "document/TDateien.h"
+#include "document/TDocUndos.h"
 #include "document/container/TQRXMainFileText.h"
 #include "document/TRecentFiles.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/container/TQRXMainFileZip.h"
 #include "document/text/TAppFile.h"
@@ -511,4 +513,24 @@ TEST(TDateiSave, SavingThroughALinkUpdatesTheLinkedFile)
     Edit(*D, "y");
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(Part(real, "Text"), "yx" + GoldenParts()[3].second);
+}
+
+// Both preferences are read from the preferences object at the moment of
+// saving; nothing passes through the settings store.
+TEST(TDateiSave, SaveFollowsThePreferencesObject)
+{
+    TDocumentTest t;
+    TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(GoldenParts())), nullptr, true);
+    ASSERT_NE(D->Undos, nullptr);
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        Preferences().UndoAfterSave = keep;
+        Edit(*D, "x");
+        ASSERT_FALSE(D->Undos->IsEmpty());
+        ASSERT_TRUE(D->M_Save());
+        EXPECT_EQ(D->Undos->IsEmpty(), !keep);
+    }
+    Preferences().CleanUpOnSaving = 1;
+    EXPECT_EQ(D->CleanUpOnSaving(), 1);
+    EXPECT_FALSE(Settings().SectionExists("Preferences"));
 }

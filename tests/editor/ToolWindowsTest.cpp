@@ -1,6 +1,7 @@
 #include "editor/TFrmDesigner.h"
 
 #include "WidgetTestSupport.h"
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "support/TTestContext.h"
 
@@ -71,13 +72,13 @@ TEST(TFrmDesigner, StayOpaqueIsSavedAndFollowsThePreference)
     tool.hide();
     EXPECT_TRUE(Settings().ReadBool(Section, "Opaque", false));
 
-    Settings().WriteInteger("Preferences", "ToolWndTransparency", 1);
+    Preferences().ToolWndTransparency = 1;
     tool.SetOpaque(false);
     EXPECT_EQ(tool.TransparencyMode(), 1);  // the preference says opaque
     EXPECT_TRUE(tool.BOpaque->isChecked());
 
     Settings().WriteBool(Section, "Opaque", true);
-    Settings().WriteInteger("Preferences", "ToolWndTransparency", 0);
+    Preferences().ToolWndTransparency = 0;
     TTestTool<TFrmDesigner> reopened;
     EXPECT_EQ(reopened.TransparencyMode(), 0);
     reopened.show();

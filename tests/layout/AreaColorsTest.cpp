@@ -1,4 +1,4 @@
-#include "core/files/TQRXIniFile.h"
+#include "core/TPreferences.h"
 #include "core/numbers/Colors.h"
 #include "layout/AreaColors.h"
 #include "layout/PrintLine.h"
@@ -24,8 +24,7 @@ TTextFlags Stack(std::initializer_list<uint8_t> kinds)
 TEST(AreaColors, DefaultsWithoutSettings)
 {
     TTestContext test;
-    TLayoutPreferences prefs;
-    prefs.Read(test.Context().Global<TSettingsStores>().User());
+    const TLayoutPreferences prefs;
     EXPECT_EQ(prefs.InnerMarginBk, 0x67FA05u);
     EXPECT_EQ(prefs.OuterMarginBk, 0xECFF00u);
     EXPECT_EQ(prefs.ChapterBk, 0x7CE6FCu);
@@ -34,23 +33,10 @@ TEST(AreaColors, DefaultsWithoutSettings)
     EXPECT_EQ(prefs.HiddenText, 0xB38692u);
 }
 
-TEST(AreaColors, SettingsAreRead)
-{
-    TTestContext test;
-    TQRXIniFile& ini = test.Context().Global<TSettingsStores>().User();
-    ini.WriteInteger("Colors", "ChapterBk", 0x123456);
-    ini.WriteBool("Preferences", "UnderlineSpacing", true);
-    ini.WriteBool("Preferences", "MadeUpPageNumbers", true);
-    TLayoutPreferences prefs;
-    prefs.Read(ini);
-    EXPECT_EQ(prefs.ChapterBk, 0x123456u);
-    EXPECT_TRUE(prefs.UnderlineSpacing);
-    EXPECT_TRUE(prefs.MadeUpPageNumbers);
-}
-
 TEST(AreaColors, EachKind)
 {
-    const TLayoutPreferences p;
+    TPreferences values;
+    const TLayoutPreferences p(values);
     const TColorRef d = 0x010203;
     struct { const char* name; uint8_t kind; int32_t modus; TColorRef want; } cases[] = {
         {"chapter", TTextFlags::KindChapter, 2, p.ChapterBk},
@@ -74,7 +60,8 @@ TEST(AreaColors, EachKind)
 
 TEST(AreaColors, BackgroundOfAStack)
 {
-    const TLayoutPreferences p;
+    TPreferences values;
+    const TLayoutPreferences p(values);
     const auto blend = [](TColorRef a, TColorRef b) { return TColorRef(BlendColors(TColor(a), TColor(b), 70)); };
     struct { const char* name; TTextFlags flg; int32_t modus; TColorRef want; } cases[] = {
         {"plain text", Stack({}), 0, Window},

@@ -1,29 +1,35 @@
-#include "core/files/TQRXIniFile.h"
+#include "core/TPreferences.h"
 #include "layout/TLayoutPreferences.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>
 
-TEST(TLayoutPreferences, ReadsTheSettingsAndKeepsWhatIsMissing)
+// The layout sees a value set in the preferences object at once, and a value
+// the layout's users set lands there: there is one holder.
+TEST(TLayoutPreferences, FollowsThePreferencesObject)
 {
     TTestContext test;
-    TQRXIniFile& ini = test.Context().Global<TSettingsStores>().User();
-    TLayoutPreferences prefs;
-    prefs.Read(ini);
-    EXPECT_EQ(prefs.TabStops, 100);
-    EXPECT_TRUE(prefs.DrawObjects);
-    ini.WriteInteger("Preferences", "Tab-stops", 125);
-    ini.WriteBool("Preferences", "UnderlineCapitals", true);
-    ini.WriteBool("Preferences", "DrawObjects", false);
-    prefs.Read(ini);
-    EXPECT_EQ(prefs.TabStops, 125);
-    EXPECT_TRUE(prefs.UnderlineCapitals);
-    EXPECT_FALSE(prefs.DrawObjects);
+    TLayoutPreferences& layout = test.Context().Global<TLayoutPreferences>();
+    TPreferences& preferences = Preferences();
+    EXPECT_EQ(layout.TabStops, 100);
+    EXPECT_TRUE(layout.UnderlineSpacing);
+    EXPECT_TRUE(layout.MadeUpPageNumbers);
+    preferences.TabStops = 125;
+    preferences.UnderlineCapitals = true;
+    preferences.DrawObjects = false;
+    preferences.HiddenText = 0x123456;
+    EXPECT_EQ(layout.TabStops, 125);
+    EXPECT_TRUE(layout.UnderlineCapitals);
+    EXPECT_FALSE(layout.DrawObjects);
+    EXPECT_EQ(layout.HiddenText, 0x123456u);
+    layout.ChapterBk = 0x654321;
+    EXPECT_EQ(preferences.ChapterBk, 0x654321u);
 }
 
 TEST(TLayoutPreferences, DamagedTabDistanceFallsBackToTenMillimetres)
 {
-    TLayoutPreferences prefs;
+    TPreferences values;
+    TLayoutPreferences prefs(values);
     for (int32_t value : {0, -1, INT32_MIN, 10001, INT32_MAX}) {
         prefs.TabStops = value;
         EXPECT_EQ(prefs.EffectiveTabStops(), 100) << value;
@@ -34,7 +40,8 @@ TEST(TLayoutPreferences, DamagedTabDistanceFallsBackToTenMillimetres)
 
 TEST(TLayoutPreferences, CommandClasses)
 {
-    TLayoutPreferences prefs;
+    TPreferences values;
+    TLayoutPreferences prefs(values);
     prefs.ShowIndex = false;
     prefs.ShowNone = true;
     EXPECT_FALSE(prefs.ShowsCommandClass('i'));
