@@ -94,9 +94,10 @@ public:
     bool MoveRight(int32_t& A, char32_t& C);
     char32_t GetNextWideChar(int32_t A);
     char32_t GetPreviousWideChar(int32_t A);
-    // SchriftChanged is set when the caller must read the character format at A.
-    bool CharRightP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
-    bool CharLeftP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
+    // Sch receives the character format at the new A when a font span,
+    // margin or paragraph end was crossed.
+    bool CharRightP(int32_t& A, TTextFlags* PFlag = nullptr, TSchrift* Sch = nullptr);
+    bool CharLeftP(int32_t& A, TTextFlags* PFlag = nullptr, TSchrift* Sch = nullptr);
     int32_t CorrectCaretPosition(int32_t A);
     int32_t CorrectCharBegin(int32_t A);
     int32_t CorrectCharEnd(int32_t A);
@@ -302,4 +303,5 @@ private:
     int32_t TrimRangeEnd(int32_t N, int32_t M);
     QByteArray MarkupToKeep(int32_t N, int32_t M, int32_t Flags);
     bool ParagraphEndsIn(int32_t from, int32_t M);
+    int32_t OpeningInParagraph(int32_t end);
 };

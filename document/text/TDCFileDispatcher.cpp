@@ -22,6 +22,13 @@ bool IsBlankEscape(uint8_t letter)
     }
 }
 
+// Line and paragraph separators count as white space as well (the
+// character database's white-space property).
+bool IsBlank(char32_t C)
+{
+    return C == 10 || C == 11 || C == 12 || C == 13 || C == 0x85 || IsUnicodeWhiteSpace(C);
+}
+
 }  // namespace
 
 TDCFileDispatcher::TDCFileDispatcher(TDCFile& AF) : FF(AF)
@@ -182,7 +189,7 @@ void TDCFileDispatcher::DoChar(char32_t C, int32_t A, int32_t B)
 {
     if (OnChar)
         OnChar(C, A, B);
-    if (!FCommand && !InHiddenText() && !IsUnicodeWhiteSpace(C))
+    if (!FCommand && !InHiddenText() && !IsBlank(C))
         DoNonWhiteSpace(A, B);
 }
 

@@ -278,6 +278,16 @@ bool TDCFile::GetMarginData(int32_t N, int32_t M, TMargin& Mrg)
 
 // Paragraph formats ---------------------------------------------------------
 
+// The opening of the P area whose closing ends right before end, provided it
+// lies in the same paragraph; a closing without one names no format.
+int32_t TDCFile::OpeningInParagraph(int32_t end)
+{
+    const int32_t opening = SearchBack(end - 4, "{P\\");
+    if (opening < 0 || SearchUntil(opening, end - 4, "\r\n") >= 0)
+        return -1;
+    return opening;
+}
+
 // The P area stands among the tags before the paragraph's CR LF: after it
 // only a section end may follow, and closings of areas ending there.
 int32_t TDCFile::Pos2PosAbsatzFormat(int32_t A)
@@ -288,7 +298,7 @@ int32_t TDCFile::Pos2PosAbsatzFormat(int32_t A)
     while (p >= 4 && GetChar(p - 3) == '\\' && GetChar(p - 1) == '}') {
         const char letter = char(GetChar(p - 2));
         if (letter == 'P')
-            return SearchBack(p - 4, "{P\\");
+            return OpeningInParagraph(p);
         if (letter == 'S') {
             const int32_t opening = SearchBack(p - 4, "{S");
             if (opening < 0)
@@ -306,7 +316,7 @@ int32_t TDCFile::Pos2PosAllAbsatzFormat(int32_t A)
     const int32_t p = ThisAllAbsatz(A);
     if (p <= 2 || GetChar(p - 3) != '\\' || GetChar(p - 2) != 'P' || GetChar(p - 1) != '}')
         return -1;
-    return SearchBack(p - 4, "{P\\");
+    return OpeningInParagraph(p);
 }
 
 void TDCFile::Pos2AbsatzFormat(int32_t N, TAbsatz& A, TParaVorl* ParaVorlage)
