@@ -4,6 +4,7 @@
 #include "core/format/TMargVorl.h"
 #include "core/format/TParaVorl.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,12 @@ public:
     virtual int32_t FontToID(const QString& fontName) = 0;
     // The font name of a document font number; empty when there is none.
     virtual QString IDToFontStr(int32_t id) = 0;
+    // The spacing between a paragraph of template ID1 (0: a part's own
+    // format) and a following one of ID2; false when none is defined.
+    virtual bool GetParaVorlAbst(int32_t ID1, int32_t ID2, int32_t& Abst, int32_t& maxAdd) const { return false; }
+    // Turns the font references of the "{F" and "{P" areas in pc into this
+    // format's font numbers (makeIDs) or into font names; true when pc changed.
+    virtual bool FontNameOrID(QByteArray& pc, bool makeIDs) { return false; }
 
     int32_t nParaVorl() const { return int32_t(ParaVorl.size()); }
     int32_t nFontVorl() const { return int32_t(FontVorl.size()); }

@@ -4,6 +4,7 @@
 #include "editor/TBoxOwner.h"
 #include "editor/TProcDlg.h"
 #include "editor/TTimeOutDlg.h"
+#include "platform/draw/TQtEscapeCheck.h"
 #include "platform/ModalCounts.h"
 #include "platform/TAppContext.h"
 
@@ -94,4 +95,5 @@ void TQtInteraction::SetScreenCursor(TScreenCursor cursor)
 void InstallQtInteraction()
 {
     TAppContext::Current().SetUI(std::make_unique<TQtInteraction>());
+    SetCurrentEscapeCheck(std::make_unique<TQtEscapeCheck>());
 }

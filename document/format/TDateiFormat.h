@@ -245,7 +245,8 @@ public:
     void DelParaVorlAbst(int32_t i);
     int32_t GetParaVorlAbstNr(int32_t ID1, int32_t ID2) const;  // 0-based, -1 none
     int32_t GetParaVorlAbstNr(const QString& Name1, const QString& Name2) const;
-    bool GetParaVorlAbst(int32_t ID1, int32_t ID2, int32_t& Abst, int32_t& maxAdd) const;
+    bool GetParaVorlAbst(int32_t ID1, int32_t ID2, int32_t& Abst, int32_t& maxAdd) const override;
+    bool FontNameOrID(QByteArray& pc, bool makeIDs) override;
     void SortParaVorlAbst();
 
     // Font templates ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "document/format/TDateiFormat.h"
 
+#include "document/format/FontReferences.h"
 #include "document/format/SiglaParts.h"
 #include "document/format/TFontTable.h"
 #include "document/container/TQRXMainFile.h"
@@ -34,6 +35,11 @@ int32_t TDateiFormat::FontToID(const QString& fontName)
 QString TDateiFormat::IDToFontStr(int32_t id)
 {
     return FFontTable->IDToFontStr(id);
+}
+
+bool TDateiFormat::FontNameOrID(QByteArray& pc, bool makeIDs)
+{
+    return ::FontNameOrID(*this, pc, makeIDs);
 }
 
 QString TDateiFormat::Fonts() const

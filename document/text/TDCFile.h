@@ -26,6 +26,10 @@ class TDateiBasic;
 struct TQRXObjRef;
 class TDateiFormatBasic;
 class TDChildBas;
+struct TFontVorl;
+struct TMargVorl;
+struct TParaVorl;
+struct TMargin;
 
 // True only while ChangeEintragWords rewrites the numbers of a tag.
 bool& ChangingEntryWords();
@@ -90,9 +94,10 @@ public:
     bool MoveRight(int32_t& A, char32_t& C);
     char32_t GetNextWideChar(int32_t A);
     char32_t GetPreviousWideChar(int32_t A);
-    // SchriftChanged is set when the caller must read the character format at A.
-    bool CharRightP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
-    bool CharLeftP(int32_t& A, TTextFlags* PFlag = nullptr, bool* SchriftChanged = nullptr);
+    // Sch receives the character format at the new A when a font span,
+    // margin or paragraph end was crossed.
+    bool CharRightP(int32_t& A, TTextFlags* PFlag = nullptr, TSchrift* Sch = nullptr);
+    bool CharLeftP(int32_t& A, TTextFlags* PFlag = nullptr, TSchrift* Sch = nullptr);
     int32_t CorrectCaretPosition(int32_t A);
     int32_t CorrectCharBegin(int32_t A);
     int32_t CorrectCharEnd(int32_t A);
@@ -105,6 +110,60 @@ public:
     int32_t GetInt(int32_t A);
     // The L area whose letter is at N, with the object looked up in the document.
     bool GetObjRef(int32_t N, TQRXObjRef& ORef);
+
+    // Formats at a position (TDCFileFormats.cpp) ----------------------------
+    // N is the letter F of a span: its parameters override S's fields.
+    // A query never edits: an opening without "\\" reads as no format.
+    void GetSchrift(int32_t N, TSchrift& S, TFontVorl* FontVorlage = nullptr);
+    // The governing span's F letter outside / inside margin text; -1 none.
+    int32_t Pos2LastSchrift(int32_t A);
+    int32_t Pos2BereichSchrift(int32_t A);
+    int32_t Pos2PosSchrift(int32_t A);  // its "{", margin-aware
+    bool Pos2SchriftString(int32_t A, QByteArray& PC);
+    virtual void Pos2Schrift(int32_t A, TSchrift& S, TFontVorl* FontVorlage = nullptr);
+    // Abs null: the part's Ab.
+    void GetMarginSchrift(int32_t A, int32_t Flg, const TAbsatz* Abs, TSchrift& Sch);
+    void GetCommonSchrift(int32_t N, int32_t M, TSchrift& Result, bool OnlyExplicit);
+    void ReadMarginData(int32_t N, TMargin& Mrg, TMargVorl* FV = nullptr);
+    int32_t GetRelevantMargin(int32_t A);
+    int32_t Pos2PosMargin(int32_t A);
+    bool GetMarginData(int32_t N, int32_t M, TMargin& Mrg);
+    void GetAbsatz(int32_t N, TAbsatz& A, TParaVorl* ParaVorlage = nullptr);
+    int32_t Pos2PosAbsatzFormat(int32_t A);
+    virtual int32_t Pos2PosAllAbsatzFormat(int32_t A);
+    virtual void Pos2AbsatzFormat(int32_t N, TAbsatz& A, TParaVorl* ParaVorlage = nullptr);
+    virtual void Pos2AllAbsatzFormat(int32_t N, TAbsatz& A, TParaVorl* ParaVorlage = nullptr);
+    int32_t Pos2ParaVorlID(int32_t A);
+    int32_t TrueAbstVor(int32_t AV, int32_t A);
+    int32_t TrueAbstNach(int32_t AN, int32_t A);
+    int32_t Pos2BerFlag(int32_t A);
+    char Pos2ReferenceTyp(int32_t A);
+    bool IsFootnoteReference(int32_t A);
+    QString SequensInContext(int32_t A);
+    void GetUsedTemplates(std::vector<int32_t>& T);
+    void GetUsedFontTemplates(std::vector<int32_t>& T);
+    void GetUsedMargTemplates(std::vector<int32_t>& T);
+    bool IsWhiteSpace(int32_t N, int32_t M);
+
+    // Format changes (TDCFileFormatChange.cpp) --------------------------------
+    void ChangeSchrift(int32_t N, int32_t M, const TSchrift& NS, int32_t TempID, bool Intern);
+    void DefaultFont(int32_t N, int32_t M, TSchrift* Schr, bool KeepVorl);
+    bool DoDefaultFont(int32_t N, int32_t M, TSchrift* Schr, bool KeepVorl);
+    void DefaultFontStr(int32_t A);
+    void DefaultParagraph(int32_t N1, int32_t M1);
+    bool DoDefaultParagraph(int32_t N1, int32_t M1);
+    void DefaultParagraphStr(int32_t A);
+    void ChangeAbsatzFormat(int32_t N, const TAbsatz& NA, int32_t TempID);
+    void ChangeMargins(int32_t N, int32_t M, const TMargin* Mrg, int32_t TempID);
+    void ChangeMargin(int32_t N, const TMargin* Mrg, int32_t TempID);
+    void SchriftConvertRelativeToAbsolute(int32_t A, QByteArray& S);
+    QByteArray SchriftRelativeToAbsolute(int32_t A, const QByteArray& S);
+    void GetApplicableRange(int32_t& N, int32_t& M);
+
+    // Clean-up and upgrades (TDCFileCleanUp.cpp) ------------------------------
+    void CheckUnicode();
+    void VersionUpdate();
+    void CheckComplex();
 
     // Windows --------------------------------------------------------------
     TDChildBas* OpenWindow();
@@ -162,8 +221,8 @@ public:
     virtual void ApplySettings();
     // The upgrade of settings read from a document of format version Vers.
     virtual void ApplySettings(uint32_t Vers) { ApplySettings(); }
-    virtual void CleanUp(int32_t Flags) {}
-    virtual void CleanUpDeletedTemplates() {}
+    virtual void CleanUp(int32_t Flags);
+    virtual void CleanUpDeletedTemplates();
     virtual int32_t StandardTemplateID() const { return -256; }
     virtual int32_t GetTemplateID(const QString& Temp);
     virtual int32_t GetFontTemplateID(const QString& Temp);
@@ -245,4 +304,5 @@ private:
     int32_t TrimRangeEnd(int32_t N, int32_t M);
     QByteArray MarkupToKeep(int32_t N, int32_t M, int32_t Flags);
     bool ParagraphEndsIn(int32_t from, int32_t M);
+    int32_t OpeningInParagraph(int32_t end);
 };

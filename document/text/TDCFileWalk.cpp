@@ -81,14 +81,22 @@ char32_t TDCFile::GetPreviousWideChar(int32_t A)
     return TMarkupWalker(*this, &FlagBuf).GetPreviousWideChar(A);
 }
 
-bool TDCFile::CharRightP(int32_t& A, TTextFlags* PFlag, bool* SchriftChanged)
+bool TDCFile::CharRightP(int32_t& A, TTextFlags* PFlag, TSchrift* Sch)
 {
-    return TMarkupWalker(*this, &FlagBuf).CharRightP(A, PFlag, SchriftChanged);
+    bool changed = false;
+    const bool moved = TMarkupWalker(*this, &FlagBuf).CharRightP(A, PFlag, &changed);
+    if (moved && changed && Sch != nullptr)
+        Pos2Schrift(A, *Sch);
+    return moved;
 }
 
-bool TDCFile::CharLeftP(int32_t& A, TTextFlags* PFlag, bool* SchriftChanged)
+bool TDCFile::CharLeftP(int32_t& A, TTextFlags* PFlag, TSchrift* Sch)
 {
-    return TMarkupWalker(*this, &FlagBuf).CharLeftP(A, PFlag, SchriftChanged);
+    bool changed = false;
+    const bool moved = TMarkupWalker(*this, &FlagBuf).CharLeftP(A, PFlag, &changed);
+    if (moved && changed && Sch != nullptr)
+        Pos2Schrift(A, *Sch);
+    return moved;
 }
 
 int32_t TDCFile::CorrectCaretPosition(int32_t A)

@@ -2,6 +2,7 @@
 
 #include "core/witnesses/TChangeWord.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 
@@ -41,6 +42,13 @@ public:
     virtual int32_t FormatInt2() const { return 0; }
     // The preference "CleanUpOnSaving"; bit 0: always clean up.
     virtual int32_t CleanUpOnSaving() const { return 0; }
+    // Marks the document as being updated as a whole (see Updating).
+    virtual void SetUpdating(bool on) {}
+    // Looks at UTF-8 text for complex-script characters and may ask the
+    // user to turn complex rendering on; ComplexPending tells whether that
+    // question may still come.
+    virtual void CheckComplex(QByteArrayView PC) {}
+    virtual bool ComplexPending() const { return false; }
 
     // Raised while the header/footer is changed to follow the main text,
     // so that the change is not mirrored again.

@@ -1,0 +1,107 @@
+#include "document/text/TGetStringWithPos.h"
+
+#include "document/text/TDCFile.h"
+
+TGetStringWithPos::TGetStringWithPos(TDCFile& AF, bool AGetTextTypes)
+    : TDCFileDispatcher(AF), GetTextTypes(AGetTextTypes)
+{
+}
+
+void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos)
+{
+    S = &AStr;
+    Pos = &APos;
+    NPos = ANPos;
+    SetA(AN);
+    if (AStr.size() < ANPos)
+        Run();
+    AN = A();
+    FillGaps(size_t(AStr.size()));
+    APos.resize(size_t(AStr.size()) + 1);
+    APos[size_t(AStr.size())] = AN;
+    S = nullptr;
+    Pos = nullptr;
+}
+
+// Entries of the units after a piece's first one stay 0 until the next
+// piece comes: they take the value before them.
+void TGetStringWithPos::FillGaps(size_t upTo)
+{
+    std::vector<int32_t>& pos = *Pos;
+    if (pos.size() < upTo)
+        pos.resize(upTo, 0);
+    for (size_t i = 1; i < upTo; ++i)
+        if (pos[i] == 0)
+            pos[i] = pos[i - 1];
+}
+
+void TGetStringWithPos::Append(const QString& piece, int32_t A)
+{
+    const size_t start = size_t(S->size());
+    Pos->resize(start + 1, 0);
+    FillGaps(start);
+    (*Pos)[start] = A;
+    S->append(piece);
+    if (S->size() >= NPos)
+        Stop();
+}
+
+void TGetStringWithPos::DoChar(char32_t C, int32_t A, int32_t B)
+{
+    if (C == 29) {
+        Append(QStringLiteral("^:"), A);
+        return;
+    }
+    const char32_t one[1] = {C};
+    Append(QString::fromUcs4(one, 1), A);
+}
+
+void TGetStringWithPos::DoExtChar(char32_t C, int32_t A, int32_t B)
+{
+    switch (C) {
+    case '+': Append(QStringLiteral("^_"), A); break;
+    case '/': Append(QStringLiteral("\\"), A); break;
+    case '[': Append(QStringLiteral("{"), A); break;
+    case ']': Append(QStringLiteral("}"), A); break;
+    case '@': Append(QStringLiteral("^="), A); break;
+    case '_': Append(QStringLiteral("^s"), A); break;
+    default: Append(QStringLiteral("^") + QChar(char16_t(C)), A); break;
+    }
+}
+
+bool TGetStringWithPos::DoCommand(char C, int32_t A, int32_t B)
+{
+    switch (C) {
+    case ' ': Append(QString(QChar(0x0C)), A); return false;
+    case 'L': Append(QString(QChar(0x0B)), A); return false;
+    case 'R':
+    case 'T': Append(QString(QChar(0x08)), A); return false;
+    case 'V': Append(QString(QChar(0x0E)), A); return false;
+    case 'W':
+        Append(QString(QChar(F().IsFootnoteReference(A) ? 0x0C : 0x07)), A);
+        return false;
+    case 'C':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'Q':
+        if (GetTextTypes)
+            Append(QStringLiteral("^") + QChar(char16_t(C - 'A' + 'a')), A);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void TGetStringWithPos::DoCommandEnd(char C, int32_t A, int32_t B)
+{
+    if (GetTextTypes && (C == 'C' || C == 'I' || C == 'O' || C == 'Q'))
+        Append(QStringLiteral("^") + QChar(char16_t(C)), A);
+}
+
+// The part's last paragraph end is its framing, not text.
+void TGetStringWithPos::DoParagraph(int32_t A, int32_t B)
+{
+    if (A < F().PosLast() - 5)
+        Append(QStringLiteral("\n"), A);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "document/text/TDCFileDispatcher.h"
+
+#include <QString>
+#include <vector>
+
+// The visible text of a range in the codes of find and replace (escapes as
+// "^" + letter, atomic areas as one control character each, paragraph ends
+// as line feeds), with the part position each character came from. With
+// GetTextTypes the openings and closings of chapter marks, margins, fields
+// and commands appear as "^" codes too.
+class TGetStringWithPos : public TDCFileDispatcher {
+public:
+    TGetStringWithPos(TDCFile& AF, bool AGetTextTypes);
+
+    // Walks from AN until AStr holds ANPos characters or the text ends;
+    // APos[i] is the part position of AStr[i] (one entry more than AStr
+    // has: the position where the walk stopped). AN receives that position.
+    void Search(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos);
+
+protected:
+    void DoChar(char32_t C, int32_t A, int32_t B) override;
+    void DoExtChar(char32_t C, int32_t A, int32_t B) override;
+    bool DoCommand(char C, int32_t A, int32_t B) override;
+    void DoCommandEnd(char C, int32_t A, int32_t B) override;
+    void DoParagraph(int32_t A, int32_t B) override;
+
+private:
+    void Append(const QString& piece, int32_t A);
+    void FillGaps(size_t upTo);
+
+    bool GetTextTypes;
+    int32_t NPos = 0;
+    QString* S = nullptr;               // the caller's, during Search
+    std::vector<int32_t>* Pos = nullptr;
+};
