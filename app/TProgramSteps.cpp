@@ -8,6 +8,7 @@
 #include "app/TInstanceServer.h"
 #include "app/TLogoWnd.h"
 #include "app/TMainForm.h"
+#include "app/TPrintLineLayout.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
@@ -28,6 +29,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallQtInteraction();
     SetDateiShell(std::make_unique<TWindowedShell>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
+    TLineLayout::Install(std::make_unique<TPrintLineLayout>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -8,6 +8,7 @@
 #include "document/TImportConverters.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/TRecentFiles.h"
+#include "document/TPOManagerBasic.h"
 #include "document/TUmbruch.h"
 #include "document/TUntitledNames.h"
 #include "document/text/TDCFile.h"
@@ -91,6 +92,7 @@ void TDateien::Unregister(TDatei* D)
     for (TDatei* other : DD) {
         std::erase(other->MayUse, D);
     }
+    TPOManagerBasic::Current().DeletePO(D);
     DateiShell().NavigatorUpdate();
 }
 

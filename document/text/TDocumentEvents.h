@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/sections/TChapter.h"
 #include "core/witnesses/TChangeWord.h"
 
 #include <QString>
 #include <cstdint>
 
 class TDCFile;
+class TPageBreakState;
 
 // What a document does when one of its parts changes: it queues word
 // shifts, tracks the first changed place, keeps its page-break state in
@@ -41,6 +43,14 @@ public:
     virtual int32_t FormatInt2() const { return 0; }
     // The preference "CleanUpOnSaving"; bit 0: always clean up.
     virtual int32_t CleanUpOnSaving() const { return 0; }
+    // What the main text's chapters, lines and labels read of the format:
+    // the default chapter (with the format's line-number style), the text
+    // after a chapter number, the most lines a drop capital spans.
+    virtual TChapter DefaultChapter() const { return StandardChapter; }
+    virtual QString KapitelBeistrich() const { return QStringLiteral(","); }
+    virtual int32_t MaxDropCapLines() const { return 0; }
+    // The document's page-break state; none without a document.
+    virtual TPageBreakState* PageBreakState() { return nullptr; }
 
     // Raised while the header/footer is changed to follow the main text,
     // so that the change is not mirrored again.
