@@ -43,6 +43,7 @@ TDateien::TDateien()
     DateiShell();
     ImportConverters();
     TPartEnvironment::Current();
+    TPOManagerBasic::Current();
     Settings();
     TAppContext::Current().Global<TRecentFiles>();
     TAppContext::Current().Global<TUntitledNames>();

@@ -70,8 +70,7 @@ void TUmbruch::PrepareTagsOf(TDCFile& part)
         TCommandStr c;
         if (!walker.GetCommand(at + 1, c) || !c.IsCommand("r"))
             continue;
-        const int32_t colon = part.SearchUntil(c.A1, c.A2, ":");
-        const QByteArray name = colon >= 0 ? part.GetAnsiString(colon + 1, c.A2).trimmed() : QByteArray();
+        const QByteArray name = c.A1 <= c.A2 ? part.GetAnsiString(c.A1, c.A2).trimmed() : QByteArray();
         if (name.isEmpty())
             continue;
         TUmbruchTag* tag = GetTag(name);

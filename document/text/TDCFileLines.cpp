@@ -159,9 +159,7 @@ bool TDCFile::GetColumnHeader(int32_t A, TCommandStr& Comm, int32_t& H)
         if (!walker.GetCommand(tag + 1, c) || !c.IsCommand("bm"))
             continue;
         Comm = c;
-        const int32_t colon = SearchUntil(c.A1, c.A2, ":");
-        const int32_t from = colon >= 0 ? colon + 1 : c.A1;
-        H = from <= c.A2 ? PrintAsZeile(from, c.A2, 0).H : 0;
+        H = c.A1 <= c.A2 ? PrintAsZeile(c.A1, c.A2, 0).H : 0;
         return true;
     }
     return false;

@@ -88,34 +88,36 @@ int32_t TTxtFile::ChapterLineNumber(int32_t A, int32_t& lineStart)
     return nKZ;
 }
 
+// Without a chapter in force the label is the bare line number: there is
+// no caption for the separator to follow.
 void TTxtFile::Pos2ChapterZeilenNr(int32_t A, QByteArray& ZN, int32_t lZN, bool Nummer, int32_t* PosNummer,
                                    int32_t* Zeile)
 {
     A = std::clamp(A, 0, std::max(PosLast() - 1, 0));
     const int32_t tag = Pos2ChapterPos(A);
     const QByteArray caption = ChapterCaption(tag);
-    ZN = caption;
-    if (Nummer)
-        ZN += Events().KapitelBeistrich().toUtf8();
     int32_t number = -1;
     if (Nummer) {
         int32_t lineStart = 0;
         number = ChapterLineNumber(std::min(A, std::max(PosLast() - 5, 1)), lineStart);
     }
-    if (number < 0) {
-        ZN = caption;
-    } else {
+    ZN = caption;
+    if (number >= 0) {
+        if (tag >= 0)
+            ZN += Events().KapitelBeistrich().toUtf8();
+        const int32_t chapterPart = int32_t(ZN.size());
         if (caption.contains(LineSeparator) && !caption.endsWith(LineSeparator))
             ZN += LineSeparator;
-        const TChapter ch = Pos2ChapterData(A);
-        const uint8_t style = uint8_t((tag >= 0 ? ch : Events().DefaultChapter()).EffNrTyp());
-        ZN += FormatNumber(number, style).toUtf8();
+        const TChapter ch = tag >= 0 ? Pos2ChapterData(A) : Events().DefaultChapter();
+        ZN += FormatNumber(number, uint8_t(ch.EffNrTyp())).toUtf8();
+        if (PosNummer != nullptr)
+            *PosNummer = chapterPart;
+    } else if (PosNummer != nullptr) {
+        *PosNummer = int32_t(ZN.size());
     }
     CutOnCharacter(ZN, lZN);
-    if (PosNummer != nullptr) {
-        const int32_t chapterPart = int32_t(caption.size()) + (Nummer && number >= 0 ? int32_t(Events().KapitelBeistrich().toUtf8().size()) : 0);
-        *PosNummer = std::min(chapterPart, int32_t(ZN.size()));
-    }
+    if (PosNummer != nullptr)
+        *PosNummer = std::min(*PosNummer, int32_t(ZN.size()));
     if (Zeile != nullptr)
         *Zeile = number;
 }
