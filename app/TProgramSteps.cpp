@@ -9,6 +9,7 @@
 #include "app/TLogoWnd.h"
 #include "app/TMainForm.h"
 #include "app/TMainFormHost.h"
+#include "app/TPrintLineLayout.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
@@ -30,6 +31,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetDateiShell(std::make_unique<TWindowedShell>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
+    TLineLayout::Install(std::make_unique<TPrintLineLayout>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -272,7 +272,7 @@ bool TDatei::Initialisieren(bool AAuf, TDatei* RequiredBy)
     Initialized = true;
     ManagingHeader = 0;
     FDateiID = double(TAppContext::Current().Random().Next(0x7FFFFFFFu)) / double(0x7FFFFFFFu);
-    Umbruch = std::make_unique<TUmbruch>();
+    Umbruch = std::make_unique<TUmbruch>(this);
     Format = std::make_unique<TDateiFormat>(this, true);
     MayUse.clear();
     FindSiglaAusnahmen = true;

@@ -159,6 +159,12 @@ public:
     void TextChangedFrom(int32_t N) override;
     void OnAfterDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     int32_t CleanUpOnSaving() const override;
+    // The page-break state and what the main text's labels read of the format.
+    void PageBreakTextChange(int32_t N, int32_t DP) override;
+    TPageBreakState* PageBreakState() override;
+    TChapter DefaultChapter() const override;
+    QString KapitelBeistrich() const override;
+    int32_t MaxDropCapLines() const override;
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top

@@ -8,6 +8,7 @@
 #include "document/TImportConverters.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/TRecentFiles.h"
+#include "document/TPOManagerBasic.h"
 #include "document/TUmbruch.h"
 #include "document/TUntitledNames.h"
 #include "document/text/TDCFile.h"
@@ -42,6 +43,7 @@ TDateien::TDateien()
     DateiShell();
     ImportConverters();
     TPartEnvironment::Current();
+    TPOManagerBasic::Current();
     Settings();
     TAppContext::Current().Global<TRecentFiles>();
     TAppContext::Current().Global<TUntitledNames>();
@@ -91,6 +93,7 @@ void TDateien::Unregister(TDatei* D)
     for (TDatei* other : DD) {
         std::erase(other->MayUse, D);
     }
+    TPOManagerBasic::Current().DeletePO(D);
     DateiShell().NavigatorUpdate();
 }
 

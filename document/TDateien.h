@@ -61,6 +61,8 @@ public:
     // Page layout needs: NU bits of what D's layout needs of document FN.
     void SetNeedUmbruch(TDatei* D, const QString& FN, TDatei* RequiredBy, uint32_t NU);
     void ResetNeedUmbruch();
+    // Every shown document gets its page layout.
+    void GetAllPO();
 
     TDatei* NextDoc(TDatei* D) const;
     TDatei* NextOpenDoc(TDatei* D) const;

@@ -3,6 +3,7 @@
 
 #include "core/files/TQRXIniFile.h"
 #include "document/TDatei.h"
+#include "document/TPOManagerBasic.h"
 #include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
 
@@ -55,4 +56,12 @@ void TDateien::RestoreAutoSaveCopies()
         } catch (const std::exception&) {
         }
     }
+}
+
+void TDateien::GetAllPO()
+{
+    ForEachDatei(GetAll(), [](TDatei& D) {
+        if (D.Auf)
+            TPOManagerBasic::Current().GetPO(&D, 0);
+    });
 }

@@ -136,11 +136,13 @@ void TClassicLine::ProcessChapter()
     FR->Kapitel2 = p;
     QByteArray params;
     if (GetParams(FFile, p + 1, 'C', params)) {
-        FR->Chapter = TChapter();
-        FR->Chapter.FromString(params);
+        // The document's default chapter completes the tag; a negative line
+        // number continues the count of the chapter before.
+        FFile.GetChapterData(p + 2, FR->Chapter);
         FR->ChapterRead = true;
-        if (FR->nKZeile >= 0)
-            FR->nKZeile = FR->Chapter.LineNumber == NotSetInt ? 1 : FR->Chapter.LineNumber;
+        const int32_t first = FR->Chapter.LineNumber == NotSetInt ? 1 : FR->Chapter.LineNumber;
+        if (FR->nKZeile >= 0 && first >= 0)
+            FR->nKZeile = first;
     }
     SkipToParamsEnd();
     PushArea(TTextFlags::KindChapter);

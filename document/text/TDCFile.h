@@ -9,6 +9,7 @@
 #include "core/markup/TCommandStr.h"
 #include "core/markup/TTextFlags.h"
 #include "document/text/TFlagCache.h"
+#include "document/text/TLineLayout.h"
 #include "document/text/TPartEnvironment.h"
 #include "document/text/TQRXFile.h"
 #include "platform/TRect.h"
@@ -24,6 +25,8 @@
 
 class TDateiBasic;
 struct TQRXObjRef;
+struct TChapter;
+struct TTextStatus;
 class TDateiFormatBasic;
 class TDChildBas;
 struct TFontVorl;
@@ -251,6 +254,25 @@ public:
     virtual TDCFile* TxtFile();
     virtual void SetUndo(int32_t ID, bool InRedo);
 
+    // Chapters and lines ---------------------------------------------------
+    // The parameters of the chapter tag whose parameters start at A: the
+    // document's default chapter overlaid by them; undefined for A < 0.
+    virtual void GetChapterData(int32_t A, TChapter& Ch);
+    // The caption of the chapter tag whose "{" is at A, as plain text.
+    QByteArray GetChapterText(int32_t A);
+    // Prepares S for laying out lines from the paragraph start at or before
+    // A; A becomes that start.
+    virtual void SetTextStatus(int32_t& A, TTextStatus& S, bool Relevant);
+    // N..M laid out as one line in N's paragraph format from height Y; the
+    // height includes the paragraph's space before and after. Nothing for
+    // N < 0 or M < N.
+    TLineHeight PrintAsZeile(int32_t N, int32_t M, int32_t Y);
+    // The "{F" letter of the font span open at A; -1 for the paragraph's font.
+    int32_t FontSpanAt(int32_t A);
+    // The column-header command "bm" at or before A, and the height of its
+    // content laid out as one line.
+    bool GetColumnHeader(int32_t A, TCommandStr& Comm, int32_t& H);
+
     // Fields ---------------------------------------------------------------
     TDateiBasic* D = nullptr;            // not owned; none for a free-standing copy
     std::vector<int32_t*> Marks;         // not owned; registration order
@@ -305,4 +327,6 @@ private:
     QByteArray MarkupToKeep(int32_t N, int32_t M, int32_t Flags);
     bool ParagraphEndsIn(int32_t from, int32_t M);
     int32_t OpeningInParagraph(int32_t end);
+    bool EndsHidden(int32_t paragraphStart);
+    int32_t CountLinesBetween(int32_t from, int32_t until);
 };

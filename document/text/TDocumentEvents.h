@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sections/TChapter.h"
 #include "core/witnesses/TChangeWord.h"
 
 #include <QByteArrayView>
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 class TDCFile;
+class TPageBreakState;
 
 // What a document does when one of its parts changes: it queues word
 // shifts, tracks the first changed place, keeps its page-break state in
@@ -49,6 +51,14 @@ public:
     // question may still come.
     virtual void CheckComplex(QByteArrayView PC) {}
     virtual bool ComplexPending() const { return false; }
+    // What the main text's chapters, lines and labels read of the format:
+    // the default chapter (with the format's line-number style), the text
+    // after a chapter number, the most lines a drop capital spans.
+    virtual TChapter DefaultChapter() const { return StandardChapter; }
+    virtual QString KapitelBeistrich() const { return QStringLiteral(","); }
+    virtual int32_t MaxDropCapLines() const { return 0; }
+    // The document's page-break state; none without a document.
+    virtual TPageBreakState* PageBreakState() { return nullptr; }
 
     // Raised while the header/footer is changed to follow the main text,
     // so that the change is not mirrored again.

@@ -80,9 +80,9 @@ std::unique_ptr<TTxtFile> TTxtFile::CreateVirtual(TDateiBasic* ADatei, const cha
 void TTxtFile::ResetAll()
 {
     WortPosArr.fill(TWortPos{});
-    PosLastChapter = -1;
-    PosWithLastChapter = 0;
-    PosLastChapterData = -1;
+    DropChapterCache();
+    FLinePositions.clear();
+    KapitelZeile = TTextStatus();
 }
 
 void TTxtFile::OnMetricChange()
@@ -93,6 +93,8 @@ void TTxtFile::OnMetricChange()
 
 void TTxtFile::OnDocumentFormatChange()
 {
+    FLinePositions.clear();
+    KapitelZeile = TTextStatus();
     TAbschnittFile::OnDocumentFormatChange();
 }
 
@@ -411,9 +413,8 @@ void TTxtFile::Insert(int32_t N, int32_t M, const char* PC)
     TDocumentEvents& events = Events();
     if (FMonitorWords)
         events.TextChangedFrom(N);
-    PosLastChapter = -1;
-    PosWithLastChapter = 0;
-    PosLastChapterData = -1;
+    DropChapterCache();
+    DropLinesFrom(N);
 
     const QByteArray old = GetAnsiString(N + 1, M - 1);
     const int32_t lPC = int32_t(strlen(PC));

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "document/text/TAbschnittFile.h"
+#include "core/markup/TTextStatus.h"
+#include "core/sections/TChapter.h"
 #include "core/witnesses/TChangeWord.h"
 
 #include <array>
+#include <vector>
 
 class THdlFile;
 
@@ -69,6 +72,53 @@ public:
     void InsertHyphenation(int32_t A, const QByteArray& HyS) override;
     void CleanUpDeletedTemplates() override;
 
+    // Chapters ---------------------------------------------------------------
+    // The "{" of the chapter tag in force at A: the last one at or before
+    // A's next visible character; -1 when none.
+    int32_t Pos2ChapterPos(int32_t A);
+    TChapter Pos2ChapterData(int32_t A);
+    void GetChapterData(int32_t A, TChapter& Ch) override;
+    // The chapter tags around A within 1023 bytes (Zl2 = Zl3).
+    void Pos2ChapterGrenzen(int32_t A, int32_t& Zl1, int32_t& Zl2, int32_t& Zl3);
+
+    // Lines ------------------------------------------------------------------
+    // A line of the cache: A where it ends (the next line's start), FKZ its
+    // number in its chapter, negated when a chapter tag lies inside it.
+    struct TLinePosition {
+        int32_t A = 0;
+        int32_t FKZ = 0;
+    };
+    void SetTextStatus(int32_t& A, TTextStatus& S, bool Relevant) override;
+    // Extends the line cache to cover A; whether it does.
+    bool GetLinePositions(int32_t A);
+    // From the line cache only; false when it does not reach A.
+    bool Pos2nKZeile(int32_t A, int32_t& nKZ, int32_t* lA = nullptr, int32_t* NextnKZ = nullptr,
+                     int32_t* ActPos = nullptr);
+    // The line holding A: Zl1 its start, Zl2 the next line's start, Zl3 the
+    // end of the line after. Without UsePage cut at a chapter tag inside.
+    void Pos2Zeile(int32_t A, int32_t& Zl1, int32_t& Zl2, int32_t& Zl3, bool UsePage);
+    void Pos2ZeileCheckChapter(int32_t A, int32_t& Zl1, int32_t& Zl2);
+    int32_t Pos2EstablishChapterLinePos(int32_t A) override;
+
+    // Labels -----------------------------------------------------------------
+    // Labels are plain UTF-8; lZN above 0 limits them to that many bytes,
+    // cut on a character boundary.
+    void Pos2ChapterZeilenNr(int32_t A, QByteArray& ZN, int32_t lZN, bool Nummer, int32_t* PosNummer = nullptr,
+                             int32_t* Zeile = nullptr);
+    virtual void Pos2ZeilenNr(int32_t A, QByteArray& ZN, int32_t lZN, bool Nummer, int32_t* PosNummer = nullptr,
+                              int32_t* Zeile = nullptr);
+    void Pos2PageZeilenNr(int32_t A, QByteArray& ZN, int32_t lZN, bool Nummer, int32_t* PosNummer = nullptr,
+                          int32_t* Zeile = nullptr, int32_t* Seite = nullptr);
+    // The place of chapter caption Cap ("*" + tail: relative to the chapter
+    // in force at N), line Z (below 0: the chapter tag); -1 when none.
+    int32_t FindLocation(int32_t N, const QString& Cap, int32_t Z);
+
+    // Index numbers of repeated words ---------------------------------------
+    int32_t PossToIndex(int32_t W11, int32_t W12, int32_t W21, int32_t W22, uint8_t CAL);
+    void IndexToStr(int32_t Index, QByteArray& PC);
+
+    const std::vector<TLinePosition>& LinePositions() const { return FLinePositions; }
+
     bool MonitorWords() const { return FMonitorWords; }
     void SetMonitorWords(bool on) { FMonitorWords = on; }
 
@@ -78,6 +128,8 @@ public:
     int32_t PosLastChapter = -1;
     int32_t PosWithLastChapter = 0;
     int32_t PosLastChapterData = -1;
+    TChapter LastChapterData;
+    TTextStatus KapitelZeile;            // where line counting can resume; ActPos 0 when none
     THdlFile* HdlFile = nullptr;  // not owned; the document's header/footer part
 
 protected:
@@ -103,6 +155,19 @@ private:
     void KeepHeaderSections(int32_t N, const QByteArray& old, const char* PC);
     int32_t NextSyncBoundary(int32_t from, uint8_t FileSync, int32_t& k);
 
+    // Chapters and lines (in their own files).
+    void DropChapterCache();
+    void DropLinesFrom(int32_t N);
+    int32_t SearchChapterBack(int32_t from, int32_t downTo);
+    int32_t CachedLineIndex(int32_t A) const;
+    int32_t LineNumberOf(int32_t index, int32_t A);
+    int32_t LayoutStartFor(int32_t A, TTextStatus& S);
+    void LayoutLineOf(int32_t A, int32_t& Zl1, int32_t& Zl2, int32_t& Zl3, int32_t& nKZ);
+    int32_t ChapterLineNumber(int32_t A, int32_t& lineStart);
+    QByteArray ChapterCaption(int32_t tag);
+    int32_t ChapterLineStart(int32_t tag, int32_t Z);
+
     bool FMonitorWords = true;
     TAnchorShift FShift;
+    std::vector<TLinePosition> FLinePositions;  // ascending by A
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/text/TLineLayout.h"
+
+#include <memory>
+
+class TDateiFormat;
+
+// The program's line layout for parts without a window: the classic
+// engine in printer view on a device of fixed resolution, never the
+// screen, so that lines break the same on screen, printer, PDF and in CI.
+class TPrintLineLayout : public TLineLayout {
+public:
+    static constexpr int32_t LayoutDpi = 1200;
+
+    TPrintLineLayout();
+    ~TPrintLineLayout() override;
+
+    TLineHeight NextLine(TDCFile& F, TTextStatus& S) override;
+
+private:
+    std::unique_ptr<TDateiFormat> FBareFormat;  // for parts without a document
+};

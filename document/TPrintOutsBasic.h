@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// What the page-break state asks of a document's page layout, which lives
+// above the document: lay out everything or up to a page, run one
+// background step, and tell whether it is laying out and how far its
+// background work has come.
+class TPrintOutsBasic {
+public:
+    virtual ~TPrintOutsBasic() = default;
+
+    // Lays out all pages; false when aborted.
+    virtual bool GetUmbruch(bool Complete) = 0;
+    // Lays out up to page P.
+    virtual void GetPage(int32_t P, bool Complete) = 0;
+    // One background step; false when nothing is left to do.
+    virtual bool Timer() = 0;
+    virtual bool GetIsLayouting() const = 0;
+    // The stage of the background state machine.
+    virtual int32_t UpdateStage() const = 0;
+};
