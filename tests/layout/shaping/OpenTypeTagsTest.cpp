@@ -1,6 +1,7 @@
 #include "ShapingSupport.h"
 
 #include "layout/OpenTypeTags.h"
+#include "layout/TDesignSchrift.h"
 #include "layout/TFMUsp10OT.h"
 #include "platform/TAppContext.h"
 #include "platform/UniscribeLevel.h"
@@ -93,4 +94,13 @@ TEST(OpenTypeTags, NoAnswerBelowTheFullShapingLevel)
               0);
     UniscribeLevel::Set(UniscribeLevel::Full);
     EXPECT_FALSE(has);
+}
+
+TEST(OpenTypeTags, DesignMetricsKnowOpenTypeKerning)
+{
+    TShapingContext context;
+    TFontStore& fonts = TAppContext::Current().Global<TFontStore>();
+    EXPECT_TRUE(TDesignSchrift(fonts, TShapingContext::Format("DejaVu Sans")).HasOTKern);
+    EXPECT_FALSE(TDesignSchrift(fonts, TShapingContext::Format("Noto Sans Hebrew")).HasOTKern) << "kern for hebr only";
+    EXPECT_FALSE(TDesignSchrift(fonts, TShapingContext::Format("Ezra SIL")).HasOTKern);
 }

@@ -170,3 +170,14 @@ TEST(TFMUsp10OT, AcceptAndDirection)
     m.M.TextBreite(text, 0);
     EXPECT_EQ(m.M.ShapeCount(), shaped + 1) << "another direction analyses again";
 }
+
+TEST(TFMUsp10OT, WithoutFormatEveryCharacterIsItsOwnGlyph)
+{
+    TShapingContext context;
+    TFMUsp10OT m;
+    const TOpenTypeString text = Text("fi x");
+    EXPECT_EQ(m.GetnChar(text), 4) << "the space too";
+    EXPECT_EQ(m.GetnJust(text), 0) << "plain shaping knows no blanks";
+    ASSERT_EQ(m.ItemCount(), 1);
+    EXPECT_EQ(m.ItemGlyphs(0).size(), 4u) << "no ligature";
+}
