@@ -57,15 +57,6 @@ int32_t LineTop(TDChild& w, int32_t k)
     return LuToPixelY(w.Mapping(), FineToLu(w.Zeilen()[size_t(k)].YZeile));
 }
 
-int DifferentPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
-
 void FillScreen(TDChild& w, QColor colour)
 {
     const_cast<QImage&>(w.Screen()).fill(colour);
