@@ -415,11 +415,6 @@ void TDChild::showEvent(QShowEvent* event)
     DateiShell().NavigatorUpdate();
 }
 
-bool TDChild::event(QEvent* event)
-{
-    return QWidget::event(event);
-}
-
 // ---- activation ----
 
 void TDChild::AddActivationUndo(bool entering)

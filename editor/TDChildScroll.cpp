@@ -1,6 +1,7 @@
 #include "editor/TDChild.h"
 
 #include "core/numbers/Units.h"
+#include "layout/PrintLine.h"
 #include "document/TDatei.h"
 #include "document/text/TDCFile.h"
 #include "editor/TWindowHost.h"
@@ -306,16 +307,18 @@ TDChild::TScreenPlace TDChild::PlaceOf(int32_t pos)
         dc.SetMapping(Mapping());
         TTextStatus copy = FZeilen[size_t(k)];
         CaretZeile = TCaretZeile{};
-        PrintZeile(dc, copy, false, &CaretZeile, 0);
+        // Positioned as for drawing (on a target that keeps nothing): the
+        // caret places are then those of the line on the screen, to the pixel.
+        PrintZeile(dc, copy, true, &CaretZeile, 0);
         nCaretZeile = k;
     }
-    const int32_t stops = std::min(CaretZeile.N, int32_t(CaretZeile.Pos.size()));
-    int32_t stop = CaretZeile.N;
-    for (int32_t s = 0; s < stops; ++s)
-        if (CaretZeile.A(s) >= pos - 1) {
+    // The caret stands after the last character that starts before it:
+    // characters take one to four bytes, and markup lies between them.
+    const int32_t stops = std::min(CaretZeile.N, int32_t(CaretZeile.Pos.size()) - 1);
+    int32_t stop = 0;
+    for (int32_t s = 1; s <= stops; ++s)
+        if (CaretZeile.A(s) < pos)
             stop = s;
-            break;
-        }
     place.X = CaretZeile.X2(stop) + LuToPixelX(Mapping(), 0);  // the layout's x 0 moves with HScroll
     CaretZeile.GetCaretBlockExtensions(stop, place.CPD);
     place.Y = LuToPx(FineToLu(FZeilen[size_t(k)].YZeile));

@@ -105,3 +105,12 @@ QByteArray NumberedParagraphs(int n)
         text += "Line " + QByteArray::number(i) + " of the text\r\n";
     return text;
 }
+
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}

@@ -5,6 +5,7 @@
 #include "support/TTestContext.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QMdiArea>
 #include <QStringList>
 #include <memory>
@@ -60,6 +61,9 @@ private:
     TTestContext FContext;
     std::unique_ptr<TTestWindowHost> FHost;
 };
+
+// How many pixels of two images of one size differ.
+int DifferentPixels(const QImage& a, const QImage& b);
 
 // n numbered paragraphs of a few words each.
 QByteArray NumberedParagraphs(int n);

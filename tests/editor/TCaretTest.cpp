@@ -1,5 +1,6 @@
 #include "editor/TCaret.h"
 
+#include "DChildTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include <QImage>
@@ -33,15 +34,6 @@ int CountPixels(const QImage& image, QRgb colour)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
-    return n;
-}
-
-int DifferentPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
 }
 

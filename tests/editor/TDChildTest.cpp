@@ -23,8 +23,9 @@
 
 namespace {
 
-// The lines the window draws: (start, top) of every call that draws. The
-// caret's placement lays its line out without drawing; that is not counted.
+// The lines the window draws on the screen: (start, top) of every call with
+// the on-screen flag. The caret's placement lays its line out on a target
+// that keeps nothing, without the flag; that is not counted.
 std::vector<std::pair<int32_t, int32_t>>& Calls()
 {
     static std::vector<std::pair<int32_t, int32_t>> calls;
@@ -36,7 +37,7 @@ void CountingPrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format
                        TCaretZeile* CaretZeile, uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result,
                        TLaidOutLine* Laid)
 {
-    if ((Flags & PrintFlags::Position) != 0)
+    if ((Flags & PrintFlags::Transparent) != 0)
         Calls().emplace_back(TS.ActPos, TS.YZeile);
     PrintLine(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, CaretZeile, Flags, HeaderRefs, Result,
               Laid);
@@ -54,15 +55,6 @@ std::vector<int32_t> CalledStarts()
 int32_t LineTop(TDChild& w, int32_t k)
 {
     return LuToPixelY(w.Mapping(), FineToLu(w.Zeilen()[size_t(k)].YZeile));
-}
-
-int DifferentPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
 }
 
 void FillScreen(TDChild& w, QColor colour)
