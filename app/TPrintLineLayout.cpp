@@ -25,12 +25,12 @@ void SetUpLogicalUnits(TDeviceContext& dc)
 
 }  // namespace
 
-TPrintLineLayout::TPrintLineLayout() = default;
+TPrintLineLayout::TPrintLineLayout(int32_t dpi) : FDpi(dpi) {}
 TPrintLineLayout::~TPrintLineLayout() = default;
 
 TLineHeight TPrintLineLayout::NextLine(TDCFile& F, TTextStatus& S)
 {
-    TDiscardingTarget target(LayoutDpi, LayoutDpi);
+    TDiscardingTarget target(FDpi, FDpi);
     TDeviceContext dc(target, TAppContext::Current().Global<TFontStore>());
     SetUpLogicalUnits(dc);
     TDateiFormatBasic* format = F.GetDateiFormat();

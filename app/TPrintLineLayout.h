@@ -13,11 +13,13 @@ class TPrintLineLayout : public TLineLayout {
 public:
     static constexpr int32_t LayoutDpi = 1200;
 
-    TPrintLineLayout();
+    // Another resolution only to show that the lines do not depend on it.
+    explicit TPrintLineLayout(int32_t dpi = LayoutDpi);
     ~TPrintLineLayout() override;
 
     TLineHeight NextLine(TDCFile& F, TTextStatus& S) override;
 
 private:
+    int32_t FDpi;
     std::unique_ptr<TDateiFormat> FBareFormat;  // for parts without a document
 };

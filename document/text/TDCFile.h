@@ -269,6 +269,13 @@ public:
     TLineHeight PrintAsZeile(int32_t N, int32_t M, int32_t Y);
     // The "{F" letter of the font span open at A; -1 for the paragraph's font.
     int32_t FontSpanAt(int32_t A);
+    // The index number of the main-text range from the word W11..W12 to
+    // the word W21..W22 (positions) among equal words of its line or
+    // chapter: 0 when it is unique, else its place among them. CAL 7: the
+    // chapter's reference mode, else this part's ChapterAndLine.
+    int32_t PossToIndex(int32_t W11, int32_t W12, int32_t W21, int32_t W22, uint8_t CAL);
+    // Appends the written form of an index number in this part's FIndices.
+    void IndexToStr(int32_t Index, QByteArray& PC);
     // The column-header command "bm" at or before A, and the height of its
     // content laid out as one line.
     bool GetColumnHeader(int32_t A, TCommandStr& Comm, int32_t& H);

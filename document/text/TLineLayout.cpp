@@ -2,11 +2,15 @@
 
 #include "core/markup/TTextStatus.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TPartEnvironment.h"
 #include "platform/TAppContext.h"
 
 namespace {
 
+// A layout may keep parts of its own; they go before the globals they
+// call when freed, which are therefore made first.
 struct TInstalledLayout {
+    TInstalledLayout() { TPartEnvironment::Current(); }
     std::unique_ptr<TLineLayout> FLayout = std::make_unique<TLineLayout>();
 };
 

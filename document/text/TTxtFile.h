@@ -113,10 +113,6 @@ public:
     // in force at N), line Z (below 0: the chapter tag); -1 when none.
     int32_t FindLocation(int32_t N, const QString& Cap, int32_t Z);
 
-    // Index numbers of repeated words ---------------------------------------
-    int32_t PossToIndex(int32_t W11, int32_t W12, int32_t W21, int32_t W22, uint8_t CAL);
-    void IndexToStr(int32_t Index, QByteArray& PC);
-
     const std::vector<TLinePosition>& LinePositions() const { return FLinePositions; }
 
     bool MonitorWords() const { return FMonitorWords; }
