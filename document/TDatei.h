@@ -153,6 +153,10 @@ public:
     void TextChangedFrom(int32_t N) override;
     void OnAfterDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     int32_t CleanUpOnSaving() const override;
+    void SetUpdating(bool on) override { IsUpdating = on; }
+    // The complex-script question (TDateiComplex.cpp).
+    void CheckComplex(QByteArrayView PC) override;
+    bool ComplexPending() const override;
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top
@@ -171,6 +175,7 @@ public:
     std::unique_ptr<TDocUndos> Undos;   // exists exactly while shown
     bool IsDirty = false;
     bool IsUpdating = false;
+    uint8_t ComplexAsked = 0;           // the highest complex-script level asked about and declined
     bool FindSiglaAusnahmen = false;
     std::unique_ptr<TUmbruch> Umbruch;
     int32_t TextChanged = -1;           // first changed main-text position; -1 none
