@@ -371,12 +371,16 @@ void TDatei::ReadSiglaAndParts(bool& Err)
 // order is binding. A missing part keeps what the format created.
 void TDatei::ReadTextParts(bool& Err)
 {
-    MainFile->ReadPart("Text", TMarkedUpPart{*Format->TxtFile, {}}, false, Err);
+    // Each part read is brought up from the document's version.
+    auto read = [&](const QByteArray& name, TDCFile& part) {
+        MainFile->ReadPart(name, TMarkedUpPart{part, [&part] { part.VersionUpdate(); }}, false, Err);
+    };
+    read("Text", *Format->TxtFile);
     ReadHeaderFooter(Err);
     for (int32_t n = 1; n <= Format->nNot(); ++n)
-        MainFile->ReadPart(PartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}}, false, Err);
+        read(PartName("Notes", n), *Format->NotFile(n));
     for (int32_t n = 1; n <= Format->nApp(); ++n)
-        MainFile->ReadPart(PartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}}, false, Err);
+        read(PartName("Apparatus", n), *Format->AppFile(n));
 }
 
 // Without either name the header/footer is built: one empty section, then

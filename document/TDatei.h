@@ -165,6 +165,10 @@ public:
     TChapter DefaultChapter() const override;
     QString KapitelBeistrich() const override;
     int32_t MaxDropCapLines() const override;
+    void SetUpdating(bool on) override { IsUpdating = on; }
+    // The complex-script question (TDateiComplex.cpp).
+    void CheckComplex(QByteArrayView PC) override;
+    bool ComplexPending() const override;
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top
@@ -183,6 +187,7 @@ public:
     std::unique_ptr<TDocUndos> Undos;   // exists exactly while shown
     bool IsDirty = false;
     bool IsUpdating = false;
+    uint8_t ComplexAsked = 0;           // the highest complex-script level asked about and declined
     bool FindSiglaAusnahmen = false;
     std::unique_ptr<TUmbruch> Umbruch;
     int32_t TextChanged = -1;           // first changed main-text position; -1 none

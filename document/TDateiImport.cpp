@@ -79,6 +79,7 @@ void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
         PrepareImport();
         if (!Format->TxtFile->ImportTextfile(AName, 1))
             throw ESilentAbort();
+        Format->TxtFile->CheckComplex();
         ShowImport(AAuf);
         break;
     case ImportKind::Vrna:
@@ -136,13 +137,13 @@ void TDatei::ShowImport(bool AAuf)
         ShowWindows(nullptr);
 }
 
-// The complex-script check and the reference update after the reading
-// belong to later roads.
+// The reference update after the reading belongs to a later road.
 void TDatei::ImportTei(const QString& file, bool AAuf, bool)
 {
     if (!ImportConverters().ImportTEI(file, *this)) {
         ResMessageBox(663, 601, MsgBox::Ok | MsgBox::IconError);
         throw ESilentAbort();
     }
+    Format->TxtFile->CheckComplex();
     ShowImport(AAuf);
 }

@@ -3,7 +3,6 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace MarkupRepair {
@@ -108,12 +107,17 @@ QByteArray RemoveStrayBackslashes(const QByteArray& content)
 
 namespace {
 
-// One opening kept in the output: where its "{" and its "\" stand there.
+// One opening kept in the output: its letter, where its "{" and its "\"
+// stand there.
 struct TOpenArea {
+    char letter;
     qsizetype start;
     qsizetype end;
 };
 
+// Walks the braces with one stack of open areas, so that areas end in the
+// order they began. An area still open when an outer one closes, or at the
+// end, loses its opening (its content stays); a span is closed instead.
 class TBalancer {
 public:
     explicit TBalancer(const QByteArray& in) : FIn(in) { FOut.reserve(in.size() + 16); }
@@ -125,17 +129,42 @@ public:
             const char b = FIn[p];
             if (b == '{')
                 p = Opening(p);
+            else if (b == '\\')
+                p = IsClosingAt(p) ? Closing(p) : p + 1;  // a backslash that begins nothing goes
             else if (b == '}')
-                p = Closing(p);
+                ++p;  // a brace that ends no closing goes
             else
                 FOut += FIn[p++];
         }
-        DropUnclosed();
+        DropOpenings();
         return FOut;
     }
 
 private:
-    std::vector<TOpenArea>& Stack(char letter) { return FOpen[uint8_t(letter)]; }
+    // The innermost open area of the letter; a span is looked for only
+    // inside the innermost margin (spans in margin text are counted apart).
+    qsizetype Find(char letter) const
+    {
+        for (qsizetype k = qsizetype(FStack.size()) - 1; k >= 0; --k) {
+            if (FStack[size_t(k)].letter == letter)
+                return k;
+            if (letter == 'F' && (FStack[size_t(k)].letter == 'I' || FStack[size_t(k)].letter == 'O'))
+                return -1;
+        }
+        return -1;
+    }
+
+    void CloseAbove(qsizetype k)
+    {
+        while (qsizetype(FStack.size()) - 1 > k) {
+            const TOpenArea area = FStack.back();
+            FStack.pop_back();
+            if (area.letter == 'F')
+                FOut += "\\F}";
+            else
+                FDropped.push_back(area);
+        }
+    }
 
     qsizetype Opening(qsizetype p)
     {
@@ -146,7 +175,7 @@ private:
             return FIn.size();
         }
         const char letter = FIn[p + 1];
-        if (letter == '{' || letter == '}' || letter == '\\')
+        if (!IsLetter(letter))
             return p + 1;  // "{{" and a "{" without a letter: the "{" goes
         // Parameters never hold a brace, and a "\" that begins a closing
         // ends none: such an opening gets empty parameters.
@@ -154,70 +183,60 @@ private:
         const qsizetype nextClosing = FIn.indexOf('}', p + 1);
         const bool noParameters = At(FIn, end + 2) == '}' || (nextOpening >= 0 && nextOpening < end)
                                   || (nextClosing >= 0 && nextClosing < end);
-        if (!Stack(letter).empty() && letter != ' ') {
-            if (letter != 'F') {
+        if (const qsizetype open = Find(letter); open >= 0 && letter != ' ') {
+            if (letter != 'F')
                 return noParameters ? p + 2 : end + 1;  // the second opening goes
-            }
-            CloseSpan();
-        }
-        if (letter == 'I' || letter == 'O') {
-            FSavedSpans.push_back(std::move(Stack('F')));
-            Stack('F').clear();
+            CloseAbove(open);
+            FOut += "\\F}";
+            FStack.pop_back();
         }
         const qsizetype start = FOut.size();
         if (noParameters) {
             FOut += '{';
             FOut += letter;
             FOut += '\\';
-            Stack(letter).push_back({start, FOut.size() - 1});
+            FStack.push_back({letter, start, FOut.size() - 1});
             return p + 2;
         }
         FOut += FIn.mid(p, end - p + 1);
-        Stack(letter).push_back({start, FOut.size() - 1});
+        FStack.push_back({letter, start, FOut.size() - 1});
         return end + 1;
     }
 
-    void CloseSpan()
+    bool IsClosingAt(qsizetype p) const
     {
-        FOut += "\\F}";
-        Stack('F').pop_back();
+        return At(FIn, p + 2) == '}' && IsLetter(At(FIn, p + 1));
     }
 
-    // p is a "}"; its closing's "\" was copied two bytes before.
+    // An area letter is one byte of ASCII (a byte of a UTF-8 sequence is
+    // none) other than the bytes of the markup itself.
+    static bool IsLetter(char letter)
+    {
+        return uint8_t(letter) < 0x80 && letter != '{' && letter != '}' && letter != '\\' && letter != '\0';
+    }
+
+    // p is the "\" of a closing.
     qsizetype Closing(qsizetype p)
     {
-        if (p < 2 || FIn[p - 2] != '\\' || FOut.size() < 2 || !FOut.endsWith(QByteArray("\\") + FIn[p - 1]))
-            return p + 1;
-        const char letter = FIn[p - 1];
-        FOut.chop(2);
-        if ((letter == 'I' || letter == 'O') && !Stack(letter).empty())
-            while (!Stack('F').empty())
-                CloseSpan();
-        if (Stack(letter).empty()) {
+        const char letter = FIn[p + 1];
+        const qsizetype open = Find(letter);
+        if (open < 0) {
             if (letter == ' ')
                 FOut += ' ';  // a footnote mark's closing: the space stays
-            return p + 1;
+            return p + 3;
         }
+        CloseAbove(open);
+        FStack.pop_back();
         FOut += '\\';
         FOut += letter;
         FOut += '}';
-        Stack(letter).pop_back();
-        if ((letter == 'I' || letter == 'O') && !FSavedSpans.empty()) {
-            Stack('F') = std::move(FSavedSpans.back());
-            FSavedSpans.pop_back();
-        }
-        return p + 1;
+        return p + 3;
     }
 
-    // Openings never closed go from the last to the first, keeping their
-    // content; spans saved for a margin left open count as well.
-    void DropUnclosed()
+    void DropOpenings()
     {
-        std::vector<TOpenArea> all;
-        for (const auto& stack : FOpen)
-            all.insert(all.end(), stack.begin(), stack.end());
-        for (const auto& stack : FSavedSpans)
-            all.insert(all.end(), stack.begin(), stack.end());
+        std::vector<TOpenArea> all = FDropped;
+        all.insert(all.end(), FStack.begin(), FStack.end());
         std::sort(all.begin(), all.end(), [](const TOpenArea& a, const TOpenArea& b) { return a.start > b.start; });
         for (const TOpenArea& area : all)
             FOut.remove(area.start, area.end - area.start + 1);
@@ -225,8 +244,8 @@ private:
 
     const QByteArray& FIn;
     QByteArray FOut;
-    std::array<std::vector<TOpenArea>, 256> FOpen;
-    std::vector<std::vector<TOpenArea>> FSavedSpans;  // F openings outside the open margins
+    std::vector<TOpenArea> FStack;
+    std::vector<TOpenArea> FDropped;
 };
 
 }  // namespace

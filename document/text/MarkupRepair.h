@@ -22,7 +22,7 @@ QByteArray RemoveEmptyAreas(QByteArray content);
 QByteArray RemoveStrayBackslashes(const QByteArray& content);
 // Every opening gets its closing in order: stray braces go, a second span
 // opening closes the first, openings left open at the end go (their
-// content stays). Afterwards every "{" begins an opening with its "\" and
+// content stays), a backslash that ends nothing goes. Afterwards every "{" begins an opening with its "\" and
 // every "}" ends a closing that matches the innermost open area.
 QByteArray BalanceAreas(const QByteArray& content);
 QByteArray RemoveLoneLineFeeds(const QByteArray& content);

@@ -329,8 +329,9 @@ void TCleaner::NormaliseParagraphAreas()
         TParaVorl vorlage;
         abs.FromString(content, true, FFormat, &vorlage);
         const int32_t templateId = vorlage.ID > 0 ? vorlage.ID : 0;
-        const TParaVorl* own = ParaTemplate(FFormat, templateId);
-        TAbsatz reference = own != nullptr ? own->A : F.Ab;
+        TAbsatz reference = F.Ab;
+        if (const TParaVorl* own = ParaTemplate(FFormat, templateId))
+            reference.Modify(own->A, true, false);
         QByteArray now;
         abs.ToString(FFormat, &reference, templateId, now, true, false);
         if (now.isEmpty())

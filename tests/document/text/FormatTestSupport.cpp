@@ -3,6 +3,7 @@
 #include "core/format/TAbsatz.h"
 #include "core/format/TMargin.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TGetStringWithPos.h"
 
 #include <algorithm>
 
@@ -187,4 +188,48 @@ bool TScriptedEscape::PeekEscape(int32_t mode)
     ++FLooks;
     FLastMode = mode;
     return std::find(FPressedAt.begin(), FPressedAt.end(), FLooks) != FPressedAt.end();
+}
+
+// Areas open and close in order, every "{" begins an opening whose
+// parameters end at a "\" and hold no brace, every "\" ends parameters or
+// begins a closing of the innermost open area.
+QString BalanceFault(const QByteArray& content)
+{
+    std::vector<char> open;
+    for (qsizetype p = 0; p < content.size();) {
+        const char b = content[p];
+        if (b == '{') {
+            const qsizetype end = content.indexOf('\\', p + 1);
+            if (end < 0 || end == p + 1)
+                return QStringLiteral("opening without parameter end at %1").arg(p);
+            const QByteArray params = content.mid(p + 2, end - p - 2);
+            if (params.contains('{') || params.contains('}') || content[p + 1] == '{' || content[p + 1] == '}')
+                return QStringLiteral("brace in parameters at %1").arg(p);
+            open.push_back(content[p + 1]);
+            p = end + 1;
+        } else if (b == '\\') {
+            if (p + 2 >= content.size() || content[p + 2] != '}')
+                return QStringLiteral("stray backslash at %1").arg(p);
+            if (open.empty() || open.back() != content[p + 1])
+                return QStringLiteral("closing out of order at %1").arg(p);
+            open.pop_back();
+            p += 3;
+        } else if (b == '}') {
+            return QStringLiteral("stray brace at %1").arg(p);
+        } else {
+            ++p;
+        }
+    }
+    return open.empty() ? QString() : QStringLiteral("%1 areas left open").arg(open.size());
+}
+
+
+QString VisibleText(TDCFile& part)
+{
+    TGetStringWithPos walker(part, false);
+    int32_t A = 1;
+    QString text;
+    std::vector<int32_t> pos;
+    walker.Search(A, INT32_MAX, text, pos);
+    return text;
 }

@@ -98,3 +98,10 @@ public:
 private:
     std::vector<int32_t> FPressedAt;
 };
+
+// Empty when every area of content opens and closes in order; else what is
+// wrong. Written apart from the repairs, which it checks.
+QString BalanceFault(const QByteArray& content);
+
+// The visible text of a whole part with its area marks.
+QString VisibleText(TDCFile& part);
