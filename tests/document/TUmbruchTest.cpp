@@ -2,6 +2,7 @@
 
 #include "DocumentTestSupport.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
 #include "document/TPOManagerBasic.h"
 #include "document/TPrintOutsBasic.h"
 #include "document/format/TDateiFormat.h"
@@ -355,6 +356,40 @@ TEST(TUmbruch, DocumentRoutesMainTextChangesToItsState)
     EXPECT_EQ(D->Umbruch->GetPages(1).Zeilen[1].A, 8);
     EXPECT_EQ(D->Umbruch->GetPages(1).A, 1003);
     D->CloseWithoutSaving();
+}
+
+}  // namespace
+
+namespace {
+
+class TRecordingManager : public TPOManagerBasic {
+public:
+    TPrintOutsBasic* GetPO(TDatei* D, int32_t) override
+    {
+        FGot.push_back(D);
+        return nullptr;
+    }
+    void DeletePO(TDatei* D) override { FDeleted.push_back(D); }
+    std::vector<TDatei*> FGot, FDeleted;
+};
+
+TEST(TDateien, GetAllPOForShownDocumentsAndDeletePOWhenOneGoes)
+{
+    TDocumentTest t;
+    auto manager = std::make_unique<TRecordingManager>();
+    TRecordingManager& recorded = *manager;
+    TPOManagerBasic::Install(std::move(manager));
+    TDatei* shown = TDatei::Open(t.Write("a.qrx", TextContainer(GoldenParts())), nullptr, false);
+    TDatei* hidden = TDatei::Open(t.Write("b.qrx", TextContainer(GoldenParts())), nullptr, false);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    shown->Auf = true;
+    Dateien().GetAllPO();
+    EXPECT_EQ(recorded.FGot, std::vector<TDatei*>{shown});
+    shown->Auf = false;
+    hidden->CloseWithoutSaving();
+    EXPECT_EQ(recorded.FDeleted, std::vector<TDatei*>{hidden});
+    shown->CloseWithoutSaving();
 }
 
 }  // namespace

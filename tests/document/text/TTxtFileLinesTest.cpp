@@ -1,5 +1,6 @@
 #include "MainTextLinesSupport.h"
 #include "core/markup/TTextStatus.h"
+#include "document/text/TWindowLines.h"
 
 #include <algorithm>
 
@@ -206,6 +207,49 @@ TEST_F(TTxtFileLines, ChapterTagWithoutItsClosing)
     part.Pos2Zeile(20, zl1, zl2, zl3, false);
     EXPECT_LE(zl1, 20);
     EXPECT_GT(zl2, zl1);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that shows line numbers and may have laid out lines of its own.
+class TLinesWindow : public TFakeWindow, public TWindowLines {
+public:
+    using TFakeWindow::TFakeWindow;
+    bool ShowsLineNumbers() const override { return FShows; }
+    bool WindowPos2Zeile(int32_t A, int32_t& Zl1, int32_t& Zl2, int32_t& Zl3) override
+    {
+        if (!FCovers)
+            return false;
+        Zl1 = 5;
+        Zl2 = 9;
+        Zl3 = 12;
+        return true;
+    }
+    bool FShows = true;
+    bool FCovers = false;
+};
+
+TEST_F(TTxtFileLines, WindowLinesAndWhereLineCountingStarts)
+{
+    TTxtFile& part = Make("aaaa bbbb cccc dddd eeee ffff gggg {C\\2\\C}hhhh", 10);
+    EXPECT_EQ(part.Pos2EstablishChapterLinePos(20), 20) << "no window";
+    auto window = std::make_unique<TLinesWindow>(part);
+    window->FShows = false;
+    EXPECT_EQ(part.Pos2EstablishChapterLinePos(20), 20);
+    EXPECT_TRUE(part.LinePositions().empty());
+    window->FShows = true;
+    EXPECT_EQ(part.Pos2EstablishChapterLinePos(20), 20);
+    EXPECT_FALSE(part.LinePositions().empty()) << "the cache was extended";
+    const int32_t tag = int32_t(part.GetAnsiString(0, part.PosLast() - 1).indexOf("{C"));
+    EXPECT_EQ(part.Pos2EstablishChapterLinePos(part.PosLast() - 2), tag) << "beyond the cache: the chapter";
+    window->FCovers = true;
+    int32_t zl1 = 0, zl2 = 0, zl3 = 0;
+    part.Pos2Zeile(7, zl1, zl2, zl3, false);
+    EXPECT_EQ(zl1, 5);
+    EXPECT_EQ(zl2, 9);
+    EXPECT_EQ(zl3, 12);
 }
 
 }  // namespace
