@@ -604,7 +604,7 @@ int32_t TClassicLine::SpaceBefore() const
 {
     if (!FStartsParagraph || Ansicht::IsDeviceOutput(FModus))
         return 0;
-    const int32_t space = DeciPtToFine(DeciPtField(FPara.AbstVor));
+    const int32_t space = DeciPtToFine(DeciPtField(FFile.TrueAbstVor(FPara.AbstVor, FParagraphPos)));
     return FModus == Ansicht::Edit && space < 0 ? 0 : space;
 }
 
@@ -612,7 +612,7 @@ int32_t TClassicLine::SpaceAfter() const
 {
     if (!FR->NextAbsatz || Ansicht::IsDeviceOutput(FModus))
         return 0;
-    return DeciPtToFine(DeciPtField(FPara.AbstNach));
+    return DeciPtToFine(DeciPtField(FFile.TrueAbstNach(FPara.AbstNach, FParagraphPos)));
 }
 
 void TClassicLine::WriteBack(int32_t height, int32_t descent)

@@ -105,7 +105,6 @@ private:
 
     // Set-up.
     void ReadParagraphFormat(int32_t pos);
-    int32_t ParagraphTag(int32_t pos);
     void SkipMarginAtStart();
     void StartLine();
     void SelectFont(int32_t posSchr);
@@ -210,6 +209,7 @@ private:
     int32_t FPosLast = 0;
     int32_t FStartPos = 0;
     bool FStartsParagraph = false;
+    int32_t FParagraphPos = 0;  // where the paragraph format was read
     int32_t FDropCapYIn = 0;
     bool FCaretWanted = false;  // caret entries are collected: folded points get markers
     TSchrift FSchrift;

@@ -11,45 +11,17 @@
 
 using namespace ClassicLineSupport;
 
-namespace {
-
-// A paragraph format is read from at most this many bytes of its tag.
-constexpr int32_t MaxParagraphFormat = 1021;
-
-}  // namespace
-
-// The paragraph's own tag "{P\" + format + "\P}" stands right before the
-// CR LF that ends it (before a section tag when there is one); its format
-// is the content, not the parameters.
+// The paragraph's format comes from the part's query, so that it reads the
+// same here as everywhere else, however long its text.
 void TClassicLine::ReadParagraphFormat(int32_t pos)
 {
     FAbsatz = FDefAbsatz;
-    const int32_t tag = ParagraphTag(pos);
-    if (tag >= 0) {
-        const int32_t end = ParamsEnd(FFile, tag + 3);
-        if (end > tag + 3)
-            FAbsatz.FromString(FFile.GetAnsiString(tag + 3, std::min(end, tag + 3 + MaxParagraphFormat) - 1), true,
-                               &FFormat, nullptr);
-    }
+    FParagraphPos = pos;
+    const int32_t tag = FFile.Pos2PosAbsatzFormat(pos);
+    if (tag >= 0)
+        FFile.GetAbsatz(tag, FAbsatz);
     FParaSchrift = FPara.Schrift;
     FParaSchrift.NoUndefined(DefaultSchrift);
-}
-
-// The "{" of the paragraph tag of the paragraph holding pos; -1 when none.
-int32_t TClassicLine::ParagraphTag(int32_t pos)
-{
-    int32_t tail = FFile.Search(std::max(pos, 0), "\r\n");
-    if (tail < 3)
-        return -1;
-    if (FFile.GetAnsiString(tail - 3, tail - 1) == "\\S}") {
-        tail = FFile.SearchBack(tail - 3, "{S");
-        if (tail < 3)
-            return -1;
-    }
-    if (FFile.GetAnsiString(tail - 3, tail - 1) != "\\P}")
-        return -1;
-    const int32_t tag = FFile.SearchBack(tail - 3, "{P\\");
-    return tag > FFile.SearchBack(pos - 1, "\r\n") ? tag : -1;
 }
 
 // A line that starts inside margin text outside the edit view goes on

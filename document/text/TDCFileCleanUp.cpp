@@ -8,6 +8,7 @@
 #include "core/format/TParaVorl.h"
 #include "document/text/MarkupRepair.h"
 #include "document/text/TDateiBasic.h"
+#include "document/text/TemplateLookup.h"
 #include "document/text/TDocumentEvents.h"
 #include "platform/TAppContext.h"
 
@@ -78,26 +79,6 @@ void ApplyEdits(TDCFile& part, std::vector<TEdit> edits)
     std::stable_sort(edits.begin(), edits.end(), [](const TEdit& a, const TEdit& b) { return a.from > b.from; });
     for (const TEdit& edit : edits)
         part.Ins(edit.from - 1, edit.to, edit.text.constData());
-}
-
-const TFontVorl* FontTemplate(TDateiFormatBasic* format, int32_t id)
-{
-    if (format == nullptr || id <= 0)
-        return nullptr;
-    for (const TFontVorl& vorlage : format->FontVorl)
-        if (vorlage.ID == id)
-            return &vorlage;
-    return nullptr;
-}
-
-const TParaVorl* ParaTemplate(TDateiFormatBasic* format, int32_t id)
-{
-    if (format == nullptr || id <= 0)
-        return nullptr;
-    for (const TParaVorl& vorlage : format->ParaVorl)
-        if (vorlage.ID == id)
-            return &vorlage;
-    return nullptr;
 }
 
 QByteArray ParamsOf(TDCFile& part, int32_t letter, int32_t& end)
@@ -282,7 +263,7 @@ void TCleaner::NormaliseSpans()
         TSchrift base;
         F.GetMarginSchrift(end + 1, F.Pos2BerFlag(end + 1), &abs, base);
         const int32_t templateId = vorlage.ID > 0 ? vorlage.ID : 0;
-        if (const TFontVorl* own = FontTemplate(FFormat, templateId))
+        if (const TFontVorl* own = FindFontVorl(FFormat, templateId))
             base.Modify(own->S);
         QByteArray params;
         inForce.ToString(FFormat, &base, templateId, params);
@@ -330,7 +311,7 @@ void TCleaner::NormaliseParagraphAreas()
         abs.FromString(content, true, FFormat, &vorlage);
         const int32_t templateId = vorlage.ID > 0 ? vorlage.ID : 0;
         TAbsatz reference = F.Ab;
-        if (const TParaVorl* own = ParaTemplate(FFormat, templateId))
+        if (const TParaVorl* own = FindParaVorl(FFormat, templateId))
             reference.Modify(own->A, true, false);
         QByteArray now;
         abs.ToString(FFormat, &reference, templateId, now, true, false);
@@ -391,8 +372,8 @@ void TDCFile::CleanUpDeletedTemplates()
     if (format == nullptr)
         return;
     WriteContent(*this, MarkupRepair::RemoveMissingTemplates(
-                            Content(*this), [format](int32_t id) { return ParaTemplate(format, id) != nullptr; },
-                            [format](int32_t id) { return FontTemplate(format, id) != nullptr; }));
+                            Content(*this), [format](int32_t id) { return FindParaVorl(format, id) != nullptr; },
+                            [format](int32_t id) { return FindFontVorl(format, id) != nullptr; }));
 }
 
 void TDCFile::CheckUnicode()

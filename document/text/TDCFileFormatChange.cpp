@@ -11,6 +11,7 @@
 #include "core/format/TParaVorl.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDateiBasic.h"
+#include "document/text/TemplateLookup.h"
 #include "document/text/TMarkupWalker.h"
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
@@ -24,36 +25,6 @@ namespace {
 
 constexpr int32_t UndoDefaultParagraph = 1107;
 constexpr int32_t UndoDefaultFont = 1110;
-
-const TFontVorl* FontTemplate(TDateiFormatBasic* format, int32_t id)
-{
-    if (format == nullptr || id <= 0)
-        return nullptr;
-    for (const TFontVorl& vorlage : format->FontVorl)
-        if (vorlage.ID == id)
-            return &vorlage;
-    return nullptr;
-}
-
-const TParaVorl* ParaTemplate(TDateiFormatBasic* format, int32_t id)
-{
-    if (format == nullptr || id <= 0)
-        return nullptr;
-    for (const TParaVorl& vorlage : format->ParaVorl)
-        if (vorlage.ID == id)
-            return &vorlage;
-    return nullptr;
-}
-
-const TMargVorl* MargTemplate(TDateiFormatBasic* format, int32_t id)
-{
-    if (format == nullptr || id < 0)
-        return nullptr;
-    for (const TMargVorl& vorlage : format->MargVorl)
-        if (vorlage.ID == id)
-            return &vorlage;
-    return nullptr;
-}
 
 // Asks 661/660 whether to stop; Yes keeps what was done.
 bool UserStops()
@@ -279,13 +250,13 @@ void TDCFile::ChangeSchrift(int32_t N, int32_t M, const TSchrift& NS, int32_t Te
         ui.SetScreenCursor(TScreenCursor::Busy);
     ++WindowUpdate;
     TDateiFormatBasic* format = DateiFormat();
-    const TFontVorl* wanted = TempID > 0 ? FontTemplate(format, TempID) : nullptr;
+    const TFontVorl* wanted = TempID > 0 ? FindFontVorl(format, TempID) : nullptr;
 
     // The reference a span is written against: the paragraph's format with
     // the span's template, so that reading it back gives the same format.
     auto write = [format](const TSchrift& value, const TSchrift& P, int32_t T) {
         TSchrift reference = P;
-        if (const TFontVorl* own = FontTemplate(format, T))
+        if (const TFontVorl* own = FindFontVorl(format, T))
             reference.Modify(own->S);
         QByteArray params;
         value.ToString(format, &reference, T, params);
@@ -488,7 +459,7 @@ void TDCFile::ChangeAbsatzFormat(int32_t N, const TAbsatz& NA, int32_t TempID)
     }
     const int32_t templateId = TempID >= 0 ? TempID : std::max(vorlage.ID, 0);
     TAbsatz reference = Ab;
-    if (const TParaVorl* own = ParaTemplate(format, templateId))
+    if (const TParaVorl* own = FindParaVorl(format, templateId))
         reference.Modify(own->A, true, false);
     TAbsatz now = reference;
     now.Modify(NA, true, false);
@@ -526,14 +497,14 @@ void TDCFile::ChangeMargin(int32_t N, const TMargin* Mrg, int32_t TempID)
     TMargin current;
     TMargVorl vorlage;
     ReadMarginData(N + 1, current, &vorlage);
-    if (const TMargVorl* own = MargTemplate(format, vorlage.ID); own != nullptr && vorlage.ID > 0)
+    if (const TMargVorl* own = FindMargVorl(format, vorlage.ID); own != nullptr && vorlage.ID > 0)
         current.Subtract(own->M);
     if (Mrg != nullptr)
         current.Modify(*Mrg);
     int32_t templateId = vorlage.ID > 0 ? vorlage.ID : 0;
     if (TempID >= 0) {
         templateId = TempID;
-        if (const TMargVorl* own = MargTemplate(format, TempID))
+        if (const TMargVorl* own = FindMargVorl(format, TempID))
             current.Subtract(own->M);
     }
     QByteArray params;
