@@ -429,8 +429,13 @@ void TDChild::DoActivate()
     if (FHost.BringingToFront() || F == nullptr)
         return;
     AddActivationUndo(true);
-    if (FHost.ForegroundActiveDocument() && D != nullptr)
+    if (FHost.ForegroundActiveDocument() && D != nullptr) {
+        // Held for the whole of it: the window activated last is this one,
+        // which must not start again.
+        FHost.BeginBringToFront();
         DateiShell().BringToFront(*D);
+        FHost.EndBringToFront();
+    }
     FHost.SetCommandTarget(this);
     MouseSelectionMode() = 0;
     FHost.UpdateToolbar(D, false);

@@ -8,6 +8,7 @@
 #include "editor/TWindowHost.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -51,20 +52,28 @@ void TEditorShell::SetTitles(TDatei& D)
     });
 }
 
+// Every window of the document comes up, the active one (or the first)
+// last; only that last activation counts as one.
 void TEditorShell::BringToFront(TDatei& D)
 {
     TWindowHost* host = TWindowHost::Current();
     if (host == nullptr)
         return;
-    TDChild* active = host->ActiveDChild();
-    TDChild* last = active != nullptr && active->Document() == &D ? active : nullptr;
+    std::vector<TDChild*> windows;
     ForEachPart(D, [&](TDCFile& part) {
-        if (auto* child = dynamic_cast<TDChild*>(part.Wnd); child != nullptr && child != last) {
-            host->ActivateMDIChild(child);
-        }
+        if (auto* child = dynamic_cast<TDChild*>(part.Wnd))
+            windows.push_back(child);
     });
-    if (last != nullptr)
-        host->ActivateMDIChild(last);
+    if (windows.empty())
+        return;
+    TDChild* active = host->ActiveDChild();
+    TDChild* last = active != nullptr && active->Document() == &D ? active : windows.front();
+    host->BeginBringToFront();
+    for (TDChild* child : windows)
+        if (child != last)
+            host->ActivateMDIChild(child);
+    host->EndBringToFront();
+    host->ActivateMDIChild(last);
 }
 
 TDatei* TEditorShell::ActiveDocument()

@@ -61,7 +61,9 @@ public:
 
     // While a document's windows are brought to the front, their
     // activations are neither recorded nor acted on.
-    virtual bool BringingToFront() const { return false; }
+    virtual bool BringingToFront() const { return FBringingToFront > 0; }
+    void BeginBringToFront() { ++FBringingToFront; }
+    void EndBringToFront() { --FBringingToFront; }
     // The macro recorder: whether it records, and recording a command.
     virtual bool MacroRecording() const { return false; }
     virtual void RecordCommand(int32_t command, int32_t param) {}
@@ -72,4 +74,5 @@ public:
 
 private:
     QWidget* FCommandTarget = nullptr;  // not owned; cleared by the window when it goes
+    int32_t FBringingToFront = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
+#include "document/TDateiShell.h"
 #include "document/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/THdlFile.h"
@@ -617,4 +618,24 @@ TEST(TDChild, RemovedPartsCloseTheirWindowOnce)
     D->ClosePartWindow(*D->Format->HdlFile());
     TDChildFixture::Settle();
     EXPECT_EQ(fx.Host().MdiArea()->subWindowList().size(), 1);
+}
+
+TEST(TDChild, BringingADocumentToFrontActivatesOnlyItsLastWindow)
+{
+    TDChildFixture fx;
+    TDatei* first = fx.MakeDocument(NumberedParagraphs(3));
+    TDChild& firstText = TDChildFixture::Window(*first);
+    TDChild& firstHeader = OpenHeaderWindow(*first);
+    TDatei* second = fx.MakeDocument(NumberedParagraphs(3));
+    fx.Host().ActivateMDIChild(&TDChildFixture::Window(*second));
+    first->Undos->Clear();
+    DateiShell().BringToFront(*first);
+    EXPECT_EQ(fx.Host().ActiveDChild(), &firstText);
+    // The header's window came up on the way without its activation; it
+    // is left as any window is.
+    const std::vector<std::pair<int32_t, int32_t>> records = {
+        {first->Format->HdlFile()->DCFileIndex(), -1}, {-1, first->Format->TxtFile->DCFileIndex()}};
+    EXPECT_EQ(ActivationRecords(*first), records);
+    EXPECT_FALSE(fx.Host().BringingToFront());
+    EXPECT_FALSE(firstHeader.GetCaret().Active());
 }
