@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,8 +25,10 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++FKeys; }
 };
 
-// The families fontconfig lists under the project's configuration.
-QStringList ProjectFamilies()
+// The families of each scalable face fontconfig lists under the project's
+// configuration: a face may carry several names ("DejaVu Sans,DejaVu Sans
+// Condensed"), of which Qt shows one.
+std::vector<QStringList> ProjectFaces()
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -34,16 +37,14 @@ QStringList ProjectFamilies()
     p.start("fc-list", {":scalable=true", "family"});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
-    QStringList families;
+    std::vector<QStringList> faces;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        // A face may name several families ("DejaVu Sans,DejaVu Sans Condensed").
-        for (const QString& name : line.split(',')) {
-            const QString family = name.trimmed();
-            if (!families.contains(family))
-                families << family;
-        }
+        QStringList names;
+        for (const QString& name : line.split(','))
+            names << name.trimmed();
+        faces.push_back(names);
     }
-    return families;
+    return faces;
 }
 
 }  // namespace
@@ -69,18 +70,21 @@ TEST(FillFontFamilies, AddsTheMissingScalableFamilies)
 {
     qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
     PrepareWidgetTests();
-    const QStringList project = ProjectFamilies();
-    if (project.isEmpty())
+    const std::vector<QStringList> faces = ProjectFaces();
+    if (faces.empty())
         GTEST_SKIP() << "fc-list not installed";
     QStringList list{"Liberation Serif", "Not A Font"};
     FillFontFamilies(list);
     EXPECT_EQ(list.mid(0, 2), QStringList({"Liberation Serif", "Not A Font"}));
-    QStringList added = list.mid(2);
-    QStringList want = project;
-    want.removeAll("Liberation Serif");
-    added.sort();
-    want.sort();
-    EXPECT_EQ(added.join(" | ").toStdString(), want.join(" | ").toStdString());
+    // Every face is listed under one of its names, and nothing else is added.
+    for (const QStringList& names : faces)
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& n) { return list.contains(n); }))
+            << names.join(',').toStdString();
+    for (const QString& added : list.mid(2)) {
+        EXPECT_NE(added, "Liberation Serif");
+        EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const QStringList& n) { return n.contains(added); }))
+            << added.toStdString();
+    }
     const QStringList again = list;
     FillFontFamilies(list);
     EXPECT_EQ(list, again);
