@@ -109,3 +109,27 @@ TEST(TWindowSnapper, MovedSubWindowEndsAligned)
     QApplication::processEvents();
     EXPECT_EQ(b->geometry().left(), 320);
 }
+
+TEST(TWindowSnapper, FloatingToolWindowSnapsToADocumentWindow)
+{
+    PrepareWidgetTests();
+    TTestContext context;
+    Settings().WriteInteger("Preferences", "SnapWindows", 8);
+    QWidget main;
+    main.resize(900, 700);
+    auto* area = new QMdiArea(&main);
+    area->setGeometry(0, 0, 900, 700);
+    QMdiSubWindow* a = area->addSubWindow(new QWidget);
+    a->setGeometry(300, 100, 200, 150);
+    main.show();
+    QWidget tool(&main, Qt::Tool);
+    tool.resize(120, 80);
+    tool.show();
+    InstallToolWindowSnapping(&tool, area);
+    const QPoint wanted = area->viewport()->mapToGlobal(QPoint(305, 400));
+    tool.move(wanted);
+    QApplication::processEvents();
+    const QPoint inArea = area->viewport()->mapFromGlobal(tool.frameGeometry().topLeft());
+    EXPECT_EQ(inArea.x(), 300);
+    EXPECT_EQ(inArea.y(), 400);
+}
