@@ -305,6 +305,12 @@ int32_t TDesignSchrift::GetKernAmount(char32_t K1, char32_t K2) const
 
 int32_t TDesignSchrift::BuiltInKern(char32_t K1, char32_t K2) const
 {
+    // Most pairs hold no hyphen, dash or figure: they leave at once.
+    const auto listed = [](char32_t c) {
+        return c == U'-' || (c >= U'0' && c <= U'9') || Dashes.find(c) != std::u32string_view::npos;
+    };
+    if (!listed(K1) || !listed(K2))
+        return 0;
     for (const TBuiltInKern& row : BuiltInKerns)
         if (row.First.find(K1) != std::u32string_view::npos && row.Second.find(K2) != std::u32string_view::npos)
             return int32_t(int64_t(D.EMSqu) * LSize / row.Divisor);
