@@ -39,6 +39,7 @@ TAppContext& Context()
 
 TSchrift Format(int family)
 {
+    Context();
     TSchrift s = DefaultSchrift;
     s.NID = int16_t(FontList().GetID(QString::fromUtf8(Families[family])));
     s.Size = 120;
