@@ -2,8 +2,10 @@
 
 #include "core/files/TQRXIniFile.h"
 #include "core/TPreferences.h"
+#include "editor/TWindowSnapper.h"
 
 #include <QCheckBox>
+#include <QMdiArea>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -18,6 +20,18 @@ constexpr int ButtonMargin = 4;
 int32_t ToolWndTransparency()
 {
     return Preferences().ToolWndTransparency;
+}
+
+// A floating tool window snaps to the edges of its main window's document
+// windows, once it has an MDI area to snap to.
+void TFrmDesigner::InstallSnapping()
+{
+    if (FSnapping || Parented() || parentWidget() == nullptr)
+        return;
+    if (QMdiArea* area = parentWidget()->window()->findChild<QMdiArea*>()) {
+        InstallToolWindowSnapping(this, area);
+        FSnapping = true;
+    }
 }
 
 TFrmDesigner::TFrmDesigner(QWidget* parent)
@@ -75,6 +89,7 @@ void TFrmDesigner::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous() && !GetSettingsSection().isEmpty())
         LoadSettings();
+    InstallSnapping();
     TTransparentForm::showEvent(event);
 }
 

@@ -43,6 +43,9 @@ protected:
 
 private:
     void PlaceButtons();
+    void InstallSnapping();
+
+    bool FSnapping = false;
 };
 
 // Also keeps "Width" and "Height", loaded and saved before the place.

@@ -159,14 +159,10 @@ void TClassicLine::LoadFont()
     const uint8_t margin = FR->Flg.IsBereichText() ? FR->Flg.Bereich() : 0;
     const int32_t posSchr = margin != 0 ? FR->PosBerSchr : FR->PosLastSchr;
     FSchrift = CharacterFormatAt(FFile, FFormat, FAbsatz, FParaSchrift, margin, posSchr);
-    auto& slot = FFontCache[{posSchr, FR->FontProz, margin}];
-    if (!slot) {
-        TSchrift sized = FSchrift;
-        if (FR->FontProz != 100)
-            sized.Size = int32_t(int64_t(std::clamp(sized.Size, 1, 100000)) * FR->FontProz / 100);
-        slot = std::make_unique<TDesignSchrift>(FFonts, sized);
-    }
-    FFont = slot.get();
+    // The program's metrics cache makes a reload cheap: no cache of our own.
+    if (!FFont)
+        FFont = std::make_unique<TDesignSchrift>(FFonts);
+    FFont->Get(FSchrift, FR->FontProz != 100);
 }
 
 uint8_t TClassicLine::Byte(int32_t p)
@@ -449,9 +445,9 @@ void TClassicLine::AddControl(uint16_t code, char16_t glyph, int32_t f)
 void TClassicLine::UpdateLineMetrics()
 {
     const TDesignSchrift& font = Font();
-    const int32_t ascent = font.Ascent - font.Shift;
-    FR->MaxOben = std::max(FR->MaxOben, ascent - font.IntLeading);
-    FR->MaxUnten = std::max(FR->MaxUnten, font.Descent + font.ExtLeading + font.Shift);
+    const int32_t ascent = font.D.Ascent - font.Shift;
+    FR->MaxOben = std::max(FR->MaxOben, ascent - font.D.IntLeading);
+    FR->MaxUnten = std::max(FR->MaxUnten, font.D.Descent + font.D.ExtLeading + font.Shift);
     FR->NeueSchriftHoehe = false;
 }
 

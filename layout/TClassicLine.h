@@ -213,9 +213,7 @@ private:
     int32_t FDropCapYIn = 0;
     bool FCaretWanted = false;  // caret entries are collected: folded points get markers
     TSchrift FSchrift;
-    const TDesignSchrift* FFont = nullptr;  // owned by FFontCache
-    // By font position, size percentage and margin kind.
-    std::map<std::tuple<int32_t, int32_t, int32_t>, std::unique_ptr<TDesignSchrift>> FFontCache;
+    std::unique_ptr<TDesignSchrift> FFont;  // loaded with the current format
     std::unique_ptr<TLocalStatus> FR;      // the line
     std::unique_ptr<TLocalStatus> FSaved;  // at the last break opportunity
     int32_t FMaxUmbruch = 0;

@@ -91,7 +91,7 @@ char32_t TClassicLine::ApplyCapitals(char32_t c)
             FR->Pending.prepend((caps ? rest : rest.toLower()).toUtf8());
     }
     if (small && !caps && c != ' ') {
-        const int32_t proz = upper != c ? Font().CapsProz : 100;
+        const int32_t proz = upper != c ? Font().D.CapsProz : 100;
         if (proz != FR->FontProz) {
             AddElement(ElementCode::FontChange, -2, 0).P = proz;
             FR->FontProz = proz;

@@ -43,7 +43,7 @@ bool TClassicLine::MakeDropCapital(char32_t c, int32_t last)
     if (h <= 0)
         return false;  // nothing to scale: the character stays in the line
     const int64_t zeile = DeciPtToFine(std::abs(DeciPtField(FPara.Zeile)));
-    const int32_t dropH = ClampToInt(zeile * (lines - 1) + drop.Ascent - drop.IntLeading);
+    const int32_t dropH = ClampToInt(zeile * (lines - 1) + drop.D.Ascent - drop.D.IntLeading);
     const double scale = double(dropH) / double(h);
     AddElement(ElementCode::DropCapital, last, 0).P = 0;
     const int32_t x = RoundHalfEven((double(box.Advance) - box.XMin) * scale) + drop.Wide;
@@ -53,7 +53,7 @@ bool TClassicLine::MakeDropCapital(char32_t c, int32_t last)
     TDropCapGlyph& glyph = FR->DropCapGlyph;
     glyph.C = c;
     glyph.Proz = RoundHalfEven(100 * scale);
-    glyph.OffsY = ClampToInt(int64_t(dropH) + drop.IntLeading - drop.Ascent -
+    glyph.OffsY = ClampToInt(int64_t(dropH) + drop.D.IntLeading - drop.D.Ascent -
                              RoundHalfEven((double(h) - box.YMax) * scale));
     glyph.OffsX = -RoundHalfEven(box.XMin * scale);
     if (FParaSchrift.SchriftIsRTL())

@@ -1,51 +1,81 @@
 #pragma once
 
 #include "core/format/TSchrift.h"
+#include "layout/FontObjects.h"
+#include "layout/TFontData.h"
 #include "platform/fonts/TFontFace.h"
 #include "platform/fonts/TFontKey.h"
-#include "platform/fonts/TFontScale.h"
 
+#include <QString>
 #include <cstdint>
-#include <unordered_map>
 
+class TDeviceContext;
 class TFontStore;
 
-// A character format measured at its design size in fine layout units
-// (1/10000 mm): the em is the format's size in tenths of a point, so widths
-// and heights are the same on every device. Metrics keep the Windows
-// meanings of the font layer; the vertical shift and letter spacing of the
-// format are converted to fine units too.
+// A character format's font measured at its design size: Get loads the
+// metrics in design units into D (from the program's twelve-entry FontCache
+// when they were read before) and sets the scale LSize, fine layout units
+// (1/10000 mm) per design unit times 100, so that widths are the same on
+// every device. After Get, D's ascent, descent and leadings are in fine
+// units already; widths are scaled as they are asked for. The vertical shift
+// of the format is kept in fine units too. Holds one font object, at the
+// design size, at a time.
 class TDesignSchrift {
 public:
-    // s must be complete (no field left unset). Throws EFontError when no
-    // font at all can be opened.
-    TDesignSchrift(TFontStore& fonts, const TSchrift& s);
+    explicit TDesignSchrift(TFontStore& fonts);
+    // Made and loaded at once; s must be complete (no field left unset).
+    // Throws EFontError when no font at all can be opened.
+    TDesignSchrift(TFontStore& fonts, const TSchrift& s, bool smallCaps = false);
+    ~TDesignSchrift();
+    TDesignSchrift(const TDesignSchrift&) = delete;
+    TDesignSchrift& operator=(const TDesignSchrift&) = delete;
 
-    int32_t Ascent = 0;
-    int32_t Descent = 0;
-    int32_t IntLeading = 0;
-    int32_t ExtLeading = 0;
-    int32_t Wide = 0;      // letter spacing added to every character
-    int32_t Shift = 0;     // vertical shift, positive lowers the text
-    int32_t CapsProz = 80; // small-capitals size in per cent
-    char16_t FirstChar = 0, LastChar = 0, DefChr = 0;
-    bool HasOTKern = false;  // OpenType "kern" for "latn": the legacy pairs are not applied
+    void Get(const TSchrift& S, bool SmallCaps);
+    void SelectFont() const;  // into FontDC
 
-    // The device font of s at proz per cent of its size, its height in
-    // logical units (1/100 mm), as drawing selects it.
-    static TFontKey GetDeviceSchrift(const TSchrift& s, int32_t proz);
+    int32_t ToSize(int32_t i) const { return int32_t(int64_t(i) * LSize / 100); }
+    int32_t GetEMWidth() const { return ToSize(D.EMSqu); }
 
-    // Characters outside the font's range measure as its default character.
-    TAbcWidths GetABC(char32_t c) const;
-    int32_t GetEMWidth() const { return FScale.Em(); }
-    int32_t Advance(char32_t c) const { return GetABC(c).Advance(); }
-    // Legacy pair kerning; positive moves the two apart.
-    int32_t GetKernAmount(char32_t first, char32_t second) const;
+    TAbcWidths GetABC(char32_t Nr) const;
+    int32_t GetCharacterWidth(char32_t Nr) const { return GetABC(Nr).Advance(); }
+    int32_t Advance(char32_t c) const { return GetCharacterWidth(c); }
+    int32_t GetTextExtentX(const QString& str) const;
     // The glyph's black box (y up from the baseline) and advance of c.
     TGlyphBox GetGlyphMetrics(char32_t c) const;
+    bool HasGlyph(char32_t Ch) const;
+    // Positive moves the two apart.
+    int32_t GetKernAmount(char32_t K1, char32_t K2) const;
+    const std::vector<TCodeRange>& GetGlyphset() const;
+    // Tenths of a point.
+    int32_t GetSubScriptPos() const;
+    int32_t GetSuperScriptPos() const;
+
+    // A new font object for output on dc at sizeProz per cent of the
+    // format's size; the caller owns it.
+    TFontHandle GetDeviceSchrift(TDeviceContext& dc, int32_t sizeProz) const;
+    // The device font key of s at proz per cent, height in logical units
+    // (1/100 mm), superscript and subscript made smaller.
+    static TFontKey GetDeviceSchrift(const TSchrift& s, int32_t proz);
+
+    TFontData D;
+    int32_t Wide = 0;   // letter spacing, fine units
+    int32_t LSize = 0;  // fine units per design unit × 100
+    int32_t Shift = 0;  // vertical shift, fine units; positive lowers the text
+    bool HasOTKern = false;  // OpenType "kern" for "latn": the legacy pairs are not applied
+    const QString& FontName() const { return FFontName; }
 
 private:
-    const TFontFace& FFace;
-    TFontScale FScale;
-    mutable std::unordered_map<char32_t, TAbcWidths> FWidths;
+    bool LookUpCache(const TSchrift& S);
+    void Build(const TSchrift& S);
+    void ReadFace(const TFontKey& key);
+    void ReadOutlineMetrics();
+    void StoreInCache(const TFontKey& key, int64_t start);
+    void Scale(const TSchrift& S, bool smallCaps);
+    void UseFont(const TFontKey& key);
+    int32_t BuiltInKern(char32_t K1, char32_t K2) const;
+
+    TFontStore& FFonts;
+    const TFontFace* FFace = nullptr;  // in FFonts
+    TFontHandle hFnt;                  // at the design size
+    QString FFontName;
 };

@@ -1,12 +1,26 @@
 #include "layout/TextColors.h"
 
 #include "core/format/TSchrift.h"
-#include "layout/PrintLine.h"
+#include "layout/TLayoutPreferences.h"
+#include "layout/TSystemColors.h"
+#include "platform/TAppContext.h"
 
-TColorRef ScreenTextColor(const TSchrift& S, int32_t AnsichtModus, TColorRef windowText)
+namespace {
+
+constexpr int32_t DeviceOutputBits = 6;  // printing, export
+
+}  // namespace
+
+TColorRef ScreenTextColor(const TSchrift& S, int32_t Mode)
 {
-    const bool undefined = S.Color < 0;  // not set, or a system colour
-    if (Ansicht::IsDeviceOutput(AnsichtModus))
+    return ScreenTextColor(S, Mode, SystemColors().WindowText());
+}
+
+TColorRef ScreenTextColor(const TSchrift& S, int32_t Mode, TColorRef windowText)
+{
+    // Undefined: not set, or a system colour; drawn as the default text.
+    const bool undefined = S.Color < 0;
+    if ((Mode & DeviceOutputBits) != 0)
         return undefined ? 0 : TColorRef(S.Color) & 0xFFFFFF;
     if (undefined || S.Color == 0)
         return windowText;
@@ -14,6 +28,12 @@ TColorRef ScreenTextColor(const TSchrift& S, int32_t AnsichtModus, TColorRef win
     if ((c & 0xFF) > 208 && ((c >> 8) & 0xFF) > 208 && ((c >> 16) & 0xFF) > 208)
         return 0xD0D0D0;
     return c;
+}
+
+TColorRef HiddenCommandColor()
+{
+    return HiddenCommandColor(SystemColors().WindowText(),
+                              TAppContext::Current().Global<TLayoutPreferences>().HiddenText);
 }
 
 TColorRef HiddenCommandColor(TColorRef windowText, TColorRef hiddenText)

@@ -1,5 +1,7 @@
 #include "core/files/TQRXIniFile.h"
 
+#include "core/files/LegacyIniFile.h"
+
 #include "core/text/LegacyCodePage.h"
 #include "platform/TAppContext.h"
 #include "platform/TSettingsLocations.h"
@@ -16,9 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Real legacy ini files are a few kilobytes; anything far larger is not one.
-constexpr qint64 MaxLegacyIniBytes = 1 << 20;
 
 // The marker an ini value reads as when it is no integer.
 constexpr int32_t NotAnInteger = int32_t(0x80000001u);
@@ -51,79 +50,6 @@ QByteArray DoubleBytes(double value)
     QByteArray bytes(sizeof(double), Qt::Uninitialized);
     qToLittleEndian(value, bytes.data());
     return bytes;
-}
-
-// --- the legacy ini file, read as the old platform's profile functions did
-
-struct TIniSection {
-    QString name;
-    std::vector<std::pair<QString, QString>> items;  // first spelling of each ident wins
-};
-
-QString DecodeIniText(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return FromLegacyCodePage(bytes);
-}
-
-QString Unquoted(const QString& value)
-{
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-        return value.mid(1, value.size() - 2);
-    return value;
-}
-
-TIniSection* FindSection(std::vector<TIniSection>& sections, const QString& name)
-{
-    for (TIniSection& section : sections)
-        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &section;
-    return nullptr;
-}
-
-void AddItem(TIniSection& section, const QString& ident, const QString& value)
-{
-    for (const auto& item : section.items)
-        if (item.first.compare(ident, Qt::CaseInsensitive) == 0)
-            return;
-    section.items.emplace_back(ident, value);
-}
-
-std::vector<TIniSection> ParseIni(const QString& text)
-{
-    std::vector<TIniSection> sections;
-    TIniSection* current = nullptr;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.indexOf(u']');
-            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            current = FindSection(sections, name);
-            if (!current)
-                current = &sections.emplace_back(TIniSection{name, {}});
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!current || equals <= 0)
-            continue;
-        const QString ident = line.left(equals).trimmed();
-        if (!ident.isEmpty())
-            AddItem(*current, ident, Unquoted(line.mid(equals + 1).trimmed()));
-    }
-    return sections;
-}
-
-std::vector<TIniSection> ReadIniFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxLegacyIniBytes)
-        return {};
-    return ParseIni(DecodeIniText(file.readAll()));
 }
 
 // The integer an ini value reads as: decimal, or hexadecimal after "$" or

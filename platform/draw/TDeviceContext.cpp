@@ -181,6 +181,14 @@ void TDeviceContext::FillRect(int32_t left, int32_t top, int32_t right, int32_t 
     FTarget.Fill({RectFromEdges(left, top, right, bottom), device, brush.Color});
 }
 
+void TDeviceContext::DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, TPictureRun picture)
+{
+    picture.Logical = RectFromEdges(left, top, right, bottom);
+    picture.Device = DeviceRect(left, top, right, bottom);
+    if (!picture.Device.isEmpty())
+        FTarget.DrawPicture(picture);
+}
+
 void TDeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     FillRect(left, top, right, bottom, FState.brush);

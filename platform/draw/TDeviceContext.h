@@ -92,6 +92,8 @@ public:
     void Polyline(const std::vector<QPoint>& points);
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, const TBrush& brush);
     void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);  // pen outline, brush inside
+    // A picture stretched into the rectangle; its Logical and Device are set here.
+    void DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, TPictureRun picture);
     // Text at (x, y), or at the current position with AlignUpdateCP, which
     // then moves past it (left alignment) or before it (right alignment).
     // Throws EFontError when no font can be found.

@@ -8,6 +8,10 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QImage>
+#include <functional>
+
+class QPainter;
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -51,6 +55,16 @@ struct TLines {
     int32_t DeviceWidth = 1;  // pixels, at least 1
 };
 
+// A picture stretched into a rectangle: an image, or a painting routine
+// that draws itself into the device rectangle (vector pictures).
+struct TPictureRun {
+    QRect Logical;   // left/top included, right/bottom excluded
+    QRect Device;
+    QImage Image;    // drawn when Paint is not set
+    std::function<void(QPainter&, const QRectF&)> Paint;
+    QString Kind;    // for logs: "bitmap", "svg" ...
+};
+
 enum class TClipOperation { None, Set, Intersect, Restore };
 
 // A change of the clip region: the operation as asked (its logical
@@ -72,4 +86,6 @@ public:
     virtual void Fill(const TFill& fill) = 0;
     virtual void DrawLines(const TLines& lines) = 0;
     virtual void Clip(const TClipChange& clip) = 0;
+    // Targets that show nothing may leave pictures out.
+    virtual void DrawPicture(const TPictureRun& picture) {}
 };

@@ -101,6 +101,16 @@ void TPainterTarget::DrawText(const TTextRun& run)
         FPainter.fillRect(bar, ToQColor(run.Color));
 }
 
+void TPainterTarget::DrawPicture(const TPictureRun& picture)
+{
+    if (picture.Paint) {
+        picture.Paint(FPainter, QRectF(picture.Device));
+        return;
+    }
+    if (!picture.Image.isNull())
+        FPainter.drawImage(QRectF(picture.Device), picture.Image);
+}
+
 void TPainterTarget::Fill(const TFill& fill)
 {
     FPainter.fillRect(fill.Device, ToQColor(fill.Color));

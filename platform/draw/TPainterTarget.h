@@ -25,6 +25,7 @@ public:
     void Fill(const TFill& fill) override;
     void DrawLines(const TLines& lines) override;
     void Clip(const TClipChange& clip) override;
+    void DrawPicture(const TPictureRun& picture) override;
 
 private:
     const QRawFont& RawFont(const TTextRun& run);

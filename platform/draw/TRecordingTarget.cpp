@@ -81,6 +81,15 @@ void TRecordingTarget::DrawText(const TTextRun& run)
     FLog << line;
 }
 
+void TRecordingTarget::DrawPicture(const TPictureRun& picture)
+{
+    FItems.emplace_back(picture);
+    FLog << QStringLiteral("picture %1 %2 image=%3x%4")
+                .arg(picture.Kind, Rect(picture.Logical))
+                .arg(picture.Image.width())
+                .arg(picture.Image.height());
+}
+
 void TRecordingTarget::Fill(const TFill& fill)
 {
     FItems.emplace_back(fill);

@@ -14,10 +14,11 @@
 //   glyphs 36,72 font="..." color=#000000 at 100,200 dx=250,260
 //   fill 0,0-100,50 #FFFFFF
 //   lines dash w0 #808080 10,20 30,20
+//   picture svg 0,0-100,50 image=0x0
 //   clip intersect 0,0-100,100 | clip set ... | clip none | clip restore
 class TRecordingTarget : public TDrawTarget {
 public:
-    using TItem = std::variant<TTextRun, TFill, TLines, TClipChange>;
+    using TItem = std::variant<TTextRun, TFill, TLines, TClipChange, TPictureRun>;
 
     explicit TRecordingTarget(int32_t dpiX = 600, int32_t dpiY = 600);
 
@@ -27,6 +28,7 @@ public:
     void Fill(const TFill& fill) override;
     void DrawLines(const TLines& lines) override;
     void Clip(const TClipChange& clip) override;
+    void DrawPicture(const TPictureRun& picture) override;
 
     const std::vector<TItem>& Items() const { return FItems; }
     const QStringList& Log() const { return FLog; }

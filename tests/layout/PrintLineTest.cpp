@@ -14,7 +14,7 @@ namespace {
 // Liberation Mono at 10 pt advances every character by 21170 fine units;
 // 21.2 mm hold ten of them and not eleven.
 constexpr int32_t TenCharsTmm = 212;
-constexpr int32_t MonoAdvance = 21170;
+constexpr int32_t MonoAdvance = 21175;
 
 struct TMonoFixture : TLayoutFixture {
     explicit TMonoFixture(const QByteArray& content) : TLayoutFixture(content)
@@ -154,8 +154,8 @@ TEST(PrintLine, AutomaticHeightJoinsTallestAscentAndDeepestDescent)
     TMonoFixture f("a" + Shifted(-30, "b") + Shifted(40, "c") + "d");
     f.Para().Zeile = 0;
     const TDesignSchrift plain = f.Font();
-    const int32_t above = plain.Ascent - plain.IntLeading + DeciPtToFine(30);
-    const int32_t below = plain.Descent + plain.ExtLeading + DeciPtToFine(40);
+    const int32_t above = plain.D.Ascent - plain.D.IntLeading + DeciPtToFine(30);
+    const int32_t below = plain.D.Descent + plain.D.ExtLeading + DeciPtToFine(40);
     const QStringList lines = f.Dump({});
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("H=%1 D=%2 ").arg(above + below).arg(below))) << lines[0].toStdString();
@@ -263,7 +263,7 @@ static std::pair<int32_t, int32_t> EndOfText(const QByteArray& text)
 
 TEST(PrintLine, EscapesAndSpecialsTakeTheirWidths)
 {
-    const int32_t em = DeciPtToFine(100);
+    const int32_t em = TMonoFixture("").Font().GetEMWidth();
     struct { const char* name; QByteArray text; int32_t x; } cases[] = {
         {"^*. is one full stop", "a^*.", 2 * MonoAdvance},
         {"^* alone is a full stop", "a^*", 2 * MonoAdvance},

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t Advance = 21170;  // Liberation Mono, 10 pt
+constexpr int32_t Advance = 21175;  // Liberation Mono, 10 pt
 
 struct TAlignFixture : TLayoutFixture {
     TAlignFixture(const QByteArray& content, char align) : TLayoutFixture(content)
@@ -88,7 +88,8 @@ TEST(TClassicLine, JustifiedLinesSpreadTheRoomOverTheirSpaces)
     TAlignFixture justified(text, 'B');
     const auto l = left.Chars(), j = justified.Chars();
     ASSERT_EQ(j.size(), 2u);
-    EXPECT_EQ(justified.InkEnd(j[0]), 212000);
+    // The room is shared in whole units: what cannot be shared stays at the end.
+    EXPECT_LE(212000 - justified.InkEnd(j[0]), 1);
     // Two spaces inside the line share the room; the first word stays.
     const int32_t room = 212000 - left.InkEnd(l[0]);
     EXPECT_EQ(j[0][0].second, l[0][0].second);

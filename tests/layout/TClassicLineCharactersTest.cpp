@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t Advance = 21170;  // Liberation Mono, 10 pt
+constexpr int32_t Advance = 21175;  // Liberation Mono, 10 pt
 
 const TDumpSettings Positioned{1, 0, PrintFlags::Position};
 

@@ -76,7 +76,7 @@ TEST(TClassicLine, ThreeLinesKeepTheDropWidthUntilItsHeightIsCovered)
     // Drop height: two line spacings and the font's ascent less its leading;
     // the first line covers its descent, each further line its height.
     const TDesignSchrift font = f.Font();
-    const int32_t height = 2 * Line12pt + font.Ascent - font.IntLeading;
+    const int32_t height = 2 * Line12pt + font.D.Ascent - font.D.IntLeading;
     EXPECT_EQ(states[0].DropCap.y(), height - Line12pt - 8467);
     EXPECT_EQ(states[1].DropCap.y(), height - 2 * Line12pt - 8467);
     ASSERT_GT(states[1].DropCap.y(), 0);

@@ -12,7 +12,7 @@ namespace {
 
 // Liberation Mono at 10 pt: every character advances 21170 fine units; the
 // line is 21.2 mm wide.
-constexpr int32_t Advance = 21170;
+constexpr int32_t Advance = 21175;
 
 struct TTabFixture : TLayoutFixture {
     explicit TTabFixture(const QByteArray& content) : TLayoutFixture(content)

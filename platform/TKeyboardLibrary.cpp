@@ -1,0 +1,6 @@
+#include "platform/TKeyboardLibrary.h"
+
+bool KeyboardLibrary::Load(const QString& name)
+{
+    return false;
+}
