@@ -10,6 +10,7 @@
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
+#include "editor/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDrawObjects.h"
@@ -538,7 +539,9 @@ void TMainForm::AccomodateChildPosition(QWidget* f, const QRect& r)
 
 QMdiSubWindow* TMainForm::AddMDIChild(QWidget* child)
 {
-    return FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
+    QMdiSubWindow* window = FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
+    InstallWindowSnapping(window);
+    return window;
 }
 
 void TMainForm::ActivateMDIChild(QWidget* child)

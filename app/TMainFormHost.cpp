@@ -3,6 +3,7 @@
 #include "app/CommandTarget.h"
 #include "app/TMainForm.h"
 #include "app/TStatusClickEvent.h"
+#include "core/TPreferences.h"
 #include "editor/TDChild.h"
 
 #include <QMdiArea>
@@ -82,4 +83,19 @@ void TMainFormHost::SetMarkierungErweitern(bool on)
 {
     if (MainForm() != nullptr)
         MainForm()->SetMarkierungErweitern(on);
+}
+
+int32_t TMainFormHost::CaretWidth() const
+{
+    return Preferences().Caret;
+}
+
+bool TMainFormHost::ShowInactiveCarets() const
+{
+    return Preferences().ShowInactiveCarets;
+}
+
+bool TMainFormHost::ForegroundActiveDocument() const
+{
+    return Preferences().ForegroundActiveDocument;
 }

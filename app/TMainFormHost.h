@@ -3,8 +3,7 @@
 #include "editor/TWindowHost.h"
 
 // The main window as the document windows' host: every call goes to the
-// main window while one exists. The preferences give their defaults until
-// the main window reads the preferences.
+// main window while one exists; preferences come from the preferences object.
 class TMainFormHost : public TWindowHost {
 public:
     QMdiArea* MdiArea() const override;
@@ -20,6 +19,9 @@ public:
     void ClearStatusClick() override;
     bool Overwrite() const override;
     void SetMarkierungErweitern(bool on) override;
+    int32_t CaretWidth() const override;
+    bool ShowInactiveCarets() const override;
+    bool ForegroundActiveDocument() const override;
 };
 
 // The one host of the program.

@@ -1,6 +1,7 @@
 #include "editor/TWindowHost.h"
 
 #include "editor/TDChild.h"
+#include "editor/TWindowSnapper.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,7 +36,9 @@ void TWindowHost::Install(TWindowHost* host)
 
 QMdiSubWindow* TWindowHost::AddMDIChild(QWidget* child)
 {
-    return MdiArea()->addSubWindow(child);
+    QMdiSubWindow* window = MdiArea()->addSubWindow(child);
+    InstallWindowSnapping(window);
+    return window;
 }
 
 void TWindowHost::ActivateMDIChild(QWidget* child)

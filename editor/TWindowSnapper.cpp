@@ -1,6 +1,6 @@
 #include "editor/TWindowSnapper.h"
 
-#include "core/files/TQRXIniFile.h"
+#include "core/TPreferences.h"
 #include "editor/SnapWindowRect.h"
 
 #include <QEvent>
@@ -11,7 +11,6 @@
 namespace {
 
 // Without the preference, windows snap within a few pixels.
-constexpr int32_t DefaultSnapDistance = 10;
 
 TRect ToTRect(const QRect& r)
 {
@@ -32,7 +31,7 @@ bool CanPlaceTopLevelWindows()
 
 int32_t SnapDistance()
 {
-    return Settings().ReadInteger(QStringLiteral("Preferences"), QStringLiteral("SnapWindows"), DefaultSnapDistance);
+    return Preferences().SnapWindows;
 }
 
 TWindowSnapper::TWindowSnapper(QWidget* window, QMdiArea* area)

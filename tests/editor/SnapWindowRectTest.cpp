@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "core/files/TQRXIniFile.h"
+#include "core/TPreferences.h"
 #include "editor/MoveToolWindowsFromCaret.h"
 #include "editor/SnapWindowRect.h"
 #include "editor/TWindowSnapper.h"
@@ -92,7 +92,7 @@ TEST(TWindowSnapper, MovedSubWindowEndsAligned)
 {
     PrepareWidgetTests();
     TTestContext context;
-    Settings().WriteInteger("Preferences", "SnapWindows", 8);
+    Preferences().SnapWindows = 8;
     QMdiArea area;
     area.resize(800, 600);
     QMdiSubWindow* a = area.addSubWindow(new QWidget);
@@ -114,7 +114,7 @@ TEST(TWindowSnapper, FloatingToolWindowSnapsToADocumentWindow)
 {
     PrepareWidgetTests();
     TTestContext context;
-    Settings().WriteInteger("Preferences", "SnapWindows", 8);
+    Preferences().SnapWindows = 8;
     QWidget main;
     main.resize(900, 700);
     auto* area = new QMdiArea(&main);
