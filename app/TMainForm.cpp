@@ -525,6 +525,7 @@ QRect TMainForm::ClientRest() const
 void TMainForm::KeepWithin(QWidget* f)
 {
     QWidget* window = SubWindowOf(f) != nullptr ? SubWindowOf(f) : f;
+    const TProgramPlacement placing;
     window->setGeometry(KeepWithinRect(window->geometry(), ClientRest()));
 }
 
@@ -533,6 +534,7 @@ void TMainForm::AccomodateChildPosition(QWidget* f, const QRect& r)
     QWidget* window = SubWindowOf(f) != nullptr ? SubWindowOf(f) : f;
     const std::optional<QRect> placed =
         AccomodatedChildRect(r, FMdiArea->viewport()->size(), ClientRest().size(), !isMaximized());
+    const TProgramPlacement placing;
     if (placed)
         window->setGeometry(*placed);
 }

@@ -50,6 +50,7 @@ void TWindowHost::ActivateMDIChild(QWidget* child)
 void TWindowHost::AccomodateChildPosition(QWidget* child, const QRect& r)
 {
     QWidget* window = SubWindowOf(child) != nullptr ? SubWindowOf(child) : child;
+    const TProgramPlacement placing;
     if (r.left() != INT32_MIN && r.isValid())
         window->setGeometry(r);
 }

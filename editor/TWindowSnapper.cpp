@@ -43,9 +43,32 @@ TWindowSnapper::TWindowSnapper(QWidget* window, QMdiArea* area)
 
 bool TWindowSnapper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FWindow && !FPlacing && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        Snap();
+    if (watched == FWindow && !FPlacing && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        if (TProgramPlacement::Active())
+            FLast = AreaRect();
+        else
+            Snap();
+    }
     return false;
+}
+
+namespace {
+int ProgramPlacements = 0;
+}
+
+TProgramPlacement::TProgramPlacement()
+{
+    ++ProgramPlacements;
+}
+
+TProgramPlacement::~TProgramPlacement()
+{
+    --ProgramPlacements;
+}
+
+bool TProgramPlacement::Active()
+{
+    return ProgramPlacements > 0;
 }
 
 QRect TWindowSnapper::AreaRect() const

@@ -35,6 +35,17 @@ private:
     bool FPlacing = false;
 };
 
+// While one lives, moves and sizes are the program's own placements (a
+// stored rectangle, keeping a window within the area): they are not snapped.
+class TProgramPlacement {
+public:
+    TProgramPlacement();
+    ~TProgramPlacement();
+    TProgramPlacement(const TProgramPlacement&) = delete;
+    TProgramPlacement& operator=(const TProgramPlacement&) = delete;
+    static bool Active();
+};
+
 // The one call that gives a document window its snapping.
 void InstallWindowSnapping(QMdiSubWindow* window);
 // The same for a floating tool window beside the MDI area; nothing where
