@@ -1,4 +1,5 @@
 #include "DChildTestSupport.h"
+#include "layout/GoldenImages.h"
 
 #include "core/format/TFontList.h"
 #include "core/format/TSchrift.h"
@@ -14,14 +15,9 @@
 #include <gtest/gtest.h>
 
 // The window's screen image against stored images, and selections on a
-// line that mixes Latin and a right-to-left Hebrew run. A pixel counts as
-// different only beyond a channel tolerance, and a few of those are
-// allowed. LECTIORA_UPDATE_GOLDENS set writes the images instead.
+// line that mixes Latin and a right-to-left Hebrew run.
 
 namespace {
-
-constexpr int ChannelTolerance = 64;
-constexpr double AllowedShare = 0.004;  // of all pixels
 
 // "Latin words ", a Hebrew run of two words in DejaVu Sans, " and more
 // Latin": the Hebrew letters take two bytes each.
@@ -32,31 +28,6 @@ QByteArray HebrewLatinLine()
     rtl.NID = int16_t(FontList().GetID("DejaVu Sans"));
     return "Latin words {F" + rtl.ToAnsiString(nullptr, nullptr, 0) +
            "\\\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D\\F} and more Latin\r\n";
-}
-
-void CompareWithGolden(const QImage& image, const QString& name)
-{
-    const QString path = TestData("editor/golden/" + name + ".png");
-    if (qEnvironmentVariableIsSet("LECTIORA_UPDATE_GOLDENS")) {
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(image.save(path));
-        return;
-    }
-    QImage golden(path);
-    ASSERT_FALSE(golden.isNull()) << "no golden image " << path.toStdString();
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    const QImage got = image.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(got.size(), golden.size());
-    int64_t different = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) {
-            const QRgb a = got.pixel(x, y), b = golden.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            different += d > ChannelTolerance;
-        }
-    EXPECT_LE(double(different) / (got.width() * got.height()), AllowedShare)
-        << different << " pixels differ from " << path.toStdString();
 }
 
 // The screen image without the caret.
@@ -102,7 +73,7 @@ TEST(TDChildGolden, ZoomedFixtureParts)
         TDChild& w = TDChildFixture::Window(*D);
         w.SetZoom(zoom);
         w.PaintPending();
-        CompareWithGolden(Shown(w), QStringLiteral("zoom-%1").arg(zoom));
+        CompareWithGolden(Shown(w), QStringLiteral("zoom-%1").arg(zoom), QStringLiteral("editor/golden"));
     }
 }
 
@@ -115,7 +86,7 @@ TEST(TDChildGolden, SelectionAcrossAHebrewLatinLine)
     w.GetCaret().SetVisible(false);
     Select(w, 8, 40);
     ASSERT_EQ(w.GetCaret().State(), TCaretState::csRegion);  // no blinking: the image holds still
-    CompareWithGolden(w.Screen(), QStringLiteral("selection-hebrew-latin"));
+    CompareWithGolden(w.Screen(), QStringLiteral("selection-hebrew-latin"), QStringLiteral("editor/golden"));
 }
 
 // A selection within one mixed line inverts exactly the characters between

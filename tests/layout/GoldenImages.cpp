@@ -13,9 +13,9 @@ constexpr double AllowedShare = 0.004;  // of all pixels
 
 }  // namespace
 
-void CompareWithGolden(const QImage& image, const QString& name)
+void CompareWithGolden(const QImage& image, const QString& name, const QString& folder)
 {
-    const QString path = TestData("layout/golden/" + name + ".png");
+    const QString path = TestData(folder + "/" + name + ".png");
     if (qEnvironmentVariableIsSet("LECTIORA_UPDATE_GOLDENS")) {
         ASSERT_TRUE(image.save(path));
         return;
