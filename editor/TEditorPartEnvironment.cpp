@@ -41,11 +41,12 @@ TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls
     auto* frame = new TDChildFrame(child);
     TDChildFrame::WatchActivations(*host->MdiArea());
     host->AddMDIChild(frame);
+    // The default size first: a stored rectangle the host refuses (an old
+    // "none" marker, one off the area) must not leave Qt's minimal size.
+    frame->resize(host->ClientRest().size() * 3 / 4);
     const TRect& r = part.rectWnd;
     if (r.Left != INT32_MIN)
         host->AccomodateChildPosition(child, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
-    else
-        frame->resize(host->ClientRest().size() * 3 / 4);
     if (show) {
         frame->show();
         host->ActivateMDIChild(child);

@@ -144,6 +144,19 @@ TEST(TDChild, StoredWindowSettingsAreApplied)
     EXPECT_EQ(w.Mapping().WindowOrg(), QPoint(TmmToLu(300), 0));
 }
 
+TEST(TDChild, RefusedStoredRectangleLeavesTheDefaultSize)
+{
+    TDChildFixture fx;
+    TDatei* D = TDatei::M_New(false);
+    TDCFile& part = *D->Format->TxtFile;
+    part.Insert(0, 1, NumberedParagraphs(3).constData());
+    part.rectWnd = TRect{-10000, -1, -1, -1};  // an old file's "no rectangle"
+    D->ShowWindows(nullptr);
+    TDChild& w = TDChildFixture::Window(*D);
+    QApplication::processEvents();
+    EXPECT_EQ(w.SubWindow()->size(), TWindowHost::Current()->ClientRest().size() * 3 / 4);
+}
+
 // ---- zoom ----
 
 TEST(TDChild, ZoomIsClampedAndScalesTheMapping)
