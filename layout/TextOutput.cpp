@@ -1,14 +1,13 @@
 #include "layout/TextOutput.h"
 
+#include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/fonts/TFontFace.h"
 #include "platform/fonts/TFontScale.h"
+#include "platform/shaping/TShapeFace.h"
+#include "platform/shaping/TShapeFaces.h"
 
-#include <QFile>
 #include <hb.h>
-
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -26,30 +25,6 @@ bool IsComplexScript(QChar::Script script)
     default:
         return false;
     }
-}
-
-struct THbFontDeleter {
-    void operator()(hb_font_t* font) const { hb_font_destroy(font); }
-};
-using THbFont = std::unique_ptr<hb_font_t, THbFontDeleter>;
-
-// HarfBuzz fonts by file and face, made once; scaled in font units.
-hb_font_t* HbFont(const TFontFace& face)
-{
-    static std::map<std::pair<QString, int32_t>, THbFont> fonts;
-    const auto key = std::make_pair(face.File(), face.FaceIndex());
-    auto found = fonts.find(key);
-    if (found == fonts.end()) {
-        hb_blob_t* blob = hb_blob_create_from_file(QFile::encodeName(face.File()).constData());
-        hb_face_t* hbFace = hb_face_create(blob, uint32_t(face.FaceIndex()));
-        hb_font_t* font = hb_font_create(hbFace);
-        hb_face_destroy(hbFace);
-        hb_blob_destroy(blob);
-        const int upem = face.Metrics().UnitsPerEm;
-        hb_font_set_scale(font, upem, upem);
-        found = fonts.emplace(key, THbFont(font)).first;
-    }
-    return found->second.get();
 }
 
 }  // namespace
@@ -109,7 +84,10 @@ bool TextOutComplex(TDeviceContext& dc, int32_t x, int32_t y, int32_t charset, i
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()), 0,
                         int(text.size()));
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(HbFont(face), buffer, nullptr, 0);
+    // Shaped in font units, then scaled like the plain path.
+    const TShapeFont font(TAppContext::Current().Global<TShapeFaces>().Face(face.File(), face.FaceIndex()),
+                          face.Metrics().UnitsPerEm);
+    hb_shape(font.Font(), buffer, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
