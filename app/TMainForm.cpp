@@ -541,9 +541,7 @@ void TMainForm::AccomodateChildPosition(QWidget* f, const QRect& r)
 
 QMdiSubWindow* TMainForm::AddMDIChild(QWidget* child)
 {
-    QMdiSubWindow* window = FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
-    InstallWindowSnapping(window);
-    return window;
+    return FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
 }
 
 void TMainForm::ActivateMDIChild(QWidget* child)

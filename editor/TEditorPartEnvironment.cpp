@@ -4,6 +4,7 @@
 #include "editor/TDChild.h"
 #include "editor/TDChildFrame.h"
 #include "editor/TWindowHost.h"
+#include "editor/TWindowSnapper.h"
 #include "platform/draw/TDrawObjects.h"
 
 #include <QGuiApplication>
@@ -40,7 +41,7 @@ TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls
     auto* child = new TDChild(part, *host);
     auto* frame = new TDChildFrame(child);
     TDChildFrame::WatchActivations(*host->MdiArea());
-    host->AddMDIChild(frame);
+    InstallWindowSnapping(host->AddMDIChild(frame));
     // The default size first: a stored rectangle the host refuses (an old
     // "none" marker, one off the area) must not leave Qt's minimal size.
     frame->resize(host->ClientRest().size() * 3 / 4);

@@ -36,9 +36,7 @@ void TWindowHost::Install(TWindowHost* host)
 
 QMdiSubWindow* TWindowHost::AddMDIChild(QWidget* child)
 {
-    QMdiSubWindow* window = MdiArea()->addSubWindow(child);
-    InstallWindowSnapping(window);
-    return window;
+    return MdiArea()->addSubWindow(child);
 }
 
 void TWindowHost::ActivateMDIChild(QWidget* child)
