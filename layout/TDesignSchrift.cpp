@@ -112,7 +112,6 @@ void TDesignSchrift::Get(const TSchrift& S, bool SmallCaps)
     Wide = DeciPtToFine(Held(S.Wide, MaxOffset));
     Shift = DeciPtToFine(Held(S.Pos, MaxOffset));
     FFontName = S.SchriftFontName();
-    HasOTKern = D.HasOTKern;
 }
 
 bool TDesignSchrift::LookUpCache(const TSchrift& S)

@@ -61,7 +61,8 @@ public:
     int32_t Wide = 0;   // letter spacing, fine units
     int32_t LSize = 0;  // fine units per design unit × 100
     int32_t Shift = 0;  // vertical shift, fine units; positive lowers the text
-    bool HasOTKern = false;  // OpenType "kern" for "latn": the legacy pairs are not applied
+    // OpenType "kern" for "latn": the legacy pairs are not applied.
+    bool HasOTKern() const { return D.HasOTKern; }
     const QString& FontName() const { return FFontName; }
 
 private:

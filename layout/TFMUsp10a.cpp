@@ -169,7 +169,7 @@ void TFMUsp10a::Place(int32_t i)
 
 void TFMUsp10a::ApplyKerning(int32_t i)
 {
-    if (DS && !DS->HasOTKern)
+    if (DS && !DS->HasOTKern())
         ApplyKerningPairs(i);
 }
 

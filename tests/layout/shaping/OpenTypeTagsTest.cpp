@@ -100,7 +100,7 @@ TEST(OpenTypeTags, DesignMetricsKnowOpenTypeKerning)
 {
     TShapingContext context;
     TFontStore& fonts = TAppContext::Current().Global<TFontStore>();
-    EXPECT_TRUE(TDesignSchrift(fonts, TShapingContext::Format("DejaVu Sans")).HasOTKern);
-    EXPECT_FALSE(TDesignSchrift(fonts, TShapingContext::Format("Noto Sans Hebrew")).HasOTKern) << "kern for hebr only";
-    EXPECT_FALSE(TDesignSchrift(fonts, TShapingContext::Format("Ezra SIL")).HasOTKern);
+    EXPECT_TRUE(TDesignSchrift(fonts, TShapingContext::Format("DejaVu Sans")).HasOTKern());
+    EXPECT_FALSE(TDesignSchrift(fonts, TShapingContext::Format("Noto Sans Hebrew")).HasOTKern()) << "kern for hebr only";
+    EXPECT_FALSE(TDesignSchrift(fonts, TShapingContext::Format("Ezra SIL")).HasOTKern());
 }
