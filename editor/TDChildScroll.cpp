@@ -1,6 +1,7 @@
 #include "editor/TDChild.h"
 
 #include "core/numbers/Units.h"
+#include "core/text/ValueRoutines.h"
 #include "layout/PrintLine.h"
 #include "document/TDatei.h"
 #include "document/text/TDCFile.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr int32_t ScrollRange = 32767;
 constexpr int32_t MaxHScroll = 2000;  // mm
 
-int32_t RoundEven(double x)
-{
-    return int32_t(std::nearbyint(x));
-}
-
 }  // namespace
 
 // ---- scroll bars ----
@@ -41,9 +37,9 @@ void TDChild::UpdateScrollBars(bool WithHScroll)
     const TDeviceMapping mapping = Mapping();
     if (horizontal) {
         const int32_t widthTmm = int32_t(LuToTmmFloat(PixelToLuX(mapping, FClient->width()) - PixelToLuX(mapping, 0)));
-        const int32_t position = RoundEven(HScroll() / double(MaxHScroll) * ScrollRange);
+        const int32_t position = RoundToInt(HScroll() / double(MaxHScroll) * ScrollRange);
         const int32_t page =
-            std::clamp(RoundEven((widthTmm - 10.0 * HScroll()) / 20000.0 * ScrollRange), 0, ScrollRange);
+            std::clamp(RoundToInt((widthTmm - 10.0 * HScroll()) / 20000.0 * ScrollRange), 0, ScrollRange);
         if (FHBar->value() != position && F->WindowUpdate < 1)
             PaintPending();
         FHBar->setPageStep(page);
@@ -55,8 +51,8 @@ void TDChild::UpdateScrollBars(bool WithHScroll)
     int32_t page = ScrollRange;
     if (PosFirst() < PosLast() && FnZeilen >= 1 && int32_t(FZeilen.size()) > FnZeilen) {
         const double bytes = PosLast() - PosFirst();
-        position = RoundEven((FZeilen[1].ActPos - PosFirst()) / bytes * ScrollRange);
-        page = RoundEven((FZeilen[size_t(FnZeilen)].ActPos - FZeilen[1].ActPos) / bytes * ScrollRange);
+        position = RoundToInt((FZeilen[1].ActPos - PosFirst()) / bytes * ScrollRange);
+        page = RoundToInt((FZeilen[size_t(FnZeilen)].ActPos - FZeilen[1].ActPos) / bytes * ScrollRange);
         page = page <= 0 ? 1 : std::min(page, ScrollRange);
     }
     // The thumb runs over 32767 - page, as the bar's page is part of its range.
@@ -216,7 +212,7 @@ int32_t TDChild::ThumbTarget(int32_t Pos) const
 {
     const int32_t page = FVBar->pageStep();
     const double bytes = double(PosLast()) - PosFirst();
-    const int32_t target = PosFirst() + RoundEven(bytes * Pos / std::max(1, ScrollRange - page));
+    const int32_t target = PosFirst() + RoundToInt(bytes * Pos / std::max(1, ScrollRange - page));
     return std::min(target, PosLast());
 }
 
@@ -260,9 +256,9 @@ void TDChild::HScrollMessage(int32_t code, int32_t Pos)
     } else if (code == 2 || code == -2) {
         const TDeviceMapping mapping = Mapping();
         const double widthTmm = LuToTmmFloat(PixelToLuX(mapping, FClient->width()) - PixelToLuX(mapping, 0));
-        next += (code > 0 ? 1 : -1) * RoundEven(widthTmm / 20);
+        next += (code > 0 ? 1 : -1) * RoundToInt(widthTmm / 20);
     } else if (code == 0) {
-        next = RoundEven(Pos / double(ScrollRange) * MaxHScroll);
+        next = RoundToInt(Pos / double(ScrollRange) * MaxHScroll);
     } else {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/format/FormatAlgebra.h"
 #include "core/numbers/Units.h"
+#include "core/text/ValueRoutines.h"
 #include "layout/OpenTypeTags.h"
 #include "layout/TFontCache.h"
 #include "layout/TFontDC.h"
@@ -51,12 +52,6 @@ bool CharsetsMatch(int32_t a, int32_t b)
 int64_t Now()
 {
     return FontCacheNow();
-}
-
-// Round to the nearest integer, halves to even.
-int32_t RoundEven(double x)
-{
-    return int32_t(std::nearbyint(x));
 }
 
 // Spacing between hyphens, dashes and figures that fonts rarely kern: a
@@ -225,10 +220,10 @@ void TDesignSchrift::Scale(const TSchrift& S, bool smallCaps)
         l = l * D.SuperProz / 100.0;
     if (S.GetFontStyle(TSchrift::fsSubscript) == 1)
         l = l * D.SubProz / 100.0;
-    LSize = RoundEven(l);
+    LSize = RoundToInt(l);
     const int32_t F = int32_t(f);
-    D.Ascent = RoundEven(f * D.Ascent / 100.0);
-    D.Descent = RoundEven(f * D.Descent / 100.0);
+    D.Ascent = RoundToInt(f * D.Ascent / 100.0);
+    D.Descent = RoundToInt(f * D.Descent / 100.0);
     D.ExtLeading = int32_t(int64_t(F) * D.ExtLeading / 100);
     D.IntLeading = int32_t(int64_t(F) * D.IntLeading / 100);
 }
@@ -345,6 +340,6 @@ TFontKey TDesignSchrift::GetDeviceSchrift(const TSchrift& s, int32_t proz)
         height = height * defaults.SuperProz / 100.0;
     if (s.GetFontStyle(TSchrift::fsSubscript) == 1)
         height = height * defaults.SubProz / 100.0;
-    key.Height = -std::max(1, RoundEven(height));
+    key.Height = -std::max(1, RoundToInt(height));
     return key;
 }
