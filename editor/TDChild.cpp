@@ -9,12 +9,22 @@
 #include "document/text/TAppNotFile.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TUndoActivation.h"
+#include "editor/KeyCodes.h"
 #include "editor/TWindowHost.h"
+#include "platform/TAppContext.h"
+#include "platform/TTimer.h"
 #include "layout/PrintLine.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +57,59 @@ protected:
         if (!FOwner.HasHighlight())
             FOwner.Caret->SetActive(false);
     }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            FOwner.FButtonHeld = true;
+        FOwner.MouseDown(e->button(), e->modifiers(), e->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { FOwner.MouseMove(e->modifiers(), e->position().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            FOwner.FButtonHeld = false;
+        FOwner.MouseUp(e->button(), e->modifiers(), e->position().toPoint());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return;
+        FOwner.FButtonHeld = true;
+        FOwner.DblClick(e->modifiers(), e->position().toPoint());
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        const QPoint delta = e->angleDelta();
+        FOwner.MouseWheel(delta.y() != 0 ? delta.y() : delta.x(), e->modifiers());
+        e->accept();
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        const bool keyboard = e->reason() == QContextMenuEvent::Keyboard;
+        if (FOwner.FormContextPopup(keyboard ? QPoint(-1, -1) : e->pos()))
+            e->accept();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (FOwner.IsMinimized())
+            return;
+        const int32_t key = VirtualKeyOf(e->key());
+        const uint32_t shift = ShiftStateOf(e->modifiers());
+        FOwner.FHost.StoreShiftState(shift);
+        if (key == 0 || FOwner.KeyDown(key, shift) == 0)
+            QWidget::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        const int32_t key = VirtualKeyOf(e->key());
+        if (key == VK_SHIFT || key == VK_CONTROL) {
+            FOwner.FHost.StoreShiftState(ShiftStateOf(e->modifiers()));
+            FOwner.MouseMove(e->modifiers(), mapFromGlobal(QCursor::pos()));
+        }
+        QWidget::keyReleaseEvent(e);
+    }
+    // Tab and every other key reach the window, not the focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     TDChild& FOwner;
@@ -64,6 +127,12 @@ TSchrift& TDChild::TypingSchrift()
 {
     static TSchrift typing = TSchrift::UndefinedInstance();
     return typing;
+}
+
+int32_t& TDChild::TypingFontVorlage()
+{
+    static int32_t id = 0;
+    return id;
 }
 
 int32_t& TDChild::SwallowClicks()
@@ -165,6 +234,7 @@ void TDChild::MakeWidgets()
     grid->addWidget(FHBar, 1, 0);
     Timer = new QTimer(this);
     Timer->setInterval(300);
+    QObject::connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     resize(400, 300);
 }
 
@@ -459,6 +529,9 @@ void TDChild::DoDeactivate()
 void TDChild::MdiActivated(bool active)
 {
     if (active) {
+        // Activated by a button press: the press that follows may only activate.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            LastActivationTime() = TAppContext::Current().Clock().GetTickCount();
         DoActivate();
         if (FHost.MacroRecording() && !FHost.BringingToFront())
             RecordActivation();

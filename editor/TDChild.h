@@ -8,6 +8,7 @@
 #include "core/markup/TTextStatus.h"
 #include "document/text/TDChildBas.h"
 #include "editor/TCaret.h"
+#include "editor/TDChildSeams.h"
 
 #include <QImage>
 #include <QPoint>
@@ -27,6 +28,10 @@ class TDateiFormatBasic;
 struct TLineResult;
 struct TLaidOutLine;
 class THeaderRefs;
+class TTextObject;
+class TTimer;
+struct TFontVorl;
+struct TParaVorl;
 
 using TTextZeilenArray = std::vector<TTextStatus>;
 
@@ -118,13 +123,93 @@ public:
 
     // The target position of a thumb dropped at Pos.
     int32_t ThumbTarget(int32_t Pos) const;
-    // The table line holding pos: 1 .. FnZeilen - 1, or -1 outside it.
-    int32_t LineOf(int32_t pos) const;
 
-    // ---- caret placement: the least the display needs ----
+    // ---- caret placement and selection (TDChildCaret.cpp) ----
+    virtual void SetCaretActPos(int32_t AP);
     void SetCaretToActPos(bool EnsureVisible, bool DontPrint);
+    void SetMarkPos(int32_t A);
     void SetMarkToActPos();
+    void SetCaretMark(int32_t PC, int32_t PM);
+    void CaretMarkToNM(int32_t& N, int32_t& M) const;
+    int32_t GotoPos(int32_t A, int32_t M);
+    // A position moved to the legal place GotoPos uses; negative stays.
+    int32_t NormalizePos(int32_t X);
+    void FindSetCaret(int32_t PC, int32_t PM);
+    void EnsureVisible(int32_t A);
+    void EndSelection(bool KeepExtended);
+    void ResetFound();
+    void ReestablishTable(int32_t P);
+    // The table line of P: 1 .. FnZeilen - 1 visible, FnZeilen the text's
+    // last line just below them, FnZeilen + 1 outside.
+    int32_t LineIndexOf(int32_t P);
+    int32_t PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosData* CPD, int32_t* ObjN, int32_t* ObjM,
+                         bool ForCaret, bool Hover);
+    void SetCaretToPoint(QPoint P);
+    void CaretMoved(bool EnsureVisible);
+    bool LeaveObjects(uint16_t extraCaretKinds = 0);
     void CaretShow();
+
+    // ---- caret steps and keys (TDChildSteps.cpp) ----
+    void CaretRight();
+    void CaretLeft();
+    void CaretRightVisible();
+    void CaretLeftVisible();
+    void VisualCaretRight();
+    void VisualCaretLeft();
+    void WordLeft();
+    void WordRight();
+    void WordLeftCaret();
+    void WordRightCaret();
+    void CaretDown();
+    void CaretUp();
+    // CharCode: a virtual-key code; ShiftState: bit 1 Shift, bit 4 Ctrl.
+    virtual int32_t KeyDown(int32_t CharCode, uint32_t ShiftState);
+    void DeleteLeft(bool Retype, bool Undo);
+    QString GetSelectedText();
+    bool IsWordSelectionDelimiter(int32_t A);  // the byte before A
+
+    // ---- scrolling by lines and pages (TDChildScroll.cpp) ----
+    void ScrollDown(bool ByLine);
+    bool ScrollUp(bool ByLine);
+    void PageDown(bool ByCaret);
+    void PageUp(bool ByCaret);
+    int32_t SmoothScrollStep();
+    void ScrollContents(int32_t dy);
+    int32_t GetVScrollRest() const { return VScrollRest; }
+
+    // ---- formats at the caret (TDChildFormats.cpp) ----
+    void UpdateAbsatz();
+    void GetCaretFont(TSchrift& Schrift, TFontVorl& FontVorl);
+    void GetParagraphFormat(int32_t A, uint8_t Kind, TAbsatz& Result, TParaVorl& ParaVorl);
+    void GetFontAt(int32_t A, int32_t B, TAbsatz& Result, TParaVorl& ParaVorl);
+    void GetAbsatz(int32_t N, int32_t M, TAbsatz& Result, TParaVorl* FV);
+    QString GetTemplate(int32_t N, int32_t M);
+
+    // ---- mouse (TDChildMouse.cpp) ----
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint P);
+    void MouseMove(Qt::KeyboardModifiers Shift, QPoint P);
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint P);
+    void DblClick(Qt::KeyboardModifiers Shift, QPoint P);
+    void MouseWheel(int32_t Delta, Qt::KeyboardModifiers Shift);
+    bool FormContextPopup(QPoint MousePos);
+    void TimerTimer();
+    int32_t ObjectClassAt(int32_t X, int32_t Y);
+    std::unique_ptr<TTextObject> ObjectAt(int32_t X, int32_t Y);
+    // Updates the window near an edge and gives the pause before the next
+    // automatic scroll step in ms (0: none); the caller paces on it.
+    int32_t AutoScrollDelay(int32_t Y);
+    void SelectWord();
+    void SelectParagraph();
+    void ExpandSelectionToWords();
+    void ClampToAnchor();
+    static int32_t& SelectAnchorFrom();
+    static int32_t& SelectAnchorTo();
+    static uint32_t& LastActivationTime();
+    static QPoint& LastHoverPoint();
+    bool AutoScrolling() const;
+    const TTextFlags& TextFlagAtCaret() const { return CaretFlg; }
+    int32_t GetPosCaret() const { return PosCaret; }
+    int32_t GetPosMark() const { return PosMark; }
 
     // ---- activation and closing ----
     void DoActivate();
@@ -155,6 +240,7 @@ public:
     // Module-wide values shared by every document window.
     static int32_t& MouseSelectionMode();
     static TSchrift& TypingSchrift();
+    static int32_t& TypingFontVorlage();  // template ID of the pending typing format; 0 none
     static int32_t& SwallowClicks();
     static TDCFile*& LastUsedPart();
 
@@ -186,19 +272,39 @@ private:
     bool WindowTopInsideClient() const;
     bool WindowBottomBelowClientRest() const;
     void TrimTable(int32_t i);
-    void ReestablishAt(int32_t pos);
-    // Where a text position shows: x of its caret place, top and height of
-    // its line (client pixels), the line's caret blocks.
-    struct TScreenPlace {
-        int32_t X = INT32_MAX;
-        int32_t Y = 32767;
-        int32_t H = 10;
-        bool Inside = false;
-        TCaretPosData CPD;
-    };
-    TScreenPlace PlaceOf(int32_t pos);
-    TTextStatus LineBefore(int32_t pos);
-    int32_t LineHeightOf(const TTextStatus& line);
+    // Lays out the line of entry i without showing it, filling CaretZeile.
+    void LayoutCaretLine(int32_t i);
+    int32_t LayoutHeight(const TTextStatus& line);
+    int32_t CaretXOf(int32_t P);
+    int32_t CaretEntryOf(int32_t P) const;
+    TTextStatus TextStateAt(int32_t pos);
+    int32_t ScrollToLine(int32_t i);
+    void NotifyCaretMove();
+    void ShowJumpTarget();
+    void HideOtherCarets();
+    void ObjectRange(const TCaretZeile& cz, int32_t k, int32_t pos, int32_t layoutX, bool belowLine, int32_t& ObjN,
+                     int32_t& ObjM);
+    bool InHiddenText() const;
+    uint8_t CharBefore(int32_t A);
+    int32_t CaretLineIndex();
+    void DeleteWordRight();
+    void Navigate(int32_t key, bool shift, bool ctrl);
+    void HorizontalKey(bool left, bool shift, bool ctrl, int32_t markBefore);
+    void ShiftView(int32_t d);
+    void PlaceCaretAfterPage(bool ByCaret, QPoint p);
+    int32_t PageUpEstimate();
+    int32_t LayoutHeightInto(TTextStatus& line);
+    void MoveEntriesBy(int32_t dyFine);
+    void StopAutoScroll();
+    void MoveWordStart();
+    void MoveWordEnd();
+    bool InExtendedSelection() const;
+    bool ReadOnlyMainText() const;
+    void ScheduleAutoScroll(QPoint P, Qt::KeyboardModifiers Shift, int32_t delayMs);
+    void DragTo(QPoint P, Qt::KeyboardModifiers Shift);
+    void Hover(QPoint P, Qt::KeyboardModifiers Shift);
+    bool SelectionHasWordGap();
+    bool IgnoredAfterActivation();
     void AddActivationUndo(bool entering);
     void RecordActivation();
     void RepaintAllFrames();
@@ -232,4 +338,11 @@ private:
     TDatei* D = nullptr;              // not owned
     TDCFile* F = nullptr;             // not owned
     std::unique_ptr<TCaret> Caret;
+    QString FLastFontName;            // the caret font last passed to the keyboards
+    std::unique_ptr<TTimer> FAutoScroll;  // paces scrolling while a drag rests past an edge
+    QPoint FAutoScrollPoint;          // client pixels of the resting pointer
+    Qt::KeyboardModifiers FAutoScrollShift;
+    int32_t FHoverTag = 0;            // mouse moves that leave the hover timer running
+    bool FButtonHeld = false;         // the left button went down in this window and is not up
+    uint32_t FAutoScrollDue = 0;      // tick count of the next scroll step
 };

@@ -10,11 +10,14 @@
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TDiscardingTarget.h"
 #include "platform/fonts/TFontStore.h"
+#include "editor/TLayoutDC.h"
 
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -100,50 +103,25 @@ void TDChild::SetZoom(int32_t Value)
     FHost.RulerUpdateChild(*this);
     if (AnsichtModus() == 0) {
         SetBreite();
-        ReestablishAt(PosCaret);
+        FnZeilen = 1;
+        FZeilen.resize(2);
         FZeilen[0].ActPos = INT32_MAX;
+        FZeilen[1] = TextStateAt(F->Pos2EstablishChapterLinePos(PosCaret));
         SetCaretToActPos(true, false);
     }
     Update1(-1);
 }
 
-// The table starts anew with one line at the line start that the part
-// gives for pos.
-void TDChild::ReestablishAt(int32_t pos)
-{
-    FnZeilen = 1;
-    FZeilen.resize(2);
-    FZeilen[1] = PrepareTextStatus(F->Pos2EstablishChapterLinePos(pos));
-}
-
 // ---- vertical scrolling ----
 
-// Until the caret placement and scrolling of the window land: a line
-// scroll moves the table by one line and repaints.
 void TDChild::VScrollLine(bool down)
 {
     if (F == nullptr)
         return;
-    if (down) {
-        if (FnZeilen >= 2 && FZeilen[2].ActPos <= PosLast()) {
-            const int32_t shift = FZeilen[2].YZeile;
-            FZeilen[0] = FZeilen[1];
-            FZeilen.erase(FZeilen.begin() + 1);
-            --FnZeilen;
-            for (TTextStatus& entry : FZeilen)
-                entry.YZeile -= shift;
-            Caret->Scroll(LuToPx(FineToLu(shift)));
-        }
-    } else if (FZeilen[1].ActPos > PosFirst()) {
-        const int32_t target = FZeilen[1].ActPos;
-        const TTextStatus previous = LineBefore(target);
-        FnZeilen = 1;
-        FZeilen.resize(2);
-        FZeilen[1] = previous;
-        FZeilen[1].YZeile = 0;
-        Caret->Invalidate();
-    }
-    Update1(-1);
+    if (down)
+        ScrollDown(false);
+    else
+        ScrollUp(false);
     PaintPending();
     UpdateScrollBars(false);
 }
@@ -152,57 +130,280 @@ void TDChild::VScrollPage(bool down)
 {
     if (F == nullptr)
         return;
-    if (down) {
-        const int32_t last = std::max(FnZeilen - 1, 1);
-        if (last > 1 && FZeilen[size_t(last)].ActPos <= PosLast()) {
-            const TTextStatus top = FZeilen[size_t(last)];
-            FnZeilen = 1;
-            FZeilen.resize(2);
-            FZeilen[1] = top;
-            FZeilen[1].YZeile = 0;
-        }
-    } else {
-        const int32_t height = ClientHeightFine();
-        int32_t climbed = 0;
-        while (FZeilen[1].ActPos > PosFirst() && climbed < height) {
-            const TTextStatus previous = LineBefore(FZeilen[1].ActPos);
-            climbed += LineHeightOf(previous);
-            FZeilen[1] = previous;
-        }
-        FnZeilen = 1;
-        FZeilen.resize(2);
-        FZeilen[1].YZeile = 0;
-    }
-    FZeilen[0].ActPos = INT32_MAX;
-    Update1(-1);
+    if (down)
+        PageDown(false);
+    else
+        PageUp(false);
     UpdateScrollBars(false);
 }
 
-// The state at the start of the line that ends at pos (or holds pos - 1).
-TTextStatus TDChild::LineBefore(int32_t pos)
+int32_t TDChild::SmoothScrollStep()
 {
-    TDiscardingTarget discarding(Mapping().LogPixelsX(), Mapping().LogPixelsY());
-    TDeviceContext dc(discarding, TAppContext::Current().Global<TFontStore>());
-    dc.SetMapping(Mapping());
-    TTextStatus line = PrepareTextStatus(F->Pos2EstablishChapterLinePos(std::max(pos - 1, PosFirst())));
-    TTextStatus next = line;
-    for (int guard = 0; guard < 100000; ++guard) {
-        next = line;
-        PrintZeile(dc, next, false, nullptr, 0);
-        if (next.ActPos >= pos || next.ActPos <= line.ActPos)
-            break;
-        line = next;
-    }
-    return line;
+    const int32_t height = FClient->height();
+    return height < 200 ? height / 4 : 50;
 }
 
-int32_t TDChild::LineHeightOf(const TTextStatus& line)
+// Moves the screen image up by dy pixels (down for a negative dy); the
+// band that comes into view waits for the next paint.
+void TDChild::ScrollContents(int32_t dy)
 {
-    TDiscardingTarget discarding(Mapping().LogPixelsX(), Mapping().LogPixelsY());
-    TDeviceContext dc(discarding, TAppContext::Current().Global<TFontStore>());
-    dc.SetMapping(Mapping());
-    TTextStatus copy = line;
-    return PrintZeile(dc, copy, false, nullptr, 0);
+    if (FScreen.isNull() || dy == 0)
+        return;
+    QImage moved(FScreen.size(), FScreen.format());
+    moved.fill(ToQColor(ColorTxtBk()));
+    QPainter painter(&moved);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, -dy, FScreen);
+    painter.end();
+    FScreen = moved;
+    const int32_t w = FScreen.width();
+    const int32_t h = FScreen.height();
+    const QRect exposed = dy > 0 ? QRect(0, std::max(h - dy, 0), w, std::min(dy, h)) : QRect(0, 0, w, std::min(-dy, h));
+    FPending += exposed;
+    FClient->update();
+}
+
+void TDChild::MoveEntriesBy(int32_t dyFine)
+{
+    for (TTextStatus& entry : FZeilen)
+        entry.YZeile += dyFine;
+}
+
+// The contents and the caret move up by d pixels, the table by as many
+// fine units.
+void TDChild::ShiftView(int32_t d)
+{
+    ScrollContents(d);
+    Caret->Scroll(d);
+    MoveEntriesBy(-PixelToFineY(Mapping(), d));
+}
+
+void TDChild::ScrollDown(bool ByLine)
+{
+    if (F == nullptr || FnZeilen < 1)
+        return;
+    Caret->Suspend();
+    const int32_t clientFine = ClientHeightFine();
+    try {
+        FZeilen.resize(std::max(FZeilen.size(), size_t(FnZeilen + 2)));
+        if (PosLast() > FZeilen[size_t(FnZeilen)].ActPos) {
+            TTextStatus next = FZeilen[size_t(FnZeilen)];
+            const int32_t h = LayoutHeightInto(next);
+            next.YZeile = FZeilen[size_t(FnZeilen)].YZeile + h;
+            if (next.ActPos > FZeilen[size_t(FnZeilen)].ActPos) {
+                FZeilen[size_t(FnZeilen + 1)] = next;
+                ++FnZeilen;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    if (!ByLine && FnZeilen >= 2 && FZeilen[2].YZeile > clientFine) {
+        VScrollRest = 0;
+        ShiftView(SmoothScrollStep());
+        Update1(-1);
+    } else if (FnZeilen >= 2 && FZeilen[size_t(FnZeilen)].YZeile > clientFine) {
+        const TDeviceMapping mapping = Mapping();
+        const int32_t r = FZeilen[2].YZeile + VScrollRest;
+        const int32_t d = FineToPixelY(mapping, r);
+        VScrollRest = r - PixelToFineY(mapping, d);
+        ShiftView(d);
+        FZeilen.erase(FZeilen.begin());
+        if (FnZeilen > 1)
+            --FnZeilen;
+        if (int32_t(FZeilen.size()) < FnZeilen + 1)
+            FZeilen.resize(size_t(FnZeilen + 1));
+        --nCaretZeile;
+        UpdateScrollBars(false);
+    }
+    Caret->Release();
+}
+
+bool TDChild::ScrollUp(bool ByLine)
+{
+    if (F == nullptr || FnZeilen < 1)
+        return false;
+    const TDeviceMapping mapping = Mapping();
+    const int32_t clientFine = ClientHeightFine();
+    const bool firstTaller = FnZeilen >= 2 && FZeilen[2].YZeile - FZeilen[1].YZeile > clientFine;
+    if (!ByLine && FZeilen[1].YZeile < PixelToFineY(mapping, -1) && firstTaller) {
+        const int32_t d = std::max(-SmoothScrollStep(), FineToPixelY(mapping, FZeilen[1].YZeile));
+        VScrollRest = 0;
+        ShiftView(d);
+        Update1(-1);
+        return true;
+    }
+    if (FZeilen[1].ActPos <= PosFirst())
+        return false;
+    Caret->Suspend();
+    const int32_t first = FZeilen[1].ActPos;
+    int32_t start = F->AbsatzBeginn(first);
+    while (start >= first && start > PosFirst()) {
+        const int32_t previous = F->AbsatzBeginn(std::max(start - 2, 0));
+        if (previous >= start)
+            break;
+        start = previous;
+    }
+    if (FZeilen[1].nKZeile <= 0 || FnZeilen < 2 || F->SearchUntil(first, FZeilen[2].ActPos, "{C") >= 0)
+        start = F->Pos2EstablishChapterLinePos(start);
+    TTextStatus t = TextStateAt(start);
+    t.nPZeile = t.nSZeile = 0;
+    if (t.nKZeile >= 0)
+        t.nKZeile = 0;
+    TTextStatus above = t;
+    int32_t h = 0;
+    while (t.ActPos < first && t.ActPos < PosLast()) {
+        above = t;
+        h = LayoutHeightInto(t);
+        if (t.ActPos <= above.ActPos)
+            break;
+    }
+    const TTextStatus& old = FZeilen[1];
+    above.nPZeile = old.nPZeile > 0 ? old.nPZeile - 1 : 1;
+    above.nSZeile = old.nSZeile > 0 ? old.nSZeile - 1 : old.nSZeile;
+    above.nKZeile = old.nKZeile > 0 ? old.nKZeile - 1 : old.nKZeile;
+    const int32_t r = VScrollRest - h;
+    const int32_t d = FineToPixelY(mapping, r);
+    VScrollRest = r - PixelToFineY(mapping, d);
+    ShiftView(d);
+    above.YZeile = FZeilen[1].YZeile - h;
+    FZeilen.insert(FZeilen.begin() + 1, above);
+    FZeilen[0].ActPos = INT32_MAX;  // the line above is not known
+    ++FnZeilen;
+    ++nCaretZeile;
+    UpdateScrollBars(false);
+    Caret->Release();
+    return true;
+}
+
+void TDChild::PageDown(bool ByCaret)
+{
+    if (F == nullptr)
+        return;
+    Caret->Suspend();
+    QPoint p;
+    int32_t size = 0;
+    Caret->GetPos(&p, &size);
+    p.setY(p.y() + size / 2);
+    const int32_t clientFine = ClientHeightFine();
+    if (FZeilen[size_t(FnZeilen)].YZeile > clientFine) {
+        if (FnZeilen < 3 || FZeilen[2].YZeile - FZeilen[1].YZeile > clientFine) {
+            PaintPending();
+            ScrollDown(false);
+        } else {
+            // The last completely visible line becomes the first.
+            const int32_t top = std::max(FnZeilen - 2, 2);
+            FZeilen[0] = FZeilen[size_t(top - 1)];
+            FZeilen[1] = FZeilen[size_t(top)];
+            FZeilen[1].YZeile = 0;
+            FnZeilen = 1;
+            FZeilen.resize(2);
+            VScrollRest = 0;
+            Update1(-1);
+            PaintPending();
+            PlaceCaretAfterPage(ByCaret, p);
+        }
+    } else if (ByCaret) {
+        SetCaretActPos(F->Pos2LeftPos(PosLast()));
+        CaretMoved(true);
+        CaretShow();
+    }
+    Caret->Release();
+}
+
+void TDChild::PlaceCaretAfterPage(bool ByCaret, QPoint p)
+{
+    if (ByCaret) {
+        Caret->Suspend();
+        SetCaretToPoint(p);
+        Caret->Release();
+    } else {
+        SetCaretToActPos(false, false);
+    }
+}
+
+void TDChild::PageUp(bool ByCaret)
+{
+    if (F == nullptr)
+        return;
+    PaintPending();
+    if (FnZeilen < 1 || FZeilen[1].ActPos <= PosFirst()) {
+        if (ByCaret) {
+            SetCaretActPos(PosFirst());
+            CaretMoved(true);
+        }
+        return;
+    }
+    QPoint p;
+    int32_t size = 0;
+    Caret->GetPos(&p, &size);
+    p.setY(p.y() + size / 2);
+    const int32_t clientFine = ClientHeightFine();
+    if (FnZeilen < 3 || FZeilen[2].YZeile - FZeilen[1].YZeile > clientFine / 2) {
+        ScrollUp(false);
+        return;
+    }
+    const int32_t target = FZeilen[2].ActPos;
+    int32_t estimate = PageUpEstimate();
+    if (target - estimate < 1000)
+        estimate = target - 1000;
+    if (PosFirst() >= estimate)
+        estimate = PosFirst() + 1;
+    TTextStatus dropped;
+    dropped.ActPos = INT32_MAX;
+    TLayoutDC dc(Mapping());
+    while (dropped.ActPos == INT32_MAX && PosFirst() < estimate) {
+        estimate = F->Pos2EstablishChapterLinePos(estimate - 1);
+        TTextStatus ts;
+        F->SetTextStatus(estimate, ts, true);
+        FnZeilen = 1;
+        FZeilen.assign(2, TTextStatus{});
+        FZeilen[1] = ts;
+        int32_t sum = 0;
+        do {
+            ++FnZeilen;
+            FZeilen.push_back(FZeilen[size_t(FnZeilen - 1)]);
+            const int32_t h = PrintZeile(dc.DC(), FZeilen[size_t(FnZeilen)], false, nullptr, 0);
+            FZeilen[size_t(FnZeilen - 1)].YZeile = h;  // the line's height until the paint places it
+            sum += h;
+            while (sum > clientFine && FnZeilen > 2) {
+                dropped = FZeilen[1];
+                sum -= FZeilen[1].YZeile;
+                FZeilen.erase(FZeilen.begin() + 1);
+                --FnZeilen;
+            }
+            if (FZeilen[size_t(FnZeilen)].ActPos <= FZeilen[size_t(FnZeilen - 1)].ActPos)
+                break;
+        } while (FZeilen[size_t(FnZeilen)].ActPos < target);
+    }
+    FZeilen[0] = dropped;
+    FZeilen[1].YZeile = 0;
+    FZeilen[1].nPZeile = 1;
+    VScrollRest = 0;
+    Update1(-1);
+    PaintPending();
+    PlaceCaretAfterPage(ByCaret, p);
+}
+
+// Where the page before starts, from the byte density of the visible
+// lines: one and a half window heights of bytes before the first line.
+int32_t TDChild::PageUpEstimate()
+{
+    const int64_t first = FZeilen[1].ActPos;
+    const int64_t after = FZeilen[size_t(FnZeilen)].ActPos;
+    int64_t estimate = 5 * first / 2 - 3 * after / 2;
+    const int32_t shown = FineToPixelY(Mapping(), FZeilen[size_t(FnZeilen)].YZeile - FZeilen[1].YZeile);
+    const int32_t client = FClient->height();
+    if (shown < client) {
+        const int32_t c = shown == 0 ? 1 : shown;
+        estimate = first - (client / c) * (first - estimate);
+    }
+    return int32_t(std::clamp<int64_t>(estimate, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+int32_t TDChild::LayoutHeightInto(TTextStatus& line)
+{
+    TLayoutDC dc(Mapping());
+    return PrintZeile(dc.DC(), line, false, nullptr, 0);
 }
 
 // The thumb's place stands for a share of the part's bytes. Page is the
@@ -227,7 +428,7 @@ void TDChild::VScrollThumb(int32_t Pos)
     TDiscardingTarget discarding(Mapping().LogPixelsX(), Mapping().LogPixelsY());
     TDeviceContext dc(discarding, TAppContext::Current().Global<TFontStore>());
     dc.SetMapping(Mapping());
-    FZeilen[2] = PrepareTextStatus(F->Pos2EstablishChapterLinePos(target));
+    FZeilen[2] = TextStateAt(F->Pos2EstablishChapterLinePos(target));
     for (int guard = 0; guard < 1000000; ++guard) {
         FZeilen[1] = FZeilen[2];
         PrintZeile(dc, FZeilen[2], false, nullptr, 0);
@@ -278,82 +479,3 @@ int32_t TDChild::FirstCaretPlace()
     return left >= PosFirst() ? left : right;
 }
 
-// The table line holding pos: 1 .. FnZeilen - 1, or -1 outside the table.
-int32_t TDChild::LineOf(int32_t pos) const
-{
-    for (int32_t k = 1; k < FnZeilen && k + 1 < int32_t(FZeilen.size()); ++k) {
-        const bool lastLine = k + 1 == FnZeilen || FZeilen[size_t(k + 1)].ActPos > PosLast();
-        if (FZeilen[size_t(k)].ActPos <= pos && (pos < FZeilen[size_t(k + 1)].ActPos || lastLine))
-            return k;
-    }
-    return -1;
-}
-
-TDChild::TScreenPlace TDChild::PlaceOf(int32_t pos)
-{
-    TScreenPlace place;
-    const int32_t k = LineOf(pos);
-    if (k < 0) {
-        place.Y = FZeilen.size() > 1 && pos < FZeilen[1].ActPos ? -32768 : 32767;
-        return place;
-    }
-    if (nCaretZeile != k) {
-        TDiscardingTarget discarding(Mapping().LogPixelsX(), Mapping().LogPixelsY());
-        TDeviceContext dc(discarding, TAppContext::Current().Global<TFontStore>());
-        dc.SetMapping(Mapping());
-        TTextStatus copy = FZeilen[size_t(k)];
-        CaretZeile = TCaretZeile{};
-        // Positioned as for drawing (on a target that keeps nothing): the
-        // caret places are then those of the line on the screen, to the pixel.
-        PrintZeile(dc, copy, true, &CaretZeile, 0);
-        nCaretZeile = k;
-    }
-    // The caret stands after the last character that starts before it:
-    // characters take one to four bytes, and markup lies between them.
-    const int32_t stops = std::min(CaretZeile.N, int32_t(CaretZeile.Pos.size()) - 1);
-    int32_t stop = 0;
-    for (int32_t s = 1; s <= stops; ++s)
-        if (CaretZeile.A(s) < pos)
-            stop = s;
-    place.X = CaretZeile.X2(stop) + LuToPixelX(Mapping(), 0);  // the layout's x 0 moves with HScroll
-    CaretZeile.GetCaretBlockExtensions(stop, place.CPD);
-    place.Y = LuToPx(FineToLu(FZeilen[size_t(k)].YZeile));
-    place.H = std::max(LuToPx(FineToLu(FZeilen[size_t(k + 1)].YZeile)) - place.Y, 1);
-    place.Inside = place.Y >= 0 && place.Y < FClient->height();
-    return place;
-}
-
-void TDChild::SetCaretToActPos(bool EnsureVisible, bool DontPrint)
-{
-    if (F == nullptr)
-        return;
-    CaretFlg = F->Pos2Flag(PosCaret);
-    if (LineOf(PosCaret) < 0 && EnsureVisible) {
-        ReestablishAt(PosCaret);
-        Update1(-1);
-        return;
-    }
-    const TScreenPlace place = PlaceOf(PosCaret);
-    Caret->SetPos(PosCaret, QPoint(place.X, place.Y), place.H, &place.CPD);
-    Caret->SetInsideFrame(place.Inside);
-}
-
-void TDChild::SetMarkToActPos()
-{
-    if (F == nullptr)
-        return;
-    if (PosMark < 0) {
-        Caret->SetMPos(-1, -1, 0, 10, nullptr);
-        return;
-    }
-    const TScreenPlace place = PlaceOf(PosMark);
-    Caret->SetMPos(PosMark, place.X == INT32_MAX ? 0 : place.X, place.Y, place.H, &place.CPD);
-}
-
-// Ends the caret's suspension; the format display follows the caret.
-void TDChild::CaretShow()
-{
-    Caret->Release();
-    if (!Caret->Suspended())
-        Caret->Refresh();
-}

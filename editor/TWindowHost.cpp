@@ -3,7 +3,9 @@
 #include "editor/TDChild.h"
 #include "editor/TWindowSnapper.h"
 
+#include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 namespace {
@@ -62,4 +64,18 @@ TDChild* TWindowHost::ActiveDChild() const
 {
     QMdiSubWindow* sub = MdiArea()->activeSubWindow();
     return sub != nullptr ? dynamic_cast<TDChild*>(sub->widget()) : nullptr;
+}
+
+bool TWindowHost::PopupChildMenu(const QPoint& globalPos)
+{
+    QMenu* menu = ChildPopupMenu();
+    if (menu == nullptr)
+        return false;
+    menu->popup(globalPos);
+    return true;
+}
+
+int32_t TWindowHost::WheelScrollLines() const
+{
+    return QApplication::wheelScrollLines();
 }

@@ -47,8 +47,30 @@ public:
                                      const TSchrift* S, TDChild* child) {}
     virtual void UpdateMenuItems() {}
     virtual QMenu* ChildPopupMenu() const { return nullptr; }
+    // Pops the document windows' menu up at a screen point; false without one.
+    virtual bool PopupChildMenu(const QPoint& globalPos);
+    // Lines a wheel notch scrolls; -1 pages instead.
+    virtual int32_t WheelScrollLines() const;
     virtual bool Overwrite() const { return false; }
     virtual void SetMarkierungErweitern(bool on) {}
+    // Extended-selection mode: every caret move keeps or makes the mark.
+    virtual bool MarkierungErweitern() const { return false; }
+    // Synchronise the document's windows, the combined documents, after caret moves.
+    virtual bool SyncWindowsAlways() const { return false; }
+    virtual bool SyncDocsAlways() const { return false; }
+    virtual void SyncGraphics(TDChild& child) {}
+    virtual void SynchronizeDocument(TDatei& D, int32_t wort) {}
+    // The find data's Found flag and the find and replace window showing it.
+    virtual bool FindFound() const { return false; }
+    virtual void SetFindFound(bool on) {}
+    virtual void FindWindowUpdate() {}
+    // Whether the floating formatting tool window is open.
+    virtual bool FormatToolOpen() const { return false; }
+    // Background pagination waits while the user drags.
+    virtual void NotIdle() {}
+    // The macro recorder's view of keys: the shift state, a navigation key.
+    virtual void StoreShiftState(uint32_t shiftState) {}
+    virtual void RecordKey(int32_t key, uint32_t shiftState) {}
 
     // Preferences ("Preferences" section), with their defaults.
     virtual int32_t CaretWidth() const { return 2; }            // "Caret", pixels

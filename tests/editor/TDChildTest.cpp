@@ -189,7 +189,9 @@ TEST(TDChild, ZoomInEditViewReestablishesAtTheCaretsLine)
     const int32_t caret = w.Zeilen()[5].ActPos + 3;
     w.SetPosAtCaret(caret);
     w.SetZoom(200);
-    EXPECT_EQ(w.Zeilen()[1].ActPos, D->Format->TxtFile->Pos2EstablishChapterLinePos(caret));
+    // One line a paragraph: the caret's line is its paragraph, laid out
+    // from the paragraph's start and now the first line.
+    EXPECT_EQ(w.Zeilen()[1].ActPos, D->Format->TxtFile->AbsatzBeginn(caret));
     EXPECT_EQ(w.Zeilen()[0].ActPos, INT32_MAX);
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+#include <Qt>
+#include <cstdint>
+#include <memory>
+
+class TDCFile;
+class TDChild;
+
+// An in-text object as the document window hands clicks, hovers and
+// context menus to it. Made by TDChildSeams::Object; the caller owns it.
+class TTextObject {
+public:
+    virtual ~TTextObject() = default;
+    virtual bool Click(Qt::KeyboardModifiers Shift) { return false; }  // true: handled
+    virtual bool DblClick() { return false; }
+    virtual bool Popup(TDChild& Window, QPoint P) { return false; }   // P: client pixels
+    virtual bool Hover(QPoint P) { return false; }                    // true: a hint shows
+};
+
+// What the document window hands to work that lives outside its input
+// handling: in-text objects, the start of a drag from the selection, the
+// location history, the internal keyboard, and typing and deleting. The
+// defaults know no objects, never start a drag, keep no history and
+// change the text through the window's Insert; the program and the tests
+// install others. One per application, installed like the window host.
+class TDChildSeams {
+public:
+    virtual ~TDChildSeams() = default;
+
+    // The class of the object in N..M (0: none) and the object itself.
+    virtual int32_t ObjectClass(TDCFile& F, int32_t N, int32_t M) { return 0; }
+    virtual std::unique_ptr<TTextObject> Object(TDCFile& F, int32_t N, int32_t M) { return nullptr; }
+    virtual bool CanHover(int32_t ObjectClass) { return false; }
+    // Whether the object class changes the hover cursor; Cursor in and out.
+    virtual void GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor) {}
+    // True when a drag of the selection started at P (client pixels).
+    virtual bool StartDrag(TDChild& W, QPoint P) { return false; }
+
+    virtual void LocationBack(TDChild& W) {}
+    virtual void LocationForward(TDChild& W) {}
+    virtual void UpdateAllDocuments() {}
+
+    // The key sequence of the active keyboard that types c; empty: none.
+    virtual QString KeyboardShortcut(char32_t c) { return QString(); }
+
+    // Typing and deleting through the window.
+    virtual void DeleteSelection(TDChild& W, bool Undo);
+    virtual void DeleteForward(TDChild& W);
+    virtual void TypeChar(TDChild& W, char32_t C);
+    virtual void InsertText(TDChild& W, const QByteArray& Text, bool Record);
+
+    static TDChildSeams& Current();
+    // Null puts the defaults back.
+    static void Install(std::unique_ptr<TDChildSeams> seams);
+};
