@@ -503,6 +503,11 @@ int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosDat
         *Q = QPoint(cpx + offset, top);
     if (Height != nullptr)
         *Height = lastEntry ? 10 : bottom - top;
+    // The paragraph mark's caret entry stands for the CR LF: after it is the
+    // next line, which a point on this line never means.
+    if (!lastEntry && pos >= FZeilen[size_t(i + 1)].ActPos && FZeilen[size_t(i + 1)].ActPos >= 2 &&
+        F->GetChar(FZeilen[size_t(i + 1)].ActPos - 1) == '\n')
+        pos = F->Left(FZeilen[size_t(i + 1)].ActPos);
     const int32_t corrected = F->CorrectCaretPosition(std::max(pos, PosFirst()));
     return std::min(corrected, F->Pos2LeftPos(PosLast()));
 }

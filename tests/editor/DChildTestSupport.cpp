@@ -6,6 +6,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/TTxtFile.h"
 #include "editor/TEditorPartEnvironment.h"
+#include "core/format/TSchrift.h"
 #include "editor/TEditorShell.h"
 #include "support/TestSupport.h"
 
@@ -47,6 +48,21 @@ void TTestWindowHost::RulerDetach(TDChild&)
 void TTestWindowHost::SetMarkierungErweitern(bool on)
 {
     Log << QStringLiteral("extend %1").arg(on);
+    Extended = on;
+}
+
+bool TTestWindowHost::PopupChildMenu(const QPoint&)
+{
+    Log << QStringLiteral("window menu");
+    return true;
+}
+
+void TTestWindowHost::UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz*,
+                                          const TSchrift* S, TDChild*)
+{
+    Log << QStringLiteral("format %1|%2").arg(paraVorlage, fontVorlage);
+    LastFontName = S != nullptr ? S->SchriftFontName() : QString();
+    LastFontBold = S != nullptr && S->GetFontStyle(TSchrift::fsBold) == 1;
 }
 
 TDChildFixture::TDChildFixture()

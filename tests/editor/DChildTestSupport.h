@@ -24,6 +24,12 @@ public:
     void UpdateToolbar(TDatei* D, bool forceSigla) override;
     void RulerDetach(TDChild& child) override;
     void SetMarkierungErweitern(bool on) override;
+    bool MarkierungErweitern() const override { return Extended; }
+    bool FormatToolOpen() const override { return FormatTool; }
+    int32_t WheelScrollLines() const override { return WheelLines; }
+    bool PopupChildMenu(const QPoint& globalPos) override;
+    void UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz* A,
+                             const TSchrift* S, TDChild* child) override;
     int32_t CaretWidth() const override { return Width; }
     bool ShowInactiveCarets() const override { return ShowInactive; }
     bool Overwrite() const override { return OverwriteMode; }
@@ -32,6 +38,11 @@ public:
     int32_t Width = 2;
     bool ShowInactive = true;
     bool OverwriteMode = false;
+    bool Extended = false;
+    bool FormatTool = false;
+    int32_t WheelLines = 3;
+    QString LastFontName;       // of the last format display
+    bool LastFontBold = false;
 
 private:
     std::unique_ptr<QMdiArea> FArea;
