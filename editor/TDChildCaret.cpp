@@ -108,8 +108,7 @@ void TDChild::SetCaretActPos(int32_t AP)
         SetMarkPos(-1);
         Caret->EndMark();
     }
-    const TSchrift undefined = TSchrift::UndefinedInstance();
-    if (TypingFontVorlage() != 0 || !TypingSchrift().IsCompatible(&undefined, false)) {
+    if (TypingFontVorlage() != 0 || TypingSchrift().IsDefined()) {
         TypingSchrift().Undefine();
         TypingFontVorlage() = 0;
         FAbsatzChanged = true;
@@ -532,7 +531,12 @@ void TDChild::ObjectRange(const TCaretZeile& cz, int32_t k, int32_t pos, int32_t
         while (n + 2 < F->PosLast() && F->GetChar(n) == '\\' && F->GetChar(n + 2) == '}')
             n += 3;
         ObjN = n;
-        ObjM = F->Pos2LeftPos(F->RightChar(pos));
+        // Back before the closings in front of the next character, atomic
+        // ones too: the range ends inside the area they close.
+        int32_t m = F->RightChar(pos);
+        while (m > ObjN + 2 && F->GetChar(m - 1) == '}' && F->GetChar(m - 3) == '\\')
+            m -= 3;
+        ObjM = m;
     }
     for (TTextFlags flags = F->Pos2Flag(ObjN); !flags.NoOthers(CaretKinds) && ObjN > 0;) {
         const int32_t open = F->SearchBack(ObjN - 1, "{");
@@ -541,8 +545,8 @@ void TDChild::ObjectRange(const TCaretZeile& cz, int32_t k, int32_t pos, int32_t
         ObjN = open;
         flags = F->Pos2Flag(ObjN);
     }
-    for (TTextFlags flags = F->Pos2Flag(ObjM + 1); !flags.NoOthers(CaretKinds) && ObjM >= 0;) {
-        const int32_t close = F->Search(ObjM + 1, "}");
+    for (TTextFlags flags = F->Pos2Flag(ObjM); !flags.NoOthers(CaretKinds) && ObjM >= 0;) {
+        const int32_t close = F->Search(ObjM, "}");
         if (close < 0)
             break;
         ObjM = close;

@@ -270,7 +270,7 @@ void TDChild::DeleteWordRight()
     if (PosMark >= 0)
         SetCaretActPos(std::min(PosCaret, PosMark));
     SetMarkPos(PosCaret);
-    while (PosCaret < PosLast() && QChar::isSpace(F->GetNextWideChar(PosCaret))) {
+    while (PosCaret < PosLast() && QChar::isSpace(F->GetWideChar(F->Pos2RightChar(PosCaret)))) {
         const int32_t before = PosCaret;
         CaretRight();
         if (PosCaret == before)
@@ -406,7 +406,7 @@ void TDChild::DeleteLeft(bool Retype, bool Undo)
     CaretLeftVisible();
     char32_t retype = 0;
     if (Retype) {
-        const QString keys = seams.KeyboardShortcut(F->GetNextWideChar(PosCaret));
+        const QString keys = seams.KeyboardShortcut(F->GetWideChar(F->Pos2RightChar(PosCaret)));
         if (keys.size() >= 2)
             retype = keys.at(0).unicode();
     }
