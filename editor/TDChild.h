@@ -303,6 +303,7 @@ private:
     void ScheduleAutoScroll(QPoint P, Qt::KeyboardModifiers Shift, int32_t delayMs);
     void DragTo(QPoint P, Qt::KeyboardModifiers Shift);
     void Hover(QPoint P, Qt::KeyboardModifiers Shift);
+    int32_t LastWholeLineBottom();
     bool SelectionHasWordGap();
     bool IgnoredAfterActivation();
     void AddActivationUndo(bool entering);

@@ -1,6 +1,7 @@
 #include "editor/TDChild.h"
 
 #include "core/TPreferences.h"
+#include "core/numbers/Units.h"
 #include "document/text/TDCFile.h"
 #include "editor/TDChildSeams.h"
 #include "editor/TWindowHost.h"
@@ -265,18 +266,24 @@ void TDChild::DragTo(QPoint P, Qt::KeyboardModifiers Shift)
         SetMarkPos(PosCaret);
         Caret->BeginMark();
     }
-    SetCaretToPoint(P);
-    if (MouseSelectionMode() >= 2) {
-        ClampToAnchor();
-        SetMarkToActPos();
-    }
     const int32_t height = FClient->height();
-    if (P.y() <= 0 || P.y() >= height) {
+    const bool beyondEdge = P.y() <= 0 || P.y() >= height;
+    // Beyond an edge the caret goes to the last whole line after the one
+    // line scroll: placing it on a cut line would scroll again, and the
+    // selection is to grow by one line a step.
+    if (!beyondEdge) {
+        SetCaretToPoint(P);
+        if (MouseSelectionMode() >= 2) {
+            ClampToAnchor();
+            SetMarkToActPos();
+        }
+    }
+    if (beyondEdge) {
         if (P.y() <= 0)
             ScrollUp(true);
         else
             ScrollDown(true);
-        SetCaretToPoint(QPoint(P.x(), std::clamp(P.y(), 0, std::max(height - 1, 0))));
+        SetCaretToPoint(QPoint(P.x(), std::clamp(P.y(), 0, std::max(LastWholeLineBottom() - 1, 0))));
         if (MouseSelectionMode() >= 2) {
             ClampToAnchor();
             SetMarkToActPos();
@@ -290,6 +297,20 @@ void TDChild::DragTo(QPoint P, Qt::KeyboardModifiers Shift)
         StopAutoScroll();
     }
     Caret->Refresh();
+}
+
+// The bottom of the last line shown whole (client pixels).
+int32_t TDChild::LastWholeLineBottom()
+{
+    const int32_t height = FClient->height();
+    int32_t bottom = height;
+    for (int32_t k = 2; k <= FnZeilen && k < int32_t(FZeilen.size()); ++k) {
+        const int32_t y = FineToPixelY(Mapping(), FZeilen[size_t(k)].YZeile);
+        if (y > height)
+            break;
+        bottom = y;
+    }
+    return bottom;
 }
 
 void TDChild::Hover(QPoint P, Qt::KeyboardModifiers Shift)
