@@ -1,6 +1,7 @@
 #include "app/TMainFormHost.h"
 
 #include "app/CommandTarget.h"
+#include "app/ShellGlobals.h"
 #include "app/TMainForm.h"
 #include "app/TStatusClickEvent.h"
 #include "core/TPreferences.h"
@@ -98,4 +99,29 @@ bool TMainFormHost::ShowInactiveCarets() const
 bool TMainFormHost::ForegroundActiveDocument() const
 {
     return Preferences().ForegroundActiveDocument;
+}
+
+bool TMainFormHost::MarkierungErweitern() const
+{
+    return MainForm() != nullptr && MainForm()->MarkierungErweitern();
+}
+
+bool TMainFormHost::SyncWindowsAlways() const
+{
+    return MainForm() != nullptr && MainForm()->SyncWindowsAlways();
+}
+
+bool TMainFormHost::SyncDocsAlways() const
+{
+    return MainForm() != nullptr && MainForm()->SyncDocsAlways();
+}
+
+bool TMainFormHost::FindFound() const
+{
+    return ShellGlobals().Search().FindReplData.Found;
+}
+
+void TMainFormHost::SetFindFound(bool on)
+{
+    ShellGlobals().Search().FindReplData.Found = on;
 }

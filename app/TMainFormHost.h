@@ -19,6 +19,11 @@ public:
     void ClearStatusClick() override;
     bool Overwrite() const override;
     void SetMarkierungErweitern(bool on) override;
+    bool MarkierungErweitern() const override;
+    bool SyncWindowsAlways() const override;
+    bool SyncDocsAlways() const override;
+    bool FindFound() const override;
+    void SetFindFound(bool on) override;
     int32_t CaretWidth() const override;
     bool ShowInactiveCarets() const override;
     bool ForegroundActiveDocument() const override;

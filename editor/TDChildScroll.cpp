@@ -159,7 +159,9 @@ void TDChild::ScrollContents(int32_t dy)
     const int32_t w = FScreen.width();
     const int32_t h = FScreen.height();
     const QRect exposed = dy > 0 ? QRect(0, std::max(h - dy, 0), w, std::min(dy, h)) : QRect(0, 0, w, std::min(-dy, h));
-    FPending += exposed;
+    // What still waited for a paint moved with the image.
+    FPending.translate(0, -dy);
+    FPending = FPending.intersected(FScreen.rect()) + exposed;
     FClient->update();
 }
 

@@ -233,3 +233,19 @@ TEST(TDChildScroll, WheelPagesWhenTheSettingAsksForPages)
     w.MouseWheel(-120, {});
     EXPECT_EQ(w.Zeilen()[1].ActPos, lastFull);
 }
+
+// Bands that waited for a paint moved with the scrolled image; left where
+// they were, a band scrolled up before the paint stayed blank.
+TEST(TDChildScroll, SeveralScrollsBeforeAPaintLeaveNoBlankBand)
+{
+    TDChildFixture fx;
+    TWindow t(fx, NumberedParagraphs(40), QSize(300, 200));
+    TDChild& w = t.W;
+    for (int k = 0; k < 4; ++k)
+        w.ScrollDown(true);
+    w.PaintPending();
+    const QImage scrolled = w.Screen();
+    w.Update1(-1);
+    w.PaintPending();
+    EXPECT_LT(DifferentPixels(scrolled, w.Screen()), w.Screen().width() * 4);
+}
