@@ -2,12 +2,15 @@
 // 100 and 400 with the document's rendering at the classic level (0) and
 // at level 2, a repaint of one line, and a selection growing by one
 // character; beside them a QPlainTextEdit showing the same plain text in
-// the same font at the same size.
+// the same font at the same size. Scrolling a 1 MB main text: a line, a
+// page down, a page up and a thumb jump to the middle, with the lines laid
+// out for each; beside them the QPlainTextEdit scrolling a line and a page.
 #include "document/TDatei.h"
 #include "document/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/TTxtFile.h"
 #include "editor/TDChild.h"
+#include "layout/PrintLine.h"
 #include "editor/TEditorPartEnvironment.h"
 #include "editor/TEditorShell.h"
 #include "editor/TWindowHost.h"
@@ -20,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
@@ -153,5 +157,112 @@ void BM_PlainTextEdit(benchmark::State& state)
         edit.viewport()->render(&image);
 }
 BENCHMARK(BM_PlainTextEdit)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// ---- scrolling a 1 MB main text ----
+
+constexpr int32_t BigBytes = 1 << 20;
+
+QByteArray BigText()
+{
+    QByteArray text;
+    for (int i = 1; text.size() < BigBytes; ++i)
+        text += "Paragraph " + QByteArray::number(i) +
+                " of the long edition, with enough words to wrap over a second line in a wide window.\r\n";
+    return text;
+}
+
+int64_t& LaidOut()
+{
+    static int64_t lines = 0;
+    return lines;
+}
+
+void CountingPrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& DefAbsatz,
+                       TTextStatus& TS, int32_t Width, int32_t AnsichtModus, int32_t XOffset, TCaretZeile* CaretZeile,
+                       uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result, TLaidOutLine* Laid)
+{
+    ++LaidOut();
+    PrintLine(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, CaretZeile, Flags, HeaderRefs, Result, Laid);
+}
+
+// The 1 MB document's window, made once beside the small one.
+TDChild& BigWindow()
+{
+    static TDChild* window = [] {
+        Bench();
+        TDatei* D = TDatei::M_New(false);
+        D->Format->TxtFile->Insert(0, 1, BigText().constData());
+        D->IsDirty = false;
+        D->ShowWindows(nullptr);
+        auto* w = dynamic_cast<TDChild*>(D->Format->TxtFile->Wnd);
+        QWidget* frame = w->SubWindow();
+        frame->resize(Client + (frame->size() - w->Client()->size()));
+        QApplication::processEvents();
+        w->LineRenderer = &CountingPrintLine;
+        w->PaintPending();
+        return w;
+    }();
+    return *window;
+}
+
+enum TScrollKind : int64_t { skLine, skPageDown, skPageUp, skThumb };
+
+// One scroll and the paint it needs, from the middle of the text.
+void BM_Scroll(benchmark::State& state)
+{
+    TDChild& w = BigWindow();
+    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = uint8_t(state.range(1));
+    w.SetZoom(100);
+    const auto kind = TScrollKind(state.range(0));
+    int64_t lines = 0;
+    int64_t scrolls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.VScrollThumb(kind == skThumb ? 0 : 16383);
+        w.PaintPending();
+        LaidOut() = 0;
+        state.ResumeTiming();
+        switch (kind) {
+        case skLine: w.ScrollDown(true); break;
+        case skPageDown: w.PageDown(false); break;
+        case skPageUp: w.PageUp(false); break;
+        case skThumb: w.VScrollThumb(16383); break;
+        }
+        w.PaintPending();
+        lines += LaidOut();
+        ++scrolls;
+    }
+    state.counters["layouts"] = double(lines) / double(std::max<int64_t>(scrolls, 1));
+    static const char* names[] = {"line", "page down", "page up", "thumb to the middle"};
+    state.SetLabel(QByteArray(names[kind]) + (state.range(1) == 0 ? ", classic" : ", level 2"));
+}
+BENCHMARK(BM_Scroll)
+    ->ArgsProduct({{skLine, skPageDown, skPageUp, skThumb}, {0, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same text in Qt's plain-text view, scrolled by a line and a page.
+void BM_PlainTextEditScroll(benchmark::State& state)
+{
+    Bench();
+    QPlainTextEdit edit;
+    edit.setPlainText(QString::fromUtf8(BigText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(16);
+    edit.setFont(font);
+    edit.resize(Client);
+    QScrollBar* bar = edit.verticalScrollBar();
+    QImage image(Client, QImage::Format_RGB32);
+    const auto action = state.range(0) == 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderPageStepAdd;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->setValue(bar->maximum() / 2);
+        edit.viewport()->render(&image);
+        state.ResumeTiming();
+        bar->triggerAction(action);
+        edit.viewport()->render(&image);
+    }
+    state.SetLabel(state.range(0) == 0 ? "line" : "page");
+}
+BENCHMARK(BM_PlainTextEditScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

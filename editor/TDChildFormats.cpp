@@ -68,10 +68,10 @@ void TDChild::GetCaretFont(TSchrift& Schrift, TFontVorl& FontVorl)
 {
     int32_t place = PosCaret;
     if (PosMark >= 1) {
+        // The first character inside the selection: its format is the one
+        // in force before the place after it.
         TTextFlags flags = CaretFlg;
-        const int32_t smaller = std::min(PosCaret, PosMark);
-        place = F->Right(smaller, &flags);
-        place = F->Left(place, &flags);
+        place = F->Right(std::min(PosCaret, PosMark), &flags);
     }
     const int32_t kind = F->Pos2BerFlag(place);
     TAbsatz absatz;

@@ -298,9 +298,18 @@ TEST(TDChildCaret, FormatDisplayOfASelectionWithTheToolWindowOpen)
     w.UpdateAbsatz();
     EXPECT_FALSE(fx.Host().LastFontBold);
     fx.Host().FormatTool = false;
-    w.SetCaretMark(At(t.F, "beta") + 1, At(t.F, "beta") + 3);
-    w.UpdateAbsatz();
-    EXPECT_TRUE(fx.Host().LastFontBold);
+    // Without the tool window: the font of the selection's first character.
+    struct { const char* name; int32_t caret, mark; bool bold; } cases[] = {
+        {"starting before the span's tag", At(t.F, "{Fb"), At(t.F, "gamma"), true},
+        {"backwards, starting inside the span", At(t.F, "gamma"), At(t.F, "beta") + 1, true},
+        {"starting in plain text", At(t.F, "beta") + 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.SetCaretMark(c.caret, c.mark);
+        w.UpdateAbsatz();
+        EXPECT_EQ(fx.Host().LastFontBold, c.bold);
+    }
 }
 
 TEST(TDChildCaret, GetAbsatzOverARange)
