@@ -6,7 +6,9 @@
 #include "document/text/TTxtFile.h"
 #include "editor/TDChild.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +197,12 @@ TEST(TDChildScroll, WheelNotchesAddUpAndCarryTheirRemainder)
     EXPECT_EQ(w.Zeilen()[1].ActPos, afterThree);
     w.MouseWheel(20, {});
     EXPECT_EQ(w.Zeilen()[1].ActPos, t.F.Search(first, "Line 3 "));
+    // A notch from Qt's wheel event.
+    const QPointF at(20, 20);
+    QWheelEvent notch(at, w.Client()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.Client(), &notch);
+    EXPECT_EQ(w.Zeilen()[1].ActPos, t.F.Search(first, "Line 4 "));
 }
 
 TEST(TDChildScroll, ShiftWheelScrollsSidewaysAndCtrlWheelZooms)
