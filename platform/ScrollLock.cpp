@@ -8,18 +8,11 @@ std::function<bool()>& Reader()
     return reader;
 }
 
-// No X keyboard library is linked: without one the indicator reads as off,
-// which is the state of every display the program is tested on.
-bool DisplayScrollLock()
-{
-    return false;
-}
-
 }  // namespace
 
 bool ScrollLockOn()
 {
-    return Reader() ? Reader()() : DisplayScrollLock();
+    return Reader() ? Reader()() : false;
 }
 
 void SetScrollLockReader(std::function<bool()> reader)

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-// Whether Scroll Lock is on, as the keyboard's indicator shows it. Read
-// from the X keyboard indicators where the display has them; false where
-// there is none (offscreen, Wayland). Tests set their own reader.
+// Whether Scroll Lock is on. No X keyboard library is linked, so the
+// display's indicator is not read and the state is off unless a reader is
+// set (tests set their own).
 bool ScrollLockOn();
-// Null puts the display's reader back.
+// Null puts the default (off) back.
 void SetScrollLockReader(std::function<bool()> reader);
