@@ -298,3 +298,19 @@ TEST(TDChildMouse, ContextMenu)
     EXPECT_EQ(t.W.GetPosCaret(), At(t.F, "kappa") + 2);
     EXPECT_EQ(t.W.GetPosMark(), -1);
 }
+
+TEST(TDChildMouse, HoverOverTheSelectionShowsTheArrow)
+{
+    TDChildFixture fx;
+    TWindow t(fx, ThreeParagraphs());
+    const int32_t iota = At(t.F, "iota");
+    const QPoint inside = t.PointOf(iota + 2);
+    const QPoint outside = t.PointOf(At(t.F, "kappa") + 2);
+    t.W.SetCaretMark(iota + 4, iota);
+    t.W.PaintPending();
+    t.Send(QEvent::MouseMove, inside);
+    EXPECT_EQ(t.W.Client()->cursor().shape(), Qt::ArrowCursor);
+    t.Send(QEvent::MouseMove, outside);
+    EXPECT_EQ(t.W.Client()->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(t.W.GetPosMark(), iota);  // hovering selects nothing
+}
