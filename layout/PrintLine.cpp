@@ -9,6 +9,7 @@
 #include "layout/MarginColumn.h"
 #include "layout/TClassicLine.h"
 #include "layout/TClassicLineSupport.h"
+#include "layout/THeaderRefs.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 
@@ -68,7 +69,6 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
                TCaretZeile* CaretZeile, uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result,
                TLaidOutLine* Laid)
 {
-    (void)HeaderRefs;
     CountDropCapLines(TS, Format);
     TS.Flags &= uint16_t(~1u);
     TS.MaxUmbruch = 0;
@@ -78,7 +78,8 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
     // out every document.
     const int32_t top = TS.YZeile;
     TLaidOutLine laid;
-    TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags);
+    THeaderRefs& refs = HeaderRefs != nullptr ? *HeaderRefs : ::HeaderRefs();
+    TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags, refs);
     line.Run(CaretZeile, Result, &laid);
     const bool beside = AnsichtModus != Ansicht::Edit && (Flags & PrintFlags::MarginColumn) == 0;
     if (beside)

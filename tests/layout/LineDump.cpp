@@ -114,7 +114,7 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
         TDateiFormatBasic& format = FDatei != nullptr ? static_cast<TDateiFormatBasic&>(*FDatei->Format)
                                     : s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat())
                                                            : FFormat;
-        PrintLine(dc, *FActive, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, nullptr,
+        PrintLine(dc, *FActive, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, s.HeaderRefs,
                   r, &line.Laid);
         ts.YZeile += r.H;
         line.State = ts;

@@ -19,6 +19,7 @@
 
 class TDatei;
 class TFontStore;
+class THeaderRefs;
 
 // How a dump lays a part out.
 struct TDumpSettings {
@@ -39,6 +40,7 @@ struct TDumpSettings {
     bool CountLines = false; // count each line in the page, section and chapter counters first
     int32_t StartY = 0;      // TS.YZeile of the first line
     TDrawTarget* Target = nullptr;  // draw here rather than on the recording device
+    THeaderRefs* HeaderRefs = nullptr;  // nullptr: the global one
 };
 
 // A test part over marked-up content (the frame is added) with a paragraph
