@@ -44,8 +44,7 @@ public:
 
     TTxtFile& MakeText(const QByteArray& content)
     {
-        const QByteArray framed = "\x01" + content + "\r\n\x01\x01\x01";
-        FTxt = TTxtFile::CreateVirtual(this, framed.constData());
+        FTxt = TTxtFile::CreateVirtual(this, content.constData());
         return *FTxt;
     }
 
