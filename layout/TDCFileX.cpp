@@ -107,7 +107,7 @@ void TDCFileX::PushString(const QByteArray& S)
 void TDCFileX::GetSchrift(int32_t A, TSchrift& S) const
 {
     const int32_t pushed = int32_t(FPushChars.size());
-    if (A < FAP + pushed) {
+    if (A >= FAP && A < FAP + pushed) {
         const int32_t first = A - FAP + 1;
         const qsizetype end = FPushChars.indexOf('\\', std::max(first, 0));
         const QByteArray params = FPushChars.mid(first, end < 0 ? -1 : end - first);

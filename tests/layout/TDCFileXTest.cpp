@@ -116,4 +116,12 @@ TEST(TDCFileX, GetSchriftReadsPushedOrPartTags)
     wantPushed.FromString("i+", nullptr, nullptr, false);
     EXPECT_EQ(fromPushed.ToAnsiString(nullptr, nullptr, 0), wantPushed.ToAnsiString(nullptr, nullptr, 0));
     EXPECT_NE(fromPushed.ToAnsiString(nullptr, nullptr, 0), want.ToAnsiString(nullptr, nullptr, 0));
+
+    // A span opened before the reading point is the part's, whatever is pushed.
+    TReaderFixture later("{Fb+\\x\\F}");
+    later.Reader.SetAP(6);
+    later.Reader.PushString("{Fi+\\");
+    TSchrift before = TSchrift::UndefinedInstance();
+    later.Reader.GetSchrift(2, before);
+    EXPECT_EQ(before.ToAnsiString(nullptr, nullptr, 0), want.ToAnsiString(nullptr, nullptr, 0));
 }
