@@ -1,6 +1,7 @@
 #include "RunHarness.h"
 
 #include "layout/PrintLine.h"
+#include "layout/TFontMachine.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 
@@ -196,4 +197,134 @@ TEST(TRun, ForceFit)
     EXPECT_EQ(withHyphen.Text().S(), "abc-");
     EXPECT_EQ(p, -4);
     EXPECT_EQ(withHyphen.ChangingParameters().AP, 7) << "reading state stays";
+}
+
+TEST(TRun, SpecialCharacters)
+{
+    constexpr uint32_t Marks = PrintFlags::ShowControls;
+    struct { const char* name; QByteArray text; int32_t modus; uint32_t flags; QString want; } cases[] = {
+        {"tab", "a\tb", Ansicht::MadeUp, 0, "T:a S9:\t T:b T:"},
+        {"tab shown", "a\tb", Ansicht::Edit, Marks, "T:a S9:\u203A T:b S0:\u00B6"},
+        {"space in the edit view", "a b", Ansicht::Edit, 0, "T:a S32:  T:b T:"},
+        {"space shown", "a b", Ansicht::Edit, Marks, "T:a S32:\u00B7 T:b S0:\u00B6"},
+        {"word separator shown", "a\x1D" "b", Ansicht::Edit, Marks, "T:a S0:: T:b S0:\u00B6"},
+        {"word separator hidden", "a\x1D" "b", Ansicht::MadeUp, 0, "T:ab T:"},
+        {"^! hidden breaks inside the run", "a^!b", Ansicht::MadeUp, 0, "T:ab T:"},
+        {"^! shown", "a^!b", Ansicht::Edit, Marks, "T:a S0:| T:b S0:\u00B6"},
+        {"^# hidden", "ab^#c", Ansicht::MadeUp, 0, "T:ab|a T:c T:"},
+        {"^# shown", "a^#b", Ansicht::Edit, Marks, "T:a S0:# T:b S0:\u00B6"},
+        {"^*. hidden", "a^*.b", Ansicht::MadeUp, 0, "T:a.b T:"},
+        {"^*. shown", "a^*.b", Ansicht::Edit, Marks, "T:a S0:. T:.b S0:\u00B6"},
+        {"^*x hidden", "a^*b", Ansicht::MadeUp, 0, "T:a.b T:"},
+        {"^*x shown", "a^*b", Ansicht::Edit, Marks, "T:a S46:. T:b S0:\u00B6"},
+        {"^+ hidden", "a^+b", Ansicht::MadeUp, 0, "T:a-b T:"},
+        {"^+ shown", "a^+b", Ansicht::Edit, Marks, "T:a S45:- T:b S0:\u00B6"},
+        {"^- shown", "a^-b", Ansicht::Edit, Marks, "T:a S45:\u00AC T:b S0:\u00B6"},
+        {"^- before U+0085", "a^-\xC2\x85", Ansicht::MadeUp, 0, "T:a- T:"},
+        {"^. hard space", "a^.b", Ansicht::MadeUp, 0, "T:a S8194:\u2002 T:b T:"},
+        {"^. shown", "a^.b", Ansicht::Edit, Marks, "T:a S8194:. T:b S0:\u00B6"},
+        {"^@ extensible space", "a^@b", Ansicht::MadeUp, 0, "T:a S14:\x0E T:b T:"},
+        {"^@ shown", "a^@b", Ansicht::Edit, Marks, "T:a S14:= T:b S0:\u00B6"},
+        {"^_ justifying space", "a^_b", Ansicht::Edit, Marks, "T:a S8203:_ T:b S0:\u00B6"},
+        {"fixed space", "a\xE2\x80\x83" "b", Ansicht::MadeUp, 0, "T:a S0:\\0 T:b T:"},
+        {"fixed space shown", "a\xE2\x80\x83" "b", Ansicht::Edit, Marks, "T:a S0:. T:b S0:\u00B6"},
+        {"zero-width space", "a\xE2\x80\x8B" "b", Ansicht::Edit, Marks, "T:a S8203:\u00B4 T:b S0:\u00B6"},
+        {"hyphen U+2010", "a\xE2\x80\x90" "b", Ansicht::MadeUp, 0, "T:a-b T:"},
+        {"word joiner shown", "a\xE2\x81\xA0" "b", Ansicht::Edit, Marks, "T:a S8203:` T:b S0:\u00B6"},
+        {"ideographic space shown", "a\xE3\x80\x80" "b", Ansicht::Edit, Marks, "T:a S32:. T:b S0:\u00B6"},
+        {"format character shown", "a\xE2\x80\x8D" "b", Ansicht::Edit, Marks, "T:a S8205:\u200D T:b S0:\u00B6"},
+        {"lone CR shown", "a\rb", Ansicht::Edit, Marks, "T:a S0:~"},
+        {"U+0085 shown", "a\xC2\x85" "b", Ansicht::Edit, Marks, "T:a S0:\u00A6"},
+        {"line-end mark as a space", "a", Ansicht::Edit, Marks | PrintFlags::NoMarginTexts, "T:a S0: "},
+        {"mark inside a margin goes on", "{I\\a\r\nb\\I}c", Ansicht::Edit, Marks,
+         "T:a S182:\u00B6 T:b T:c S0:\u00B6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h(c.text);
+        h.Read(c.modus, c.flags);
+        EXPECT_EQ(h.Dump(), c.want);
+    }
+}
+
+TEST(TRun, LineEndValues)
+{
+    struct { QByteArray text; uint32_t want; } cases[] = {
+        {"a\r\nb", 10}, {"a\rb", 13}, {"a\xC2\x85" "b", 133},
+    };
+    for (const auto& c : cases) {
+        TRunHarness h(c.text);
+        h.Read(Ansicht::MadeUp, 0);
+        EXPECT_EQ(h.Last().Absatz, c.want);
+    }
+}
+
+TEST(TRun, FixedWidthsOfSpaces)
+{
+    TRunHarness h("");
+    h.UseFont("Liberation Serif", 120);
+    h.Read(Ansicht::MadeUp, 0);
+    TFontMachine& m = h.Runs().at(0)->Machine();
+    const int32_t em = m.EMWidth();
+    struct { const char* name; QByteArray ch; int32_t want; } cases[] = {
+        {"en space", "\xE2\x80\x82", m.GetCharacterWidth(0x2013)},
+        {"em space", "\xE2\x80\x83", em},
+        {"three-per-em", "\xE2\x80\x84", em / 3},
+        {"four-per-em", "\xE2\x80\x85", em / 4},
+        {"six-per-em", "\xE2\x80\x86", em / 6},
+        {"figure space", "\xE2\x80\x87", m.GetCharacterWidth(U'2')},
+        {"punctuation space", "\xE2\x80\x88", m.GetCharacterWidth(U'.')},
+        {"thin space", "\xE2\x80\x89", em / 5},
+        {"hair space", "\xE2\x80\x8A", em / 12},
+        {"hard space", "^.", m.GetCharacterWidth(U' ')},
+        {"space in the edit view", " ", m.GetCharacterWidth(U' ')},
+        {"zero-width space", "\xE2\x80\x8B", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness one(c.ch);
+        one.UseFont("Liberation Serif", 120);
+        one.Read(Ansicht::Edit, 0);
+        ASSERT_EQ(one.Runs().at(0)->Typus, TRunTypus::rt_Sonderzeichen);
+        EXPECT_EQ(one.Runs()[0]->Mitte().Breite(), c.want);
+        EXPECT_GT(c.want + 1, 0);
+    }
+}
+
+TEST(TRun, DirectionMarks)
+{
+    struct { const char* name; QByteArray text; bool rtlParagraph; uint8_t mark; } cases[] = {
+        {"RLM in a left-to-right paragraph", "\xE2\x80\x8F" "a", false, 2},
+        {"RLM in a right-to-left paragraph", "\xE2\x80\x8F" "a", true, 0},
+        {"LRM in a right-to-left paragraph", "\xE2\x80\x8E" "a", true, 1},
+        {"LRM in a left-to-right paragraph", "\xE2\x80\x8E" "a", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h(c.text);
+        h.Para().Schrift.SetFontStyle(TSchrift::fsRTL, c.rtlParagraph);
+        h.Read(Ansicht::MadeUp, 0);
+        EXPECT_EQ(h.Runs().at(1)->Mitte().ChangingParameters().RTLMark, c.mark);
+    }
+}
+
+// A break may follow where the reading stopped: the run keeps the end form
+// of that place while it reads on.
+TEST(TRun, BreakOpportunitiesInsideARun)
+{
+    struct { const char* name; QByteArray text; QString end; } cases[] = {
+        {"invisible break", "a^!b", "a"},
+        {"breaking hyphen", "a^+b", "a-"},
+        {"hyphen U+2010", "a\xE2\x80\x90" "b", "a-"},
+        {"optional hyphen", "a^-b", "a-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h(c.text);
+        h.Read(Ansicht::MadeUp, 0);
+        const TRun& run = *h.Runs().at(0);
+        ASSERT_NE(run.LastEnde(), nullptr);
+        EXPECT_EQ(run.LastEnde()->Text().S(), c.end);
+        EXPECT_TRUE(run.HasUmbruch());
+    }
 }
