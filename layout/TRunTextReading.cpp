@@ -178,11 +178,12 @@ void TRunText::ReadClosing(uint8_t letter)
         return;
     case 'I':
     case 'O':
+        // Margin text read in the flow ends where its area does; with flag 8
+        // the margin column is the line, so no break comes with it.
         if ((LS.Flags & PrintFlags::MarginColumn) == 0)
             FBreak = !TextEmpty();
         F.IncAP(3);
-        if ((LS.Flags & PrintFlags::MarginColumn) == 0)
-            LeaveArea(letter == 'I' ? TTextFlags::KindInnerMargin : TTextFlags::KindOuterMargin);
+        LeaveArea(letter == 'I' ? TTextFlags::KindInnerMargin : TTextFlags::KindOuterMargin);
         return;
     case 'L':
         F.IncAP(3);

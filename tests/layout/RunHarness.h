@@ -29,6 +29,7 @@ public:
     ~TRunHarness();
 
     TAbsatzTeil& Para() { return FDefAbsatz.A[0]; }
+    TAbsatzTeil& Margin(int k) { return FDefAbsatz.A[k]; }  // 1 inner, 2 outer
     TDCFile& Part() { return *FPart; }
     TCommonLineSettings& Settings() { return FLS; }
     TDCFileX& Reader() { return *FReader; }

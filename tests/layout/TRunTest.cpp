@@ -328,3 +328,68 @@ TEST(TRun, BreakOpportunitiesInsideARun)
         EXPECT_TRUE(run.HasUmbruch());
     }
 }
+
+TEST(TRun, MarginAreas)
+{
+    TRunHarness skipped("a{I\\note\\I}b{O\\x\\O}c{I\\y\\I}");
+    skipped.Read(Ansicht::MadeUp, PrintFlags::Position);
+    EXPECT_EQ(skipped.Dump(), "T:a T:b T:c T:");
+    EXPECT_EQ(skipped.Settings().IMrgPos, skipped.Part().Search(1, "{I"));
+    EXPECT_EQ(skipped.Settings().OMrgPos, skipped.Part().Search(1, "{O"));
+
+    TRunHarness unplaced("a{I\\note\\I}b");
+    unplaced.Read(Ansicht::MadeUp, 0);
+    EXPECT_EQ(unplaced.Settings().IMrgPos, -1) << "only lines placed for output note them";
+}
+
+TEST(TRun, MarginTextInItsOwnFormat)
+{
+    TRunHarness h("a{I\\n\\I}b");
+    h.Para().Schrift.Size = 120;
+    h.Margin(1).Schrift.Size = 80;
+    h.Read(Ansicht::MadeUp, PrintFlags::MarginColumn);
+    ASSERT_EQ(h.Dump(), "T:a T:n T:b T:");
+    EXPECT_EQ(h.Runs()[0]->Schrift.Size, 120);
+    EXPECT_EQ(h.Runs()[1]->Schrift.Size, 80);
+    EXPECT_EQ(h.Runs()[2]->Schrift.Size, 120);
+}
+
+TEST(TRun, Objects)
+{
+    const QByteArray object = "{L5|X30000|Y50000\\\\L}";
+    struct { const char* name; QByteArray text; int32_t modus; bool drawObjects; QString want; int32_t width; } cases[] = {
+        {"object run", "a" + object + "b", Ansicht::MadeUp, false, "T:a O T:b T:", 30000},
+        {"hidden object skipped", "a" + Span(WithStyle(TSchrift::fsHidden), object) + "b", Ansicht::MadeUp, false,
+         "T:a T:b T:", -1},
+        {"object in a command skipped", "a{Q\\x:" + object + "\\Q}b", Ansicht::MadeUp, false, "T:a T:b T:", -1},
+        {"tall object in the edit view", "a" + object + "b", Ansicht::Edit, false, "T:a O T:b T:", 42333},
+        {"drawn tall object in the edit view", "a" + object + "b", Ansicht::Edit, true, "T:a O T:b T:", 30000},
+        {"no size: the store's default", "a{L5\\\\L}b", Ansicht::MadeUp, false, "T:a O T:b T:", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h(c.text);
+        TAppContext::Current().Global<TLayoutPreferences>().DrawObjects = c.drawObjects;
+        h.Read(c.modus, 0);
+        EXPECT_EQ(h.Dump(), c.want);
+        if (c.width < 0)
+            continue;
+        const TRun& run = *h.Runs().at(1);
+        EXPECT_EQ(run.Mitte().Breite(), c.width);
+        EXPECT_EQ(run.Oben(), run.FObjHeight - run.FObjBaseline);
+        EXPECT_EQ(run.Unten(), run.FObjBaseline);
+        EXPECT_EQ(run.Mitte().CaretPositions(), std::vector<int32_t>{h.Part().Search(1, "\\\\L}") + 1});
+    }
+}
+
+TEST(TRun, TshegInJustifiedParagraphs)
+{
+    const QByteArray text = "\xE0\xBD\x80\xE0\xBC\x8B\xE0\xBD\x81";
+    TRunHarness plain(text);
+    plain.Read(Ansicht::MadeUp, 0);
+    EXPECT_EQ(plain.Dump(), QStringLiteral("T:\u0F40\u0F0B\u0F41 T:"));
+    TRunHarness justified(text);
+    justified.Para().Align = 'B';
+    justified.Read(Ansicht::MadeUp, 0);
+    EXPECT_EQ(justified.Dump(), QStringLiteral("T:\u0F40\u0F0B S8203:\u200B T:\u0F41 T:"));
+}
