@@ -173,6 +173,8 @@ bool TRun::RTL() const
         return true;
     if (AreaRTL())
         return false;
+    // The machine answers for the text it analysed last: this one.
+    FontMachine->GetnChar(RunText().Text());
     return FontMachine->IsRTL();
 }
 

@@ -1,10 +1,14 @@
 #include "RunHarness.h"
 
+#include "core/files/TQRXIniFile.h"
+#include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
 #include "layout/TFontMachine.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(TRun, ReadsPlainText)
@@ -21,6 +25,13 @@ TSchrift WithStyle(uint32_t style)
 {
     TSchrift s = TSchrift::UndefinedInstance();
     s.SetFontStyle(style, true);
+    return s;
+}
+
+TSchrift WithoutStyle(uint32_t style)
+{
+    TSchrift s = TSchrift::UndefinedInstance();
+    s.SetFontStyle(style, false);
     return s;
 }
 
@@ -392,4 +403,133 @@ TEST(TRun, TshegInJustifiedParagraphs)
     justified.Para().Align = 'B';
     justified.Read(Ansicht::MadeUp, 0);
     EXPECT_EQ(justified.Dump(), QStringLiteral("T:\u0F40\u0F0B S8203:\u200B T:\u0F41 T:"));
+}
+
+TEST(TRun, TrySilbenTrennungWithTheGermanDictionary)
+{
+    const QString dictionary = QStringLiteral("/usr/share/hyphen/hyph_de_DE.dic");
+    if (!QFile::exists(dictionary))
+        GTEST_SKIP() << "no German dictionary";
+    constexpr int32_t German = 1031;
+    TRunHarness h("Silbentrennung");
+    QTemporaryDir folder;
+    TAppContext::Current().SetProgramFolder(folder.path());
+    const QString section = QStringLiteral("Hyphenation\\%1").arg(German);
+    Settings().WriteInteger(section, "Type", 2);
+    Settings().WriteString(section, "TeX-File", dictionary);
+    Settings().WriteInteger(section, "Auto", 1);
+    h.UseFont("Liberation Serif", 110);
+    h.Para().Schrift.Lang = German;
+    h.Part().Ab.A[0].Schrift.Lang = German;
+    h.Read(Ansicht::MadeUp, 0);
+    TRun& run = *h.Runs().at(0);
+    TRunText& text = run.Mitte();
+    const auto width = [&run](const char* s) {
+        TOpenTypeString t;
+        t.Append(QString::fromUtf8(s));
+        return run.Machine().TextBreite(t, 0);
+    };
+    const int32_t whole = text.Breite();
+    struct { const char* name; int32_t zuviel; const char* at; const char* before; } cases[] = {
+        {"last break that fits", whole - width("Silbentren-"), "nung", "Silbentren"},
+        {"one short of it", whole - width("Silbentren-") + 1, "trennung", "Silben"},
+        {"only the first syllable", whole - width("Sil-"), "bentrennung", "Sil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t maxAP = 0, zuviel = c.zuviel;
+        ASSERT_TRUE(text.TrySilbenTrennung(maxAP, zuviel));
+        EXPECT_EQ(maxAP, h.Part().Search(1, c.at));
+        EXPECT_EQ(zuviel, width(c.before));
+    }
+    int32_t maxAP = 0, zuviel = whole - width("Si") ;
+    EXPECT_FALSE(text.TrySilbenTrennung(maxAP, zuviel)) << "nothing fits";
+    EXPECT_EQ(zuviel, whole - width("Si") - whole);
+}
+
+TEST(TRun, StartBearings)
+{
+    TRunHarness quote("\"abc");
+    quote.UseFont("Liberation Serif", 120);
+    quote.Para().GreekPoetry = 1;
+    quote.Read(Ansicht::MadeUp, 0);
+    TRun& q = *quote.Runs().at(0);
+    TLongABC abc;
+    q.Machine().GetABC(U'"', abc);
+    EXPECT_EQ(q.Mitte().abcAKorrektur(), -(abc.abcA + abc.abcB + abc.abcC)) << "the quotation mark hangs whole";
+
+    TRunHarness breathing("\xE1\xBC\x88\xCE\xB2");
+    breathing.UseFont("DejaVu Serif", 120);
+    breathing.Para().GreekPoetry = 1;
+    breathing.Read(Ansicht::MadeUp, 0);
+    TRun& b = *breathing.Runs().at(0);
+    TLongABC plain, first;
+    b.Machine().GetABC(0x0391, plain);
+    b.Machine().GetABC(0x1F08, first);
+    EXPECT_EQ(b.Mitte().abcAKorrektur(), plain.abcA + plain.abcB + plain.abcC - first.abcB - first.abcC);
+
+    TRunHarness edit("\"abc");
+    edit.Para().GreekPoetry = 1;
+    edit.Read(Ansicht::Edit, 0);
+    TRun& e = *edit.Runs().at(0);
+    EXPECT_EQ(e.Mitte().abcAKorrektur(), -e.Machine().ABCA(e.Mitte().Text())) << "not in the edit view";
+}
+
+TEST(TRun, Direction)
+{
+    struct { const char* name; QByteArray text; bool rtlParagraph; bool rtlFormat; size_t run; bool want; } cases[] = {
+        {"tab in a right-to-left paragraph", "a\tb", true, false, 1, true},
+        {"tab in a left-to-right paragraph", "a\tb", false, false, 1, false},
+        {"RLM in a left-to-right paragraph", "\xE2\x80\x8F" "abc", false, false, 1, true},
+        {"the format's r attribute", "abc", false, true, 0, true},
+        {"span without r in a right-to-left paragraph", Span(WithoutStyle(TSchrift::fsRTL), "abc"), true, false, 0, false},
+        {"Hebrew: the machine decides", "\xD7\x90\xD7\x91", false, false, 0, true},
+        {"Latin: the machine decides", "abc", false, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h(c.rtlFormat ? Span(WithStyle(TSchrift::fsRTL), c.text) : c.text);
+        h.Para().Schrift.SetFontStyle(TSchrift::fsRTL, c.rtlParagraph);
+        h.Read(Ansicht::MadeUp, 0);
+        EXPECT_EQ(h.Runs().at(c.run)->RTL(), c.want);
+    }
+}
+
+TEST(TRun, CaretEntries)
+{
+    TRunHarness h("a b\tc{L5|X30000|Y5000\\\\L}");
+    h.UseFont("Liberation Mono", 100);
+    h.Read(Ansicht::Edit, 0);
+    ASSERT_EQ(h.Dump(), "T:a S32:  T:b S9:\t T:c O T:");
+    auto& runs = h.Runs();
+    runs[1]->SpaceJust = 2.6;
+    runs[1]->Left = 100;
+    runs[3]->LeftMrg = 300;
+    runs[3]->RightMrg = 450;
+    runs[5]->Left = 600;
+    TCaretZeile cz;
+    cz.Pos.resize(1);
+    struct { const char* name; size_t run; int32_t x1, x2; } cases[] = {
+        {"tab spans its box", 3, 300, 450},
+        {"object takes its width", 5, 600, 600 + FineToLu(30000)},
+        {"empty text takes none", 6, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cz.N = 0;
+        runs[c.run]->RunText().GetCaretPoss(h.DC(), cz, true, 0);
+        EXPECT_EQ(cz.N, 1);
+        EXPECT_EQ(cz.Pos.at(1).FX1, c.x1);
+        EXPECT_EQ(cz.Pos.at(1).FX2, c.x2);
+        EXPECT_EQ(cz.Pos.at(1).FA, runs[c.run]->RunText().CaretPositions().empty()
+                                        ? runs[c.run]->RunText().ChangingParameters().AP
+                                        : runs[c.run]->RunText().CaretPositions().front());
+    }
+    cz.N = 0;
+    runs[1]->RunText().GetCaretPoss(h.DC(), cz, true, 0);
+    EXPECT_EQ(cz.N, 1);
+    EXPECT_EQ(cz.Pos.at(1).FA, 2);
+    EXPECT_EQ(cz.Pos.at(1).FX1, 100);
+    EXPECT_EQ(cz.Pos.at(1).FX2, 100 + FineToLu(runs[1]->Machine().GetCharacterWidth(U' ')) + 3)
+        << "a justified space takes its rounded share";
 }
