@@ -247,6 +247,10 @@ void TRun::MakeDropCap(int32_t Y, int32_t DY)
     FAscent = 0;
     FDescent = 0;
     FDrop = true;
+    // A font of size 0 would be measured at some size of its own: a space
+    // as drop capital takes no room at all.
+    if (factor == 0)
+        FOben = FUnten = 0;
     RTMitte->ResetCaches();
     if (RTEnde)
         RTEnde->ResetCaches();

@@ -83,6 +83,8 @@ int32_t TRunText::Breite()
 {
     if (FBreite >= 0)
         return FBreite;
+    if (Run.Drop() && Run.Schrift.Size == 0)
+        return FBreite = 0;
     const bool measured = Run.Typus == TRunTypus::rt_Text ||
                           (Run.Typus == TRunTypus::rt_Sonderzeichen && Run.FFixedWidth < 0);
     if (measured) {

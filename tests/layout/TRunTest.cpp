@@ -533,3 +533,37 @@ TEST(TRun, CaretEntries)
     EXPECT_EQ(cz.Pos.at(1).FX2, 100 + FineToLu(runs[1]->Machine().GetCharacterWidth(U' ')) + 3)
         << "a justified space takes its rounded share";
 }
+
+TEST(TRun, DropCapitals)
+{
+    struct { const char* name; QByteArray text; QString want; } cases[] = {
+        {"first letter and its marks", "Ab\xCC\x81" "c", "T:A T:b\u0301c T:"},
+        {"with a combining mark", "A\xCC\x81" "bc", "T:A\u0301 T:bc T:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h(c.text);
+        h.Para().DropCap.Lines = 3;
+        h.Read(Ansicht::MadeUp, 0);
+        EXPECT_EQ(h.Dump(), c.want);
+        EXPECT_TRUE(h.Runs().at(0)->IsDropCap());
+        EXPECT_FALSE(h.Runs().at(1)->IsDropCap());
+    }
+    TRunHarness edit("Abc");
+    edit.Para().DropCap.Lines = 3;
+    edit.Read(Ansicht::Edit, 0);
+    EXPECT_EQ(edit.Dump(), "T:Abc T:") << "no drop capital in the edit view";
+
+    TRunHarness space(" bc");
+    space.UseFont("Liberation Serif", 120);
+    space.Para().DropCap.Lines = 3;
+    space.Read(Ansicht::MadeUp, 0);
+    TRun& run = *space.Runs().at(0);
+    ASSERT_TRUE(run.IsDropCap());
+    run.MakeDropCap(100000, 50000);
+    EXPECT_TRUE(run.Drop());
+    EXPECT_EQ(run.Schrift.Size, 0);
+    EXPECT_EQ(run.Mitte().Breite(), 0) << "a space as drop capital takes no room";
+    EXPECT_EQ(run.Ascent(), 0);
+    EXPECT_EQ(run.Descent(), 0);
+}
