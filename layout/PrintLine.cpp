@@ -111,3 +111,15 @@ bool IsHangingQuote(char32_t Ch)
     return Ch == 34 || Ch == 39 || Ch == 130 || Ch == 132 || (Ch >= 145 && Ch <= 148) ||
            (Ch >= 8216 && Ch <= 8222);
 }
+
+char32_t PlainGreekCapital(char32_t c)
+{
+    struct { char32_t First; char32_t Plain; } const ranges[] = {
+        {0x1F08, 0x391}, {0x1F18, 0x395}, {0x1F28, 0x397}, {0x1F38, 0x399},
+        {0x1F48, 0x39F}, {0x1F58, 0x3A5}, {0x1F68, 0x3A9},
+    };
+    for (const auto& r : ranges)
+        if (c >= r.First && c <= r.First + 7)
+            return r.Plain;
+    return c == 0x1FEC ? 0x3A1 : 0;
+}

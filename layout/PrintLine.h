@@ -48,3 +48,6 @@ bool IsCommandShown(TDCFile& F, int32_t Pos);
 
 // Quotation marks that hang into the left margin in Greek-poetry paragraphs.
 bool IsHangingQuote(char32_t Ch);
+// The plain capital of a Greek capital with breathing or accent (whose
+// diacritic hangs into the margin there); 0 for any other character.
+char32_t PlainGreekCapital(char32_t c);

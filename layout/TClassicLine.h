@@ -143,7 +143,6 @@ private:
     bool MakeDropCapital(char32_t c, int32_t last);
     char32_t ApplyCapitals(char32_t c);
     void ProcessCommand();
-    void ApplyChapterLineCommand(const QByteArray& arg);
     bool SkipsHidden();
     void SkipPast(const char* closing, bool toPartEndWhenMissing);
     void SkipToParamsEnd();

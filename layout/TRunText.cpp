@@ -19,20 +19,6 @@ namespace {
 
 constexpr int32_t NotSet = int32_t(0x80000001);
 
-// The plain capital whose width a Greek capital with breathing or accent
-// keeps in the line; 0 for other characters.
-char16_t PlainGreekCapital(char32_t c)
-{
-    struct { char32_t first; char16_t plain; } ranges[] = {
-        {0x1F08, 0x0391}, {0x1F18, 0x0395}, {0x1F28, 0x0397}, {0x1F38, 0x0399},
-        {0x1F48, 0x039F}, {0x1F58, 0x03A5}, {0x1F68, 0x03A9},
-    };
-    for (const auto& r : ranges)
-        if (c >= r.first && c <= r.first + 7)
-            return r.plain;
-    return c == 0x1FEC ? 0x03A1 : 0;
-}
-
 int32_t Round(double x)
 {
     return int32_t(std::nearbyint(x));
@@ -181,7 +167,7 @@ int32_t TRunText::abcAKorrektur()
             m.GetABC(first, abc);
             return -(abc.abcA + abc.abcB + abc.abcC);
         }
-        if (const char16_t plain = PlainGreekCapital(first)) {
+        if (const char32_t plain = PlainGreekCapital(first); plain != 0) {
             TLongABC plainAbc;
             m.GetABC(plain, plainAbc);
             m.GetABC(first, abc);

@@ -80,7 +80,6 @@ private:
     void ReadObject();
     void ReadHeaderReference();
     void ReadMargin(uint8_t letter);
-    void ApplyChapterLineCommand(const QByteArray& arg);
     void MarkDropRuns();
     bool AddSpecial(char32_t shown, char32_t code, int32_t width, int32_t extra);
     void AddChar(char32_t c, int32_t extra = 0);

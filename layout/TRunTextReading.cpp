@@ -10,6 +10,7 @@
 #include "document/text/TMarkupWalker.h"
 #include "document/text/TQRXObjRef.h"
 #include "core/numbers/Units.h"
+#include "layout/LineCommands.h"
 #include "layout/PrintLine.h"
 #include "layout/TCommonLineSettings.h"
 #include "layout/TDCFileX.h"
@@ -327,7 +328,7 @@ void TRunText::ReadCommand()
         if (command.Command == "drop")
             MarkDropRuns();
         else if (command.Command.startsWith("cl"))
-            ApplyChapterLineCommand(command.Command.mid(2));
+            CP.nKZeile = ApplyChapterLineCommand(CP.nKZeile, command.Command.mid(2));
         return;
     }
     CP.ShowCommand = IsCommandShown(F.File(), p + 1);
@@ -344,24 +345,6 @@ void TRunText::ReadCommand()
         FText.Append(QString(QChar(command.Command.front())));
         CaretPos.push_back(p);
     }
-}
-
-// "+n" adds, "-n" subtracts, "n" sets; anything else is ignored. The
-// counter wraps as a 32-bit value.
-void TRunText::ApplyChapterLineCommand(const QByteArray& arg)
-{
-    const char sign = arg.startsWith('+') || arg.startsWith('-') ? arg.front() : 0;
-    const QByteArray digits = sign != 0 ? arg.mid(1) : arg;
-    if (digits.isEmpty())
-        return;
-    uint32_t n = 0;
-    for (const char d : digits) {
-        if (d < '0' || d > '9')
-            return;
-        n = n * 10u + uint32_t(d - '0');
-    }
-    const uint32_t counter = uint32_t(CP.nKZeile);
-    CP.nKZeile = int32_t(sign == '+' ? counter + n : sign == '-' ? counter - n : n);
 }
 
 void TRunText::MarkDropRuns()

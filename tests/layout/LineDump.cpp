@@ -16,8 +16,6 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
-
 void UseProjectFonts()
 {
     qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
@@ -30,8 +28,6 @@ void SetUpLogicalUnits(TDeviceContext& dc)
     dc.SetViewportExt(int32_t(std::lround(dc.DpiX() * 32766 / 25.4 / 100)),
                       int32_t(std::lround(dc.DpiY() * 32766 / 25.4 / 100)));
 }
-
-}  // namespace
 
 TLayoutFixture::TLayoutFixture(const QByteArray& content)
 {

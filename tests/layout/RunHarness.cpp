@@ -1,5 +1,7 @@
 #include "RunHarness.h"
 
+#include "LineDump.h"
+
 #include "core/format/TFontList.h"
 #include "platform/fonts/TFontStore.h"
 #include "support/TestSupport.h"
@@ -23,23 +25,11 @@ QString Visible(const QString& s)
 
 TRunHarness::TRunHarness(const QByteArray& content)
 {
-    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
+    UseProjectFonts();
     FPart = TDCFile::CreateVirtual(nullptr, content.constData());
-    TAbsatzTeil& p = Para();
-    p.Schrift = DefaultSchrift;
-    p.Left = 0;
-    p.Right = 1000;
-    p.Einzug = 0;
-    p.Zeile = -120;
-    p.AbstVor = 0;
-    p.AbstNach = 0;
-    p.Align = 'L';
-    p.AutoHyph = 0;
+    TLayoutFixture::SetPlainFormat(Para());
     FDC = std::make_unique<TDeviceContext>(FTarget, FContext.Context().Global<TFontStore>());
-    FDC->SetMapMode(TMappingMode::Isotropic);
-    FDC->SetWindowExt(32766, 32766);
-    FDC->SetViewportExt(int32_t(std::lround(FDC->DpiX() * 32766 / 25.4 / 100)),
-                        int32_t(std::lround(FDC->DpiY() * 32766 / 25.4 / 100)));
+    SetUpLogicalUnits(*FDC);
     FStart.PosLastSchr = -1;
     FStart.PosBerSchr = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineDump.h"
 #include "core/format/TAbsatz.h"
 #include "core/markup/TCaretZeile.h"
 #include "core/TDateiFormatBasic.h"
@@ -53,14 +54,8 @@ public:
 private:
     void Begin(int32_t modus, uint32_t flags, int32_t start);
 
-    class TFormat : public TDateiFormatBasic {
-    public:
-        int32_t FontToID(const QString&) override { return 0; }
-        QString IDToFontStr(int32_t) override { return QString(); }
-    };
-
     TTestContext FContext;
-    TFormat FFormat;
+    TBareFormat FFormat;
     TAbsatz FDefAbsatz;
     std::unique_ptr<TDCFile> FPart;
     TRecordingTarget FTarget{600, 600};

@@ -1,3 +1,4 @@
+#include "LineDump.h"
 #include "core/files/TypedStream.h"
 #include "core/format/TMargVorl.h"
 #include "core/TDateiFormatBasic.h"
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TFormat : public TDateiFormatBasic {
-public:
-    int32_t FontToID(const QString&) override { return 0; }
-    QString IDToFontStr(int32_t) override { return QString(); }
-};
 
 // A document with a path, a chapter-line separator and a format whose
 // margin template 5 is named "Side".
@@ -48,7 +43,7 @@ public:
         return *FTxt;
     }
 
-    TFormat FFormat;
+    TBareFormat FFormat;
     QString FPath;
     std::unique_ptr<TTxtFile> FTxt;
 };
