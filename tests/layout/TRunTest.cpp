@@ -40,11 +40,31 @@ QByteArray Span(const TSchrift& s, const QByteArray& text)
     return "{F" + s.ToAnsiString(nullptr, nullptr, 0) + "\\" + text + "\\F}";
 }
 
+// The runs of a text read in a view mode with PrintLine flags.
+struct TDumpCase {
+    const char* name;
+    QByteArray text;
+    int32_t modus;
+    uint32_t flags;
+    QString want;
+};
+
+template <size_t N>
+void ExpectDumps(const TDumpCase (&cases)[N])
+{
+    for (const TDumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h(c.text);
+        h.Read(c.modus, c.flags);
+        EXPECT_EQ(h.Dump(), c.want);
+    }
+}
+
 }  // namespace
 
 TEST(TRun, ReadingTable)
 {
-    struct { const char* name; QByteArray text; int32_t modus; uint32_t flags; QString want; } cases[] = {
+    const TDumpCase cases[] = {
         {"optional hyphen: end form and mid-line text", "ab^-cd", Ansicht::MadeUp, 0, "T:abcd T:"},
         {"capitals: sharp s", Span(WithStyle(TSchrift::fsCaps), "aß"), Ansicht::MadeUp, 0, "T:ASS T:"},
         {"two sigla are one area", "{V\\A\\V}{V\\B\\V}x", Ansicht::MadeUp, 0, "T:AB T:x T:"},
@@ -61,12 +81,7 @@ TEST(TRun, ReadingTable)
         {"header field", "p{N5N1\\\\N}q", Ansicht::MadeUp, 0, "T:p T:[P1] T:q T:"},
         {"lone CR", "a\rb", Ansicht::MadeUp, 0, "T:a T:"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TRunHarness h(c.text);
-        h.Read(c.modus, c.flags);
-        EXPECT_EQ(h.Dump(), c.want);
-    }
+    ExpectDumps(cases);
 }
 
 TEST(TRun, OptionalHyphenEndForm)
@@ -213,7 +228,7 @@ TEST(TRun, ForceFit)
 TEST(TRun, SpecialCharacters)
 {
     constexpr uint32_t Marks = PrintFlags::ShowControls;
-    struct { const char* name; QByteArray text; int32_t modus; uint32_t flags; QString want; } cases[] = {
+    const TDumpCase cases[] = {
         {"tab", "a\tb", Ansicht::MadeUp, 0, "T:a S9:\t T:b T:"},
         {"tab shown", "a\tb", Ansicht::Edit, Marks, "T:a S9:\u203A T:b S0:\u00B6"},
         {"space in the edit view", "a b", Ansicht::Edit, 0, "T:a S32:  T:b T:"},
@@ -250,12 +265,7 @@ TEST(TRun, SpecialCharacters)
         {"mark inside a margin goes on", "{I\\a\r\nb\\I}c", Ansicht::Edit, Marks,
          "T:a S182:\u00B6 T:b T:c S0:\u00B6"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TRunHarness h(c.text);
-        h.Read(c.modus, c.flags);
-        EXPECT_EQ(h.Dump(), c.want);
-    }
+    ExpectDumps(cases);
 }
 
 TEST(TRun, LineEndValues)
