@@ -231,6 +231,8 @@ TEST(TRun, SpecialCharacters)
     const TDumpCase cases[] = {
         {"tab", "a\tb", Ansicht::MadeUp, 0, "T:a S9:\t T:b T:"},
         {"tab shown", "a\tb", Ansicht::Edit, Marks, "T:a S9:\u203A T:b S0:\u00B6"},
+        {"tab against the paragraph", Span(WithStyle(TSchrift::fsRTL), "a\tb"), Ansicht::Edit, Marks,
+         "T:a S9:\u2039 T:b S0:\u00B6"},
         {"space in the edit view", "a b", Ansicht::Edit, 0, "T:a S32:  T:b T:"},
         {"space shown", "a b", Ansicht::Edit, Marks, "T:a S32:\u00B7 T:b S0:\u00B6"},
         {"word separator shown", "a\x1D" "b", Ansicht::Edit, Marks, "T:a S0:: T:b S0:\u00B6"},
