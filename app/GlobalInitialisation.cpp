@@ -7,6 +7,7 @@
 #include "core/files/TQRXIniFile.h"
 #include "core/text/TShortCuts.h"
 #include "document/TRecentFiles.h"
+#include "layout/THeaderRefs.h"
 #include "platform/TAppContext.h"
 
 #include <QDir>
@@ -98,6 +99,7 @@ void InitGlobals()
     ShortCuts();
     globals.MakeMacros();
     context.Global<TRecentFiles>();
+    HeaderRefs();
     ReadWritePreferences(false);
     globals.TemplateFolder = GetAppDataSubDir(QStringLiteral("Templates"));
     QDir().mkpath(globals.TemplateFolder);

@@ -9,6 +9,7 @@
 #include "layout/MarginColumn.h"
 #include "layout/TClassicLine.h"
 #include "layout/TClassicLineSupport.h"
+#include "layout/THeaderRefs.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 
@@ -68,7 +69,6 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
                TCaretZeile* CaretZeile, uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result,
                TLaidOutLine* Laid)
 {
-    (void)HeaderRefs;
     CountDropCapLines(TS, Format);
     TS.Flags &= uint16_t(~1u);
     TS.MaxUmbruch = 0;
@@ -78,7 +78,8 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
     // out every document.
     const int32_t top = TS.YZeile;
     TLaidOutLine laid;
-    TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags);
+    THeaderRefs& refs = HeaderRefs != nullptr ? *HeaderRefs : ::HeaderRefs();
+    TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags, refs);
     line.Run(CaretZeile, Result, &laid);
     const bool beside = AnsichtModus != Ansicht::Edit && (Flags & PrintFlags::MarginColumn) == 0;
     if (beside)
@@ -109,4 +110,16 @@ bool IsHangingQuote(char32_t Ch)
 {
     return Ch == 34 || Ch == 39 || Ch == 130 || Ch == 132 || (Ch >= 145 && Ch <= 148) ||
            (Ch >= 8216 && Ch <= 8222);
+}
+
+char32_t PlainGreekCapital(char32_t c)
+{
+    struct { char32_t First; char32_t Plain; } const ranges[] = {
+        {0x1F08, 0x391}, {0x1F18, 0x395}, {0x1F28, 0x397}, {0x1F38, 0x399},
+        {0x1F48, 0x39F}, {0x1F58, 0x3A5}, {0x1F68, 0x3A9},
+    };
+    for (const auto& r : ranges)
+        if (c >= r.First && c <= r.First + 7)
+            return r.Plain;
+    return c == 0x1FEC ? 0x3A1 : 0;
 }

@@ -32,7 +32,8 @@ constexpr uint32_t ParagraphAreas = 32, Transparent = 64, NoMarginTexts = 128;
 
 // Lays out one line of the part F from TS.ActPos and leaves TS at the start
 // of the next line. Width is the edit view's line width in fine units (the
-// other views take the paragraph's width). HeaderRefs may be nullptr.
+// other views take the paragraph's width). HeaderRefs resolves running-header
+// fields; nullptr takes the global one.
 // Callers loop until TS.ActPos passes F.PosLast() - 5. Laid, when given,
 // receives the line's elements at their final places.
 void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& DefAbsatz,
@@ -47,3 +48,6 @@ bool IsCommandShown(TDCFile& F, int32_t Pos);
 
 // Quotation marks that hang into the left margin in Greek-poetry paragraphs.
 bool IsHangingQuote(char32_t Ch);
+// The plain capital of a Greek capital with breathing or accent (whose
+// diacritic hangs into the margin there); 0 for any other character.
+char32_t PlainGreekCapital(char32_t c);

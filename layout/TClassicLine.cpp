@@ -46,10 +46,11 @@ bool IsDiacritic(char32_t c)
 
 TClassicLine::TClassicLine(TDeviceContext& dc, TDCFile& f, TDateiFormatBasic& format,
                            const TAbsatz& defAbsatz, TTextStatus& ts, int32_t width, int32_t modus,
-                           int32_t xOffset, uint32_t flags)
+                           int32_t xOffset, uint32_t flags, THeaderRefs& headerRefs)
     : FDC(dc), FFile(f), FFormat(format), FTS(ts),
       FFonts(TAppContext::Current().Global<TFontStore>()),
-      FPrefs(TAppContext::Current().Global<TLayoutPreferences>()), FDefAbsatz(defAbsatz), FAbsatz(defAbsatz),
+      FPrefs(TAppContext::Current().Global<TLayoutPreferences>()), FDefAbsatz(defAbsatz), FHeaderRefs(headerRefs),
+      FAbsatz(defAbsatz),
       FPara(FAbsatz.A[0]), FWidth(width), FModus(modus), FXOffset(xOffset), FFlags(flags),
       FPosLast(f.PosLast()), FR(std::make_unique<TLocalStatus>()),
       FSaved(std::make_unique<TLocalStatus>())
@@ -233,6 +234,8 @@ void TClassicLine::ProcessByte()
 // plain characters; they belong to the text byte before the position.
 void TClassicLine::ProcessPending()
 {
+    if (ProcessPendingMarkup())
+        return;
     const QByteArray& text = FR->Pending;
     const TUtf8Char d = DecodeUtf8Char(text.constData(), text.constData() + text.size());
     const int32_t length = std::clamp<int32_t>(d.Length, 1, int32_t(text.size()));

@@ -19,6 +19,7 @@
 #include <vector>
 
 class TDesignSchrift;
+class THeaderRefs;
 class TFontStore;
 struct TLayoutPreferences;
 
@@ -39,7 +40,8 @@ public:
     static constexpr int32_t FullAt = 1004;      // a line ends at this many elements
 
     TClassicLine(TDeviceContext& dc, TDCFile& f, TDateiFormatBasic& format, const TAbsatz& defAbsatz,
-                 TTextStatus& ts, int32_t width, int32_t modus, int32_t xOffset, uint32_t flags);
+                 TTextStatus& ts, int32_t width, int32_t modus, int32_t xOffset, uint32_t flags,
+                 THeaderRefs& headerRefs);
     ~TClassicLine();
     void Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* laid);
     // After Run: the line's paragraph format and the space before it.
@@ -141,7 +143,6 @@ private:
     bool MakeDropCapital(char32_t c, int32_t last);
     char32_t ApplyCapitals(char32_t c);
     void ProcessCommand();
-    void ApplyChapterLineCommand(const QByteArray& arg);
     bool SkipsHidden();
     void SkipPast(const char* closing, bool toPartEndWhenMissing);
     void SkipToParamsEnd();
@@ -187,8 +188,10 @@ private:
     void DrawLine(const TLinePositions& placed, const TLaidOutLine& line, int32_t xMargin, int32_t height,
                   int32_t descent);
 
-    // Seams of services not built yet; each has null behaviour.
     void InsertHeaderReference(int32_t pos);
+    bool ProcessPendingMarkup();
+
+    // Seams of services not built yet; each has null behaviour.
     int32_t ObjectWidth(int32_t pos) const;
     bool IsGraphicField(int32_t pos) const;
 
@@ -199,6 +202,7 @@ private:
     TFontStore& FFonts;
     const TLayoutPreferences& FPrefs;
     const TAbsatz& FDefAbsatz;
+    THeaderRefs& FHeaderRefs;
     TAbsatz FAbsatz;           // the paragraph's format over the part's
     TAbsatzTeil& FPara;        // FAbsatz.A[0]
     TSchrift FParaSchrift;     // complete

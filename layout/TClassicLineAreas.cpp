@@ -5,6 +5,7 @@
 #include "document/text/PartMarkup.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TMarkupWalker.h"
+#include "layout/LineCommands.h"
 #include "layout/TClassicLineSupport.h"
 
 #include <algorithm>
@@ -241,25 +242,7 @@ void TClassicLine::ProcessCommand()
         return;
     }
     if (command.Command.startsWith("cl"))
-        ApplyChapterLineCommand(command.Command.mid(2));
-}
-
-// "+n" adds, "-n" subtracts, "n" sets; anything else is ignored. The
-// counter wraps as a 32-bit value.
-void TClassicLine::ApplyChapterLineCommand(const QByteArray& arg)
-{
-    const char sign = arg.startsWith('+') || arg.startsWith('-') ? arg.front() : 0;
-    const QByteArray digits = sign != 0 ? arg.mid(1) : arg;
-    if (digits.isEmpty())
-        return;
-    uint32_t n = 0;
-    for (const char d : digits) {
-        if (d < '0' || d > '9')
-            return;
-        n = n * 10u + uint32_t(d - '0');
-    }
-    const uint32_t counter = uint32_t(FR->nKZeile);
-    FR->nKZeile = int32_t(sign == '+' ? counter + n : sign == '-' ? counter - n : n);
+        FR->nKZeile = ApplyChapterLineCommand(FR->nKZeile, command.Command.mid(2));
 }
 
 // Skips the parameters of the area opening at the current position; a

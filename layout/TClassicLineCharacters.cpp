@@ -14,23 +14,6 @@
 
 using namespace ClassicLineSupport;
 
-namespace {
-
-// The plain capital of a Greek capital with breathing or accent.
-char32_t PlainGreekCapital(char32_t c)
-{
-    struct { char32_t First; char32_t Plain; } const ranges[] = {
-        {0x1F08, 0x391}, {0x1F18, 0x395}, {0x1F28, 0x397}, {0x1F38, 0x399},
-        {0x1F48, 0x39F}, {0x1F58, 0x3A5}, {0x1F68, 0x3A9},
-    };
-    for (const auto& r : ranges)
-        if (c >= r.First && c <= r.First + 7)
-            return r.Plain;
-    return c == 0x1FEC ? 0x3A1 : 0;
-}
-
-}  // namespace
-
 // Right-to-left runs follow the font: a right-to-left font opens a run (or
 // reopens the one just closed when no character came between), any other
 // font closes the open one.

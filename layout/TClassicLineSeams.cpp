@@ -1,13 +1,6 @@
 // Stand-ins for services not built yet; each has null behaviour.
 #include "layout/TClassicLine.h"
 
-// Header reference values need the running-header state, which is not
-// built: the field shows nothing; its area is passed whole.
-void TClassicLine::InsertHeaderReference(int32_t)
-{
-    SkipPast("\\N}", false);
-}
-
 // Embedded objects and graphic fields are not built: an object takes no
 // width.
 int32_t TClassicLine::ObjectWidth(int32_t) const

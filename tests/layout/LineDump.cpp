@@ -16,8 +16,6 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
-
 void UseProjectFonts()
 {
     qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
@@ -30,8 +28,6 @@ void SetUpLogicalUnits(TDeviceContext& dc)
     dc.SetViewportExt(int32_t(std::lround(dc.DpiX() * 32766 / 25.4 / 100)),
                       int32_t(std::lround(dc.DpiY() * 32766 / 25.4 / 100)));
 }
-
-}  // namespace
 
 TLayoutFixture::TLayoutFixture(const QByteArray& content)
 {
@@ -114,7 +110,7 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
         TDateiFormatBasic& format = FDatei != nullptr ? static_cast<TDateiFormatBasic&>(*FDatei->Format)
                                     : s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat())
                                                            : FFormat;
-        PrintLine(dc, *FActive, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, nullptr,
+        PrintLine(dc, *FActive, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, s.HeaderRefs,
                   r, &line.Laid);
         ts.YZeile += r.H;
         line.State = ts;

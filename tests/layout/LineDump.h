@@ -18,7 +18,9 @@
 #include <memory>
 
 class TDatei;
+class TDeviceContext;
 class TFontStore;
+class THeaderRefs;
 
 // How a dump lays a part out.
 struct TDumpSettings {
@@ -39,7 +41,20 @@ struct TDumpSettings {
     bool CountLines = false; // count each line in the page, section and chapter counters first
     int32_t StartY = 0;      // TS.YZeile of the first line
     TDrawTarget* Target = nullptr;  // draw here rather than on the recording device
+    THeaderRefs* HeaderRefs = nullptr;  // nullptr: the global one
 };
+
+// A document format with no fonts of its own.
+class TBareFormat : public TDateiFormatBasic {
+public:
+    int32_t FontToID(const QString&) override { return 0; }
+    QString IDToFontStr(int32_t) override { return QString(); }
+};
+
+// Layout tests measure with the project's font configuration, on a device
+// set up in the layout's logical units (1/100 mm).
+void UseProjectFonts();
+void SetUpLogicalUnits(TDeviceContext& dc);
 
 // A test part over marked-up content (the frame is added) with a paragraph
 // format the test adjusts, laid out line by line through PrintLine. Set up
@@ -70,6 +85,9 @@ public:
     void UseFont(const QString& name, int32_t size);
 
     TLayoutPreferences& Prefs();
+    // A plain left-aligned paragraph 100 mm wide in the default font, 12 pt
+    // lines, no spacing or hyphenation.
+    static void SetPlainFormat(TAbsatzTeil& p);
     // The free-standing document format laid out with WithDocumentFormat.
     TDateiFormat& DocumentFormat();
 
@@ -103,16 +121,9 @@ private:
     };
     std::vector<TLine> Layout(const TDumpSettings& s);
     std::vector<TRecordingTarget::TItem> FDrawn;
-    static void SetPlainFormat(TAbsatzTeil& p);
-
-    class TFormat : public TDateiFormatBasic {
-    public:
-        int32_t FontToID(const QString&) override { return 0; }
-        QString IDToFontStr(int32_t) override { return QString(); }
-    };
 
     TTestContext FContext;
-    TFormat FFormat;
+    TBareFormat FFormat;
     std::unique_ptr<TDateiFormat> FDocumentFormat;
     TAbsatz FDefAbsatz;
     std::unique_ptr<TDCFile> FPart;
