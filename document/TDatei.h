@@ -93,6 +93,8 @@ public:
 
     // The queued word changes in queue order (TDateiWordChanges.cpp).
     const std::vector<TChangeWord>& ChangeWordQueue() const { return FChangeWords.Records(); }
+    // Puts the queue back as an undo record kept it.
+    void RestoreChangeWordQueue(std::vector<TChangeWord> records) { FChangeWords.Restore(std::move(records)); }
     bool DirtyWords(int32_t W1, int32_t W2) const;
     void ChangeLesezeichen(const TChangeWord& W);
     void SetLesezeichen(int32_t N, int32_t W);
@@ -133,6 +135,8 @@ public:
     bool HasUndos() const override { return Undos != nullptr; }
     void AddUndo(std::unique_ptr<TUndo> U, int32_t Stop = 0) override;
     void SetUndo(int32_t ID, bool InRedo) override;
+    int32_t GetDCFileCount() override;
+    TDCFile* GetDCFile(int32_t i) override;
     TDateiFormatBasic* DateiFormat() override;
     TDCFile* TxtFile() override;
     void UpdateWordChanges() override;
@@ -152,6 +156,7 @@ public:
     void BeforeTextChange() override;
     void OnBeforeDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     bool Updating() const override { return IsUpdating; }
+    bool UndoOperating() const override;
     QString InterpunktMinus() const override;
     QString InterpunktPlus() const override;
     int32_t FormatInt1() const override;

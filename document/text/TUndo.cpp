@@ -23,6 +23,12 @@ std::array<TUndo::TReader, TUndo::ClassCount>& Readers()
 
 }  // namespace
 
+bool& MacroPlaying()
+{
+    static bool playing = false;
+    return playing;
+}
+
 void TUndo::RegisterReader(int32_t classIndex, TReader reader)
 {
     if (classIndex >= 0 && classIndex < ClassCount)
