@@ -173,7 +173,7 @@ int32_t TDocUndoStream::GetID(int32_t i)
         return -1;
     if (int32_t(UIDs.size()) < i + 1) {
         UIDs.clear();
-        for (int64_t end = FSize; end > 0 && int32_t(UIDs.size()) < i + 1;) {
+        for (int64_t end = FSize; end >= 4 && int32_t(UIDs.size()) < i + 1;) {
             const int64_t start = RecordBefore(end);
             uint32_t length = 0;
             int32_t stop = 0;

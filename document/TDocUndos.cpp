@@ -48,7 +48,10 @@ void TDocUndos::Add(std::unique_ptr<TUndo> AU)
         return;
     int64_t start = 0;
     std::unique_ptr<TUndo> newest = FU->ReadLast(start);
-    if (newest && newest->Merge(FDatei, *AU)) {
+    // A record from before the innermost frozen section takes nothing made
+    // inside it: that change must stay undoable on its own.
+    const bool mayMerge = newest && (FFreezes.empty() || start >= int64_t(FFreezes.back()));
+    if (mayMerge && newest->Merge(FDatei, *AU)) {
         FU->ReplaceFrom(start, Framed(*newest));
     } else {
         AU->Stop = 0;

@@ -1,7 +1,10 @@
 #include "UndoTestSupport.h"
 
+#include "document/TDatei.h"
 #include "document/TDocUndos.h"
 #include "document/TUndoWordChanges.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TTxtFile.h"
 #include "document/text/TUndoActivation.h"
 #include "document/text/TUndoFile.h"
 
@@ -26,3 +29,61 @@ std::unique_ptr<T> LastUndoRecord(TDocUndos& undos)
 template std::unique_ptr<TUndoWordChanges> LastUndoRecord(TDocUndos&);
 template std::unique_ptr<TUndoFile> LastUndoRecord(TDocUndos&);
 template std::unique_ptr<TUndoActivation> LastUndoRecord(TDocUndos&);
+
+std::vector<std::unique_ptr<TUndo>> StreamRecords(TDocUndoStream& stream)
+{
+    std::vector<std::unique_ptr<TUndo>> records;
+    stream.seek(0);
+    while (std::unique_ptr<TUndo> record = TUndo::ReadRecord(stream))
+        records.push_back(std::move(record));
+    return records;
+}
+
+TDChildBas* TUndoEnvironment::CreateWindow(TDCFile& part, TWindowClass cls, bool show)
+{
+    FWindows.push_back(std::make_unique<TFakeWindow>(part, cls));
+    ++FCreated;
+    if (show)
+        FWindows.back()->Show();
+    return FWindows.back().get();
+}
+
+TUndoScene::TUndoScene() : TUndoScene(GoldenParts()) {}
+
+// The environment goes in before any document, so it outlives them all.
+TUndoScene::TUndoScene(const QList<std::pair<QByteArray, QByteArray>>& parts)
+{
+    auto environment = std::make_unique<TUndoEnvironment>();
+    FEnvironment = environment.get();
+    TPartEnvironment::Install(std::move(environment));
+    FDoc = TDatei::Open(FTest.Write("undo.qrx", TextContainer(parts)), nullptr, true);
+    FDoc->Undos->Clear();
+}
+
+TDatei* TUndoScene::OpenAnother(const QString& name)
+{
+    TDatei* other = TDatei::Open(FTest.Write(name, TextContainer(GoldenParts())), nullptr, true);
+    other->Undos->Clear();
+    return other;
+}
+
+TDocUndos& TUndoScene::Undos()
+{
+    return *FDoc->Undos;
+}
+
+TDCFile& TUndoScene::Text()
+{
+    return *FDoc->Format->TxtFile;
+}
+
+void TUndoScene::Change(TInsertMode kind, int32_t N, int32_t M, const char* PC)
+{
+    Text().InsertMode = kind;
+    Text().Ins(N, M, PC);
+}
+
+QByteArray MainText(TDatei& D)
+{
+    return PartContent(*D.Format->TxtFile);
+}
