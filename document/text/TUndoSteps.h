@@ -23,6 +23,7 @@ constexpr int32_t Paste = 1121;
 constexpr int32_t Hyphenation = 1122;
 constexpr int32_t Delete = 1128;
 constexpr int32_t InsertText = 1129;
+constexpr int32_t Replace = 1130;
 constexpr int32_t DocumentFormat = 1148;
 constexpr int32_t DragDrop = 1156;
 constexpr int32_t Macro = 1160;  // the one step of a played macro
