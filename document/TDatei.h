@@ -120,7 +120,7 @@ public:
     // Author: the window that asked, left out; none for every window.
     void Synchronize(const void* Author, int32_t Wort1, bool Exp, int32_t Wort2);
     void IncWindowUpdates(int32_t A);
-    void Update();
+    void Update() override;
 
     // The part windows (TDateiPartWindows.cpp): how many parts show a
     // window (only the visible ones when OnlyVisible), and closing the

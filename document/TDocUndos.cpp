@@ -35,7 +35,7 @@ QString Caption(int32_t plainID, int32_t stepID, int32_t ID, bool NoAmpersand)
 
 }  // namespace
 
-TDocUndos::TDocUndos(TDatei& ADatei)
+TDocUndos::TDocUndos(TDateiBasic& ADatei)
     : FDatei(ADatei), FU(std::make_unique<TDocUndoStream>()), FR(std::make_unique<TDocUndoStream>())
 {
 }

@@ -33,7 +33,7 @@ public:
     static constexpr int64_t CapKeep = 16 << 20;     // bytes of U about kept by the cut
     static constexpr int32_t BusyFrom = 10;          // records of a run from which the busy cursor shows
 
-    explicit TDocUndos(TDatei& ADatei);
+    explicit TDocUndos(TDateiBasic& ADatei);
     ~TDocUndos();
     TDocUndos(const TDocUndos&) = delete;
     TDocUndos& operator=(const TDocUndos&) = delete;
@@ -70,7 +70,7 @@ private:
     void FinishRun(TUpdateInfo& info);
     int64_t CapCut();
 
-    TDatei& FDatei;                        // not owned; owns this store
+    TDateiBasic& FDatei;                   // not owned; owns this store
     std::unique_ptr<TDocUndoStream> FU;    // undo stream
     std::unique_ptr<TDocUndoStream> FR;    // redo stream
     bool FOperating = false;

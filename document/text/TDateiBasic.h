@@ -26,6 +26,8 @@ public:
     // notes), for the undo records that name a part by its index.
     virtual int32_t GetDCFileCount() { return 0; }
     virtual TDCFile* GetDCFile(int32_t i) { return nullptr; }
+    // Redraws every window of the document.
+    virtual void Update() {}
 
     virtual TDateiFormatBasic* DateiFormat() = 0;
     virtual TDCFile* TxtFile() = 0;  // the main-text part
