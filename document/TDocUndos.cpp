@@ -9,18 +9,9 @@
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 
-#include <QBuffer>
 #include <algorithm>
 
 namespace {
-
-QByteArray Framed(const TUndo& record)
-{
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    TUndo::WriteRecord(record, bytes);
-    return bytes.data();
-}
 
 QString Caption(int32_t plainID, int32_t stepID, int32_t ID, bool NoAmpersand)
 {
@@ -52,10 +43,10 @@ void TDocUndos::Add(std::unique_ptr<TUndo> AU)
     // inside it: that change must stay undoable on its own.
     const bool mayMerge = newest && (FFreezes.empty() || start >= int64_t(FFreezes.back()));
     if (mayMerge && newest->Merge(FDatei, *AU)) {
-        FU->ReplaceFrom(start, Framed(*newest));
+        FU->ReplaceFrom(start, TUndo::Framed(*newest));
     } else {
         AU->Stop = 0;
-        FU->Append(Framed(*AU));
+        FU->Append(TUndo::Framed(*AU));
     }
     FR->Clear();
 }
@@ -148,7 +139,7 @@ void TDocUndos::MoveRecord(TUndo& record, TDocUndoStream& target, bool Redo, TUp
         return;
     inverse->Stop = 0;
     try {
-        target.Append(Framed(*inverse));
+        target.Append(TUndo::Framed(*inverse));
     } catch (const EFileError&) {
         inverse->Apply(FDatei, !Redo, info);
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <cstdint>
 #include <memory>
 
@@ -49,6 +50,8 @@ public:
     // Writes the framed record at the stream's position and leaves the
     // stream at its end.
     static void WriteRecord(const TUndo& U, QIODevice& S);
+    // The framed record as bytes, ready to be written in one piece.
+    static QByteArray Framed(const TUndo& U);
     // The record starting at the stream's position; none when not even its
     // leading length can be read. Throws EStreamReadError for a record cut
     // short or of a class that has no reader.

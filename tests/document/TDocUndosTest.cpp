@@ -19,14 +19,6 @@
 
 namespace {
 
-QByteArray Framed(const TUndo& record)
-{
-    QBuffer stream;
-    stream.open(QIODevice::ReadWrite);
-    TUndo::WriteRecord(record, stream);
-    return stream.data();
-}
-
 // A text change of the main text that touches nothing else: N far apart
 // per record, so no two records fold.
 std::unique_ptr<TUndoFile> BulkRecord(int32_t k, int32_t bytes)
@@ -90,7 +82,7 @@ TEST(TDocUndos, FramingGoldenWalksBothWays)
     EXPECT_EQ(static_cast<TUndoDocumentFormat&>(*format).Diff, TZKDiffA({{1, 3, "cd"}}));
 
     TDocUndoStream& stream = scene.Undos().U();
-    stream.Append(Framed(file) + Framed(activation) + Framed(*format));
+    stream.Append(TUndo::Framed(file) + TUndo::Framed(activation) + TUndo::Framed(*format));
     EXPECT_EQ(stream.ReadAt(0, stream.size()).toHex(), want.toHex());
 
     std::vector<int32_t> forwards;
