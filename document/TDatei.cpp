@@ -464,7 +464,7 @@ void TDatei::ShowWindows(TDatei* RequiredBy)
     if (Auf)
         return;
     Auf = true;
-    Undos = std::make_unique<TDocUndos>();
+    Undos = std::make_unique<TDocUndos>(*this);
     if (IsAutoBackup) {
         FNeueDatei = true;
         IsDirty = true;
@@ -566,14 +566,17 @@ void TDatei::SetTemporaryApparatus(int32_t n, bool on)
 
 void TDatei::AddUndo(std::unique_ptr<TUndo> U, int32_t Stop)
 {
-    if (Undos)
-        Undos->Add(std::move(U), Stop);
+    if (!Undos)
+        return;
+    Undos->Add(std::move(U));
+    if (Stop > 0)
+        Undos->SetUndo(Stop, false);
 }
 
-void TDatei::SetUndo(int32_t ID, bool)
+void TDatei::SetUndo(int32_t ID, bool InRedo)
 {
     if (Undos)
-        Undos->SetUndo(ID);
+        Undos->SetUndo(ID, InRedo);
 }
 
 TDateiFormatBasic* TDatei::DateiFormat()

@@ -93,6 +93,8 @@ public:
 
     // The queued word changes in queue order (TDateiWordChanges.cpp).
     const std::vector<TChangeWord>& ChangeWordQueue() const { return FChangeWords.Records(); }
+    // Puts the queue back as an undo record kept it.
+    void RestoreChangeWordQueue(std::vector<TChangeWord> records) { FChangeWords.Restore(std::move(records)); }
     bool DirtyWords(int32_t W1, int32_t W2) const;
     void ChangeLesezeichen(const TChangeWord& W);
     void SetLesezeichen(int32_t N, int32_t W);
@@ -118,7 +120,7 @@ public:
     // Author: the window that asked, left out; none for every window.
     void Synchronize(const void* Author, int32_t Wort1, bool Exp, int32_t Wort2);
     void IncWindowUpdates(int32_t A);
-    void Update();
+    void Update() override;
 
     // The part windows (TDateiPartWindows.cpp): how many parts show a
     // window (only the visible ones when OnlyVisible), and closing the
@@ -133,6 +135,8 @@ public:
     bool HasUndos() const override { return Undos != nullptr; }
     void AddUndo(std::unique_ptr<TUndo> U, int32_t Stop = 0) override;
     void SetUndo(int32_t ID, bool InRedo) override;
+    int32_t GetDCFileCount() override;
+    TDCFile* GetDCFile(int32_t i) override;
     TDateiFormatBasic* DateiFormat() override;
     TDCFile* TxtFile() override;
     void UpdateWordChanges() override;
@@ -152,6 +156,7 @@ public:
     void BeforeTextChange() override;
     void OnBeforeDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     bool Updating() const override { return IsUpdating; }
+    bool UndoOperating() const override;
     QString InterpunktMinus() const override;
     QString InterpunktPlus() const override;
     int32_t FormatInt1() const override;

@@ -56,9 +56,9 @@ void TDatei::CheckComplex(QByteArrayView PC)
         return;
     }
     auto undo = std::make_unique<TUndoDocumentFormat>();
-    undo->Prepare1(*Format);
+    undo->Prepare1(*Format, -1, -1);
     Format->Rendering = 1;
-    undo->Prepare2(*Format);
+    undo->Prepare2(*Format, false);
     if (HasUndos())
         AddUndo(std::move(undo));
     IsDirty = true;

@@ -142,33 +142,60 @@ int32_t TDatei::FormatInt2() const
 }
 
 // ---- undo hand-off ----
-// The store is a plain list until the editor's store replaces it: it
-// records steps but replays none, so there is never anything to redo.
+// The store exists while the document is shown; without it there is
+// nothing to undo.
 
 bool TDatei::CanUndo() const
 {
-    return Undos != nullptr && !Undos->IsEmpty();
+    return Undos != nullptr && Undos->CanUndo();
 }
 
 bool TDatei::CanRedo() const
 {
-    return false;
+    return Undos != nullptr && Undos->CanRedo();
 }
 
-void TDatei::Undo(bool) {}
+void TDatei::Undo(bool Redo)
+{
+    if (Undos)
+        Undos->Undo(Redo);
+}
 
-void TDatei::UndoFreeze() {}
+void TDatei::UndoFreeze()
+{
+    if (Undos)
+        Undos->Freeze();
+}
 
-void TDatei::UndoUnfreeze() {}
+void TDatei::UndoUnfreeze()
+{
+    if (Undos)
+        Undos->Unfreeze();
+}
 
 int32_t TDatei::GetUndoID(int32_t i) const
 {
-    return Undos ? Undos->StepID(i) : -1;
+    return Undos ? Undos->GetUndoID(i) : -1;
 }
 
-int32_t TDatei::GetRedoID(int32_t) const
+int32_t TDatei::GetRedoID(int32_t i) const
 {
-    return -1;
+    return Undos ? Undos->GetRedoID(i) : -1;
+}
+
+bool TDatei::UndoOperating() const
+{
+    return Undos != nullptr && Undos->Operating();
+}
+
+int32_t TDatei::GetDCFileCount()
+{
+    return Format ? Format->DCFileCount() : 0;
+}
+
+TDCFile* TDatei::GetDCFile(int32_t i)
+{
+    return Format ? Format->DCFile(i) : nullptr;
 }
 
 // ---- windows ----

@@ -1,25 +1,255 @@
 #include "document/TDocUndos.h"
 
-void TDocUndos::Add(std::unique_ptr<TUndo> U, int32_t Stop)
+#include "document/TDatei.h"
+#include "document/text/TDChildBas.h"
+#include "document/text/TDCFile.h"
+#include "document/text/TUndoSteps.h"
+#include "document/text/TUpdateInfo.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "resources/StringTable.h"
+
+#include <algorithm>
+
+namespace {
+
+QString Caption(int32_t plainID, int32_t stepID, int32_t ID, bool NoAmpersand)
 {
-    if (!U)
+    QString caption = ID < 2 ? LoadStr(plainID) : LoadStr(stepID).replace(QLatin1String("%s"), LoadStr(ID));
+    if (NoAmpersand) {
+        const qsizetype ampersand = caption.indexOf(u'&');
+        if (ampersand >= 0)
+            caption.remove(ampersand, 1);
+    }
+    return caption;
+}
+
+}  // namespace
+
+TDocUndos::TDocUndos(TDateiBasic& ADatei)
+    : FDatei(ADatei), FU(std::make_unique<TDocUndoStream>()), FR(std::make_unique<TDocUndoStream>())
+{
+}
+
+TDocUndos::~TDocUndos() = default;
+
+void TDocUndos::Add(std::unique_ptr<TUndo> AU)
+{
+    if (FOperating || !AU)
         return;
-    if (Stop > 0)
-        U->Stop = Stop;
-    FRecords.push_back(std::move(U));
+    int64_t start = 0;
+    std::unique_ptr<TUndo> newest = FU->ReadLast(start);
+    // A record from before the innermost frozen section takes nothing made
+    // inside it: that change must stay undoable on its own.
+    const bool mayMerge = newest && (FFreezes.empty() || start >= int64_t(FFreezes.back()));
+    if (mayMerge && newest->Merge(FDatei, *AU)) {
+        FU->ReplaceFrom(start, TUndo::Framed(*newest));
+    } else {
+        AU->Stop = 0;
+        FU->Append(TUndo::Framed(*AU));
+    }
+    FR->Clear();
 }
 
-// An empty store has no step to close.
-void TDocUndos::SetUndo(int32_t ID)
+void TDocUndos::SetUndo(int32_t ID, bool InRedo)
 {
-    if (!FRecords.empty() && FRecords.back()->Stop == 0)
-        FRecords.back()->Stop = ID;
+    if (FOperating)
+        return;
+    if (!InRedo) {
+        FR->Clear();
+        FRedoFrozen = false;
+    }
+    FU->SetStop(ID);
+    Constrain();
 }
 
-int32_t TDocUndos::StepID(int32_t i) const
+bool TDocUndos::HasUndoStep() const
 {
-    for (auto it = FRecords.rbegin(); it != FRecords.rend(); ++it)
-        if ((*it)->Stop > 0 && i-- == 0)
-            return (*it)->Stop;
-    return -1;
+    return !FU->IsEmpty() && !IsFrozenAtStart();
+}
+
+bool TDocUndos::IsFrozenAtStart() const
+{
+    return !FFreezes.empty() && FU->size() <= int64_t(FFreezes.back());
+}
+
+bool TDocUndos::CanUndo() const
+{
+    return HasUndoStep();
+}
+
+bool TDocUndos::CanRedo() const
+{
+    return !FR->IsEmpty() && !FRedoFrozen;
+}
+
+void TDocUndos::Undo(bool Redo)
+{
+    if (Redo ? FR->IsEmpty() : !HasUndoStep()) {
+        TAppContext::Current().UI().Beep();
+        return;
+    }
+    FOperating = true;
+    TUpdateInfo info(FDatei.GetDCFileCount());
+    try {
+        if (Redo)
+            RunSteps(*FR, *FU, true, info);
+        else
+            RunSteps(*FU, *FR, false, info);
+    } catch (...) {
+        FinishRun(info);
+        throw;
+    }
+    FinishRun(info);
+}
+
+// Takes the newest step of source record by record; the step id found on
+// the way (the Stop of its first record, or of the first that has one)
+// closes the inverses on target.
+void TDocUndos::RunSteps(TDocUndoStream& source, TDocUndoStream& target, bool Redo, TUpdateInfo& info)
+{
+    int32_t stepID = 0;
+    for (;;) {
+        int64_t start = 0;
+        std::unique_ptr<TUndo> record = source.ReadLast(start);
+        if (!record)
+            break;
+        if (++info.nUR == BusyFrom)
+            TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy);
+        if (stepID < 1)
+            stepID = record->Stop;
+        if (record->Stop > 0 && info.nUR > 1)
+            break;  // it closes the step before
+        if (record->Stop > 0 && !source.UIDs.empty())
+            source.UIDs.pop_back();
+        MoveRecord(*record, target, Redo, info);
+        source.CutAt(start);
+        if (IsFrozenAtStart())
+            break;
+    }
+    target.SetStop(stepID);
+}
+
+// When the inverse cannot be written the change is taken back, so the
+// record stays true to the document where it still lies.
+void TDocUndos::MoveRecord(TUndo& record, TDocUndoStream& target, bool Redo, TUpdateInfo& info)
+{
+    std::unique_ptr<TUndo> inverse = record.Apply(FDatei, Redo, info);
+    if (!inverse)
+        return;
+    inverse->Stop = 0;
+    try {
+        target.Append(TUndo::Framed(*inverse));
+    } catch (const EFileError&) {
+        inverse->Apply(FDatei, !Redo, info);
+        throw;
+    }
+}
+
+void TDocUndos::FinishRun(TUpdateInfo& info)
+{
+    FOperating = false;
+    if (info.nUR >= BusyFrom)
+        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default);
+    if (info.Doc)
+        FDatei.Update();
+    const int32_t parts = std::min(int32_t(info.Files.size()), FDatei.GetDCFileCount());
+    for (int32_t i = 0; i < parts; ++i) {
+        TDCFile* part = FDatei.GetDCFile(i);
+        const TUpdateInfo::TFileInfo& file = info.Files[size_t(i)];
+        if (part == nullptr)
+            continue;
+        if (file.Upd) {
+            --part->WindowUpdate;
+            part->WndUpdate();
+        }
+        if (file.Crt > 0 && part->Wnd != nullptr) {
+            part->Wnd->SetPosAtCaret(file.Crt);
+            part->Wnd->SetPosAtMark(file.Mrk);
+        }
+    }
+}
+
+void TDocUndos::Freeze()
+{
+    FFreezes.push_back(uint32_t(FU->size()));
+    FRedoFrozen = true;
+}
+
+void TDocUndos::Unfreeze()
+{
+    if (FFreezes.empty())
+        return;
+    FFreezes.pop_back();
+    FR->Clear();
+    FRedoFrozen = false;
+}
+
+void TDocUndos::Clear()
+{
+    FU->Clear();
+    FR->Clear();
+}
+
+void TDocUndos::Constrain()
+{
+    if (!FFreezes.empty() || FU->size() <= CapTrigger)
+        return;
+    const int64_t cut = CapCut();
+    if (cut <= 0)
+        return;
+    auto kept = std::make_unique<TDocUndoStream>();
+    kept->AppendFrom(*FU, cut, FU->size());
+    if (!kept->IsEmpty())
+        kept->UIDs.push_back(FU->GetID(0));
+    FU = std::move(kept);
+}
+
+// The end of the last step-closing record that begins before the limit,
+// walking forwards; the walk stops at the first closing record at or after
+// it. 0 when there is none.
+int64_t TDocUndos::CapCut()
+{
+    const int64_t limit = FU->size() - CapKeep;
+    int64_t cut = 0;
+    for (int64_t pos = 0; pos < FU->size();) {
+        uint32_t length = 0;
+        int32_t stop = 0;
+        FU->ReadHeader(pos, length, stop);
+        if (stop > 0) {
+            if (pos >= limit)
+                break;
+            cut = pos + length;
+        }
+        pos += length;
+    }
+    return cut;
+}
+
+std::vector<std::unique_ptr<TUndo>> TDocUndos::Records()
+{
+    std::vector<std::unique_ptr<TUndo>> records;
+    FU->seek(0);
+    while (std::unique_ptr<TUndo> record = TUndo::ReadRecord(*FU))
+        records.push_back(std::move(record));
+    FU->seek(FU->size());
+    return records;
+}
+
+TDatei& UndoDocument(TDateiBasic& D)
+{
+    auto* document = dynamic_cast<TDatei*>(&D);
+    if (document == nullptr)
+        throw EQrxError("an undo record of a document applied elsewhere");
+    return *document;
+}
+
+QString GetUndoCaption(int32_t ID, bool NoAmpersand)
+{
+    return Caption(TUndoSteps::CaptionUndo, TUndoSteps::CaptionUndoStep, ID, NoAmpersand);
+}
+
+QString GetRedoCaption(int32_t ID, bool NoAmpersand)
+{
+    return Caption(TUndoSteps::CaptionRedo, TUndoSteps::CaptionRedoStep, ID, NoAmpersand);
 }

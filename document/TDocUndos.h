@@ -1,26 +1,88 @@
 #pragma once
 
+#include "document/TDocUndoStream.h"
 #include "document/text/TUndo.h"
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// A document's undo store, kept as a plain list of records until the
-// editor's store takes its place: records are added and steps closed, and
-// loading or saving can empty it.
+class TDatei;
+class TDateiBasic;
+class TUpdateInfo;
+
+// A shown document's undo store: the undo stream U and the redo stream R,
+// each a temporary file of framed records (TDocUndoStream). Records are
+// grouped into steps; a step ends with a record whose Stop is the step's
+// string-table id. Undo takes the newest step of U, applies its records
+// newest first and writes their inverses into R; redo goes from R to U.
+// A new record first offers itself to the newest record of U, so runs of
+// typing fold into one record.
+//
+// Frozen sections (nested) keep undo to what was done inside the innermost
+// one. U is cut back to about 16 MiB, at a step boundary, when a closed
+// step leaves it above 32 MiB.
+//
+// Failures of the files raise EFileError and leave both streams readable
+// with the steps they held; exceptions of a record's Apply pass on after
+// the run has tidied up.
 class TDocUndos {
 public:
-    void Add(std::unique_ptr<TUndo> U, int32_t Stop);
-    // Closes the current step under the string-table id ID.
-    void SetUndo(int32_t ID);
-    void Clear() { FRecords.clear(); }
-    bool IsEmpty() const { return FRecords.empty(); }
-    int32_t Count() const { return int32_t(FRecords.size()); }
-    const TUndo& Record(int32_t i) const { return *FRecords[size_t(i)]; }
-    // The caption id of the i-th closed step from the newest (0 the newest); -1 none.
-    int32_t StepID(int32_t i) const;
+    static constexpr int64_t CapTrigger = 32 << 20;  // bytes of U beyond which a closed step cuts it
+    static constexpr int64_t CapKeep = 16 << 20;     // bytes of U about kept by the cut
+    static constexpr int32_t BusyFrom = 10;          // records of a run from which the busy cursor shows
+
+    explicit TDocUndos(TDateiBasic& ADatei);
+    ~TDocUndos();
+    TDocUndos(const TDocUndos&) = delete;
+    TDocUndos& operator=(const TDocUndos&) = delete;
+
+    // Takes AU: folds it into the newest record of U or appends it, and ends
+    // the redo history. Dropped while Operating.
+    void Add(std::unique_ptr<TUndo> AU);
+    // Closes the current step under ID (renames it when it is closed).
+    void SetUndo(int32_t ID, bool InRedo);
+    // Undoes (or redoes) one step; beeps when there is none.
+    void Undo(bool Redo);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Freeze();
+    void Unfreeze();
+    void Clear();
+    void Constrain();
+    // The id of the i-th newest step of U or R (0 the next to take); -1 none.
+    int32_t GetUndoID(int32_t i) { return FU->GetID(i); }
+    int32_t GetRedoID(int32_t i) { return FR->GetID(i); }
+    bool Operating() const { return FOperating; }
+
+    bool IsEmpty() const { return FU->IsEmpty() && FR->IsEmpty(); }
+    // The records of U, oldest first.
+    std::vector<std::unique_ptr<TUndo>> Records();
+    TDocUndoStream& U() { return *FU; }
+    TDocUndoStream& R() { return *FR; }
 
 private:
-    std::vector<std::unique_ptr<TUndo>> FRecords;
+    bool HasUndoStep() const;
+    bool IsFrozenAtStart() const;
+    void RunSteps(TDocUndoStream& source, TDocUndoStream& target, bool Redo, TUpdateInfo& info);
+    void MoveRecord(TUndo& record, TDocUndoStream& target, bool Redo, TUpdateInfo& info);
+    void FinishRun(TUpdateInfo& info);
+    int64_t CapCut();
+
+    TDateiBasic& FDatei;                   // not owned; owns this store
+    std::unique_ptr<TDocUndoStream> FU;    // undo stream
+    std::unique_ptr<TDocUndoStream> FR;    // redo stream
+    bool FOperating = false;
+    std::vector<uint32_t> FFreezes;        // size of U when each open section began, innermost last
+    bool FRedoFrozen = false;              // R holds steps from before the innermost section
 };
+
+// The document behind the TDateiBasic a record is applied to; raises
+// EQrxError for anything else.
+TDatei& UndoDocument(TDateiBasic& D);
+
+// The menu captions of the next undo and redo step named by a step id;
+// NoAmpersand drops the first "&" of the caption only.
+QString GetUndoCaption(int32_t ID, bool NoAmpersand);
+QString GetRedoCaption(int32_t ID, bool NoAmpersand);

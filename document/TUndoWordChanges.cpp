@@ -1,6 +1,9 @@
 #include "document/TUndoWordChanges.h"
 
 #include "core/files/TypedStream.h"
+#include "document/TDatei.h"
+#include "document/TDocUndos.h"
+#include "document/text/TUpdateInfo.h"
 
 #include <QIODevice>
 
@@ -44,4 +47,13 @@ void TUndoWordChanges::WriteToStream(QIODevice& S) const
         StreamWriteInteger(S, c.W21);
         StreamWriteInteger(S, c.W22);
     }
+}
+
+std::unique_ptr<TUndo> TUndoWordChanges::Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI)
+{
+    TDatei& document = UndoDocument(D);
+    auto inverse = std::make_unique<TUndoWordChanges>(Redo ? document.ChangeWordQueue() : Changes);
+    document.RestoreChangeWordQueue(Redo ? std::vector<TChangeWord>() : Changes);
+    UI.Doc = true;
+    return inverse;
 }

@@ -16,6 +16,9 @@ public:
     void ReadFromStream(QIODevice& S) override;
     void WriteToStream(QIODevice& S) const override;
     int32_t ClassIndex() const override { return ciUndoWordChanges; }
+    // Undo puts this queue back; redo empties the queue again. Either way
+    // every window of the document is redrawn.
+    std::unique_ptr<TUndo> Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI) override;
 
     std::vector<TChangeWord> Changes;
 };

@@ -22,6 +22,13 @@ public:
     // Closes the current undo step under the string-table id ID.
     virtual void SetUndo(int32_t ID, bool InRedo) = 0;
 
+    // The document's parts by index (main text, header/footer, apparatus,
+    // notes), for the undo records that name a part by its index.
+    virtual int32_t GetDCFileCount() { return 0; }
+    virtual TDCFile* GetDCFile(int32_t i) { return nullptr; }
+    // Redraws every window of the document.
+    virtual void Update() {}
+
     virtual TDateiFormatBasic* DateiFormat() = 0;
     virtual TDCFile* TxtFile() = 0;  // the main-text part
     // Applies the queued word-number changes to apparatus and notes.

@@ -3,6 +3,7 @@
 #include "core/files/TypedStream.h"
 #include "document/text/TUndoFile.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <array>
 
@@ -23,6 +24,12 @@ std::array<TUndo::TReader, TUndo::ClassCount>& Readers()
 
 }  // namespace
 
+bool& MacroPlaying()
+{
+    static bool playing = false;
+    return playing;
+}
+
 void TUndo::RegisterReader(int32_t classIndex, TReader reader)
 {
     if (classIndex >= 0 && classIndex < ClassCount)
@@ -42,6 +49,14 @@ void TUndo::WriteRecord(const TUndo& U, QIODevice& S)
     S.seek(start);
     StreamWriteCardinal(S, length);
     S.seek(end);
+}
+
+QByteArray TUndo::Framed(const TUndo& U)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    WriteRecord(U, bytes);
+    return bytes.data();
 }
 
 std::unique_ptr<TUndo> TUndo::ReadRecord(QIODevice& S)

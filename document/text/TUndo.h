@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <cstdint>
 #include <memory>
 
 class QIODevice;
+class TDateiBasic;
+class TUpdateInfo;
+
+// Set by the macro player while a macro plays: closed steps then take no
+// further typing into their records.
+bool& MacroPlaying();
 
 // One entry of a document's undo or redo stream. Streams are plain runs of
 // records without a header; each record is framed as
@@ -32,10 +39,19 @@ public:
     virtual void ReadFromStream(QIODevice& S) = 0;
     virtual void WriteToStream(QIODevice& S) const = 0;
     virtual int32_t ClassIndex() const = 0;  // -1 for a class outside the table
+    // Changes the document back (or forward, with Redo) and notes in UI
+    // what the windows must show afterwards; returns the inverse record,
+    // or none when the record refused.
+    virtual std::unique_ptr<TUndo> Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI) = 0;
+    // True when this record, the newest of the undo stream, has taken over
+    // the effect of AU, which is then not stored.
+    virtual bool Merge(TDateiBasic& D, TUndo& AU) { return false; }
 
     // Writes the framed record at the stream's position and leaves the
     // stream at its end.
     static void WriteRecord(const TUndo& U, QIODevice& S);
+    // The framed record as bytes, ready to be written in one piece.
+    static QByteArray Framed(const TUndo& U);
     // The record starting at the stream's position; none when not even its
     // leading length can be read. Throws EStreamReadError for a record cut
     // short or of a class that has no reader.

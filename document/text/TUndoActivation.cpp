@@ -3,6 +3,9 @@
 #include "core/files/TypedStream.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TDateiBasic.h"
+#include "document/text/TPartEnvironment.h"
+#include "document/text/TUpdateInfo.h"
 
 namespace {
 
@@ -41,4 +44,45 @@ void TUndoActivation::WriteToStream(QIODevice& S) const
     StreamWriteInteger(S, F2);
     StreamWriteInteger(S, Caret);
     StreamWriteInteger(S, Mark);
+}
+
+namespace {
+
+// The part of the active document window when that window shows D.
+TDCFile* ActivePartOf(TDateiBasic& D)
+{
+    TDChildBas* active = TPartEnvironment::Current().ActiveWindow();
+    TDCFile* part = active != nullptr ? active->File() : nullptr;
+    return part != nullptr && part->D == &D ? part : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TUndo> TUndoActivation::Apply(TDateiBasic& D, bool, TUpdateInfo& UI)
+{
+    TDCFile* target = F1 >= 0 ? D.GetDCFile(F1) : ActivePartOf(D);
+    TDCFile* other = F2 >= 0 ? D.GetDCFile(F2) : nullptr;
+    auto inverse = std::make_unique<TUndoActivation>(other, target);
+    if (target == nullptr)
+        return inverse;
+    if (TDChildBas* window = target->OpenWindow())
+        TPartEnvironment::Current().ActivateWindow(*window);
+    TUpdateInfo::TFileInfo* info = UI.File(F1);
+    if (info != nullptr && Caret >= 0) {
+        info->Crt = Caret;
+        info->Mrk = Mark;
+    }
+    return inverse;
+}
+
+bool TUndoActivation::Merge(TDateiBasic&, TUndo& AU)
+{
+    const auto* A = dynamic_cast<const TUndoActivation*>(&AU);
+    if (A == nullptr)
+        return false;
+    if (A->F2 >= 0)
+        F2 = A->F2;
+    if (F1 < 0)
+        F1 = A->F1;
+    return true;
 }

@@ -19,6 +19,12 @@ public:
     void ReadFromStream(QIODevice& S) override;
     void WriteToStream(QIODevice& S) const override;
     int32_t ClassIndex() const override { return ciUndoActivation; }
+    // Activates the window of part F1 again (the active window's part of
+    // this document when F1 is unknown) and puts its caret back.
+    std::unique_ptr<TUndo> Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI) override;
+    // A following activation record always folds in: a leave and the
+    // activation after it become one switch.
+    bool Merge(TDateiBasic& D, TUndo& AU) override;
 
     int32_t F1 = -1;     // part whose window was left; -1 none known
     int32_t F2 = -1;     // part whose window became active; -1 none known

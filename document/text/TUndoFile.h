@@ -22,6 +22,13 @@ public:
     void ReadFromStream(QIODevice& S) override;
     void WriteToStream(QIODevice& S) const override;
     int32_t ClassIndex() const override { return ciUndoFile; }
+    // Puts Txt between N and M of part Fl; the inverse captures what was
+    // there. A part that takes no undo refuses with the warning beep.
+    std::unique_ptr<TUndo> Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI) override;
+    // Folds AU, a change of the same part that touches this one, into this
+    // record; after a closed step only a change of the same kind, outside a
+    // macro.
+    bool Merge(TDateiBasic& D, TUndo& AU) override;
 
     int32_t Fl = 0;      // the part's index in its document
     int32_t N = 0;       // last kept position before the range

@@ -3,6 +3,7 @@
 #include "DocumentTestSupport.h"
 #include "EditionFixture.h"
 #include "RecordingDateiWindows.h"
+#include "UndoTestSupport.h"
 #include "document/TDateien.h"
 #include "document/TDocUndos.h"
 #include "document/TUndoWordChanges.h"
@@ -34,12 +35,9 @@ struct TListener {
     void Other(TDCFile&, int32_t, int32_t, int32_t) { *Log << Name + QStringLiteral(" other"); }
 };
 
-int32_t WordChangeRecords(const TDocUndos& undos)
+int32_t WordChangeRecords(TDocUndos& undos)
 {
-    int32_t n = 0;
-    for (int32_t i = 0; i < undos.Count(); ++i)
-        n += undos.Record(i).ClassIndex() == TUndo::ciUndoWordChanges ? 1 : 0;
-    return n;
+    return CountUndoRecords(undos, TUndo::ciUndoWordChanges);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "DocumentTestSupport.h"
 #include "EditionFixture.h"
 #include "RecordingDateiWindows.h"
+#include "UndoTestSupport.h"
 #include "document/TDocUndos.h"
 #include "document/TUndoWordChanges.h"
 #include "document/format/TDateiFormat.h"
@@ -30,20 +31,14 @@ std::vector<TDCFile*> EntryParts(TDatei& D)
     return {D.Format->NotFile(1), D.Format->AppFile(1)};
 }
 
-int32_t WordChangeRecords(const TDocUndos& undos)
+int32_t WordChangeRecords(TDocUndos& undos)
 {
-    int32_t n = 0;
-    for (int32_t i = 0; i < undos.Count(); ++i)
-        n += undos.Record(i).ClassIndex() == TUndo::ciUndoWordChanges ? 1 : 0;
-    return n;
+    return CountUndoRecords(undos, TUndo::ciUndoWordChanges);
 }
 
-const TUndoWordChanges* LastWordChangeRecord(const TDocUndos& undos)
+std::unique_ptr<TUndoWordChanges> LastWordChangeRecord(TDocUndos& undos)
 {
-    for (int32_t i = undos.Count() - 1; i >= 0; --i)
-        if (auto* r = dynamic_cast<const TUndoWordChanges*>(&undos.Record(i)))
-            return r;
-    return nullptr;
+    return LastUndoRecord<TUndoWordChanges>(undos);
 }
 
 // Quitting without saving is process-wide; no test may leave it set.

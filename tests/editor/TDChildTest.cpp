@@ -511,8 +511,8 @@ TDChild& OpenHeaderWindow(TDatei& D)
 std::vector<std::pair<int32_t, int32_t>> ActivationRecords(TDatei& D)
 {
     std::vector<std::pair<int32_t, int32_t>> records;
-    for (int32_t i = 0; i < D.Undos->Count(); ++i)
-        if (auto* a = dynamic_cast<const TUndoActivation*>(&D.Undos->Record(i)))
+    for (const std::unique_ptr<TUndo>& record : D.Undos->Records())
+        if (auto* a = dynamic_cast<const TUndoActivation*>(record.get()))
             records.emplace_back(a->F1, a->F2);
     return records;
 }
@@ -534,7 +534,8 @@ TEST(TDChild, ActivationRecordsUndoAndTakesTheCommands)
     fx.Host().ActivateMDIChild(&header);
     const int32_t textIndex = D->Format->TxtFile->DCFileIndex();
     const int32_t headerIndex = D->Format->HdlFile()->DCFileIndex();
-    const std::vector<std::pair<int32_t, int32_t>> records = {{textIndex, -1}, {-1, headerIndex}};
+    // The leave and the activation after it fold into one switch.
+    const std::vector<std::pair<int32_t, int32_t>> records = {{textIndex, headerIndex}};
     EXPECT_EQ(ActivationRecords(*D), records);
     EXPECT_EQ(fx.Host().CommandTarget(), &header);
     EXPECT_EQ(TDChild::MouseSelectionMode(), 0);
@@ -649,7 +650,7 @@ TEST(TDChild, BringingADocumentToFrontActivatesOnlyItsLastWindow)
     // The header's window came up on the way without its activation; it
     // is left as any window is.
     const std::vector<std::pair<int32_t, int32_t>> records = {
-        {first->Format->HdlFile()->DCFileIndex(), -1}, {-1, first->Format->TxtFile->DCFileIndex()}};
+        {first->Format->HdlFile()->DCFileIndex(), first->Format->TxtFile->DCFileIndex()}};
     EXPECT_EQ(ActivationRecords(*first), records);
     EXPECT_FALSE(fx.Host().BringingToFront());
     EXPECT_FALSE(firstHeader.GetCaret().Active());

@@ -1,79 +1,65 @@
 #include "PartTestSupport.h"
 
-#include "core/files/TypedStream.h"
+#include "document/TDocUndos.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TUndoFile.h"
 
-TMemoryUndos::TMemoryUndos()
+TPartUndos::TPartUndos(TFakeDatei& doc) : FDoc(doc), FStore(std::make_unique<TDocUndos>(doc)) {}
+
+TPartUndos::~TPartUndos() = default;
+
+int32_t TPartUndos::Count()
 {
-    FStream.open(QIODevice::ReadWrite);
+    return int32_t(FStore->Records().size());
 }
 
-void TMemoryUndos::Add(std::unique_ptr<TUndo> U, int32_t Stop)
-{
-    U->Stop = Stop;
-    FStream.seek(FStream.size());
-    TUndo::WriteRecord(*U, FStream);
-}
-
-void TMemoryUndos::SetStop(int32_t ID)
-{
-    FStream.seek(FStream.size());
-    if (!TUndo::SkipBack(FStream, 1))
-        return;
-    FStream.seek(FStream.pos() + 4);
-    StreamWriteInteger(FStream, ID);
-}
-
-int32_t TMemoryUndos::Count()
-{
-    int32_t count = 0;
-    FStream.seek(FStream.size());
-    while (TUndo::SkipBack(FStream, 1))
-        ++count;
-    return count;
-}
-
-std::vector<TUndoFile> TMemoryUndos::Records()
+std::vector<TUndoFile> TPartUndos::Records()
 {
     std::vector<TUndoFile> records;
-    FStream.seek(0);
-    while (std::unique_ptr<TUndo> record = TUndo::ReadRecord(FStream))
+    for (const std::unique_ptr<TUndo>& record : FStore->Records())
         records.push_back(dynamic_cast<const TUndoFile&>(*record));
     return records;
 }
 
-void TMemoryUndos::ReplayBackwards(TDCFile& part)
+QByteArray TPartUndos::Bytes()
 {
-    while (std::unique_ptr<TUndo> record = TUndo::ReadLastRecord(FStream)) {
-        const qint64 start = FStream.pos();
-        const auto& change = dynamic_cast<const TUndoFile&>(*record);
-        const TInsMode before = part.InsMode;
-        part.InsMode = uiRedo;
-        part.Ins(change.N, change.M, change.Txt.constData());
-        part.InsMode = before;
-        FStream.buffer().truncate(start);
-        FStream.seek(start);
-    }
+    return FStore->U().ReadAt(0, FStore->U().size());
 }
 
-TFakeDatei::TFakeDatei(bool withUndos)
+void TPartUndos::ReplayBackwards(TDCFile& part)
 {
-    if (withUndos)
-        FUndos = std::make_unique<TMemoryUndos>();
+    TDCFile* const before = FDoc.FPart;
+    FDoc.FPart = &part;
+    while (FStore->CanUndo())
+        FStore->Undo(false);
+    FDoc.FPart = before;
+}
+
+TFakeDatei::TFakeDatei(bool withUndos) : FWithUndos(withUndos) {}
+
+TFakeDatei::~TFakeDatei() = default;
+
+TPartUndos& TFakeDatei::Undos()
+{
+    if (!FUndos)
+        FUndos = std::make_unique<TPartUndos>(*this);
+    return *FUndos;
 }
 
 void TFakeDatei::AddUndo(std::unique_ptr<TUndo> U, int32_t Stop)
 {
-    if (FUndos)
-        FUndos->Add(std::move(U), Stop);
+    if (!FWithUndos)
+        return;
+    Undos().Store().Add(std::move(U));
+    if (Stop > 0)
+        Undos().Store().SetUndo(Stop, false);
 }
 
-void TFakeDatei::SetUndo(int32_t ID, bool)
+void TFakeDatei::SetUndo(int32_t ID, bool InRedo)
 {
     FClosedSteps.push_back(ID);
-    if (FUndos)
-        FUndos->SetStop(ID);
+    if (FWithUndos)
+        Undos().Store().SetUndo(ID, InRedo);
 }
 
 TFakeWindow::TFakeWindow(TDCFile& part, TWindowClass cls) : TDChildBas(&part), FClass(cls)

@@ -3,34 +3,36 @@
 #include "core/TDateiFormatBasic.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDateiBasic.h"
+#include "document/text/TDCFile.h"
 #include "document/text/TUndo.h"
+#include "document/text/TUndoFile.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <memory>
 #include <vector>
 
-class TDCFile;
-class TUndoFile;
 
-// An undo store in memory: the records framed one after the other in a
-// byte stream, exactly as the editor's store writes them to its files.
-class TMemoryUndos {
+class TDocUndos;
+class TFakeDatei;
+
+// A fake document's undo store (the real one) with the queries the part
+// tests ask of it.
+class TPartUndos {
 public:
-    TMemoryUndos();
-    void Add(std::unique_ptr<TUndo> U, int32_t Stop);
-    // Closes the newest step under ID (rewrites the newest record's Stop).
-    void SetStop(int32_t ID);
+    explicit TPartUndos(TFakeDatei& doc);
+    ~TPartUndos();
+    TDocUndos& Store() { return *FStore; }
     int32_t Count();
-    // The records from the oldest on; every one must be a text change.
+    // The records of the undo stream from the oldest on; every one must be
+    // a text change.
     std::vector<TUndoFile> Records();
-    const QByteArray& Bytes() const { return FStream.data(); }
-    // Applies the records newest first to the part, as an undo run does,
-    // taking each out of the stream.
+    QByteArray Bytes();
+    // Undoes every step, newest first, in the part.
     void ReplayBackwards(TDCFile& part);
 
 private:
-    QBuffer FStream;
+    TFakeDatei& FDoc;
+    std::unique_ptr<TDocUndos> FStore;
 };
 
 class TFakeFormat : public TDateiFormatBasic {
@@ -44,23 +46,30 @@ class TFakeDatei : public TDateiBasic {
 public:
     explicit TFakeDatei(bool withUndos = true);
 
-    bool HasUndos() const override { return FUndos != nullptr; }
+    ~TFakeDatei() override;
+    bool HasUndos() const override { return FWithUndos; }
     void AddUndo(std::unique_ptr<TUndo> U, int32_t Stop) override;
     void SetUndo(int32_t ID, bool InRedo) override;
+    // A part outside a document has the index -1: undo reaches FPart by it.
+    int32_t GetDCFileCount() override { return 0; }
+    TDCFile* GetDCFile(int32_t i) override { return FPart != nullptr && FPart->DCFileIndex() == i ? FPart : nullptr; }
     TDateiFormatBasic* DateiFormat() override { return &FFormat; }
     TDCFile* TxtFile() override { return FTxtFile; }
     void UpdateWordChanges() override { ++FWordUpdates; }
     double DateiID() const override { return 0.25; }
 
-    TMemoryUndos& Undos() { return *FUndos; }
+    // Made on first use, inside the test's context.
+    TPartUndos& Undos();
 
     TFakeFormat FFormat;
     TDCFile* FTxtFile = nullptr;
+    TDCFile* FPart = nullptr;           // not owned; the part undo applies to
     std::vector<int32_t> FClosedSteps;  // ids passed to SetUndo
     int32_t FWordUpdates = 0;
 
 private:
-    std::unique_ptr<TMemoryUndos> FUndos;
+    bool FWithUndos;
+    std::unique_ptr<TPartUndos> FUndos;
 };
 
 // A document window that forwards its insertions to the part and moves

@@ -9,18 +9,6 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray Framed(const TUndo& record)
-{
-    QBuffer stream;
-    stream.open(QIODevice::ReadWrite);
-    TUndo::WriteRecord(record, stream);
-    return stream.data();
-}
-
-}  // namespace
-
 TEST(TUndoFile, RecordBytesAreLittleEndianFramedPayload)
 {
     TUndoFile record;
@@ -38,7 +26,7 @@ TEST(TUndoFile, RecordBytesAreLittleEndianFramedPayload)
         "02000000" "04000000" "06030201" "ffffffff" "07000000"  // Fl N M Caret Mark
         "02000000" "6162"  // Txt
         "2a000000");
-    EXPECT_EQ(Framed(record).toHex(), want.toHex());
+    EXPECT_EQ(TUndo::Framed(record).toHex(), want.toHex());
 }
 
 TEST(TUndoFile, StreamWalksBothWays)
@@ -71,7 +59,7 @@ TEST(TUndoFile, DamagedStreamsAreRefusedNotRead)
 {
     TUndoFile record;
     record.Txt = "text";
-    const QByteArray good = Framed(record);
+    const QByteArray good = TUndo::Framed(record);
     struct {
         const char* name;
         QByteArray bytes;
