@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+class QIODevice;
 class TDateiBasic;
 struct TQRXObjRef;
 struct TChapter;
@@ -280,6 +281,26 @@ public:
     // content laid out as one line.
     bool GetColumnHeader(int32_t A, TCommandStr& Comm, int32_t& H);
 
+    // Fragments (TDCFileFragments.cpp) ---------------------------------------
+    // N..M (inclusive) as a self-contained fragment: spans and margins
+    // opened and closed within it.
+    QByteArray GetFormatString(int32_t N, int32_t M);
+    QByteArray GetFormatAnsiString(int32_t N, int32_t M) { return GetFormatString(N, M); }
+    // N..M reduced to plain text (Flg: the mp flags; IUP kept, IUM dropped).
+    QByteArray GetPlainString(int32_t N, int32_t M, int32_t Flg, const QString& IUP = {}, const QString& IUM = {});
+    QString GetPlainWideString(int32_t N, int32_t M, int32_t Flg, const QString& IUP = {}, const QString& IUM = {});
+    // Prepares S to replace N+1..M-1 (M < 0: a pure insertion at N): Flags
+    // bit 0 covers it with spans, bit 1 continues the span before N.
+    void ExpInsString(int32_t N, int32_t M, QByteArray& S, int32_t Flags, bool AdjustInternalFont);
+    // ExpInsString, then Ins; nothing when the bytes already equal PC.
+    virtual void ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags,
+                                 bool AdjustInternalFont);
+    // The same, leaving no adjacent equal spans and no empty ones.
+    void CleanExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags, bool AdjustInternalFont);
+    // The bytes of File from its current place to its end put in place of
+    // A..M-1 (M < 0: at A), in pieces ending with LF.
+    void ExpAndInsFromFile(int32_t A, int32_t M, QIODevice& File);
+
     // Fields ---------------------------------------------------------------
     TDateiBasic* D = nullptr;            // not owned; none for a free-standing copy
     std::vector<int32_t*> Marks;         // not owned; registration order
@@ -321,10 +342,6 @@ protected:
 
     void BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     void AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
-    // Puts a fragment between N and M; the fragment preparation of pasted
-    // text plugs in here.
-    virtual void ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags,
-                                 bool AdjustInternalFont);
 
 private:
     bool IsChange(int32_t N, int32_t M, const char* PC);
