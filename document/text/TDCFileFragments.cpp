@@ -76,10 +76,13 @@ int32_t SpanToContinue(TDCFile& f, int32_t N, int32_t Flags)
     const int32_t atN = f.Pos2PosSchrift(N);
     if (atN >= 0 || (Flags & 2) == 0 || N <= 1)
         return atN;
-    const int32_t before = f.Pos2LeftPos(N + 1);
-    if (before <= N && f.GetAnsiString(before, N).contains("\\W}"))
-        return -1;
-    return f.Pos2PosSchrift(before);
+    int32_t p = N;
+    while (p >= 3 && f.GetChar(p) == '}' && f.GetChar(p - 2) == '\\') {
+        if (f.GetChar(p - 1) == 'W')
+            return -1;
+        p -= 3;
+    }
+    return f.Pos2PosSchrift(p);
 }
 
 // The opening of an own span of the fragment written as the span at N
@@ -106,8 +109,8 @@ QByteArray AdjustedSpanOpening(TDCFile& f, int32_t N, const QByteArray& spanN, c
     return QByteArray("{F") + text + '\\';
 }
 
-// The span in force at N is closed before the fragment's own spans, its
-// plain text stays in it (and, adjusting, is put back into it after them),
+// The span in force at N is closed before the fragment's own spans, the
+// plain text before them stays in it (adjusting, all its plain text does),
 // and the text after M finds the span it was in before.
 void FitSpans(TDCFile& f, int32_t N, int32_t M, QByteArray& S, int32_t Flags, bool AdjustInternalFont)
 {
@@ -115,7 +118,8 @@ void FitSpans(TDCFile& f, int32_t N, int32_t M, QByteArray& S, int32_t Flags, bo
     const int32_t openN = SpanToContinue(f, N, Flags);
     const int32_t openM = M - 1 > N ? f.Pos2PosSchrift(M - 1) : realN;
     const QByteArray spanN = SpanOpeningBytes(f, openN);
-    enum { None, AtN, Own } current = openN >= 0 ? AtN : None;
+    enum { None, AtN, Own } current = realN >= 0 ? AtN : None;
+    bool sawOwn = false;
     QByteArray out;
     out.reserve(S.size() + 2 * spanN.size() + 8);
     for (const TToken& t : Tokenize(S)) {
@@ -125,11 +129,12 @@ void FitSpans(TDCFile& f, int32_t N, int32_t M, QByteArray& S, int32_t Flags, bo
                 out += SpanClose;
             out += AdjustInternalFont ? AdjustedSpanOpening(f, N, spanN, bytes) : bytes;
             current = Own;
+            sawOwn = true;
         } else if (t.Kind == TToken::Closing && t.Letter == 'F') {
             out += bytes;
             current = None;
         } else {
-            if (current == None && openN >= 0 && AdjustInternalFont) {
+            if (current == None && openN >= 0 && (AdjustInternalFont || !sawOwn)) {
                 out += spanN;
                 current = AtN;
             }
@@ -168,6 +173,26 @@ void CarryParagraphFormat(TDCFile& f, int32_t& M, QByteArray& S)
     S.truncate(start);
     S += rest + format + (hasSection ? section : QByteArray());
     M = end;
+}
+
+// The fragment's first span continues the equal span that closes at N,
+// and its last span the equal span that opens at M: the tags between go.
+void JoinEqualNeighbours(TDCFile& f, int32_t& N, int32_t& M, QByteArray& S)
+{
+    const QByteArray firstOpening = S.startsWith("{F") ? S.left(S.indexOf('\\') + 1) : QByteArray();
+    if (!firstOpening.isEmpty() && N >= 3 && f.GetAnsiString(N - 2, N) == SpanClose
+        && SpanOpeningBytes(f, f.Pos2PosSchrift(N - 2)) == firstOpening) {
+        S.remove(0, firstOpening.size());
+        N -= 3;
+    }
+    const qsizetype last = S.lastIndexOf("{F");
+    if (last < 0 || !S.endsWith(SpanClose))
+        return;
+    const QByteArray lastOpening = S.mid(last, S.indexOf('\\', last) - last + 1);
+    if (f.GetAnsiString(M, M + int32_t(lastOpening.size()) - 1) == lastOpening) {
+        S.chop(3);
+        M += int32_t(lastOpening.size());
+    }
 }
 
 }  // namespace
@@ -263,6 +288,7 @@ void TDCFile::CleanExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, i
     QByteArray s = PC;
     ExpInsString(N, M, s, Flags, AdjustInternalFont);
     MergeFormatAreasBuf(s);
+    JoinEqualNeighbours(*this, N, M, s);
     CarryParagraphFormat(*this, M, s);
     Ins(N, M, s.constData());
 }
