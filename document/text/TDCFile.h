@@ -17,13 +17,17 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QList>
 #include <climits>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
 class QIODevice;
+class TRegEx;
+class TRegExRangesArray;
 class TDateiBasic;
 struct TQRXObjRef;
 struct TChapter;
@@ -301,6 +305,31 @@ public:
     // A..M-1 (M < 0: at A), in pieces ending with LF.
     void ExpAndInsFromFile(int32_t A, int32_t M, QIODevice& File);
 
+    // Finding and replacing (TDCFileFind.cpp) ---------------------------------
+    // A found range is B1..B2 (B2 after its end); 1 found, 0 not, -1 when
+    // Esc stopped the search of window FW (none: not stoppable). Flags bit 0
+    // case-sensitive, 1 ignore diacritics, 2 whole word, 3 skip combining
+    // marks, 5 a whole word may begin inside a word.
+    int32_t FindString(const void* FW, int32_t A, int32_t B, const QString& Txt, int32_t Flags, int32_t& B1,
+                       int32_t& B2);
+    int32_t FindString(int32_t A, int32_t B, const QString& Txt);  // the start, -1 none
+    int32_t CountString(int32_t A, int32_t B, const QString& Txt);
+    int32_t FindStringRegEx(const void* FW, int32_t A, int32_t SearchUntil, const QString& Txt, int32_t Flags,
+                            int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges);
+    // The same with a PCRE pattern as it stands.
+    int32_t FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil, const QString& Pattern, int32_t& B1,
+                             int32_t& B2, TRegExRangesArray* Ranges);
+    // Proc for every occurrence of a pattern of PCs in N..M, last first.
+    void SearchAndDo(int32_t N, int32_t M, const QList<QByteArray>& PCs,
+                     const std::function<void(TDCFile&, int32_t, void*)>& Proc, void* Param);
+    // Lines "pattern" TAB "replacement" applied to N..M.
+    void RegExReplace(int32_t N, int32_t M, const QString& Patterns);
+    void RegExTransform(int32_t N, int32_t M, const QString& FileName);
+
+    // Changing case and transliterating (TDCFileCasing.cpp) -------------------
+    void ChangeCasing(int32_t N, int32_t M, int32_t Action);
+    void Transliterate(int32_t N, int32_t M, const QString& FileName);
+
     // Fields ---------------------------------------------------------------
     TDateiBasic* D = nullptr;            // not owned; none for a free-standing copy
     std::vector<int32_t*> Marks;         // not owned; registration order
@@ -344,6 +373,8 @@ protected:
     void AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
 
 private:
+    void FillRegExRanges(const TRegEx& regEx, const std::vector<int32_t>& pos, TRegExRangesArray& Ranges);
+    void ReplaceAll(int32_t from, int32_t& M, const QString& pattern, const QByteArray& replacement);
     bool IsChange(int32_t N, int32_t M, const char* PC);
     void RecordUndo(int32_t N, int32_t M, const char* PC);
     void MoveMarks(int32_t N, int32_t M, int32_t delta);
