@@ -77,7 +77,7 @@ int32_t VisibleCount(const QString& s)
 
 // The caret and the mark of the part's window stay on the character
 // replaced at p (old bytes up to end) when they were there.
-void KeepWindowPlaces(TDCFile& f, int32_t p, int32_t end, int32_t newEnd)
+void KeepWindowPlaces(TDCFile& f, int32_t p, int32_t end)
 {
     if (f.Wnd == nullptr)
         return;
@@ -85,7 +85,6 @@ void KeepWindowPlaces(TDCFile& f, int32_t p, int32_t end, int32_t newEnd)
         f.Wnd->SetPosAtCaret(p);
     if (f.Wnd->PosAtMark() > p && f.Wnd->PosAtMark() < end)
         f.Wnd->SetPosAtMark(p);
-    (void)newEnd;
 }
 
 }  // namespace
@@ -132,19 +131,10 @@ void TDCFile::ChangeCasing(int32_t N, int32_t M, int32_t Action)
         int32_t end = p + std::max(1, MarkupCharLen(b));
         if (b == '\r' && GetChar(p + 1) == '\n')
             end = p + 2;
-        if (Action == 2 || (Action == 5 && first)) {
-            TSchrift caps;
-            caps.Undefine();
-            caps.Flags = CapitalsOn;
-            int32_t at = p;
-            SetMark(at);
-            ChangeSchrift(p, end, caps, 0, true);
-            ReleaseMark(at);
-            p = Pos2RightChar(at);
-            end = p + std::max(1, MarkupCharLen(GetChar(p)));
-            changed = true;
-        }
-        int32_t advance = 1;
+        // The byte after the character, moved by the edits: the walk goes
+        // on there, past the new text.
+        int32_t next = end;
+        SetMark(next);
         if (first || Action <= 2) {
             TSchrift s;
             Pos2Schrift(p, s);
@@ -152,17 +142,24 @@ void TDCFile::ChangeCasing(int32_t N, int32_t M, int32_t Action)
             if (!now.isEmpty() && now != QString::fromUcs4(&c, 1)) {
                 const QByteArray bytes = StrToMarkup(now, false);
                 Ins(p - 1, end, bytes.constData());
-                KeepWindowPlaces(*this, p, end, p + int32_t(bytes.size()));
-                advance = VisibleCount(now);
+                KeepWindowPlaces(*this, p, end);
                 changed = true;
             }
         }
+        if (Action == 2 || (Action == 5 && first)) {
+            TSchrift caps;
+            caps.Undefine();
+            caps.Flags = CapitalsOn;
+            ChangeSchrift(p, next, caps, 0, true);
+            changed = true;
+        }
+        ReleaseMark(next);
         if (StartsWord(c))
             first = true;
         else if (QChar::isLetterOrNumber(c))
             first = false;
-        for (int32_t k = 0; k < advance; ++k)
-            p = Pos2RightChar(Right(p));
+        const int32_t following = Pos2RightChar(next);
+        p = following > p ? following : Pos2RightChar(Right(p));
     }
     if (changed && D != nullptr)
         D->SetUndo(CasingStep, false);
@@ -205,7 +202,7 @@ TCollected Collect(TDCFile& f, int32_t from, int32_t M, int32_t maxL)
         } else {
             ch = f.GetWideChar(p);
             if (ch >= 0x80 && ch <= 0x9F)
-                ch = Cp1252ToUnicode(char16_t(ch));
+                ch = AnsiCharToWide(uint8_t(ch));
             if (b == '\r' && f.GetChar(p + 1) == '\n')
                 end = p + 2;
         }

@@ -117,7 +117,7 @@ public:
     QList<uint32_t> Fold(char32_t c) const
     {
         if (c >= 0x80 && c <= 0x9F)
-            c = Cp1252ToUnicode(char16_t(c));
+            c = AnsiCharToWide(uint8_t(c));
         c = NormalizeSpecialChar(c);
         QString s = QString::fromUcs4(&c, 1);
         if (FDiacritics) {
@@ -433,8 +433,10 @@ int32_t TDCFile::FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil
 
 void TDCFile::FillRegExRanges(const TRegEx& regEx, const std::vector<int32_t>& pos, TRegExRangesArray& Ranges)
 {
+    // Group 0, the whole match, comes first: a replacement's "$1" is the
+    // first capture group.
     const int32_t lang = Ab.A[0].Schrift.Lang;
-    for (int32_t g = 1; g <= regEx.CaptureCount(); ++g) {
+    for (int32_t g = 0; g <= regEx.CaptureCount(); ++g) {
         const TRegExRange r = regEx.Range(g);
         if (!r.IsSet() || r.Length == 0) {
             Ranges.Add(QByteArray(), lang);

@@ -175,6 +175,26 @@ void CarryParagraphFormat(TDCFile& f, int32_t& M, QByteArray& S)
     M = end;
 }
 
+// A span of the target that opens right at N or closes right at M would
+// be left empty by the closing put in front of the fragment or the
+// re-opening put after it: the edge moves over the tag instead.
+void AvoidEmptySpansAtEdges(TDCFile& f, int32_t& N, int32_t& M, QByteArray& S)
+{
+    if (S.startsWith(SpanClose) && N > 0 && f.GetChar(N) == '\\') {
+        const int32_t opening = f.Pos2PosSchrift(N);
+        if (opening >= 0 && f.Search(opening + 1, "\\") == N) {
+            S.remove(0, 3);
+            N = opening - 1;
+        }
+    }
+    const std::vector<TToken> tokens = Tokenize(S);
+    if (!tokens.empty() && tokens.back().Kind == TToken::Opening && tokens.back().Letter == 'F'
+        && f.GetAnsiString(M, M + 2) == SpanClose) {
+        S.chop(tokens.back().Length);
+        M += 3;
+    }
+}
+
 // The fragment's first span continues the equal span that closes at N,
 // and its last span the equal span that opens at M: the tags between go.
 void JoinEqualNeighbours(TDCFile& f, int32_t& N, int32_t& M, QByteArray& S)
@@ -274,6 +294,7 @@ void TDCFile::ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_
         return;
     QByteArray s = PC;
     ExpInsString(N, M, s, Flags, AdjustInternalFont);
+    AvoidEmptySpansAtEdges(*this, N, M, s);
     CarryParagraphFormat(*this, M, s);
     Ins(N, M, s.constData());
 }
@@ -288,6 +309,7 @@ void TDCFile::CleanExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, i
     QByteArray s = PC;
     ExpInsString(N, M, s, Flags, AdjustInternalFont);
     MergeFormatAreasBuf(s);
+    AvoidEmptySpansAtEdges(*this, N, M, s);
     JoinEqualNeighbours(*this, N, M, s);
     CarryParagraphFormat(*this, M, s);
     Ins(N, M, s.constData());

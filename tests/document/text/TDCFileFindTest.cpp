@@ -192,10 +192,11 @@ TEST(TDCFileFind, RegExGroupsAreSelfContainedFragments)
     auto part = FormatPart(&doc, "x{Fb+\\ab\\F}c");
     TRegExRangesArray ranges;
     EXPECT_EQ(FoundRegEx(*part, u"(b)(z)?(?<last>c)"_qs, 1, 1, &ranges), "b\\F}c");
-    ASSERT_EQ(ranges.GetCount(), 3);
-    EXPECT_EQ(ranges.GetText(0), "{Fb+\\b\\F}");
-    EXPECT_EQ(ranges.GetText(1), QByteArray());
-    EXPECT_EQ(ranges.GetText(2), "c");
+    ASSERT_EQ(ranges.GetCount(), 4);
+    EXPECT_EQ(ranges.GetText(0), "{Fb+\\b\\F}c");
+    EXPECT_EQ(ranges.GetText(1), "{Fb+\\b\\F}");
+    EXPECT_EQ(ranges.GetText(2), QByteArray());
+    EXPECT_EQ(ranges.GetText(3), "c");
     ASSERT_EQ(ranges.GetNameCount(), 1);
     EXPECT_EQ(ranges.GetName(0), u"last"_qs);
     EXPECT_EQ(ranges.GetNameIndex(0), 3);
@@ -246,8 +247,10 @@ TEST(TDCFileFind, EmptyMatchWithEmptyReplacementEnds)
     auto part = FormatPart(&doc, "abc");
     part->RegExReplace(1, -1, u"x*\t"_qs);
     EXPECT_EQ(PartContent(*part), "abc\r\n");
+    // Each empty match before a character gets the replacement, which is
+    // covered by a span of its own.
     part->RegExReplace(1, -1, u"x*\t-"_qs);
-    EXPECT_EQ(PartContent(*part).count('-'), 4) << PartContent(*part).constData();
+    EXPECT_EQ(PartContent(*part), "{F\\-\\F}a{F\\-\\F}b{F\\-\\F}c\r\n");
 }
 
 TEST(TDCFileFind, SearchAndDoGoesFromTheLastOccurrenceToTheFirst)
