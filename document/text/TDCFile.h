@@ -304,6 +304,13 @@ public:
     // The bytes of File from its current place to its end put in place of
     // A..M-1 (M < 0: at A), in pieces ending with LF.
     void ExpAndInsFromFile(int32_t A, int32_t M, QIODevice& File);
+    // The range between N and M (its end excluded) as a document fragment
+    // in a memory text container: HData receives its bytes. Flags bit 0:
+    // with the notes and apparatus entries of the range; bit 1: for a cut.
+    virtual void MarkedToQRXText(int32_t N, int32_t M, QByteArray* HData, int32_t Flags);
+    // The range put on the clipboard; false, with the warning beep, when
+    // that failed.
+    bool EditCopy(int32_t N, int32_t M, bool Cut);
 
     // Finding and replacing (TDCFileFind.cpp) ---------------------------------
     // A found range is B1..B2 (B2 after its end); 1 found, 0 not, -1 when

@@ -1,10 +1,16 @@
+#include "core/TPreferences.h"
+#include "core/files/ClipboardBlocks.h"
 #include "core/format/TFontVorl.h"
 #include "core/markup/MarkupTrimming.h"
 #include "core/text/PlainText.h"
 #include "document/text/FragmentMarkup.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TDateiBasic.h"
+#include "document/text/TDocumentEvents.h"
+#include "platform/TAppContext.h"
 
 #include <QIODevice>
+#include <cstring>
 
 using namespace FragmentMarkup;
 
@@ -335,4 +341,39 @@ void TDCFile::ExpAndInsFromFile(int32_t A, int32_t M, QIODevice& File)
     }
     if (!piece.isEmpty() || until >= 0)
         insertPiece();
+}
+
+// Clipboard -----------------------------------------------------------------------
+
+void TDCFile::MarkedToQRXText(int32_t N, int32_t M, QByteArray* HData, int32_t Flags)
+{
+    if (M < N)
+        std::swap(N, M);
+    // Entries copied with the main text name its words as they are now, so
+    // the queued word changes go first.
+    if ((Flags & 3) != 0 && D != nullptr && D->TxtFile() == this)
+        D->UpdateWordChanges();
+    auto* events = dynamic_cast<TDocumentEvents*>(D);
+    const QByteArray block = events != nullptr ? events->RangeToQRXText(*this, N, M, Flags) : QByteArray();
+    if (HData != nullptr)
+        *HData = block;
+}
+
+bool TDCFile::EditCopy(int32_t N, int32_t M, bool Cut)
+{
+    if (M < 0)
+        return false;
+    QByteArray block;
+    MarkedToQRXText(N, M, &block, (Preferences().CopyPasteWithNotes ? 1 : 0) | (Cut ? 2 : 0));
+    // The id is a double; the clipboard state keeps its two halves.
+    const double id = D != nullptr ? D->DateiID() : 0.0;
+    uint32_t halves[2] = {0, 0};
+    static_assert(sizeof(halves) == sizeof(id));
+    std::memcpy(halves, &id, sizeof(id));
+    if (block.isEmpty()
+        || !PutClipboardBlock(std::make_shared<const QByteArray>(block), Cut, false, false, halves[0], halves[1])) {
+        TAppContext::Current().UI().Beep();
+        return false;
+    }
+    return true;
 }
