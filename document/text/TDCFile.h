@@ -326,6 +326,18 @@ public:
     // The same with a PCRE pattern as it stands.
     int32_t FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil, const QString& Pattern, int32_t& B1,
                              int32_t& B2, TRegExRangesArray* Ranges);
+    // The first stretch from A in the character format S (Template -1 any,
+    // -2 none), the first run of paragraphs in the format Abs (Template -1
+    // any, 0 none), the next stretch inside an area of kind Flag (1: plain
+    // text); SearchUntil < 0: to the end.
+    int32_t FindSchrift(const void* FW, int32_t A, int32_t SearchUntil, const TSchrift& S, int32_t Template,
+                        int32_t& B1, int32_t& B2);
+    int32_t FindAbsatz(const void* FW, int32_t A, int32_t SearchUntil, const TAbsatz& Abs, int32_t Template,
+                       int32_t& B1, int32_t& B2);
+    int32_t FindFlag(const void* FW, int32_t A, int32_t SearchUntil, uint8_t Flag, int32_t& B1, int32_t& B2);
+    // The next (B >= A) or previous command between A and B named Comm
+    // (without Exact: whose name begins with it).
+    bool FindCommand(int32_t A, int32_t B, const QByteArray& Comm, bool Exact, TCommandStr& C);
     // Proc for every occurrence of a pattern of PCs in N..M, last first.
     void SearchAndDo(int32_t N, int32_t M, const QList<QByteArray>& PCs,
                      const std::function<void(TDCFile&, int32_t, void*)>& Proc, void* Param);

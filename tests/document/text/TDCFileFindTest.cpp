@@ -267,3 +267,45 @@ TEST(TDCFileFind, SearchAndDoGoesFromTheLastOccurrenceToTheFirst)
     part->SearchAndDo(1, 7, {"."}, record, nullptr);
     EXPECT_EQ(seen, (std::vector<int32_t>{6, 2}));
 }
+
+TEST(TDCFileFind, FormatsAreasAndCommands)
+{
+    TTestContext test;
+    TFormatDatei doc;
+    auto part = FormatPart(&doc, "ab{Fb+\\cd\\F}{FP1\\ef\\F}g{Q\\bm:x\\Q}h\r\n"
+                                 "i{P\\P8||\\P}\r\n"
+                                 "j{W1|2\\k\\W}l{Q\\bmx\\Q}\r\n");
+    auto text = [&](int32_t B1, int32_t B2) { return part->GetAnsiString(B1, B2 - 1); };
+    int32_t B1 = -1, B2 = -1;
+    TSchrift bold;
+    bold.Undefine();
+    bold.SetFontStyle(TSchrift::fsBold, true);
+    ASSERT_EQ(part->FindSchrift(nullptr, 1, -1, bold, -1, B1, B2), 1);
+    EXPECT_EQ(text(B1, B2), "cd");
+    TSchrift any;
+    any.Undefine();
+    ASSERT_EQ(part->FindSchrift(nullptr, 1, -1, any, 1, B1, B2), 1);
+    EXPECT_EQ(text(B1, B2), "ef");
+    ASSERT_EQ(part->FindSchrift(nullptr, part->Search(1, "e"), -1, any, -2, B1, B2), 1);
+    EXPECT_EQ(text(B1, B1 + 1), "g");
+
+    TAbsatz none;
+    none.Undefine();
+    ASSERT_EQ(part->FindAbsatz(nullptr, 1, -1, none, 8, B1, B2), 1);
+    EXPECT_EQ(text(B1, B2), "i{P\\P8||\\P}");
+    ASSERT_EQ(part->FindAbsatz(nullptr, part->Search(1, "i"), -1, none, 0, B1, B2), 1);
+    EXPECT_EQ(text(B1, B1 + 1), "j");
+    EXPECT_EQ(part->FindAbsatz(nullptr, 1, -1, none, -1, B1, B2), 1);
+
+    ASSERT_EQ(part->FindFlag(nullptr, 1, -1, TTextFlags::KindEntry, B1, B2), 1);
+    EXPECT_EQ(text(B1, B2), "{W1|2\\k\\W}");
+    ASSERT_EQ(part->FindFlag(nullptr, part->Search(1, "k"), -1, TTextFlags::KindText, B1, B2), 1);
+    EXPECT_EQ(part->GetChar(B1), 'l');
+
+    TCommandStr C;
+    ASSERT_TRUE(part->FindCommand(1, part->PosLast(), "bm", true, C));
+    EXPECT_EQ(part->GetAnsiString(C.A1, C.A2), "x");
+    ASSERT_TRUE(part->FindCommand(part->PosLast() - 1, 1, "bm", false, C));
+    EXPECT_EQ(C.Command, "bmx");
+    EXPECT_FALSE(part->FindCommand(1, part->PosLast(), "b", true, C));
+}
