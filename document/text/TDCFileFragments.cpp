@@ -292,33 +292,33 @@ void TDCFile::ExpInsString(int32_t N, int32_t M, QByteArray& S, int32_t Flags, b
     MergeFormatAreasBuf(S);
 }
 
-void TDCFile::ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags, bool AdjustInternalFont)
+// The clean form also joins the fragment's edge spans with equal spans of
+// the target around it.
+void PrepareAndInsert(TDCFile& f, int32_t N, int32_t M, const QByteArray& PC, int32_t Flags, bool AdjustInternalFont,
+                      bool clean)
 {
     if (M < 0)
         M = N + 1;
-    if (InsertIsIdentical(N, M, PC.constData()))
+    if (f.InsertIsIdentical(N, M, PC.constData()))
         return;
     QByteArray s = PC;
-    ExpInsString(N, M, s, Flags, AdjustInternalFont);
-    AvoidEmptySpansAtEdges(*this, N, M, s);
-    CarryParagraphFormat(*this, M, s);
-    Ins(N, M, s.constData());
+    f.ExpInsString(N, M, s, Flags, AdjustInternalFont);
+    AvoidEmptySpansAtEdges(f, N, M, s);
+    if (clean)
+        JoinEqualNeighbours(f, N, M, s);
+    CarryParagraphFormat(f, M, s);
+    f.Ins(N, M, s.constData());
+}
+
+void TDCFile::ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags, bool AdjustInternalFont)
+{
+    PrepareAndInsert(*this, N, M, PC, Flags, AdjustInternalFont, false);
 }
 
 void TDCFile::CleanExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags,
                                    bool AdjustInternalFont)
 {
-    if (M < 0)
-        M = N + 1;
-    if (InsertIsIdentical(N, M, PC.constData()))
-        return;
-    QByteArray s = PC;
-    ExpInsString(N, M, s, Flags, AdjustInternalFont);
-    MergeFormatAreasBuf(s);
-    AvoidEmptySpansAtEdges(*this, N, M, s);
-    JoinEqualNeighbours(*this, N, M, s);
-    CarryParagraphFormat(*this, M, s);
-    Ins(N, M, s.constData());
+    PrepareAndInsert(*this, N, M, PC, Flags, AdjustInternalFont, true);
 }
 
 void TDCFile::ExpAndInsFromFile(int32_t A, int32_t M, QIODevice& File)
