@@ -7,6 +7,8 @@
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,4 +142,55 @@ TEST(TDCFileTransliterate, SelectionIsKeptOverTheNewText)
     part->Transliterate(N, M, u"t"_qs);
     EXPECT_EQ(PartContent(*part), "-xyzxyz-\r\n");
     EXPECT_EQ(window.PosAtMark(), Find(*part, "z-") + 1);
+}
+
+// Outside judge: ICU's locale case mapping through python3-icu.
+TEST(TDCFileCasing, AgreesWithIcuForTextWithoutMarkup)
+{
+    // The system's python3, where Debian's python3-icu lives.
+    const QString python = QStandardPaths::findExecutable(u"python3"_qs, {u"/usr/bin"_qs}).isEmpty()
+        ? QStandardPaths::findExecutable(u"python3"_qs)
+        : u"/usr/bin/python3"_qs;
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const char* const script =
+        "import sys\n"
+        "try:\n"
+        "    import icu\n"
+        "except ImportError:\n"
+        "    print('NOICU'); sys.exit(0)\n"
+        "for line in sys.stdin.read().splitlines():\n"
+        "    loc, action, text = line.split('\\t')\n"
+        "    s = icu.UnicodeString(text)\n"
+        "    r = s.toUpper(icu.Locale(loc)) if action == '1' else s.toLower(icu.Locale(loc))\n"
+        "    print(str(r))\n";
+    struct TLocale {
+        const char* icu;
+        int32_t lang;
+    };
+    const TLocale locales[] = {{"tr", 1055}, {"en", 1033}, {"de", 1031}};
+    const QByteArray text = "istanbul \xC4\xB1I \xC4\xB0i stra\xC3\x9F" "e \xC3\x84pfel \xC7\x86" "emal";
+    QByteArray input;
+    for (const TLocale& l : locales)
+        for (const char* action : {"0", "1"})
+            input += QByteArray(l.icu) + '\t' + action + '\t' + text + '\n';
+    QProcess process;
+    process.start(python, {u"-c"_qs, QString::fromLatin1(script)});
+    process.write(input);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    if (lines.value(0) == "NOICU")
+        GTEST_SKIP() << "python3-icu is not installed";
+    TTestContext test;
+    int line = 0;
+    for (const TLocale& l : locales) {
+        for (const int32_t action : {0, 1}) {
+            SCOPED_TRACE(std::string(l.icu) + " action " + std::to_string(action));
+            TFormatDatei doc;
+            auto part = FormatPart(&doc, "{Fn" + QByteArray::number(l.lang) + "\\" + text + "\\F}");
+            part->ChangeCasing(1, part->PosLast() - 5, action);
+            EXPECT_EQ(VisibleText(*part), QString::fromUtf8(lines.value(line++)));
+        }
+    }
 }

@@ -309,3 +309,15 @@ TEST(TDCFileFind, FormatsAreasAndCommands)
     EXPECT_EQ(C.Command, "bmx");
     EXPECT_FALSE(part->FindCommand(1, part->PosLast(), "b", true, C));
 }
+
+TEST(TDCFileFind, RegExTransformReplacesOnlyWhatChanges)
+{
+    TTestContext test;
+    TFormatDatei doc;
+    auto part = FormatPart(&doc, "the colour of honour");
+    part->RegExTransform(1, part->PosLast() - 5, TestData("regex/spellings.txt"));
+    EXPECT_EQ(PartContent(*part), "the color of honor\r\n");
+    EXPECT_EQ(doc.FClosedSteps, (std::vector<int32_t>{1171}));
+    part->RegExTransform(1, part->PosLast() - 5, TestData("regex/spellings.txt"));
+    EXPECT_EQ(doc.FClosedSteps.size(), 1u) << "nothing changed: no step";
+}
