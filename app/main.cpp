@@ -9,6 +9,7 @@
 #include "app/ProgramInfo.h"
 #include "app/StartUp.h"
 #include "app/TProgramSteps.h"
+#include "app/TQtClipboard.h"
 #include "core/files/PathText.h"
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
@@ -136,6 +137,7 @@ int RefuseSwitches(const QStringList& arguments)
 int RunWindowed(const QStringList& params, TStartKind kind)
 {
     try {
+        InstallQtClipboard();
         TProgramSteps steps(params, kind);
         return RunStart(steps, kind);
     } catch (const std::exception& e) {

@@ -174,6 +174,8 @@ public:
     // The complex-script question (TDateiComplex.cpp).
     void CheckComplex(QByteArrayView PC) override;
     bool ComplexPending() const override;
+    // A range as a fragment for the clipboard (TDateiClipboard.cpp).
+    QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) override;
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top

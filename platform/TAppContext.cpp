@@ -16,6 +16,7 @@ TAppContext::TAppContext()
       FUI(std::make_unique<THeadlessInteraction>()),
       FFiles(std::make_unique<TFileOps>()),
       FShell(std::make_unique<TDesktopShell>()),
+      FClipboard(std::make_unique<TNoClipboard>()),
       FPrevious(CurrentContext)
 {
     CurrentContext = this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TClipboard.h"
 #include "platform/TClock.h"
 #include "platform/TFileOps.h"
 #include "platform/TRandom.h"
@@ -31,12 +32,14 @@ public:
     TUserInteraction& UI() { return *FUI; }
     TFileOps& Files() { return *FFiles; }
     TShell& Shell() { return *FShell; }
+    TClipboard& Clipboard() { return *FClipboard; }
 
     void SetClock(std::unique_ptr<TClock> clock) { FClock = std::move(clock); }
     void SetRandom(std::unique_ptr<TRandom> random) { FRandom = std::move(random); }
     void SetUI(std::unique_ptr<TUserInteraction> ui) { FUI = std::move(ui); }
     void SetFiles(std::unique_ptr<TFileOps> files) { FFiles = std::move(files); }
     void SetShell(std::unique_ptr<TShell> shell) { FShell = std::move(shell); }
+    void SetClipboard(std::unique_ptr<TClipboard> clipboard) { FClipboard = std::move(clipboard); }
 
     // Folder for temporary files; the system's unless a test sets another.
     QString TempFolder() const;
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<TUserInteraction> FUI;
     std::unique_ptr<TFileOps> FFiles;
     std::unique_ptr<TShell> FShell;
+    std::unique_ptr<TClipboard> FClipboard;
     QString FTempFolder;
     QString FProgramFolder;
     QString FDataFolder;

@@ -245,12 +245,78 @@ TText MarkupToTyped(const TText& s, bool byteForm)
     return out;
 }
 
-QString ControlByte(char byte)
+constexpr std::u16string_view AreaMarkLetters = u"iIoOcCqQeE";
+
+// The PCRE class of a wildcard control byte; empty for the wildcards that
+// stay control bytes (areas and objects are matched by their marks).
+QString WildcardClass(char16_t byte)
 {
-    return QString(QChar(char16_t(uint8_t(byte))));
+    switch (byte) {
+    case 1: return u"."_qs;
+    case 2: return u"\\W"_qs;
+    case 3: return u"\\p{N}"_qs;
+    case 4: return u"\\p{L}"_qs;
+    case 5: return u"\\p{Lu}"_qs;
+    case 6: return u"\\p{Ll}"_qs;
+    case 15: return u"\\p{Z}"_qs;
+    default: return QString();
+    }
 }
 
-constexpr std::u16string_view AreaMarkLetters = u"iIoOcCqQeE";
+void AppendRegExChar(QString& r, char16_t ch, bool codes)
+{
+    const QString cls = codes ? WildcardClass(ch) : QString();
+    if (cls.isEmpty())
+        r.append(QChar(ch));
+    else
+        r.append(cls);
+}
+
+// A wildcard letter as typed after "\^": the letters that are special in a
+// pattern come escaped ("\^\?").
+qsizetype TypedWildcardAt(QStringView rest, char16_t& byte)
+{
+    for (const TWildcard& w : SearchCodeLetters) {
+        const QString typed = RegExEscapeChar(QLatin1Char(w.Letter));
+        if (rest.startsWith(typed)) {
+            byte = char16_t(uint8_t(w.Byte));
+            return typed.size();
+        }
+    }
+    return 0;
+}
+
+// rest follows a typed "\^": appends what the code stands for and returns
+// how many units of rest it took. An unknown code keeps "\^" (a literal
+// caret) and takes nothing, so its letter is read as a unit of its own.
+qsizetype AppendRegExCode(QString& r, QStringView rest, bool codes, bool caseSensitive)
+{
+    const char16_t letter = rest.isEmpty() ? 0 : rest[0].unicode();
+    if (rest.startsWith(u"\\^")) {
+        r.append(u"\\^\""_qs);
+        return 2;
+    }
+    char16_t byte = 0;
+    if (const qsizetype length = codes ? TypedWildcardAt(rest, byte) : 0) {
+        const QString cls = WildcardClass(byte);
+        r.append(cls.isEmpty() ? QString(QChar(byte)) : cls);
+        return length;
+    }
+    switch (letter) {
+    case u'.': r.append(u"\\^\\."_qs); return 1;
+    case u'*': r.append(u"\\^\\*"_qs); return 1;
+    case u'n': r.append(QChar(NextLineChar)); return 1;
+    case u'p': r.append(u"\\n"_qs); return 1;
+    case u't': r.append(u"\\t"_qs); return 1;
+    default: break;
+    }
+    if (codes && !caseSensitive && letter != 0 && AreaMarkLetters.find(letter) != std::u16string_view::npos) {
+        r.append(u"(?-i)\\^"_qs + QChar(letter) + u"(?i)"_qs);
+        return 1;
+    }
+    r.append(u"\\^"_qs);
+    return 0;
+}
 
 }  // namespace
 
@@ -291,30 +357,22 @@ QString MarkupToSearchCodes(const QString& s)
 
 QString SearchCodesToRegEx(const QString& s, bool codes, bool caseSensitive)
 {
-    QString r = s;
-    r.replace(u"\\^\\^"_qs, u"\\^\""_qs);
-    if (codes) {
-        for (auto w = std::rbegin(SearchCodeLetters); w != std::rend(SearchCodeLetters); ++w)
-            r.replace(u"\\^"_qs + RegExEscapeChar(QLatin1Char(w->Letter)), ControlByte(w->Byte));
-    }
-    r.replace(u"\\^."_qs, u"\\^\\."_qs);
-    r.replace(u"\\^*"_qs, u"\\^\\*"_qs);
-    r.replace(u"\\^n"_qs, QString(QChar(NextLineChar)));
-    r.replace(u"\\^p"_qs, u"\\n"_qs);
-    r.replace(u"\\^t"_qs, u"\\t"_qs);
-    if (!codes)
-        return r;
-    r.replace(ControlByte(1), u"."_qs);
-    r.replace(ControlByte(2), u"\\W"_qs);
-    r.replace(ControlByte(15), u"\\p{Z}"_qs);
-    r.replace(ControlByte(3), u"\\p{N}"_qs);
-    r.replace(ControlByte(4), u"\\p{L}"_qs);
-    r.replace(ControlByte(5), u"\\p{Lu}"_qs);
-    r.replace(ControlByte(6), u"\\p{Ll}"_qs);
-    if (!caseSensitive) {
-        for (const char16_t letter : AreaMarkLetters) {
-            const QString mark = u"\\^"_qs + QChar(letter);
-            r.replace(mark, u"(?-i)"_qs + mark + u"(?i)"_qs);
+    // One pass, left to right, in units: an escaped character ("\\" too) is
+    // one unit, so a typed "\\^p" stays an escaped backslash before a
+    // literal "^p" instead of turning into a code that was never typed.
+    QString r;
+    r.reserve(s.size() * 2);
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const char16_t ch = s[i].unicode();
+        if (ch != u'\\' || i + 1 >= s.size()) {
+            AppendRegExChar(r, ch, codes);
+            ++i;
+        } else if (s[i + 1] != u'^') {
+            r.append(s.sliced(i, 2));
+            i += 2;
+        } else {
+            i += 2 + AppendRegExCode(r, QStringView(s).sliced(i + 2), codes, caseSensitive);
         }
     }
     return r;

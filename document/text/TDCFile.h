@@ -17,12 +17,17 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QList>
 #include <climits>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+class QIODevice;
+class TRegEx;
+class TRegExRangesArray;
 class TDateiBasic;
 struct TQRXObjRef;
 struct TChapter;
@@ -280,6 +285,70 @@ public:
     // content laid out as one line.
     bool GetColumnHeader(int32_t A, TCommandStr& Comm, int32_t& H);
 
+    // Fragments (TDCFileFragments.cpp) ---------------------------------------
+    // N..M (inclusive) as a self-contained fragment: spans and margins
+    // opened and closed within it.
+    QByteArray GetFormatString(int32_t N, int32_t M);
+    QByteArray GetFormatAnsiString(int32_t N, int32_t M) { return GetFormatString(N, M); }
+    // N..M reduced to plain text (Flg: the mp flags; IUP kept, IUM dropped).
+    QByteArray GetPlainString(int32_t N, int32_t M, int32_t Flg, const QString& IUP = {}, const QString& IUM = {});
+    QString GetPlainWideString(int32_t N, int32_t M, int32_t Flg, const QString& IUP = {}, const QString& IUM = {});
+    // Prepares S to replace N+1..M-1 (M < 0: a pure insertion at N): Flags
+    // bit 0 covers it with spans, bit 1 continues the span before N.
+    void ExpInsString(int32_t N, int32_t M, QByteArray& S, int32_t Flags, bool AdjustInternalFont);
+    // ExpInsString, then Ins; nothing when the bytes already equal PC.
+    virtual void ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags,
+                                 bool AdjustInternalFont);
+    // The same, leaving no adjacent equal spans and no empty ones.
+    void CleanExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags, bool AdjustInternalFont);
+    // The bytes of File from its current place to its end put in place of
+    // A..M-1 (M < 0: at A), in pieces ending with LF.
+    void ExpAndInsFromFile(int32_t A, int32_t M, QIODevice& File);
+    // The range between N and M (its end excluded) as a document fragment
+    // in a memory text container: HData receives its bytes. Flags bit 0:
+    // with the notes and apparatus entries of the range; bit 1: for a cut.
+    virtual void MarkedToQRXText(int32_t N, int32_t M, QByteArray* HData, int32_t Flags);
+    // The range put on the clipboard; false, with the warning beep, when
+    // that failed.
+    bool EditCopy(int32_t N, int32_t M, bool Cut);
+
+    // Finding and replacing (TDCFileFind.cpp) ---------------------------------
+    // A found range is B1..B2 (B2 after its end); 1 found, 0 not, -1 when
+    // Esc stopped the search of window FW (none: not stoppable). Flags bit 0
+    // case-sensitive, 1 ignore diacritics, 2 whole word, 3 skip combining
+    // marks, 5 a whole word may begin inside a word.
+    int32_t FindString(const void* FW, int32_t A, int32_t B, const QString& Txt, int32_t Flags, int32_t& B1,
+                       int32_t& B2);
+    int32_t FindString(int32_t A, int32_t B, const QString& Txt);  // the start, -1 none
+    int32_t CountString(int32_t A, int32_t B, const QString& Txt);
+    int32_t FindStringRegEx(const void* FW, int32_t A, int32_t SearchUntil, const QString& Txt, int32_t Flags,
+                            int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges);
+    // The same with a PCRE pattern as it stands.
+    int32_t FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil, const QString& Pattern, int32_t& B1,
+                             int32_t& B2, TRegExRangesArray* Ranges);
+    // The first stretch from A in the character format S (Template -1 any,
+    // -2 none), the first run of paragraphs in the format Abs (Template -1
+    // any, 0 none), the next stretch inside an area of kind Flag (1: plain
+    // text); SearchUntil < 0: to the end.
+    int32_t FindSchrift(const void* FW, int32_t A, int32_t SearchUntil, const TSchrift& S, int32_t Template,
+                        int32_t& B1, int32_t& B2);
+    int32_t FindAbsatz(const void* FW, int32_t A, int32_t SearchUntil, const TAbsatz& Abs, int32_t Template,
+                       int32_t& B1, int32_t& B2);
+    int32_t FindFlag(const void* FW, int32_t A, int32_t SearchUntil, uint8_t Flag, int32_t& B1, int32_t& B2);
+    // The next (B >= A) or previous command between A and B named Comm
+    // (without Exact: whose name begins with it).
+    bool FindCommand(int32_t A, int32_t B, const QByteArray& Comm, bool Exact, TCommandStr& C);
+    // Proc for every occurrence of a pattern of PCs in N..M, last first.
+    void SearchAndDo(int32_t N, int32_t M, const QList<QByteArray>& PCs,
+                     const std::function<void(TDCFile&, int32_t, void*)>& Proc, void* Param);
+    // Lines "pattern" TAB "replacement" applied to N..M.
+    void RegExReplace(int32_t N, int32_t M, const QString& Patterns);
+    void RegExTransform(int32_t N, int32_t M, const QString& FileName);
+
+    // Changing case and transliterating (TDCFileCasing.cpp) -------------------
+    void ChangeCasing(int32_t N, int32_t M, int32_t Action);
+    void Transliterate(int32_t N, int32_t M, const QString& FileName);
+
     // Fields ---------------------------------------------------------------
     TDateiBasic* D = nullptr;            // not owned; none for a free-standing copy
     std::vector<int32_t*> Marks;         // not owned; registration order
@@ -321,12 +390,10 @@ protected:
 
     void BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     void AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
-    // Puts a fragment between N and M; the fragment preparation of pasted
-    // text plugs in here.
-    virtual void ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t Flags,
-                                 bool AdjustInternalFont);
 
 private:
+    void FillRegExRanges(const TRegEx& regEx, const std::vector<int32_t>& pos, TRegExRangesArray& Ranges);
+    void ReplaceAll(int32_t from, int32_t& M, const QString& pattern, const QByteArray& replacement);
     bool IsChange(int32_t N, int32_t M, const char* PC);
     void RecordUndo(int32_t N, int32_t M, const char* PC);
     void MoveMarks(int32_t N, int32_t M, int32_t delta);

@@ -87,13 +87,6 @@ void TDCFile::AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC)
     NotifyAfterInsert(N, M, lPC, PC);
 }
 
-void TDCFile::ExpAndInsString(int32_t N, int32_t M, const QByteArray& PC, int32_t, bool)
-{
-    if (M < 0)
-        M = N + 1;
-    Ins(N, M, PC.constData());
-}
-
 // Caches and marks ---------------------------------------------------------------
 
 void TDCFile::MoveMarks(int32_t N, int32_t M, int32_t delta)

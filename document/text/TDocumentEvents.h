@@ -3,6 +3,7 @@
 #include "core/sections/TChapter.h"
 #include "core/witnesses/TChangeWord.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
@@ -59,6 +60,9 @@ public:
     virtual int32_t MaxDropCapLines() const { return 0; }
     // The document's page-break state; none without a document.
     virtual TPageBreakState* PageBreakState() { return nullptr; }
+    // Bytes A..B-1 of part as a document fragment in a memory text
+    // container (Options as WriteRangeToMainFile); empty without a document.
+    virtual QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) { return {}; }
 
     // Raised while the header/footer is changed to follow the main text,
     // so that the change is not mirrored again.

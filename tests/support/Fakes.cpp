@@ -169,3 +169,30 @@ int TFailingFileOps::Rename(const QString& from, const QString& to)
 {
     return ShouldFail(kRename) ? -1 : TFileOps::Rename(from, to);
 }
+
+bool TRecordingClipboard::Open()
+{
+    FCalls.append(QStringLiteral("open"));
+    return FCanOpen;
+}
+
+void TRecordingClipboard::Empty()
+{
+    FCalls.append(QStringLiteral("empty"));
+    FOffered.clear();
+    FData.clear();
+}
+
+void TRecordingClipboard::SetData(const QString& format, const QByteArray& data, bool cut)
+{
+    FCalls.append(QStringLiteral("data ") + format + (cut ? QStringLiteral(" cut") : QString()));
+    FOffered.append(format);
+    FData.insert(format, data);
+}
+
+void TRecordingClipboard::Announce(const QString& format, bool cut)
+{
+    FCalls.append(QStringLiteral("announce ") + format + (cut ? QStringLiteral(" cut") : QString()));
+    if (!FAnnouncementsFail)
+        FOffered.append(format);
+}

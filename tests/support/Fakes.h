@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TClipboard.h"
 #include "platform/TClock.h"
 #include "platform/TFileOps.h"
 #include "platform/TRandom.h"
@@ -8,6 +9,7 @@
 #include "platform/TUserInteraction.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -135,4 +137,24 @@ public:
     }
     QStringList FOpened;
     bool FSucceeds = true;
+};
+
+// A clipboard that records every call ("open", "empty", "data FORMAT",
+// "announce FORMAT", "close"; " cut" added for cuts) and offers what was
+// given or announced since it was last emptied. It can refuse to open and
+// can drop announcements, as a clipboard that fails them does.
+class TRecordingClipboard : public TClipboard {
+public:
+    bool Open() override;
+    void Close() override { FCalls.append(QStringLiteral("close")); }
+    void Empty() override;
+    void SetData(const QString& format, const QByteArray& data, bool cut) override;
+    void Announce(const QString& format, bool cut) override;
+    bool HasFormat(const QString& format) override { return FOffered.contains(format); }
+
+    bool FCanOpen = true;
+    bool FAnnouncementsFail = false;
+    QStringList FCalls;
+    QStringList FOffered;
+    QMap<QString, QByteArray> FData;  // copies given with the data
 };

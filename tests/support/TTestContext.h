@@ -28,6 +28,15 @@ public:
         return ref;
     }
 
+    // Installs a recording clipboard; returns it.
+    TRecordingClipboard& UseClipboard()
+    {
+        auto clipboard = std::make_unique<TRecordingClipboard>();
+        TRecordingClipboard& ref = *clipboard;
+        FContext.SetClipboard(std::move(clipboard));
+        return ref;
+    }
+
 private:
     QTemporaryDir FTemp;
     TEnvironmentOverride FUserConfig;     // XDG_CONFIG_HOME

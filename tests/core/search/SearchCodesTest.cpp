@@ -162,6 +162,38 @@ TEST(SearchCodes, TypedRegExToPattern)
     }
 }
 
+// The translation used to replace code after code over the whole text, so
+// the second backslash of a typed "\\" joined a following "^p" into a code.
+TEST(SearchCodes, TypedRegExIsTranslatedInOnePass)
+{
+    struct {
+        const char* name;
+        QString typed;
+        bool codes;
+        QString want;
+    } cases[] = {
+        {"escaped backslash before ^p", u"\\\\^p"_qs, false, u"\\\\^p"_qs},
+        {"escaped backslash before a code", u"\\\\\\^p"_qs, false, u"\\\\\\n"_qs},
+        {"escaped backslash before ^?", u"a\\\\^\\?"_qs, true, u"a\\\\^\\?"_qs},
+        {"literal caret then letter", u"\\^\\^p"_qs, false, u"\\^\"p"_qs},
+        {"unknown code stays literal", u"\\^x\\^t"_qs, false, u"\\^x\\t"_qs},
+        {"code at the end", u"ab\\^"_qs, true, u"ab\\^"_qs},
+        {"escaped dot is one unit", u"\\.\\^p"_qs, false, u"\\.\\n"_qs},
+        {"any character without escape is no code", u"\\^?"_qs, true, u"\\^?"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SearchCodesToRegEx(c.typed, c.codes, true), c.want);
+    }
+}
+
+TEST(SearchCodes, EscapedBackslashMatchesWhatWasTyped)
+{
+    const QString pattern = SearchCodesToRegEx(u"a\\\\^p"_qs, false, true);
+    // The old reading gave "a\\\\n": a backslash and the letter n.
+    EXPECT_FALSE(RegExMatches(pattern, u"a\\n"_qs));
+}
+
 TEST(SearchCodes, AreaMarksMatchWithTheirCase)
 {
     const QString pattern = u"(?i)"_qs + SearchCodesToRegEx(u"ab\\^i"_qs, true, false);

@@ -1,0 +1,113 @@
+#include "app/TQtClipboard.h"
+
+#include "core/files/ClipboardBlocks.h"
+#include "core/text/PlainText.h"
+#include "document/container/TQRXMainFileText.h"
+#include "platform/TAppContext.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void TQRXMimeData::Announce(const QString& format)
+{
+    if (!FAnnounced.contains(format))
+        FAnnounced.append(format);
+}
+
+QStringList TQRXMimeData::formats() const
+{
+    QStringList all = QMimeData::formats();
+    for (const QString& format : FAnnounced)
+        if (!all.contains(format))
+            all.append(format);
+    return all;
+}
+
+bool TQRXMimeData::hasFormat(const QString& format) const
+{
+    return FAnnounced.contains(format) || QMimeData::hasFormat(format);
+}
+
+// The context can be gone when the window system asks at exit: then there
+// is no block to render.
+QVariant TQRXMimeData::retrieveData(const QString& format, QMetaType type) const
+{
+    if (FAnnounced.contains(format) && !QMimeData::formats().contains(format)) {
+        if (!TAppContext::Exists())
+            return QVariant();
+        return ClipboardState().RenderFormat(format);
+    }
+    return QMimeData::retrieveData(format, type);
+}
+
+TQtClipboard::TQtClipboard()
+{
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { OnDataChanged(); });
+}
+
+TQtClipboard::~TQtClipboard() = default;
+
+bool TQtClipboard::Open()
+{
+    if (QGuiApplication::clipboard() == nullptr)
+        return false;
+    FPending = std::make_unique<TQRXMimeData>();
+    return true;
+}
+
+void TQtClipboard::Close()
+{
+    if (FPending)
+        QGuiApplication::clipboard()->setMimeData(FPending.release());
+}
+
+void TQtClipboard::Empty()
+{
+    FPending = std::make_unique<TQRXMimeData>();
+}
+
+void TQtClipboard::SetData(const QString& format, const QByteArray& data, bool)
+{
+    if (FPending)
+        FPending->setData(format, data);
+}
+
+void TQtClipboard::Announce(const QString& format, bool)
+{
+    if (FPending)
+        FPending->Announce(format);
+}
+
+bool TQtClipboard::HasFormat(const QString& format)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasFormat(format);
+}
+
+// Only another program's data releases the kept block: our own change
+// fires the same signal.
+void TQtClipboard::OnDataChanged()
+{
+    if (!QGuiApplication::clipboard()->ownsClipboard() && TAppContext::Exists())
+        ClipboardState().Release();
+}
+
+QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format)
+{
+    if (format != PlainTextFormat)
+        return QByteArray();
+    const std::unique_ptr<TQRXMainFileText> container = TQRXMainFileText::CreateVirtual(block.constData());
+    QByteArray text;
+    try {
+        text = container->ReadPart("Text");
+    } catch (const std::exception&) {
+        return QByteArray();
+    }
+    return MarkupToPlain(text, mpMarginText | mpChapterText);
+}
+
+void InstallQtClipboard()
+{
+    TAppContext::Current().SetClipboard(std::make_unique<TQtClipboard>());
+    ClipboardState().Render = RenderClipboardFormat;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/TClipboard.h"
+
+#include <QMimeData>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+// Clipboard data that offers announced formats and renders them from the
+// kept block only when another program asks for them.
+class TQRXMimeData : public QMimeData {
+public:
+    void Announce(const QString& format);
+    QStringList formats() const override;
+    bool hasFormat(const QString& format) const override;
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override;
+
+private:
+    QStringList FAnnounced;
+};
+
+// The window system's clipboard. A change is collected between Open and
+// Close and handed over whole; when another program takes the clipboard,
+// the kept block is released.
+class TQtClipboard : public QObject, public TClipboard {
+public:
+    TQtClipboard();
+    ~TQtClipboard() override;
+
+    bool Open() override;
+    void Close() override;
+    void Empty() override;
+    void SetData(const QString& format, const QByteArray& data, bool cut) override;
+    void Announce(const QString& format, bool cut) override;
+    bool HasFormat(const QString& format) override;
+
+private:
+    void OnDataChanged();
+
+    std::unique_ptr<TQRXMimeData> FPending;  // the change being collected
+};
+
+// The plain text of a clipboard block: its Text part reduced to plain text.
+QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format);
+
+// Installs the window system's clipboard and the rendering of the
+// announced formats into the current application context.
+void InstallQtClipboard();
