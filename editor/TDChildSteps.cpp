@@ -201,6 +201,9 @@ int32_t TDChild::KeyDown(int32_t CharCode, uint32_t ShiftState)
     if (FHost.MacroRecording() && ((CharCode >= VK_PRIOR && CharCode <= VK_DOWN) || CharCode == VK_BROWSER_BACK ||
                                    CharCode == VK_BROWSER_FORWARD || CharCode == VK_DELETE))
         FHost.RecordKey(CharCode, ShiftState);
+    // the control character of a Ctrl+letter shortcut is not typed
+    if (ShiftState == CtrlBit && CharCode >= 'A' && CharCode <= 'Z')
+        ++SkipChars();
     TDChildSeams& seams = TDChildSeams::Current();
     switch (CharCode) {
     case VK_BACK:
