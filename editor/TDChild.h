@@ -337,7 +337,7 @@ private:
     void TouchedLines(int32_t N, int32_t M, int32_t& First, int32_t& Last);
     int32_t ShiftedPosition(int32_t P, int32_t N, int32_t M, int32_t Diff);
     void ShiftTable(int32_t N, int32_t M, int32_t Diff);
-    void RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last);
+    void RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last, bool wasMarked);
     void InvalidateBand(int32_t topFine, int32_t bottomFine, bool toBottom);
     void EnterKey();
     void ReplaceLastChar(const QString& S);

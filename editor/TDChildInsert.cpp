@@ -98,6 +98,7 @@ void TDChild::Insert(int32_t N, int32_t M, const char* PC)
     if (D != nullptr)
         D->CheckComplex(QByteArrayView(PC));
     const bool update = F->WindowUpdate <= 0;
+    const bool wasMarked = PosMark >= 0;
     int32_t first = -1;
     int32_t last = -1;
     if (update) {
@@ -116,12 +117,17 @@ void TDChild::Insert(int32_t N, int32_t M, const char* PC)
         TypingSchrift() = typing;
         TypingFontVorlage() = typingVorlage;
     }
-    PosMark = mark == PosCaret ? -1 : mark;
+    if (mark >= 0 && mark == PosCaret) {
+        PosMark = -1;
+        Caret->EndMark();
+    } else {
+        PosMark = mark;
+    }
     ShiftTable(N, M, diff);
     Caret->InsertBefore(N, diff);
     CaretZeile.InsertBefore(N, diff);
     if (update && first >= 0 && first <= FnZeilen)
-        RelayoutLines(N, M + diff, first, last);
+        RelayoutLines(N, M + diff, first, last, wasMarked);
     else if (update)
         Caret->Release();
     if (D != nullptr)
@@ -131,7 +137,7 @@ void TDChild::Insert(int32_t N, int32_t M, const char* PC)
 // Lays out the touched lines again from the state the entry above holds
 // and invalidates their band; what lies below is repainted only when the
 // line after them starts elsewhere or at another height now.
-void TDChild::RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last)
+void TDChild::RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last, bool wasMarked)
 {
     int32_t first2 = -1;
     int32_t last2 = -1;
@@ -160,12 +166,16 @@ void TDChild::RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last)
             break;
         }
     }
+    // the selection's inversion reaches beyond the band: it is redrawn whole
+    if (PosMark >= 0 || wasMarked)
+        first = 1, moved = true;
     const int32_t top = FZeilen[size_t(first)].YZeile;
     const int32_t bottom = moved ? ClientHeightFine() : FZeilen[size_t(std::min(k, FnZeilen))].YZeile;
-    InvalidateBand(top, std::max(bottom, top + 1), moved);
     nCaretZeile = 0;
     SetCaretToActPos(true, true);
     SetMarkToActPos();
+    // after the placing, so that the paint places caret and selection anew
+    InvalidateBand(top, std::max(bottom, top + 1), moved);
     Caret->Release();
     CaretShow();
 }
@@ -176,6 +186,7 @@ void TDChild::InvalidateBand(int32_t topFine, int32_t bottomFine, bool toBottom)
     area.setTop(std::max(LuToPx(FineToLu(topFine)), 0));
     if (!toBottom)
         area.setBottom(std::min(LuToPx(FineToLu(bottomFine)) + 1, area.bottom()));
+    nCaretZeile = 0;
     Caret->Invalidate();
     FPending += area;
     FClient->update(area);
