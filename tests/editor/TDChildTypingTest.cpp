@@ -209,3 +209,151 @@ TEST(TDChildTyping, TypedStringsReadBackThroughTheMarkupConversion)
         EXPECT_EQ(MarkupCodesToPlain(MarkupToStr(inserted, false), false), s) << inserted.toStdString();
     }
 }
+
+TEST(TDChildTyping, OverwriteModeReplacesOnlyPlainCharacters)
+{
+    TDChildFixture fx;
+    fx.Host().OverwriteMode = true;
+    struct {
+        const char* name;
+        QByteArray text, caretAfter, want;
+    } rows[] = {
+        {"a letter inside a font span", "Alpha {Fb+\\beta\\F} gamma\r\n", "{Fb+\\b",
+         "Alpha {Fb+\\bXta\\F} gamma\r\n"},
+        {"a paragraph end", "ab\r\ncd\r\n", "ab", "abX\r\ncd\r\n"},
+        {"a footnote mark", "ab{ 1\\fn\\ }cd\r\n", "ab", "abX{ 1\\fn\\ }cd\r\n"},
+        {"a plain letter", "abc\r\n", "a", "aXc\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTypingWindow t(fx, row.text);
+        t.CaretAt(row.caretAfter);
+        t.W.WMChar('X', 0);
+        EXPECT_EQ(Body(t.F), row.want);
+    }
+    TTypingWindow t(fx, "ab\r\n");
+    t.W.SetCaretMark(t.W.PosLast(), -1);
+    const QByteArray before = Bytes(t.F);
+    t.W.WMChar('X', 0);
+    EXPECT_EQ(Bytes(t.F).size(), before.size() + 1);  // nothing removed at the end
+}
+
+TEST(TDChildTyping, TypingOverASelectionInTheMainText)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        uint8_t block;
+        QByteArray want;
+    } rows[] = {
+        {"Always deletes it", 0, "aXd\r\n"},
+        {"Not in Text ends it", 1, "abcXd\r\n"},
+        {"Never ends it", 2, "abcXd\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TPreferencesScope prefs;
+        Preferences().OverwriteBlock = row.block;
+        TTypingWindow t(fx, "abcd\r\n");
+        t.W.SetCaretMark(At(t.F, "d"), At(t.F, "b"));
+        t.W.WMChar('X', 0);
+        EXPECT_EQ(Body(t.F), row.want);
+        EXPECT_LT(t.W.GetPosMark(), 0);
+    }
+}
+
+TEST(TDChildTyping, TextTypedOverADeletedSelectionKeepsItsLook)
+{
+    TDChildFixture fx;
+    TTypingWindow t(fx, "Alpha {Fb+\\beta\\F} gamma\r\n");
+    t.W.SetCaretMark(At(t.F, "ta\\F}"), At(t.F, "beta"));
+    t.W.DeleteSelection(true, false);
+    t.W.TypeChar(U'Q');
+    TSchrift s;
+    t.F.Pos2Schrift(At(t.F, "Q") + 1, s);
+    EXPECT_EQ(s.GetFontStyle(12), 1) << Body(t.F).constData();
+}
+
+TEST(TDChildTyping, PendingTypingFormat)
+{
+    TDChildFixture fx;
+    {
+        TTypingWindow t(fx, "ab cd\r\n");
+        t.CaretAt("ab");
+        TDChild::TypingSchrift().SetFontStyle(12, true);
+        TDChild::TypingSchrift().Size = t.F.Ab.A[0].Schrift.Size;  // equal to the caret's: not written
+        t.W.WMChar('X', 0);
+        const QByteArray body = Body(t.F);
+        const int32_t x = At(t.F, "X");
+        TSchrift s;
+        t.F.Pos2Schrift(x + 1, s);
+        EXPECT_EQ(s.GetFontStyle(12), 1) << body.constData();
+        TSchrift after;
+        t.F.Pos2Schrift(At(t.F, " cd") + 1, after);
+        EXPECT_NE(after.GetFontStyle(12), 1) << body.constData();
+        EXPECT_TRUE(body.startsWith("ab{F")) << body.constData();
+        EXPECT_FALSE(body.contains("s1")) << body.constData();
+        EXPECT_FALSE(TDChild::TypingSchrift().IsDefined());
+    }
+    {
+        TTypingWindow t(fx, "ab cd\r\n");
+        t.CaretAt("ab");
+        TDChild::TypingSchrift().SetFontStyle(12, true);
+        t.CaretAt("ab ");  // moving the caret drops it
+        t.W.WMChar('X', 0);
+        EXPECT_EQ(Body(t.F), "ab Xcd\r\n");
+    }
+}
+
+TEST(TDChildTyping, EnterCopiesTheParagraphTagWithoutItsBreaks)
+{
+    TDChildFixture fx;
+    TTypingWindow t(fx, "One\r\nSecond half{P\\U1|C1|Ac\\P}\r\n");
+    t.CaretAt("Second");
+    QTest::keyClick(t.W.Client(), Qt::Key_Return);
+    const QByteArray body = Body(t.F);
+    const qsizetype cut = body.indexOf("Second") + 6;
+    const QByteArray firstTag = body.mid(cut, body.indexOf("\r\n", cut) - cut);
+    EXPECT_TRUE(firstTag.startsWith("{P\\")) << body.constData();
+    EXPECT_TRUE(firstTag.contains("Ac")) << body.constData();
+    EXPECT_FALSE(firstTag.contains("U1")) << body.constData();
+    EXPECT_FALSE(firstTag.contains("C1")) << body.constData();
+    EXPECT_TRUE(body.contains(" half{P\\U1|C1|Ac\\P}\r\n")) << body.constData();
+}
+
+TEST(TDChildTyping, EnterInMarginTextIsAPlainParagraphBreak)
+{
+    TDChildFixture fx;
+    TTypingWindow t(fx, "Alpha{I\\note\\I} beta{P\\U1\\P}\r\n");
+    t.CaretAt("{I\\no");
+    t.W.WMChar(13, 0);
+    EXPECT_TRUE(Body(t.F).contains("no\r\nte")) << Body(t.F).constData();
+}
+
+TEST(TDChildTyping, DeleteForwardAndLockedParts)
+{
+    TDChildFixture fx;
+    TTypingWindow t(fx, "abc\r\n");
+    t.CaretAt("a");
+    t.W.DeleteForward();
+    EXPECT_EQ(Body(t.F), "ac\r\n");
+    t.W.SetCaretMark(t.F.Pos2LeftPos(t.W.PosLast()), -1);
+    const QByteArray before = Bytes(t.F);
+    t.W.DeleteForward();
+    EXPECT_EQ(Bytes(t.F), before);
+    t.F.ReadOnly = true;
+    t.CaretAt("a");
+    t.W.WMChar('x', 0);
+    t.W.InputWideString("yz");
+    EXPECT_EQ(Bytes(t.F), before);
+    t.F.ReadOnly = false;
+}
+
+TEST(TDChildTyping, InputWideStringConvertsTheLegacyControlRange)
+{
+    TDChildFixture fx;
+    TTypingWindow t(fx, "ab\r\n");
+    t.CaretAt("a");
+    t.W.InputWideString(QString(QChar(0x85)) + QChar(0x92) + "{\"");
+    EXPECT_EQ(Body(t.F), "a\xC2\x85\xE2\x80\x99^[\"b\r\n");
+}
