@@ -340,6 +340,9 @@ private:
     void RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last, bool wasMarked);
     void InvalidateBand(int32_t topFine, int32_t bottomFine, bool toBottom);
     void EnterKey();
+    bool VisualStepsWanted() const;
+    void WalkTo(int32_t Target);
+    void TwoStepsOut(bool Right);
     void ReplaceLastChar(const QString& S);
     bool QuoteStillOpen(const QString& Open, const QString& Close);
     int32_t CaretLanguage(bool Opening);

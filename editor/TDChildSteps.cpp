@@ -94,15 +94,6 @@ void TDChild::CaretLeftVisible()
 
 // Display order in right-to-left runs comes with the typing of the window;
 // until then the arrows step in text order.
-void TDChild::VisualCaretRight()
-{
-    CaretRightVisible();
-}
-
-void TDChild::VisualCaretLeft()
-{
-    CaretLeftVisible();
-}
 
 // ---- word steps ----
 

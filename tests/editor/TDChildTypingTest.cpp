@@ -357,3 +357,47 @@ TEST(TDChildTyping, InputWideStringConvertsTheLegacyControlRange)
     t.W.InputWideString(QString(QChar(0x85)) + QChar(0x92) + "{\"");
     EXPECT_EQ(Body(t.F), "a\xC2\x85\xE2\x80\x99^[\"b\r\n");
 }
+
+// Right steps over "abc אבג def" from the line start: with the preference
+// on they go in display order (x never falls back); off, or while a macro
+// records, they are logical steps.
+TEST(TDChildTyping, VisualArrowSteps)
+{
+    TDChildFixture fx;
+    TPreferencesScope prefs;
+    TTypingWindow t(fx, "abc {Fr+\\\xD7\x90\xD7\x91\xD7\x92\\F} def\r\n");
+    const int32_t alef = At(t.F, "\xD7\x90");
+    const int32_t lineEnd = At(t.F, "\r\n");
+    Preferences().VisualCursor = false;
+    t.W.SetCaretMark(alef, -1);
+    t.W.VisualCaretRight();
+    EXPECT_EQ(t.W.GetPosCaret(), alef + 2);  // logical: past alef
+
+    Preferences().VisualCursor = true;
+    t.W.SetCaretMark(1, -1);
+    QList<int32_t> seen;
+    for (int k = 0; k < 30 && t.W.GetPosCaret() < lineEnd; ++k) {
+        t.W.VisualCaretRight();
+        seen << t.W.GetPosCaret();
+    }
+    const auto list = [&] {
+        QStringList l;
+        for (int32_t p : seen)
+            l << QString::number(p);
+        return l.join(",").toStdString();
+    };
+    EXPECT_EQ(seen.last(), lineEnd) << list();
+    // the right-to-left run is walked from its visual left end, which is
+    // its logical end: after gimel, after bet, after alef
+    const int32_t afterGimel = At(t.F, "\\F}");
+    EXPECT_LT(seen.indexOf(afterGimel), seen.indexOf(alef + 4)) << list();
+    EXPECT_LT(seen.indexOf(alef + 4), seen.indexOf(alef + 2)) << list();
+    EXPECT_GE(seen.indexOf(afterGimel), 0) << list();
+
+    TDChild::SkipChars() = 0;
+    t.W.SetCaretMark(alef, -1);
+    fx.Host().Recording = true;
+    t.W.VisualCaretRight();
+    EXPECT_EQ(t.W.GetPosCaret(), alef + 2) << "recording: logical";
+    fx.Host().Recording = false;
+}
