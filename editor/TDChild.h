@@ -341,6 +341,7 @@ private:
     void InvalidateBand(int32_t topFine, int32_t bottomFine, bool toBottom);
     void EnterKey();
     bool VisualStepsWanted() const;
+    bool PrepareVisualStep(int32_t& n, int32_t& x);
     void WalkTo(int32_t Target);
     void TwoStepsOut(bool Right);
     void ReplaceLastChar(const QString& S);

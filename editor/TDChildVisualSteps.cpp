@@ -33,6 +33,18 @@ bool TDChild::VisualStepsWanted() const
     return Preferences().VisualCursor && !FHost.MacroRecording() && !FHost.MacroPlaying();
 }
 
+// Places the caret for a visual step: the caret line's last stop and the
+// caret's x on it. False when the steps are logical ones.
+bool TDChild::PrepareVisualStep(int32_t& n, int32_t& x)
+{
+    if (F == nullptr || !VisualStepsWanted())
+        return false;
+    SetCaretToActPos(false, true);
+    n = std::min(CaretZeile.N, int32_t(CaretZeile.Pos.size()) - 1);
+    x = CaretXOf(PosCaret) - LuToPixelX(Mapping(), 0);
+    return true;
+}
+
 // Logical steps toward Target until it is reached or no step moves.
 void TDChild::WalkTo(int32_t Target)
 {
@@ -46,14 +58,13 @@ void TDChild::WalkTo(int32_t Target)
 
 void TDChild::VisualCaretRight()
 {
-    if (F == nullptr || !VisualStepsWanted()) {
+    int32_t n = 0;
+    int32_t x = 0;
+    if (!PrepareVisualStep(n, x)) {
         CaretRightVisible();
         return;
     }
-    SetCaretToActPos(false, true);
     const TCaretZeile& cz = CaretZeile;
-    const int32_t n = std::min(cz.N, int32_t(cz.Pos.size()) - 1);
-    const int32_t x = CaretXOf(PosCaret) - LuToPixelX(Mapping(), 0);
     int32_t best = -1;
     int32_t bestDistance = INT_MAX;
     for (int32_t i = 0; i <= n; ++i) {
@@ -82,14 +93,13 @@ void TDChild::VisualCaretRight()
 
 void TDChild::VisualCaretLeft()
 {
-    if (F == nullptr || !VisualStepsWanted()) {
+    int32_t n = 0;
+    int32_t x = 0;
+    if (!PrepareVisualStep(n, x)) {
         CaretLeftVisible();
         return;
     }
-    SetCaretToActPos(false, true);
     const TCaretZeile& cz = CaretZeile;
-    const int32_t n = std::min(cz.N, int32_t(cz.Pos.size()) - 1);
-    const int32_t x = CaretXOf(PosCaret) - LuToPixelX(Mapping(), 0);
     int32_t best = -1;
     int32_t bestDistance = INT_MAX;
     for (int32_t i = n; i >= 0; --i) {
