@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 #include <QGridLayout>
 #include <QMdiArea>
+#include <QInputMethodEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollBar>
@@ -41,6 +42,7 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_InputMethodEnabled);
         setCursor(Qt::IBeamCursor);
     }
 
@@ -96,8 +98,18 @@ protected:
         const int32_t key = VirtualKeyOf(e->key());
         const uint32_t shift = ShiftStateOf(e->modifiers());
         FOwner.FHost.StoreShiftState(shift);
-        if (key == 0 || FOwner.KeyDown(key, shift) == 0)
+        const bool handled = key != 0 && FOwner.KeyDown(key, shift) != 0;
+        if (!FOwner.TypeKeyEvent(*e, shift, handled))
             QWidget::keyPressEvent(e);
+    }
+    // Committed text of input methods, dead keys and compose sequences
+    // types through the same road as plain keys.
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        const QString text = e->commitString();
+        for (const char32_t c : text.toUcs4())
+            FOwner.WMChar(c, 0);
+        e->accept();
     }
     void keyReleaseEvent(QKeyEvent* e) override
     {
@@ -266,21 +278,6 @@ int32_t TDChild::HScroll() const
 uint32_t TDChild::ColorTxtBk() const
 {
     return F != nullptr ? F->ColorTxtBk() : 0xFFFFFF;
-}
-
-// Until the text insertion of the window lands: the part changes, the
-// caret and the table follow, and the window repaints.
-void TDChild::Insert(int32_t N, int32_t M, const char* PC)
-{
-    if (F == nullptr)
-        return;
-    const int32_t diff = int32_t(strlen(PC)) - (M - N - 1);
-    F->Insert(N, M, PC);
-    for (int32_t k = 1; k <= FnZeilen && k < int32_t(FZeilen.size()); ++k)
-        if (FZeilen[size_t(k)].ActPos > N)
-            FZeilen[size_t(k)].ActPos += diff;
-    Caret->InsertBefore(N, diff);
-    Update1(-1);
 }
 
 TWindowClass TDChild::WindowClass() const

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QMdiSubWindow;
 class QScrollBar;
 class QTimer;
@@ -85,7 +86,7 @@ public:
     // ---- the window's own operations, in their slot order ----
     virtual QObject* GetCoClass() { return nullptr; }
     virtual void FormClose();
-    virtual void OverwriteMarked() {}
+    virtual void OverwriteMarked();
     virtual void UpdateFormatDisplay(const QString& ParaVorlName, const QString& FontVorlName,
                                      const TAbsatz* Absatz, const TSchrift* Schrift);
     virtual void ExpandTitle();
@@ -185,6 +186,26 @@ public:
     void GetAbsatz(int32_t N, int32_t M, TAbsatz& Result, TParaVorl* FV);
     QString GetTemplate(int32_t N, int32_t M);
 
+    // ---- inserting and typing (TDChildInsert.cpp, TDChildTyping.cpp) ----
+    virtual void ExInsNoUndo(const QByteArray& Txt);
+    virtual void ExIns(const QByteArray& Txt);
+    void ExInsAt(int32_t N, int32_t M, const QByteArray& Txt, TSchrift& NeuSchr, bool Undo);
+    void ExInsRecord(const QByteArray& PC);
+    void InputWideString(const QString& Str);
+    void InsertWideString(const QString& S);
+    void InsertWideString(int32_t N, int32_t M, const QString& S, TSchrift& NeuSchr);
+    // One WM_CHAR (and WM_USER+3) code; 0 when handled, 1 when not.
+    int32_t WMChar(uint32_t Code, uint32_t ShiftState = 0);
+    // The WM_CHAR codes of a Qt key press after KeyDown (Handled: it took
+    // the key); true when the event was used.
+    bool TypeKeyEvent(const QKeyEvent& E, uint32_t ShiftState, bool Handled);
+    int32_t KeyChar(uint32_t Ch, uint32_t ShiftState = 0);
+    void TypeChar(char32_t Ch);
+    void TypeString(const QString& S);
+    void DeleteSelection(bool Undo, bool Cut);
+    void DropSelection();
+    void DeleteForward();
+
     // ---- mouse (TDChildMouse.cpp) ----
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint P);
     void MouseMove(Qt::KeyboardModifiers Shift, QPoint P);
@@ -242,6 +263,9 @@ public:
     static TSchrift& TypingSchrift();
     static int32_t& TypingFontVorlage();  // template ID of the pending typing format; 0 none
     static int32_t& SwallowClicks();
+    static int32_t& SkipChars();         // WM_CHAR messages still to swallow
+    static char32_t& LastChar();         // left of the caret; 1 none
+    static char16_t& PendingSurrogate(); // a high surrogate waiting for its pair
     static TDCFile*& LastUsedPart();
 
 protected:
@@ -310,6 +334,22 @@ private:
     void RecordActivation();
     void RepaintAllFrames();
     int32_t FirstCaretPlace();
+    void TouchedLines(int32_t N, int32_t M, int32_t& First, int32_t& Last);
+    int32_t ShiftedPosition(int32_t P, int32_t N, int32_t M, int32_t Diff);
+    void ShiftTable(int32_t N, int32_t M, int32_t Diff);
+    void RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last, bool wasMarked);
+    void InvalidateBand(int32_t topFine, int32_t bottomFine, bool toBottom);
+    void EnterKey();
+    bool VisualStepsWanted() const;
+    bool PrepareVisualStep(int32_t& n, int32_t& x);
+    void WalkTo(int32_t Target);
+    void TwoStepsOut(bool Right);
+    void ReplaceLastChar(const QString& S);
+    bool QuoteStillOpen(const QString& Open, const QString& Close);
+    int32_t CaretLanguage(bool Opening);
+    void TypeQuote(char32_t Ch, int32_t A);
+    void OverwriteNext();
+    void ApplyTypingFormat(const TSchrift& Typing, int32_t TempID, int32_t Start, int32_t Length);
 
     TWindowHost& FHost;
     QWidget* FClient = nullptr;       // child: the client area

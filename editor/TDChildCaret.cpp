@@ -612,6 +612,8 @@ bool TDChild::LeaveObjects(uint16_t extraCaretKinds)
 void TDChild::CaretShow()
 {
     Caret->SetSuspended(false);
+    if (F != nullptr)
+        LastChar() = PosCaret > PosFirst() ? F->GetWideChar(F->LeftChar(PosCaret)) : char32_t(1);
     if (!FClient->hasFocus())
         return;
     if (FAbsatzChanged || LastAbsatzChanged)

@@ -22,45 +22,25 @@ void TDChildSeams::Install(std::unique_ptr<TDChildSeams> seams)
     Installed() = seams ? std::move(seams) : std::make_unique<TDChildSeams>();
 }
 
-// Insert replaces the bytes strictly between its bounds: the selection
-// N .. M - 1 lies between N - 1 and M.
 void TDChildSeams::DeleteSelection(TDChild& W, bool Undo)
 {
-    int32_t n = 0, m = 0;
-    W.CaretMarkToNM(n, m);
-    if (m < 0 || m <= n)
-        return;
-    W.SetCaretMark(n, -1);
-    W.Insert(n - 1, m, "");
-    W.SetCaretActPos(n);
-    W.CaretMoved(true);
+    W.DeleteSelection(Undo, false);
 }
 
 void TDChildSeams::DeleteForward(TDChild& W)
 {
-    if (W.HasHighlight()) {
-        DeleteSelection(W, true);
-        return;
-    }
-    const int32_t caret = W.GetPosCaret();
-    W.CaretRight();
-    if (W.GetPosCaret() == caret)
-        return;
-    W.SetMarkPos(caret);
-    DeleteSelection(W, true);
+    W.DeleteForward();
 }
 
 void TDChildSeams::TypeChar(TDChild& W, char32_t C)
 {
-    InsertText(W, QString::fromUcs4(&C, 1).toUtf8(), false);
+    W.TypeChar(C);
 }
 
 void TDChildSeams::InsertText(TDChild& W, const QByteArray& Text, bool Record)
 {
-    if (W.HasHighlight())
-        DeleteSelection(W, true);
-    const int32_t caret = W.GetPosCaret();
-    W.Insert(caret - 1, caret, Text.constData());
-    W.SetCaretActPos(caret + int32_t(Text.size()));
-    W.CaretMoved(true);
+    if (Record)
+        W.ExInsRecord(Text);
+    else
+        W.ExIns(Text);
 }

@@ -47,6 +47,10 @@ public:
     // The key sequence of the active keyboard that types c; empty: none.
     virtual QString KeyboardShortcut(char32_t c) { return QString(); }
 
+    // The active internal keyboard's result for the pair (Last, C): true
+    // with the text to type, BackSpace when Last belongs to the pair.
+    virtual bool KeyboardResult(char32_t Last, char32_t C, QString& Result, bool& BackSpace) { return false; }
+
     // Typing and deleting through the window.
     virtual void DeleteSelection(TDChild& W, bool Undo);
     virtual void DeleteForward(TDChild& W);

@@ -94,15 +94,6 @@ void TDChild::CaretLeftVisible()
 
 // Display order in right-to-left runs comes with the typing of the window;
 // until then the arrows step in text order.
-void TDChild::VisualCaretRight()
-{
-    CaretRightVisible();
-}
-
-void TDChild::VisualCaretLeft()
-{
-    CaretLeftVisible();
-}
 
 // ---- word steps ----
 
@@ -201,6 +192,9 @@ int32_t TDChild::KeyDown(int32_t CharCode, uint32_t ShiftState)
     if (FHost.MacroRecording() && ((CharCode >= VK_PRIOR && CharCode <= VK_DOWN) || CharCode == VK_BROWSER_BACK ||
                                    CharCode == VK_BROWSER_FORWARD || CharCode == VK_DELETE))
         FHost.RecordKey(CharCode, ShiftState);
+    // the control character of a Ctrl+letter shortcut is not typed
+    if (ShiftState == CtrlBit && CharCode >= 'A' && CharCode <= 'Z')
+        ++SkipChars();
     TDChildSeams& seams = TDChildSeams::Current();
     switch (CharCode) {
     case VK_BACK:

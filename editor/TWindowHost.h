@@ -89,6 +89,13 @@ public:
     // The macro recorder: whether it records, and recording a command.
     virtual bool MacroRecording() const { return false; }
     virtual void RecordCommand(int32_t command, int32_t param) {}
+    // Typed characters (258 with the shift state), text passed in (1026)
+    // and commands with a text (41260) for the recorder; whether one plays.
+    virtual void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) {}
+    virtual void RecordText(int32_t message, const QString& text) {}
+    virtual bool MacroPlaying() const { return false; }
+    // The print preview blocks typing while it is open.
+    virtual bool PrintPreviewOpen() const { return false; }
 
     // The installed host; none before one is installed. Not owned.
     static TWindowHost* Current();

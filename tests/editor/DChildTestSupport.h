@@ -33,11 +33,13 @@ public:
     int32_t CaretWidth() const override { return Width; }
     bool ShowInactiveCarets() const override { return ShowInactive; }
     bool Overwrite() const override { return OverwriteMode; }
+    bool MacroRecording() const override { return Recording; }
 
     QStringList Log;
     int32_t Width = 2;
     bool ShowInactive = true;
     bool OverwriteMode = false;
+    bool Recording = false;
     bool Extended = false;
     bool FormatTool = false;
     int32_t WheelLines = 3;
