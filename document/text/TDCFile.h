@@ -62,6 +62,9 @@ public:
     // A part in memory that records no undo: empty without PC, else the
     // framed text PC.
     static std::unique_ptr<TDCFile> CreateVirtual(TDateiBasic* ADatei, const char* PC = nullptr);
+    // A part in memory of AF's document holding AF's N..M as a fragment,
+    // in AF's default paragraph format.
+    static std::unique_ptr<TDCFile> CreateVirtualFrom(TDCFile& AF, int32_t N, int32_t M);
     ~TDCFile() override;
 
     TDateiBasic* Datei() const { return D; }
