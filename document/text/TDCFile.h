@@ -62,6 +62,9 @@ public:
     // A part in memory that records no undo: empty without PC, else the
     // framed text PC.
     static std::unique_ptr<TDCFile> CreateVirtual(TDateiBasic* ADatei, const char* PC = nullptr);
+    // A part in memory of AF's document holding AF's N..M as a fragment,
+    // in AF's default paragraph format.
+    static std::unique_ptr<TDCFile> CreateVirtualFrom(TDCFile& AF, int32_t N, int32_t M);
     ~TDCFile() override;
 
     TDateiBasic* Datei() const { return D; }
@@ -321,6 +324,9 @@ public:
                        int32_t& B2);
     int32_t FindString(int32_t A, int32_t B, const QString& Txt);  // the start, -1 none
     int32_t CountString(int32_t A, int32_t B, const QString& Txt);
+    // The first word in A..B similar to Txt (SimilarDistance): Found its
+    // start (-1 none), WordEnd the end of the last word read.
+    void FindSimilarWord(int32_t A, int32_t B, int32_t& WordEnd, int32_t& Found, const QString& Txt);
     int32_t FindStringRegEx(const void* FW, int32_t A, int32_t SearchUntil, const QString& Txt, int32_t Flags,
                             int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges);
     // The same with a PCRE pattern as it stands.

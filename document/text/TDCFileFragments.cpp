@@ -260,6 +260,13 @@ QByteArray TDCFile::GetFormatString(int32_t N, int32_t M)
     return pc;
 }
 
+std::unique_ptr<TDCFile> TDCFile::CreateVirtualFrom(TDCFile& AF, int32_t N, int32_t M)
+{
+    std::unique_ptr<TDCFile> part = CreateVirtual(AF.D, AF.GetFormatAnsiString(N, M).constData());
+    part->Ab = AF.Ab;
+    return part;
+}
+
 QByteArray TDCFile::GetPlainString(int32_t N, int32_t M, int32_t Flg, const QString& IUP, const QString& IUM)
 {
     if (N < 0 || M < N)

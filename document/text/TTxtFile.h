@@ -57,6 +57,12 @@ public:
     int32_t Wort2Pos(int32_t W);
     int32_t Wort2Pos2(int32_t W);
     bool WordStartsPhrase(int32_t W);
+    // Word texts (TTxtFileWords.cpp): word i without its delimiter as plain
+    // text and as a fragment; the lemma text of words W1..W2 (Flags < 0:
+    // the lemma flags), empty for W1 < 0 or W2 < W1.
+    QByteArray GetWort(int32_t i);
+    QByteArray GetFormattedWort(int32_t i);
+    QString GetEntryText(int32_t W1, int32_t W2, int32_t Flags = -1);
     bool IsFootnote(int32_t W);
     bool Wort2RefWort(int32_t A, int32_t& W);
     void GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2) override;

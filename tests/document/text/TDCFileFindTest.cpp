@@ -321,3 +321,33 @@ TEST(TDCFileFind, RegExTransformReplacesOnlyWhatChanges)
     part->RegExTransform(1, part->PosLast() - 5, TestData("regex/spellings.txt"));
     EXPECT_EQ(doc.FClosedSteps.size(), 1u) << "nothing changed: no step";
 }
+
+TEST(TDCFileFind, SimilarWordIsTheFirstCloseEnoughWord)
+{
+    TTestContext test;
+    TFormatDatei doc;
+    auto part = FormatPart(&doc, "the hous, a{Fb+\\bo\\F}ok xy^/cd end");
+    const int32_t hous = part->Search(1, "hous");
+    const int32_t abook = part->Search(1, "a{F");
+    const int32_t cd = part->Search(1, "cd");
+    const int32_t end = part->Search(1, "end");
+    struct {
+        const char* name;
+        int32_t A, B;
+        QString Txt;
+        int32_t found, wordEnd;
+    } cases[] = {
+        {"one letter missing, word ends at the comma", 1, -1, u"house"_qs, hous, hous + 4},
+        {"word across a span", hous + 4, -1, u"abooks"_qs, abook, part->Search(abook, " ")},
+        {"an escaped backslash ends a word", 1, -1, u"cd"_qs, cd, cd + 2},
+        {"too different", 1, -1, u"zebra"_qs, -1, end + 3},
+        {"range ends before the word", 1, hous - 1, u"house"_qs, -1, part->Search(1, " ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t found = 0, wordEnd = 0;
+        part->FindSimilarWord(c.A, c.B < 0 ? part->PosLast() - 5 : c.B, wordEnd, found, c.Txt);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(wordEnd, c.wordEnd);
+    }
+}

@@ -285,3 +285,28 @@ TEST(FragmentMarkup, BalancingAgainstReplacedBytes)
         EXPECT_EQ(s, c.want);
     }
 }
+
+TEST(TDCFileFragments, VirtualPartFromARangeHoldsItsFragment)
+{
+    TTestContext test;
+    TFormatDatei doc;
+    auto source = FormatPart(&doc, "a{Fs200\\bcd\\F}ef\r\n");
+    source->Ab.A[0].Left = 720;
+    struct {
+        const char* name;
+        int32_t N, M;
+    } cases[] = {
+        {"inside a span", Find(*source, "c"), Find(*source, "c")},
+        {"out of a span", Find(*source, "d"), Find(*source, "f")},
+        {"plain text", Find(*source, "e"), Find(*source, "f")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray fragment = source->GetFormatString(c.N, c.M);
+        auto part = TDCFile::CreateVirtualFrom(*source, c.N, c.M);
+        EXPECT_EQ(part->D, source->D);
+        EXPECT_EQ(part->GetAnsiString(1, fragment.size()), fragment);
+        EXPECT_EQ(part->Ab.A[0].Left, 720);
+        EXPECT_TRUE(part->Ab.IsEqual(source->Ab, true));
+    }
+}
