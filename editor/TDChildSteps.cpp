@@ -4,6 +4,7 @@
 #include "core/numbers/Units.h"
 #include "core/text/PlainText.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TUndoSteps.h"
 #include "editor/KeyCodes.h"
 #include "editor/TDChildSeams.h"
 #include "editor/TWindowHost.h"
@@ -414,7 +415,7 @@ void TDChild::DeleteLeft(bool Retype, bool Undo)
         LeaveObjects(uint16_t(1u << before.Outermost()));
     seams.TypeChar(*this, retype);
     if (Undo)
-        F->SetUndo(1129, false);
+        F->SetUndo(TUndoSteps::InsertText, false);
 }
 
 // ---- the selection as text ----

@@ -12,6 +12,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TNotFile.h"
+#include "document/text/TUndoSteps.h"
 #include "editor/TDChild.h"
 #include "editor/TWindowHost.h"
 
@@ -23,9 +24,6 @@ namespace {
 
 constexpr uint32_t ShiftKey = 1;
 constexpr uint32_t CtrlKey = 4;
-constexpr int32_t StepEdit = 1105;
-constexpr int32_t StepDelete = 1128;
-constexpr int32_t StepInsertText = 1129;
 constexpr int32_t MsgChar = 258;
 constexpr int32_t MsgWideText = 1026;
 constexpr int32_t CmdInsertText = 41260;
@@ -160,7 +158,7 @@ void TDChild::ExIns(const QByteArray& Txt)
 {
     ExInsNoUndo(Txt);
     if (F != nullptr)
-        F->SetUndo(StepEdit, false);
+        F->SetUndo(TUndoSteps::Edit, false);
 }
 
 void TDChild::ExInsAt(int32_t N, int32_t M, const QByteArray& Txt, TSchrift& NeuSchr, bool Undo)
@@ -178,7 +176,7 @@ void TDChild::ExInsAt(int32_t N, int32_t M, const QByteArray& Txt, TSchrift& Neu
         CaretShow();
     }
     if (Undo)
-        F->SetUndo(StepEdit, false);
+        F->SetUndo(TUndoSteps::Edit, false);
 }
 
 void TDChild::ExInsRecord(const QByteArray& PC)
@@ -215,7 +213,7 @@ void TDChild::InputWideString(const QString& Str)
             }
     InsertWideString(s);
     FHost.RecordText(MsgWideText, Str);
-    F->SetUndo(StepInsertText, false);
+    F->SetUndo(TUndoSteps::InsertText, false);
 }
 
 // ---- deleting ----
@@ -237,7 +235,7 @@ void TDChild::DeleteSelection(bool Undo, bool Cut)
     TypingSchrift() = look;
     TypingFontVorlage() = vorlage.ID > 0 ? vorlage.ID : 0;
     if (Undo)
-        F->SetUndo(StepDelete, false);
+        F->SetUndo(TUndoSteps::Delete, false);
     UpdateScrollBars(true);
 }
 
@@ -266,7 +264,7 @@ void TDChild::DeleteForward()
         return;
     F->InsertMode = im_Delete;
     F->DeleteText(PosCaret, next - 1, 0);
-    F->SetUndo(StepDelete, false);
+    F->SetUndo(TUndoSteps::Delete, false);
 }
 
 // ---- the road of a keystroke ----
@@ -381,7 +379,7 @@ void TDChild::TypeChar(char32_t Ch)
         QString result;
         bool back = false;
         if (seams.KeyboardResult(LastChar(), Ch, result, back)) {
-            F->SetUndo(StepEdit, false);
+            F->SetUndo(TUndoSteps::Edit, false);
             if (back) {
                 const TTextFlags before = F->Pos2Flag(PosCaret);
                 DeleteLeft(false, false);
