@@ -9,6 +9,7 @@
 #include "document/text/TDChildBas.h"
 #include "document/text/TMarkupWalker.h"
 #include "document/text/TTxtFile.h"
+#include "document/text/TUndoSteps.h"
 
 #include <QString>
 #include <algorithm>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int32_t FramingTrail = 3;       // bytes after the last paragraph
-constexpr int32_t HyphenationStep = 1122;  // "Hyphenation"
 constexpr int32_t SyncNumberBytes = 15;   // read for an entry's first word number
 
 // Need bits of the page-break state as the page layout defines them.
@@ -354,7 +354,7 @@ void TAppNotFile::InsertHyphenation(int32_t A, const QByteArray& HyS)
             AddEintragParam(tag, 'P' + QByteArray::number(e.Offset2 + int32_t(HyS.size())));
         }
     }
-    SetUndo(HyphenationStep, false);
+    SetUndo(TUndoSteps::Hyphenation, false);
 }
 
 bool TAppNotFile::HasRangeEntries()

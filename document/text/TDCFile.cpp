@@ -5,12 +5,12 @@
 #include "document/text/TDChildBas.h"
 #include "document/text/TDateiBasic.h"
 #include "document/text/TTxtFile.h"
+#include "document/text/TUndoSteps.h"
 
 namespace {
 
 constexpr int32_t TemplateNameLength = 31;  // template names compare in their first 31 characters
 constexpr char16_t OwnFormatMark = u'\x0001';  // a name starting with it means a part's own format
-constexpr int32_t HyphenationStep = 1122;     // "Hyphenation"
 
 bool SameTemplateName(const QString& a, const QString& b)
 {
@@ -174,7 +174,7 @@ void TDCFile::InsertHyphenation(int32_t A, const QByteArray& HyS)
     if (Wnd != nullptr)
         Wnd->SetPosAtCaret(A);
     Ins(A - 1, A, HyS.constData());
-    SetUndo(HyphenationStep, false);
+    SetUndo(TUndoSteps::Hyphenation, false);
 }
 
 void TDCFile::InsertWideString(int32_t N, int32_t M, const QString& S)

@@ -6,6 +6,7 @@
 #include "document/text/TDChildBas.h"
 #include "document/text/TDateiBasic.h"
 #include "document/text/TTextSearchServices.h"
+#include "document/text/TUndoSteps.h"
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t CasingStep = 1135;
-constexpr int32_t TransliterateStep = 1134;
 constexpr uint32_t CapitalsOn = 0x100;  // the capitals attribute, set
 
 bool IsWordDelimiter(uint8_t b)
@@ -162,7 +161,7 @@ void TDCFile::ChangeCasing(int32_t N, int32_t M, int32_t Action)
         p = following > p ? following : Pos2RightChar(Right(p));
     }
     if (changed && D != nullptr)
-        D->SetUndo(CasingStep, false);
+        D->SetUndo(TUndoSteps::Casing, false);
     if (Wnd != nullptr && WindowUpdate <= 1)
         Wnd->UpdateAll();
 }
@@ -274,5 +273,5 @@ void TDCFile::Transliterate(int32_t N, int32_t M, const QString& FileName)
         ReleaseMark(afterM);
     }
     if (replaced && D != nullptr)
-        D->SetUndo(TransliterateStep, false);
+        D->SetUndo(TUndoSteps::Transliterate, false);
 }

@@ -13,6 +13,7 @@
 #include "document/text/TDateiBasic.h"
 #include "document/text/TemplateLookup.h"
 #include "document/text/TMarkupWalker.h"
+#include "document/text/TUndoSteps.h"
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"
@@ -22,9 +23,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int32_t UndoDefaultParagraph = 1107;
-constexpr int32_t UndoDefaultFont = 1110;
 
 // Asks 661/660 whether to stop; Yes keeps what was done.
 bool UserStops()
@@ -353,7 +351,7 @@ bool TDCFile::DoDefaultFont(int32_t N, int32_t M, TSchrift* Schr, bool KeepVorl)
 void TDCFile::DefaultFont(int32_t N, int32_t M, TSchrift* Schr, bool KeepVorl)
 {
     if (DoDefaultFont(N, M, Schr, KeepVorl) && D != nullptr)
-        D->SetUndo(UndoDefaultFont, false);
+        D->SetUndo(TUndoSteps::DefaultFontFormat, false);
 }
 
 void TDCFile::DefaultFontStr(int32_t A)
@@ -442,7 +440,7 @@ bool TDCFile::DoDefaultParagraph(int32_t N1, int32_t M1)
 void TDCFile::DefaultParagraph(int32_t N1, int32_t M1)
 {
     if (DoDefaultParagraph(N1, M1) && D != nullptr)
-        D->SetUndo(UndoDefaultParagraph, false);
+        D->SetUndo(TUndoSteps::DefaultParagraphFormat, false);
 }
 
 void TDCFile::ChangeAbsatzFormat(int32_t N, const TAbsatz& NA, int32_t TempID)
