@@ -10,6 +10,7 @@
 #include "app/TMainForm.h"
 #include "app/TMainFormHost.h"
 #include "app/TPrintLineLayout.h"
+#include "app/TQtSystemColors.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
@@ -32,6 +33,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
+    TSystemColors::Install(std::make_unique<TQtSystemColors>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -5,6 +5,7 @@
 #include "document/TDCFileNotifyProc.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/text/TDocumentEvents.h"
+#include "document/text/TLocation.h"
 
 #include <QDateTime>
 #include <QString>
@@ -95,7 +96,7 @@ public:
     const std::vector<TChangeWord>& ChangeWordQueue() const { return FChangeWords.Records(); }
     // Puts the queue back as an undo record kept it.
     void RestoreChangeWordQueue(std::vector<TChangeWord> records) { FChangeWords.Restore(std::move(records)); }
-    bool DirtyWords(int32_t W1, int32_t W2) const;
+    bool DirtyWords(int32_t W1, int32_t W2) const override;
     void ChangeLesezeichen(const TChangeWord& W);
     void SetLesezeichen(int32_t N, int32_t W);
     void GotoLesezeichen(int32_t N);
@@ -171,6 +172,29 @@ public:
     QString KapitelBeistrich() const override;
     int32_t MaxDropCapLines() const override;
     void SetUpdating(bool on) override { IsUpdating = on; }
+    // Reference updates (TDateiReferences.cpp). The background update's
+    // place: the part (GetDCFile numbering), the word from which references
+    // are stale and the position reached in that part.
+    struct TBgUpdRef {
+        int32_t DCFile = 0;
+        int32_t FromWord = -1;
+        int32_t A = 0;
+    };
+    bool UpdReferences(TLocation* HasChanged, int32_t FromWord);
+    int32_t NeedUpdate();
+    void InitUpdateTimer();
+    bool UpdateTimer(TLocation* HasChanged);
+    bool M_UpdReferences(bool DoComplain);
+    void M_UpdateFields();
+    bool HasDirtyReferences();
+    bool AskForDirtyReferences();
+    TBgUpdRef BgUpdRef;
+    // What the reference refresh reads (TDateiReferences.cpp).
+    uint32_t PageBreakNeed() const override;
+    bool CleanFootnotes() const override;
+    bool UpdateTextRef() const override;
+    int32_t LineRangeMinDigits() const override;
+    const std::vector<TSiglum>* SiglaList() const override;
     // The complex-script question (TDateiComplex.cpp).
     void CheckComplex(QByteArrayView PC) override;
     bool ComplexPending() const override;

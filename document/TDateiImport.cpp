@@ -88,6 +88,8 @@ void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
         Auf = false;
         if (!Initialisieren(AAuf, nullptr))
             throw ESilentAbort();
+        M_UpdReferences(true);
+        Update();
         break;
     case ImportKind::Rtf:
         PrepareImport();
@@ -137,7 +139,6 @@ void TDatei::ShowImport(bool AAuf)
         ShowWindows(nullptr);
 }
 
-// The reference update after the reading belongs to a later road.
 void TDatei::ImportTei(const QString& file, bool AAuf, bool)
 {
     if (!ImportConverters().ImportTEI(file, *this)) {
@@ -146,4 +147,5 @@ void TDatei::ImportTei(const QString& file, bool AAuf, bool)
     }
     Format->TxtFile->CheckComplex();
     ShowImport(AAuf);
+    M_UpdReferences(false);
 }

@@ -8,6 +8,7 @@
 #include "document/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/TDChildBas.h"
+#include "document/text/LineLabelText.h"
 #include "document/text/TDocumentDCFile.h"
 #include "document/text/TTxtFile.h"
 
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr uint8_t LineNrSeparator = 0x1D;
 
 // Calls fn for every part of the document's format, main text first.
 template <class Fn>
@@ -27,33 +26,6 @@ void ForEachPart(TDateiFormat* format, Fn fn)
     for (int32_t i = 0; i < format->DCFileCount(); ++i)
         if (TDCFile* part = format->DCFile(i))
             fn(*part);
-}
-
-// Bytes beyond the end read as 0, as in a terminated string.
-uint8_t ByteAt(const QByteArray& s, int32_t i)
-{
-    return i >= 0 && i < s.size() ? uint8_t(s[i]) : 0;
-}
-
-bool IsDecimalDigit(uint8_t b)
-{
-    return b >= '0' && b <= '9';
-}
-
-bool IsSeparatorByte(uint8_t b)
-{
-    return b == '\t' || b == '\r' || b == LineNrSeparator || b == ' ' || b == ',' || b == ':' || b == ';' ||
-           b == '-' || b == '/';
-}
-
-// The code point of the UTF-8 character whose last byte is at i.
-char32_t CharEndingAt(const QByteArray& s, int32_t i)
-{
-    int32_t start = i;
-    while (start > 0 && (ByteAt(s, start) & 0xC0) == 0x80)
-        --start;
-    const QString text = QString::fromUtf8(s.constData() + start, i - start + 1);
-    return text.isEmpty() ? 0 : text.toUcs4().value(0, 0);
 }
 
 }  // namespace
@@ -237,44 +209,10 @@ void TDatei::Synchronize(const void* Author, int32_t Wort1, bool Exp, int32_t Wo
 
 bool TDatei::HasZeilenNrTrennerBefore(const QByteArray& ZN, int32_t i) const
 {
-    if (i < 1 || ByteAt(ZN, i) == 0)
-        return false;
-    const uint8_t before = ByteAt(ZN, i - 1);
-    if (IsSeparatorByte(before))
-        return true;
-    if (i > 1 && ByteAt(ZN, i - 2) == '^' && (before == '_' || before == '.' || before == '+' || before == '*'))
-        return true;
-    const char32_t c = CharEndingAt(ZN, i - 1);
-    if ((c >= 0x2002 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200B))
-        return true;
-    if (Format && Format->KapitelBeistrich.toUcs4().contains(c))
-        return true;
-    return QChar::isSpace(c);
+    return LineLabelText::HasZeilenNrTrennerBefore(ZN, i, KapitelBeistrich());
 }
 
-// Identical texts: the common part would run past both ends; the callers
-// need B's last component written out, so with AllesAusgeben the result
-// falls back to the last separator of B (or 0).
 int32_t TDatei::BisWoGleich(const QByteArray& A, const QByteArray& B, bool AllesAusgeben) const
 {
-    const bool lineNrMode = A.contains(char(LineNrSeparator));
-    const int32_t longer = int32_t(std::max(A.size(), B.size()));
-    int32_t i = 0;
-    int32_t R = 0;
-    int32_t lastSeparator = 0;
-    while (i < longer && ByteAt(A, i) == ByteAt(B, i)) {
-        ++i;
-        if (lineNrMode) {
-            if (ByteAt(B, i - 1) == LineNrSeparator)
-                R = lastSeparator = i;
-        } else if (HasZeilenNrTrennerBefore(B, i)) {
-            R = lastSeparator = i;
-        } else if (IsDecimalDigit(ByteAt(B, i - 1)) != IsDecimalDigit(ByteAt(B, i)) && ByteAt(A, i) == ByteAt(B, i)) {
-            R = i;
-        }
-    }
-    if (i == longer && AllesAusgeben)
-        R = lastSeparator;
-    R = std::min(R, int32_t(B.size()));
-    return R > 0 && ByteAt(A, R - 1) == '^' ? R - 1 : R;
+    return LineLabelText::BisWoGleich(A, B, AllesAusgeben, KapitelBeistrich());
 }

@@ -19,4 +19,10 @@ public:
     virtual bool GetIsLayouting() const = 0;
     // The stage of the background state machine.
     virtual int32_t UpdateStage() const = 0;
+    // The full update of page and line references with a progress display;
+    // false when aborted.
+    virtual bool FullUpdateReferences(bool DoComplain) { return true; }
+    // A nesting count that keeps layout and the reference refresh apart.
+    virtual void PushIsLayouting() {}
+    virtual void PopIsLayouting() {}
 };

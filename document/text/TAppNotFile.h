@@ -57,6 +57,11 @@ public:
     void FixEntryPosition(int32_t A);
     void ShiftEintrag(int32_t A, int32_t Diff);
 
+    // Reference texts (TAppNotFileReference.cpp).
+    void UpdateReference(int32_t A, ::TLocation* HasChanged = nullptr, int32_t FromWord = 0) override;
+    bool GetFootnoteNumber(int32_t A, int32_t W11, int32_t W12, const TAppEintrag& Eint, QByteArray& PC,
+                           bool WithFont, const QByteArray& Bracket) override;
+
     // Hooks and page-break needs ------------------------------------------------
     void NotifyBeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     void InsertHyphenation(int32_t A, const QByteArray& HyS) override;

@@ -8,8 +8,11 @@
 #include "core/format/TSchrift.h"
 #include "core/markup/TCommandStr.h"
 #include "core/markup/TTextFlags.h"
+#include "core/files/ClipboardBlocks.h"
 #include "document/text/TFlagCache.h"
 #include "document/text/TLineLayout.h"
+#include "document/text/TFieldServices.h"
+#include "document/text/TLocation.h"
 #include "document/text/TPartEnvironment.h"
 #include "document/text/TQRXFile.h"
 #include "platform/TRect.h"
@@ -31,6 +34,11 @@ class TRegExRangesArray;
 class TDateiBasic;
 struct TQRXObjRef;
 struct TChapter;
+struct TFootnote;
+struct TMs;
+struct TBlockMs;
+struct TSiglum;
+class TTextFieldObject;
 struct TTextStatus;
 class TDateiFormatBasic;
 class TDChildBas;
@@ -199,6 +207,8 @@ public:
     uint16_t ChangeEintragFlagExact(int32_t A, uint16_t Flg, uint16_t Raster);
     void GetEintragFlagRaster(char C, int32_t& A1, int32_t& A2, uint16_t& Flg, uint16_t& FlgRaster);
     void ChangeEintragWords(int32_t A, const TAppEintrag& Eint);
+    // Rewrites only the flag characters of the tag at A; its items stay.
+    void RewriteEntryFlag(int32_t A, uint16_t Flg);
     void MakeReferenceDirty(int32_t A, char C);
     // Applies queued main-text word changes to every tag of the part; the
     // part is left as it was when a rewrite fails, and the failure passes on.
@@ -208,8 +218,64 @@ public:
     void AddEintragParam(int32_t A, const QByteArray& Param);
     void RemoveEintragParams(int32_t A, char Letter);  // either letter case
     virtual QByteArray MyDirtyReference() { return QByteArray(); }
-    // Recomputes the reference text of the tag at A; a plain part has none.
-    virtual void UpdateReference(int32_t A) {}
+    // Recomputes the reference text of the entry tag at A when its W1 is at
+    // least FromWord; HasChanged, when given and still empty, receives the
+    // first place whose text changed. A plain part has no entries.
+    virtual void UpdateReference(int32_t A, ::TLocation* HasChanged = nullptr, int32_t FromWord = 0) {}
+
+    // Computed references (TDCFileRefresh.cpp) --------------------------------
+    // Records in HasChanged the change of N+1..M-1 to PC when its visible
+    // text differs and no earlier place was recorded (N1, M1: the place to
+    // record, -1 for N and the end of PC).
+    void GetHasChanged(::TLocation* HasChanged, int32_t N, int32_t M1, int32_t N1, const QByteArray& PC, int32_t M);
+    // The first word of the part's synchronisation at N.
+    int32_t GetSynchronize(int32_t N);
+    // Refreshes the next computed reference after A (up to B; B < 0 the end)
+    // and leaves A on it. Flags bit 0 skips dirty entries and those a queued
+    // word change reaches, bit 1 all but footnote entries, bit 2 sigla.
+    bool UpdateReferenceAction(int32_t& A, int32_t B, ::TLocation* HasChanged, int32_t FromWord, int32_t Flags);
+    // Every computed reference from B1 on, with a progress display; false
+    // when Abort was pressed and AbortRequest confirmed it.
+    bool UpdateReferences(int32_t Typ, int32_t Nr, ::TLocation* HasChanged,
+                          const std::function<bool()>& AbortRequest, int32_t FromWord, int32_t B1);
+    void UpdateTextRef(int32_t A, ::TLocation* HasChanged);
+    // The part's citations of bibliography entry ID in text order, numbered
+    // from 1; built at the first use and kept until every use is released.
+    const std::vector<std::unique_ptr<TTextFieldObject>>& GetBiblioReferences(int64_t ID);
+    void ReleaseBiblioReferences();
+    // Appends the footnote number of entry Eint on the mark W11..W12.
+    virtual bool GetFootnoteNumber(int32_t A, int32_t W11, int32_t W12, const TAppEintrag& Eint, QByteArray& PC,
+                                   bool WithFont, const QByteArray& Bracket)
+    {
+        return false;
+    }
+    virtual int32_t GetPageRefWort(int32_t N) { return 0; }
+
+    // Footnote marks (TDCFileFootnotes.cpp); A is the position of the space.
+    bool ReadFootnote(int32_t A, TFootnote& FR);
+    // Here only reference marks are refreshed.
+    virtual void UpdateFootnote(int32_t A, ::TLocation* HasChanged);
+    bool UpdateFootnotes(::TLocation* HasChanged, const std::function<bool()>& AbortRequest, int32_t FromPos);
+
+    // Cross references (TDCFileCrossRefs.cpp): the tags made for pasting
+    // (none for N < 0) and the refresh of the first R tag from A2.
+    TClipboardHandle CreateCrossRefHandle(int32_t N, int32_t M);
+    TClipboardHandle CreatePageRefHandle(int32_t N, int32_t M);
+    TClipboardHandle CreateIndexRefHandle(int32_t N, int32_t M);
+    TClipboardHandle CreateCrossDocRefHandle(int32_t N, int32_t M, int32_t Typ);
+    void UpdateCrossRef(int32_t A2, bool Force, bool AddForce, int32_t FromWord, ::TLocation* HasChanged);
+    // The page label of main-text word W; empty when no page holds it yet.
+    QByteArray WortToSeitenNr(int32_t W);
+
+    // Sigla in the text (TDCFileSigla.cpp).
+    enum TUseColor : uint8_t { ucNo, ucUse, ucSelected };
+    int32_t GetSiglumIndex(int32_t A, int32_t& B);
+    virtual void Siglum2Mss(int32_t A, int32_t& B, std::vector<TBlockMs>& HMss, int32_t& nMss);
+    void GetSiglumData(int32_t A, uint32_t& ID, std::vector<TMs>& HMissing, int32_t& nMissing);
+    QByteArray Siglum2String(const TSiglum& S, int32_t A, const std::vector<TMs>& HMissing, int32_t nMissing,
+                             TUseColor UseColor, int32_t Realm);
+    void UpdateSiglum(int32_t A, ::TLocation* HasChanged);
+    bool RefreshSigla();
 
     // Part settings: "|" + key + value items.
     virtual QByteArray SettingsToString();
@@ -385,6 +451,9 @@ public:
     uint8_t IndicesNrTyp = 0;
     uint8_t SpaceZwischenSigla = 0;
     TAppNotLinie Linie;                  // separator line above the notes
+    // Citation fields of GetBiblioReferences and their use count.
+    std::vector<std::unique_ptr<TTextFieldObject>> FBiblioReferences;
+    int32_t FBiblioReferenceUses = 0;
 
 protected:
     TDCFile(TPhysicalStore, const QString& AName, bool AReadOnly);

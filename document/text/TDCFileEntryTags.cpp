@@ -3,6 +3,8 @@
 #include "core/text/Utf8.h"
 #include "document/text/AreaScan.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TDocumentEvents.h"
+#include "document/text/TPartRefresh.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -40,22 +42,6 @@ public:
     ~TChangingEntryWords() { ChangingEntryWords() = false; }
     TChangingEntryWords(const TChangingEntryWords&) = delete;
     TChangingEntryWords& operator=(const TChangingEntryWords&) = delete;
-};
-
-// No repaint while a pass works; one repaint when it ends, however it ends.
-class TWindowUpdateHeld {
-public:
-    explicit TWindowUpdateHeld(TDCFile& part) : FPart(part) { ++FPart.WindowUpdate; }
-    ~TWindowUpdateHeld()
-    {
-        --FPart.WindowUpdate;
-        FPart.WndUpdate();
-    }
-    TWindowUpdateHeld(const TWindowUpdateHeld&) = delete;
-    TWindowUpdateHeld& operator=(const TWindowUpdateHeld&) = delete;
-
-private:
-    TDCFile& FPart;
 };
 
 bool IsTagLetter(uint8_t b)
@@ -279,14 +265,6 @@ bool ShiftWords(std::span<const TChangeWord> CW, const TAppEintrag& E, TAppEintr
     return changed;
 }
 
-QString ProgressCaption(int32_t Typ, int32_t Nr)
-{
-    QString caption = LoadStr(Typ);
-    if (Nr > 0)
-        caption += u' ' + QString::number(Nr);
-    return caption;
-}
-
 // Reads every tag in text order and decides what each gets. The progress
 // display opens at the first tag the changes can reach.
 std::vector<TTagRewrite> CollectRewrites(TDCFile& part, std::span<const TChangeWord> CW, int32_t Typ, int32_t Nr,
@@ -303,7 +281,7 @@ std::vector<TTagRewrite> CollectRewrites(TDCFile& part, std::span<const TChangeW
             continue;
         if (progress == nullptr)
             progress = TAppContext::Current().UI().OpenProgress(LoadStr(UpdatingReferences),
-                                                                 ProgressCaption(Typ, Nr), false);
+                                                                 PartRefresh::Caption(Typ, Nr), false);
         if (A - lastGauge >= gaugeStep) {
             progress->SetProzent(double(A) / part.PosLast());
             progress->Check();
@@ -430,6 +408,18 @@ uint16_t TDCFile::ChangeEintragFlagExact(int32_t A, uint16_t Flg, uint16_t Raste
     return flag;
 }
 
+void TDCFile::RewriteEntryFlag(int32_t A, uint16_t Flg)
+{
+    QByteArray params;
+    int32_t backslash = 0;
+    if (!IsEntryTagAt(*this, A) || !ReadOpening(*this, A, params, backslash))
+        return;
+    const int32_t flagLength = ReadFlag(params, 0).Length;
+    const QByteArray flag = FlagToStr(Flg | FlagMarker);
+    if (params.left(flagLength) != flag)
+        Ins(A + 1, A + 2 + flagLength, flag.constData());
+}
+
 void TDCFile::GetEintragFlagRaster(char C, int32_t& A1, int32_t& A2, uint16_t& Flg, uint16_t& FlgRaster)
 {
     FlgRaster = 0xFFFF;
@@ -511,7 +501,7 @@ void TDCFile::ChangeWords(std::span<const TChangeWord> CW, int32_t Typ, int32_t 
 {
     if (CW.empty())
         return;
-    const TWindowUpdateHeld held(*this);
+    const PartRefresh::TWindowUpdateHeld held(*this);
     std::unique_ptr<TProgress> progress;
     ApplyRewrites(*this, CollectRewrites(*this, CW, Typ, Nr, progress));
 }
@@ -562,11 +552,18 @@ void TDCFile::RemoveEintragParams(int32_t A, char Letter)
 
 // Page-break needs -------------------------------------------------------------
 
-// The text fields' part of the needs ("{T" and "{E" areas made into field
-// objects) belongs to those objects, and only they tell references into
-// other documents apart (WithExternal); they add their own bits.
-uint32_t TDCFile::GetNeedUmbruch(bool /*WithExternal*/, uint32_t Need)
+// Text fields compute their own needs: they are only told that pagination
+// must recompute them (fields into other documents only WithExternal).
+uint32_t TDCFile::GetNeedUmbruch(bool WithExternal, uint32_t Need)
 {
+    if (PartRefresh::Events(*this).UpdateTextRef()) {
+        TFieldServices& fields = TFieldServices::Current();
+        const QList<QByteArray> openings{"{T", "{E"};
+        for (int32_t p = Search(0, openings); p >= 0; p = Search(p + 2, openings))
+            if (const std::unique_ptr<TTextFieldObject> field = fields.GetField(*this, p))
+                if (WithExternal || !field->IsCrossdoc())
+                    field->SetNeedUmbruch();
+    }
     if ((Need & NeedPageRefsStored) != 0)
         return 0;
     const bool citesPages = PageZitat();

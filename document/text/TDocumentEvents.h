@@ -7,9 +7,11 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class TDCFile;
 class TPageBreakState;
+struct TSiglum;
 
 // What a document does when one of its parts changes: it queues word
 // shifts, tracks the first changed place, keeps its page-break state in
@@ -63,6 +65,17 @@ public:
     // Bytes A..B-1 of part as a document fragment in a memory text
     // container (Options as WriteRangeToMainFile); empty without a document.
     virtual QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) { return {}; }
+
+    // What the reference refresh reads of the document: whether a queued
+    // word change reaches the stored words W1..W2, the need bits of the
+    // page-break state (0x100 lines counted per page, 0x200 per chapter),
+    // three format options and the sigla.
+    virtual bool DirtyWords(int32_t W1, int32_t W2) const { return false; }
+    virtual uint32_t PageBreakNeed() const { return 0; }
+    virtual bool CleanFootnotes() const { return false; }
+    virtual bool UpdateTextRef() const { return false; }
+    virtual int32_t LineRangeMinDigits() const { return 0; }
+    virtual const std::vector<TSiglum>* SiglaList() const { return nullptr; }
 
     // Raised while the header/footer is changed to follow the main text,
     // so that the change is not mirrored again.

@@ -9,6 +9,8 @@
 #include <vector>
 
 class THdlFile;
+struct TFootnote;
+class TAppNotFile;
 
 // The main text of a document. Everything outside it refers to it by word
 // number: the number of delimiter bytes (space, CR, TAB, byte 29) before a
@@ -118,6 +120,19 @@ public:
     // The place of chapter caption Cap ("*" + tail: relative to the chapter
     // in force at N), line Z (below 0: the chapter tag); -1 when none.
     int32_t FindLocation(int32_t N, const QString& Cap, int32_t Z);
+
+    // Footnote marks (TTxtFileFootnotes.cpp); A is the position of a mark's
+    // space. Pos2Footnote answers the same kind of position, -1 for none.
+    void UpdateFootnote(int32_t A, ::TLocation* HasChanged) override;
+    int32_t Pos2Footnote(int32_t B, int32_t B1, TFootnote& FR, bool Ref);
+    void ChangeFootnote(int32_t N, int32_t M, const TFootnote& FR, bool Ref);
+    // The numbered mark with FR's identifier (FR receives it): its position
+    // + 1, 0 when none.
+    int32_t GetReferencedFootnote(TFootnote& FR);
+    // Renumbers the marks of the notes part AppNot from A for at most 1.5 s
+    // and refreshes the entries they carry; false when the time ran out.
+    bool RefreshFootnotes(int32_t A, TDCFile& AppNot);
+    void DeleteUnusedFootnotes() override;
 
     const std::vector<TLinePosition>& LinePositions() const { return FLinePositions; }
 

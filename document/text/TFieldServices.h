@@ -1,0 +1,53 @@
+#pragma once
+
+#include "document/text/TLocation.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <memory>
+
+class TDCFile;
+
+// One in-text field ("{T" or "{E" area) made into its object; freed by
+// whoever asked for it.
+class TTextFieldObject {
+public:
+    virtual ~TTextFieldObject() = default;
+
+    // The field's text depends on references.
+    virtual bool UpdateWithReferences() const = 0;
+    // Recomputes the text and rewrites it in the part.
+    virtual void Update(::TLocation* HasChanged) = 0;
+    // The field refers into another document.
+    virtual bool IsCrossdoc() const = 0;
+    // Pagination must recompute it.
+    virtual void SetNeedUmbruch() = 0;
+    // For a citation: the cited bibliography entry, -1 for any other field.
+    virtual int64_t GetBiblioID() const { return -1; }
+    // For a citation: its 1-based place among the part's citations of the entry.
+    virtual void SetSequence(int32_t) {}
+};
+
+// The editor's fields and dialogs that the reference refresh uses. Until the
+// editor installs its own, no area is a field, the cross-document dialog is
+// cancelled and new references take no default flags.
+class TFieldServices {
+public:
+    virtual ~TFieldServices() = default;
+
+    // The field object of the area at A; none for an unknown kind.
+    virtual std::unique_ptr<TTextFieldObject> GetField(TDCFile& part, int32_t A) { return nullptr; }
+    // The cross-document reference dialog of kind Typ for the identifier
+    // id; on OK true, with the "QRXReference" clipboard data in data.
+    virtual bool CrossDocReferenceDialog(TDCFile& part, int32_t Typ, const QByteArray& id, QByteArray& data)
+    {
+        return false;
+    }
+    // The reference-attribute dialog's default flag bytes ("Make Default").
+    virtual uint8_t DefaultLineRefFlag() const { return 0; }
+    virtual uint8_t DefaultPageRefFlag() const { return 0; }
+
+    // The one installed in the application context.
+    static TFieldServices& Current();
+    static void Install(std::unique_ptr<TFieldServices> services);
+};
