@@ -1,0 +1,63 @@
+#include "ReferenceFixture.h"
+
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/AreaScan.h"
+#include "document/text/TAppFile.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
+
+TReferenceDoc::TReferenceDoc(const QByteArray& text, const QByteArray& notes, const QByteArray& apparatus,
+                             int32_t lineWidth)
+{
+    FLayout = &InstallFakeLineLayout(lineWidth);
+    const QByteArray container = TextContainer({
+        {"Fonts", "|1|Gentium|"},
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Sigla", "N|I1|TA|l0|S0|H0|P100|M|N|I2|TB|l0|S0|H0|P100|M"},
+        {"Text", text},
+        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
+        {"Notes1", notes},
+        {"Apparatus1", apparatus},
+    });
+    FD = TDatei::Open(FTest.Write("refs.qrx", container), nullptr, true);
+}
+
+TTxtFile& TReferenceDoc::Text()
+{
+    return *FD->Format->TxtFile;
+}
+
+TNotFile& TReferenceDoc::Notes()
+{
+    return *FD->Format->NotFile(1);
+}
+
+TAppFile& TReferenceDoc::App()
+{
+    return *FD->Format->AppFile(1);
+}
+
+std::vector<int32_t> EntryTags(TDCFile& part)
+{
+    std::vector<int32_t> tags;
+    for (int32_t p = part.Search(0, "{W"); p >= 0; p = part.Search(p + 2, "{W"))
+        tags.push_back(p);
+    return tags;
+}
+
+QByteArray ReferenceText(TDCFile& part, int32_t A)
+{
+    const int32_t c1 = AreaScan::OpeningEnd(part, A);
+    const int32_t c2 = AreaScan::ClosingOf(part, A);
+    return part.GetAnsiString(c1 + 1, c2 - 1);
+}
+
+QByteArray AllParts(TDatei& D)
+{
+    QByteArray all;
+    for (int32_t i = 0; i < D.GetDCFileCount(); ++i)
+        if (TDCFile* part = D.GetDCFile(i))
+            all += part->GetAnsiString(0, part->PosLast() - 1) + "\n----\n";
+    return all;
+}
