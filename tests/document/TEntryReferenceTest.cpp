@@ -1,20 +1,238 @@
 #include "ReferenceFixture.h"
 
+#include "core/markup/MarkupConversion.h"
 #include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/TAppFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
+#include "resources/StringTable.h"
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
-TEST(TEntryReference, Explore)
+namespace {
+
+// Words: 0 alpha, 1 beta, 2 gamma, 3 alpha, 4 delta, 5 alpha, 6 epsilon,
+// 7 zeta, 8 second, 9 line, 10 here.
+const QByteArray Words = "alpha beta gamma alpha delta alpha epsilon zeta\r\nsecond line here\r\n";
+const QByteArray Placeholder = "{Fv+\\#\\F}";
+
+QByteArray Entry(uint16_t flag, const QByteArray& words, const QByteArray& params = {})
 {
-    TReferenceDoc doc("alpha beta gamma alpha delta alpha\r\nsecond line here\r\n", "",
-                      "{W\xC2\x81" "0\\#\\W} a\r\n{W\xC2\x81" "3\\#\\W} b\r\n{W\xC2\x81" "1-4\\#\\W} c\r\n");
+    return "{W" + TDCFile::FlagToStr(flag) + words + params + "\\#\\W} x\r\n";
+}
+
+QByteArray IndexText(TDCFile& part, int32_t n)
+{
+    QByteArray font;
+    part.FIndices.ToString(part.GetDateiFormat(), &part.Ab.A[0].Schrift, 0, font);
+    return font.isEmpty() ? QByteArray::number(n) : "{F" + font + "\\\x1D" + QByteArray::number(n) + "\\F}";
+}
+
+QByteArray RefreshedFirst(TDCFile& part)
+{
+    part.UpdateReference(EntryTags(part).at(0));
+    return ReferenceText(part, EntryTags(part).at(0));
+}
+
+}  // namespace
+
+TEST(TEntryReference, LemmaTexts)
+{
+    struct TCase {
+        const char* name;
+        QByteArray text;
+        QByteArray entry;
+        std::function<void(TAppFile&)> setUp;
+        std::function<QByteArray(TAppFile&)> want;
+    };
+    const auto none = [](TAppFile&) {};
+    const TCase cases[] = {
+        {"once", Words, Entry(0x81, "1"), none, [](TAppFile&) { return QByteArray("beta "); }},
+        {"first of several", Words, Entry(0x81, "0"), none,
+         [](TAppFile& a) { return "alpha" + IndexText(a, 1) + " "; }},
+        {"third of three", Words, Entry(0x81, "5"), none,
+         [](TAppFile& a) { return "alpha" + IndexText(a, 3) + " "; }},
+        {"hidden, but an index is needed", Words, Entry(0x80, "3"), none,
+         [](TAppFile& a) { return "alpha" + IndexText(a, 2) + " "; }},
+        {"hidden, index needed, flag 0x20", Words, Entry(0xA0, "3"), none,
+         [](TAppFile&) { return Placeholder; }},
+        {"hidden, no index", Words, Entry(0x80, "1"), none, [](TAppFile&) { return Placeholder; }},
+        {"abridged range", Words, Entry(0x81, "1-4"), [](TAppFile& a) { a.AppVerbindungsZeichen = " - "; },
+         [](TAppFile&) { return QByteArray("beta - delta "); }},
+        {"show all within the span", Words, Entry(0x83, "1-4"), none,
+         [](TAppFile&) { return QByteArray("beta gamma alpha delta "); }},
+        {"print entry off", Words, Entry(0x481, "1"), none,
+         [](TAppFile&) { return QByteArray("{Fv+\\\xC3\x97\xE2\x80\x86\\F}beta "); }},
+        {"bracket", Words, Entry(0x85, "1"), [](TAppFile& a) { a.CharKlammer = "]"; },
+         [](TAppFile&) { return QByteArray("beta] "); }},
+        {"right-to-left, lemma not embedded", Words, Entry(0x81, "1"),
+         [](TAppFile& a) {
+             a.SetDontEmbedLemma(1);
+             a.Ab.A[0].Schrift.SetFontStyle(TSchrift::fsRTL, true);
+         },
+         [](TAppFile&) { return QByteArray("beta\xE2\x80\x8F "); }},
+        {"smart compound joined after", "fore\x1Dword rest\r\n", Entry(0x181, "0"), none,
+         [](TAppFile&) { return QByteArray("fore- "); }},
+        {"smart compound joined before", "fore\x1Dword rest\r\n", Entry(0x181, "1"), none,
+         [](TAppFile&) { return QByteArray("-word "); }},
+        {"longer than 511 bytes", QByteArray(600, 'a') + " b\r\n", Entry(0x81, "0"), none,
+         [](TAppFile&) { return LoadStr(62).toUtf8(); }},
+        {"hyphenation mark after the third byte", Words, Entry(0x81, "6", "|H3"), none,
+         [](TAppFile&) { return QByteArray("eps^-ilon "); }},
+        {"hyphenation mark inside a character", "\xC3\xA4\xC3\xB6 b\r\n", Entry(0x81, "0", "|H1"), none,
+         [](TAppFile&) { return QByteArray("\xC3\xA4\xC3\xB6 "); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc(c.text, "", c.entry, 80);
+        c.setUp(doc.App());
+        EXPECT_EQ(RefreshedFirst(doc.App()), c.want(doc.App()));
+    }
+}
+
+TEST(TEntryReference, AbridgedRangeRecordsWhereItsLastWordStarts)
+{
+    TReferenceDoc doc(Words, "", Entry(0x81, "1-4"));
+    doc.App().AppVerbindungsZeichen = " - ";
+    RefreshedFirst(doc.App());
+    const int32_t A = EntryTags(doc.App()).at(0);
+    TAppEintrag e;
+    ASSERT_TRUE(doc.App().ReadEintrag(A, e, nullptr));
+    EXPECT_EQ(e.Offset2, 7);
+    EXPECT_EQ(ReferenceText(doc.App(), A).mid(e.Offset2, 5), "delta");
+}
+
+namespace {
+
+// Words: 0 "one{", 1 the first mark's content, 2 "}", 3 "two{", 4 the
+// second mark's content, 5 "}", 6 "three".
+const QByteArray MarkedWords = "one{ N1|I1|Z1\\{F\\1\\F}\\ } two{ N1|I2|Z1\\{F\\2\\F}\\ } three\r\n";
+
+QByteArray FootnoteFont(TDCFile& part, const TSchrift& font)
+{
+    QByteArray text;
+    font.ToString(part.GetDateiFormat(), &part.Ab.A[0].Schrift, 0, text);
+    return text;
+}
+
+}  // namespace
+
+TEST(TEntryReference, FootnoteEntriesShowTheMarksNumbers)
+{
+    struct TCase {
+        const char* name;
+        QByteArray entry;
+        uint8_t style;
+        std::function<QByteArray(TNotFile&)> want;
+    };
+    const TCase cases[] = {
+        {"entry on a mark", Entry(0x81, "1"), 1,
+         [](TNotFile& n) { return "{F" + FootnoteFont(n, n.FFootnotes) + "\\1\\F}"; }},
+        {"show all up to a second mark, style 1-1", Entry(0x83, "1-4"), 2,
+         [](TNotFile& n) {
+             TSchrift second = n.FFootnotes;
+             second.Modify(n.FFootnotesRef);
+             return "{F" + FootnoteFont(n, n.FFootnotes) + "\\1\\F}{F" + FootnoteFont(n, second) + "\\" +
+                    StrToMarkup(n.BisZeichen, false) + "2\\F}";
+         }},
+        {"hidden", Entry(0x80, "1"), 1, [](TNotFile&) { return Placeholder; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc(MarkedWords, c.entry, "");
+        doc.Notes().FootnoteStyle = c.style;
+        EXPECT_EQ(RefreshedFirst(doc.Notes()), c.want(doc.Notes()));
+    }
+}
+
+TEST(TEntryReference, LemmaEntryInAFootnotePartIsMarkedDirty)
+{
+    TReferenceDoc doc(MarkedWords, Entry(0x81, "6"), "");
+    TNotFile& notes = doc.Notes();
+    notes.FootnoteStyle = 1;
+    EXPECT_EQ(RefreshedFirst(notes), "three" + notes.MyDirtyReference() + " ");
+    EXPECT_NE(notes.ReadEintragFlag(EntryTags(notes).at(0)) & 0x08, 0);
+}
+
+// Recomputing what is already computed changes nothing: no byte, no undo
+// record.
+TEST(TEntryReference, RecomputingAnUpToDateEntryWritesNothing)
+{
+    TReferenceDoc doc(Words, "", Entry(0x81, "0") + Entry(0x81, "1-4") + Entry(0x80, "3") + Entry(0x481, "6"));
     TAppFile& app = doc.App();
     for (size_t k = 0; k < EntryTags(app).size(); ++k)
         app.UpdateReference(EntryTags(app)[k]);
-    for (int32_t A : EntryTags(app))
-        std::cout << "[" << ReferenceText(app, A).toStdString() << "] " << app.GetAnsiString(A, A + 20).toStdString() << "\n";
+    const QByteArray before = PartContent(app);
+    const int32_t undoSteps = doc.D().GetUndoID(0);
+    ::TLocation changed;
+    for (size_t k = 0; k < EntryTags(app).size(); ++k)
+        app.UpdateReference(EntryTags(app)[k], &changed, 0);
+    EXPECT_EQ(PartContent(app), before);
+    EXPECT_EQ(changed.F, nullptr);
+    EXPECT_EQ(doc.D().GetUndoID(0), undoSteps);
+}
+
+TEST(TEntryReference, EntriesBelowFromWordAreLeftAlone)
+{
+    TReferenceDoc doc(Words, "", Entry(0x81, "1") + Entry(0x81, "6"));
+    TAppFile& app = doc.App();
+    for (size_t k = 0; k < EntryTags(app).size(); ++k)
+        app.UpdateReference(EntryTags(app)[k], nullptr, 5);
+    EXPECT_EQ(ReferenceText(app, EntryTags(app)[0]), "#");
+    EXPECT_EQ(ReferenceText(app, EntryTags(app)[1]), "epsilon ");
+}
+
+// For random entries over a random main text the lemma, reduced to plain
+// text, is the main text's words (first, connector, last when abridged),
+// index numbers aside.
+TEST(TEntryReference, LemmaIsTheReferencedWords)
+{
+    const QList<QByteArray> vocabulary{"arma", "virum", "cano", "troiae", "qui", "primus", "ab", "oris"};
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        QByteArray text;
+        for (int32_t k = 0; k < 60; ++k)
+            text += vocabulary[rng() % vocabulary.size()] + (k % 9 == 8 ? "\r\n" : " ");
+        text += "\r\n";
+        QByteArray entries;
+        std::vector<std::pair<int32_t, int32_t>> ranges;
+        for (int32_t k = 0; k < 12; ++k) {
+            const int32_t w1 = int32_t(rng() % 55);
+            const int32_t w2 = w1 + int32_t(rng() % 4);
+            ranges.push_back({w1, w2});
+        }
+        std::sort(ranges.begin(), ranges.end());
+        for (const auto& [w1, w2] : ranges)
+            entries += Entry(0x81, QByteArray::number(w1) + (w2 > w1 ? "-" + QByteArray::number(w2) : ""));
+        TReferenceDoc doc(text, "", entries, 60);
+        TAppFile& app = doc.App();
+        app.AppVerbindungsZeichen = "~";
+        app.NachQuerverweis.clear();
+        app.ChapterAndLine = 0;
+        app.NumberNextLine = 0;
+        TTxtFile& main = doc.Text();
+        for (size_t k = 0; k < ranges.size(); ++k) {
+            const int32_t A = EntryTags(app)[k];
+            app.UpdateReference(A);
+            QByteArray got = ReferenceText(app, A);
+            while (got.contains("{F")) {
+                const qsizetype a = got.indexOf("{F");
+                got.remove(a, got.indexOf("\\F}", a) + 3 - a);
+            }
+            got = got.trimmed();
+            const auto [w1, w2] = ranges[k];
+            auto word = [&](int32_t w) { return main.GetWort(w).trimmed(); };
+            QByteArray whole;
+            for (int32_t w = w1; w <= w2; ++w)
+                whole += (w > w1 ? " " : "") + word(w);
+            const QByteArray abridged = word(w1) + "~" + word(w2);
+            EXPECT_TRUE(got == whole || (w2 - w1 > 1 && got == abridged))
+                << got.constData() << " / " << whole.constData();
+        }
+    }
 }
