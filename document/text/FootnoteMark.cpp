@@ -77,16 +77,17 @@ bool Bounds(TDCFile& part, int32_t A, int32_t& paramsEnd, int32_t& closing)
     return paramsEnd >= 0 && closing > paramsEnd;
 }
 
-void Rewrite(TDCFile& part, int32_t A, const TFootnote& FR, const QByteArray& shown, ::TLocation* HasChanged)
+void Rewrite(TDCFile& part, int32_t A, const TFootnote* FR, const QByteArray& shown, ::TLocation* HasChanged)
 {
     int32_t paramsEnd = 0, closing = 0;
     if (!Bounds(part, A, paramsEnd, closing))
         return;
     const QByteArray opening = NumberSpanOpening(part, paramsEnd, closing);
     const QByteArray content = opening.isEmpty() ? shown : opening + shown + "\\F}";
-    const QByteArray text = Params(FR) + '\\' + content;
-    part.GetHasChanged(HasChanged, A, -1, A - 1, text, closing);
-    ReplaceDifference(part, A, closing, text);
+    const QByteArray params = FR != nullptr ? Params(*FR) : part.GetAnsiString(A + 1, paramsEnd - 1);
+    part.GetHasChanged(HasChanged, A, -1, A - 1, params + '\\' + content, closing);
+    ReplaceDifference(part, paramsEnd, closing, content);
+    ReplaceDifference(part, A, paramsEnd, params);
 }
 
 }  // namespace FootnoteMark

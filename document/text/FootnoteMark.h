@@ -25,9 +25,10 @@ QByteArray FirstItem(const TFootnote& FR);
 // The "\" ending the mark's parameters and the "\" of its "\ }"; false
 // when the mark is not whole.
 bool Bounds(TDCFile& part, int32_t A, int32_t& paramsEnd, int32_t& closing);
-// Rewrites the mark at A with FR's parameters and the shown text, keeping
-// the opening of its number span (the number's format) and touching only
-// the bytes that differ; the change is recorded in HasChanged.
-void Rewrite(TDCFile& part, int32_t A, const TFootnote& FR, const QByteArray& shown, ::TLocation* HasChanged);
+// Rewrites the mark at A with FR's parameters (none: its own stay) and the
+// shown text, keeping the opening of its number span (the number's format)
+// and touching only the bytes that differ, in the parameters and in the
+// number apart; the change is recorded in HasChanged.
+void Rewrite(TDCFile& part, int32_t A, const TFootnote* FR, const QByteArray& shown, ::TLocation* HasChanged);
 
 }  // namespace FootnoteMark

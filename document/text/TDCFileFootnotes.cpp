@@ -40,7 +40,7 @@ void TDCFile::UpdateFootnote(int32_t A, ::TLocation* HasChanged)
     const bool found = text != nullptr && text->GetReferencedFootnote(target) > 0;
     const QByteArray shown =
         found ? FootnoteMark::NumberText(target) : QString(QChar(char16_t(FootnoteMark::NoReferencedMark))).toUtf8();
-    FootnoteMark::Rewrite(*this, A, FR, shown, HasChanged);
+    FootnoteMark::Rewrite(*this, A, nullptr, shown, HasChanged);
 }
 
 bool TDCFile::UpdateFootnotes(::TLocation* HasChanged, const std::function<bool()>& AbortRequest, int32_t FromPos)

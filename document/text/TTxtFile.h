@@ -130,8 +130,9 @@ public:
     // + 1, 0 when none.
     int32_t GetReferencedFootnote(TFootnote& FR);
     // Renumbers the marks of the notes part AppNot from A for at most 1.5 s
-    // and refreshes the entries they carry; false when the time ran out.
-    bool RefreshFootnotes(int32_t A, TDCFile& AppNot);
+    // and refreshes the entries they carry; false when the time ran out,
+    // StoppedAt then receiving the place to continue from.
+    bool RefreshFootnotes(int32_t A, TDCFile& AppNot, int32_t* StoppedAt = nullptr);
     void DeleteUnusedFootnotes() override;
 
     const std::vector<TLinePosition>& LinePositions() const { return FLinePositions; }

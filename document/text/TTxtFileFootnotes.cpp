@@ -131,7 +131,7 @@ void TTxtFile::UpdateFootnote(int32_t A, ::TLocation* HasChanged)
     if (FR.IsRef != 0) {
         TFootnote target = FR;
         const bool found = GetReferencedFootnote(target) > 0;
-        FootnoteMark::Rewrite(*this, A, FR, found ? FootnoteMark::NumberText(target) : Dagger.toUtf8(), HasChanged);
+        FootnoteMark::Rewrite(*this, A, nullptr, found ? FootnoteMark::NumberText(target) : Dagger.toUtf8(), HasChanged);
         return;
     }
     const QByteArray item = "{ " + FootnoteMark::FirstItem(FR);
@@ -157,7 +157,7 @@ void TTxtFile::UpdateFootnote(int32_t A, ::TLocation* HasChanged)
         FR.NrTyp = int8_t(std::abs(prevStyle));
     else if (std::abs(FR.NrTyp) == std::abs(prevStyle))
         FR.NrTyp = int8_t(-FR.NrTyp);
-    FootnoteMark::Rewrite(*this, A, FR, FootnoteMark::NumberText(FR), HasChanged);
+    FootnoteMark::Rewrite(*this, A, &FR, FootnoteMark::NumberText(FR), HasChanged);
 }
 
 int32_t TTxtFile::Pos2Footnote(int32_t B, int32_t B1, TFootnote& FR, bool Ref)
@@ -182,7 +182,7 @@ void TTxtFile::ChangeFootnote(int32_t N, int32_t M, const TFootnote& FR, bool Re
         return;
     {
         const PartRefresh::TMonitorWordsOff monitorOff(this);
-        FootnoteMark::Rewrite(*this, A, FR, FootnoteMark::NumberText(FR), nullptr);
+        FootnoteMark::Rewrite(*this, A, &FR, FootnoteMark::NumberText(FR), nullptr);
     }
     if (!Ref)
         UpdateFootnote(A, nullptr);
@@ -203,7 +203,7 @@ int32_t TTxtFile::GetReferencedFootnote(TFootnote& FR)
 
 // ---- renumbering after an edit ----
 
-bool TTxtFile::RefreshFootnotes(int32_t A, TDCFile& AppNot)
+bool TTxtFile::RefreshFootnotes(int32_t A, TDCFile& AppNot, int32_t* StoppedAt)
 {
     auto* notes = dynamic_cast<TAppNotFile*>(&AppNot);
     if (notes == nullptr)
@@ -218,6 +218,8 @@ bool TTxtFile::RefreshFootnotes(int32_t A, TDCFile& AppNot)
     for (int32_t p = Search(std::max(A - 1, 0), "{ "); p >= 0; p = Search(p + 2, "{ ")) {
         if (clock.GetTickCount() - start >= RefreshLimitMs) {
             finished = false;
+            if (StoppedAt != nullptr)
+                *StoppedAt = p + 1;
             break;
         }
         TFootnote FR;
