@@ -204,7 +204,7 @@ void TDCFile::UpdateSiglum(int32_t A, ::TLocation* HasChanged)
     if (GetAnsiString(A, area.End - 1) == text)
         return;
     GetHasChanged(HasChanged, A - 1, -1, -1, text, area.End);
-    CleanExpAndInsString(A - 1, area.End, text, 0, false);
+    Ins(A - 1, area.End, text.constData());
 }
 
 bool TDCFile::RefreshSigla()
