@@ -1,6 +1,8 @@
 #include "ReferenceFixture.h"
 
 #include "core/markup/MarkupConversion.h"
+#include "core/witnesses/TSiglum.h"
+#include "document/TDCFileNotifyProc.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/TAppFile.h"
@@ -235,4 +237,107 @@ TEST(TEntryReference, LemmaIsTheReferencedWords)
                 << got.constData() << " / " << whole.constData();
         }
     }
+}
+
+TEST(TEntryReference, LineNumberParts)
+{
+    struct TCase {
+        const char* name;
+        QByteArray text;
+        QByteArray entry;
+        std::function<void(TAppFile&)> setUp;
+        QByteArray want;
+        int32_t lineLength;
+    };
+    const auto plainFonts = [](TAppFile& a) {
+        a.FLineNrs = TSchrift();
+        a.FEndLine = TSchrift();
+        a.SetUsePageLines(false);
+        a.BisZeichen = "-";
+        a.EintragNachZeilenNr = " ";
+        a.Sequens.clear();
+        a.AppVerbindungsZeichen = "~";
+        a.NachQuerverweis.clear();
+    };
+    const TCase cases[] = {
+        {"ranges preceding, chapters 12 to 14",
+         "{C\\12\\C}one two\r\n{C\\13\\C}three\r\n{C\\14\\C}four five\r\n", Entry(0x81, "1-3"),
+         [&](TAppFile& a) {
+             plainFonts(a);
+             a.ChapterAndLine = 4;
+         },
+         "12-14 ", 6},
+        {"ranges preceding, 3 and 4 with a sequence text", "{C\\3\\C}one two\r\n{C\\4\\C}three\r\n",
+         Entry(0x81, "1-2"),
+         [&](TAppFile& a) {
+             plainFonts(a);
+             a.ChapterAndLine = 4;
+             a.Sequens = " sq.";
+         },
+         "3 sq. ", 6},
+        {"printed at the section end, chapter and line", "{C\\5\\C}one two three\r\n", Entry(0x81, "1"),
+         [&](TAppFile& a) {
+             plainFonts(a);
+             a.ChapterAndLine = 2;
+             a.PrintAs = 8;
+             a.SetProcessParagraphs(0);
+         },
+         "5,1 two ", 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc(c.text, "", c.entry);
+        c.setUp(doc.App());
+        const QByteArray got = RefreshedFirst(doc.App());
+        EXPECT_TRUE(got.startsWith(c.want)) << got.constData();
+        TAppEintrag e;
+        doc.App().ReadEintrag(EntryTags(doc.App())[0], e, nullptr);
+        EXPECT_EQ(e.Offset1, c.lineLength) << "the line-number part's length";
+    }
+}
+
+// After a full refresh a second one finds nothing to do: no byte, no
+// change notification, no place reported.
+TEST(TEntryReference, RefreshOfAnUpToDateDocumentIsQuiet)
+{
+    const QByteArray text = "{C\\1\\C}alpha beta{ N1|I1|Z1\\{F\\1\\F}\\ } gamma alpha fore\x1Dword\r\n"
+                            "delta {R\xC2\xA0" "3\\*\\R} alpha epsilon {V1\\x\\V}\r\n";
+    const QByteArray notes = "{W\xC2\x81" "2\\#\\W} note\r\n";
+    const QByteArray apparatus = "{W\xC2\x81" "0\\#\\W} a\r\n{W\xC2\x81" "4-6\\#\\W} b\r\n{W\xC2\x80" "5\\#\\W} c\r\n"
+                                 "{W\xC2\x81" "8\\#\\W} d\r\n";
+    TReferenceDoc doc(text, notes, apparatus);
+    doc.D().Format->Sigla = {[] {
+        TSiglum s;
+        s.ID = 1;
+        s.Txt = "A";
+        return s;
+    }()};
+    doc.D().TextChanged = 1;
+    ASSERT_TRUE(doc.D().UpdReferences(nullptr, 0));
+    const QByteArray before = AllParts(doc.D());
+    struct TCounter {
+        void OnChange(TDCFile&, int32_t, int32_t, int32_t) { ++FChanges; }
+        int32_t FChanges = 0;
+    } counter;
+    doc.D().RegisterDCFileChange(true, true, TDCFileNotifyProc::Of<&TCounter::OnChange>(counter));
+    ::TLocation changed;
+    doc.D().TextChanged = 1;
+    ASSERT_TRUE(doc.D().UpdReferences(&changed, 0));
+    EXPECT_EQ(AllParts(doc.D()), before);
+    EXPECT_EQ(counter.FChanges, 0);
+    EXPECT_EQ(changed.F, nullptr);
+
+    // An edit before the third entry's words changes its index first.
+    doc.Text().Ins(doc.Text().Wort2Pos(4) - 1, doc.Text().Wort2Pos(4), "alpha ");
+    ::TLocation after;
+    ASSERT_TRUE(doc.D().UpdReferences(&after, 0));
+    EXPECT_EQ(after.F, &doc.App());
+}
+
+TEST(TEntryReference, RefreshFromAWordLeavesEarlierEntries)
+{
+    TReferenceDoc doc(Words, "", Entry(0x81, "1") + Entry(0x81, "6"));
+    ASSERT_TRUE(doc.D().UpdReferences(nullptr, 5));
+    EXPECT_EQ(ReferenceText(doc.App(), EntryTags(doc.App())[0]), "#");
+    EXPECT_EQ(ReferenceText(doc.App(), EntryTags(doc.App())[1]), "epsilon ");
 }
