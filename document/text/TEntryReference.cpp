@@ -567,7 +567,7 @@ void TEntryReference::Lemma()
                 CloseSpan();
             else
                 OpenLemmaFont();
-            const QByteArray endFont = FPart.FEndLine.IsDefined() ? FontText(FEndLineFont()) : QByteArray();
+            const QByteArray endFont = FPart.FEndLine.IsDefined() ? FontText(EndLineFont()) : QByteArray();
             if (!endFont.isEmpty())
                 FR += "{F" + endFont + "\\";
             FR += endLabel.mid(common);
@@ -592,7 +592,7 @@ void TEntryReference::Lemma()
     AppendIndex(last, zl1, FQ1, FQ2, zl2);
 }
 
-TSchrift TEntryReference::FEndLineFont() const
+TSchrift TEntryReference::EndLineFont() const
 {
     TSchrift font = FStartFormat;
     font.Modify(FPart.FEndLine);

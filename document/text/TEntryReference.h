@@ -54,7 +54,7 @@ private:
     void CloseSpan();
     QByteArray Label(int32_t pos, bool withLine, int32_t* lineAt = nullptr) const;
     QByteArray FontText(const TSchrift& font) const;
-    TSchrift FEndLineFont() const;
+    TSchrift EndLineFont() const;
 
     TAppNotFile& FPart;
     TTxtFile& FText;
