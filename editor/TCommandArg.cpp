@@ -72,9 +72,43 @@ const void* ArgData(const TCommandArg& arg)
                           [](const std::monostate&) -> const void* { return nullptr; },
                           [](int32_t) -> const void* { return nullptr; },
                           [](bool) -> const void* { return nullptr; },
+                          [](const QString& text) -> const void* { return text.utf16(); },
+                          [](const QByteArray& text) -> const void* { return text.constData(); },
                           [](const auto& value) -> const void* { return &value; },
                       },
                       arg);
+}
+
+namespace {
+
+template <class T>
+TCommandArg RecordAt(intptr_t lParam)
+{
+    if (lParam == 0) {
+        T empty;
+        empty.Undefine();
+        return empty;
+    }
+    return *reinterpret_cast<const T*>(lParam);
+}
+
+}  // namespace
+
+TCommandArg ArgFromLParam(TArgForm form, intptr_t lParam)
+{
+    switch (form) {
+    case TArgForm::Number: return int32_t(lParam);
+    case TArgForm::WideText:
+        return lParam == 0 ? QString() : QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam));
+    case TArgForm::Text: return lParam == 0 ? QByteArray() : QByteArray(reinterpret_cast<const char*>(lParam));
+    case TArgForm::Absatz: return RecordAt<TAbsatz>(lParam);
+    case TArgForm::Schrift: return RecordAt<TSchrift>(lParam);
+    case TArgForm::Abschnitt: return RecordAt<TAbschnitt>(lParam);
+    case TArgForm::Chapter: return RecordAt<TChapter>(lParam);
+    case TArgForm::Footnote: return RecordAt<TFootnote>(lParam);
+    case TArgForm::Margin: return RecordAt<TMargin>(lParam);
+    }
+    return std::monostate();
 }
 
 QString ArgText(const TCommandArg& arg)

@@ -32,10 +32,18 @@ QByteArray ArgBytes(const TCommandArg& arg);
 bool ArgHasNumber(const TCommandArg& arg);
 
 // How the recorder keeps the argument: the data kind and a pointer to the
-// value (a QString for the text kinds, a QByteArray for rm_Text, the record
-// otherwise); rm_None for numbers and Booleans, which travel as LParam.
-// A text is a template name for the ids that take one (rm_ParaVorlage).
+// value (zero-terminated UTF-16 for a text, zero-terminated 8-bit for a
+// marked-up text, the record otherwise), valid while arg lives; rm_None for
+// numbers and Booleans, which travel as LParam. A text is a template name
+// for the ids that take one (rm_ParaVorlage).
 TRepeatMsgTypen ArgKind(const TCommandArg& arg, bool templateName);
 const void* ArgData(const TCommandArg& arg);
+
+// What an LParam holds, by command id: a number, or a pointer to
+// zero-terminated UTF-16, zero-terminated 8-bit text or a record.
+enum class TArgForm : uint8_t { Number, WideText, Text, Absatz, Schrift, Abschnitt, Chapter, Footnote, Margin };
+// The argument an LParam of that form carries; a null pointer gives an
+// empty text or an undefined record.
+TCommandArg ArgFromLParam(TArgForm form, intptr_t lParam);
 // A short form for logs and tests: "", "5", "true", "'text'", "format".
 QString ArgText(const TCommandArg& arg);

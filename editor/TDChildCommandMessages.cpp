@@ -48,14 +48,16 @@ intptr_t TDChild::WMCommand(int32_t id, const TCommandArg& arg)
 
 intptr_t TDChild::PerformCommand(int32_t id, intptr_t lParam)
 {
-    return WMCommand(id, TCommandArg(int32_t(lParam)));
+    return WMCommand(id, ArgFromLParam(TDChildCommands::ArgFormOf(id), lParam));
 }
 
 intptr_t TDChild::PerformMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     switch (msg) {
     case TDChildCommands::CommandMsg: return PerformCommand(int32_t(wParam), lParam);
-    case TDChildCommands::WM_UFindData: WMUFindData(uint32_t(wParam), TCommandArg(int32_t(lParam))); return 0;
+    case TDChildCommands::WM_UFindData:
+        WMUFindData(uint32_t(wParam), ArgFromLParam(TDChildCommands::FindOptionArgForm(uint32_t(wParam)), lParam));
+        return 0;
     case TDChildCommands::WM_UNoInverse: return WMUNoInverse();
     default: return 0;
     }

@@ -155,9 +155,43 @@ bool TakesTemplateName(int32_t id)
     return id == 111 || id == 129;
 }
 
-bool IsDocumentCommand(int32_t id)
+TArgForm ArgFormOf(int32_t id)
 {
-    return InRanges({{40970, 40973}, {40976, 40977}, {40979, 40979}, {41334, 41334}}, id);
+    switch (id) {
+    case 101:
+    case 111:
+    case 129:
+    case 41072:
+    case 41283:
+    case 41284:
+    case 41301:
+    case 41344: return TArgForm::WideText;
+    case 41260:
+    case 41261:
+    case 41262:
+    case 41263: return TArgForm::Text;
+    case 120: return TArgForm::Absatz;
+    case 121: return TArgForm::Schrift;
+    case 122: return TArgForm::Abschnitt;
+    case 126: return TArgForm::Chapter;
+    case 127: return TArgForm::Footnote;
+    case 141: return TArgForm::Margin;
+    default: return TArgForm::Number;
+    }
 }
+
+TArgForm FindOptionArgForm(uint32_t wParam)
+{
+    switch (wParam & 0x7F) {
+    case 1:
+    case 4:
+    case 11: return TArgForm::WideText;
+    case 2: return TArgForm::Schrift;
+    case 3: return TArgForm::Absatz;
+    case 10: return TArgForm::Text;
+    default: return TArgForm::Number;
+    }
+}
+
 
 }  // namespace TDChildCommands

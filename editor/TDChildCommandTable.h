@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/TCommandArg.h"
+
 #include <cstdint>
 
 // The command ids of the document windows: which window kinds take each
@@ -34,8 +36,10 @@ int32_t StepOf(int32_t id);
 int32_t AppliedBy(int32_t id);
 // Whether the argument of id is a template name (recorded as such).
 bool TakesTemplateName(int32_t id);
-// The ids the document itself performs (its M_Command).
-bool IsDocumentCommand(int32_t id);
+// What the LParam of command id holds; of a find-data option (WParam of
+// the find-data message, bit 7 included).
+TArgForm ArgFormOf(int32_t id);
+TArgForm FindOptionArgForm(uint32_t wParam);
 
 // Ids the dispatcher itself acts on.
 constexpr int32_t Cut = 24320;

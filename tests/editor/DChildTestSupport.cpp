@@ -65,6 +65,41 @@ void TTestWindowHost::UpdateToolbarFormat(const QString& paraVorlage, const QStr
     LastFontBold = S != nullptr && S->GetFontStyle(TSchrift::fsBold) == 1;
 }
 
+void TTestWindowHost::RecordCommand(int32_t command, int32_t param)
+{
+    if (!Executing)
+        Recorded << QStringLiteral("recorded %1 %2").arg(command).arg(param);
+}
+
+void TTestWindowHost::SetAndRecordCommand(int32_t command, int32_t param)
+{
+    if (Executing)
+        return;
+    RepeatId = command;
+    RepeatParam = param;
+    Recorded << QStringLiteral("repeatable %1 %2").arg(command).arg(param);
+}
+
+void TTestWindowHost::SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void*)
+{
+    if (Executing)
+        return;
+    RepeatId = command;
+    RepeatParam = 0;
+    Recorded << QStringLiteral("repeatable %1 kind %2").arg(command).arg(int(typ));
+}
+
+void TTestWindowHost::RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void*)
+{
+    if (!Executing)
+        Recorded << QStringLiteral("typed %1 kind %2").arg(command).arg(int(typ));
+}
+
+void TTestWindowHost::DoRepeat()
+{
+    Recorded << QStringLiteral("do repeat %1").arg(RepeatId);
+}
+
 TDChildFixture::TDChildFixture()
 {
     PrepareWidgetTests();

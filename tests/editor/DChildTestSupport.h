@@ -35,6 +35,28 @@ public:
     bool Overwrite() const override { return OverwriteMode; }
     bool MacroRecording() const override { return Recording; }
 
+    // A recorder fake: each call the windows make as one line of Recorded
+    // ("repeatable 103 1", "recorded 24321 0", "typed 41283 kind 7"); it
+    // keeps nothing while Playing or while Executing a recorded message,
+    // as the real one does.
+    bool MacroPlaying() const override { return Playing; }
+    void RecordCommand(int32_t command, int32_t param) override;
+    void SetAndRecordCommand(int32_t command, int32_t param) override;
+    void SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data) override;
+    void RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data) override;
+    bool CanRepeat() const override { return RepeatId != 0; }
+    void DoRepeat() override;
+    void MacroSearchFailed() override { Recorded << QStringLiteral("search failed"); }
+    TQRXMainBasic* MainBasic() const override { return Main; }
+    void RulerUpdateChild(TDChild& child) override { Log << QStringLiteral("ruler"); }
+
+    QStringList Recorded;
+    bool Playing = false;
+    bool Executing = false;
+    int32_t RepeatId = 0;       // the repeatable command
+    int32_t RepeatParam = 0;
+    TQRXMainBasic* Main = nullptr;  // not owned
+
     QStringList Log;
     int32_t Width = 2;
     bool ShowInactive = true;
