@@ -36,6 +36,8 @@ public:
                     .arg(W.GetPosCaret())
                     .arg(W.GetPosMark())
                     .arg(ArgText(arg));
+        if (Changes && InsertOnChange)
+            W.Insert(W.GetPosCaret(), W.GetPosCaret(), "z");
         return Changes;
     }
     std::optional<TCommandArg> Dialog(TDChild&, int32_t id) override
@@ -65,6 +67,7 @@ public:
     bool KeyboardIsEffective() override { return Keyboard; }
 
     bool Changes = true;
+    bool InsertOnChange = false;  // a change is a "z" at the caret
     bool Found = true;
     int32_t ReplaceResult = 1;
     bool Keyboard = false;
@@ -261,4 +264,200 @@ TEST(TDChildCommand, LockedPartIgnoresModifyingCommandsOnly)
     doc.Txt.WMCommand(TDChildCommands::LockWindow, 0);
     EXPECT_FALSE(doc.D->Format->TxtFile->ReadOnly);
     EXPECT_TRUE(doc.D->IsDirty);
+}
+
+// ---- recording ----
+
+TEST(TDChildCommand, RecordingKeepsEachIdAsItsGroupSays)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    TFakeMain main(fx.Host(), doc.Txt);
+    fx.Host().Main = &main;
+    TSchrift bold;
+    bold.Undefine();
+    TAbsatz para;
+    para.Undefine();
+    TMargin margin;
+    margin.Undefine();
+    doc.ops.Ops->Results = {{41030, bold},   {41031, para},          {41035, para},   {41289, margin},
+                            {41345, QString("Emphasis")},            {41346, QString("Verse")},
+                            {41282, QString("Greek")},               {41088, 3},      {41070, 4},
+                            {41016, 2}};
+    fx.Context().UI().FAnswers = {MsgBox::IdYes};
+    struct {
+        const char* name;
+        int32_t id;
+        TCommandArg arg;
+        QStringList want;
+    } rows[] = {
+        {"repeatable with its LParam", 103, 1, {"repeatable 103 1"}},
+        {"repeatable range end", 41295, 0, {"repeatable 41295 0"}},
+        {"repeatable with a record", 121, bold, {"repeatable 121 kind 2"}},
+        {"repeatable though the window has no use for it", 41348, 0, {"repeatable 41348 0"}},
+        {"recorded only", 24321, 0, {"recorded 24321 0"}},
+        {"recorded only, find again", 41052, 0, {"recorded 41052 0"}},
+        {"recorded only, bookmark", 41158, 0, {"recorded 41158 0"}},
+        {"font name is not recorded", 101, QString("Gentium"), {}},
+        {"settings dialog is not recorded", 41047, 0, {}},
+        {"font dialog records its format", 41030, 0, {"repeatable 121 kind 2"}},
+        {"paragraph dialog records its format", 41031, 0, {"repeatable 120 kind 1"}},
+        {"tabs dialog records its format", 41035, 0, {"repeatable 120 kind 1"}},
+        {"margin dialog records its format", 41289, 0, {"repeatable 141 kind 12"}},
+        {"font template picker records the name", 41345, 0, {"repeatable 129 kind 4"}},
+        {"paragraph template picker records the name", 41346, 0, {"repeatable 111 kind 4"}},
+        {"transliteration records its replay", 41282, 0, {"repeatable 41283 kind 7"}},
+        {"repair records its replay with the count", 41088, 0, {"recorded 41264 3"}},
+        {"paste as records the format chosen", 41070, 0, {"recorded 41342 4"}},
+        {"abbreviation dot records the text", 41075, 0, {"repeatable 41260 kind 8"}},
+        {"reference with the part chosen", 41016, 0, {"recorded 41016 2"}},
+        {"reference with the part given", 41017, 5, {"recorded 41017 5"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fx.Host().Recorded.clear();
+        doc.Txt.WMCommand(row.id, row.arg);
+        EXPECT_EQ(fx.Host().Recorded, row.want);
+    }
+}
+
+TEST(TDChildCommand, DialogResultsArePerformedWithTheirData)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    TFakeMain main(fx.Host(), doc.Txt);
+    fx.Host().Main = &main;
+    doc.ops.Ops->Results = {{41346, QString("Verse")}, {41075, 0}};
+    doc.Txt.WMCommand(41346, 0);
+    doc.Txt.WMCommand(41075, 0);
+    const QString at = QStringLiteral("(%1, -1, ").arg(doc.Txt.GetPosCaret());
+    EXPECT_EQ(doc.log, QStringList({"dialog 41346", "op 111 " + at + "'Verse')", "op 41260 " + at + "'^*')"}));
+}
+
+TEST(TDChildCommand, NothingIsRecordedWhileAMacroPlays)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    doc.ops.Ops->Results = {{41088, 3}, {41016, 2}};
+    fx.Context().UI().FAnswers = {MsgBox::IdYes};
+    fx.Host().Playing = true;
+    for (int32_t id : {103, 24321, 41052, 41088, 41016})
+        doc.Txt.WMCommand(id, 0);
+    EXPECT_EQ(fx.Host().Recorded, QStringList());
+    EXPECT_TRUE(doc.log.contains("shift 3"));  // performed all the same
+}
+
+// ---- undo, repeat, steps ----
+
+TEST(TDChildCommand, UndoTakesOneStepAndRepeatRedoesBeforeRepeating)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx, "alpha beta\r\n");
+    TDCFile& F = *doc.D->Format->TxtFile;
+    const QByteArray before = Bytes(F);
+    doc.Txt.TypeString("xy");
+    const QByteArray typed = Bytes(F);
+    ASSERT_NE(typed, before);
+    doc.Txt.WMCommand(TDChildCommands::Undo, 0);
+    EXPECT_EQ(Bytes(F), before);
+    doc.Txt.WMCommand(TDChildCommands::Repeat, 0);  // the document can redo
+    EXPECT_EQ(Bytes(F), typed);
+    EXPECT_EQ(fx.Host().Recorded, QStringList({"recorded 24325 0", "recorded 41313 0"}));
+
+    doc.Txt.WMCommand(103, 1);
+    doc.Txt.WMCommand(TDChildCommands::Repeat, 0);  // nothing to redo
+    EXPECT_EQ(fx.Host().Recorded.last(), "do repeat 103");
+    EXPECT_EQ(Bytes(F), typed);
+}
+
+TEST(TDChildCommand, AChangeClosesTheIdsStepAndNoChangeClosesNone)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    struct {
+        const char* name;
+        int32_t id;
+        bool changes;
+        int32_t step;
+    } rows[] = {
+        {"bold", 103, true, 1114},          {"paragraph template", 111, true, 1108},
+        {"margin format", 141, true, 1124}, {"casing", 41293, true, 1135},
+        {"bold without change", 103, false, -1}, {"copy", 24321, true, -1},
+    };
+    doc.ops.Ops->InsertOnChange = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc.ops.Ops->Changes = row.changes;
+        doc.Txt.TypeString("q");
+        const int32_t typed = doc.D->GetUndoID(0);
+        ASSERT_GT(typed, 0);
+        doc.Txt.WMCommand(row.id, 1);
+        EXPECT_EQ(doc.D->GetUndoID(0), row.step > 0 ? row.step : typed);
+    }
+}
+
+// ---- repair ----
+
+TEST(TDChildCommand, RepairAsksOncePerRunBeforeShifting)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    auto& ui = fx.Context().UI();
+    doc.ops.Ops->Results = {{41088, 0}};
+    doc.Txt.WMCommand(41088, 0);  // count 0
+    doc.ops.Ops->Results.clear();
+    doc.Txt.WMCommand(41088, 0);  // cancelled
+    EXPECT_TRUE(ui.FBoxes.empty());
+    EXPECT_EQ(doc.log, QStringList({"dialog 41088", "dialog 41088"}));
+    EXPECT_EQ(fx.Host().Recorded, QStringList());
+
+    doc.log.clear();
+    doc.ops.Ops->Results = {{41088, 3}};
+    ui.FAnswers = {MsgBox::IdNo};
+    doc.Txt.WMCommand(41088, 0);
+    ASSERT_EQ(ui.FBoxes.size(), 1u);
+    EXPECT_EQ(ui.FBoxes[0].caption, "Repair References");
+    EXPECT_EQ(ui.FBoxes[0].flags, MsgBox::YesNo | MsgBox::IconWarning | MsgBox::DefButton2);
+    EXPECT_FALSE(doc.log.contains("shift 3"));
+
+    ui.FAnswers = {MsgBox::IdYes};
+    doc.Txt.WMCommand(41088, 0);
+    EXPECT_EQ(ui.FBoxes.size(), 2u);
+    EXPECT_TRUE(doc.log.contains("shift 3"));
+
+    doc.Txt.WMCommand(41264, -2);  // the replay takes its count from LParam; Yes holds
+    EXPECT_EQ(ui.FBoxes.size(), 2u);
+    EXPECT_EQ(doc.log.last(), "shift -2");
+}
+
+// ---- sigla in notes, bookmarks ----
+
+TEST(TDChildCommand, NotesWindowInsertsSiglaOnlyWhenTheFormatAcceptsThem)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    TDChild& notes = doc.NotWnd();
+    TDChild& app = doc.AppWnd();
+    notes.WMCommand(41015, 0);
+    app.WMCommand(41015, 0);
+    EXPECT_EQ(doc.log.size(), 1);  // the apparatus only
+    doc.D->Format->SiglaAcceptInNotes = true;
+    notes.WMCommand(41015, 7);
+    EXPECT_EQ(doc.log.size(), 2);
+    EXPECT_TRUE(doc.log.last().endsWith(", 7)"));
+}
+
+TEST(TDChildCommand, BookmarkKeepsTheFirstWordAndGoingThereNotesTheLocationFirst)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx, "alpha beta gamma delta\r\n");
+    auto& txt = dynamic_cast<TTxtFile&>(*doc.D->Format->TxtFile);
+    const int32_t gamma = At(txt, "gamma");
+    doc.Txt.SetCaretMark(gamma + 8, gamma + 2);  // from inside gamma into delta, backwards
+    doc.Txt.WMCommand(41151, 0);
+    const int32_t word = txt.Pos2Wort(gamma + 2);
+    EXPECT_EQ(doc.D->Format->Lesezeichen.Pos[0], word);
+    EXPECT_NE(word, txt.Pos2Wort(gamma + 8));
+    doc.Txt.WMCommand(41155, 0);
+    EXPECT_EQ(doc.log, QStringList({"location", QStringLiteral("synchronize %1 %1 0").arg(word)}));
 }
