@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -460,4 +461,200 @@ TEST(TDChildCommand, BookmarkKeepsTheFirstWordAndGoingThereNotesTheLocationFirst
     EXPECT_NE(word, txt.Pos2Wort(gamma + 8));
     doc.Txt.WMCommand(41155, 0);
     EXPECT_EQ(doc.log, QStringList({"location", QStringLiteral("synchronize %1 %1 0").arg(word)}));
+}
+
+// ---- messages of find, replace and the searches ----
+
+TEST(TDChildCommand, NotFoundNamesTheSearchedArea)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    auto& ui = fx.Context().UI();
+    doc.ops.Ops->Found = false;
+    struct {
+        const char* name;
+        uint8_t textType;
+        QString text;
+    } rows[] = {
+        {"everywhere", 0, "The specified text could not be found."},
+        {"text", 1, "The specified text could not be found.\nPlease note that you have searched only in 'Text'."},
+        {"inner margin", 3,
+         "The specified text could not be found.\nPlease note that you have searched only in 'Inner Mrg.'."},
+        {"command", 5, "The specified text could not be found.\nPlease note that you have searched only in 'Command'."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui.FBoxes.clear();
+        FindReplData().Find->TextType = row.textType;
+        doc.Txt.WMCommand(41052, 0);
+        ASSERT_EQ(ui.FBoxes.size(), 1u);
+        EXPECT_EQ(ui.FBoxes[0].text, row.text);
+        EXPECT_EQ(ui.FBoxes[0].caption, "Find");
+        EXPECT_EQ(ui.FBoxes[0].flags, MsgBox::Ok | MsgBox::IconInformation);
+    }
+    ui.FBoxes.clear();
+    fx.Host().Recorded.clear();
+    fx.Host().Playing = true;
+    doc.Txt.WMCommand(41052, 0);
+    doc.Txt.WMCommand(41318, 0);
+    EXPECT_TRUE(ui.FBoxes.empty());
+    EXPECT_EQ(fx.Host().Recorded, QStringList({"search failed", "search failed"}));
+    fx.Host().Playing = false;
+    doc.ops.Ops->Found = true;
+    doc.Txt.WMCommand(41052, 0);
+    EXPECT_TRUE(ui.FBoxes.empty());
+}
+
+TEST(TDChildCommand, EachSearchHasItsOwnNotFoundMessage)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    auto& ui = fx.Context().UI();
+    doc.ops.Ops->Found = false;
+    TDChild& app = doc.AppWnd();
+    struct {
+        const char* name;
+        TDChild* w;
+        int32_t id;
+        QString caption;
+    } rows[] = {
+        {"dirty reference", &app, 41050, "Dirty Reference"},
+        {"misplaced manuscripts", &app, 41058, "Misplaced Mss"},
+        {"positive apparatus errors", &app, 41300, "Misplaced Mss"},
+        {"missing glyphs", &doc.Txt, 41318, "Find"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui.FBoxes.clear();
+        row.w->WMCommand(row.id, 0);
+        ASSERT_EQ(ui.FBoxes.size(), 1u);
+        EXPECT_EQ(ui.FBoxes[0].caption, row.caption);
+    }
+}
+
+TEST(TDChildCommand, ReplaceAgainBeepsOrReturnsWhenNothingFollows)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx, "alpha beta gamma\r\n");
+    auto& ui = fx.Context().UI();
+    TDCFile& F = *doc.D->Format->TxtFile;
+    const int32_t beta = At(F, "beta");
+    doc.Txt.SetCaretMark(beta + 4, beta);
+    doc.ops.Ops->ReplaceResult = -1;
+    doc.Txt.WMCommand(41053, 0);
+    EXPECT_EQ(ui.FBeeps, 1);
+    EXPECT_TRUE(ui.FBoxes.empty());
+
+    doc.ops.Ops->ReplaceResult = 0;
+    doc.Txt.SetCaretMark(beta + 4, beta);
+    doc.Txt.WMCommand(41053, 0);
+    ASSERT_EQ(ui.FBoxes.size(), 1u);
+    EXPECT_EQ(ui.FBoxes[0].text, "No further occurence found.");
+    EXPECT_EQ(ui.FBoxes[0].caption, "Replace");
+    EXPECT_EQ(doc.Txt.GetPosCaret(), beta + 4);
+    EXPECT_EQ(doc.Txt.GetPosMark(), beta);
+}
+
+// ---- the find-data option message ----
+
+TEST(TDChildCommand, FindDataOptionsSetTheProgramsFindData)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    TFindReplData& data = FindReplData();
+    TSchrift bold;
+    bold.Undefine();
+    bold.SetFontStyle(TSchrift::fsBold, true);
+    TAbsatz centred;
+    centred.Undefine();
+    centred.A[0].Align = 'C';
+    const QString longName(40, u'n');
+    struct {
+        const char* name;
+        uint32_t wParam;
+        TCommandArg arg;
+        std::function<bool()> holds;
+    } rows[] = {
+        {"match case with 5", 5, -1, [&] { return data.Find->Flags == TFindData::MatchCase; }},
+        {"match case with 133 sets the find data too", 133, -1, [&] { return data.Find->Flags == TFindData::MatchCase; }},
+        {"a Boolean True sets", 5, true, [&] { return data.Find->Flags == TFindData::MatchCase; }},
+        {"0 clears", 5, 0, [&] { return data.Find->Flags == 0; }},
+        {"backwards", 14, -1, [&] { return data.Find->Flags == TFindData::Backwards; }},
+        {"regular expression", 13, -1, [&] { return data.Find->Flags == TFindData::RegularExpression; }},
+        {"whole words", 9, -1, [&] { return data.Find->Flags == TFindData::WholeWords; }},
+        {"text type", 6, 4, [&] { return data.Find->TextType == 4; }},
+        {"find text clears the rest",
+         1, QString("abc"),
+         [&] {
+             return data.Find->Str == "abc" && data.Find->Flags == 0 && data.Find->TextType == 0 &&
+                    data.Find->Template.isEmpty() && data.Find->Schrift.GetFontStyle(TSchrift::fsBold) == 2;
+         }},
+        {"replace text only",
+         129, QString("xyz"),
+         [&] { return data.Repl->Str == "xyz" && data.Find->Flags == TFindData::WholeWords && data.Find->Str == "old"; }},
+        {"character format", 2, bold, [&] { return data.Find->Schrift.GetFontStyle(TSchrift::fsBold) == 1; }},
+        {"replace character format", 130, bold, [&] { return data.Repl->Schrift.GetFontStyle(TSchrift::fsBold) == 1; }},
+        {"paragraph format", 3, centred, [&] { return data.Find->Absatz.A[0].Align == 'C'; }},
+        {"paragraph template cut to 31", 4, longName, [&] { return data.Find->Template == longName.left(31); }},
+        {"font template of the replace data", 139, QString("Emphasis"),
+         [&] { return data.Repl->FontTemplate == "Emphasis" && data.Find->FontTemplate.isEmpty(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        data.Find->Undefine();
+        data.Repl->Undefine();
+        data.Find->Str = "old";
+        data.Find->Flags = TFindData::WholeWords;
+        data.Find->TextType = 2;
+        data.Find->Schrift.SetFontStyle(TSchrift::fsBold, false);
+        data.Find->Template = "T";
+        if (row.wParam % 128 == 5 || row.wParam % 128 == 14 || row.wParam % 128 == 13 || row.wParam % 128 == 9)
+            data.Find->Flags = 0;
+        doc.Txt.WMUFindData(row.wParam, row.arg);
+        EXPECT_TRUE(row.holds());
+    }
+}
+
+TEST(TDChildCommand, FindDataMessagesCarryTheirValuesByPointer)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx, "alpha beta\r\n");
+    TFindReplData& data = FindReplData();
+    const QString text = "Ἀθῆναι";
+    doc.Txt.PerformMessage(TDChildCommands::WM_UFindData, 1, reinterpret_cast<intptr_t>(text.utf16()));
+    EXPECT_EQ(data.Find->Str, text);
+    const QByteArray mss = "1 2a|3|present & absent | more";
+    doc.Txt.PerformMessage(TDChildCommands::WM_UFindData, 10, reinterpret_cast<intptr_t>(mss.constData()));
+    const TFindMssData& found = FindMssData();
+    ASSERT_EQ(found.Present.size(), 2u);
+    EXPECT_EQ(found.Present[1].Ms, 2u);
+    ASSERT_EQ(found.Absent.size(), 1u);
+    EXPECT_EQ(found.Absent[0].Ms, 3u);
+    EXPECT_EQ(found.Rules, "present & absent | more");
+    doc.Txt.PerformMessage(TDChildCommands::WM_UFindData, 1, 0);  // no text at all
+    EXPECT_EQ(data.Find->Str, "");
+    TDCFile& F = *doc.D->Format->TxtFile;
+    doc.Txt.SetCaretMark(At(F, "beta") + 4, At(F, "beta"));
+    doc.Txt.PerformMessage(TDChildCommands::WM_UFindData, 8, 0);
+    EXPECT_EQ(doc.log, QStringList({"info beta"}));
+}
+
+// ---- keyboard query ----
+
+TEST(TDChildCommand, KeyboardQueryAnswersTwoOnlyForTheInternalKeyboardRule)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    const TPreferences saved = Preferences();
+    struct {
+        bool effective, autoDisable;
+        intptr_t want;
+    } rows[] = {{true, true, 2}, {true, false, 1}, {false, true, 1}, {false, false, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.effective << row.autoDisable);
+        doc.ops.Ops->Keyboard = row.effective;
+        Preferences().TVAutoDisable = row.autoDisable;
+        EXPECT_EQ(doc.Txt.PerformMessage(TDChildCommands::WM_UNoInverse, 0, 0), row.want);
+    }
+    Preferences() = saved;
 }
