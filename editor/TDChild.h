@@ -92,6 +92,8 @@ public:
     virtual void UpdateFormatDisplay(const QString& ParaVorlName, const QString& FontVorlName,
                                      const TAbsatz* Absatz, const TSchrift* Schrift);
     virtual void ExpandTitle();
+    // The kind of an apparatus or notes part as its title names it.
+    virtual QString PartKindCaption() const;
     virtual int32_t PosFirst() const { return 1; }
     virtual void ShiftReferences(int32_t Delta) {}
     virtual void SetTitle();

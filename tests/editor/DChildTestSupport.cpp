@@ -38,6 +38,8 @@ void TTestWindowHost::SetCommandTarget(QWidget* window)
 void TTestWindowHost::UpdateToolbar(TDatei*, bool)
 {
     Log << QStringLiteral("toolbar");
+    if (OnToolbar)
+        OnToolbar();
 }
 
 void TTestWindowHost::RulerDetach(TDChild&)

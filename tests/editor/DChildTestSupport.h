@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TDatei;
@@ -50,6 +51,7 @@ public:
     TQRXMainBasic* MainBasic() const override { return Main; }
     void RulerUpdateChild(TDChild& child) override { Log << QStringLiteral("ruler"); }
 
+    std::function<void()> OnToolbar;  // runs inside each tool bar update
     QStringList Recorded;
     bool Playing = false;
     bool Executing = false;

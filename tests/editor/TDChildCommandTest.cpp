@@ -658,3 +658,110 @@ TEST(TDChildCommand, KeyboardQueryAnswersTwoOnlyForTheInternalKeyboardRule)
     }
     Preferences() = saved;
 }
+
+// ---- title, zoom, view mode ----
+
+TEST(TDChildCommand, TitlesNameThePart)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    const QString caption = doc.D->Caption();
+    doc.App->Bezeichnung = "Fontes";
+    TAppNotFile* unnamedApp = doc.D->Format->AppNotFromNr('A', 2, true);
+    TAppNotFile* unnamedNotes = doc.D->Format->AppNotFromNr('N', 1, true);
+    doc.Not->Bezeichnung = "Loci";
+    struct {
+        const char* name;
+        TDChild* w;
+        QString want;
+    } rows[] = {
+        {"main text", &doc.Txt, caption + " - Text"},
+        {"header and footer", &doc.HdlWnd(), caption + " - Header & Footer"},
+        {"named apparatus", &doc.AppWnd(), caption + " - A1: Fontes"},
+        {"unnamed apparatus", &doc.Open(*unnamedApp), caption + " - Apparatus 2"},
+        {"named notes", &doc.NotWnd(), caption + " - N2: Loci"},
+        {"unnamed notes", &doc.Open(*unnamedNotes), caption + " - Notes 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.w->SetTitle();
+        EXPECT_EQ(row.w->windowTitle(), row.want);
+    }
+}
+
+namespace {
+
+class TFailingTitleWindow : public TDChild {
+public:
+    using TDChild::TDChild;
+    void ExpandTitle() override
+    {
+        if (Fail)
+            throw std::runtime_error("no title");
+        TDChild::ExpandTitle();
+    }
+    bool Fail = false;
+};
+
+}  // namespace
+
+TEST(TDChildCommand, AFailureWhileBuildingTheTitleLeavesTheOldOne)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    TFailingTitleWindow w(*doc.D->Format->HdlFile(), fx.Host());
+    const QString before = w.windowTitle();
+    ASSERT_TRUE(before.endsWith(" - Header & Footer"));
+    w.Fail = true;
+    w.SetTitle();
+    EXPECT_EQ(w.windowTitle(), before);
+}
+
+TEST(TDChildCommand, ZoomCommandKeepsTheRangeAndTheRulerFollows)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    struct {
+        int32_t percent, stored;
+    } rows[] = {{5, 10}, {3000, 2000}, {150, 150}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.percent);
+        fx.Host().Log.clear();
+        doc.Txt.WMCommand(TDChildCommands::ZoomValue, row.percent);
+        EXPECT_EQ(doc.D->Format->TxtFile->WndZoom, row.stored);
+        EXPECT_TRUE(fx.Host().Log.contains("ruler"));
+    }
+    doc.ops.Ops->Results = {{TDChildCommands::ZoomOther, 300}};
+    doc.Txt.WMCommand(TDChildCommands::ZoomOther, 0);
+    EXPECT_EQ(doc.D->Format->TxtFile->WndZoom, 300);
+}
+
+TEST(TDChildCommand, ViewModeSwitchHoldsUpdatesAndRebuildsFromALineStart)
+{
+    TDChildFixture fx;
+    QByteArray paragraph;
+    for (int i = 1; i <= 60; ++i)
+        paragraph += "word" + QByteArray::number(i) + " ";
+    TCommandDocument doc(fx, paragraph + "\r\n" + NumberedParagraphs(10));
+    TDCFile& F = *doc.D->Format->TxtFile;
+    TDChild& w = doc.Txt;
+    TDChildFixture::SetClientSize(w, QSize(250, 200));
+    std::vector<int32_t> held;
+    fx.Host().OnToolbar = [&] { held.push_back(F.WindowUpdate); };
+    w.VScrollLine(true);  // the first line shown is inside the long paragraph
+    const int32_t first = w.Zeilen()[1].ActPos;
+    ASSERT_NE(F.AbsatzBeginn(first), first);
+
+    w.WMCommand(TDChildCommands::ViewMadeUp, 0);
+    EXPECT_EQ(w.AnsichtModus(), 1);
+    EXPECT_EQ(held, std::vector<int32_t>({1}));
+    EXPECT_EQ(F.WindowUpdate, 0);
+    EXPECT_LE(w.Zeilen()[1].ActPos, first);
+    EXPECT_GT(w.Zeilen()[2].ActPos, first);
+    EXPECT_TRUE(fx.Host().Log.contains("ruler"));
+    EXPECT_EQ(fx.Host().Recorded.last(), "recorded 41001 0");
+
+    w.WMCommand(TDChildCommands::ViewEdit, 0);
+    EXPECT_EQ(w.AnsichtModus(), 0);
+    EXPECT_EQ(F.WindowUpdate, 0);
+}
