@@ -48,10 +48,19 @@ public:
     bool CanRepeat() const override { return RepeatId != 0; }
     void DoRepeat() override;
     void MacroSearchFailed() override { Recorded << QStringLiteral("search failed"); }
+    void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) override;
     TQRXMainBasic* MainBasic() const override { return Main; }
     void RulerUpdateChild(TDChild& child) override { Log << QStringLiteral("ruler"); }
 
     std::function<void()> OnToolbar;  // runs inside each tool bar update
+    // The recorded messages with copies of their data, in recording order.
+    struct TMacroItem {
+        int32_t message;  // 258 a character, 273 a command
+        int32_t wParam;
+        int32_t lParam;
+        TCommandArg data;
+    };
+    std::vector<TMacroItem> Macro;
     QStringList Recorded;
     bool Playing = false;
     bool Executing = false;

@@ -765,3 +765,62 @@ TEST(TDChildCommand, ViewModeSwitchHoldsUpdatesAndRebuildsFromALineStart)
     EXPECT_EQ(w.AnsichtModus(), 0);
     EXPECT_EQ(F.WindowUpdate, 0);
 }
+
+// ---- recording and playing back ----
+
+namespace {
+
+// Plays the fake's macro on a window as the player sends it: characters as
+// WM_CHAR, commands with their data, recording held off meanwhile.
+void PlayBack(TTestWindowHost& host, TDChild& w)
+{
+    const std::vector<TTestWindowHost::TMacroItem> macro = host.Macro;
+    host.Executing = true;
+    for (const auto& item : macro) {
+        if (item.message == 258)
+            w.WMChar(uint32_t(item.wParam), uint32_t(item.lParam));
+        else
+            w.WMCommand(item.wParam, item.data);
+    }
+    host.Executing = false;
+}
+
+}  // namespace
+
+// With the real player this becomes a save, load and play of a macro file.
+TEST(TDChildCommand, EndToEndWithARecorderFakeReplaysTheSameOperations)
+{
+    TDChildFixture fx;
+    const QByteArray text = "alpha beta gamma\r\nsecond line\r\n";
+    TCommandDocument doc(fx, text);
+    TFakeMain main(fx.Host(), doc.Txt);
+    fx.Host().Main = &main;
+    fx.Host().Recording = true;
+    fx.Host().Macro.clear();
+    TAbsatz indent;
+    indent.Undefine();
+    indent.A[0].Einzug = 50;
+    doc.ops.Ops->Results = {{41031, indent}};
+    doc.ops.Ops->Changes = false;
+    TDCFile& F = *doc.D->Format->TxtFile;
+    doc.Txt.SetCaretMark(At(F, "beta"), -1);
+    doc.Txt.WMChar('x');
+    doc.Txt.WMChar('y');
+    doc.Txt.WMCommand(103, 1);
+    doc.Txt.WMCommand(41031, 0);
+    doc.Txt.WMCommand(41052, 0);
+    fx.Host().Recording = false;
+    QStringList recorded = doc.log.filter(QRegularExpression("^(op|search)"));
+    ASSERT_EQ(recorded.size(), 3);
+    ASSERT_EQ(fx.Host().Macro.size(), 5u);
+
+    TDatei* copy = fx.MakeDocument(text);
+    TDChild& w = TDChildFixture::Window(*copy);
+    TDCFile& copyF = *copy->Format->TxtFile;
+    w.SetCaretMark(At(copyF, "beta"), -1);
+    doc.log.clear();
+    PlayBack(fx.Host(), w);
+    EXPECT_EQ(doc.log, recorded);
+    EXPECT_EQ(Bytes(copyF), Bytes(F));
+    copy->IsDirty = false;
+}
