@@ -81,10 +81,18 @@ const void* ArgData(const TCommandArg& arg)
 
 namespace {
 
+// A number where a pointer belongs (a hand-written macro line) must not be
+// followed: no object lies in the lowest 64 KiB, so such values read as
+// no value at all.
+bool IsNoPointer(intptr_t lParam)
+{
+    return lParam >= -65536 && lParam < 65536;
+}
+
 template <class T>
 TCommandArg RecordAt(intptr_t lParam)
 {
-    if (lParam == 0) {
+    if (IsNoPointer(lParam)) {
         T empty;
         empty.Undefine();
         return empty;
@@ -99,8 +107,8 @@ TCommandArg ArgFromLParam(TArgForm form, intptr_t lParam)
     switch (form) {
     case TArgForm::Number: return int32_t(lParam);
     case TArgForm::WideText:
-        return lParam == 0 ? QString() : QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam));
-    case TArgForm::Text: return lParam == 0 ? QByteArray() : QByteArray(reinterpret_cast<const char*>(lParam));
+        return IsNoPointer(lParam) ? QString() : QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam));
+    case TArgForm::Text: return IsNoPointer(lParam) ? QByteArray() : QByteArray(reinterpret_cast<const char*>(lParam));
     case TArgForm::Absatz: return RecordAt<TAbsatz>(lParam);
     case TArgForm::Schrift: return RecordAt<TSchrift>(lParam);
     case TArgForm::Abschnitt: return RecordAt<TAbschnitt>(lParam);

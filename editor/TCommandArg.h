@@ -42,8 +42,8 @@ const void* ArgData(const TCommandArg& arg);
 // What an LParam holds, by command id: a number, or a pointer to
 // zero-terminated UTF-16, zero-terminated 8-bit text or a record.
 enum class TArgForm : uint8_t { Number, WideText, Text, Absatz, Schrift, Abschnitt, Chapter, Footnote, Margin };
-// The argument an LParam of that form carries; a null pointer gives an
-// empty text or an undefined record.
+// The argument an LParam of that form carries; a null pointer, or a small
+// number where a pointer belongs, gives an empty text or an undefined record.
 TCommandArg ArgFromLParam(TArgForm form, intptr_t lParam);
 // A short form for logs and tests: "", "5", "true", "'text'", "format".
 QString ArgText(const TCommandArg& arg);

@@ -633,8 +633,14 @@ TEST(TDChildCommand, FindDataMessagesCarryTheirValuesByPointer)
     EXPECT_EQ(found.Rules, "present & absent | more");
     doc.Txt.PerformMessage(TDChildCommands::WM_UFindData, 1, 0);  // no text at all
     EXPECT_EQ(data.Find->Str, "");
+    // A hand-written macro line with a number where a pointer belongs.
+    doc.Txt.PerformMessage(TDChildCommands::WM_UFindData, 4, 5);
+    doc.Txt.PerformMessage(TDChildCommands::CommandMsg, 121, 7);
+    EXPECT_EQ(data.Find->Template, "");
+    EXPECT_TRUE(doc.log.last().startsWith("op 121"));
     TDCFile& F = *doc.D->Format->TxtFile;
     doc.Txt.SetCaretMark(At(F, "beta") + 4, At(F, "beta"));
+    doc.log.clear();
     doc.Txt.PerformMessage(TDChildCommands::WM_UFindData, 8, 0);
     EXPECT_EQ(doc.log, QStringList({"info beta"}));
 }
