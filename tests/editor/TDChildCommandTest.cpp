@@ -830,3 +830,20 @@ TEST(TDChildCommand, EndToEndWithARecorderFakeReplaysTheSameOperations)
     EXPECT_EQ(Bytes(copyF), Bytes(F));
     copy->IsDirty = false;
 }
+
+TEST(TDChildCommand, WindowStateCommandsActOnTheWindowAndTheMainWindow)
+{
+    TDChildFixture fx;
+    TCommandDocument doc(fx);
+    const bool marks = doc.Txt.GetShowAbsatzMarken();
+    doc.Txt.WMCommand(41090, 0);
+    EXPECT_EQ(doc.Txt.GetShowAbsatzMarken(), !marks);
+    doc.Txt.WMCommand(41275, true);
+    EXPECT_TRUE(fx.Host().Extended);
+    doc.Txt.WMCommand(41275, 0);
+    EXPECT_FALSE(fx.Host().Extended);
+    doc.Txt.WMCommand(40975, true);  // overwrite is the main window's state
+    EXPECT_TRUE(doc.log.last().startsWith("op 40975"));
+    EXPECT_TRUE(doc.log.last().endsWith(", true)"));
+    EXPECT_EQ(fx.Host().Recorded, QStringList({"recorded 41275 -1", "recorded 41275 0"}));
+}
