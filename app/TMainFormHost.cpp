@@ -5,6 +5,7 @@
 #include "app/TMainForm.h"
 #include "app/TStatusClickEvent.h"
 #include "core/TPreferences.h"
+#include "core/search/FindReplData.h"
 #include "editor/TDChild.h"
 
 #include <QMdiArea>
@@ -118,10 +119,10 @@ bool TMainFormHost::SyncDocsAlways() const
 
 bool TMainFormHost::FindFound() const
 {
-    return ShellGlobals().Search().FindReplData.Found;
+    return FindReplData().Found;
 }
 
 void TMainFormHost::SetFindFound(bool on)
 {
-    ShellGlobals().Search().FindReplData.Found = on;
+    FindReplData().Found = on;
 }

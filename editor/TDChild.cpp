@@ -333,14 +333,18 @@ QMdiSubWindow* TDChild::SubWindow() const
 
 // ---- title ----
 
+// The title is built whole before it shows: a failure on the way leaves
+// the one before.
 void TDChild::SetTitle()
 {
+    const QString before = windowTitle();
     try {
         if (D == nullptr)
             return;
         setWindowTitle(D->Caption());
         ExpandTitle();
     } catch (...) {
+        setWindowTitle(before);
     }
 }
 
@@ -350,19 +354,31 @@ void TDChild::ExpandTitle()
 {
     if (F == nullptr)
         return;
-    const QString id = F->IDStr();
     QString part;
-    if (id.startsWith(u'T')) {
-        part = LoadStr(1);
-    } else if (id.startsWith(u'H')) {
-        part = LoadStr(4);
-    } else if (auto* appNot = dynamic_cast<TAppNotFile*>(F)) {
-        const QString kind = LoadStr(id.startsWith(u'A') ? 3 : 2);
-        part = appNot->Bezeichnung.isEmpty() ? kind + u' ' + QString::number(appNot->Nr)
-                                             : kind.left(1) + QString::number(appNot->Nr) + ": " + appNot->Bezeichnung;
+    switch (WindowClass()) {
+    case TWindowClass::TxtWnd: part = LoadStr(1); break;
+    case TWindowClass::HdlWnd: part = LoadStr(4); break;
+    case TWindowClass::None: break;
+    default:
+        if (auto* appNot = dynamic_cast<TAppNotFile*>(F)) {
+            const QString kind = PartKindCaption();
+            part = appNot->Bezeichnung.isEmpty() ? kind + u' ' + QString::number(appNot->Nr)
+                                                 : kind.left(1) + QString::number(appNot->Nr) + ": " + appNot->Bezeichnung;
+        }
+        break;
     }
     if (!part.isEmpty())
         setWindowTitle(windowTitle() + " - " + part);
+}
+
+QString TDChild::PartKindCaption() const
+{
+    switch (WindowClass()) {
+    case TWindowClass::AppWnd: return LoadStr(3);
+    case TWindowClass::NotWnd:
+    case TWindowClass::NotWndXML: return LoadStr(2);
+    default: return QStringLiteral("?");
+    }
 }
 
 int32_t TDChild::PosLast() const

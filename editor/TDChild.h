@@ -8,6 +8,7 @@
 #include "core/markup/TTextStatus.h"
 #include "document/text/TDChildBas.h"
 #include "editor/TCaret.h"
+#include "editor/TCommandArg.h"
 #include "editor/TDChildSeams.h"
 
 #include <QImage>
@@ -79,7 +80,8 @@ public:
     void Free() override;
 
     // ---- TCommandTarget ----
-    intptr_t PerformCommand(int32_t id, intptr_t lParam) override { return 0; }
+    intptr_t PerformCommand(int32_t id, intptr_t lParam) override;
+    intptr_t PerformMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     bool IsDocumentWindow() const override { return true; }
     TDatei* Document() const override { return D; }
 
@@ -90,6 +92,8 @@ public:
     virtual void UpdateFormatDisplay(const QString& ParaVorlName, const QString& FontVorlName,
                                      const TAbsatz* Absatz, const TSchrift* Schrift);
     virtual void ExpandTitle();
+    // The kind of an apparatus or notes part as its title names it.
+    virtual QString PartKindCaption() const;
     virtual int32_t PosFirst() const { return 1; }
     virtual void ShiftReferences(int32_t Delta) {}
     virtual void SetTitle();
@@ -231,6 +235,19 @@ public:
     const TTextFlags& TextFlagAtCaret() const { return CaretFlg; }
     int32_t GetPosCaret() const { return PosCaret; }
     int32_t GetPosMark() const { return PosMark; }
+
+    // ---- commands (TDChildCommand*.cpp) ----
+    // Performs command id with its argument: the window's WM_COMMAND, also
+    // sent by macro playback and automation.
+    intptr_t WMCommand(int32_t id, const TCommandArg& arg);
+    // Records a command for the macro recorder by its id.
+    void RecordCommand(int32_t id, const TCommandArg& arg);
+    // Sets one option of the program's find data (WM_USER+1).
+    void WMUFindData(uint32_t wParam, const TCommandArg& arg);
+    // The keyboard query (WM_USER+256): 2 when the internal keyboard
+    // disables the outside one, else 1.
+    int32_t WMUNoInverse();
+    TWindowHost& Host() const { return FHost; }
 
     // ---- activation and closing ----
     void DoActivate();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TQRXMainBasic.h"
+
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -94,6 +96,22 @@ public:
     virtual void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) {}
     virtual void RecordText(int32_t message, const QString& text) {}
     virtual bool MacroPlaying() const { return false; }
+    // The recorder's repeatable command, which "Repeat" performs again:
+    // SetAndRecordCommand makes the command it (untyped, or with data of
+    // kind typ) and records it; RecordTypedCommand only records with data.
+    // Data points at a QString for the text kinds, a QByteArray for rm_Text
+    // and rm_Mss, the record otherwise.
+    virtual void SetAndRecordCommand(int32_t command, int32_t param) {}
+    virtual void SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data) {}
+    virtual void RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data) {}
+    virtual bool CanRepeat() const { return false; }
+    virtual void DoRepeat() {}
+    // A search of a document window found nothing: a playing macro ends
+    // its innermost repetition.
+    virtual void MacroSearchFailed() {}
+    // The main window, whose RepeatMsgDo records a dialog's result and
+    // performs it; none without one.
+    virtual TQRXMainBasic* MainBasic() const { return nullptr; }
     // The print preview blocks typing while it is open.
     virtual bool PrintPreviewOpen() const { return false; }
 

@@ -29,6 +29,9 @@ constexpr TStringEntry Strings[] = {
     {20, u"File format is invalid."},
     {21, u"Cannot save document."},
     {22, u"Could not save file. Please choose another file name or location."},
+    {23, u"Find"},
+    {24, u"The specified text could not be found."},
+    {25, u"Replace"},
     {28, u"Insert File"},
     {29, u"Could not create file."},
     {30, u"Unknown file type."},
@@ -44,6 +47,8 @@ constexpr TStringEntry Strings[] = {
     {55, u"Error accessing Tastovia.\nTastovia is probably not installed on your system."},
     {56, u"Import Sigla"},
     {62, u"{Fb+\\Error: Reference too long\\F}"},
+    {71, u"Repair References"},
+    {72, u"Repairing shifts the references of this part by the given number of words. Do you want to proceed?"},
     {73, u"Fatal Error"},
     {74, u"A fatal error occurred which will affect the integrity of your document. Probably references "
          u"will be misdirected.\nIt is STRONGLY recommended that you quit the Lectiora without saving your "
@@ -84,6 +89,8 @@ constexpr TStringEntry Strings[] = {
     {155, u"Page, Line - ranges preceding"},
     {156, u"Line - ranges preceding"},
     {157, u"Use page style"},
+    {180, u"Dirty Reference"},
+    {181, u"No further dirty reference found."},
     {190, u"On first item in chapter"},
     {191, u"Never"},
     {192, u"Always"},
@@ -93,10 +100,13 @@ constexpr TStringEntry Strings[] = {
     {201, u"Not on first page"},
     {202, u"Every page"},
     {203, u"Only on first page"},
+    {215, u"No further occurence found."},
     {217, u"Do you want to save the sigla with the template?"},
     {227, u"Script Rendition Error"},
     {228, u"The preferred script mechanism for this document is not available on this system. The QRX "
           u"Classical rendition is used instead."},
+    {229, u"Misplaced Mss"},
+    {231, u"All mss in the search range are valid."},
     {232, u"Complex Script Detected"},
     {233, u"You are inserting characters belonging to a complex script. Do you want to enable complex "
           u"rendering? (\"Format - Document - Characters - Complex\")."},
@@ -136,6 +146,7 @@ constexpr TStringEntry Strings[] = {
     {378, u"No Witnesses Found"},
     {379, u"No apparatus of available sources was found, or no sources are defined for the present "
           u"passage."},
+    {385, u"No further missing glyph found."},
     {406, u"Could not read file."},
     {417, u"Potential Version Conflict"},
     {418, u"This is a QRX v.%s document. After saving with v.%s, you will not be able to open it with "
@@ -154,6 +165,7 @@ constexpr TStringEntry Strings[] = {
           u"to change this later, go to Format - Document - Legacy)"},
     {445, u"Refresh Bibliography"},
     {446, u"Do you want to replace existing bibliographic references with their latest versions?"},
+    {473, u"The specified text could not be found.\nPlease note that you have searched only in '%s'."},
     {476, u"Change Reading"},
     {478, u"At this position, the apparatus is too complex for switching variants."},
     {484, u"Version conflict"},
@@ -181,6 +193,11 @@ constexpr TStringEntry Strings[] = {
     {536, u"Notes"},
     {537, u"Apparatus"},
     {601, u"Import File"},
+    {631, u"Text"},
+    {632, u"Chapter"},
+    {633, u"Inner Mrg."},
+    {634, u"Outer Mrg."},
+    {635, u"Command"},
     {660, u"Abort Formatting?"},
     {661, u"If you abort the formatting procedure, already formatted parts of the document will stay "
           u"formatted.\nAbort formatting?"},

@@ -38,6 +38,8 @@ void TTestWindowHost::SetCommandTarget(QWidget* window)
 void TTestWindowHost::UpdateToolbar(TDatei*, bool)
 {
     Log << QStringLiteral("toolbar");
+    if (OnToolbar)
+        OnToolbar();
 }
 
 void TTestWindowHost::RulerDetach(TDChild&)
@@ -63,6 +65,73 @@ void TTestWindowHost::UpdateToolbarFormat(const QString& paraVorlage, const QStr
     Log << QStringLiteral("format %1|%2").arg(paraVorlage, fontVorlage);
     LastFontName = S != nullptr ? S->SchriftFontName() : QString();
     LastFontBold = S != nullptr && S->GetFontStyle(TSchrift::fsBold) == 1;
+}
+
+namespace {
+
+// The value behind recorded data, as playback hands it over again.
+TCommandArg DataOf(TRepeatMsgTypen typ, const void* data)
+{
+    switch (typ) {
+    case rm_Absatz: return ArgFromLParam(TArgForm::Absatz, reinterpret_cast<intptr_t>(data));
+    case rm_Schrift: return ArgFromLParam(TArgForm::Schrift, reinterpret_cast<intptr_t>(data));
+    case rm_Abschnitt: return ArgFromLParam(TArgForm::Abschnitt, reinterpret_cast<intptr_t>(data));
+    case rm_Chapter: return ArgFromLParam(TArgForm::Chapter, reinterpret_cast<intptr_t>(data));
+    case rm_Footnote: return ArgFromLParam(TArgForm::Footnote, reinterpret_cast<intptr_t>(data));
+    case rm_Margin: return ArgFromLParam(TArgForm::Margin, reinterpret_cast<intptr_t>(data));
+    case rm_Text:
+    case rm_Mss: return ArgFromLParam(TArgForm::Text, reinterpret_cast<intptr_t>(data));
+    default: return ArgFromLParam(TArgForm::WideText, reinterpret_cast<intptr_t>(data));
+    }
+}
+
+}  // namespace
+
+void TTestWindowHost::RecordCommand(int32_t command, int32_t param)
+{
+    if (Executing)
+        return;
+    Recorded << QStringLiteral("recorded %1 %2").arg(command).arg(param);
+    Macro.push_back({273, command, param, param});
+}
+
+void TTestWindowHost::SetAndRecordCommand(int32_t command, int32_t param)
+{
+    if (Executing)
+        return;
+    RepeatId = command;
+    RepeatParam = param;
+    Recorded << QStringLiteral("repeatable %1 %2").arg(command).arg(param);
+    Macro.push_back({273, command, param, param});
+}
+
+void TTestWindowHost::SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data)
+{
+    if (Executing)
+        return;
+    RepeatId = command;
+    RepeatParam = 0;
+    Recorded << QStringLiteral("repeatable %1 kind %2").arg(command).arg(int(typ));
+    Macro.push_back({273, command, 0, DataOf(typ, data)});
+}
+
+void TTestWindowHost::RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data)
+{
+    if (Executing)
+        return;
+    Recorded << QStringLiteral("typed %1 kind %2").arg(command).arg(int(typ));
+    Macro.push_back({273, command, 0, DataOf(typ, data)});
+}
+
+void TTestWindowHost::RecordChar(int32_t message, uint32_t code, uint32_t shiftState)
+{
+    if (!Executing && !Playing)
+        Macro.push_back({message, int32_t(code), int32_t(shiftState), int32_t(shiftState)});
+}
+
+void TTestWindowHost::DoRepeat()
+{
+    Recorded << QStringLiteral("do repeat %1").arg(RepeatId);
 }
 
 TDChildFixture::TDChildFixture()

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TDatei;
@@ -34,6 +35,38 @@ public:
     bool ShowInactiveCarets() const override { return ShowInactive; }
     bool Overwrite() const override { return OverwriteMode; }
     bool MacroRecording() const override { return Recording; }
+
+    // A recorder fake: each call the windows make as one line of Recorded
+    // ("repeatable 103 1", "recorded 24321 0", "typed 41283 kind 7"); it
+    // keeps nothing while Playing or while Executing a recorded message,
+    // as the real one does.
+    bool MacroPlaying() const override { return Playing; }
+    void RecordCommand(int32_t command, int32_t param) override;
+    void SetAndRecordCommand(int32_t command, int32_t param) override;
+    void SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data) override;
+    void RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data) override;
+    bool CanRepeat() const override { return RepeatId != 0; }
+    void DoRepeat() override;
+    void MacroSearchFailed() override { Recorded << QStringLiteral("search failed"); }
+    void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) override;
+    TQRXMainBasic* MainBasic() const override { return Main; }
+    void RulerUpdateChild(TDChild& child) override { Log << QStringLiteral("ruler"); }
+
+    std::function<void()> OnToolbar;  // runs inside each tool bar update
+    // The recorded messages with copies of their data, in recording order.
+    struct TMacroItem {
+        int32_t message;  // 258 a character, 273 a command
+        int32_t wParam;
+        int32_t lParam;
+        TCommandArg data;
+    };
+    std::vector<TMacroItem> Macro;
+    QStringList Recorded;
+    bool Playing = false;
+    bool Executing = false;
+    int32_t RepeatId = 0;       // the repeatable command
+    int32_t RepeatParam = 0;
+    TQRXMainBasic* Main = nullptr;  // not owned
 
     QStringList Log;
     int32_t Width = 2;

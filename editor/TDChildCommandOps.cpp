@@ -1,0 +1,33 @@
+#include "editor/TDChildCommandOps.h"
+
+#include "editor/TDChild.h"
+
+namespace {
+
+std::unique_ptr<TDChildCommandOps>& Installed()
+{
+    static std::unique_ptr<TDChildCommandOps> ops = std::make_unique<TDChildCommandOps>();
+    return ops;
+}
+
+}  // namespace
+
+TDChildCommandOps& TDChildCommandOps::Current()
+{
+    return *Installed();
+}
+
+void TDChildCommandOps::Install(std::unique_ptr<TDChildCommandOps> ops)
+{
+    Installed() = ops ? std::move(ops) : std::make_unique<TDChildCommandOps>();
+}
+
+void TDChildCommandOps::ShiftReferences(TDChild& W, int32_t Diff)
+{
+    W.ShiftReferences(Diff);
+}
+
+void TDChildCommandOps::Synchronize(TDChild& W, int32_t Wort1, int32_t Wort2, bool Exp)
+{
+    W.Synchronize(Wort1, Wort2, Exp);
+}
