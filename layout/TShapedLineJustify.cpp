@@ -145,7 +145,9 @@ void TShapedLine::Justify(int32_t first, int32_t last, int32_t bound, int32_t V)
     TRunningShift S;
     const auto keep = [&](TRun& run) {
         run.SpaceExtSpaces = extShare;
-        run.SpaceArabJust = kashidaShare;
+        // A run whose kashida points were given up keeps no kashida share,
+        // or its margins would count room it never takes.
+        run.SpaceArabJust = run.DoArabJust ? kashidaShare : 0;
         run.SpaceJust = spaceShare;
         run.SpaceChars = letter;
     };

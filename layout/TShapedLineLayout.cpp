@@ -240,10 +240,14 @@ void TShapedLine::CountedPlaces()
     FJustLast = FLastPlace;
 }
 
+// A blank has no ink, so its bearing would be its whole advance: a space
+// that counts (after a tab) would cancel itself. Blanks keep their edges.
 void TShapedLine::Edges()
 {
-    FLeftX = FLineLeft + At(FFirstPlace).RunText().abcAKorrektur();
-    FRightX = FLineLeft + FLineWidth + At(FLastPlace).RunText().abcCKorrektur();
+    TRunText& first = At(FFirstPlace).RunText();
+    TRunText& last = At(FLastPlace).RunText();
+    FLeftX = FLineLeft + (first.IsWhiteSpace() ? 0 : first.abcAKorrektur());
+    FRightX = FLineLeft + FLineWidth + (last.IsWhiteSpace() ? 0 : last.abcCKorrektur());
     FRest = FRightX - FLeftX;
     FTabRegions.clear();
 }
@@ -372,6 +376,12 @@ void TShapedLine::AlignPendingTab(int32_t& x, int32_t from, int32_t to)
         shift = FPending.P - x;
     if (shift != 0) {
         x += shift;
+        // The rest is where the text now ends; left as before the shift, a
+        // right-aligned or justified line would move the text once more.
+        if (!ParaRTL() && from <= FLastPlace)
+            FRest -= shift;
+        else if (ParaRTL() && to >= FFirstPlace)
+            FRest += shift;
         if (FPending.RegionAdded && !FTabRegions.empty())
             FTabRegions.back().Width -= shift;
         for (int32_t place = std::max(from, 0); place <= to && place < int32_t(FVisual.size()); ++place)
