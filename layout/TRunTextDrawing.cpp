@@ -63,8 +63,12 @@ void TRunText::Print(int32_t yOben)
         if (!StruckOut(Run.Schrift)) {
             DrawText(FText, x, y, yOben);
         } else if (FIsEnde && printing) {
-            // The strike-out stops with the word, not with its spaces.
-            DrawText(FText.JustifiedText(), x, y, yOben);
+            // The strike-out stops with the word, not with its spaces; a
+            // run of nothing but trailing blanks is left out whole.
+            if (!IsWhiteSpace())
+                DrawText(FText.JustifiedText(), x, y, yOben);
+            else
+                dc.SetTextColor(TextColor());
         } else {
             DrawText(FText, x, y, yOben);
             DrawStrikeOutFill(x, y, yOben);

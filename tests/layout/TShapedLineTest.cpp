@@ -144,6 +144,40 @@ int32_t InkRight(TRun& run)
 
 }  // namespace
 
+namespace {
+
+QByteArray StruckOut(const QByteArray& text)
+{
+    return Span(text, [](TSchrift& s) { s.SetFontStyle(TSchrift::fsStrikeOut, true); });
+}
+
+QByteArray Underlined(const QByteArray& text, bool bold)
+{
+    return Span(text, [bold](TSchrift& s) {
+        s.Underline = 0;
+        s.SetFontStyle(TSchrift::fsBold, bold);
+    });
+}
+
+std::vector<TTextRun> GlyphRuns(const std::vector<TRecordingTarget::TItem>& items)
+{
+    std::vector<TTextRun> out;
+    for (const auto& item : items)
+        if (const auto* run = std::get_if<TTextRun>(&item))
+            out.push_back(*run);
+    return out;
+}
+
+int32_t Advance(const TTextRun& run)
+{
+    int32_t sum = 0;
+    for (const int32_t a : run.Advances)
+        sum += a;
+    return sum;
+}
+
+}  // namespace
+
 // Levels ----------------------------------------------------------------------
 
 TEST(TShapedLine, NeutralRunsBetweenRunsOfAnotherDirection)
@@ -511,7 +545,103 @@ TEST(TShapedLine, ControlCharacterRunsDrawNothing)
     TShapedHarness h("aa\tbb");
     h.UseFont("Liberation Serif", 120);
     h.Lay();
+    const TRun& tab = h.RunOf("\t");
+    for (const TTextRun& run : GlyphRuns(h.Drawn()))
+        EXPECT_NE(run.Origin.x(), tab.Left);
+}
+
+
+// The struck-out space is drawn again and again across the room
+// justification gave it, so that the line runs through the gap.
+TEST(TShapedLine, StruckOutSpaceCoversItsJustificationGap)
+{
+    TShapedHarness h("aa" + StruckOut(" ") + "bb cc");
+    h.UseFont("Liberation Serif", 120);
+    h.Para().Align = 'A';
+    h.Lay();
+    const TRun& space = h.RunOf(" ");
+    const int32_t end = h.RunOf("bb").Left;
+    ASSERT_GT(end - space.Left, FineToLu(space.GetBreite(false)) + 100);
+    std::vector<std::pair<int32_t, int32_t>> pieces;
+    for (const TTextRun& run : GlyphRuns(h.Drawn()))
+        if (run.Origin.x() >= space.Left && run.Origin.x() < end && run.Glyphs.size() == 1)
+            pieces.push_back({run.Origin.x(), run.Origin.x() + Advance(run)});
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_GE(pieces.size(), size_t(3));
+    EXPECT_EQ(pieces.front().first, space.Left);
+    for (size_t i = 1; i < pieces.size(); ++i)
+        EXPECT_LE(pieces[i].first, pieces[i - 1].second);
+    EXPECT_GE(pieces.back().second, end - 1);
+}
+
+TEST(TShapedLine, StruckOutWordEndsWithoutItsTrailingSpaces)
+{
+    TShapedHarness h("aaaa " + StruckOut("bbbb ") + "cccccccccccccccccccccc");
+    h.UseFont("Liberation Serif", 120);
+    h.Para().Right = 200;
+    const TShapedLine& line = h.Lay();
+    ASSERT_EQ(line.Runs().back()->RunText().Text().S(), " ");
+    const int32_t trailing = line.Runs().back()->Left;
+    for (const TTextRun& run : GlyphRuns(h.Drawn()))
+        EXPECT_LT(run.Origin.x(), trailing);
+}
+
+// Text of an apparatus entry inside a shown command lies in two areas: two
+// boxes, the inner one inset and in the colours blended.
+TEST(TShapedLine, NestedAreasDrawNestedBoxes)
+{
+    TShapedHarness h("a{Q\\hx {W1\\yy\\W}\\Q}b");
+    h.UseFont("Liberation Serif", 120);
+    h.Lay(Ansicht::Edit);
+    std::vector<TLines> boxes;
     for (const auto& item : h.Drawn())
-        if (const auto* run = std::get_if<TTextRun>(&item))
-            EXPECT_FALSE(run->Text.contains(QChar('\t')));
+        if (const auto* lines = std::get_if<TLines>(&item); lines != nullptr && lines->Logical.size() == 5)
+            boxes.push_back(*lines);
+    const TRun& yy = h.RunOf("yy");
+    std::vector<TLines> around;
+    for (const TLines& box : boxes)
+        if (box.Logical[0].x() == yy.LeftMrg)
+            around.push_back(box);
+    ASSERT_EQ(around.size(), size_t(2));
+    EXPECT_GE(around[1].Logical[0].y() - around[0].Logical[0].y(), 20);
+    EXPECT_GE(around[0].Logical[2].y() - around[1].Logical[2].y(), 20);
+    EXPECT_NE(around[0].Pen.Color, around[1].Pen.Color);
+}
+
+TEST(TShapedLine, UnderlinedRunsMakeOneGroup)
+{
+    const auto underlines = [](const QByteArray& text) {
+        TShapedHarness h(text);
+        h.UseFont("Liberation Serif", 120);
+        h.Lay();
+        int32_t count = 0;
+        for (const auto& item : h.Drawn())
+            count += std::holds_alternative<TLines>(item) || std::holds_alternative<TFill>(item) ? 1 : 0;
+        return count;
+    };
+    const int32_t one = underlines("a" + Underlined("bb", false) + "c");
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(underlines("a" + Underlined("bb", false) + Underlined("dd", true) + "c"), one);
+    EXPECT_EQ(underlines("a" + Underlined("bb", false) + "x" + Underlined("dd", true) + "c"), 2 * one);
+}
+
+TEST(TShapedLine, ConsecutiveTabsShareOneLeader)
+{
+    const auto leaders = [](const QByteArray& text) {
+        TShapedHarness h(text);
+        h.UseFont("Liberation Serif", 120);
+        h.Para().AddTab(TTab{300, 'L', u'.'});
+        h.Para().AddTab(TTab{600, 'L', u'.'});
+        h.Lay();
+        std::vector<int32_t> dotsAt;
+        for (const TTextRun& run : GlyphRuns(h.Drawn()))
+            if (run.Text.contains('.'))
+                dotsAt.push_back(run.Origin.x());
+        return dotsAt;
+    };
+    const std::vector<int32_t> two = leaders("a\t\tb");
+    ASSERT_FALSE(two.empty());
+    // One leader from the first tab to b: dots on both sides of the first stop.
+    EXPECT_LT(two.front(), 3000);
+    EXPECT_GT(two.back(), 3000);
 }
