@@ -645,3 +645,63 @@ TEST(TShapedLine, ConsecutiveTabsShareOneLeader)
     EXPECT_LT(two.front(), 3000);
     EXPECT_GT(two.back(), 3000);
 }
+
+// Caret entries ----------------------------------------------------------------------
+
+TEST(TShapedLine, RightToLeftCaretEntriesInLogicalOrder)
+{
+    TLayoutFixture f(Alef + Bet + " " + Gimel + Dalet);
+    f.UseEngine(2);
+    f.UseFont("Liberation Serif", 120);
+    f.Para().Schrift.SetFontStyle(TSchrift::fsRTL, true);
+    f.Para().Align = 'R';
+    const TCaretZeile caret = f.FirstLineCaret({Ansicht::Printer, 0, 0});
+    ASSERT_GE(caret.N, 5);
+    EXPECT_TRUE(caret.RTL);
+    EXPECT_EQ(caret.Pos[0].FA, 0);
+    EXPECT_EQ(caret.Pos.size(), size_t(caret.N) + 2);
+    for (int32_t i = 1; i <= caret.N; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(caret.Pos[size_t(i)].FA, caret.Pos[size_t(i) - 1].FA);
+        EXPECT_LE(caret.Pos[size_t(i)].FA, f.Part().PosLast() - 5);
+        // Logical units converted: whole hundredths of a millimetre.
+        EXPECT_EQ(caret.Pos[size_t(i)].FX1 % 100, 0);
+    }
+    // Reading order runs leftwards.
+    EXPECT_GT(caret.Pos[1].FX1, caret.Pos[size_t(caret.N)].FX1);
+}
+
+// Drop capitals ----------------------------------------------------------------------
+
+TEST(TShapedLine, DropCapitalReservesItsWidthForItsLines)
+{
+    const QByteArray text = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                            "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+                            "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat.";
+    std::vector<int32_t> widths;
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        TLayoutFixture f(text);
+        f.UseEngine(2);
+        f.UseFont("Liberation Serif", 120);
+        f.Para().Right = 600;
+        f.Para().VonRand = 0;
+        f.Para().Breite = 600;
+        f.Para().DropCap.Lines = 3;
+        f.Para().Schrift.SetFontStyle(TSchrift::fsRTL, rtl);
+        const std::vector<TTextStatus> states = f.States({Ansicht::Printer, 0, 0});
+        ASSERT_GE(states.size(), size_t(5));
+        const int32_t width = states[0].DropCap.x();
+        EXPECT_GT(width, 0);
+        EXPECT_GT(states[0].DropCap.y(), 0);
+        size_t k = 1;
+        for (; k < states.size() && states[k].DropCap.y() > 0; ++k)
+            EXPECT_EQ(states[k].DropCap.x(), width);
+        ASSERT_LT(k, states.size());
+        EXPECT_EQ(states[k].DropCap.x(), 0);
+        EXPECT_GE(k, size_t(2));
+        widths.push_back(width);
+    }
+    // From the column's right edge the capital takes about the room it takes from the left.
+    EXPECT_NEAR(widths[1], widths[0], widths[0] / 5);
+}
