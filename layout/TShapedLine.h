@@ -122,6 +122,7 @@ private:
     void PlaceLeftToRight();
     bool PlaceTabRightToLeft(int32_t i, int32_t& x, int32_t& regionStart);
     bool PlaceTabLeftToRight(int32_t l, int32_t& x, int32_t& regionStart);
+    void CatchTab(TRun& run, const TTab& tab, int32_t p, int32_t& x, const TTabRegion& region);
     void AlignPendingTab(int32_t& x, int32_t from, int32_t to);
     void VerticalExtents();
     TRun& At(int32_t place) const;

@@ -290,17 +290,10 @@ bool TShapedLine::PlaceTabRightToLeft(int32_t i, int32_t& x, int32_t& regionStar
         const int32_t p = FColRight - TmmToFine(tab.X);
         if (p > x - 1 || (p < FLineLeft && tab.T != 'R'))
             continue;
-        run.FTab = tab;
         if (tab.T == 'R' && p < FLineLeft)
             FLeftLimit = p;
-        const bool region = tab.Fill == 1;
-        if (region)
-            FTabRegions.push_back({i + 1, regionStart, x - p});
+        CatchTab(run, tab, p, x, {i + 1, regionStart, x - p});
         regionStart = std::max(i - 1, 0);
-        if (tab.T == 'L')
-            x = p;
-        else
-            FPending = {tab.T, p, x, region};
         return true;
     }
     const int32_t d = DefaultTabDistance();
@@ -346,23 +339,30 @@ bool TShapedLine::PlaceTabLeftToRight(int32_t l, int32_t& x, int32_t& regionStar
         const int32_t p = TmmToFine(tab.X) + FColLeft;
         if (p < x + 1 || !(p < lineEnd || tab.T == 'R' || tab.Fill == 1))
             continue;
-        run.FTab = tab;
         if (tab.T == 'R')
             FRightX += std::max(0, p - lineEnd);
-        const bool region = tab.Fill == 1;
-        if (region)
-            FTabRegions.push_back({regionStart, l - 1, p - x});
+        CatchTab(run, tab, p, x, {regionStart, l - 1, p - x});
         regionStart = std::min(l + 1, n - 1);
-        if (tab.T == 'L')
-            x = p;
-        else
-            FPending = {tab.T, p, x, region};
         return true;
     }
     const int32_t d = DefaultTabDistance();
     x = int32_t((int64_t(x - FColLeft) / d + 1) * d + FColLeft);
     run.FTab = TTab{FineToTmm(x), 'L', 0};
     return false;
+}
+
+// A stop caught: a left stop moves x there at once; the text after a centre
+// or right stop is collected first. A fill value of 1 justifies the text
+// before the stop (region) to reach it.
+void TShapedLine::CatchTab(TRun& run, const TTab& tab, int32_t p, int32_t& x, const TTabRegion& region)
+{
+    run.FTab = tab;
+    if (tab.Fill == 1)
+        FTabRegions.push_back(region);
+    if (tab.T == 'L')
+        x = p;
+    else
+        FPending = {tab.T, p, x, tab.Fill == 1};
 }
 
 // The text collected after a centre or right tab moves so that it is
