@@ -86,6 +86,7 @@ public:
     }
     // The engine of every layout whose settings leave it to the fixture.
     void UseEngine(int32_t engine) { FEngine = engine; }
+    int32_t Engine() const { return FEngine; }
     // Sets the paragraph font by name and size (tenths of a point).
     void UseFont(const QString& name, int32_t size);
 
