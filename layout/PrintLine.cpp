@@ -7,6 +7,8 @@
 #include "document/text/TMarkupWalker.h"
 #include "core/numbers/Units.h"
 #include "layout/MarginColumn.h"
+#include "layout/MarginLineNumbers.h"
+#include "layout/PrintLineEx.h"
 #include "layout/TClassicLine.h"
 #include "layout/TClassicLineSupport.h"
 #include "layout/THeaderRefs.h"
@@ -17,38 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-// A margin-number lines setting of 5 (inner part first, else outer) keeps
-// the line out of the chapter count, 6 out of every count: the caller has
-// counted it, so the counts go back.
-void UncountLine(const TAbsatz& absatz, TTextStatus& TS)
-{
-    int32_t setting = 0;
-    for (int k = 1; k <= 2 && setting != 5 && setting != 6; ++k)
-        if (absatz.A[k].MarginNr != FormatAlgebra::NotSetInt)
-            setting = absatz.A[k].MarginNrLines();
-    if (setting != 5 && setting != 6)
-        return;
-    if (TS.nKZeile > 0)
-        --TS.nKZeile;
-    if (setting == 6) {
-        --TS.nPZeile;
-        --TS.nSZeile;
-    }
-}
-
-// The inner column, then the outer one.
-void PrintMarginColumns(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& absatz,
-                        TTextStatus& TS, int32_t AnsichtModus, int32_t XOffset, uint32_t Flags,
-                        const TMarginLine& line, const TLaidOutLine& laid)
-{
-    const auto* doc = dynamic_cast<TDateiFormat*>(&Format);
-    const int32_t endPos = TS.ActPos - 1;
-    PrintMarginColumn(DC, F, laid.FirstInnerMargin, endPos, 'I', Format, absatz.A[1], TS, AnsichtModus, XOffset,
-                      Flags, line, doc != nullptr ? &doc->LineNumbers.Inner : nullptr);
-    PrintMarginColumn(DC, F, laid.FirstOuterMargin, endPos, 'O', Format, absatz.A[2], TS, AnsichtModus, XOffset,
-                      Flags, line, doc != nullptr ? &doc->LineNumbers.Outer : nullptr);
-}
 
 // The document's format keeps the most lines a drop capital has spanned.
 void CountDropCapLines(TTextStatus& TS, TDateiFormatBasic& Format)
@@ -62,6 +32,14 @@ void CountDropCapLines(TTextStatus& TS, TDateiFormatBasic& Format)
         format->maxDropCapLines = std::max(format->maxDropCapLines, TS.nDropCapLines);
 }
 
+// A document's rendering level chooses the engine: 0 classic, 1 and 2
+// shaping. A bare format (no document) is laid out classically.
+int32_t ShapingLevel(TDateiFormatBasic& Format)
+{
+    const auto* doc = dynamic_cast<const TDateiFormat*>(&Format);
+    return doc != nullptr ? doc->LocalRendering() : 0;
+}
+
 }  // namespace
 
 void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& DefAbsatz,
@@ -73,12 +51,17 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
     TS.Flags &= uint16_t(~1u);
     TS.MaxUmbruch = 0;
     Result = TLineResult();
-    // A document's rendering level (TDateiFormat::LocalRendering) of 1 or 2
-    // chooses the shaping engine; until it exists the classic engine lays
-    // out every document.
+    THeaderRefs& refs = HeaderRefs != nullptr ? *HeaderRefs : ::HeaderRefs();
+    if (ShapingLevel(Format) > 0) {
+        // The shaping engine counts and prints its margin numbers itself.
+        uint32_t flags = Flags;
+        PrintLineEx(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, CaretZeile, flags, refs, Result);
+        if (Laid != nullptr)
+            *Laid = TLaidOutLine();
+        return;
+    }
     const int32_t top = TS.YZeile;
     TLaidOutLine laid;
-    THeaderRefs& refs = HeaderRefs != nullptr ? *HeaderRefs : ::HeaderRefs();
     TClassicLine line(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, Flags, refs);
     line.Run(CaretZeile, Result, &laid);
     const bool beside = AnsichtModus != Ansicht::Edit && (Flags & PrintFlags::MarginColumn) == 0;
@@ -87,7 +70,8 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
     if (beside && (Flags & PrintFlags::NoMarginTexts) == 0) {
         const int32_t zeile = ClassicLineSupport::DeciPtField(line.LineAbsatz().A[0].Zeile);
         const TMarginLine margin{top, line.LineSpaceBefore(), DeciPtToFine(std::abs(zeile))};
-        PrintMarginColumns(DC, F, Format, line.LineAbsatz(), TS, AnsichtModus, XOffset, Flags, margin, laid);
+        PrintMarginColumns(DC, F, Format, line.LineAbsatz(), TS, AnsichtModus, XOffset, Flags, margin,
+                           laid.FirstInnerMargin, laid.FirstOuterMargin);
     }
     if (Laid != nullptr)
         *Laid = std::move(laid);

@@ -2,6 +2,7 @@
 
 #include "layout/TChangingParameters.h"
 #include "layout/TOpenTypeString.h"
+#include "platform/draw/TDrawObjects.h"
 
 #include <QString>
 #include <cstdint>
@@ -65,6 +66,11 @@ public:
     void GetCaretPoss(TDeviceContext& dc, TCaretZeile& CZ, bool WithFirst, int32_t NextX);
     void ResetCaches();
 
+    // Drawing (TRunTextDrawing.cpp), on the line's device at the run's Left
+    // and YPos (logical units); yOben is the line's top.
+    void Print(int32_t yOben);
+    void DrawBackground();
+
 private:
     // Reading (TRunTextReading.cpp).
     void ReadStep();
@@ -93,6 +99,12 @@ private:
     int32_t SpaceWidth() const;
     bool MarksShown() const;
     bool TextEmpty() const { return FText.Len() == 0; }
+
+    // Drawing.
+    void DrawText(const TOpenTypeString& s, int32_t x, int32_t y, int32_t yOben);
+    void DrawStrikeOutFill(int32_t x, int32_t y, int32_t yOben);
+    void DrawObjectFrame(int32_t x, int32_t y);
+    TColorRef TextColor() const;
 
     void AppendCodePoint(char32_t c, int32_t pos);
     void CutTo(int32_t units);

@@ -77,6 +77,21 @@ void TLayoutFixture::UseFont(const QString& name, int32_t size)
     Para().Schrift.Size = size;
 }
 
+// The engine follows the format's rendering level: a bare format is
+// always classic, so the shaping engine lays out with a document's format.
+TDateiFormatBasic& TLayoutFixture::LayoutFormat(const TDumpSettings& s)
+{
+    const uint8_t engine = uint8_t(s.Engine >= 0 ? s.Engine : FEngine);
+    if (FDatei != nullptr) {
+        FDatei->Format->Rendering = engine;
+        return *FDatei->Format;
+    }
+    if (!s.WithDocumentFormat && engine == 0)
+        return FFormat;
+    DocumentFormat().Rendering = engine;
+    return DocumentFormat();
+}
+
 std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s)
 {
     TRecordingTarget recording(s.Dpi, s.Dpi);
@@ -107,9 +122,7 @@ std::vector<TLayoutFixture::TLine> TLayoutFixture::Layout(const TDumpSettings& s
             ++ts.nKZeile;
         }
         TLineResult r;
-        TDateiFormatBasic& format = FDatei != nullptr ? static_cast<TDateiFormatBasic&>(*FDatei->Format)
-                                    : s.WithDocumentFormat ? static_cast<TDateiFormatBasic&>(DocumentFormat())
-                                                           : FFormat;
+        TDateiFormatBasic& format = LayoutFormat(s);
         PrintLine(dc, *FActive, format, FDefAbsatz, ts, s.Width, s.Modus, s.XOffset, &line.Caret, s.Flags, s.HeaderRefs,
                   r, &line.Laid);
         ts.YZeile += r.H;

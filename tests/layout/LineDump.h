@@ -42,6 +42,9 @@ struct TDumpSettings {
     int32_t StartY = 0;      // TS.YZeile of the first line
     TDrawTarget* Target = nullptr;  // draw here rather than on the recording device
     THeaderRefs* HeaderRefs = nullptr;  // nullptr: the global one
+    // 0 the classic engine, 1 and 2 the shaping engine at that rendering
+    // level; -1 the fixture's engine (UseEngine, classic by default).
+    int32_t Engine = -1;
 };
 
 // A document format with no fonts of its own.
@@ -81,6 +84,9 @@ public:
         FPart = std::move(part);
         FActive = FPart.get();
     }
+    // The engine of every layout whose settings leave it to the fixture.
+    void UseEngine(int32_t engine) { FEngine = engine; }
+    int32_t Engine() const { return FEngine; }
     // Sets the paragraph font by name and size (tenths of a point).
     void UseFont(const QString& name, int32_t size);
 
@@ -120,6 +126,7 @@ private:
         TTextStatus State;
     };
     std::vector<TLine> Layout(const TDumpSettings& s);
+    TDateiFormatBasic& LayoutFormat(const TDumpSettings& s);
     std::vector<TRecordingTarget::TItem> FDrawn;
 
     TTestContext FContext;
@@ -128,6 +135,7 @@ private:
     TAbsatz FDefAbsatz;
     std::unique_ptr<TDCFile> FPart;
     TDatei* FDatei = nullptr;      // the stored document laid out, if any
+    int32_t FEngine = 0;
     TDCFile* FActive = nullptr;    // the part laid out
 };
 

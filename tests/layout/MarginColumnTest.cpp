@@ -183,11 +183,24 @@ TEST(PrintMarginColumn, RightToLeftNumberColumnKeepsDigitsInOrder)
     EXPECT_EQ(f.Beside()[10], "10");
 }
 
-TEST(PrintMarginColumn, LinesSettingsTakeLinesOutOfTheCounts)
+namespace {
+
+// What every line engine does beside its lines.
+class MarginLines : public ::testing::TestWithParam<int32_t> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, MarginLines, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? std::string("Classic") : "Shaping" + std::to_string(info.param);
+                         });
+
+TEST_P(MarginLines, LinesSettingsTakeLinesOutOfTheCounts)
 {
     for (const int32_t setting : {0, 5, 6}) {
         SCOPED_TRACE(setting);
         TMarginFixture f(Text(3));
+        f.UseEngine(GetParam());
         f.Margin(1).MarginNr = 0;
         f.Margin(1).SetMarginNrLines(setting);
         const std::vector<TTextStatus> states = f.States(f.Printed());
@@ -195,5 +208,29 @@ TEST(PrintMarginColumn, LinesSettingsTakeLinesOutOfTheCounts)
         EXPECT_EQ(states.back().nKZeile, setting == 0 ? n : 0);
         EXPECT_EQ(states.back().nPZeile, setting == 6 ? 0 : n);
         EXPECT_EQ(states.back().nSZeile, setting == 6 ? 0 : n);
+        // Margin text in the flow: every line counts.
+        TDumpSettings flow = f.Printed();
+        flow.Flags |= PrintFlags::MarginColumn;
+        const std::vector<TTextStatus> inFlow = f.States(flow);
+        EXPECT_EQ(inFlow.back().nKZeile, int32_t(inFlow.size()));
+        EXPECT_EQ(inFlow.back().nPZeile, int32_t(inFlow.size()));
     }
+}
+
+TEST_P(MarginLines, NumbersAreDrawnWithPositionsAndWithoutFlag128)
+{
+    TMarginFixture f(Text(16), "005");
+    f.UseEngine(GetParam());
+    // The shaping engine draws the numbers as glyph runs: their lines show.
+    const std::map<int32_t, QString> beside = f.Beside();
+    std::vector<int32_t> lines;
+    for (const auto& [line, text] : beside)
+        lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<int32_t>({5, 10, 15}));
+    if (GetParam() == 0)
+        EXPECT_EQ(beside.at(10), Figure(1) + "10");
+    TDumpSettings none = f.Printed();
+    none.Flags |= PrintFlags::NoMarginTexts;
+    for (const TTextRun& run : f.DrawnText(none))
+        EXPECT_LT(run.Origin.x(), 10000);
 }

@@ -50,9 +50,18 @@ QByteArray Shifted(int32_t pos, const QByteArray& text)
     return "{F" + s.ToAnsiString(nullptr, nullptr, 0) + "\\" + text + "\\F}";
 }
 
+// The contract every line engine keeps: the tests of this suite run over
+// the classic engine and the shaping engine at both rendering levels.
+class PrintLineContract : public ::testing::TestWithParam<int32_t> {};
+
 }  // namespace
 
-TEST(PrintLine, BreaksPlainParagraphs)
+INSTANTIATE_TEST_SUITE_P(Engines, PrintLineContract, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? std::string("Classic") : "Shaping" + std::to_string(info.param);
+                         });
+
+TEST_P(PrintLineContract, BreaksPlainParagraphs)
 {
     struct { const char* name; QByteArray text; QStringList want; } cases[] = {
         {"at the last space that fits", "aaaa bbbb cccc", {"aaaa bbbb ", "cccc|"}},
@@ -73,17 +82,24 @@ TEST(PrintLine, BreaksPlainParagraphs)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMonoFixture f(c.text);
+        f.UseEngine(GetParam());
         EXPECT_EQ(f.LineTexts({}), c.want);
     }
 }
 
-TEST(PrintLine, SoftHyphenAtLineEndSetsFlag)
+TEST_P(PrintLineContract, SoftHyphenAtLineEndSetsFlag)
 {
     TMonoFixture f("aaaa bbb^-cccccc x^-y");
+    f.UseEngine(GetParam());
     const QStringList lines = f.Dump({});
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("f0=1")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("f0=0")) << lines[1].toStdString();
+}
+
+TEST(PrintLine, SoftHyphenAtLineEndIsTheLastElement)
+{
+    TMonoFixture f("aaaa bbb^-cccccc x^-y");
     // The hyphen stands after the last letter as the line's last element.
     const std::vector<TLaidOutLine> laid = f.Lines({1, 0, PrintFlags::Position});
     const QString first = TLayoutFixture::Elements(laid.at(0), {0, 1, 16, 18});
@@ -96,7 +112,7 @@ TEST(PrintLine, SoftHyphenAtLineEndSetsFlag)
     EXPECT_FALSE(TLayoutFixture::Elements(laid.at(1), {0, 1, 16, 18}).contains(":-"));
 }
 
-TEST(PrintLine, LineHeights)
+TEST_P(PrintLineContract, LineHeights)
 {
     const int32_t h12 = DeciPtToFine(120);
     struct { const char* name; int32_t zeile, modus, abstVor, abstNach; QByteArray text; int32_t h, d; } cases[] = {
@@ -118,6 +134,7 @@ TEST(PrintLine, LineHeights)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMonoFixture f(c.text);
+        f.UseEngine(GetParam());
         f.Para().Zeile = c.zeile;
         f.Para().AbstVor = c.abstVor;
         f.Para().AbstNach = c.abstNach;
@@ -128,13 +145,16 @@ TEST(PrintLine, LineHeights)
     }
 }
 
-TEST(PrintLine, AutomaticHeightTakesTallestFont)
+TEST_P(PrintLineContract, AutomaticHeightTakesTallestFont)
 {
     TMonoFixture small("aa");
+    small.UseEngine(GetParam());
     small.Para().Zeile = 0;
     TMonoFixture mixed("a{Fs300|\\b\\F}a");
+    mixed.UseEngine(GetParam());
     mixed.Para().Zeile = 0;
     TMonoFixture big("bb");
+    big.UseEngine(GetParam());
     big.Para().Zeile = 0;
     big.Para().Schrift.Size = 300;
     const QString smallLine = small.Dump({}).value(0), mixedLine = mixed.Dump({}).value(0);
@@ -167,18 +187,20 @@ TEST(PrintLine, AutomaticHeightJoinsTallestAscentAndDeepestDescent)
     EXPECT_TRUE(tall.Dump({}).value(0).contains(QStringLiteral("H=%1 D=%2 ").arg(h).arg(h - h * 80 / 100)));
 }
 
-TEST(PrintLine, EmptyParagraphKeepsItsFontHeight)
+TEST_P(PrintLineContract, EmptyParagraphKeepsItsFontHeight)
 {
     TMonoFixture f("\r\naa");
+    f.UseEngine(GetParam());
     f.Para().Zeile = 0;
     const QStringList lines = f.Dump({});
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].section("H=", 1).section(' ', 0, 0), lines[1].section("H=", 1).section(' ', 0, 0));
 }
 
-TEST(PrintLine, OverLongWordReportsNegatedHyphenationCandidate)
+TEST_P(PrintLineContract, OverLongWordReportsNegatedHyphenationCandidate)
 {
     TMonoFixture f("abcdefghijklmnop");
+    f.UseEngine(GetParam());
     f.Para().AutoHyph = 1;
     const QStringList lines = f.Dump({1, 0, PrintFlags::ReportHyphenation});
     ASSERT_EQ(lines.size(), 2);
@@ -213,9 +235,10 @@ TEST(PrintLine, ObjectHasCaretEntries)
     EXPECT_EQ(fa, std::vector<int32_t>({1, 2, 6, 10, 12}));
 }
 
-TEST(PrintLine, CaretStartsBeforeEachLine)
+TEST_P(PrintLineContract, CaretStartsBeforeEachLine)
 {
     TMonoFixture f("aaaa bbbb cccc");
+    f.UseEngine(GetParam());
     TDumpSettings s{};
     s.WithCaret = true;
     const QStringList lines = f.Dump(s);
@@ -337,7 +360,7 @@ TEST(PrintLine, MalformedUtf8NeverReadsPastItsBytes)
     }
 }
 
-TEST(PrintLine, BreaksAreDeviceIndependent)
+TEST_P(PrintLineContract, BreaksAreDeviceIndependent)
 {
     const QByteArray text =
         "Arma virumque cano, Troiae qui primus ab oris Italiam, fato profugus, Laviniaque venit "
@@ -346,6 +369,7 @@ TEST(PrintLine, BreaksAreDeviceIndependent)
     for (int32_t modus : {1, 2, 4}) {
         SCOPED_TRACE(modus);
         TLayoutFixture f(text);
+        f.UseEngine(GetParam());
         f.Para().Right = 600;
         f.Para().Zeile = 0;
         f.Para().Align = 'B';
@@ -362,7 +386,7 @@ TEST(PrintLine, BreaksAreDeviceIndependent)
     }
 }
 
-TEST(PrintLine, ParagraphTagGivesTheFormatOfItsParagraph)
+TEST_P(PrintLineContract, ParagraphTagGivesTheFormatOfItsParagraph)
 {
     // The format is the tag's content; a section tag may follow it.
     struct { const char* name; QByteArray text; int32_t lines; } cases[] = {
@@ -373,6 +397,57 @@ TEST(PrintLine, ParagraphTagGivesTheFormatOfItsParagraph)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMonoFixture f(c.text);
+        f.UseEngine(GetParam());
         EXPECT_EQ(f.LineTexts({}).size(), c.lines);
+    }
+}
+
+// The text status every engine hands on: where the next line starts and
+// the running state there.
+TEST_P(PrintLineContract, TextStatusMatchesTheClassicEngine)
+{
+    const QByteArray texts[] = {
+        "aaaa {Fb+\\bbbb cccc\\F} dddd eeee",
+        "aaaa{S\\\\S} bbbb cccc dddd\r\neeee",
+        "aa\r\n\r\nbb cc dd ee ff gg",
+        "aaaa bbbb\rcccc dddd eeee ffff",
+        "aaaa {Q\\cl+3\\Q}bbbb cccc dddd",
+    };
+    const auto dump = [](TMonoFixture& f) {
+        QStringList out;
+        for (const TTextStatus& ts : f.States({1, 0, 0}))
+            out << QStringLiteral("%1 s%2/%3 k%4/%5 n%6 flg%7 a%8 ab%9 f%10")
+                       .arg(ts.ActPos).arg(ts.PosLastSchr).arg(ts.PosBerSchr).arg(ts.Kapitel1).arg(ts.Kapitel2)
+                       .arg(ts.nKZeile).arg(ts.Flg.FF).arg(ts.Absatz).arg(ts.Abschnitt).arg(ts.Flags & 1);
+        return out;
+    };
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        TMonoFixture classic(text), f(text);
+        f.UseEngine(GetParam());
+        EXPECT_EQ(dump(f), dump(classic));
+    }
+}
+
+// Entry 0 stands before the line at the left x of the first character,
+// which in a right-to-left paragraph is that character's right edge.
+TEST_P(PrintLineContract, CaretEntryZeroStandsBeforeTheLine)
+{
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        TLayoutFixture f(rtl ? QByteArray("\xD7\x90\xD7\x91\xD7\x92 \xD7\x93\xD7\x94") : QByteArray("abc de"));
+        f.UseEngine(GetParam());
+        f.UseFont("Liberation Serif", 120);
+        f.Para().Schrift.SetFontStyle(TSchrift::fsRTL, rtl);
+        const TCaretZeile caret = f.FirstLineCaret({});
+        ASSERT_GE(caret.N, 2);
+        EXPECT_EQ(caret.RTL, rtl);
+        EXPECT_EQ(caret.Pos[0].FA, 0);
+        EXPECT_EQ(caret.Pos[0].FX1, caret.Pos[1].FX1);
+        EXPECT_EQ(caret.Pos[0].FX2, caret.Pos[1].FX1);
+        if (rtl)
+            EXPECT_GT(caret.Pos[1].FX1, caret.Pos[1].FX2);
+        else
+            EXPECT_LT(caret.Pos[1].FX1, caret.Pos[1].FX2);
     }
 }

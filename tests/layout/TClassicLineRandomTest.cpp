@@ -7,9 +7,21 @@
 
 #include <random>
 
+namespace {
+
+// Both line engines, the shaping one at both rendering levels.
+class RandomLines : public ::testing::TestWithParam<int32_t> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, RandomLines, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? std::string("Classic") : "Shaping" + std::to_string(info.param);
+                         });
+
 // Random markup, well-formed or not, in every view: each line moves on and
 // the lines together hold the whole text.
-TEST(TClassicLine, RandomMarkupAlwaysMovesOn)
+TEST_P(RandomLines, RandomMarkupAlwaysMovesOn)
 {
     const char* pieces[] = {
         "a", "bb ", " ", "  ", "\t", "\r\n", "\r", "^-", "^.", "^_", "^@", "^!", "^#", "^*", "^+", "^q", "^",
@@ -28,6 +40,7 @@ TEST(TClassicLine, RandomMarkupAlwaysMovesOn)
             text += pieces[pick(random)];
         SCOPED_TRACE(text.toStdString());
         TLayoutFixture f(text);
+        f.UseEngine(GetParam());
         f.UseFont("Liberation Serif", 100);
         f.Para().Right = 150;
         f.Para().Align = "LRCBADS"[round % 7];
