@@ -8,14 +8,6 @@
 
 namespace {
 
-class TBusy {
-public:
-    TBusy() { BeginBusy(); }
-    ~TBusy() { EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-};
-
 // The find data's options as FindString reads them: its bits 1, 2, 4, 8
 // (case, composite characters, whole words, no diacritics) are FindString's
 // 1, 8, 4, 2.
@@ -205,27 +197,17 @@ private:
         for (int32_t a = A;;) {
             int32_t lo = INT32_MIN, hi = INT32_MAX;
             int32_t x1 = -1, x2 = -1;
-            if (FAsk.Schrift) {
-                const int32_t r = FF.FindSchrift(&FF, a, until, FAsk.S, FAsk.FontTemplate, x1, x2);
-                if (r <= 0)
-                    return r;
+            // Each search asked for narrows the overlap; none found ends all.
+            auto narrow = [&](int32_t r) {
                 lo = std::max(lo, x1);
                 hi = std::min(hi, x2);
-            }
-            if (FAsk.Absatz) {
-                const int32_t r = FF.FindAbsatz(&FF, a, until, FAsk.Abs, FAsk.ParaTemplate, x1, x2);
-                if (r <= 0)
-                    return r;
-                lo = std::max(lo, x1);
-                hi = std::min(hi, x2);
-            }
-            if (FAsk.Kind != 0) {
-                const int32_t r = FF.FindFlag(&FF, a, End < 0 ? -1 : End - 1, FAsk.Kind, x1, x2);
-                if (r <= 0)
-                    return r;
-                lo = std::max(lo, x1);
-                hi = std::min(hi, x2);
-            }
+                return r > 0;
+            };
+            int32_t r = 1;
+            if ((FAsk.Schrift && !narrow(r = FF.FindSchrift(&FF, a, until, FAsk.S, FAsk.FontTemplate, x1, x2)))
+                || (FAsk.Absatz && !narrow(r = FF.FindAbsatz(&FF, a, until, FAsk.Abs, FAsk.ParaTemplate, x1, x2)))
+                || (FAsk.Kind != 0 && !narrow(r = FF.FindFlag(&FF, a, End < 0 ? -1 : End - 1, FAsk.Kind, x1, x2))))
+                return r;
             if (End >= 0)
                 hi = std::min(hi, End);
             if (lo < hi) {
@@ -254,16 +236,22 @@ int32_t TDCFile::FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& Fin
     const int32_t start = N >= 0 ? N : M;
     if (!ask.AsksAnything() || start < 0)
         return 0;
-    TBusy busy;
     TCombinedSearch search(*this, ask);
     int32_t B1 = -1, B2 = -1;
     int32_t r = 0;
-    if (FindData.GetBackwards()) {
-        const int32_t floor = SearchUntil < 0 ? 1 : SearchUntil;
-        r = start > floor ? search.Backwards(std::min(start, PosLast() - 5), floor, B1, B2) : 0;
-    } else {
-        r = search.Forwards(start, SearchUntil < 0 ? -1 : SearchUntil + 1, B1, B2);
+    BeginBusy();
+    try {
+        if (FindData.GetBackwards()) {
+            const int32_t floor = SearchUntil < 0 ? 1 : SearchUntil;
+            r = start > floor ? search.Backwards(std::min(start, PosLast() - 5), floor, B1, B2) : 0;
+        } else {
+            r = search.Forwards(start, SearchUntil < 0 ? -1 : SearchUntil + 1, B1, B2);
+        }
+    } catch (...) {
+        EndBusy();
+        throw;
     }
+    EndBusy();
     if (r > 0) {
         N = B1;
         M = B2;

@@ -156,25 +156,13 @@ TEST(TDCFileFindData, BackwardsRegExKeepsTheGroupsOfItsFind)
 TEST(TDCFileFindData, BackwardsFindsTheLastForwardFindBeforeTheStart)
 {
     TTestContext test;
-    static const char* const pieces[] = {"ab", "a", "b", "7", "x1", " ", "\r\n", "{Fb+\\", "{Fs200\\"};
+    const std::vector<const char*> pieces = {"ab", "a", "b", "7", "x1", " ", "\r\n", "{Fb+\\", "{Fs200\\"};
     static const char* const needles[] = {"a", "ab", "b a", "ba", "1", "b\r\na"};
     static const int32_t flags[] = {0, TFindData::MatchCase, TFindData::WholeWords};
     for (uint32_t seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        QByteArray body;
-        bool open = false;
-        const int count = 10 + int(rng() % 60);
-        for (int k = 0; k < count; ++k) {
-            QByteArray piece = pieces[rng() % std::size(pieces)];
-            if (piece.startsWith("{F")) {
-                piece = open ? QByteArray("\\F}") : piece;
-                open = !open;
-            }
-            body += piece;
-        }
-        if (open)
-            body += "\\F}";
+        const QByteArray body = RandomSpanBody(rng, pieces, 10 + int(rng() % 60));
         TFormatDatei doc;
         auto part = FormatPart(&doc, body);
         const std::vector<int32_t> places = VisibleCharacters(*part);
