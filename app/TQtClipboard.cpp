@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <utility>
 
 void TQRXMimeData::Announce(const QString& format)
 {
@@ -38,6 +39,19 @@ QVariant TQRXMimeData::retrieveData(const QString& format, QMetaType type) const
         return ClipboardState().RenderFormat(format);
     }
     return QMimeData::retrieveData(format, type);
+}
+
+void TQRXMimeData::RenderAnnounced()
+{
+    const QStringList announced = std::exchange(FAnnounced, {});
+    for (const QString& format : announced)
+        if (!QMimeData::formats().contains(format))
+            setData(format, ClipboardState().RenderFormat(format));
+}
+
+void TQRXMimeData::DropAnnounced()
+{
+    FAnnounced.clear();
 }
 
 TQtClipboard::TQtClipboard()
@@ -104,6 +118,21 @@ QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format)
         return QByteArray();
     }
     return MarkupToPlain(text, mpMarginText | mpChapterText);
+}
+
+void RenderClipboardAtExit()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || !clipboard->ownsClipboard() || !TAppContext::Exists())
+        return;
+    // Our own data object: the clipboard hands it out read-only.
+    auto* data = const_cast<TQRXMimeData*>(dynamic_cast<const TQRXMimeData*>(clipboard->mimeData()));
+    if (data == nullptr)
+        return;
+    if (ClipboardState().MayRenderAtExit())
+        data->RenderAnnounced();
+    else
+        data->DropAnnounced();
 }
 
 void InstallQtClipboard()

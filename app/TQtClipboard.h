@@ -14,6 +14,11 @@ public:
     void Announce(const QString& format);
     QStringList formats() const override;
     bool hasFormat(const QString& format) const override;
+    // The program ends: the announced formats become data rendered from
+    // the kept block, or, when they may not be rendered, are no longer
+    // offered.
+    void RenderAnnounced();
+    void DropAnnounced();
 
 protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override;
@@ -45,6 +50,12 @@ private:
 
 // The plain text of a clipboard block: its Text part reduced to plain text.
 QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format);
+
+// The program ends while it owns the clipboard: what it announced is
+// rendered now, while the kept block is still there, so that the window
+// system's clipboard keeper can take it on (a block over 500000 bytes only
+// when the user wants it kept).
+void RenderClipboardAtExit();
 
 // Installs the window system's clipboard and the rendering of the
 // announced formats into the current application context.

@@ -139,7 +139,9 @@ int RunWindowed(const QStringList& params, TStartKind kind)
     try {
         InstallQtClipboard();
         TProgramSteps steps(params, kind);
-        return RunStart(steps, kind);
+        const int result = RunStart(steps, kind);
+        RenderClipboardAtExit();
+        return result;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lectiora: %s\n", e.what());
         return ExitFailed;

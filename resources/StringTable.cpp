@@ -115,6 +115,9 @@ constexpr TStringEntry Strings[] = {
           u"(\"Format - Document - Characters - Complex\"). Do you want to enable it now?"},
     {244, u"Critical Error"},
     {245, u"Could not save document.\n\n%s"},
+    {274, u"Preserve Clipboard Data?"},
+    {275, u"You have put large amounts of text into the clipboard.\nShall these data remain available to other "
+          u"applications?"},
     {276, u"Apparatus transfer"},
     {277, u"The two texts did not match.\nOnly %d of %d entries were transferred.\n\nFirst problematic "
           u"difference occurred around word %d."},

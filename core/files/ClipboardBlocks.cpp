@@ -1,6 +1,7 @@
 #include "core/files/ClipboardBlocks.h"
 
 #include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
 QByteArray TClipboardState::RenderFormat(const QString& format) const
@@ -16,6 +17,14 @@ void TClipboardState::Release()
 {
     Block.reset();
     Cut = false;
+}
+
+bool TClipboardState::MayRenderAtExit() const
+{
+    if (!Block)
+        return false;
+    return Block->size() <= LargeBlock
+        || ResMessageBox(275, 274, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
 }
 
 TClipboardState& ClipboardState()

@@ -39,6 +39,12 @@ struct TClipboardState {
     QByteArray RenderFormat(const QString& format) const;
     // Another program took the clipboard.
     void Release();
+    // Whether the announced formats are rendered as the program ends, for
+    // other programs to keep: always for a block of at most LargeBlock
+    // bytes, for a larger one when the user says so.
+    bool MayRenderAtExit() const;
+
+    static constexpr qsizetype LargeBlock = 500000;
 };
 
 TClipboardState& ClipboardState();

@@ -100,6 +100,13 @@ bool MoveOneParagraphFormat(QByteArray& s)
     return false;
 }
 
+// Bytes that may begin a tag, an escape or a paragraph end: every other
+// byte joins the text run before it.
+bool IsSpecial(char c)
+{
+    return c == '{' || c == '\\' || c == '^' || c == '\r' || c == '\n';
+}
+
 }  // namespace
 
 std::vector<TToken> Tokenize(const QByteArray& s)
@@ -112,7 +119,12 @@ std::vector<TToken> Tokenize(const QByteArray& s)
         t.Start = i;
         t.Length = 1;
         const char c = s[i];
-        if (c == '^' && i + 1 < n) {
+        if (!IsSpecial(c)) {
+            // One token for a run: a fragment of a long range is mostly
+            // text, and a token a byte made every step walk a million.
+            while (i + t.Length < n && !IsSpecial(s[i + t.Length]))
+                ++t.Length;
+        } else if (c == '^' && i + 1 < n) {
             t.Length = 2;
         } else if (c == '{' && i + 1 < n) {
             const int32_t end = ParamsEndIn(s, i + 2);

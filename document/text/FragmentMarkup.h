@@ -13,7 +13,8 @@
 namespace FragmentMarkup {
 
 // One element of a fragment: an opening ("{" letter params "\"), a closing
-// ("\" letter "}") or text (an escape, a byte of a character, CR, LF).
+// ("\" letter "}") or text (an escape, a CR, an LF, a stray brace or
+// backslash, or a run of other bytes).
 struct TToken {
     enum TKind : uint8_t { Text, Opening, Closing };
     TKind Kind = Text;

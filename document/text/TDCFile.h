@@ -31,6 +31,7 @@
 class QIODevice;
 class TRegEx;
 class TRegExRangesArray;
+class TFindReplData;
 class TDateiBasic;
 struct TQRXObjRef;
 struct TChapter;
@@ -407,6 +408,11 @@ public:
     int32_t FindAbsatz(const void* FW, int32_t A, int32_t SearchUntil, const TAbsatz& Abs, int32_t Template,
                        int32_t& B1, int32_t& B2);
     int32_t FindFlag(const void* FW, int32_t A, int32_t SearchUntil, uint8_t Flag, int32_t& B1, int32_t& B2);
+    // The find window's search with everything FindData asks for (text or
+    // regular expression, formats, templates, area kind), from N (M when
+    // N < 0), backwards with its backwards flag; at most to SearchUntil
+    // (< 0: the text's end or start). Found: N..M the range, Found set.
+    int32_t FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& FindData, int32_t SearchUntil);
     // The next (B >= A) or previous command between A and B named Comm
     // (without Exact: whose name begins with it).
     bool FindCommand(int32_t A, int32_t B, const QByteArray& Comm, bool Exact, TCommandStr& C);

@@ -356,10 +356,6 @@ void TDCFile::MarkedToQRXText(int32_t N, int32_t M, QByteArray* HData, int32_t F
 {
     if (M < N)
         std::swap(N, M);
-    // Entries copied with the main text name its words as they are now, so
-    // the queued word changes go first.
-    if ((Flags & 3) != 0 && D != nullptr && D->TxtFile() == this)
-        D->UpdateWordChanges();
     auto* events = dynamic_cast<TDocumentEvents*>(D);
     const QByteArray block = events != nullptr ? events->RangeToQRXText(*this, N, M, Flags) : QByteArray();
     if (HData != nullptr)

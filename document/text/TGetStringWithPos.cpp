@@ -2,6 +2,8 @@
 
 #include "document/text/TDCFile.h"
 
+#include <algorithm>
+
 TGetStringWithPos::TGetStringWithPos(TDCFile& AF, bool AGetTextTypes)
     : TDCFileDispatcher(AF), GetTextTypes(AGetTextTypes)
 {
@@ -12,6 +14,7 @@ void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::v
     S = &AStr;
     Pos = &APos;
     NPos = ANPos;
+    FFilled = 1;
     SetA(AN);
     if (AStr.size() < ANPos)
         Run();
@@ -24,15 +27,18 @@ void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::v
 }
 
 // Entries of the units after a piece's first one stay 0 until the next
-// piece comes: they take the value before them.
+// piece comes: they take the value before them. Only the entries added
+// since the last fill are looked at: filling from the start at every piece
+// made a long walk quadratic.
 void TGetStringWithPos::FillGaps(size_t upTo)
 {
     std::vector<int32_t>& pos = *Pos;
     if (pos.size() < upTo)
         pos.resize(upTo, 0);
-    for (size_t i = 1; i < upTo; ++i)
+    for (size_t i = std::max<size_t>(FFilled, 1); i < upTo; ++i)
         if (pos[i] == 0)
             pos[i] = pos[i - 1];
+    FFilled = std::max(FFilled, upTo);
 }
 
 void TGetStringWithPos::Append(const QString& piece, int32_t A)

@@ -34,4 +34,5 @@ private:
     int32_t NPos = 0;
     QString* S = nullptr;               // the caller's, during Search
     std::vector<int32_t>* Pos = nullptr;
+    size_t FFilled = 1;                 // the entries of Pos below it hold their values
 };

@@ -65,6 +65,9 @@ public:
     QByteArray GetWort(int32_t i);
     QByteArray GetFormattedWort(int32_t i);
     QString GetEntryText(int32_t W1, int32_t W2, int32_t Flags = -1);
+    // A copy with entries or for a cut names the words as they are now:
+    // the document's queued word changes are applied first.
+    void MarkedToQRXText(int32_t N, int32_t M, QByteArray* HData, int32_t Flags) override;
     bool IsFootnote(int32_t W);
     bool Wort2RefWort(int32_t A, int32_t& W);
     void GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2) override;

@@ -41,6 +41,32 @@ QByteArray XclipOut(const QString& target)
 
 }  // namespace
 
+// At exit the announced formats become data while the kept block is
+// there; when they may not be rendered, they are no longer offered.
+TEST(TQtClipboard, AnnouncedFormatsAtExit)
+{
+    for (const bool render : {true, false}) {
+        SCOPED_TRACE(render ? "rendered" : "dropped");
+        TTestContext test;
+        test.UseClipboard();
+        ClipboardState().Render = [](const QByteArray&, const QString& format) {
+            return format == PlainTextFormat ? QByteArray("plain") : QByteArray();
+        };
+        PutClipboardBlock(MakeClipboardBlock("x", ""), false, false, false, 0, 0);
+        TQRXMimeData data;
+        data.setData(QRXTextFormat, "given");
+        data.Announce(PlainTextFormat);
+        if (render)
+            data.RenderAnnounced();
+        else
+            data.DropAnnounced();
+        ClipboardState().Release();  // nothing can be rendered later
+        EXPECT_EQ(data.data(QRXTextFormat), "given");
+        EXPECT_EQ(data.hasFormat(PlainTextFormat), render);
+        EXPECT_EQ(data.data(PlainTextFormat), render ? "plain" : "");
+    }
+}
+
 TEST(TQtClipboard, HelperUnderX)
 {
     if (qgetenv(HelperVariable) != "1")

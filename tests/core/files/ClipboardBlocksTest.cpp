@@ -114,3 +114,42 @@ TEST(ClipboardBlocks, AnnouncedTextIsRenderedFromTheKeptBlock)
     ClipboardState().Release();
     EXPECT_EQ(ClipboardState().RenderFormat(PlainTextFormat), QByteArray());
 }
+
+// The program ends while it owns the clipboard: a large block is rendered
+// for other programs only when the user wants it kept.
+TEST(ClipboardBlocks, LargeBlockIsRenderedAtExitOnlyWhenTheUserSaysSo)
+{
+    struct {
+        const char* name;
+        qsizetype blockBytes;   // -1: no block kept
+        int32_t answer;        // the button pressed, 0 when no box may come
+        bool wantRendered;
+    } cases[] = {
+        {"a small block without asking", 100, 0, true},
+        {"a block of exactly the limit without asking", TClipboardState::LargeBlock, 0, true},
+        {"a larger block kept on Yes", TClipboardState::LargeBlock + 1, MsgBox::IdYes, true},
+        {"a larger block dropped on No", TClipboardState::LargeBlock + 1, MsgBox::IdNo, false},
+        {"no block", -1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestContext test;
+        test.UseClipboard();
+        if (c.blockBytes >= 0) {
+            // The block's frame takes its own bytes: the text is cut to
+            // make the whole block the size asked for.
+            const qsizetype frame = MakeClipboardBlock("", "")->size();
+            PutClipboardBlock(MakeClipboardBlock(QByteArray(c.blockBytes - frame, 'x'), ""), false, false, false, 0, 0);
+            ASSERT_EQ(ClipboardState().Block->size(), c.blockBytes);
+        }
+        if (c.answer != 0)
+            test.UI().FAnswers.push_back(c.answer);
+        EXPECT_EQ(ClipboardState().MayRenderAtExit(), c.wantRendered);
+        ASSERT_EQ(test.UI().FBoxes.size(), c.answer != 0 ? 1u : 0u);
+        if (c.answer != 0) {
+            EXPECT_EQ(test.UI().FBoxes[0].caption, "Preserve Clipboard Data?");
+            EXPECT_TRUE(test.UI().FBoxes[0].text.startsWith("You have put large amounts of text"));
+            EXPECT_EQ(test.UI().FBoxes[0].flags, MsgBox::YesNo | MsgBox::IconQuestion);
+        }
+    }
+}

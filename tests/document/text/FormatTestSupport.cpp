@@ -170,6 +170,23 @@ QByteArray TFormatTextGenerator::Body(int paragraphs)
     return out;
 }
 
+QByteArray RandomSpanBody(std::mt19937& rng, const std::vector<const char*>& pieces, int count)
+{
+    QByteArray body;
+    bool open = false;
+    for (int k = 0; k < count; ++k) {
+        QByteArray piece = pieces[rng() % pieces.size()];
+        if (piece.startsWith("{F")) {
+            piece = open ? QByteArray("\\F}") : piece;
+            open = !open;
+        }
+        body += piece;
+    }
+    if (open)
+        body += "\\F}";
+    return body;
+}
+
 std::vector<int32_t> VisibleCharacters(TDCFile& part)
 {
     std::vector<int32_t> places;

@@ -74,6 +74,11 @@ private:
     std::mt19937 FRng;
 };
 
+// count pieces drawn from pieces: a piece that opens a span ("{F...")
+// closes the open span instead when one is open; an open span is closed at
+// the end.
+QByteArray RandomSpanBody(std::mt19937& rng, const std::vector<const char*>& pieces, int count);
+
 // The visible characters of a part: the position of every character the
 // caret can stand before (atomic areas as one), in text order.
 std::vector<int32_t> VisibleCharacters(TDCFile& part);

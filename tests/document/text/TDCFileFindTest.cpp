@@ -119,22 +119,11 @@ TEST(TDCFileFind, EscStopsASearchOfAWindow)
 TEST(TDCFileFind, FindStringAgreesWithAPlainSearchOfTheVisibleText)
 {
     TTestContext test;
-    static const char* const pieces[] = {"ab", "cd", "7", "x1", " ", "\r\n", "{Fb+\\", "{Fs200\\"};
+    const std::vector<const char*> pieces = {"ab", "cd", "7", "x1", " ", "\r\n", "{Fb+\\", "{Fs200\\"};
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        QByteArray body;
-        bool open = false;
-        for (int k = 0; k < 16; ++k) {
-            QByteArray piece = pieces[rng() % std::size(pieces)];
-            if (piece.startsWith("{F")) {
-                piece = open ? QByteArray("\\F}") : piece;
-                open = !open;
-            }
-            body += piece;
-        }
-        if (open)
-            body += "\\F}";
+        const QByteArray body = RandomSpanBody(rng, pieces, 16);
         TFormatDatei doc;
         auto part = FormatPart(&doc, body);
         TGetStringWithPos walker(*part, false);

@@ -29,8 +29,9 @@ protected:
     std::unique_ptr<TTxtFile> FPart;
 };
 
-// Words: "al{Fb+\be\F}" 0, "ga^-m{V\x\V}ma," 1, "de^.lta" 2, "{Fi+\eps\F}" 3.
-const char* const Fixture = "al{Fb+\\be\\F} ga^-m{V\\x\\V}ma, de^.lta {Fi+\\eps\\F} end";
+// Words: "al{Fb+\be\F}" 0, "ga^-m{V\x\V}ma," 1, "de^.lta" 2 (ending its
+// paragraph), "{Fi+\eps\F}" 3, "end" 4 (the text's last).
+const char* const Fixture = "al{Fb+\\be\\F} ga^-m{V\\x\\V}ma, de^.lta\r\n{Fi+\\eps\\F} end";
 
 TEST_F(TTxtFileWordsTest, WordTextsWithAndWithoutMarkup)
 {
@@ -42,7 +43,9 @@ TEST_F(TTxtFileWordsTest, WordTextsWithAndWithoutMarkup)
     } cases[] = {
         {"span at the end of the word", 0, "albe", "al{Fb+\\be\\F}"},
         {"word that is a span", 3, "eps", "{Fi+\\eps\\F}"},
-        {"no delimiter taken along", 2, "de^.lta", "de^.lta"},
+        {"no delimiter taken along", 1, "gamxma,", "ga^-m{V\\x\\V}ma,"},
+        {"paragraph end not taken along", 2, "de^.lta", "de^.lta"},
+        {"last word of the text", 4, "end", "end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,7 +54,9 @@ TEST_F(TTxtFileWordsTest, WordTextsWithAndWithoutMarkup)
     }
 }
 
-// The range runs to the end of W2, its delimiter included.
+// The range runs to the end of W2's own text: the delimiter after it,
+// space or paragraph end, stays out, so a lemma is empty when its words
+// hold nothing that counts.
 TEST_F(TTxtFileWordsTest, EntryTextUsesTheLemmaFlagsAndTheFormatsPunctuation)
 {
     TTxtFile& part = Make(Fixture);
@@ -60,11 +65,13 @@ TEST_F(TTxtFileWordsTest, EntryTextUsesTheLemmaFlagsAndTheFormatsPunctuation)
         int32_t W1, W2, Flags;
         QString want;
     } cases[] = {
-        {"one word, span dropped", 0, 0, -1, u"albe "_qs},
-        {"soft hyphen and siglum go, comma goes", 1, 1, -1, u"gamma "_qs},
-        {"listed punctuation code stays", 2, 2, -1, u"de^.lta "_qs},
-        {"range of words", 1, 2, -1, u"gamma de^.lta "_qs},
-        {"own flags keep the siglum", 1, 1, mpWordCharsOnly, u"gamxma "_qs},
+        {"one word, span dropped", 0, 0, -1, u"albe"_qs},
+        {"soft hyphen and siglum go, comma goes", 1, 1, -1, u"gamma"_qs},
+        {"listed punctuation code stays, paragraph end out", 2, 2, -1, u"de^.lta"_qs},
+        {"range of words", 1, 2, -1, u"gamma de^.lta"_qs},
+        {"range over a paragraph end", 2, 3, -1, u"de^.lta eps"_qs},
+        {"last word", 4, 4, -1, u"end"_qs},
+        {"own flags keep the siglum", 1, 1, mpWordCharsOnly, u"gamxma"_qs},
         {"negative first word", -1, 2, -1, QString()},
         {"reversed range", 2, 1, -1, QString()},
     };

@@ -1,0 +1,249 @@
+// Finding in a part of 1 MB and 10 MB: the text matcher and the
+// regular-expression search in MB/s beside GNU grep and pcre2grep over the
+// plain text of the same part, the backward search of the find window for
+// a match 1 KB and 1 MB before the caret, counting, and a 1 MB range cut
+// into a fragment and inserted again.
+#include "core/search/TFindReplData.h"
+#include "core/text/PlainText.h"
+#include "document/text/TDCFile.h"
+#include "platform/TAppContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int64_t MB = 1 << 20;
+
+// Found nowhere in the text, so every search reads all of it.
+const QString Missing = QStringLiteral("zqxv");
+
+// Words of Latin letters, some with diacritics, some capitalised, in
+// bold and italic spans now and then, in paragraphs of about 60 words.
+QByteArray Body(int64_t bytes, uint32_t seed)
+{
+    static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "caesar", "gallia",
+                                        "est", "omnis", "divisa", "partes", "tr\xC3\xA8s", "quarum",
+                                        "\xC3\xA9t\xC3\xA9", "Belgae", "Aquitani", "c\xC3\xA6teri"};
+    std::mt19937 rng(seed);
+    QByteArray body;
+    body.reserve(bytes + 64);
+    int inParagraph = 0;
+    while (body.size() < bytes) {
+        const int roll = int(rng() % 40);
+        if (roll == 0)
+            body += QByteArray("{Fb+\\") + words[rng() % std::size(words)] + "\\F} ";
+        else if (roll == 1)
+            body += QByteArray("{Fi+\\") + words[rng() % std::size(words)] + "\\F} ";
+        else
+            body += QByteArray(words[rng() % std::size(words)]) + ' ';
+        if (++inParagraph == 60) {
+            body += "\r\n";
+            inParagraph = 0;
+        }
+    }
+    return body;
+}
+
+// A context with its own settings folder, so that no run touches the user's.
+struct TBench {
+    QTemporaryDir Home;
+    std::unique_ptr<TAppContext> Context;
+    std::map<int64_t, std::unique_ptr<TDCFile>> Parts;
+    std::map<int64_t, QString> PlainFiles;
+
+    TBench()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Home.path()));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Home.path()));
+        Context = std::make_unique<TAppContext>();
+        Context->SetTempFolder(Home.path());
+    }
+    ~TBench() { Parts.clear(); }
+
+    TDCFile& Part(int64_t bytes)
+    {
+        std::unique_ptr<TDCFile>& part = Parts[bytes];
+        if (!part) {
+            part = TDCFile::CreateVirtual(nullptr, "");
+            part->Insert(0, 1, Body(bytes, uint32_t(bytes / MB)).constData());
+        }
+        return *part;
+    }
+
+    // The plain text of the part, as the outside tools read it.
+    const QString& PlainFile(int64_t bytes)
+    {
+        QString& name = PlainFiles[bytes];
+        if (name.isEmpty()) {
+            TDCFile& part = Part(bytes);
+            name = Home.filePath(QStringLiteral("plain-%1.txt").arg(bytes));
+            QFile file(name);
+            file.open(QIODevice::WriteOnly);
+            file.write(part.GetPlainString(1, part.PosLast() - 6, mpMarginText | mpChapterText | mpKeepCodes));
+        }
+        return name;
+    }
+};
+
+TBench& Bench()
+{
+    static TBench bench;
+    return bench;
+}
+
+// The start of the first word after A: never inside markup or a character.
+int32_t WordStart(TDCFile& part, int32_t A)
+{
+    return part.Search(A, " ") + 1;
+}
+
+void SetBytes(benchmark::State& state, int64_t bytes)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+// args: MB, FindString flags (1 case-sensitive, 0 case-insensitive,
+// 2 diacritics ignored, 4 whole word).
+void FindStringMissing(benchmark::State& state)
+{
+    TDCFile& part = Bench().Part(state.range(0) * MB);
+    const int32_t flags = int32_t(state.range(1));
+    int32_t B1 = -1, B2 = -1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(part.FindString(nullptr, 1, -1, Missing, flags, B1, B2));
+    SetBytes(state, part.PosLast());
+}
+
+// The same search by an outside program over the plain text; args: MB,
+// program 0 grep -c -F, 1 grep -c -i -F, then regular-expression
+// patterns for pcre2grep -c (see RegExPatterns).
+const char* const RegExPatterns[] = {"zqxv", "[A-Z][a-z]+[0-9]{2}[a-z]", "(?<=q)zx"};
+
+QStringList ToolArguments(int64_t tool, QString& program)
+{
+    if (tool < 2) {
+        program = QStringLiteral("grep");
+        return tool == 0 ? QStringList{"-c", "-F", Missing} : QStringList{"-c", "-i", "-F", Missing};
+    }
+    program = QStringLiteral("pcre2grep");
+    return {"-c", QString::fromLatin1(RegExPatterns[tool - 2])};
+}
+
+void OutsideTool(benchmark::State& state)
+{
+    const int64_t bytes = state.range(0) * MB;
+    const QString& file = Bench().PlainFile(bytes);
+    QString program;
+    const QStringList arguments = ToolArguments(state.range(1), program) << file;
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        state.SkipWithError("not installed");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess process;
+        const auto start = std::chrono::steady_clock::now();
+        process.start(program, arguments);
+        process.waitForFinished(-1);
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        const QByteArray out = process.readAllStandardOutput().trimmed();
+        if (out != "0") {
+            state.SkipWithError(("the tool answered " + out + " " + process.readAllStandardError().left(200)).constData());
+            break;
+        }
+    }
+    SetBytes(state, QFile(file).size());
+}
+
+// args: MB, pattern index of RegExPatterns; case-sensitive, as pcre2grep.
+void FindStringRegExMissing(benchmark::State& state)
+{
+    TDCFile& part = Bench().Part(state.range(0) * MB);
+    const QString pattern = QString::fromLatin1(RegExPatterns[state.range(1)]);
+    int32_t B1 = -1, B2 = -1;
+    for (auto _ : state) {
+        if (part.FindStringRegEx(nullptr, 1, -1, pattern, 1, B1, B2, nullptr) != 0)
+            state.SkipWithError("found a match");
+    }
+    SetBytes(state, part.PosLast());
+}
+
+// The find window searching backwards from the end of a 10 MB part for a
+// word that lies args[0] bytes before the caret.
+void FindBackwards(benchmark::State& state)
+{
+    TDCFile& part = Bench().Part(10 * MB);
+    const int64_t before = state.range(0);
+    const int32_t caret = part.PosLast() - 5;
+    const int32_t at = WordStart(part, int32_t(caret - before));
+    part.Insert(at - 1, at, "zqxv ");
+    TFindReplData data;
+    data.Find->Str = Missing;
+    data.Find->Flags = TFindData::Backwards;
+    for (auto _ : state) {
+        int32_t N = part.PosLast() - 5, M = -1;
+        if (part.FindFormatStringData(N, M, data, -1) <= 0 || N != at)
+            state.SkipWithError("not found where it was put");
+    }
+    const int32_t found = part.Search(at, "zqxv ");
+    part.Insert(found - 1, found + 5, "");
+}
+
+void CountString(benchmark::State& state)
+{
+    TDCFile& part = Bench().Part(state.range(0) * MB);
+    int32_t count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = part.CountString(1, -1, QStringLiteral("est")));
+    state.counters["found"] = count;
+    SetBytes(state, part.PosLast());
+}
+
+// A 1 MB range of a 10 MB part cut into a fragment and inserted at
+// another paragraph's start; the insertion goes again between the
+// iterations, untimed.
+void FragmentOneMB(benchmark::State& state)
+{
+    TDCFile& part = Bench().Part(10 * MB);
+    const int32_t N = WordStart(part, int32_t(2 * MB));
+    const int32_t M = WordStart(part, int32_t(3 * MB));
+    const int32_t at = part.AbsatzBeginn(int32_t(5 * MB));
+    for (auto _ : state) {
+        const int32_t before = part.PosLast();
+        const auto start = std::chrono::steady_clock::now();
+        const QByteArray fragment = part.GetFormatString(N, M - 1);
+        part.ExpAndInsString(at - 1, -1, fragment, 0, true);
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        part.Insert(at - 1, at + (part.PosLast() - before), "");
+    }
+    SetBytes(state, M - N);
+}
+
+}  // namespace
+
+BENCHMARK(FindStringMissing)
+    ->ArgsProduct({{1, 10}, {1, 0, 2, 4}})
+    ->ArgNames({"MB", "flags"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OutsideTool)
+    ->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"MB", "tool"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FindStringRegExMissing)
+    ->ArgsProduct({{1, 10}, {0, 1, 2}})
+    ->ArgNames({"MB", "pattern"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FindBackwards)->Arg(1024)->Arg(MB)->ArgNames({"before"})->Unit(benchmark::kMillisecond);
+BENCHMARK(CountString)->Arg(1)->Arg(10)->ArgNames({"MB"})->Unit(benchmark::kMillisecond);
+BENCHMARK(FragmentOneMB)->UseManualTime()->Unit(benchmark::kMillisecond);
