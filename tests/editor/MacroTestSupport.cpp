@@ -39,7 +39,7 @@ std::unique_ptr<QMdiArea> NewArea()
 
 void TFakeMacroWindow::keyPressEvent(QKeyEvent* e)
 {
-    Log << QStringLiteral("key ") + e->text();
+    Log << QStringLiteral("key %1").arg(e->key());
 }
 
 TFakeMacroHost::TFakeMacroHost() : FArea(NewArea())

@@ -244,7 +244,7 @@ TEST(TRepeatMsgPlay, LoopBlockRepeatsUntilTheSearchFailsAndEscEndsAll)
             PressKey(w, Qt::Key_Escape);
     }));
     PressKey(w, Qt::Key_B);
-    ASSERT_EQ(w.Log, QStringList({"key b"})) << "outside a play keys arrive";
+    ASSERT_EQ(w.Log, QStringList({QStringLiteral("key %1").arg(Qt::Key_B)})) << "outside a play keys arrive";
     w.Log.clear();
     TRepeatMsg M;
     Add(M, {{MsgStartLoop, 0}, {MsgCommand, CmdFind}, {MsgCommand, 103}, {MsgEndLoop, 0}, {MsgCommand, 104}});
