@@ -2,27 +2,26 @@
 
 #include "document/TDatei.h"
 #include "document/text/TUndoSteps.h"
-#include "platform/TAppContext.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-struct TMacroDateienList {
-    std::optional<std::vector<TDatei*>> List;  // not owned; a document leaves it when it goes
-};
-
+// Process-wide like MacroPlaying(), not a global of the context: documents
+// leave the list as they go, and a context frees them after its younger
+// globals. A play removes the list when it ends, whatever happens.
 std::optional<std::vector<TDatei*>>& List()
 {
-    return TAppContext::Current().Global<TMacroDateienList>().List;
+    static std::optional<std::vector<TDatei*>> list;  // not owned
+    return list;
 }
 
 }  // namespace
 
 bool MacroDateienExist()
 {
-    return TAppContext::Exists() && List().has_value();
+    return List().has_value();
 }
 
 void BeginMacroDateien()

@@ -8,7 +8,6 @@ class TDatei;
 // exists only while a play runs; a document closes no step of its own then
 // (TDatei::SetUndo notes it here instead), and the end of the outermost play
 // closes one step "Macro" in each, so one undo takes back the whole play.
-// One list per application context.
 
 bool MacroDateienExist();
 // The outermost play begins: an empty list.
