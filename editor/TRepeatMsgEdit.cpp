@@ -1,8 +1,0 @@
-#include "editor/TRepeatMsg.h"
-
-bool TRepeatMsg::Edit(QWidget* AOwner)
-{
-    if (FMsgs.empty())
-        LoadMacro(QString());
-    return CanPlay();
-}
