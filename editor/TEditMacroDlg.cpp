@@ -114,6 +114,7 @@ void TEditMacroDlg::BuildControls()
     SGCommands->horizontalHeader()->hide();
     SGCommands->verticalHeader()->hide();
     SGCommands->verticalHeader()->setDefaultSectionSize(15);
+    SGCommands->horizontalHeader()->setMinimumSectionSize(0);
     SGCommands->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     SGCommands->horizontalHeader()->setStretchLastSection(true);
     SGCommands->setColumnWidth(0, 16);
@@ -161,8 +162,14 @@ void TEditMacroDlg::BuildControls()
     ELParam->setValidator(digits);
     connect(EWParam, &QLineEdit::textChanged, this, [this] { EWParamChange(); });
     connect(ELParam, &QLineEdit::textChanged, this, [this] { ELParamChange(); });
+    FWParamLabel = new QLabel(QStringLiteral("WParam:"), this);
+    FWParamLabel->setBuddy(EWParam);
+    FLParamLabel = new QLabel(QStringLiteral("LParam:"), this);
+    FLParamLabel->setBuddy(ELParam);
     auto* values = new QHBoxLayout;
+    values->addWidget(FWParamLabel);
     values->addWidget(EWParam);
+    values->addWidget(FLParamLabel);
     values->addWidget(ELParam);
 
     PCSettings = new QTabWidget(this);
@@ -520,12 +527,15 @@ void TEditMacroDlg::UpdateSettings()
         PCSettings->setTabVisible(i, true);
     const TMacroMsg* msg = CurrentMsg();
     QWidget* page = PNone;
-    EWParam->setVisible(false);
-    ELParam->setVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(EWParam), static_cast<QWidget*>(ELParam),
+                       static_cast<QWidget*>(FWParamLabel), static_cast<QWidget*>(FLParamLabel)})
+        w->setVisible(false);
     if (msg != nullptr) {
         const int32_t used = msg->ParamsUsed();
         EWParam->setVisible(used == 1 || used == 3);
         ELParam->setVisible(used == 2 || used == 3);
+        FWParamLabel->setVisible(EWParam->isVisibleTo(this));
+        FLParamLabel->setVisible(ELParam->isVisibleTo(this));
         EWParam->setText(QString::number(msg->WParam()));
         ELParam->setText(QString::number(msg->LParam()));
         switch (msg->Typ()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -107,6 +108,8 @@ private:
     QCheckBox* BShiftAlt = nullptr;
     QLineEdit* EWParam = nullptr;
     QLineEdit* ELParam = nullptr;
+    QLabel* FWParamLabel = nullptr;
+    QLabel* FLParamLabel = nullptr;
     QPushButton* BRecord = nullptr;
     std::unique_ptr<TTimer> Timer;
 };
