@@ -99,6 +99,10 @@ void TMacroMsg::Execute(const QStringList& Msgs)
         } catch (const ESilentAbort&) {
             continue;
         }
+        // The data went through the legacy code page; texts are kept as
+        // UTF-8, so it comes back from there.
+        if (Typ() != rm_None)
+            FData = StoreEightBitText(FData);
         DoRepeat(0);
     }
 }

@@ -1,5 +1,6 @@
 #include "MacroTestSupport.h"
 
+#include "core/TPreferences.h"
 #include "editor/MacroIds.h"
 #include "editor/TRepeatMsg.h"
 #include "platform/TUserInteraction.h"
@@ -228,6 +229,31 @@ TEST(TRepeatMsg, OutsideMacroFileAsksFirst)
     EXPECT_TRUE(PlayMacroFile(path)) << "the program's own menus ask nothing";
     EXPECT_EQ(context.UI().FBoxes.size(), 2u);
     EXPECT_EQ(host.Window()->Log.size(), 2);
+}
+
+TEST(TRepeatMsg, QuickMacroSlots)
+{
+    TTestContext context;
+    TFakeMacroHost host;
+    Preferences().QuickMacroFiles[2] = WriteFile(context.TempFolder(), "q3.qxm", "273,103,0\r\n");
+    PlayQuickMacro(3);
+    PlayQuickMacro(1);   // an empty slot
+    PlayQuickMacro(13);  // no such slot
+    PlayQuickMacro(0);
+    EXPECT_EQ(host.Window()->Log, QStringList({"FontBold"}));
+    EXPECT_TRUE(context.UI().FBoxes.empty());
+}
+
+// The macro server's lines: each one read and performed; what is no
+// message is passed over.
+TEST(TMacroMsg, ExecuteServerLines)
+{
+    TTestContext context;
+    TFakeMacroHost host;
+    TMacroMsg M;
+    M.Execute({QStringLiteral("273,103,0"), QStringLiteral("no message"), QStringLiteral("1026,0,0,W,caf\u00e9")});
+    EXPECT_EQ(host.Window()->Log, QStringList({"FontBold", "InsertString"}));
+    EXPECT_EQ(M.AsString(), QStringLiteral("caf\u00e9"));
 }
 
 // ---- playing ----
