@@ -125,6 +125,8 @@ constexpr TStringEntry Strings[] = {
     {326, u"Missing Documents"},
     {327, u"The following documents have not been found during the updating process; some references may "
           u"therefore be wrong:\n\n%s"},
+    {328, u"Play Macro"},
+    {329, u"How many times do you want to repeat the macro?"},
     {337, u"Please note that OpenType is not available on this system."},
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "

@@ -3,11 +3,13 @@
 #include "AppTestSupport.h"
 #include "app/CommandTarget.h"
 #include "app/TMainForm.h"
+#include "app/MainMenus.h"
 #include "app/TMainFormHost.h"
 #include "editor/TRepeatMsg.h"
 #include "platform/TUserInteraction.h"
 #include "support/TTestContext.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -79,4 +81,29 @@ TEST_F(MacroMainForm, MacroFileFromOutsideAsksBeforePlaying)
     FForm->ReceiveHandOff(0, path);
     EXPECT_EQ(FContext.UI().FBoxes.size(), 2u);
     EXPECT_EQ(FChild->FCommands, (std::vector<std::pair<int32_t, intptr_t>>{{41090, 0}}));
+}
+
+TEST_F(MacroMainForm, MacroMenuRecordsAndPlays)
+{
+    QAction* record = MenuAction(*FForm, "MacroRecord");
+    QAction* play = MenuAction(*FForm, "MacroPlay");
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(play->isEnabled()) << "nothing to play";
+    record->trigger();
+    EXPECT_TRUE(RepeatMsg().IsRecording());
+    EXPECT_EQ(record->text(), "Stop &recording");
+    FForm->RepeatMsgDo(273, 103, rm_None, nullptr);
+    record->trigger();
+    EXPECT_EQ(record->text(), "&Record");
+    EXPECT_TRUE(play->isEnabled());
+    FChild->FCommands.clear();
+
+    play->trigger();
+    FContext.UI().FInputs.push_back(QStringLiteral("3"));
+    MenuAction(*FForm, "MacroPlayNTimes")->trigger();
+    EXPECT_EQ(FChild->FCommands.size(), 4u);
+    FContext.UI().FInputs.push_back(QStringLiteral("0"));
+    MenuAction(*FForm, "MacroPlayNTimes")->trigger();
+    EXPECT_EQ(FChild->FCommands.size(), 4u) << "0 times plays nothing";
 }
