@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 
@@ -76,10 +77,12 @@ void WireMacroActions(TMainForm& form)
         const QByteArray name = "MacroPlay" + QByteArray::number(slot);
         On(form, name.constData(), [slot] { PlayQuickMacro(slot); });
     }
+    // Brought in line when the recorder changes and when the menu opens.
     QPointer<TMainForm> guarded(&form);
     MacroState().UpdateMacro = [guarded] {
         if (guarded)
             UpdateMacro(*guarded);
     };
-    UpdateMacro(form);
+    if (QAction* menu = MenuAction(form, "OptionsMacro"); menu != nullptr && menu->menu() != nullptr)
+        QObject::connect(menu->menu(), &QMenu::aboutToShow, &form, [owner] { UpdateMacro(*owner); });
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ TEST_F(MacroMainForm, MacroMenuRecordsAndPlays)
     QAction* play = MenuAction(*FForm, "MacroPlay");
     ASSERT_NE(record, nullptr);
     ASSERT_NE(play, nullptr);
+    emit MenuAction(*FForm, "OptionsMacro")->menu()->aboutToShow();
     EXPECT_FALSE(play->isEnabled()) << "nothing to play";
     record->trigger();
     EXPECT_TRUE(RepeatMsg().IsRecording());
