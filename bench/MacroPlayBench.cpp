@@ -4,8 +4,10 @@
 // replaces every "lorem" of the part. Counters: messages per second, and
 // the share of the time spent in the window's handlers (the rest is the
 // player: building the values, the pass checks, the repaint and caret
-// placement after each message). The peer sends the same keystrokes
-// straight to the window's handlers, without the player.
+// placement after each message). The peers send the same keystrokes
+// straight to the window's handlers, without the player: alone, and with
+// the repaint and caret placement the player does after each message.
+// One iteration each: a pass takes seconds, most of it repainting.
 #include "app/TCommandTarget.h"
 #include "document/TDatei.h"
 #include "document/TDateiShell.h"
@@ -35,13 +37,14 @@ namespace {
 
 constexpr int Keystrokes = 10000;
 constexpr int Paragraphs = 10000;  // about 1 MB
+constexpr int Found = Paragraphs / 10;  // paragraphs with a "lorem"
 
 QByteArray Text()
 {
     QByteArray text;
     for (int i = 1; i <= Paragraphs; ++i)
-        text += "Paragraph " + QByteArray::number(i) +
-                " lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod.\r\n";
+        text += "Paragraph " + QByteArray::number(i) + (i % 10 == 0 ? " lorem" : " ipsum") +
+                " dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.\r\n";
     return text;
 }
 
@@ -145,6 +148,10 @@ struct TBench {
         QMdiSubWindow* sub = Host->MdiArea()->addSubWindow(Handler);
         sub->show();
         Host->MdiArea()->setActiveSubWindow(sub);
+        // A document window of ordinary size: what a repaint costs
+        // depends on it.
+        QWidget* frame = W->SubWindow();
+        frame->resize(QSize(800, 600) + (frame->size() - W->Client()->size()));
         QApplication::processEvents();
         W->PaintPending();
     }
@@ -208,7 +215,7 @@ void BM_PlayTypingMacro(benchmark::State& state)
     }
     Report(state, messages, b.Handler->HandlerTime, total);
 }
-BENCHMARK(BM_PlayTypingMacro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayTypingMacro)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The peer: the same keystrokes straight to the window's handler.
 void BM_DirectTyping(benchmark::State& state)
@@ -226,7 +233,37 @@ void BM_DirectTyping(benchmark::State& state)
     }
     state.counters["msgs/s"] = benchmark::Counter(double(messages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DirectTyping)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectTyping)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peer with what the player adds after each message: the pending
+// repaint and the caret placed again. Their difference to the player is
+// the player's own work.
+void BM_DirectTypingWithRepaint(benchmark::State& state)
+{
+    TBench& b = Bench();
+    const auto keys = Keys();
+    int64_t messages = 0;
+    TClock::duration paint{};
+    TClock::duration total{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlaceCaretMidText(b);
+        state.ResumeTiming();
+        const TClock::time_point start = TClock::now();
+        for (const auto& [msg, key] : keys) {
+            b.W->WMChar(key, 0);
+            const TClock::time_point painting = TClock::now();
+            b.W->PaintPending();
+            b.W->SetCaretToActPos(true, false);
+            paint += TClock::now() - painting;
+        }
+        total += TClock::now() - start;
+        messages += Keystrokes;
+    }
+    state.counters["msgs/s"] = benchmark::Counter(double(messages), benchmark::Counter::kIsRate);
+    state.counters["repaint %"] = total.count() > 0 ? 100.0 * double(paint.count()) / double(total.count()) : 0;
+}
+BENCHMARK(BM_DirectTypingWithRepaint)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // START LOOP, find "lorem", insert "LOREM" over it, END LOOP: the search
 // ignores case, so every pass finds and replaces all of them again.
@@ -250,10 +287,10 @@ void BM_PlayFindReplaceLoop(benchmark::State& state)
         const TClock::time_point start = TClock::now();
         macro.Play(1);
         total += TClock::now() - start;
-        messages += 2 * Paragraphs + 1;
+        messages += 2 * Found + 1;
     }
     Report(state, messages, b.Handler->HandlerTime, total);
 }
-BENCHMARK(BM_PlayFindReplaceLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlayFindReplaceLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
