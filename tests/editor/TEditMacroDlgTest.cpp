@@ -261,3 +261,26 @@ TEST(TEditMacroDlg, PlayPlaysTheListOnce)
     Click(*scene.Dialog, "BPlay");
     EXPECT_EQ(host.Window()->Log, QStringList({"FontBold", "LEFT"}));
 }
+
+TEST(TEditMacroDlg, EditOpensTheEditorOnlyWithSomethingToEdit)
+{
+    PrepareWidgetTests();
+    TTestContext context;
+    TFakeMacroFileDialogs& dialogs = UseFakeMacroDialogs();
+    TRepeatMsg M;
+    EXPECT_FALSE(M.Edit(nullptr)) << "an empty macro and no file chosen";
+    EXPECT_EQ(dialogs.Asked.size(), 1);
+
+    Fill(M, {{MsgCommand, Bold}});
+    ASSERT_TRUE(M.Edit(nullptr));
+    EXPECT_EQ(dialogs.Asked.size(), 1) << "a macro with messages asks for no file";
+    TEditMacroDlg* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<TEditMacroDlg*>(w); found != nullptr && found->isVisible())
+            editor = found;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isModal());
+    EXPECT_EQ(editor->RowCount(), 1);
+    editor->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
