@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/ChildGeometry.h"
+#include "app/MacroActions.h"
 #include "app/MainMenus.h"
 #include "app/Preferences.h"
 #include "app/StoredParams.h"
@@ -143,6 +144,7 @@ void TMainForm::FormCreate()
     FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FMdiArea);
     BuildMainMenus(*this);
+    WireMacroActions(*this);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");
     FToolbarItem->setCheckable(true);
     FRulerItem = MenuAction(*this, "WindowsRuler");

@@ -120,8 +120,9 @@ public:
     QWidget* GetGraphicsViewer(TDCFile* fl);
 
     // Opens a file by its kind: a picture in the graphics viewer, a macro
-    // file into the macro recorder, anything else as a document with its
-    // windows. Failures give none.
+    // file is played once the user agrees (it comes from outside the
+    // program's menus), anything else as a document with its windows.
+    // Failures give none.
     TDatei* OpenFile(const QString& fileName);
 
     // A file handed over by a second start: wParam 0 opens it, 1 prints

@@ -5,8 +5,10 @@
 #include "app/TMainForm.h"
 #include "app/TStatusClickEvent.h"
 #include "core/TPreferences.h"
+#include "editor/MacroRecording.h"
 #include "core/search/FindReplData.h"
 #include "editor/TDChild.h"
+#include "editor/TMacroState.h"
 
 #include <QMdiArea>
 
@@ -125,4 +127,39 @@ bool TMainFormHost::FindFound() const
 void TMainFormHost::SetFindFound(bool on)
 {
     FindReplData().Found = on;
+}
+
+void TMainFormHost::StoreShiftState(uint32_t shiftState)
+{
+    ::StoreShiftState(shiftState);
+}
+
+void TMainFormHost::RecordKey(int32_t key, uint32_t shiftState)
+{
+    MacroRecordKey(key, shiftState);
+}
+
+bool TMainFormHost::MacroRecording() const
+{
+    return MacroIsRecording();
+}
+
+void TMainFormHost::RecordCommand(int32_t command, int32_t param)
+{
+    MacroRecordCommand(command, param);
+}
+
+void TMainFormHost::RecordChar(int32_t message, uint32_t code, uint32_t shiftState)
+{
+    MacroRecordChar(message, code, shiftState);
+}
+
+void TMainFormHost::RecordText(int32_t message, const QString& text)
+{
+    MacroRecordText(message, text);
+}
+
+bool TMainFormHost::MacroPlaying() const
+{
+    return MacroIsPlaying();
 }

@@ -27,6 +27,14 @@ public:
     int32_t CaretWidth() const override;
     bool ShowInactiveCarets() const override;
     bool ForegroundActiveDocument() const override;
+    // The macro seams reach the program's recorder.
+    void StoreShiftState(uint32_t shiftState) override;
+    void RecordKey(int32_t key, uint32_t shiftState) override;
+    bool MacroRecording() const override;
+    void RecordCommand(int32_t command, int32_t param) override;
+    void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) override;
+    void RecordText(int32_t message, const QString& text) override;
+    bool MacroPlaying() const override;
 };
 
 // The one host of the program.

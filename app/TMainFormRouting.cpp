@@ -8,6 +8,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
+#include "editor/TRepeatMsg.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 
@@ -25,11 +26,6 @@ bool IsGraphicFile(const QString& fileName)
 {
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toUtf8();
     return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
-}
-
-bool IsMacroFileName(const QString& fileName)
-{
-    return QFileInfo(fileName).suffix().compare(QLatin1String("qxm"), Qt::CaseInsensitive) == 0;
 }
 
 // "%s" and "%d" in order, as the string table's texts are written.
@@ -218,8 +214,11 @@ TDatei* TMainForm::OpenFile(const QString& fileName)
             return nullptr;
         }
         if (IsMacroFileName(fileName)) {
+            // Files reach here from outside the program's menus: ask first.
             if (LoadMacroFile)
                 LoadMacroFile(fileName);
+            else
+                PlayOutsideMacroFile(fileName);
             return nullptr;
         }
         return Dateien().Import(fileName, true);
@@ -264,8 +263,8 @@ void TMainForm::MenuKeyboardDo(QObject*)
 {
 }
 
-// Until the macro recorder exists the command is only performed.
-void TMainForm::RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen, const void*)
+// Kept as the repeatable command, recorded, and performed on the command target.
+void TMainForm::RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData)
 {
-    PassAllMsg(aMsg, aWParam, 0);
+    RepeatMsg().SetAndRecord(aMsg, uint32_t(aWParam), aTyp, aData, 2);
 }

@@ -5,6 +5,7 @@
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
+#include "document/MacroDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/TDateiShell.h"
 #include "document/TDateien.h"
@@ -18,6 +19,7 @@
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
+#include "document/text/TUndo.h"
 #include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/ModalCounts.h"
@@ -420,6 +422,7 @@ void TDatei::DeleteNewContainerFile()
 
 TDatei::~TDatei()
 {
+    ForgetMacroDatei(this);
     if (Initialized) {
         Dateien().Unregister(this);
         if (FNeueDatei)
@@ -575,8 +578,14 @@ void TDatei::AddUndo(std::unique_ptr<TUndo> U, int32_t Stop)
 
 void TDatei::SetUndo(int32_t ID, bool InRedo)
 {
-    if (Undos)
-        Undos->SetUndo(ID, InRedo);
+    if (!Undos)
+        return;
+    // While a macro plays, its end closes one step for all it did here.
+    if (MacroPlaying() && MacroDateienExist()) {
+        AddMacroDatei(this);
+        return;
+    }
+    Undos->SetUndo(ID, InRedo);
 }
 
 TDateiFormatBasic* TDatei::DateiFormat()

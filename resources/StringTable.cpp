@@ -101,6 +101,7 @@ constexpr TStringEntry Strings[] = {
     {202, u"Every page"},
     {203, u"Only on first page"},
     {215, u"No further occurence found."},
+    {216, u"Macro is loaded."},
     {217, u"Do you want to save the sigla with the template?"},
     {227, u"Script Rendition Error"},
     {228, u"The preferred script mechanism for this document is not available on this system. The QRX "
@@ -137,6 +138,8 @@ constexpr TStringEntry Strings[] = {
     {326, u"Missing Documents"},
     {327, u"The following documents have not been found during the updating process; some references may "
           u"therefore be wrong:\n\n%s"},
+    {328, u"Play Macro"},
+    {329, u"How many times do you want to repeat the macro?"},
     {337, u"Please note that OpenType is not available on this system."},
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "
@@ -146,6 +149,8 @@ constexpr TStringEntry Strings[] = {
     {350, u"The document \n%s\nwas not found. Has it been renamed? Would you like to locate it?"},
     {351, u"File not found"},
     {352, u"Locate document \"%s\""},
+    {376, u"&Record"},
+    {377, u"Stop &recording"},
     {378, u"No Witnesses Found"},
     {379, u"No apparatus of available sources was found, or no sources are defined for the present "
           u"passage."},
@@ -168,7 +173,10 @@ constexpr TStringEntry Strings[] = {
           u"to change this later, go to Format - Document - Legacy)"},
     {445, u"Refresh Bibliography"},
     {446, u"Do you want to replace existing bibliographic references with their latest versions?"},
+    {469, u"Open Macro File"},
     {473, u"The specified text could not be found.\nPlease note that you have searched only in '%s'."},
+    {474, u"Edit Macro \"%s\""},
+    {475, u"S&top"},
     {476, u"Change Reading"},
     {478, u"At this position, the apparatus is too complex for switching variants."},
     {484, u"Version conflict"},
@@ -288,6 +296,9 @@ constexpr TStringEntry Strings[] = {
     {1173, u"Replace all"},
     {1174, u"Positive apparatus entry"},
     {1200, u"Templates of the default format in the settings could not be read and were left out:\n\n%s"},
+    {1230, u"The macro file %s is damaged: line %d is no macro command.\n\nThe macro was not loaded."},
+    {1231, u"Play the macro file %s?\n\nA macro performs editing commands in the open documents and may play "
+           u"further macro files. Play only macros from people you trust."},
 };
 
 constexpr bool IsStrictlyAscending()
