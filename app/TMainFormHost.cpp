@@ -163,3 +163,38 @@ bool TMainFormHost::MacroPlaying() const
 {
     return MacroIsPlaying();
 }
+
+void TMainFormHost::SetAndRecordCommand(int32_t command, int32_t param)
+{
+    MacroSetAndRecordCommand(command, param);
+}
+
+void TMainFormHost::SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data)
+{
+    MacroSetAndRecordCommand(command, typ, data);
+}
+
+void TMainFormHost::RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data)
+{
+    MacroRecordTypedCommand(command, typ, data);
+}
+
+bool TMainFormHost::CanRepeat() const
+{
+    return MacroCanRepeat();
+}
+
+void TMainFormHost::DoRepeat()
+{
+    MacroDoRepeat();
+}
+
+void TMainFormHost::MacroSearchFailed()
+{
+    ::MacroSearchFailed();
+}
+
+TQRXMainBasic* TMainFormHost::MainBasic() const
+{
+    return MainForm();
+}

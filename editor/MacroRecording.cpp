@@ -2,6 +2,7 @@
 
 #include "document/text/TUndo.h"
 #include "editor/MacroIds.h"
+#include "editor/TMacroState.h"
 #include "editor/TRepeatMsg.h"
 
 using namespace MacroIds;
@@ -44,4 +45,35 @@ void MacroRecordText(int32_t message, const QString& text)
 void MacroRecordCommand(int32_t command, int32_t param)
 {
     RepeatMsg().RecordItem(MsgCommand, uint32_t(command), param);
+}
+
+void MacroSetAndRecordCommand(int32_t command, int32_t param)
+{
+    RepeatMsg().SetAndRecord(MsgCommand, uint32_t(command), param);
+}
+
+void MacroSetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data)
+{
+    RepeatMsg().SetAndRecord(MsgCommand, uint32_t(command), typ, data, 0);
+}
+
+void MacroRecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data)
+{
+    RepeatMsg().RecordItem(MsgCommand, uint32_t(command), typ, data);
+}
+
+bool MacroCanRepeat()
+{
+    return RepeatMsg().CanRepeat();
+}
+
+void MacroDoRepeat()
+{
+    RepeatMsg().DoRepeat(0);
+}
+
+void MacroSearchFailed()
+{
+    if (MacroState().MacroExecuting)
+        MacroState().MacroStop = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TQRXMainBasic.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -15,3 +17,15 @@ void MacroRecordChar(int32_t message, uint32_t code, uint32_t shiftState);
 void MacroRecordText(int32_t message, const QString& text);
 // A command (273) with its value.
 void MacroRecordCommand(int32_t command, int32_t param);
+// A command (273) that becomes the repeatable command, with its value or
+// with typed data (text kinds zero-terminated UTF-16, rm_Text 8-bit, records
+// by pointer); the window performs it itself.
+void MacroSetAndRecordCommand(int32_t command, int32_t param);
+void MacroSetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data);
+// A command (273) recorded only, with typed data.
+void MacroRecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data);
+bool MacroCanRepeat();
+void MacroDoRepeat();
+// A search found nothing: while a recorded message is performed the
+// innermost repetition of the playing macro ends.
+void MacroSearchFailed();

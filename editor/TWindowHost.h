@@ -99,8 +99,8 @@ public:
     // The recorder's repeatable command, which "Repeat" performs again:
     // SetAndRecordCommand makes the command it (untyped, or with data of
     // kind typ) and records it; RecordTypedCommand only records with data.
-    // Data points at a QString for the text kinds, a QByteArray for rm_Text
-    // and rm_Mss, the record otherwise.
+    // Data points at zero-terminated UTF-16 for the text kinds, 8-bit text
+    // for rm_Text and rm_Mss, the record otherwise.
     virtual void SetAndRecordCommand(int32_t command, int32_t param) {}
     virtual void SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data) {}
     virtual void RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data) {}
