@@ -34,12 +34,17 @@ public:
     bool ShowInactiveCarets() const override { return ShowInactive; }
     bool Overwrite() const override { return OverwriteMode; }
     bool MacroRecording() const override { return Recording; }
+    bool PrintPreviewOpen() const override { return PrintPreview; }
+    void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) override;
+    void RecordText(int32_t message, const QString& text) override;
 
     QStringList Log;
     int32_t Width = 2;
     bool ShowInactive = true;
     bool OverwriteMode = false;
     bool Recording = false;
+    bool PrintPreview = false;
+    QStringList Recorded;       // "258 code shift", "1026 text", "41260 text"
     bool Extended = false;
     bool FormatTool = false;
     int32_t WheelLines = 3;
