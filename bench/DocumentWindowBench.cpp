@@ -5,16 +5,7 @@
 // the same font at the same size. Scrolling a 1 MB main text: a line, a
 // page down, a page up and a thumb jump to the middle, with the lines laid
 // out for each; beside them the QPlainTextEdit scrolling a line and a page.
-#include "document/TDatei.h"
-#include "document/TDateiShell.h"
-#include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "editor/TDChild.h"
-#include "layout/PrintLine.h"
-#include "editor/TEditorPartEnvironment.h"
-#include "editor/TEditorShell.h"
-#include "editor/TWindowHost.h"
-#include "platform/TAppContext.h"
+#include "WindowBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,59 +33,17 @@ QByteArray Text()
     return text;
 }
 
-class TBenchHost : public TWindowHost {
-public:
-    TBenchHost()
-    {
-        FArea.resize(1200, 1300);
-        FArea.show();  // the windows make their screen images when shown
-    }
-    QMdiArea* MdiArea() const override { return const_cast<QMdiArea*>(&FArea); }
-
-private:
-    QMdiArea FArea;
-};
-
-// One program-wide set-up: the context, the application, the host and
-// a document with its window.
+// The small document's window.
 struct TBench {
-    TBench()
-    {
-        qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
-        static int argc = 1;
-        static char name[] = "DocumentWindowBench";
-        static char* argv[] = {name, nullptr};
-        App = std::make_unique<QApplication>(argc, argv);
-        Context = std::make_unique<TAppContext>();
-        Context->SetTempFolder(Temp.path());
-        Host = std::make_unique<TBenchHost>();
-        TWindowHost::Install(Host.get());
-        TPartEnvironment::Install(std::make_unique<TEditorPartEnvironment>());
-        SetDateiShell(std::make_unique<TEditorShell>());
-        D = TDatei::M_New(false);
-        D->Format->TxtFile->Insert(0, 1, Text().constData());
-        D->IsDirty = false;
-        D->ShowWindows(nullptr);
-        W = dynamic_cast<TDChild*>(D->Format->TxtFile->Wnd);
-        QWidget* frame = W->SubWindow();
-        frame->resize(Client + (frame->size() - W->Client()->size()));
-        QApplication::processEvents();
-        W->PaintPending();
-    }
-
-    QTemporaryDir Temp;
-    std::unique_ptr<QApplication> App;
-    std::unique_ptr<TAppContext> Context;
-    std::unique_ptr<TBenchHost> Host;
-    TDatei* D = nullptr;
-    TDChild* W = nullptr;
+    TBench() : W(&ShowInWindow(Text(), Client)), D(dynamic_cast<TDatei*>(W->Part().Datei())) {}
+    TDChild* W;
+    TDatei* D;
 };
 
 TBench& Bench()
 {
-    static TBench* bench = new TBench;  // left to the process end: Qt goes last
-    return *bench;
+    static TBench bench;
+    return bench;
 }
 
 void BM_FullPaint(benchmark::State& state)
@@ -171,36 +120,12 @@ QByteArray BigText()
     return text;
 }
 
-int64_t& LaidOut()
-{
-    static int64_t lines = 0;
-    return lines;
-}
-
-void CountingPrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const TAbsatz& DefAbsatz,
-                       TTextStatus& TS, int32_t Width, int32_t AnsichtModus, int32_t XOffset, TCaretZeile* CaretZeile,
-                       uint32_t Flags, THeaderRefs* HeaderRefs, TLineResult& Result, TLaidOutLine* Laid)
-{
-    ++LaidOut();
-    PrintLine(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, CaretZeile, Flags, HeaderRefs, Result, Laid);
-}
-
 // The 1 MB document's window, made once beside the small one.
 TDChild& BigWindow()
 {
     static TDChild* window = [] {
         Bench();
-        TDatei* D = TDatei::M_New(false);
-        D->Format->TxtFile->Insert(0, 1, BigText().constData());
-        D->IsDirty = false;
-        D->ShowWindows(nullptr);
-        auto* w = dynamic_cast<TDChild*>(D->Format->TxtFile->Wnd);
-        QWidget* frame = w->SubWindow();
-        frame->resize(Client + (frame->size() - w->Client()->size()));
-        QApplication::processEvents();
-        w->LineRenderer = &CountingPrintLine;
-        w->PaintPending();
-        return w;
+        return &ShowInWindow(BigText(), Client, &CountingPrintLine);
     }();
     return *window;
 }

@@ -354,8 +354,11 @@ private:
     void TouchedLines(int32_t N, int32_t M, int32_t& First, int32_t& Last);
     int32_t ShiftedPosition(int32_t P, int32_t N, int32_t M, int32_t Diff);
     void ShiftTable(int32_t N, int32_t M, int32_t Diff);
-    void RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last, bool wasMarked);
-    void InvalidateBand(int32_t topFine, int32_t bottomFine, bool toBottom);
+    void RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last);
+    // Lays out and draws lines first .. last in place (TDChildPaint.cpp);
+    // the index of the entry after the last line laid out.
+    int32_t DrawLinesInPlace(int32_t first, int32_t last, bool& moved);
+    void InvalidateFrom(int32_t topFine);
     void EnterKey();
     bool VisualStepsWanted() const;
     bool PrepareVisualStep(int32_t& n, int32_t& x);

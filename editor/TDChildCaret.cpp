@@ -144,7 +144,15 @@ void TDChild::SetCaretMark(int32_t PC, int32_t PM)
     if (F != nullptr && F->WindowUpdate > 0)
         return;
     SetMarkToActPos();
+    const int32_t top = FZeilen[1].ActPos;
     CaretMoved(true);
+    if (FZeilen[1].ActPos != top) {
+        // placing the caret scrolled the table or set it up anew: the mark
+        // and the caret stand where the old one had them
+        PaintPending();
+        SetMarkToActPos();
+        SetCaretToActPos(false, false);
+    }
     CaretShow();
 }
 
@@ -222,6 +230,9 @@ void TDChild::SetCaretToActPos(bool EnsureVisible, bool DontPrint)
     } else {
         Caret->SetVisible(false);
         ReestablishTable(P);
+        // the paint lays the new table out and places caret and mark on it;
+        // left for later, the old places would be shown as valid
+        PaintPending();
     }
     UpdateScrollBars(EnsureVisible);
     NotifyCaretMove();

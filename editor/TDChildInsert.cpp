@@ -20,6 +20,16 @@ bool HasSiglumWithParameters(const char* PC)
     return false;
 }
 
+// Whether a change after byte N reaches into the first word of the text
+// from Start: the line before Start may then break elsewhere. A run longer
+// than any word without a break counts as one word.
+bool ChangesFirstWord(TDCFile& F, int32_t Start, int32_t N)
+{
+    constexpr int32_t LongestWord = 256;
+    const QByteArray head = F.GetAnsiString(Start, std::min(N, Start + LongestWord));
+    return std::none_of(head.begin(), head.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
 // A position after the change point moves with it.
 void ShiftAfter(int32_t& P, int32_t M, int32_t Diff)
 {
@@ -37,8 +47,14 @@ void TDChild::TouchedLines(int32_t N, int32_t M, int32_t& First, int32_t& Last)
     Last = -1;
     if (FnZeilen < 1 || int32_t(FZeilen.size()) <= FnZeilen)
         return;
-    if (N >= FZeilen[size_t(FnZeilen)].ActPos) {
+    const int32_t below = FZeilen[size_t(FnZeilen)].ActPos;
+    if (N >= below && !ChangesFirstWord(*F, below, N)) {
         First = Last = FnZeilen + 1;
+        return;
+    }
+    if (N >= below) {
+        // the last visible line may take back a part of the word
+        First = Last = FnZeilen - 1;
         return;
     }
     const TTextStatus& top = FZeilen[1];
@@ -98,7 +114,6 @@ void TDChild::Insert(int32_t N, int32_t M, const char* PC)
     if (D != nullptr)
         D->CheckComplex(QByteArrayView(PC));
     const bool update = F->WindowUpdate <= 0;
-    const bool wasMarked = PosMark >= 0;
     int32_t first = -1;
     int32_t last = -1;
     if (update) {
@@ -127,67 +142,57 @@ void TDChild::Insert(int32_t N, int32_t M, const char* PC)
     Caret->InsertBefore(N, diff);
     CaretZeile.InsertBefore(N, diff);
     if (update && first >= 0 && first <= FnZeilen)
-        RelayoutLines(N, M + diff, first, last, wasMarked);
+        RelayoutLines(N, M + diff, first, last);
     else if (update)
         Caret->Release();
     if (D != nullptr)
         D->IsDirty = true;
 }
 
-// Lays out the touched lines again from the state the entry above holds
-// and invalidates their band; what lies below is repainted only when the
-// line after them starts elsewhere or at another height now.
-void TDChild::RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last, bool wasMarked)
+// Lays out and draws the touched lines again in place, from the state the
+// entry above holds, and copies their band to the screen; what lies below
+// is repainted only when the line after them starts elsewhere or at
+// another height now, the whole window when the change reaches past the
+// last visible line. Entry 0 is never laid out from: its state is not
+// shifted with the text and may lie inside the change.
+void TDChild::RelayoutLines(int32_t N, int32_t M, int32_t first, int32_t last)
 {
     int32_t first2 = -1;
     int32_t last2 = -1;
     TouchedLines(N, M, first2, last2);
     if (first2 >= 0)
         first = std::min(first, first2);
-    last = std::max(last, std::min(last2, FnZeilen));
+    last = std::max(last, last2);
     if (first > 1)
-        --first;
+        --first;  // the line above may take a word back
     first = std::max(first, 1);
+    const bool pastEnd = last >= FnZeilen;
     last = std::min(last, FnZeilen - 1);
-    bool moved = last >= FnZeilen - 1;
-    int32_t k = first;
-    for (; k <= last; ++k) {
-        TTextStatus next = FZeilen[size_t(k)];
-        const int32_t h = LayoutHeightInto(next);
-        next.YZeile = FZeilen[size_t(k)].YZeile + h;
-        const TTextStatus& old = FZeilen[size_t(k + 1)];
-        if (k == last && (old.ActPos != next.ActPos || old.YZeile != next.YZeile))
-            moved = true;
-        FZeilen[size_t(k + 1)] = next;
-        if (next.ActPos > PosLast()) {
-            FnZeilen = k + 1;
-            FZeilen.resize(size_t(FnZeilen + 1));
-            moved = true;
-            break;
-        }
-    }
-    // the selection's inversion reaches beyond the band: it is redrawn whole
-    if (PosMark >= 0 || wasMarked)
-        first = 1, moved = true;
-    const int32_t top = FZeilen[size_t(first)].YZeile;
-    const int32_t bottom = moved ? ClientHeightFine() : FZeilen[size_t(std::min(k, FnZeilen))].YZeile;
-    nCaretZeile = 0;
+    bool moved = false;
+    const int32_t after = DrawLinesInPlace(first, last, moved);
+    if (pastEnd)
+        InvalidateFrom(INT32_MIN);
+    else if (moved)
+        InvalidateFrom(FZeilen[size_t(std::max(after - 1, 1))].YZeile);
+    if (FnZeilen >= 1 && PosCaret < FZeilen[1].ActPos)
+        FZeilen[1].ActPos = PosCaret + 2;  // the next paint moves the window to the caret
     SetCaretToActPos(true, true);
     SetMarkToActPos();
-    // after the placing, so that the paint places caret and selection anew
-    InvalidateBand(top, std::max(bottom, top + 1), moved);
     Caret->Release();
     CaretShow();
+    // lines below the band keep their old tops until the paint: it places
+    // caret and selection anew
+    if (pastEnd || moved)
+        Caret->Invalidate();
 }
 
-void TDChild::InvalidateBand(int32_t topFine, int32_t bottomFine, bool toBottom)
+// Adds the client area from a y (fine units) down to the pending paint;
+// the caret line just collected stays valid.
+void TDChild::InvalidateFrom(int32_t topFine)
 {
     QRect area = FClient->rect();
-    area.setTop(std::max(LuToPx(FineToLu(topFine)), 0));
-    if (!toBottom)
-        area.setBottom(std::min(LuToPx(FineToLu(bottomFine)) + 1, area.bottom()));
-    nCaretZeile = 0;
-    Caret->Invalidate();
+    if (topFine != INT32_MIN)
+        area.setTop(std::max(LuToPx(FineToLu(topFine)), 0));
     FPending += area;
     FClient->update(area);
 }

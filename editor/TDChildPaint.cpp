@@ -323,3 +323,53 @@ void TDChild::RepaintZeile(int32_t i, TCaretZeile* CZ, TTextStatus* After)
     CopyBand(image, copyStart, copyEnd);
     Caret->Release();
 }
+
+// The in-place relayout of an insertion: lines first .. last are laid out
+// from the entry above each and drawn into one off-screen image, and their
+// band is copied over the screen image, with the caret and selection as
+// they stand on the screen. The line holding the caret fills the caret
+// line on the way, so placing the caret lays out nothing more. Moved: the
+// entry after the last line now starts elsewhere or at another height, or
+// the text ended inside the band.
+int32_t TDChild::DrawLinesInPlace(int32_t first, int32_t last, bool& moved)
+{
+    const TDeviceMapping mapping = Mapping();
+    TImageTarget buffer(FScreen.size().expandedTo(QSize(1, 1)), mapping.LogPixelsX());
+    TDeviceContext dc(buffer, Fonts());
+    dc.SetMapping(mapping);
+    FillBackground(dc);
+    nCaretZeile = 0;
+    int32_t k = first;
+    for (; k <= last; ++k) {
+        TTextStatus next = FZeilen[size_t(k)];
+        const bool mayHoldCaret = nCaretZeile == 0 && next.ActPos <= PosCaret;
+        TCaretZeile line;
+        const int32_t h = PrintZeile(dc, next, true, mayHoldCaret ? &line : nullptr, PrintFlags::Transparent);
+        next.YZeile = FZeilen[size_t(k)].YZeile + h;
+        if (mayHoldCaret && (PosCaret < next.ActPos || next.ActPos > PosLast())) {
+            CaretZeile = std::move(line);
+            nCaretZeile = k;
+        }
+        const TTextStatus& old = FZeilen[size_t(k + 1)];
+        if (k == last && (old.ActPos != next.ActPos || old.YZeile != next.YZeile))
+            moved = true;
+        const bool stuck = next.ActPos <= FZeilen[size_t(k)].ActPos;
+        FZeilen[size_t(k + 1)] = next;
+        if (next.ActPos > PosLast() || stuck) {
+            // the text ends here: the table too, and the rest is background
+            if (FnZeilen != k + 1) {
+                FnZeilen = k + 1;
+                FZeilen.resize(size_t(FnZeilen + 1));
+                moved = true;
+            }
+            ++k;
+            break;
+        }
+    }
+    if (!IsMinimized() && !FScreen.isNull()) {
+        QImage image = buffer.Image();
+        Caret->ToBitMap(image);
+        CopyBand(image, FineToLu(FZeilen[size_t(first)].YZeile), FineToLu(FZeilen[size_t(k)].YZeile));
+    }
+    return k;
+}

@@ -132,7 +132,7 @@ void TDChild::TwoStepsOut(bool Right)
 {
     const TCaretZeile& cz = CaretZeile;
     const int32_t last = std::min(cz.N, int32_t(cz.Pos.size()) - 1);
-    const bool leftToRight = last < 1 || cz.X1(1) <= cz.X1(last);
+    const bool leftToRight = last < 1 || cz.X1(1) < cz.X1(last);
     const bool stepRight = leftToRight ? Right : !Right;
     for (int k = 0; k < 2; ++k)
         stepRight ? CaretRightVisible() : CaretLeftVisible();

@@ -59,6 +59,16 @@ bool TTestWindowHost::PopupChildMenu(const QPoint&)
     return true;
 }
 
+void TTestWindowHost::RecordChar(int32_t message, uint32_t code, uint32_t shiftState)
+{
+    Recorded << QStringLiteral("%1 %2 %3").arg(message).arg(code).arg(shiftState);
+}
+
+void TTestWindowHost::RecordText(int32_t message, const QString& text)
+{
+    Recorded << QStringLiteral("%1 %2").arg(message).arg(text);
+}
+
 void TTestWindowHost::UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz*,
                                           const TSchrift* S, TDChild*)
 {

@@ -35,6 +35,9 @@ public:
     bool ShowInactiveCarets() const override { return ShowInactive; }
     bool Overwrite() const override { return OverwriteMode; }
     bool MacroRecording() const override { return Recording; }
+    bool PrintPreviewOpen() const override { return PrintPreview; }
+    void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) override;
+    void RecordText(int32_t message, const QString& text) override;
 
     // A recorder fake: each call the windows make as one line of Recorded
     // ("repeatable 103 1", "recorded 24321 0", "typed 41283 kind 7"); it
@@ -73,6 +76,8 @@ public:
     bool ShowInactive = true;
     bool OverwriteMode = false;
     bool Recording = false;
+    bool PrintPreview = false;
+    QStringList Recorded;       // "258 code shift", "1026 text", "41260 text"
     bool Extended = false;
     bool FormatTool = false;
     int32_t WheelLines = 3;

@@ -359,3 +359,42 @@ TEST(TDChildCaret, DeleteLeftRetypesTheFirstKeyOfATwoKeyCharacter)
     t.W.DeleteLeft(true, false);
     EXPECT_TRUE(log.isEmpty());
 }
+
+// Caret and mark set far away (the table is set up anew) or just below the
+// window (it scrolls by lines): the selection shows as a full repaint
+// shows it. Both were placed on the table as it stood before, so the
+// selection covered the window or ran from a stale end. Glyph edges a
+// fraction of a pixel off after a line scroll are not counted.
+TEST(TDChildCaret, SetCaretMarkShowsTheSelectionAsAFullRepaint)
+{
+    TDChildFixture fx;
+    TWindow t(fx, NumberedParagraphs(60), QSize(400, 240));
+    const auto inverted = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) >= 128 ? 1 : 0;
+        return n;
+    };
+    struct {
+        const char* name;
+        const char* caret;  // caret and mark two bytes into these lines
+        const char* mark;
+    } rows[] = {
+        {"far down, mark below the caret", "Line 55 ", "Line 59 "},
+        {"far up, mark above the caret", "Line 5 ", "Line 2 "},
+        {"back down, mark above the window", "Line 52 ", "Line 27 "},
+        {"one line below the window", "Line 11 ", "Line 9 "},
+        {"two lines below, mark below too", "Line 13 ", "Line 14 "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        t.W.SetCaretMark(At(t.F, row.caret) + 2, At(t.F, row.mark) + 2);
+        t.W.PaintPending();
+        const QImage shown = t.W.Screen().copy();
+        t.W.UpdateAll();
+        t.W.PaintPending();
+        EXPECT_EQ(inverted(shown, t.W.Screen()), 0);
+        EXPECT_GE(t.W.GetPosMark(), 0);
+    }
+}

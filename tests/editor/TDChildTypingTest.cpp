@@ -5,6 +5,7 @@
 #include "core/markup/MarkupEscapes.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
 #include "editor/TDChild.h"
 
@@ -400,4 +401,163 @@ TEST(TDChildTyping, VisualArrowSteps)
     t.W.VisualCaretRight();
     EXPECT_EQ(t.W.GetPosCaret(), alef + 2) << "recording: logical";
     fx.Host().Recording = false;
+}
+
+namespace {
+
+// The window of the document's first notes part, holding the text.
+TDChild& NotesWindow(TDatei& D, const QByteArray& text)
+{
+    TNotFile& notes = *D.Format->NotFile(1);
+    notes.Insert(0, 1, text.constData());
+    notes.OpenWindow();
+    TDChild& w = *dynamic_cast<TDChild*>(notes.Wnd);
+    TDChildFixture::SetClientSize(w, QSize(500, 200));
+    return w;
+}
+
+}  // namespace
+
+TEST(TDChildTyping, TypingOverASelectionInANotesWindow)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        uint8_t block;
+        bool deleted;
+    } rows[] = {
+        {"Always deletes it", 0, true},
+        {"Not in Text deletes it", 1, true},
+        {"Never ends it", 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TPreferencesScope prefs;
+        Preferences().OverwriteBlock = row.block;
+        TTypingWindow t(fx, "main\r\n");
+        TDChild& w = NotesWindow(*t.D, "abcd\r\n");
+        TDCFile& notes = w.Part();
+        ASSERT_NE(w.WindowClass(), TWindowClass::TxtWnd);
+        w.SetCaretMark(At(notes, "d"), At(notes, "b"));
+        w.WMChar('X', 0);
+        EXPECT_EQ(Bytes(notes).contains("aXd"), row.deleted) << Bytes(notes).constData();
+        EXPECT_EQ(Bytes(notes).contains("abcXd"), !row.deleted) << Bytes(notes).constData();
+        EXPECT_LT(w.GetPosMark(), 0);
+    }
+}
+
+TEST(TDChildTyping, QuotationMarksStayAsTypedInXmlNotes)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        uint8_t purpose;
+        QByteArray want;
+    } rows[] = {
+        {"standard notes", 0, "say \xE2\x80\x9Cit"},
+        {"XML notes", 1, "say \"it"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTypingWindow t(fx, "main\r\n");
+        t.D->Format->QuotationMarks = 1;
+        t.D->Format->PunctLang = -1;
+        TNotFile& notes = *t.D->Format->NotFile(1);
+        notes.Purpose = row.purpose;
+        notes.Ab.A[0].Schrift.Lang = 1033;
+        TDChild& w = NotesWindow(*t.D, "say it\r\n");
+        w.SetCaretMark(At(notes, "it"), -1);
+        w.WMChar('"', 0);
+        EXPECT_TRUE(Bytes(notes).contains(row.want)) << Bytes(notes).constData();
+    }
+}
+
+TEST(TDChildTyping, ThePrintPreviewBlocksTyping)
+{
+    TDChildFixture fx;
+    TTypingWindow t(fx, "ab\r\n");
+    t.CaretAt("a");
+    fx.Host().PrintPreview = true;
+    t.W.WMChar('x', 0);
+    QTest::keyClick(t.W.Client(), Qt::Key_Y);
+    EXPECT_EQ(Body(t.F), "ab\r\n");
+    fx.Host().PrintPreview = false;
+    t.W.WMChar('x', 0);
+    EXPECT_EQ(Body(t.F), "axb\r\n");
+}
+
+// What the macro recorder is handed, and the undo step each change closes.
+TEST(TDChildTyping, RecordedMessagesAndClosedSteps)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        std::function<void(TTypingWindow&)> act;
+        QStringList recorded;
+        int32_t step;
+    } rows[] = {
+        {"a typed character", [](TTypingWindow& t) { t.W.WMChar('x', Shift); }, {"258 120 1"}, 1105},
+        {"Enter", [](TTypingWindow& t) { t.W.WMChar(13, 0); }, {"258 13 0"}, 1105},
+        {"a control code is not recorded", [](TTypingWindow& t) { t.W.WMChar(3, 0); }, {}, -1},
+        {"text passed in", [](TTypingWindow& t) { t.W.InputWideString(QStringLiteral("\u0092q")); },
+         {QStringLiteral("1026 \u0092q")}, 1129},
+        {"a command's text", [](TTypingWindow& t) { t.W.ExInsRecord("{Fb+\\z\\F}"); }, {"41260 {Fb+\\z\\F}"},
+         1105},
+        {"Delete", [](TTypingWindow& t) { t.W.DeleteForward(); }, {}, 1128},
+        {"deleting a selection",
+         [](TTypingWindow& t) {
+             t.W.SetCaretMark(At(t.F, "b"), At(t.F, "a"));
+             t.W.DeleteSelection(true, false);
+         },
+         {}, 1128},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTypingWindow t(fx, "ab\r\n");
+        t.CaretAt("a");
+        fx.Host().Recorded.clear();
+        row.act(t);
+        EXPECT_EQ(fx.Host().Recorded, row.recorded);
+        EXPECT_EQ(t.D->GetUndoID(0), row.step);
+    }
+}
+
+// At the visual end of a right-to-left line no caret stop lies further in
+// the arrow's direction: two logical steps the other way. The line's first
+// and last stops stand at one x (the run ends where the paragraph mark
+// begins): that line does not run left to right.
+TEST(TDChildTyping, VisualStepsOutOfARightToLeftLine)
+{
+    TDChildFixture fx;
+    TPreferencesScope prefs;
+    Preferences().VisualCursor = true;
+    TTypingWindow t(fx, "ab\r\n{Fr+\\\xD7\x90\xD7\x91\xD7\x92\\F}\r\ncd\r\n");
+    t.F.Ab.A[0].Schrift.Flags |= 0x1000u;  // right-to-left paragraphs
+    t.W.UpdateAll();
+    t.W.PaintPending();
+    const int32_t lineEnd = At(t.F, "\\F}\r\ncd");
+    const auto twoLogical = [&](int32_t from, bool right) {
+        t.W.SetCaretMark(from, -1);
+        for (int k = 0; k < 2; ++k)
+            right ? t.W.CaretRightVisible() : t.W.CaretLeftVisible();
+        return t.W.GetPosCaret();
+    };
+    struct {
+        const char* name;
+        int32_t from;
+        bool right;     // the arrow
+        int32_t want;
+    } rows[] = {
+        {"Left at the line's visual left end", lineEnd, false, twoLogical(lineEnd, true)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        t.W.SetCaretMark(row.from, -1);
+        row.right ? t.W.VisualCaretRight() : t.W.VisualCaretLeft();
+        const TCaretZeile& cz = t.W.GetCaretZeile();
+        QStringList entries;
+        for (int32_t i = 0; i <= cz.N && i < int32_t(cz.Pos.size()); ++i)
+            entries << QStringLiteral("%1:%2-%3").arg(cz.A(i)).arg(cz.X1(i)).arg(cz.X2(i));
+        EXPECT_EQ(t.W.GetPosCaret(), row.want) << entries.join(' ').toStdString() << " from " << row.from;
+    }
 }
