@@ -59,10 +59,6 @@ bool TTestWindowHost::PopupChildMenu(const QPoint&)
     return true;
 }
 
-void TTestWindowHost::RecordChar(int32_t message, uint32_t code, uint32_t shiftState)
-{
-    Recorded << QStringLiteral("%1 %2 %3").arg(message).arg(code).arg(shiftState);
-}
 
 void TTestWindowHost::RecordText(int32_t message, const QString& text)
 {
@@ -135,8 +131,10 @@ void TTestWindowHost::RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, c
 
 void TTestWindowHost::RecordChar(int32_t message, uint32_t code, uint32_t shiftState)
 {
-    if (!Executing && !Playing)
-        Macro.push_back({message, int32_t(code), int32_t(shiftState), int32_t(shiftState)});
+    if (Executing || Playing)
+        return;
+    Recorded << QStringLiteral("%1 %2 %3").arg(message).arg(code).arg(shiftState);
+    Macro.push_back({message, int32_t(code), int32_t(shiftState), int32_t(shiftState)});
 }
 
 void TTestWindowHost::DoRepeat()

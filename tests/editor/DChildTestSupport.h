@@ -51,7 +51,6 @@ public:
     bool CanRepeat() const override { return RepeatId != 0; }
     void DoRepeat() override;
     void MacroSearchFailed() override { Recorded << QStringLiteral("search failed"); }
-    void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) override;
     TQRXMainBasic* MainBasic() const override { return Main; }
     void RulerUpdateChild(TDChild& child) override { Log << QStringLiteral("ruler"); }
 
@@ -64,6 +63,7 @@ public:
         TCommandArg data;
     };
     std::vector<TMacroItem> Macro;
+    // Also "258 code shift", "1026 text", "41260 text" for typed input.
     QStringList Recorded;
     bool Playing = false;
     bool Executing = false;
@@ -77,7 +77,6 @@ public:
     bool OverwriteMode = false;
     bool Recording = false;
     bool PrintPreview = false;
-    QStringList Recorded;       // "258 code shift", "1026 text", "41260 text"
     bool Extended = false;
     bool FormatTool = false;
     int32_t WheelLines = 3;
