@@ -9,6 +9,7 @@
 // the repaint and caret placement the player does after each message.
 // One iteration each: a pass takes seconds, most of it repainting.
 #include "app/TCommandTarget.h"
+#include "WindowBenchSupport.h"
 #include "document/TDatei.h"
 #include "document/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
@@ -107,47 +108,21 @@ private:
     }
 };
 
-class TBenchHost : public TWindowHost {
-public:
-    TBenchHost()
-    {
-        FArea.resize(1200, 900);
-        FArea.show();
-    }
-    QMdiArea* MdiArea() const override { return const_cast<QMdiArea*>(&FArea); }
-    TDChild* ActiveDChild() const override { return W; }
-    TDChild* W = nullptr;
-
-private:
-    QMdiArea FArea;
-};
-
 struct TBench {
     TBench()
     {
-        qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
-        static int argc = 1;
-        static char name[] = "MacroPlayBench";
-        static char* argv[] = {name, nullptr};
-        App = std::make_unique<QApplication>(argc, argv);
-        Context = std::make_unique<TAppContext>();
-        Context->SetTempFolder(Temp.path());
-        Host = std::make_unique<TBenchHost>();
-        TWindowHost::Install(Host.get());
-        TPartEnvironment::Install(std::make_unique<TEditorPartEnvironment>());
-        SetDateiShell(std::make_unique<TEditorShell>());
+        TBenchApp& app = BenchApp();
         D = TDatei::M_New(false);
         D->Format->TxtFile->Insert(0, 1, Text().constData());
         D->IsDirty = false;
         D->ShowWindows(nullptr);
         W = dynamic_cast<TDChild*>(D->Format->TxtFile->Wnd);
-        Host->W = W;
+        app.Host->Active = W;
         Handler = new THandlerWindow;
         Handler->W = W;
-        QMdiSubWindow* sub = Host->MdiArea()->addSubWindow(Handler);
+        QMdiSubWindow* sub = app.Host->MdiArea()->addSubWindow(Handler);
         sub->show();
-        Host->MdiArea()->setActiveSubWindow(sub);
+        app.Host->MdiArea()->setActiveSubWindow(sub);
         // A document window of ordinary size: what a repaint costs
         // depends on it.
         QWidget* frame = W->SubWindow();
@@ -156,10 +131,6 @@ struct TBench {
         W->PaintPending();
     }
 
-    QTemporaryDir Temp;
-    std::unique_ptr<QApplication> App;
-    std::unique_ptr<TAppContext> Context;
-    std::unique_ptr<TBenchHost> Host;
     TDatei* D = nullptr;
     TDChild* W = nullptr;
     THandlerWindow* Handler = nullptr;  // owned by its sub-window

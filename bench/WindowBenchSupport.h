@@ -28,6 +28,10 @@ public:
         FArea.show();  // the windows make their screen images when shown
     }
     QMdiArea* MdiArea() const override { return const_cast<QMdiArea*>(&FArea); }
+    // A benchmark that keeps another sub-window active names its document
+    // window here.
+    TDChild* ActiveDChild() const override { return Active != nullptr ? Active : TWindowHost::ActiveDChild(); }
+    TDChild* Active = nullptr;
 
 private:
     QMdiArea FArea;
