@@ -5,8 +5,8 @@
 #include "app/TMainForm.h"
 #include "app/TStatusClickEvent.h"
 #include "core/TPreferences.h"
-#include "editor/MacroRecording.h"
 #include "core/search/FindReplData.h"
+#include "editor/MacroRecording.h"
 #include "editor/TDChild.h"
 #include "editor/TMacroState.h"
 

@@ -15,10 +15,10 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/TTxtFile.h"
 #include "editor/MacroIds.h"
+#include "editor/MacroRecording.h"
 #include "editor/TDChild.h"
 #include "editor/TEditorPartEnvironment.h"
 #include "editor/TEditorShell.h"
-#include "editor/TMacroState.h"
 #include "editor/TRepeatMsg.h"
 #include "editor/TWindowHost.h"
 #include "platform/TAppContext.h"
@@ -102,8 +102,8 @@ private:
         if (F.FindString(nullptr, W->GetPosCaret(), -1, QStringLiteral("lorem"), 0, B1, B2) > 0) {
             W->SetCaretActPos(B2);
             W->SetMarkPos(B1);
-        } else if (MacroState().MacroExecuting) {
-            MacroState().MacroStop = true;
+        } else {
+            MacroSearchFailed();
         }
     }
 };

@@ -59,7 +59,6 @@ bool TTestWindowHost::PopupChildMenu(const QPoint&)
     return true;
 }
 
-
 void TTestWindowHost::RecordText(int32_t message, const QString& text)
 {
     Recorded << QStringLiteral("%1 %2").arg(message).arg(text);

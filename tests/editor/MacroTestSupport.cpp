@@ -2,6 +2,7 @@
 
 #include "WidgetTestSupport.h"
 #include "editor/MacroIds.h"
+#include "editor/MacroRecording.h"
 #include "editor/TMacroMsg.h"
 
 #include <QApplication>
@@ -19,8 +20,7 @@ intptr_t TFakeMacroWindow::PerformMessage(uint32_t msg, uintptr_t wParam, intptr
     Log << TMacroMsg(msg, uint32_t(wParam), 0).Caption();
     if (msg == MacroIds::MsgCommand && wParam == MacroIds::CmdFind && SearchFails(++Searches)) {
         Log.last() += QStringLiteral(" failed");
-        if (MacroState().MacroExecuting)
-            MacroState().MacroStop = true;
+        MacroSearchFailed();
     }
     if (AfterMessage)
         AfterMessage(msg, wParam);
