@@ -5,8 +5,8 @@
 #include "document/text/TDCFile.h"
 #include "document/text/TDChildBas.h"
 #include "document/text/TDateiBasic.h"
-#include "document/text/TTextSearchServices.h"
 #include "document/text/TUndoSteps.h"
+#include "document/text/TransliteratedText.h"
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 
@@ -218,23 +218,11 @@ TCollected Collect(TDCFile& f, int32_t from, int32_t M, int32_t maxL)
     return c;
 }
 
-// The first row, in table order, whose source begins the collected text.
-const std::pair<QString, QString>* MatchingRow(const TTransliteration& table, const QString& text)
-{
-    for (const auto& row : table.Rows)
-        if (row.first.size() <= text.size() && text.startsWith(row.first))
-            return &row;
-    return nullptr;
-}
-
 }  // namespace
 
 void TDCFile::Transliterate(int32_t N, int32_t M, const QString& FileName)
 {
-    TTransliteration table = TextSearchServices().LoadTransliteration(FileName);
-    // A row with an empty source would match everywhere: the walk would
-    // never advance, or insert its target for ever.
-    std::erase_if(table.Rows, [](const auto& row) { return row.first.isEmpty(); });
+    const TTransliteration table = TransliteratedText::Load(FileName);
     if (M < N)
         std::swap(N, M);
     if (N < 0 || M <= N || table.Rows.empty())
@@ -252,7 +240,7 @@ void TDCFile::Transliterate(int32_t N, int32_t M, const QString& FileName)
     int32_t p = Pos2RightChar(N);
     while (p < M && p < PosLast() - 5 && !escape.Pressed()) {
         const TCollected collected = Collect(*this, p, M, maxL);
-        const auto* row = collected.Text.isEmpty() ? nullptr : MatchingRow(table, collected.Text);
+        const auto* row = collected.Text.isEmpty() ? nullptr : TransliteratedText::MatchingRow(table, collected.Text);
         if (row == nullptr) {
             const int32_t next = Pos2RightChar(Right(p));
             if (next <= p)

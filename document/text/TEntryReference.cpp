@@ -9,7 +9,10 @@
 #include "document/text/TIsReferenceable.h"
 #include "document/text/TMarkupWalker.h"
 #include "document/text/TTxtFile.h"
+#include "document/text/TransliteratedText.h"
 #include "resources/StringTable.h"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -26,6 +29,7 @@ constexpr int32_t LongestReference = 511;
 constexpr int32_t HyphenationRoom = 1020;
 constexpr int32_t TooLongText = 62;
 constexpr char Joiner = 29;
+constexpr int32_t AlwaysLastPart = 3, ChapterRule = 4;  // after a page break, print the chapter
 const QByteArray Placeholder = "{Fv+\\#\\F}";
 const QByteArray PrintEntryOffSpan = "{Fv+\\\xC3\x97\xE2\x80\x86\\F}";  // U+00D7 U+2006
 
@@ -120,6 +124,8 @@ TEntryReference::TEntryReference(TAppNotFile& part, TTxtFile& text) : FPart(part
 {
     FPlus = part.Events().InterpunktPlus();
     FMinus = part.Events().InterpunktMinus();
+    if (!part.TransLitFile.isEmpty())
+        FTable = TransliteratedText::Load(part.TransLitFile);
 }
 
 void TEntryReference::Update(int32_t A, ::TLocation* HasChanged, int32_t FromWord)
@@ -343,7 +349,7 @@ void TEntryReference::LineNumberPart()
             commonEnd = i;
     }
     if (commonPrev < 1) {
-        if (FPart.PageInitialChapter == 3 && startLabel.contains(Joiner))
+        if (InitialChapterRule() == AlwaysLastPart && startLabel.contains(Joiner))
             commonPrev = int32_t(startLabel.lastIndexOf(Joiner)) + 1;
         if (commonPrev < 0)
             commonPrev = commonEnd;
@@ -403,6 +409,16 @@ void TEntryReference::LineNumberPart()
         FR.clear();
 }
 
+// The part's rule for the chapter after a page break, or the rule of the
+// chapter in force at the first word when the part defers to it.
+int32_t TEntryReference::InitialChapterRule() const
+{
+    if (FPart.PageInitialChapter != ChapterRule)
+        return FPart.PageInitialChapter;
+    const int32_t own = FText.Pos2ChapterData(FP1).PageInitial;
+    return own >= 0 ? own : FPart.PageInitialChapter;
+}
+
 // ---- the lemma ----
 
 void TEntryReference::OpenLemmaFont()
@@ -431,6 +447,7 @@ TEntryReference::TWordText TEntryReference::WordText(int32_t a, int32_t b) const
     w.Display = MarkupToPlain(raw, DisplayFlags, FMinus, FPlus);
     while (w.Display.endsWith(' '))
         w.Display.chop(1);
+    w.Display = TransliteratedText::Markup(FTable, w.Display);
     w.Comparison = WithoutSoftHyphens(MarkupToPlain(w.Display, ComparisonFlags, FMinus, FPlus)).trimmed();
     if (FFlag & SmartCompounds) {
         w.JoinedBefore = a > 1 && FText.GetChar(a - 1) == uint8_t(Joiner);
@@ -452,16 +469,74 @@ void TEntryReference::AppendWords(int32_t a, int32_t b)
         FR += '-';
     }
     CloseSpan();
-    QByteArray fragment = FText.GetFormatString(a, b - 1);
-    MarkupToPlainBuf(fragment, DisplayFlags | mpKeepFormats, FMinus, FPlus);
-    const QByteArray lemmaFont = FontText(FLemmaFont);
-    if (!lemmaFont.isEmpty() && !(fragment.startsWith("{F") && fragment.endsWith("\\F}")))
-        fragment = "{F" + lemmaFont + "\\" + fragment + "\\F}";
-    FR += fragment;
+    FR += FormattedFragment(a, b);
     if (w.JoinedAfter) {
         OpenLemmaFont();
         FR += '-';
     }
+}
+
+// The main text's words a..b with their own formats, written for the part:
+// only up to the last visible character, every span rewritten (PartSpans),
+// wrapped in the lemma span, the text transliterated.
+QByteArray TEntryReference::FormattedFragment(int32_t a, int32_t b) const
+{
+    int32_t end = b - 1;
+    while (end > a && IsDelimiter(FText.GetChar(end)))
+        --end;
+    QByteArray fragment = FText.GetFormatString(a, end);
+    MarkupToPlainBuf(fragment, DisplayFlags | mpKeepFormats, FMinus, FPlus);
+    fragment = PartSpans(fragment, a);
+    const QByteArray lemmaFont = FontText(FLemmaFont);
+    if (!lemmaFont.isEmpty() && !(fragment.startsWith("{F") && fragment.endsWith("\\F}")))
+        fragment = "{F" + lemmaFont + "\\" + fragment + "\\F}";
+    return TransliteratedText::Markup(FTable, fragment);
+}
+
+// Every span of a main-text fragment as the part shows it: its format on
+// the lemma font, the lemma's own fields over it; a size that then differs
+// from the lemma's is taken from the main text's paragraph size to the
+// part's default size, and the offsets and width that differ with it.
+QByteArray TEntryReference::PartSpans(const QByteArray& fragment, int32_t a) const
+{
+    TAbsatz paragraph;
+    FText.Pos2AbsatzFormat(a, paragraph);
+    const TSchrift& partDefault = FPart.Ab.A[0].Schrift;
+    const int32_t textSize = paragraph.A[0].Schrift.Size;
+    const bool scalable = textSize > 0 && textSize != FormatAlgebra::NotSetInt &&
+                          partDefault.Size != FormatAlgebra::NotSetInt;
+    const double factor = scalable ? double(partDefault.Size) / textSize : 1.0;
+    auto scaled = [&](int32_t value) { return int32_t(std::lround(value * factor)); };
+    QByteArray out;
+    qsizetype i = 0;
+    while (i < fragment.size()) {
+        const qsizetype opening = fragment.indexOf("{F", i);
+        const qsizetype end = opening < 0 ? -1 : fragment.indexOf('\\', opening);
+        if (end < 0) {
+            out += fragment.mid(i);
+            break;
+        }
+        out += fragment.mid(i, opening - i);
+        TSchrift own = TSchrift::UndefinedInstance();
+        own.FromString(QByteArrayView(fragment).sliced(opening + 2, end - opening - 2), FText.GetDateiFormat(),
+                       nullptr, false);
+        if (own.Size == FormatAlgebra::NotSetInt)
+            own.Size = textSize;
+        TSchrift font = FLemmaFont;
+        font.Modify(own);
+        font.Modify(FPart.FLemma);
+        if (scalable && font.Size != FLemmaFont.Size && font.Size != FormatAlgebra::NotSetInt) {
+            font.Size = scaled(font.Size);
+            for (int32_t TSchrift::*field : {&TSchrift::Pos, &TSchrift::Wide, &TSchrift::UnderlineOffset})
+                if (font.*field != FormatAlgebra::NotSetInt && font.*field != FLemmaFont.*field)
+                    font.*field = scaled(font.*field);
+        }
+        QByteArray text;
+        font.ToString(FPart.GetDateiFormat(), &partDefault, 0, text);
+        out += "{F" + text + "\\";
+        i = end + 1;
+    }
+    return out;
 }
 
 // Occurrences of the word in the main text from..to (as reduced text), at
@@ -470,8 +545,7 @@ int32_t TEntryReference::CountOccurrences(const TWordText& word, int32_t from, i
 {
     if (word.Comparison.isEmpty() || to < from)
         return 0;
-    const QByteArray plain =
-        MarkupToPlain(FText.GetAnsiString(from, to), ComparisonFlags | mpKeepSeparator, FMinus, FPlus);
+    const QByteArray plain = SearchText(from, to);
     const QList<QByteArray> lemma = word.Comparison.split(' ');
     const std::vector<TToken> tokens = Tokens(plain);
     int32_t count = 0;
@@ -488,6 +562,17 @@ int32_t TEntryReference::CountOccurrences(const TWordText& word, int32_t from, i
         ++count;
     }
     return count;
+}
+
+// The main text from..to reduced like a word's comparison text, the
+// separators kept.
+QByteArray TEntryReference::SearchText(int32_t from, int32_t to) const
+{
+    const QByteArray raw = FText.GetAnsiString(from, to);
+    if (FTable.Rows.empty())
+        return MarkupToPlain(raw, ComparisonFlags | mpKeepSeparator, FMinus, FPlus);
+    const QByteArray shown = TransliteratedText::Markup(FTable, MarkupToPlain(raw, DisplayFlags, FMinus, FPlus));
+    return MarkupToPlain(shown, ComparisonFlags | mpKeepSeparator, FMinus, FPlus);
 }
 
 bool TEntryReference::OccursAfter(const TWordText& word, int32_t from, int32_t lineEnd) const

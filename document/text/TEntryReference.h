@@ -3,6 +3,7 @@
 #include "core/format/TSchrift.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/text/TLocation.h"
+#include "document/text/TTextSearchServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,6 +48,10 @@ private:
     // Lemma pieces.
     TWordText WordText(int32_t a, int32_t b) const;
     void AppendWords(int32_t a, int32_t b);
+    QByteArray FormattedFragment(int32_t a, int32_t b) const;
+    QByteArray PartSpans(const QByteArray& fragment, int32_t a) const;
+    QByteArray SearchText(int32_t from, int32_t to) const;
+    int32_t InitialChapterRule() const;
     void AppendIndex(const TWordText& word, int32_t lineStart, int32_t before, int32_t after, int32_t lineEnd);
     int32_t CountOccurrences(const TWordText& word, int32_t from, int32_t to) const;
     bool OccursAfter(const TWordText& word, int32_t from, int32_t lineEnd) const;
@@ -77,4 +82,5 @@ private:
     TSchrift FStartFormat;  // the format at the start of the reference text
     TSchrift FLemmaFont;
     QString FPlus, FMinus;  // the format's punctuation lists
+    TTransliteration FTable;  // of the reference texts; no rows: none
 };

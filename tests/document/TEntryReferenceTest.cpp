@@ -7,6 +7,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/TAppFile.h"
 #include "document/text/TNotFile.h"
+#include "document/text/TTextSearchServices.h"
 #include "document/text/TTxtFile.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
@@ -340,4 +341,91 @@ TEST(TEntryReference, RefreshFromAWordLeavesEarlierEntries)
     ASSERT_TRUE(doc.D().UpdReferences(nullptr, 5));
     EXPECT_EQ(ReferenceText(doc.App(), EntryTags(doc.App())[0]), "#");
     EXPECT_EQ(ReferenceText(doc.App(), EntryTags(doc.App())[1]), "epsilon ");
+}
+
+namespace {
+
+void UseTable(const std::vector<std::pair<QString, QString>>& rows)
+{
+    TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTransliteration{rows}; };
+}
+
+// The format of the first span of a reference text, read onto the part's
+// default format.
+TSchrift FirstSpanFormat(TDCFile& part, const QByteArray& reference)
+{
+    TSchrift font = part.Ab.A[0].Schrift;
+    const qsizetype opening = reference.indexOf("{F");
+    if (opening >= 0) {
+        const qsizetype end = reference.indexOf('\\', opening);
+        font.FromString(QByteArrayView(reference).sliced(opening + 2, end - opening - 2), part.GetDateiFormat(),
+                        nullptr, false);
+    }
+    return font;
+}
+
+}  // namespace
+
+// The lemma keeps the main text's formats, their sizes (and the offsets
+// that go with them) taken from the main text's 12 points to the part's 10.
+TEST(TEntryReference, FormatReferencingScalesToThePartsSize)
+{
+    struct TCase {
+        const char* name;
+        QByteArray word;
+        int32_t size, pos, wide;
+    };
+    const TCase cases[] = {
+        {"twice the text's size", "{Fs240\\beta\\F}", 200, 0, 0},
+        {"raised and spaced with it", "{Fs240|h30|w12\\beta\\F}", 200, 25, 10},
+        {"the text's own size", "{Fi+\\beta\\F}", 100, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc("alpha " + c.word + " gamma\r\n", "", Entry(0x281, "1"), 80);
+        doc.Text().Ab.A[0].Schrift.Size = 120;
+        doc.App().Ab.A[0].Schrift.Size = 100;
+        const QByteArray got = RefreshedFirst(doc.App());
+        EXPECT_TRUE(got.startsWith("{F") && got.endsWith("\\beta\\F} ")) << got.constData();
+        const TSchrift font = FirstSpanFormat(doc.App(), got);
+        EXPECT_EQ(font.Size, c.size) << got.constData();
+        EXPECT_EQ(font.Pos, c.pos) << got.constData();
+        EXPECT_EQ(font.Wide, c.wide) << got.constData();
+    }
+}
+
+TEST(TEntryReference, LemmaIsTransliterated)
+{
+    using TRows = std::vector<std::pair<QString, QString>>;
+    const TRows greek{{"a", u"\u03B1"_qs}, {"ph", u"\u03C6"_qs}, {"s", "z"}};
+    struct TCase {
+        const char* name;
+        QByteArray text;
+        QByteArray entry;
+        TRows rows;
+        std::function<QByteArray(TAppFile&)> want;
+    };
+    const TCase cases[] = {
+        {"a word and its index", Words, Entry(0x81, "0"), greek,
+         [](TAppFile& a) { return "\xCE\xB1l\xCF\x86\xCE\xB1" + IndexText(a, 1) + " "; }},
+        {"occurrences counted in the transliterated line", "ph f\r\n", Entry(0x81, "1"), {{"ph", "f"}},
+         [](TAppFile& a) { return "f" + IndexText(a, 2) + " "; }},
+        {"no table", Words, Entry(0x81, "1"), {}, [](TAppFile&) { return QByteArray("beta "); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc(c.text, "", c.entry, 80);
+        UseTable(c.rows);
+        doc.App().TransLitFile = "table";
+        EXPECT_EQ(RefreshedFirst(doc.App()), c.want(doc.App()));
+    }
+    SCOPED_TRACE("formats kept, only their text transliterated");
+    TReferenceDoc doc("x {Fs240\\sea\\F} y\r\n", "", Entry(0x281, "1"), 80);
+    UseTable(greek);
+    doc.App().TransLitFile = "table";
+    doc.Text().Ab.A[0].Schrift.Size = 120;
+    doc.App().Ab.A[0].Schrift.Size = 100;
+    const QByteArray got = RefreshedFirst(doc.App());
+    EXPECT_TRUE(got.startsWith("{F") && got.endsWith("\\ze\xCE\xB1\\F} ")) << got.constData();
+    EXPECT_EQ(FirstSpanFormat(doc.App(), got).Size, 200) << got.constData();
 }
