@@ -240,6 +240,17 @@ TEST(TEntryReference, LemmaIsTheReferencedWords)
     }
 }
 
+namespace {
+
+// Chapters whose captions have three parts, the first shared; params go
+// into the first chapter's tag.
+QByteArray NestedChapters(const QByteArray& params)
+{
+    return "{C" + params + "\\A\x1D" "B\x1D" "3\\C}one two\r\n{C\\A\x1D" "C\x1D" "4\\C}three\r\n";
+}
+
+}  // namespace
+
 TEST(TEntryReference, LineNumberParts)
 {
     struct TCase {
@@ -260,6 +271,11 @@ TEST(TEntryReference, LineNumberParts)
         a.AppVerbindungsZeichen = "~";
         a.NachQuerverweis.clear();
     };
+    const auto rangesPreceding = [&](TAppFile& a, uint8_t initialChapter) {
+        plainFonts(a);
+        a.ChapterAndLine = 4;
+        a.PageInitialChapter = initialChapter;
+    };
     const TCase cases[] = {
         {"ranges preceding, chapters 12 to 14",
          "{C\\12\\C}one two\r\n{C\\13\\C}three\r\n{C\\14\\C}four five\r\n", Entry(0x81, "1-3"),
@@ -276,6 +292,12 @@ TEST(TEntryReference, LineNumberParts)
              a.Sequens = " sq.";
          },
          "3 sq. ", 6},
+        {"ranges preceding, the part's rule: only the last part", NestedChapters(""), Entry(0x81, "3-6"),
+         [&](TAppFile& a) { rangesPreceding(a, 3); }, "3-C\x1D" "4 ", 6},
+        {"ranges preceding, the chapter's own rule: only the last part", NestedChapters("P3"), Entry(0x81, "3-6"),
+         [&](TAppFile& a) { rangesPreceding(a, 4); }, "3-C\x1D" "4 ", 6},
+        {"ranges preceding, the chapter leaves the rule to the part", NestedChapters(""), Entry(0x81, "3-6"),
+         [&](TAppFile& a) { rangesPreceding(a, 4); }, "B\x1D" "3-C\x1D" "4 ", 8},
         {"printed at the section end, chapter and line", "{C\\5\\C}one two three\r\n", Entry(0x81, "1"),
          [&](TAppFile& a) {
              plainFonts(a);
