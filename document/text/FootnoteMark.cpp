@@ -4,7 +4,9 @@
 #include "core/numbers/NumberFormatting.h"
 #include "core/tables/UniqueIds.h"
 #include "document/text/AreaScan.h"
+#include "document/text/TAppNotFile.h"
 #include "document/text/TDCFile.h"
+#include "document/text/TDateiBasic.h"
 
 #include <cstdlib>
 
@@ -21,6 +23,20 @@ QByteArray NumberSpanOpening(TDCFile& part, int32_t paramsEnd, int32_t closing)
     if (end < 0 || end >= closing)
         return {};
     return part.GetAnsiString(start, end);
+}
+
+// The opening of a number span for a mark that has none: the format at the
+// mark's end with the overlay, relative to the paragraph format.
+QByteArray NewNumberSpanOpening(TDCFile& part, int32_t A, int32_t closing, const TSchrift& overlay)
+{
+    TSchrift format;
+    part.Pos2Schrift(closing, format);
+    format.Modify(overlay);
+    TAbsatz paragraph;
+    part.Pos2AbsatzFormat(A, paragraph);
+    QByteArray text;
+    format.ToString(part.GetDateiFormat(), &paragraph.A[0].Schrift, 0, text);
+    return "{F" + text + "\\";
 }
 
 // Only the bytes between the common beginning and the common end are
@@ -68,6 +84,32 @@ QByteArray NumberText(const TFootnote& FR)
     return FormatNumberMarked(std::abs(FR.ActNr), uint8_t(std::abs(FR.NrTyp)));
 }
 
+TAppNotFile* PartOf(TDateiBasic* D, const TFootnote& FR)
+{
+    if (D == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < D->GetDCFileCount(); ++i)
+        if (auto* part = dynamic_cast<TAppNotFile*>(D->GetDCFile(i)))
+            if (part->IDChar() == FR.Typ && part->Nr == FR.Nr)
+                return part;
+    return nullptr;
+}
+
+TSchrift NumberOverlay(TDateiBasic* D, const TFootnote& mark, const TFootnote* target)
+{
+    TSchrift overlay = TSchrift::UndefinedInstance();
+    if (mark.IsRef > 1)
+        return overlay;
+    const TFootnote* numbered = mark.IsRef != 0 ? target : &mark;
+    const TAppNotFile* part = numbered != nullptr ? PartOf(D, *numbered) : nullptr;
+    if (part == nullptr)
+        return overlay;
+    overlay.Modify(part->FIndices);
+    if (mark.IsRef != 0)
+        overlay.Modify(part->FFootnotesRef);
+    return overlay;
+}
+
 bool Bounds(TDCFile& part, int32_t A, int32_t& paramsEnd, int32_t& closing)
 {
     if (A < 1 || part.GetChar(A - 1) != '{' || part.GetChar(A) != ' ')
@@ -77,13 +119,16 @@ bool Bounds(TDCFile& part, int32_t A, int32_t& paramsEnd, int32_t& closing)
     return paramsEnd >= 0 && closing > paramsEnd;
 }
 
-void Rewrite(TDCFile& part, int32_t A, const TFootnote* FR, const QByteArray& shown, ::TLocation* HasChanged)
+void Rewrite(TDCFile& part, int32_t A, const TFootnote* FR, const QByteArray& shown, ::TLocation* HasChanged,
+             const TSchrift& overlay)
 {
     int32_t paramsEnd = 0, closing = 0;
     if (!Bounds(part, A, paramsEnd, closing))
         return;
-    const QByteArray opening = NumberSpanOpening(part, paramsEnd, closing);
-    const QByteArray content = opening.isEmpty() ? shown : opening + shown + "\\F}";
+    QByteArray opening = NumberSpanOpening(part, paramsEnd, closing);
+    if (opening.isEmpty())
+        opening = NewNumberSpanOpening(part, A, closing, overlay);
+    const QByteArray content = opening + shown + "\\F}";
     const QByteArray params = FR != nullptr ? Params(*FR) : part.GetAnsiString(A + 1, paramsEnd - 1);
     part.GetHasChanged(HasChanged, A, -1, A - 1, params + '\\' + content, closing);
     ReplaceDifference(part, paramsEnd, closing, content);

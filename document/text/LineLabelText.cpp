@@ -105,4 +105,13 @@ void ApplyMinDigits(const QByteArray& PZNr1, QByteArray& PZNr2, int32_t minDigit
     PZNr2 = PZNr2.mid(i);
 }
 
+int32_t PageLabelLineAt(const QByteArray& ZN, int32_t posNummer, const QString& beistrich)
+{
+    posNummer = std::clamp(posNummer, 0, int32_t(ZN.size()));
+    const QByteArray separator = beistrich.toUtf8();
+    if (!separator.isEmpty() && QByteArrayView(ZN).sliced(posNummer).startsWith(separator))
+        return posNummer + int32_t(separator.size());
+    return posNummer;
+}
+
 }  // namespace LineLabelText

@@ -25,4 +25,9 @@ int32_t BisWoGleich(const QByteArray& A, const QByteArray& B, bool AllesAusgeben
 void ApplyMinDigits(const QByteArray& PZNr1, QByteArray& PZNr2, int32_t minDigits,
                     const QByteArray& ZeilenNr2j = QByteArray());
 
+// Where the line number of a page label ("12,3") starts: a page label
+// gives the length of its page number, and the separator after it belongs
+// to neither part.
+int32_t PageLabelLineAt(const QByteArray& ZN, int32_t posNummer, const QString& beistrich);
+
 }  // namespace LineLabelText

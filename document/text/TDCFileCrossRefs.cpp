@@ -62,6 +62,16 @@ TTxtFile* MainText(TDCFile& part)
     return dynamic_cast<TTxtFile*>(part.TxtFile());
 }
 
+// The page label of main-text position A; its line part is the line
+// number, without the separator before it.
+TLabel PageLabel(TTxtFile& text, int32_t A, bool withLine)
+{
+    TLabel label;
+    text.Pos2PageZeilenNr(A, label.Text, LabelBytes, withLine, &label.LineAt, &label.Line, &label.Page);
+    label.LineAt = LineLabelText::PageLabelLineAt(label.Text, label.LineAt, text.Events().KapitelBeistrich());
+    return label;
+}
+
 // The label of main-text position A as this part cites it: page labels
 // for parts counting lines per page, else chapter labels.
 TLabel LineLabel(TDCFile& part, TTxtFile& text, int32_t A, bool withLine)
@@ -69,17 +79,8 @@ TLabel LineLabel(TDCFile& part, TTxtFile& text, int32_t A, bool withLine)
     TLabel label;
     auto* entries = dynamic_cast<TAppNotFile*>(&part);
     if (entries != nullptr && entries->GetUsePageLines())
-        text.Pos2PageZeilenNr(A, label.Text, LabelBytes, withLine, &label.LineAt, &label.Line, &label.Page);
-    else
-        text.Pos2ChapterZeilenNr(A, label.Text, LabelBytes, withLine, &label.LineAt, &label.Line);
-    label.LineAt = std::clamp(label.LineAt, 0, int32_t(label.Text.size()));
-    return label;
-}
-
-TLabel PageLabel(TTxtFile& text, int32_t A, bool withLine)
-{
-    TLabel label;
-    text.Pos2PageZeilenNr(A, label.Text, LabelBytes, withLine, &label.LineAt, &label.Line, &label.Page);
+        return PageLabel(text, A, withLine);
+    text.Pos2ChapterZeilenNr(A, label.Text, LabelBytes, withLine, &label.LineAt, &label.Line);
     label.LineAt = std::clamp(label.LineAt, 0, int32_t(label.Text.size()));
     return label;
 }

@@ -40,7 +40,8 @@ void TDCFile::UpdateFootnote(int32_t A, ::TLocation* HasChanged)
     const bool found = text != nullptr && text->GetReferencedFootnote(target) > 0;
     const QByteArray shown =
         found ? FootnoteMark::NumberText(target) : QString(QChar(char16_t(FootnoteMark::NoReferencedMark))).toUtf8();
-    FootnoteMark::Rewrite(*this, A, nullptr, shown, HasChanged);
+    FootnoteMark::Rewrite(*this, A, nullptr, shown, HasChanged,
+                          FootnoteMark::NumberOverlay(D, FR, found ? &target : nullptr));
 }
 
 bool TDCFile::UpdateFootnotes(::TLocation* HasChanged, const std::function<bool()>& AbortRequest, int32_t FromPos)

@@ -265,10 +265,12 @@ QByteArray TEntryReference::Label(int32_t pos, bool withLine, int32_t* lineAt) c
 {
     QByteArray label;
     int32_t at = 0;
-    if (FPart.GetUsePageLines())
+    if (FPart.GetUsePageLines()) {
         FText.Pos2PageZeilenNr(pos, label, LabelBytes, withLine, &at);
-    else
+        at = LineLabelText::PageLabelLineAt(label, at, FPart.Events().KapitelBeistrich());
+    } else {
         FText.Pos2ChapterZeilenNr(pos, label, LabelBytes, withLine, &at);
+    }
     if (lineAt != nullptr)
         *lineAt = std::clamp(at, 0, int32_t(label.size()));
     return label;

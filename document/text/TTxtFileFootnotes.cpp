@@ -34,18 +34,6 @@ bool IsDigit(uint8_t b)
     return b >= '0' && b <= '9';
 }
 
-// The notes or apparatus part a numbered mark belongs to.
-TAppNotFile* PartOfMark(TDateiBasic* D, const TFootnote& FR)
-{
-    if (D == nullptr)
-        return nullptr;
-    for (int32_t i = 0; i < D->GetDCFileCount(); ++i)
-        if (auto* part = dynamic_cast<TAppNotFile*>(D->GetDCFile(i)))
-            if (part->IDChar() == FR.Typ && part->Nr == FR.Nr)
-                return part;
-    return nullptr;
-}
-
 std::vector<TAppNotFile*> EntryParts(TDateiBasic* D)
 {
     std::vector<TAppNotFile*> parts;
@@ -131,7 +119,8 @@ void TTxtFile::UpdateFootnote(int32_t A, ::TLocation* HasChanged)
     if (FR.IsRef != 0) {
         TFootnote target = FR;
         const bool found = GetReferencedFootnote(target) > 0;
-        FootnoteMark::Rewrite(*this, A, nullptr, found ? FootnoteMark::NumberText(target) : Dagger.toUtf8(), HasChanged);
+        FootnoteMark::Rewrite(*this, A, nullptr, found ? FootnoteMark::NumberText(target) : Dagger.toUtf8(), HasChanged,
+                              FootnoteMark::NumberOverlay(D, FR, found ? &target : nullptr));
         return;
     }
     const QByteArray item = "{ " + FootnoteMark::FirstItem(FR);
@@ -149,7 +138,7 @@ void TTxtFile::UpdateFootnote(int32_t A, ::TLocation* HasChanged)
         prevNr = prev.ActNr;
         prevStyle = prev.NrTyp;
     }
-    if (previous >= 0 && Restarts(*this, PartOfMark(D, FR), previous, A))
+    if (previous >= 0 && Restarts(*this, FootnoteMark::PartOf(D, FR), previous, A))
         prevNr = 0;
     if (FR.ActNr >= 0)
         FR.ActNr = std::abs(prevNr) + (FR.Ch[0] > u' ' ? 0 : 1);
@@ -157,7 +146,8 @@ void TTxtFile::UpdateFootnote(int32_t A, ::TLocation* HasChanged)
         FR.NrTyp = int8_t(std::abs(prevStyle));
     else if (std::abs(FR.NrTyp) == std::abs(prevStyle))
         FR.NrTyp = int8_t(-FR.NrTyp);
-    FootnoteMark::Rewrite(*this, A, &FR, FootnoteMark::NumberText(FR), HasChanged);
+    FootnoteMark::Rewrite(*this, A, &FR, FootnoteMark::NumberText(FR), HasChanged,
+                          FootnoteMark::NumberOverlay(D, FR, nullptr));
 }
 
 int32_t TTxtFile::Pos2Footnote(int32_t B, int32_t B1, TFootnote& FR, bool Ref)
@@ -182,7 +172,8 @@ void TTxtFile::ChangeFootnote(int32_t N, int32_t M, const TFootnote& FR, bool Re
         return;
     {
         const PartRefresh::TMonitorWordsOff monitorOff(this);
-        FootnoteMark::Rewrite(*this, A, &FR, FootnoteMark::NumberText(FR), nullptr);
+        FootnoteMark::Rewrite(*this, A, &FR, FootnoteMark::NumberText(FR), nullptr,
+                              FootnoteMark::NumberOverlay(D, FR, nullptr));
     }
     if (!Ref)
         UpdateFootnote(A, nullptr);

@@ -1,6 +1,7 @@
 #include "ReferenceFixture.h"
 
 #include "document/TDatei.h"
+#include "document/TUmbruch.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/AreaScan.h"
 #include "document/text/TAppFile.h"
@@ -36,6 +37,28 @@ TNotFile& TReferenceDoc::Notes()
 TAppFile& TReferenceDoc::App()
 {
     return *FD->Format->AppFile(1);
+}
+
+TUmbruch& TReferenceDoc::SetPages(const std::vector<std::vector<int32_t>>& pages)
+{
+    FD->Umbruch = std::make_unique<TUmbruch>(FD);
+    for (size_t k = 0; k < pages.size(); ++k) {
+        TUmbruchPage& page = FD->Umbruch->GetPages(int32_t(k) + 1);
+        page.Page = int32_t(k) + 1;
+        for (int32_t a : pages[k])
+            page.Zeilen.push_back({a, 0, 0});
+        page.A = k + 1 < pages.size() ? pages[k + 1].front() - 1 : Text().PosLast() - 1;
+        page.CatA = page.A;
+    }
+    return *FD->Umbruch;
+}
+
+std::vector<int32_t> LineStarts(TTxtFile& text)
+{
+    std::vector<int32_t> starts{1};
+    for (int32_t p = text.Search(0, "\r\n"); p >= 0 && p + 2 < text.PosLast() - 4; p = text.Search(p + 2, "\r\n"))
+        starts.push_back(p + 2);
+    return starts;
 }
 
 std::vector<int32_t> EntryTags(TDCFile& part)

@@ -12,6 +12,7 @@ class TDatei;
 class TDCFile;
 class TNotFile;
 class TTxtFile;
+class TUmbruch;
 
 // A document with one notes and one apparatus part whose references are
 // computed, its lines broken by the fake line breaker (so labels do not
@@ -25,6 +26,11 @@ public:
     TNotFile& Notes();
     TAppFile& App();
     TRecordingInteraction& UI() { return FTest.UI(); }
+    // Gives the document a stored page-break state: page k (from 1) holds
+    // the main-text lines whose starts are pages[k - 1] and ends before the
+    // next page's first line, the last at the text's end. Chapter line
+    // numbers are still computed by the line breaker.
+    TUmbruch& SetPages(const std::vector<std::vector<int32_t>>& pages);
     TDocumentTest& Test() { return FTest; }
 
 private:
@@ -33,6 +39,10 @@ private:
     TDatei* FD = nullptr;
 };
 
+// Where the main text's lines start: the text's first position and the
+// position after every CR LF (the fake line breaker's lines when no line
+// is longer than its width).
+std::vector<int32_t> LineStarts(TTxtFile& text);
 // The tag positions of a part's entries ("{W"), in text order.
 std::vector<int32_t> EntryTags(TDCFile& part);
 // The reference text of the entry whose tag is at A.

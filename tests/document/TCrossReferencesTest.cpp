@@ -112,6 +112,79 @@ TEST(TCrossReferences, PageAndIndexReferences)
     }
 }
 
+// Pages over the Chapters() text: page 1 lines 1-2, page 2 lines 3-4,
+// page 3 line 5 (where the references stand). Regression: the line part of
+// a page label began with the separator ("1,1-,3", "l. ,1").
+TEST(TCrossReferences, PageReferencesWithAPageBreakState)
+{
+    struct TCase {
+        const char* name;
+        QByteArray reference;
+        std::function<void(TTxtFile&)> setUp;
+        QByteArray want;
+        bool threeLinesOnPage1 = false;
+    };
+    const auto none = [](TTxtFile&) {};
+    const TCase cases[] = {
+        {"another page", Ref(0x10, "4", "##"), none, "1"},
+        {"with the line on its page", Ref(0x30, "4", "##.##"), none, "1,2"},
+        {"a range over two pages", Ref(0x10, "4-7", "##"), [](TTxtFile& t) { t.BisZeichen = "-"; }, "1-2"},
+        {"a range onto the next page with a sequence text", Ref(0x10, "4-7", "##"),
+         [](TTxtFile& t) {
+             t.Sequens = " sq.";
+             t.NumberNextLine = 1;
+         },
+         "1 sq."},
+        {"a range within one page", Ref(0x10, "1-4", "##"), [](TTxtFile& t) { t.BisZeichen = "-"; }, "1"},
+        {"lines of the same page, range on the next line", Ref(0x30, "1-4", "##"),
+         [](TTxtFile& t) {
+             t.Sequens = " sq.";
+             t.NumberNextLine = 1;
+         },
+         "1,1 sq."},
+        {"the reference's own page, forced", Ref(0x12, "12", "##"), none, "3"},
+        {"lines further apart on one page", Ref(0x30, "1-7", "##"), [](TTxtFile& t) { t.BisZeichen = "-"; },
+         "1,1-3", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc(Chapters(c.reference, " ."), "", "");
+        const std::vector<int32_t> lines = LineStarts(doc.Text());
+        if (c.threeLinesOnPage1)
+            doc.SetPages({{lines.at(0), lines.at(1), lines.at(2)}, {lines.at(3)}, {lines.at(4)}});
+        else
+            doc.SetPages({{lines.at(0), lines.at(1)}, {lines.at(2), lines.at(3)}, {lines.at(4)}});
+        c.setUp(doc.Text());
+        EXPECT_EQ(RefreshedRef(doc.Text()), c.want);
+    }
+}
+
+// In a part counting lines per page, a page reference to the note's own
+// line is left out; elsewhere on the page the line is written.
+TEST(TCrossReferences, PageReferencesFromNotesOnTheirOwnPage)
+{
+    struct TCase {
+        const char* name;
+        QByteArray words;
+        QByteArray want;
+    } cases[] = {
+        {"the note's own line", "12", "{Fv+\\*\\F}"},
+        {"another line of the page", "9", "l. 1"},
+        {"another page", "4", "1,2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The note stands at word 11, page 3 line 2.
+        TReferenceDoc doc(Chapters("", ""), "{W\xC2\x81" "11\\#\\W} see " + Ref(0x30, c.words, "##.##") + " .\r\n",
+                          "");
+        const std::vector<int32_t> lines = LineStarts(doc.Text());
+        doc.SetPages({{lines.at(0), lines.at(1)}, {lines.at(2)}, {lines.at(3), lines.at(4)}});
+        doc.Notes().CrossRefStrLine = "l. ";
+        doc.Notes().SetUsePageLines(true);
+        EXPECT_EQ(RefreshedRef(doc.Notes()), c.want);
+    }
+}
+
 TEST(TCrossReferences, InNotesDirtyAndFootnoteAnchored)
 {
     const QByteArray text = "one{ N1|I3|Z1\\{F\\3\\F}\\ } two three\r\n";

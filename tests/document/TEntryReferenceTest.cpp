@@ -4,6 +4,7 @@
 #include "core/witnesses/TSiglum.h"
 #include "document/TDCFileNotifyProc.h"
 #include "document/TDatei.h"
+#include "document/TUmbruch.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/TAppFile.h"
 #include "document/text/TNotFile.h"
@@ -450,4 +451,19 @@ TEST(TEntryReference, LemmaIsTransliterated)
     const QByteArray got = RefreshedFirst(doc.App());
     EXPECT_TRUE(got.startsWith("{F") && got.endsWith("\\ze\xCE\xB1\\F} ")) << got.constData();
     EXPECT_EQ(FirstSpanFormat(doc.App(), got).Size, 200) << got.constData();
+}
+
+// With lines counted per page the line-number part is the line on its
+// page, without the page label's separator.
+TEST(TEntryReference, LineNumberPartCountsLinesPerPage)
+{
+    TReferenceDoc doc("one two\r\nthree four\r\nfive six\r\n", "", Entry(0x81, "3"), 40);
+    const std::vector<int32_t> lines = LineStarts(doc.Text());
+    doc.SetPages({{lines.at(0), lines.at(1)}, {lines.at(2)}}).SetNeed(0x100);
+    TAppFile& app = doc.App();
+    app.FLineNrs = TSchrift();
+    app.SetUsePageLines(true);
+    app.ChapterAndLine = 3;
+    app.EintragNachZeilenNr = " ";
+    EXPECT_EQ(RefreshedFirst(app), "2 four ");
 }

@@ -82,24 +82,34 @@ TEST(TFootnoteMarks, NumbersOfAPartAndItsRules)
     }
 }
 
-TEST(TFootnoteMarks, RestartsAfterSectionAndChapter)
+TEST(TFootnoteMarks, RestartsAfterSectionChapterAndPage)
 {
     struct {
         const char* name;
         uint8_t rule;
         QByteArray between;
+        int32_t pages;  // stored pages over the two lines: none, one, or one each
+        QByteArray want;
     } cases[] = {
-        {"section", 1, "{S\\\\S}"},
-        {"chapter", 2, "{C\\2\\C}"},
+        {"section", 1, "{S\\\\S}", 0, "N1|I1|Z1=1 N1|I2|Z1=2 N1|I1|Z1=1"},
+        {"chapter", 2, "{C\\2\\C}", 0, "N1|I1|Z1=1 N1|I2|Z1=2 N1|I1|Z1=1"},
+        {"page", 3, "", 2, "N1|I1|Z1=1 N1|I2|Z1=2 N1|I1|Z1=1"},
+        {"page, one page only", 3, "", 1, "N1|I1|Z1=1 N1|I2|Z1=2 N1|I3|Z1=3"},
+        {"page, no page-break state", 3, "", 0, "N1|I1|Z1=1 N1|I2|Z1=2 N1|I3|Z1=3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TReferenceDoc doc("a" + Mark("N1|I1|Z1", "1") + " b" + Mark("N1|I2|Z1", "2") + "\r\n" + c.between +
                               "c" + Mark("N1|I3|Z1", "3") + "\r\n",
                           "", "");
+        const std::vector<int32_t> lines = LineStarts(doc.Text());
+        if (c.pages == 1)
+            doc.SetPages({{lines.at(0), lines.at(1)}});
+        else if (c.pages == 2)
+            doc.SetPages({{lines.at(0)}, {lines.at(1)}});
         doc.Notes().RestartFootnotes = c.rule;
         RefreshAll(doc.Text());
-        EXPECT_EQ(Marks(doc.Text()), "N1|I1|Z1=1 N1|I2|Z1=2 N1|I1|Z1=1");
+        EXPECT_EQ(Marks(doc.Text()), c.want);
     }
 }
 
@@ -204,4 +214,55 @@ TEST(TFootnoteMarks, UnusedMarksAreRemoved)
         QByteArray marks = Marks(doc.Text());
         EXPECT_EQ(marks, c.wantMarks);
     }
+}
+
+namespace {
+
+// The mark's content: what lies between its parameters and its "\ }".
+QByteArray MarkContent(TTxtFile& text, int32_t n)
+{
+    int32_t p = text.Search(0, "{ ");
+    for (; n > 0; --n)
+        p = text.Search(p + 2, "{ ");
+    return text.GetAnsiString(text.Search(p, "\\") + 1, text.Search(p, "\\ }") - 1);
+}
+
+// A number span as written for a mark in plain main text: the overlay on
+// the paragraph format, relative to it.
+QByteArray NumberSpan(TTxtFile& text, const TSchrift& overlay, const QByteArray& shown)
+{
+    TSchrift format = text.Ab.A[0].Schrift;
+    format.Modify(overlay);
+    QByteArray params;
+    format.ToString(text.GetDateiFormat(), &text.Ab.A[0].Schrift, 0, params);
+    return "{F" + params + "\\" + shown + "\\F}";
+}
+
+}  // namespace
+
+// Marks written without a number span get one: numbered marks and plain
+// reference marks in their notes part's index-number format, reference
+// marks also in its footnote-reference format, others as found.
+TEST(TFootnoteMarks, MarksWithoutANumberSpanGetOne)
+{
+    const QByteArray id = IdToLetters(4711);
+    TReferenceDoc doc("a{ N1|I1|Z1|D" + id + "\\1\\ } b{ R|D" + id + "\\?\\ } c{ R2|D" + id + "\\?\\ } d" +
+                          Mark("N1|I2|Z1", "2") + "\r\n",
+                      "", "");
+    TNotFile& notes = doc.Notes();
+    notes.FIndices = TSchrift::UndefinedInstance();
+    notes.FIndices.SetFontStyle(TSchrift::fsSuperscript, true);
+    notes.FFootnotesRef = TSchrift::UndefinedInstance();
+    notes.FFootnotesRef.SetFontStyle(TSchrift::fsBold, true);
+    TSchrift reference = notes.FIndices;
+    reference.Modify(notes.FFootnotesRef);
+    TTxtFile& text = doc.Text();
+    RefreshAll(text);
+    EXPECT_EQ(MarkContent(text, 0), NumberSpan(text, notes.FIndices, "1"));
+    EXPECT_EQ(MarkContent(text, 1), NumberSpan(text, reference, "1"));
+    EXPECT_EQ(MarkContent(text, 2), NumberSpan(text, TSchrift::UndefinedInstance(), "1"));
+    EXPECT_EQ(MarkContent(text, 3), "{F\\2\\F}") << "a span found stays";
+    const QByteArray before = PartContent(text);
+    RefreshAll(text);
+    EXPECT_EQ(PartContent(text), before) << "a second refresh changes nothing";
 }
