@@ -1,5 +1,8 @@
 #include "NavigationTestSupport.h"
 
+#include "app/CommandTarget.h"
+#include "app/TMainForm.h"
+#include "app/TMainFormHost.h"
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
@@ -9,12 +12,17 @@
 #include "document/text/TDCFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TTxtFile.h"
+#include "document/text/TUndoSteps.h"
 #include "editor/TDChild.h"
 #include "editor/TDChildCommand.h"
 #include "editor/TDChildCommandOps.h"
 #include "editor/TDChildCommandTable.h"
+#include "editor/TRepeatMsg.h"
 #include "platform/TUserInteraction.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -23,6 +31,18 @@
 #include <set>
 
 namespace {
+
+// An argument as the log shows it; a paragraph format by its text form, so
+// that a played one must equal the recorded one.
+QString Logged(const TCommandArg& arg)
+{
+    if (const auto* absatz = std::get_if<TAbsatz>(&arg)) {
+        QByteArray text;
+        TAbsatz(*absatz).ToString(nullptr, nullptr, 0, text, true, false);
+        return QString::fromUtf8(text);
+    }
+    return ArgText(arg);
+}
 
 // Operations that log their calls: "op <id> (caret, mark, argument)" for
 // the window's work, "doc <id>" for the document's; dialogs answer from
@@ -36,9 +56,9 @@ public:
                     .arg(id)
                     .arg(W.GetPosCaret())
                     .arg(W.GetPosMark())
-                    .arg(ArgText(arg));
+                    .arg(Logged(arg));
         if (Changes && InsertOnChange)
-            W.Insert(W.GetPosCaret(), W.GetPosCaret(), "z");
+            W.Insert(W.GetPosCaret() - 1, W.GetPosCaret(), "z");
         return Changes;
     }
     std::optional<TCommandArg> Dialog(TDChild&, int32_t id) override
@@ -828,6 +848,96 @@ TEST(TDChildCommand, EndToEndWithARecorderFakeReplaysTheSameOperations)
     PlayBack(fx.Host(), w);
     EXPECT_EQ(doc.log, recorded);
     EXPECT_EQ(Bytes(copyF), Bytes(F));
+    copy->IsDirty = false;
+}
+
+namespace {
+
+// The program's main window as the windows' host, with the program's
+// recorder and player behind it; documents made while it stands open their
+// windows in its MDI area.
+class TMainFormScope {
+public:
+    TMainFormScope()
+    {
+        CommandTargetForm() = nullptr;
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        TWindowHost::Install(&MainFormHost());
+    }
+    ~TMainFormScope()
+    {
+        Form->MdiArea()->closeAllSubWindows();
+        for (QMdiSubWindow* sub : Form->MdiArea()->subWindowList())
+            delete sub;
+        TDChildFixture::Settle();
+        TWindowHost::Install(nullptr);
+        Form.reset();
+        CommandTargetForm() = nullptr;
+        RepeatMsg().Clear();
+    }
+    std::unique_ptr<TMainForm> Form;
+};
+
+TAbsatz Paragraph(int32_t TAbsatzTeil::*field, int32_t value)
+{
+    TAbsatz format;
+    format.Undefine();
+    format.A[0].*field = value;
+    return format;
+}
+
+}  // namespace
+
+// Typing, a bold button, a paragraph format sent and one chosen in the
+// dialog, and find again, recorded by the program's recorder, saved to a
+// macro file, loaded and played on a fresh copy of the document.
+TEST(TDChildCommand, EndToEndThroughTheProgramsRecorderAndAMacroFile)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    const QByteArray text = "alpha beta gamma\r\nsecond line\r\n";
+    TCommandDocument doc(fx, text);
+    TRecordingOps& ops = *doc.ops.Ops;
+    ops.InsertOnChange = true;
+    ops.Results = {{41031, Paragraph(&TAbsatzTeil::Einzug, 50)}};
+    TDCFile& F = *doc.D->Format->TxtFile;
+    ASSERT_EQ(MainFormHost().ActiveDChild(), &doc.Txt);
+    doc.Txt.SetCaretMark(At(F, "beta"), -1);
+
+    RepeatMsg().StartRecording(nullptr);
+    doc.Txt.WMChar('x');
+    doc.Txt.WMChar('y');
+    doc.Txt.WMCommand(103, 1);
+    doc.Txt.WMCommand(120, Paragraph(&TAbsatzTeil::AbstVor, 60));
+    doc.Txt.WMCommand(41031, 0);
+    doc.Txt.WMCommand(41052, 0);
+    RepeatMsg().StopRecording();
+    const QStringList done = doc.log.filter(QRegularExpression("^(op|search)"));
+    ASSERT_EQ(done.size(), 4) << doc.log.join(" | ").toStdString();
+    const QString path = QDir(fx.Context().TempFolder()).filePath("commands.qxm");
+    ASSERT_TRUE(RepeatMsg().SaveMacro(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "258,120,0,K,\r\n258,121,0,K,\r\n273,103,1\r\n273,120,0,P,SB60.0\r\n"
+                              "273,120,0,P,I50.00\r\n273,41052,0\r\n")
+        << "the dialog's result is kept as the command that applies it";
+    RepeatMsg().Clear();
+
+    TDatei* copy = fx.MakeDocument(text);
+    TDChild& w = TDChildFixture::Window(*copy);
+    MainFormHost().ActivateMDIChild(&w);
+    ASSERT_EQ(MainFormHost().ActiveDChild(), &w);
+    w.SetCaretMark(At(*copy->Format->TxtFile, "beta"), -1);
+    const QByteArray before = Bytes(*copy->Format->TxtFile);
+    doc.log.clear();
+    ASSERT_TRUE(RepeatMsg().LoadMacro(path));
+    ASSERT_TRUE(RepeatMsg().Play(1));
+    EXPECT_EQ(doc.log, done) << "no dialog opens while the macro plays";
+    EXPECT_EQ(Bytes(*copy->Format->TxtFile), Bytes(F));
+    EXPECT_EQ(copy->GetUndoID(0), TUndoSteps::Macro);
+    copy->Undo(false);
+    EXPECT_EQ(Bytes(*copy->Format->TxtFile), before) << "the play is one step";
     copy->IsDirty = false;
 }
 
