@@ -71,7 +71,11 @@ public:
     bool Search(TDChild&, int32_t id) override
     {
         FLog << QStringLiteral("search %1").arg(id);
-        return Found;
+        if (Finds.empty())
+            return Found;
+        const bool found = Finds.front();
+        Finds.erase(Finds.begin());
+        return found;
     }
     int32_t ReplaceAgain(TDChild&) override
     {
@@ -90,6 +94,7 @@ public:
     bool Changes = true;
     bool InsertOnChange = false;  // a change is a "z" at the caret
     bool Found = true;
+    std::vector<bool> Finds;  // the answers of the next searches, before Found
     int32_t ReplaceResult = 1;
     bool Keyboard = false;
     std::map<int32_t, TCommandArg> Results;
@@ -939,6 +944,31 @@ TEST(TDChildCommand, EndToEndThroughTheProgramsRecorderAndAMacroFile)
     copy->Undo(false);
     EXPECT_EQ(Bytes(*copy->Format->TxtFile), before) << "the play is one step";
     copy->IsDirty = false;
+}
+
+// A played loop of find again and bold ends where find again finds nothing;
+// while the macro plays no message says so.
+TEST(TDChildCommand, APlayedLoopEndsWhereFindAgainFindsNothingWithoutAMessage)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    TCommandDocument doc(fx, "alpha beta\r\n");
+    doc.ops.Ops->Finds = {true, true, false};
+    const QString path = QDir(fx.Context().TempFolder()).filePath("loop.qxm");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1056,0,0\r\n273,41052,0\r\n273,103,1\r\n1057,0,0\r\n273,104,1\r\n");
+    file.close();
+    ASSERT_TRUE(RepeatMsg().LoadMacro(path));
+    ASSERT_TRUE(RepeatMsg().Play(1));
+    QStringList ids;
+    for (const QString& line : doc.log)
+        ids << line.section(' ', 0, 1);
+    EXPECT_EQ(ids, QStringList({"search 41052", "op 103", "search 41052", "op 103", "search 41052", "op 104"}));
+    EXPECT_TRUE(fx.Context().UI().FBoxes.empty());
+    doc.ops.Ops->Found = false;
+    doc.Txt.WMCommand(41052, 0);
+    EXPECT_EQ(fx.Context().UI().FBoxes.size(), 1u) << "outside a play the miss is shown";
 }
 
 TEST(TDChildCommand, WindowStateCommandsActOnTheWindowAndTheMainWindow)
