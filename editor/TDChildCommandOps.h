@@ -8,6 +8,7 @@
 #include <optional>
 
 class TDatei;
+class TDCFile;
 class TDChild;
 
 // The work behind the document window's commands that is built outside the
@@ -39,6 +40,10 @@ public:
     // classes of the parts build them).
     virtual void ShiftReferences(TDChild& W, int32_t Diff);
     virtual void Synchronize(TDChild& W, int32_t Wort1, int32_t Wort2, bool Exp);
+    // A new text field of the kind with type id TypeID over A1 .. A2 of the
+    // part, after the kind's dialog (the field frame builds it); true when
+    // inserted. The field closes its own undo step.
+    virtual bool InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2) { return false; }
     // The current place goes to the location history.
     virtual void LocationAdd(TDChild& W) {}
     // The main window's info item takes the text (find-data option 8).

@@ -87,6 +87,11 @@ public:
     {
         FLog << QStringLiteral("synchronize %1 %2 %3").arg(W1).arg(W2).arg(Exp);
     }
+    bool InsertFromDialog(int32_t TypeID, TDCFile&, int32_t A1, int32_t A2) override
+    {
+        FLog << QStringLiteral("field %1 (%2, %3)").arg(TypeID).arg(A1).arg(A2);
+        return true;
+    }
     void LocationAdd(TDChild&) override { FLog << QStringLiteral("location"); }
     void SetInfoText(const QString& text) override { FLog << "info " + text; }
     bool KeyboardIsEffective() override { return Keyboard; }
@@ -175,7 +180,7 @@ struct TCommandDocument {
 // Ids whose work the dispatcher does itself (and which change the window's
 // state), tested on their own below.
 const std::set<int32_t> OwnWork = {24323, 24325, 40978, 40980, 41000, 41001, 41090, 41091, 41095,
-                                   41151, 41152, 41153, 41154, 41264, 41275, 41313};
+                                   41151, 41152, 41153, 41154, 41264, 41275, 41313, 41322, 41336, 41337};
 
 std::vector<int32_t> Ids(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
 {
@@ -419,6 +424,44 @@ TEST(TDChildCommand, AChangeClosesTheIdsStepAndNoChangeClosesNone)
         ASSERT_GT(typed, 0);
         doc.Txt.WMCommand(row.id, 1);
         EXPECT_EQ(doc.D->GetUndoID(0), row.step > 0 ? row.step : typed);
+    }
+}
+
+// ---- fields ----
+
+TEST(TDChildCommand, FieldsOfTheIndexAndTheBibliographiesGoWhereTheyMay)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        int32_t id;
+        const char* at;  // where the caret stands
+        bool bibliography;
+        QStringList log;
+        int beeps;
+    } rows[] = {
+        {"index in the text", 41322, "gamma", false, {"field 7 (%1, -1)"}, 0},
+        {"index inside a margin", 41322, "note", false, {}, 1},
+        {"bibliography without one", 41336, "gamma", false, {}, 0},
+        {"citation without one", 41337, "gamma", false, {}, 0},
+        {"bibliography", 41336, "gamma", true, {"field 11 (%1, -1)"}, 0},
+        {"citation", 41337, "note", true, {"field 10 (%1, -1)"}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCommandDocument doc(fx, ThreeParagraphs());
+        if (row.bibliography)
+            doc.D->Format->FromString("\\Bibliography=|B", 1, false);
+        const int32_t caret = At(*doc.D->Format->TxtFile, row.at) + 1;
+        doc.Txt.SetCaretMark(caret, -1);
+        const int beeps = fx.Context().UI().FBeeps;
+        doc.Txt.WMCommand(row.id, 0);
+        QStringList want;
+        for (const QString& line : row.log)
+            want << line.arg(caret);
+        EXPECT_EQ(doc.log, want);
+        EXPECT_EQ(fx.Context().UI().FBeeps - beeps, row.beeps);
+        EXPECT_EQ(fx.Host().Recorded, QStringList()) << "fields are not recorded";
     }
 }
 
