@@ -41,6 +41,16 @@ QString Logged(const TCommandArg& arg)
         TAbsatz(*absatz).ToString(nullptr, nullptr, 0, text, true, false);
         return QString::fromUtf8(text);
     }
+    if (const auto* schrift = std::get_if<TSchrift>(&arg)) {
+        QByteArray text;
+        schrift->ToString(nullptr, nullptr, 0, text);
+        return QString::fromUtf8(text);
+    }
+    if (const auto* margin = std::get_if<TMargin>(&arg)) {
+        QByteArray text;
+        margin->ToString(nullptr, nullptr, 0, text);
+        return QString::fromUtf8(text);
+    }
     return ArgText(arg);
 }
 
@@ -986,6 +996,56 @@ TEST(TDChildCommand, EndToEndThroughTheProgramsRecorderAndAMacroFile)
     EXPECT_EQ(copy->GetUndoID(0), TUndoSteps::Macro);
     copy->Undo(false);
     EXPECT_EQ(Bytes(*copy->Format->TxtFile), before) << "the play is one step";
+    copy->IsDirty = false;
+}
+
+// Each dialog's result is kept in the macro file as the command that
+// applies it, with its data, and plays back the same.
+TEST(TDChildCommand, EveryDialogResultPlaysBackFromTheMacroFile)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    const QByteArray text = "alpha beta gamma\r\nsecond line\r\n";
+    TCommandDocument doc(fx, text);
+    TRecordingOps& ops = *doc.ops.Ops;
+    ops.InsertOnChange = true;
+    TSchrift font;
+    font.Undefine();
+    font.SetFontStyle(TSchrift::fsBold, true);
+    font.Size = 120;
+    TMargin margin;
+    margin.Undefine();
+    margin.MinDistance = 30;
+    margin.SetSep(QStringLiteral("] "));
+    ops.Results = {{41030, font},           {41031, Paragraph(&TAbsatzTeil::AbstVor, 40)},
+                   {41035, Paragraph(&TAbsatzTeil::Einzug, 20)},
+                   {41289, margin},         {41345, QStringLiteral("Emphasis")},
+                   {41346, QStringLiteral("Heading 1")}, {41268, 5},
+                   {41282, QStringLiteral("Greek")},     {41343, QStringLiteral("ae|\u00e6")},
+                   {41088, 3},              {41070, 2},
+                   {41016, 2}};
+    fx.Context().UI().FAnswers = {MsgBox::IdYes};  // the repair warning
+    doc.Txt.SetCaretMark(At(*doc.D->Format->TxtFile, "beta"), -1);
+    RepeatMsg().StartRecording(nullptr);
+    for (const auto& [id, result] : ops.Results)
+        doc.Txt.WMCommand(id, 0);
+    doc.Txt.WMCommand(41075, 0);
+    RepeatMsg().StopRecording();
+    const QStringList done = doc.log.filter(QRegularExpression("^(op|shift)"));
+    ASSERT_EQ(done.size(), 13) << doc.log.join(" | ").toStdString();
+    const QString path = QDir(fx.Context().TempFolder()).filePath("dialogs.qxm");
+    ASSERT_TRUE(RepeatMsg().SaveMacro(path));
+    RepeatMsg().Clear();
+
+    TDatei* copy = fx.MakeDocument(text);
+    TDChild& w = TDChildFixture::Window(*copy);
+    MainFormHost().ActivateMDIChild(&w);
+    w.SetCaretMark(At(*copy->Format->TxtFile, "beta"), -1);
+    doc.log.clear();
+    ASSERT_TRUE(RepeatMsg().LoadMacro(path));
+    ASSERT_TRUE(RepeatMsg().Play(1));
+    EXPECT_EQ(doc.log, done);
+    EXPECT_EQ(Bytes(*copy->Format->TxtFile), Bytes(*doc.D->Format->TxtFile));
     copy->IsDirty = false;
 }
 
