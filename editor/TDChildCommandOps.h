@@ -14,11 +14,11 @@ class TDChild;
 // The work behind the document window's commands that is built outside the
 // dispatcher: the operations of the formatting, clipboard, insert, markup,
 // reference and object commands, the dialogs the commands open, the
-// document's own commands, its searches, the location history and the
-// internal keyboard. The dispatcher routes, records and closes steps; this
-// does the work. The defaults do nothing, find nothing and cancel every
-// dialog, so an id whose work is missing changes nothing. One per
-// application, installed like the window seams.
+// insertion of text fields, the document's own commands, its searches, the
+// location history and the internal keyboard. The dispatcher routes,
+// records and closes steps; this does the work. The defaults do nothing,
+// find nothing and cancel every dialog, so an id whose work is missing
+// changes nothing. One per application, installed like the window seams.
 class TDChildCommandOps {
 public:
     virtual ~TDChildCommandOps() = default;

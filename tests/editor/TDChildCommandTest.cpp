@@ -1049,6 +1049,22 @@ TEST(TDChildCommand, EveryDialogResultPlaysBackFromTheMacroFile)
     copy->IsDirty = false;
 }
 
+// "Repeat" with nothing to redo performs the program recorder's last
+// repeatable command again, with its data, on the active window.
+TEST(TDChildCommand, RepeatPerformsTheRecordersLastCommandAgain)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    TCommandDocument doc(fx, "alpha beta\r\n");
+    doc.ops.Ops->Results = {{41031, Paragraph(&TAbsatzTeil::Einzug, 50)}};
+    doc.Txt.WMCommand(103, 1);
+    doc.Txt.WMCommand(41313, 0);
+    doc.Txt.WMCommand(41031, 0);
+    doc.Txt.WMCommand(41313, 0);
+    EXPECT_EQ(doc.log, QStringList({"op 103 (1, -1, 1)", "op 103 (1, -1, 1)", "dialog 41031", "op 120 (1, -1, I50.00)",
+                                    "op 120 (1, -1, I50.00)"}));
+}
+
 // A played loop of find again and bold ends where find again finds nothing;
 // while the macro plays no message says so.
 TEST(TDChildCommand, APlayedLoopEndsWhereFindAgainFindsNothingWithoutAMessage)
