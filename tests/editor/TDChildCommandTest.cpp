@@ -1,3 +1,4 @@
+#include "MacroTestSupport.h"
 #include "NavigationTestSupport.h"
 
 #include "app/CommandTarget.h"
@@ -945,6 +946,43 @@ TAbsatz Paragraph(int32_t TAbsatzTeil::*field, int32_t value)
     return format;
 }
 
+// A macro recorded on a document and played from its file on a fresh copy.
+struct TMacroRun {
+    QStringList Done;       // the operations of the recorded run
+    QString Path;           // the macro file
+    TDatei* Copy = nullptr; // played on
+    QByteArray CopyBefore;  // its text before the play
+};
+
+// Records what user does on the document's main-text window with the
+// program's recorder, the caret before word; saves the macro, loads it
+// again and plays it on a fresh copy of text, the caret before the same
+// word. doc.log then holds what the play did.
+TMacroRun RecordAndPlay(TDChildFixture& fx, TCommandDocument& doc, const QByteArray& text, const QByteArray& word,
+                        const std::function<void(TDChild&)>& user)
+{
+    TMacroRun run;
+    doc.Txt.SetCaretMark(At(*doc.D->Format->TxtFile, word), -1);
+    RepeatMsg().StartRecording(nullptr);
+    user(doc.Txt);
+    RepeatMsg().StopRecording();
+    run.Done = doc.log.filter(QRegularExpression("^(op|search|shift)"));
+    run.Path = QDir(fx.Context().TempFolder()).filePath("recorded.qxm");
+    EXPECT_TRUE(RepeatMsg().SaveMacro(run.Path));
+    RepeatMsg().Clear();
+
+    run.Copy = fx.MakeDocument(text);
+    TDChild& w = TDChildFixture::Window(*run.Copy);
+    MainFormHost().ActivateMDIChild(&w);
+    EXPECT_EQ(MainFormHost().ActiveDChild(), &w);
+    w.SetCaretMark(At(*run.Copy->Format->TxtFile, word), -1);
+    run.CopyBefore = Bytes(*run.Copy->Format->TxtFile);
+    doc.log.clear();
+    EXPECT_TRUE(RepeatMsg().LoadMacro(run.Path));
+    EXPECT_TRUE(RepeatMsg().Play(1));
+    return run;
+}
+
 }  // namespace
 
 // Typing, a bold button, a paragraph format sent and one chosen in the
@@ -956,47 +994,28 @@ TEST(TDChildCommand, EndToEndThroughTheProgramsRecorderAndAMacroFile)
     TMainFormScope main;
     const QByteArray text = "alpha beta gamma\r\nsecond line\r\n";
     TCommandDocument doc(fx, text);
-    TRecordingOps& ops = *doc.ops.Ops;
-    ops.InsertOnChange = true;
-    ops.Results = {{41031, Paragraph(&TAbsatzTeil::Einzug, 50)}};
-    TDCFile& F = *doc.D->Format->TxtFile;
+    doc.ops.Ops->InsertOnChange = true;
+    doc.ops.Ops->Results = {{41031, Paragraph(&TAbsatzTeil::Einzug, 50)}};
     ASSERT_EQ(MainFormHost().ActiveDChild(), &doc.Txt);
-    doc.Txt.SetCaretMark(At(F, "beta"), -1);
-
-    RepeatMsg().StartRecording(nullptr);
-    doc.Txt.WMChar('x');
-    doc.Txt.WMChar('y');
-    doc.Txt.WMCommand(103, 1);
-    doc.Txt.WMCommand(120, Paragraph(&TAbsatzTeil::AbstVor, 60));
-    doc.Txt.WMCommand(41031, 0);
-    doc.Txt.WMCommand(41052, 0);
-    RepeatMsg().StopRecording();
-    const QStringList done = doc.log.filter(QRegularExpression("^(op|search)"));
-    ASSERT_EQ(done.size(), 4) << doc.log.join(" | ").toStdString();
-    const QString path = QDir(fx.Context().TempFolder()).filePath("commands.qxm");
-    ASSERT_TRUE(RepeatMsg().SaveMacro(path));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "258,120,0,K,\r\n258,121,0,K,\r\n273,103,1\r\n273,120,0,P,SB60.0\r\n"
-                              "273,120,0,P,I50.00\r\n273,41052,0\r\n")
+    const TMacroRun run = RecordAndPlay(fx, doc, text, "beta", [](TDChild& w) {
+        w.WMChar('x');
+        w.WMChar('y');
+        w.WMCommand(103, 1);
+        w.WMCommand(120, Paragraph(&TAbsatzTeil::AbstVor, 60));
+        w.WMCommand(41031, 0);
+        w.WMCommand(41052, 0);
+    });
+    EXPECT_EQ(run.Done.size(), 4);
+    EXPECT_EQ(FileBytes(run.Path), "258,120,0,K,\r\n258,121,0,K,\r\n273,103,1\r\n273,120,0,P,SB60.0\r\n"
+                                   "273,120,0,P,I50.00\r\n273,41052,0\r\n")
         << "the dialog's result is kept as the command that applies it";
-    RepeatMsg().Clear();
-
-    TDatei* copy = fx.MakeDocument(text);
-    TDChild& w = TDChildFixture::Window(*copy);
-    MainFormHost().ActivateMDIChild(&w);
-    ASSERT_EQ(MainFormHost().ActiveDChild(), &w);
-    w.SetCaretMark(At(*copy->Format->TxtFile, "beta"), -1);
-    const QByteArray before = Bytes(*copy->Format->TxtFile);
-    doc.log.clear();
-    ASSERT_TRUE(RepeatMsg().LoadMacro(path));
-    ASSERT_TRUE(RepeatMsg().Play(1));
-    EXPECT_EQ(doc.log, done) << "no dialog opens while the macro plays";
-    EXPECT_EQ(Bytes(*copy->Format->TxtFile), Bytes(F));
-    EXPECT_EQ(copy->GetUndoID(0), TUndoSteps::Macro);
-    copy->Undo(false);
-    EXPECT_EQ(Bytes(*copy->Format->TxtFile), before) << "the play is one step";
-    copy->IsDirty = false;
+    EXPECT_EQ(doc.log, run.Done) << "no dialog opens while the macro plays";
+    TDCFile& copyF = *run.Copy->Format->TxtFile;
+    EXPECT_EQ(Bytes(copyF), Bytes(*doc.D->Format->TxtFile));
+    EXPECT_EQ(run.Copy->GetUndoID(0), TUndoSteps::Macro);
+    run.Copy->Undo(false);
+    EXPECT_EQ(Bytes(copyF), run.CopyBefore) << "the play is one step";
+    run.Copy->IsDirty = false;
 }
 
 // Each dialog's result is kept in the macro file as the command that
@@ -1025,28 +1044,15 @@ TEST(TDChildCommand, EveryDialogResultPlaysBackFromTheMacroFile)
                    {41088, 3},              {41070, 2},
                    {41016, 2}};
     fx.Context().UI().FAnswers = {MsgBox::IdYes};  // the repair warning
-    doc.Txt.SetCaretMark(At(*doc.D->Format->TxtFile, "beta"), -1);
-    RepeatMsg().StartRecording(nullptr);
-    for (const auto& [id, result] : ops.Results)
-        doc.Txt.WMCommand(id, 0);
-    doc.Txt.WMCommand(41075, 0);
-    RepeatMsg().StopRecording();
-    const QStringList done = doc.log.filter(QRegularExpression("^(op|shift)"));
-    ASSERT_EQ(done.size(), 13) << doc.log.join(" | ").toStdString();
-    const QString path = QDir(fx.Context().TempFolder()).filePath("dialogs.qxm");
-    ASSERT_TRUE(RepeatMsg().SaveMacro(path));
-    RepeatMsg().Clear();
-
-    TDatei* copy = fx.MakeDocument(text);
-    TDChild& w = TDChildFixture::Window(*copy);
-    MainFormHost().ActivateMDIChild(&w);
-    w.SetCaretMark(At(*copy->Format->TxtFile, "beta"), -1);
-    doc.log.clear();
-    ASSERT_TRUE(RepeatMsg().LoadMacro(path));
-    ASSERT_TRUE(RepeatMsg().Play(1));
-    EXPECT_EQ(doc.log, done);
-    EXPECT_EQ(Bytes(*copy->Format->TxtFile), Bytes(*doc.D->Format->TxtFile));
-    copy->IsDirty = false;
+    const TMacroRun run = RecordAndPlay(fx, doc, text, "beta", [&](TDChild& w) {
+        for (const auto& [id, result] : ops.Results)
+            w.WMCommand(id, 0);
+        w.WMCommand(41075, 0);
+    });
+    EXPECT_EQ(run.Done.size(), 13);
+    EXPECT_EQ(doc.log, run.Done);
+    EXPECT_EQ(Bytes(*run.Copy->Format->TxtFile), Bytes(*doc.D->Format->TxtFile));
+    run.Copy->IsDirty = false;
 }
 
 // "Repeat" with nothing to redo performs the program recorder's last
