@@ -13,10 +13,10 @@
 #include "editor/TDChildSeams.h"
 #include "editor/TWindowHost.h"
 #include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "reference/TBiblioList.h"
 #include "reference/TBiblioReference.h"
 #include "reference/TIndex.h"
-#include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
 using namespace TDChildCommands;
