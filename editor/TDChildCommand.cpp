@@ -14,6 +14,9 @@
 #include "editor/TWindowHost.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "reference/TBiblioList.h"
+#include "reference/TBiblioReference.h"
+#include "reference/TIndex.h"
 #include "resources/StringTable.h"
 
 using namespace TDChildCommands;
@@ -111,6 +114,9 @@ void TDChildCommand::Take(int32_t id, const TCommandArg& arg)
         if (!SiglaRefused())
             Operate(id, arg);
         break;
+    case InsertIndex: InsertIndexField(); break;
+    case InsertBibliography:
+    case InsertCitation: InsertBiblioField(id); break;
     case SearchDirty:
     case FindAgain:
     case FindMisplacedMss:
@@ -263,6 +269,27 @@ bool TDChildCommand::SiglaRefused() const
     const TWindowClass kind = W.WindowClass();
     const bool notes = kind == TWindowClass::NotWnd || kind == TWindowClass::NotWndXML;
     return notes && !(D->Format && D->Format->SiglaAcceptInNotes);
+}
+
+// ---- fields ----
+
+// An index stands outside every area: inside one the warning beep.
+void TDChildCommand::InsertIndexField()
+{
+    if (!W.TextFlagAtCaret().IsText()) {
+        TAppContext::Current().UI().Beep();
+        return;
+    }
+    FOps.InsertFromDialog(TIndex::TypeID, *F, W.GetPosCaret(), W.GetPosMark());
+}
+
+// Lists and citations need a bibliography of the document to draw on.
+void TDChildCommand::InsertBiblioField(int32_t id)
+{
+    if (!D->Format || D->Format->BiblioCount() == 0)
+        return;
+    const int32_t kind = id == InsertBibliography ? TBiblioList::TypeID : TBiblioReference::TypeID;
+    FOps.InsertFromDialog(kind, *F, W.GetPosCaret(), W.GetPosMark());
 }
 
 // ---- find, replace and repair ----

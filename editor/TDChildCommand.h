@@ -42,6 +42,8 @@ private:
     void GotoBookmark(int32_t n);
     void SynchronizeDocument();
     bool SiglaRefused() const;
+    void InsertIndexField();
+    void InsertBiblioField(int32_t id);
     void Find(int32_t id);
     void ShowNotFound(int32_t id);
     void ShowFindNotFound();

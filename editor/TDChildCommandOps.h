@@ -8,16 +8,17 @@
 #include <optional>
 
 class TDatei;
+class TDCFile;
 class TDChild;
 
 // The work behind the document window's commands that is built outside the
 // dispatcher: the operations of the formatting, clipboard, insert, markup,
 // reference and object commands, the dialogs the commands open, the
-// document's own commands, its searches, the location history and the
-// internal keyboard. The dispatcher routes, records and closes steps; this
-// does the work. The defaults do nothing, find nothing and cancel every
-// dialog, so an id whose work is missing changes nothing. One per
-// application, installed like the window seams.
+// insertion of text fields, the document's own commands, its searches, the
+// location history and the internal keyboard. The dispatcher routes,
+// records and closes steps; this does the work. The defaults do nothing,
+// find nothing and cancel every dialog, so an id whose work is missing
+// changes nothing. One per application, installed like the window seams.
 class TDChildCommandOps {
 public:
     virtual ~TDChildCommandOps() = default;
@@ -39,6 +40,10 @@ public:
     // classes of the parts build them).
     virtual void ShiftReferences(TDChild& W, int32_t Diff);
     virtual void Synchronize(TDChild& W, int32_t Wort1, int32_t Wort2, bool Exp);
+    // A new text field of the kind with type id TypeID over A1 .. A2 of the
+    // part, after the kind's dialog (the field frame builds it); true when
+    // inserted. The field closes its own undo step.
+    virtual bool InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2) { return false; }
     // The current place goes to the location history.
     virtual void LocationAdd(TDChild& W) {}
     // The main window's info item takes the text (find-data option 8).

@@ -68,6 +68,9 @@ constexpr int32_t ExpandSelection = 41275;
 constexpr int32_t FindPositiveAppError = 41300;
 constexpr int32_t Repeat = 41313;
 constexpr int32_t FindMissingGlyph = 41318;
+constexpr int32_t InsertIndex = 41322;
+constexpr int32_t InsertBibliography = 41336;
+constexpr int32_t InsertCitation = 41337;
 
 // Messages besides WM_COMMAND.
 constexpr uint32_t WM_UFindData = 0x0400 + 1;     // a find-data option

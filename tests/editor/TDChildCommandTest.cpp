@@ -1,5 +1,9 @@
+#include "MacroTestSupport.h"
 #include "NavigationTestSupport.h"
 
+#include "app/CommandTarget.h"
+#include "app/TMainForm.h"
+#include "app/TMainFormHost.h"
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
@@ -9,12 +13,17 @@
 #include "document/text/TDCFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TTxtFile.h"
+#include "document/text/TUndoSteps.h"
 #include "editor/TDChild.h"
 #include "editor/TDChildCommand.h"
 #include "editor/TDChildCommandOps.h"
 #include "editor/TDChildCommandTable.h"
+#include "editor/TRepeatMsg.h"
 #include "platform/TUserInteraction.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -23,6 +32,28 @@
 #include <set>
 
 namespace {
+
+// An argument as the log shows it; a paragraph format by its text form, so
+// that a played one must equal the recorded one.
+QString Logged(const TCommandArg& arg)
+{
+    if (const auto* absatz = std::get_if<TAbsatz>(&arg)) {
+        QByteArray text;
+        TAbsatz(*absatz).ToString(nullptr, nullptr, 0, text, true, false);
+        return QString::fromUtf8(text);
+    }
+    if (const auto* schrift = std::get_if<TSchrift>(&arg)) {
+        QByteArray text;
+        schrift->ToString(nullptr, nullptr, 0, text);
+        return QString::fromUtf8(text);
+    }
+    if (const auto* margin = std::get_if<TMargin>(&arg)) {
+        QByteArray text;
+        margin->ToString(nullptr, nullptr, 0, text);
+        return QString::fromUtf8(text);
+    }
+    return ArgText(arg);
+}
 
 // Operations that log their calls: "op <id> (caret, mark, argument)" for
 // the window's work, "doc <id>" for the document's; dialogs answer from
@@ -36,9 +67,9 @@ public:
                     .arg(id)
                     .arg(W.GetPosCaret())
                     .arg(W.GetPosMark())
-                    .arg(ArgText(arg));
+                    .arg(Logged(arg));
         if (Changes && InsertOnChange)
-            W.Insert(W.GetPosCaret(), W.GetPosCaret(), "z");
+            W.Insert(W.GetPosCaret() - 1, W.GetPosCaret(), "z");
         return Changes;
     }
     std::optional<TCommandArg> Dialog(TDChild&, int32_t id) override
@@ -51,7 +82,11 @@ public:
     bool Search(TDChild&, int32_t id) override
     {
         FLog << QStringLiteral("search %1").arg(id);
-        return Found;
+        if (Finds.empty())
+            return Found;
+        const bool found = Finds.front();
+        Finds.erase(Finds.begin());
+        return found;
     }
     int32_t ReplaceAgain(TDChild&) override
     {
@@ -63,6 +98,11 @@ public:
     {
         FLog << QStringLiteral("synchronize %1 %2 %3").arg(W1).arg(W2).arg(Exp);
     }
+    bool InsertFromDialog(int32_t TypeID, TDCFile&, int32_t A1, int32_t A2) override
+    {
+        FLog << QStringLiteral("field %1 (%2, %3)").arg(TypeID).arg(A1).arg(A2);
+        return true;
+    }
     void LocationAdd(TDChild&) override { FLog << QStringLiteral("location"); }
     void SetInfoText(const QString& text) override { FLog << "info " + text; }
     bool KeyboardIsEffective() override { return Keyboard; }
@@ -70,6 +110,7 @@ public:
     bool Changes = true;
     bool InsertOnChange = false;  // a change is a "z" at the caret
     bool Found = true;
+    std::vector<bool> Finds;  // the answers of the next searches, before Found
     int32_t ReplaceResult = 1;
     bool Keyboard = false;
     std::map<int32_t, TCommandArg> Results;
@@ -150,7 +191,7 @@ struct TCommandDocument {
 // Ids whose work the dispatcher does itself (and which change the window's
 // state), tested on their own below.
 const std::set<int32_t> OwnWork = {24323, 24325, 40978, 40980, 41000, 41001, 41090, 41091, 41095,
-                                   41151, 41152, 41153, 41154, 41264, 41275, 41313};
+                                   41151, 41152, 41153, 41154, 41264, 41275, 41313, 41322, 41336, 41337};
 
 std::vector<int32_t> Ids(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
 {
@@ -394,6 +435,44 @@ TEST(TDChildCommand, AChangeClosesTheIdsStepAndNoChangeClosesNone)
         ASSERT_GT(typed, 0);
         doc.Txt.WMCommand(row.id, 1);
         EXPECT_EQ(doc.D->GetUndoID(0), row.step > 0 ? row.step : typed);
+    }
+}
+
+// ---- fields ----
+
+TEST(TDChildCommand, FieldsOfTheIndexAndTheBibliographiesGoWhereTheyMay)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        int32_t id;
+        const char* at;  // where the caret stands
+        bool bibliography;
+        QStringList log;
+        int beeps;
+    } rows[] = {
+        {"index in the text", 41322, "gamma", false, {"field 7 (%1, -1)"}, 0},
+        {"index inside a margin", 41322, "note", false, {}, 1},
+        {"bibliography without one", 41336, "gamma", false, {}, 0},
+        {"citation without one", 41337, "gamma", false, {}, 0},
+        {"bibliography", 41336, "gamma", true, {"field 11 (%1, -1)"}, 0},
+        {"citation", 41337, "note", true, {"field 10 (%1, -1)"}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCommandDocument doc(fx, ThreeParagraphs());
+        if (row.bibliography)
+            doc.D->Format->FromString("\\Bibliography=|B", 1, false);
+        const int32_t caret = At(*doc.D->Format->TxtFile, row.at) + 1;
+        doc.Txt.SetCaretMark(caret, -1);
+        const int beeps = fx.Context().UI().FBeeps;
+        doc.Txt.WMCommand(row.id, 0);
+        QStringList want;
+        for (const QString& line : row.log)
+            want << line.arg(caret);
+        EXPECT_EQ(doc.log, want);
+        EXPECT_EQ(fx.Context().UI().FBeeps - beeps, row.beeps);
+        EXPECT_EQ(fx.Host().Recorded, QStringList()) << "fields are not recorded";
     }
 }
 
@@ -829,6 +908,192 @@ TEST(TDChildCommand, EndToEndWithARecorderFakeReplaysTheSameOperations)
     EXPECT_EQ(doc.log, recorded);
     EXPECT_EQ(Bytes(copyF), Bytes(F));
     copy->IsDirty = false;
+}
+
+namespace {
+
+// The program's main window as the windows' host, with the program's
+// recorder and player behind it; documents made while it stands open their
+// windows in its MDI area.
+class TMainFormScope {
+public:
+    TMainFormScope()
+    {
+        CommandTargetForm() = nullptr;
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        TWindowHost::Install(&MainFormHost());
+    }
+    ~TMainFormScope()
+    {
+        Form->MdiArea()->closeAllSubWindows();
+        for (QMdiSubWindow* sub : Form->MdiArea()->subWindowList())
+            delete sub;
+        TDChildFixture::Settle();
+        TWindowHost::Install(nullptr);
+        Form.reset();
+        CommandTargetForm() = nullptr;
+        RepeatMsg().Clear();
+    }
+    std::unique_ptr<TMainForm> Form;
+};
+
+TAbsatz Paragraph(int32_t TAbsatzTeil::*field, int32_t value)
+{
+    TAbsatz format;
+    format.Undefine();
+    format.A[0].*field = value;
+    return format;
+}
+
+// A macro recorded on a document and played from its file on a fresh copy.
+struct TMacroRun {
+    QStringList Done;       // the operations of the recorded run
+    QString Path;           // the macro file
+    TDatei* Copy = nullptr; // played on
+    QByteArray CopyBefore;  // its text before the play
+};
+
+// Records what user does on the document's main-text window with the
+// program's recorder, the caret before word; saves the macro, loads it
+// again and plays it on a fresh copy of text, the caret before the same
+// word. doc.log then holds what the play did.
+TMacroRun RecordAndPlay(TDChildFixture& fx, TCommandDocument& doc, const QByteArray& text, const QByteArray& word,
+                        const std::function<void(TDChild&)>& user)
+{
+    TMacroRun run;
+    doc.Txt.SetCaretMark(At(*doc.D->Format->TxtFile, word), -1);
+    RepeatMsg().StartRecording(nullptr);
+    user(doc.Txt);
+    RepeatMsg().StopRecording();
+    run.Done = doc.log.filter(QRegularExpression("^(op|search|shift)"));
+    run.Path = QDir(fx.Context().TempFolder()).filePath("recorded.qxm");
+    EXPECT_TRUE(RepeatMsg().SaveMacro(run.Path));
+    RepeatMsg().Clear();
+
+    run.Copy = fx.MakeDocument(text);
+    TDChild& w = TDChildFixture::Window(*run.Copy);
+    MainFormHost().ActivateMDIChild(&w);
+    EXPECT_EQ(MainFormHost().ActiveDChild(), &w);
+    w.SetCaretMark(At(*run.Copy->Format->TxtFile, word), -1);
+    run.CopyBefore = Bytes(*run.Copy->Format->TxtFile);
+    doc.log.clear();
+    EXPECT_TRUE(RepeatMsg().LoadMacro(run.Path));
+    EXPECT_TRUE(RepeatMsg().Play(1));
+    return run;
+}
+
+}  // namespace
+
+// Typing, a bold button, a paragraph format sent and one chosen in the
+// dialog, and find again, recorded by the program's recorder, saved to a
+// macro file, loaded and played on a fresh copy of the document.
+TEST(TDChildCommand, EndToEndThroughTheProgramsRecorderAndAMacroFile)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    const QByteArray text = "alpha beta gamma\r\nsecond line\r\n";
+    TCommandDocument doc(fx, text);
+    doc.ops.Ops->InsertOnChange = true;
+    doc.ops.Ops->Results = {{41031, Paragraph(&TAbsatzTeil::Einzug, 50)}};
+    ASSERT_EQ(MainFormHost().ActiveDChild(), &doc.Txt);
+    const TMacroRun run = RecordAndPlay(fx, doc, text, "beta", [](TDChild& w) {
+        w.WMChar('x');
+        w.WMChar('y');
+        w.WMCommand(103, 1);
+        w.WMCommand(120, Paragraph(&TAbsatzTeil::AbstVor, 60));
+        w.WMCommand(41031, 0);
+        w.WMCommand(41052, 0);
+    });
+    EXPECT_EQ(run.Done.size(), 4);
+    EXPECT_EQ(FileBytes(run.Path), "258,120,0,K,\r\n258,121,0,K,\r\n273,103,1\r\n273,120,0,P,SB60.0\r\n"
+                                   "273,120,0,P,I50.00\r\n273,41052,0\r\n")
+        << "the dialog's result is kept as the command that applies it";
+    EXPECT_EQ(doc.log, run.Done) << "no dialog opens while the macro plays";
+    TDCFile& copyF = *run.Copy->Format->TxtFile;
+    EXPECT_EQ(Bytes(copyF), Bytes(*doc.D->Format->TxtFile));
+    EXPECT_EQ(run.Copy->GetUndoID(0), TUndoSteps::Macro);
+    run.Copy->Undo(false);
+    EXPECT_EQ(Bytes(copyF), run.CopyBefore) << "the play is one step";
+    run.Copy->IsDirty = false;
+}
+
+// Each dialog's result is kept in the macro file as the command that
+// applies it, with its data, and plays back the same.
+TEST(TDChildCommand, EveryDialogResultPlaysBackFromTheMacroFile)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    const QByteArray text = "alpha beta gamma\r\nsecond line\r\n";
+    TCommandDocument doc(fx, text);
+    TRecordingOps& ops = *doc.ops.Ops;
+    ops.InsertOnChange = true;
+    TSchrift font;
+    font.Undefine();
+    font.SetFontStyle(TSchrift::fsBold, true);
+    font.Size = 120;
+    TMargin margin;
+    margin.Undefine();
+    margin.MinDistance = 30;
+    margin.SetSep(QStringLiteral("] "));
+    ops.Results = {{41030, font},           {41031, Paragraph(&TAbsatzTeil::AbstVor, 40)},
+                   {41035, Paragraph(&TAbsatzTeil::Einzug, 20)},
+                   {41289, margin},         {41345, QStringLiteral("Emphasis")},
+                   {41346, QStringLiteral("Heading 1")}, {41268, 5},
+                   {41282, QStringLiteral("Greek")},     {41343, QStringLiteral("ae|\u00e6")},
+                   {41088, 3},              {41070, 2},
+                   {41016, 2}};
+    fx.Context().UI().FAnswers = {MsgBox::IdYes};  // the repair warning
+    const TMacroRun run = RecordAndPlay(fx, doc, text, "beta", [&](TDChild& w) {
+        for (const auto& [id, result] : ops.Results)
+            w.WMCommand(id, 0);
+        w.WMCommand(41075, 0);
+    });
+    EXPECT_EQ(run.Done.size(), 13);
+    EXPECT_EQ(doc.log, run.Done);
+    EXPECT_EQ(Bytes(*run.Copy->Format->TxtFile), Bytes(*doc.D->Format->TxtFile));
+    run.Copy->IsDirty = false;
+}
+
+// "Repeat" with nothing to redo performs the program recorder's last
+// repeatable command again, with its data, on the active window.
+TEST(TDChildCommand, RepeatPerformsTheRecordersLastCommandAgain)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    TCommandDocument doc(fx, "alpha beta\r\n");
+    doc.ops.Ops->Results = {{41031, Paragraph(&TAbsatzTeil::Einzug, 50)}};
+    doc.Txt.WMCommand(103, 1);
+    doc.Txt.WMCommand(41313, 0);
+    doc.Txt.WMCommand(41031, 0);
+    doc.Txt.WMCommand(41313, 0);
+    EXPECT_EQ(doc.log, QStringList({"op 103 (1, -1, 1)", "op 103 (1, -1, 1)", "dialog 41031", "op 120 (1, -1, I50.00)",
+                                    "op 120 (1, -1, I50.00)"}));
+}
+
+// A played loop of find again and bold ends where find again finds nothing;
+// while the macro plays no message says so.
+TEST(TDChildCommand, APlayedLoopEndsWhereFindAgainFindsNothingWithoutAMessage)
+{
+    TDChildFixture fx;
+    TMainFormScope main;
+    TCommandDocument doc(fx, "alpha beta\r\n");
+    doc.ops.Ops->Finds = {true, true, false};
+    const QString path = QDir(fx.Context().TempFolder()).filePath("loop.qxm");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1056,0,0\r\n273,41052,0\r\n273,103,1\r\n1057,0,0\r\n273,104,1\r\n");
+    file.close();
+    ASSERT_TRUE(RepeatMsg().LoadMacro(path));
+    ASSERT_TRUE(RepeatMsg().Play(1));
+    QStringList ids;
+    for (const QString& line : doc.log)
+        ids << line.section(' ', 0, 1);
+    EXPECT_EQ(ids, QStringList({"search 41052", "op 103", "search 41052", "op 103", "search 41052", "op 104"}));
+    EXPECT_TRUE(fx.Context().UI().FBoxes.empty());
+    doc.ops.Ops->Found = false;
+    doc.Txt.WMCommand(41052, 0);
+    EXPECT_EQ(fx.Context().UI().FBoxes.size(), 1u) << "outside a play the miss is shown";
 }
 
 TEST(TDChildCommand, WindowStateCommandsActOnTheWindowAndTheMainWindow)
