@@ -11,6 +11,7 @@
 #include "core/formatpart/TPageFormat.h"
 #include "core/formatpart/TParaVorlAbst.h"
 #include "core/witnesses/TSiglum.h"
+#include "document/text/TSiglaFormatBasic.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,7 +59,7 @@ struct TAssocOptionKey {
 // Part numbering: DCFile is 0-based over all parts (main text,
 // header/footer, apparatus 1..nApp, notes 1..nNot); ANotApp is 1-based over
 // the notes parts first, then the apparatus parts.
-class TDateiFormat : public TDateiFormatBasic {
+class TDateiFormat : public TDateiFormatBasic, public TSiglaFormatBasic {
 public:
     static constexpr uint32_t CurrentVersion = 100400;
     static constexpr uint32_t OldestSavableVersion = 90300;
@@ -148,6 +150,36 @@ public:
     int32_t nSigla() const { return int32_t(Sigla.size()); }
     QByteArray SiglaToString();
     void SiglaFromString(const QByteArray& Str, bool IsUTF8);
+    // Sigla are addressed by 1-based position or by ID (unique, from 1).
+    // With Free the list's storage is released too.
+    void ClearSigla(bool Free);
+    // A new default siglum at Index (appended beyond the end, first below
+    // 1); its ID is the smallest one no other siglum has.
+    uint16_t NeuesSiglum(int32_t Index);
+    int32_t SiglumIDToIndex(uint32_t ID) const;  // -1 none
+    // Whether Sig may stand for witnesses of Mss; HPresentMss null: no
+    // presence list. HasAusnahmen receives whether some of Sig's witnesses
+    // are not in Mss.
+    bool SiglumApplies(std::span<const TBlockMs> Mss, const TSiglum& Sig, bool Ausnahmen, bool* HasAusnahmen,
+                       const std::vector<TBlockMs>* HPresentMss) const;
+    // Sigla texts are built in growable strings; this is only a size hint.
+    int32_t AllocMssBlockString(std::span<const TBlockMs> Mss) const;
+    QByteArray MssBlockToString(std::span<TBlockMs> Mss, int32_t DoSigla, bool Ausnahmen, int32_t Realm, TAppFile& F,
+                                int32_t A, TAppFile* FileK, const std::vector<TBlockMs>* HPresentMss) override;
+    QByteArray MssBlockToMssList(std::span<TBlockMs> Mss, int32_t Realm, TAppFile& F, int32_t A,
+                                 const std::vector<TBlockMs>* HPresentMss, const QString& Parentheses, int32_t Level,
+                                 int32_t FromSig) override;
+    QByteArray MsToString(const TBlockMs& Ms, TAppFile& F, int32_t A) override;
+    int32_t MsToSiglumNr(const TMs& Ms) const;  // 1-based, -1 none
+    // A name for files of the witness's text.
+    QString MsToSiglum(const TMs& Ms) const;
+    bool SiglaListToClipboard();
+    // TSiglaFormatBasic.
+    const std::vector<TSiglum>& SiglaRecords() const override { return Sigla; }
+    uint8_t SiglaSecurityOption() const override { return SiglaSecurity; }
+    uint8_t SiglumWantPresentOption() const override { return SiglumWantPresent; }
+    int32_t ApparatusCount() const override { return nApp(); }
+    TAppFile* Apparatus(int32_t i) const override { return AppFile(i); }
 
     // Bibliographies, kept as their stored texts until the bibliography
     // subsystem reads them.

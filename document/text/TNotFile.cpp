@@ -45,3 +45,13 @@ void TNotFile::CopyOwnSettings(const TAppNotFile& AF)
 {
     Purpose = static_cast<const TNotFile&>(AF).Purpose;
 }
+
+void TNotFile::TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll)
+{
+    TAppNotFile::TransferSettingsChanges(OAF, NAF, ForceAll);
+}
+
+QByteArray TNotFile::GetXMLEntry(int32_t A)
+{
+    return QByteArray();
+}

@@ -1,0 +1,6 @@
+#include "document/text/TLocation.h"
+
+bool TLocation::Show() const
+{
+    return false;
+}

@@ -1,0 +1,15 @@
+#include "document/text/TMssListUpdater.h"
+
+#include "platform/Errors.h"
+
+TMssListUpdater::TMssListUpdater(TDateiBasic& AD) : D(AD) {}
+
+void TMssListUpdater::Update(int32_t W1)
+{
+    throw EQrxError("not yet");
+}
+
+const std::vector<TBlockMs>& TMssListUpdater::Sum()
+{
+    throw EQrxError("not yet");
+}
