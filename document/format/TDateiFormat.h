@@ -10,8 +10,8 @@
 #include "core/formatpart/TLesezeichen.h"
 #include "core/formatpart/TPageFormat.h"
 #include "core/formatpart/TParaVorlAbst.h"
+#include "core/witnesses/TBlockMs.h"
 #include "core/witnesses/TSiglum.h"
-#include "document/text/TSiglaFormatBasic.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,7 +59,7 @@ struct TAssocOptionKey {
 // Part numbering: DCFile is 0-based over all parts (main text,
 // header/footer, apparatus 1..nApp, notes 1..nNot); ANotApp is 1-based over
 // the notes parts first, then the apparatus parts.
-class TDateiFormat : public TDateiFormatBasic, public TSiglaFormatBasic {
+class TDateiFormat : public TDateiFormatBasic {
 public:
     static constexpr uint32_t CurrentVersion = 100400;
     static constexpr uint32_t OldestSavableVersion = 90300;
@@ -164,22 +164,22 @@ public:
                        const std::vector<TBlockMs>* HPresentMss) const;
     // Sigla texts are built in growable strings; this is only a size hint.
     int32_t AllocMssBlockString(std::span<const TBlockMs> Mss) const;
+    // The sigla text of an entry's witnesses at A of F (DoSigla 0 numbers
+    // only, 1 single-witness sigla, 2 groups too; Ausnahmen: groups with
+    // exceptions), comments read from FileK (null: F). The entries' Done
+    // marks are used on the way.
     QByteArray MssBlockToString(std::span<TBlockMs> Mss, int32_t DoSigla, bool Ausnahmen, int32_t Realm, TAppFile& F,
-                                int32_t A, TAppFile* FileK, const std::vector<TBlockMs>* HPresentMss) override;
+                                int32_t A, TAppFile* FileK, const std::vector<TBlockMs>* HPresentMss);
+    // A witness list grouped by sigla, each group's witnesses in brackets
+    // taken by Level from the pairs of Parentheses ("( ) [ ]").
     QByteArray MssBlockToMssList(std::span<TBlockMs> Mss, int32_t Realm, TAppFile& F, int32_t A,
                                  const std::vector<TBlockMs>* HPresentMss, const QString& Parentheses, int32_t Level,
-                                 int32_t FromSig) override;
-    QByteArray MsToString(const TBlockMs& Ms, TAppFile& F, int32_t A) override;
+                                 int32_t FromSig);
+    QByteArray MsToString(const TBlockMs& Ms, TAppFile& F, int32_t A);
     int32_t MsToSiglumNr(const TMs& Ms) const;  // 1-based, -1 none
     // A name for files of the witness's text.
     QString MsToSiglum(const TMs& Ms) const;
     bool SiglaListToClipboard();
-    // TSiglaFormatBasic.
-    const std::vector<TSiglum>& SiglaRecords() const override { return Sigla; }
-    uint8_t SiglaSecurityOption() const override { return SiglaSecurity; }
-    uint8_t SiglumWantPresentOption() const override { return SiglumWantPresent; }
-    int32_t ApparatusCount() const override { return nApp(); }
-    TAppFile* Apparatus(int32_t i) const override { return AppFile(i); }
 
     // Bibliographies, kept as their stored texts until the bibliography
     // subsystem reads them.

@@ -2,6 +2,7 @@
 // Sigla parts, so that a paste into another document brings the sigla with
 // their fonts, and a Text part listing each siglum with its witnesses.
 #include "document/format/TDateiFormat.h"
+#include "document/format/TDateiFormatOwner.h"
 
 #include "core/files/ClipboardBlocks.h"
 #include "core/markup/MarkupConversion.h"

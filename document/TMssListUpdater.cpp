@@ -1,8 +1,8 @@
-#include "document/text/TMssListUpdater.h"
+#include "document/TMssListUpdater.h"
 
 #include "platform/Errors.h"
 
-TMssListUpdater::TMssListUpdater(TDateiBasic& AD) : D(AD) {}
+TMssListUpdater::TMssListUpdater(TDatei& AD) : D(AD) {}
 
 void TMssListUpdater::Update(int32_t W1)
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-class TDateiBasic;
+class TDatei;
 
 // The witnesses present at a main-text word, as the apparatus parts that
 // record the available sources open ("[" before a block) and close ("]"
@@ -17,7 +17,7 @@ class TMssListUpdater {
 public:
     // Without any part that records sources, every witness of every siglum
     // counts as present everywhere.
-    explicit TMssListUpdater(TDateiBasic& AD);
+    explicit TMssListUpdater(TDatei& AD);
     TMssListUpdater(const TMssListUpdater&) = delete;
     TMssListUpdater& operator=(const TMssListUpdater&) = delete;
 
@@ -35,7 +35,7 @@ private:
     };
 
     std::vector<TPartList> ML;  // one per apparatus part, 1..nApp in order
-    TDateiBasic& D;
+    TDatei& D;
     std::vector<TBlockMs> FSum;
     int32_t FnSum = -1;         // -1: FSum is stale
     int32_t FLastWord = -1;
