@@ -10,7 +10,9 @@
 namespace {
 
 constexpr char EntryTag[] = "{W";
-constexpr int32_t PartEndBytes = 6;  // the last CR LF and the end framing
+// A block must end before the position it is searched to: the last entry's
+// blocks are searched up to the LF of the part's last paragraph end.
+constexpr int32_t PartEndBytes = 4;
 
 // The start of a reading at p: past leading spaces and at most one of each
 // of the separators ",", ".", ":" and ";".
