@@ -256,3 +256,12 @@ TEST(TAppFileSigla, RoadmapFollowsCaretAndChanges)
     EXPECT_EQ(map->FChanged, std::vector<int32_t>{2});
     TFrmRoadmap::Install(nullptr);
 }
+
+// A block of sigla the document does not know names no witness: rewriting
+// it would leave only the empty-list marker, so it stays as it is.
+TEST(TAppFileSigla, UnknownSiglaStay)
+{
+    TAppFixture f(Entry(2, "om. {V9\\Z\\V}") + "\r\n" + Entry(5, "add. 14,  15"));
+    EXPECT_TRUE(f.part->MssGruppen(0, 0));
+    EXPECT_EQ(f.Content(), Entry(2, "om. {V9\\Z\\V}") + "\r\n" + Entry(5, "add. 14, 15"));
+}
