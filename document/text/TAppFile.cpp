@@ -141,10 +141,9 @@ void TAppFile::TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll
         if (AppNotFlag(bit) == o->AppNotFlag(bit))
             SetAppNotFlag(bit, n->AppNotFlag(bit));
     };
-    if (ForceAll) {
+    if (ForceAll) {  // Header goes with the entry part's settings
         take(afMssListe);
         take(afCriticus);
-        take(afHeader);
     }
     take(afMssListeVerbose);
     FormatAlgebra::TakeChange(FHideAbsentMss, o->FHideAbsentMss, n->FHideAbsentMss);
