@@ -16,6 +16,7 @@
 #include "document/TUmbruch.h"
 #include "document/TUntitledNames.h"
 #include "document/text/TAppFile.h"
+#include "document/text/TSiglaServices.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"

@@ -189,6 +189,8 @@ public:
     bool UpdateTextRef() const override;
     int32_t LineRangeMinDigits() const override;
     const std::vector<TSiglum>* SiglaList() const override;
+    // What apparatus parts need to write sigla (TDateiSigla.cpp).
+    TSiglaServices* SiglaServices() override;
     // The complex-script question (TDateiComplex.cpp).
     void CheckComplex(QByteArrayView PC) override;
     bool ComplexPending() const override;
@@ -267,4 +269,5 @@ private:
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
     bool FReadOnly = false;              // opened without the lock: saved only under another name
     bool FCutShort = false;              // its file lacks the end byte: saved first through Save As
+    std::unique_ptr<TSiglaServices> FSiglaServices;  // made on first use
 };

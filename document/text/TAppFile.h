@@ -45,7 +45,7 @@ public:
     void SetMssListeVerbose(uint8_t v) { SetAppNotFlag(afMssListeVerbose, v); }
     // Absent witnesses are hidden in sigla: the part records no sources
     // itself, asks for it, and another apparatus part records them.
-    bool GetHideAbsentMss();
+    bool GetHideAbsentMss() override;
 
     // Witness blocks (TAppFileMssBlock.cpp) -----------------------------------
     // The next block at or after A that ends before SearchTo (-1: the end of
