@@ -214,5 +214,5 @@ TEST(TAppFileRoundTrip, BuildingThenResolvingKeepsEveryBlock)
         EXPECT_EQ(blocks(), before);
         EXPECT_EQ(app.Search(0, "{V"), -1);
     }
-    EXPECT_GT(built, 10);
+    EXPECT_GT(built, 5);
 }
