@@ -65,6 +65,20 @@ QByteArray WitnessNumber(const TBlockMs& entry)
     return text;
 }
 
+// The entries no siglum named, in list order, each followed by what
+// commentOf gives for it.
+template <class TCommentOf>
+void AppendRemainingNumbers(QByteArray& out, std::span<const TBlockMs> Mss, TCommentOf commentOf)
+{
+    for (const TBlockMs& entry : Mss) {
+        if (entry.Done)
+            continue;
+        if (!out.isEmpty())
+            out += ", ";
+        out += WitnessNumber(entry) + commentOf(entry);
+    }
+}
+
 std::vector<TBlockMs> WithoutComments(std::vector<TBlockMs> list)
 {
     for (TBlockMs& entry : list) {
@@ -196,15 +210,11 @@ private:
 
     void WriteRemainingNumbers()
     {
-        for (const TBlockMs& entry : Mss) {
-            if (entry.Done)
-                continue;
-            if (!Out.isEmpty())
-                Out += ", ";
-            Out += WitnessNumber(entry);
-            if (entry.K1 >= 0)
-                Out += SpaceKindToCode(F.SpaceVorKlammer) + '(' + FileK.GetFormatString(entry.K1, entry.K2) + ')';
-        }
+        AppendRemainingNumbers(Out, Mss, [this](const TBlockMs& entry) {
+            return entry.K1 < 0 ? QByteArray()
+                                : SpaceKindToCode(F.SpaceVorKlammer) + '(' + FileK.GetFormatString(entry.K1, entry.K2)
+                                      + ')';
+        });
     }
 
     TDateiFormat& Format;
@@ -301,13 +311,7 @@ QByteArray TDateiFormat::MssBlockToMssList(std::span<TBlockMs> Mss, int32_t Real
             out += StrToMarkup(close, false);
         }
     }
-    for (const TBlockMs& entry : Mss) {
-        if (entry.Done)
-            continue;
-        if (!out.isEmpty())
-            out += ", ";
-        out += WitnessNumber(entry);
-    }
+    AppendRemainingNumbers(out, Mss, [](const TBlockMs&) { return QByteArray(); });
     return out.isEmpty() ? EmptyWitnessList : out;
 }
 

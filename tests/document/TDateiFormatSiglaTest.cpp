@@ -339,3 +339,17 @@ TEST(TDateiFormatSigla, SiglaListOnTheClipboard)
     clipboard.FCanOpen = false;
     EXPECT_FALSE(doc.Format().SiglaListToClipboard());
 }
+
+TEST(TDateiFormatSigla, AbsentWitnessesShownAsMissingWhereThePartHidesThem)
+{
+    TSiglaDoc doc({Sig(1, "G", {{1}, {2}, {3}}, 60)});
+    doc.Format().SetNApp(2);
+    doc.Format().AppFile(2)->SetMssListe(1);
+    const std::vector<TBlockMs> present = Block({{1}, {2}});
+    const std::vector<TBlockMs> all = Block({{1}, {2}, {3}});
+    EXPECT_EQ(doc.Write(Block({{1}, {2}}), 2, true, 0, &present), "{V1\\G\\V}(-3)");
+    doc.App().FHideAbsentMss = 1;
+    EXPECT_EQ(doc.Write(Block({{1}, {2}}), 2, true, 0, &present), "{V1|M3\\G{Fv+\\-1\\F}\\V}");
+    EXPECT_EQ(doc.Write(Block({{1}, {2}}), 2, true, 0, &all), "{V1\\G\\V}(-3)");
+    EXPECT_EQ(doc.Write(Block({{1}, {2}}), 2, true, 0, nullptr), "{V1\\G\\V}(-3)");
+}

@@ -261,3 +261,22 @@ TEST(TAppNotFileSettings, TransferKeepsLocalChanges)
     EXPECT_EQ(p->DefaultFlagRaster, 7);
     EXPECT_EQ(p->Bezeichnung, "u");
 }
+
+TEST(TAppNotFileSettings, NotesPurposeTravelsOnlyWhenForced)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto o = TNotFile::CreateVirtual(&doc, 1);
+    auto n = TNotFile::CreateVirtual(&doc, 1);
+    auto p = TNotFile::CreateVirtual(&doc, 2);
+    n->Purpose = 1;
+    p->TransferSettingsChanges(*o, *n, false);
+    EXPECT_EQ(p->Purpose, 0);
+    p->TransferSettingsChanges(*o, *n, true);
+    EXPECT_EQ(p->Purpose, 1);
+    p->Purpose = 3;  // changed here: kept
+    n->Purpose = 2;
+    o->Purpose = 1;
+    p->TransferSettingsChanges(*o, *n, true);
+    EXPECT_EQ(p->Purpose, 3);
+}
