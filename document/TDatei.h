@@ -15,8 +15,10 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class TAppFile;
 class TDChildBas;
+class TDChildBasic;
 class TDateiFormat;
 class TDocUndos;
 class TNotFile;
@@ -146,9 +148,6 @@ public:
     // A window command of the document; false when Id is none of its ids.
     bool M_Command(int32_t Id, int32_t Ctl);
     void M_Arrange();
-    // Fits the windows of this document and its shown combined documents
-    // into the main window; Typ < 0: the format's AdjustToWindow.
-    void M_ScaleDoc(int32_t Typ);
     // With several documents loaded: every part window to the front, W last.
     void BringToFront(TDChildBas* W);
     void Stemma();
@@ -161,10 +160,9 @@ public:
     void M_ExportTEI();
     bool ExportTEI(const QString& FN, int32_t DocType);
     void M_ExportPlainText();
-    // Format and sigla commands (TDateiCommandFormat.cpp, TDateiCommandSigla.cpp).
+    // Format and sigla commands (TDateiCommandFormat.cpp, TDateiCommandSigla.cpp);
+    // the scaling of the windows (M_ScaleDoc) is in TDateiCommandWindows.cpp.
     bool M_Format(TDChildBas* AWnd);
-    void M_ImportFormat(TDChildBas* AWnd, bool FromTemplate);
-    void M_ImportSigla();
     void M_Sigla();
     bool M_SiglaAufloesen();
     bool M_SiglaBilden();
@@ -187,13 +185,6 @@ public:
     void GetUsedTemplates(std::vector<int32_t>& T);
     void GetUsedFontTemplates(std::vector<int32_t>& T);
     void GetUsedMargTemplates(std::vector<int32_t>& T);
-    // Combined documents (stand-in until they are built): the master of
-    // this document's combination, its loaded combined documents, loading
-    // combined document i (0-based), and the group searched together.
-    TDatei* GetMaster();
-    void GetOpenCombFiles(std::vector<TDatei*>& DD, bool includeSelf, bool includeBackground);
-    TDatei* OpenCombFile(int32_t i, bool AAuf, TDatei* RequiredBy);
-    void GetCombGroup(std::vector<TDatei*>& DD);
 
     // TDateiBasic.
     bool HasUndos() const override { return Undos != nullptr; }
@@ -263,6 +254,30 @@ public:
     bool ComplexPending() const override;
     // A range as a fragment for the clipboard (TDateiClipboard.cpp).
     QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) override;
+
+    // Combined documents (TDateiCombination.cpp): the master's format lists
+    // the documents that belong with it (CombinationFiles, each entry made
+    // absolute against the master's path). Paths meet through
+    // TRecentFiles::SamePath.
+    TDatei* GetMaster();
+    void GetOpenCombFiles(std::vector<TDatei*>& DD, bool includeSelf, bool includeBackground);
+    TDatei* OpenCombFile(int32_t i, bool AAuf, TDatei* RequiredBy);  // i 0-based; none when missing
+    void M_OpenCombFiles(bool AAuf, TDatei* RequiredBy);
+    void CloseCombFiles();
+    int32_t PrintsAsCombFile(const TDatei* D) const;  // 0 itself, 1-based entry, -1 not listed
+    int32_t NrInCombFiles();
+    void GetCombGroup(std::vector<TDatei*>& DD);
+    void AskSyncDocument(TDatei* D, int32_t SyncWort);
+    void SynchronizeDocument(int32_t SyncWort);
+    // Fits the windows of the document and its shown combined documents
+    // into the main window; Typ < 0 takes the format's AdjustToWindow.
+    void M_ScaleDoc(int32_t Typ);
+    QObject* PrintPrevWnd = nullptr;    // not owned: the print preview showing this document
+
+    // Formats and sigla taken over from a template or another document
+    // file, each as one undo step (TDateiImportFormat.cpp).
+    void M_ImportFormat(TDChildBasic* AWnd, bool FromTemplate);
+    void M_ImportSigla();
     // Inserts the main text of DI into part FT at NN with what it carries
     // (entries with WithNotes, footnotes, fields, objects, templates,
     // sigla, header/footer sections), translated into this document's

@@ -3,10 +3,9 @@
 #include <QString>
 #include <cstdint>
 
-// What the main window's open dialog is asked with: the proposed file
-// name, the default extension (no dot), the filter as "Name (*.x)|*.x|..."
-// pairs, the 0-based filter index, the title (empty: the dialog's own)
-// and the help context.
+// What an open dialog is asked to show: the proposed file, the default
+// extension (without the dot), the filter as "Name (*.x)|*.x|..." pairs,
+// the 0-based filter index, the title and the help context.
 struct TOpenDialogRequest {
     QString FileName;
     QString DefaultExt;

@@ -22,8 +22,8 @@ void TFakeCommandHost::SetMdiScrollBars(bool on)
 
 int32_t TFakeCommandHost::SearchWindow(TDChildBas& W, int32_t, bool FromCaret)
 {
-    const QString name = PartName(*W.File());
-    FSearches << name + (FromCaret ? QStringLiteral(" caret") : QStringLiteral(" top"));
+    const QString name = PartName(*W.File()) + (FromCaret ? QStringLiteral(" caret") : QStringLiteral(" top"));
+    FSearches << name;
     std::deque<THit>& hits = FHits[name];
     if (hits.empty())
         return 0;

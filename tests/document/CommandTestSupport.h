@@ -53,8 +53,8 @@ public:
     // The searches in order: the searched part's id ("T", "N1" ...) of
     // which document (its caption), and "caret" or "top".
     QStringList FSearches;
-    // Per part id and caption: the hits the next searches find, in order;
-    // a search with none left finds nothing.
+    // Per search as FSearches names it ("T doc top"): the hits the next
+    // such searches find, in order; a search with none left finds nothing.
     std::map<QString, std::deque<THit>> FHits;
     // Bounds to report instead of the placed ones, when set.
     std::function<TRect(TDChildBas&)> FBounds;
