@@ -1,5 +1,6 @@
 #include "document/text/TAppFile.h"
 #include "document/text/PartSettings.h"
+#include "document/text/TFrmRoadmap.h"
 
 #include "core/GeneralProcs.h"
 #include "core/numbers/NumberParsing.h"
@@ -54,4 +55,9 @@ void TAppFile::CopyOwnSettings(const TAppNotFile& AF)
     const auto& other = static_cast<const TAppFile&>(AF);
     SetCriticus(other.GetCriticus());
     SetMssListe(other.GetMssListe());
+}
+
+TAppFile::~TAppFile()
+{
+    Roadmap.Wnd.reset();
 }

@@ -1,16 +1,34 @@
 #pragma once
 
+#include "core/witnesses/TBlockMs.h"
 #include "document/text/TAppNotFile.h"
+#include "document/text/TSiglumRealms.h"
+#include "document/text/TVariants.h"
+#include "platform/TRect.h"
 
+#include <QString>
+#include <climits>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
-// A critical apparatus part. The witness options the document format needs
-// are fields; the rest of its settings are kept as read.
+class TFrmRoadmap;
+class TSiglaServices;
+
+// A critical apparatus part: an entry part whose entries cite readings and
+// the witnesses that carry them, written as witness blocks (runs of sigla
+// tags and witness numbers with attribute suffixes and comments).
+//
+// Witness lists are vectors of TBlockMs with their count beside them, the
+// form every caller passes; within one block two items are one witness
+// when number and attribute are equal (SameBlockMs).
 class TAppFile : public TAppNotFile {
 public:
     static std::unique_ptr<TAppFile> CreatePhysical(TDateiBasic* ADatei, const QString& AName, bool AReadOnly,
                                                     int32_t ANr);
     static std::unique_ptr<TAppFile> CreateVirtual(TDateiBasic* ADatei, int32_t ANr);
+    ~TAppFile() override;
 
     char IDChar() const override { return 'A'; }
     int32_t StandardTemplateID() const override { return -2048 - Nr; }
@@ -25,10 +43,75 @@ public:
     void SetMssListe(uint8_t v) { SetAppNotFlag(afMssListe, v); }
     uint8_t GetMssListeVerbose() const { return AppNotFlag(afMssListeVerbose); }
     void SetMssListeVerbose(uint8_t v) { SetAppNotFlag(afMssListeVerbose, v); }
+    // Absent witnesses are hidden in sigla: the part records no sources
+    // itself, asks for it, and another apparatus part records them.
+    bool GetHideAbsentMss();
+
+    // Witness blocks (TAppFileMssBlock.cpp) -----------------------------------
+    // The next block at or after A that ends before SearchTo (-1: the end of
+    // the part): its range B1..B2 and its witnesses. False, with an empty
+    // list, when there is none.
+    bool GetMssBlock(int32_t A, int32_t& B1, int32_t& B2, std::vector<TBlockMs>& Mss, int32_t& nMss,
+                     int32_t SearchTo = -1);
+    // The witnesses of the siglum tag at A, with its missing list and its
+    // parenthesised group applied; B the last position of the item.
+    void Siglum2Mss(int32_t A, int32_t& B, std::vector<TBlockMs>& HMss, int32_t& nMss) override;
+    // Whether the block K11..K12 opens (1) or closes (-1) its witnesses.
+    int32_t GetMssBlockAdd(int32_t K11, int32_t K12);
+    // Applies the marks of the blocks starting in A..B to a running list;
+    // with OnlyPlus only the openings.
+    void UpdateMssList(int32_t A, int32_t B, std::vector<TBlockMs>& MssLst, int32_t& nMssListe, bool OnlyPlus);
+    // The union of the witnesses of every block of the part.
+    void GetUsedMss(std::vector<TBlockMs>& Mss, int32_t& nMss);
+    bool IsUnicodeSiglumTrenner(int32_t A);
+
+    // Siglum realms (TAppFileRealms.cpp) --------------------------------------
+    TSiglumRealms GetSiglumRealms();
+    // Moves the entries after N by Diff.
+    static void UpdateSiglumRealms(TSiglumRealms& R, int32_t N, int32_t Diff);
+    static int32_t Pos2SiglumRealm(int32_t A, const TSiglumRealms& R);
+    int32_t Pos2SiglumRealm(int32_t A);
+
+    // Readings (TAppFileVariants.cpp) -----------------------------------------
+    // The readings of the entry that governs A; gives their count.
+    int32_t GetVariants(int32_t A, TVariants& VA, bool GetEmpty);
+
+    // Rewriting blocks (TAppFileSigla.cpp); Sigla is the sigla mode: 0
+    // numbers, 1 single sigla, 2 groups with exceptions ------------------------
+    void InsertMssBlock(int32_t B1, int32_t B2, std::vector<TBlockMs>& Mss, int32_t nMss, int32_t Sigla,
+                        int32_t Realm, TAppFile* FileK, const std::vector<TBlockMs>* HPresentMss,
+                        int32_t nPresentMss);
+    bool SiglaBlockBilden(int32_t N, int32_t Realm, int32_t Sigla);
+    // Rewrites every block less MinusMss; false when the user aborted.
+    bool MssGruppen(int32_t Titel, int32_t Sigla, const std::vector<TBlockMs>& MinusMss = {},
+                    int32_t nMinusMss = 0);
+
+    // Road map (TAppFileRoadmap.cpp).
+    void OpenRoadmap();
+
+    // Settings and hooks.
+    void ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView P) override;
+    void TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll) override;
+    void NotifyBeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
+    void ChangeWords(std::span<const TChangeWord> CW, int32_t Typ, int32_t Nr) override;
+
+    // The road-map window with its stored place and font size.
+    struct TRoadmap {
+        std::unique_ptr<TFrmRoadmap> Wnd;   // owned; freed first when the part goes
+        TRect Position{INT32_MIN, 0, 0, 0};  // Left INT32_MIN: none stored
+        int32_t Fontsize = 0;
+    };
+    TRoadmap Roadmap;
+    bool Temporary = false;              // made by an ordered export; offered for removal on saving
+    uint8_t FHideAbsentMss = 0;
+    QString WitnessParentheses;          // marked-up text, e.g. "( ) [ ]"
 
 protected:
     using TAppNotFile::TAppNotFile;
     bool ReadOwnSetting(uint32_t Vers, QByteArrayView P) override;
     QByteArray OwnSettingsToString() override;
     void CopyOwnSettings(const TAppNotFile& AF) override;
+
+private:
+    TSiglaServices* Sigla();
 };

@@ -11,6 +11,7 @@
 
 class TDCFile;
 class TPageBreakState;
+class TSiglaServices;
 struct TSiglum;
 
 // What a document does when one of its parts changes: it queues word
@@ -76,6 +77,8 @@ public:
     virtual bool UpdateTextRef() const { return false; }
     virtual int32_t LineRangeMinDigits() const { return 0; }
     virtual const std::vector<TSiglum>* SiglaList() const { return nullptr; }
+    // What apparatus parts need to write sigla; none without a document.
+    virtual TSiglaServices* SiglaServices() { return nullptr; }
 
     // Raised while the header/footer is changed to follow the main text,
     // so that the change is not mirrored again.
