@@ -3,6 +3,7 @@
 #include "document/TDateien.h"
 #include "document/TDocumentCommandHost.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/TAppFile.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ enum : int32_t {
     cmNextAssociatedDocument = 40976,
     cmNextDocument = 40977,
     cmGotoAssociatedDocument = 40979,
+    cmRoadmap = 41334,
 };
 
 // The combined document after D among the master's shown ones: the first
@@ -69,6 +71,10 @@ bool TDatei::M_Command(int32_t Id, int32_t Ctl)
                 D->BringToFront(nullptr);
         return true;
     }
+    case cmRoadmap:
+        if (TAppFile* critical = GetCriticus(false))
+            critical->OpenRoadmap();
+        return true;
     default: return false;
     }
 }

@@ -1,8 +1,81 @@
 #include "document/TDatei.h"
 
+#include "core/witnesses/WitnessLists.h"
+#include "document/TDocumentDialogs.h"
+#include "document/TUndoSigla.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/TAppFile.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TUndoSteps.h"
+
+#include <algorithm>
+
+namespace {
+
+// The titles of the progress shown while the parts rewrite their blocks.
+enum : int32_t { ttResolving = 12, ttBuilding = 13, ttDeleting = 14 };
+
+// Sigla modes of the rewritten blocks.
+enum : int32_t { smSingle = 0, smNoGroups = 1, smGroups = 2 };
+
+// Every apparatus part rewrites its witness blocks; the first part that
+// fails (it has told the user) ends the walk.
+bool RewriteAllBlocks(TDateiFormat& f, int32_t Titel, int32_t Sigla)
+{
+    for (int32_t j = 1; j <= f.nApp(); ++j)
+        if (TAppFile* part = f.AppFile(j); part != nullptr && !part->MssGruppen(Titel, Sigla))
+            return false;
+    return true;
+}
+
+void RemoveWitnesses(std::vector<TMs>& list, const std::vector<TMs>& gone)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const TMs& ms) {
+                                  return std::any_of(gone.begin(), gone.end(), [&](const TMs& g) {
+                                      return IsSameWitness(ms.Ms, ms.Attr, g.Ms, g.Attr);
+                                  });
+                              }),
+               list.end());
+}
+
+}  // namespace
+
+bool TDatei::M_SiglaAufloesen()
+{
+    if (Format->SiglaSecurity)
+        return true;
+    if (!RewriteAllBlocks(*Format, ttResolving, smSingle))
+        return false;
+    Format->SiglaVorhanden = false;
+    Update();
+    SetUndo(TUndoSteps::ResolveSigla, false);
+    return true;
+}
+
+bool TDatei::M_SiglaBilden()
+{
+    if (Format->SiglaSecurity)
+        return true;
+    Format->SiglaVorhanden = true;
+    if (!RewriteAllBlocks(*Format, ttBuilding, smGroups))
+        return false;
+    Update();
+    SetUndo(TUndoSteps::BuildSigla, false);
+    return true;
+}
+
+bool TDatei::M_SiglaEinzeln()
+{
+    if (Format->SiglaSecurity)
+        return true;
+    Format->SiglaVorhanden = true;
+    if (!RewriteAllBlocks(*Format, ttBuilding, smNoGroups))
+        return false;
+    Update();
+    SetUndo(TUndoSteps::BuildSiglaNoGroups, false);
+    return true;
+}
 
 // Every part re-renders its sigla; the first part that fails has reported
 // its error, and no step closes over a half-refreshed document.
@@ -16,4 +89,26 @@ bool TDatei::M_SiglaRefresh()
     Update();
     SetUndo(TUndoSteps::RefreshSigla, false);
     return true;
+}
+
+// The sigla lose the witnesses under an undo record of their own, so that
+// undoing the command brings back the sigla together with the entries.
+void TDatei::M_DeleteMss()
+{
+    std::vector<TMs> gone;
+    if (!DocumentDialogs().ExecuteDeleteMssDlg(*this, gone) || gone.empty())
+        return;
+    const std::vector<TBlockMs> blocks = MsArrayToBlockMs(gone);
+    for (int32_t j = 1; j <= Format->nApp(); ++j)
+        if (TAppFile* part = Format->AppFile(j))
+            part->MssGruppen(ttDeleting, Format->SiglaVorhanden ? smGroups : smSingle, blocks, int32_t(blocks.size()));
+    auto undo = std::make_unique<TUndoSigla>();
+    undo->Prepare1(*Format);
+    for (TSiglum& siglum : Format->Sigla)
+        RemoveWitnesses(siglum.Mss, gone);
+    undo->Prepare2(*Format);
+    if (HasUndos())
+        AddUndo(std::move(undo));
+    IsDirty = true;
+    Update();
 }
