@@ -65,6 +65,21 @@ bool WriteRtfExport(TTxtFile& text, const QString& target)
     return true;
 }
 
+// The save dialog of an export: proposed the document's name with the
+// extension; the chosen file, empty on Cancel.
+QString AskExportFile(const QString& path, const QString& ext, const QString& filter, int32_t helpContext,
+                      int32_t& filterIndex)
+{
+    TOpenDialogRequest R;
+    R.FileName = WithExtension(path, ext);
+    R.DefaultExt = ext;
+    R.Filter = filter;
+    R.HelpContext = helpContext;
+    const QString target = DateiShell().SaveFileDialog(R);
+    filterIndex = R.FilterIndex;
+    return target;
+}
+
 }  // namespace
 
 void TDatei::M_Print()
@@ -90,12 +105,9 @@ void TDatei::M_PrintPreview()
 
 void TDatei::M_ExportRTF()
 {
-    TOpenDialogRequest R;
-    R.FileName = WithExtension(PathName(), QStringLiteral("rtf"));
-    R.DefaultExt = QStringLiteral("rtf");
-    R.Filter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf");
-    R.HelpContext = 214;
-    const QString target = DateiShell().SaveFileDialog(R);
+    int32_t filterIndex = 0;
+    const QString target = AskExportFile(PathName(), QStringLiteral("rtf"),
+                                         QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), 214, filterIndex);
     if (target.isEmpty())
         return;
     UpdateWordChanges();
@@ -112,14 +124,11 @@ void TDatei::M_ExportRTF()
 
 void TDatei::M_ExportTEI()
 {
-    TOpenDialogRequest R;
-    R.FileName = WithExtension(PathName(), QStringLiteral("xml"));
-    R.DefaultExt = QStringLiteral("xml");
-    R.Filter = QStringLiteral("XML (*.xml)|*.xml");
-    R.HelpContext = 209;
-    const QString target = DateiShell().SaveFileDialog(R);
+    int32_t filterIndex = 0;
+    const QString target =
+        AskExportFile(PathName(), QStringLiteral("xml"), QStringLiteral("XML (*.xml)|*.xml"), 209, filterIndex);
     if (!target.isEmpty())
-        ExportTEI(target, R.FilterIndex);
+        ExportTEI(target, filterIndex);
 }
 
 bool TDatei::ExportTEI(const QString& FN, int32_t DocType)

@@ -39,6 +39,19 @@ void RemoveWitnesses(std::vector<TMs>& list, const std::vector<TMs>& gone)
                list.end());
 }
 
+// Sigla exist from here on, even when a part fails on the way.
+bool BuildSiglaGroups(TDatei& D, int32_t Sigla, int32_t Step)
+{
+    if (D.Format->SiglaSecurity)
+        return true;
+    D.Format->SiglaVorhanden = true;
+    if (!RewriteAllBlocks(*D.Format, ttBuilding, Sigla))
+        return false;
+    D.Update();
+    D.SetUndo(Step, false);
+    return true;
+}
+
 }  // namespace
 
 bool TDatei::M_SiglaAufloesen()
@@ -55,26 +68,12 @@ bool TDatei::M_SiglaAufloesen()
 
 bool TDatei::M_SiglaBilden()
 {
-    if (Format->SiglaSecurity)
-        return true;
-    Format->SiglaVorhanden = true;
-    if (!RewriteAllBlocks(*Format, ttBuilding, smGroups))
-        return false;
-    Update();
-    SetUndo(TUndoSteps::BuildSigla, false);
-    return true;
+    return BuildSiglaGroups(*this, smGroups, TUndoSteps::BuildSigla);
 }
 
 bool TDatei::M_SiglaEinzeln()
 {
-    if (Format->SiglaSecurity)
-        return true;
-    Format->SiglaVorhanden = true;
-    if (!RewriteAllBlocks(*Format, ttBuilding, smNoGroups))
-        return false;
-    Update();
-    SetUndo(TUndoSteps::BuildSiglaNoGroups, false);
-    return true;
+    return BuildSiglaGroups(*this, smNoGroups, TUndoSteps::BuildSiglaNoGroups);
 }
 
 // Every part re-renders its sigla; the first part that fails has reported
