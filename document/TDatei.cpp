@@ -492,8 +492,8 @@ bool TDatei::CanFileClose(bool Force)
         const uint32_t buttons = Force ? MsgBox::YesNo : MsgBox::YesNoCancel;
         const int32_t answer = ResFmtMessageBox(18, 17, {PathName()}, buttons | MsgBox::IconQuestion);
         if (answer == MsgBox::IdNo) {
-            for (int32_t n = 2; n <= int32_t(FTemporaryApparatus.size()); ++n)
-                SetTemporaryApparatus(n, false);
+            for (int32_t n = 2; n <= Format->nApp(); ++n)
+                Format->AppFile(n)->Temporary = false;
         } else if (answer == MsgBox::IdYes) {
             const bool saved = M_Save();
             close = Force || saved;
@@ -549,20 +549,6 @@ void TDatei::ForgetAutoRecoverEntry()
 {
     if (IsAutoBackup)
         Settings().DeleteKey(QStringLiteral("AutoRecover"), PathName());
-}
-
-bool TDatei::IsTemporaryApparatus(int32_t n) const
-{
-    return n >= 1 && n <= int32_t(FTemporaryApparatus.size()) && FTemporaryApparatus[size_t(n - 1)];
-}
-
-void TDatei::SetTemporaryApparatus(int32_t n, bool on)
-{
-    if (n < 1)
-        return;
-    if (n > int32_t(FTemporaryApparatus.size()))
-        FTemporaryApparatus.resize(size_t(n), false);
-    FTemporaryApparatus[size_t(n - 1)] = on;
 }
 
 // ---- what the parts and the format ask of their document ----

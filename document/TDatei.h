@@ -92,12 +92,6 @@ public:
     void DeleteAutoSaveFile();
     void ForgetAutoRecoverEntry();
 
-    // The trailing apparatus parts marked temporary (exported in another
-    // order); the apparatus part settings that carry the mark come later,
-    // so the marks are kept here by part number.
-    bool IsTemporaryApparatus(int32_t n) const;
-    void SetTemporaryApparatus(int32_t n, bool on);
-
     // The queued word changes in queue order (TDateiWordChanges.cpp).
     const std::vector<TChangeWord>& ChangeWordQueue() const { return FChangeWords.Records(); }
     // Puts the queue back as an undo record kept it.
@@ -359,5 +353,4 @@ private:
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
     bool FReadOnly = false;              // opened without the lock: saved only under another name
     bool FCutShort = false;              // its file lacks the end byte: saved first through Save As
-    std::vector<bool> FTemporaryApparatus;  // by apparatus number - 1
 };

@@ -173,9 +173,10 @@ void TDatei::KeepTemporaryApparatus()
 {
     const int32_t nApp = Format->nApp();
     int32_t first = nApp + 1;
-    while (first > 1 && IsTemporaryApparatus(first - 1))
+    while (first > 1 && Format->AppFile(first - 1)->Temporary)
         --first;
-    FTemporaryApparatus.resize(size_t(std::max(first - 1, 0)));
+    for (int32_t n = first; n <= nApp; ++n)
+        Format->AppFile(n)->Temporary = false;
     if (first <= nApp && ResMessageBox(295, 294, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdNo)
         Format->SetNApp(uint16_t(first - 1));
 }

@@ -136,7 +136,7 @@ public:
     void SetMarkToActPos();
     void SetCaretMark(int32_t PC, int32_t PM);
     void CaretMarkToNM(int32_t& N, int32_t& M) const;
-    int32_t GotoPos(int32_t A, int32_t M);
+    int32_t GotoPos(int32_t A, int32_t M) override;
     // A position moved to the legal place GotoPos uses; negative stays.
     int32_t NormalizePos(int32_t X);
     void FindSetCaret(int32_t PC, int32_t PM);

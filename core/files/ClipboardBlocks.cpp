@@ -47,7 +47,7 @@ TClipboardHandle MakeClipboardBlock(const QByteArray& PC, const QByteArray& Frm)
 namespace {
 
 void OfferFormats(TClipboard& clipboard, const TClipboardHandle& Mem, bool ACut, bool WithData,
-                  bool WithReference, uint32_t idLow, uint32_t idHigh)
+                  bool WithReference, uint32_t idLow, uint32_t idHigh, bool ownFormatOnly)
 {
     TClipboardState& state = ClipboardState();
     clipboard.Empty();
@@ -66,13 +66,14 @@ void OfferFormats(TClipboard& clipboard, const TClipboardHandle& Mem, bool ACut,
     }
     // Rich text is announced once there is a writer to render it: a format
     // offered and then rendered empty would paste nothing elsewhere.
-    clipboard.Announce(PlainTextFormat, ACut);
+    if (!ownFormatOnly)
+        clipboard.Announce(PlainTextFormat, ACut);
 }
 
 }  // namespace
 
 bool PutClipboardBlock(const TClipboardHandle& Mem, bool ACut, bool WithData, bool WithReference,
-                       uint32_t DateiIDLow, uint32_t DateiIDHigh)
+                       uint32_t DateiIDLow, uint32_t DateiIDHigh, bool OwnFormatOnly)
 {
     if (!Mem)
         return false;
@@ -82,17 +83,17 @@ bool PutClipboardBlock(const TClipboardHandle& Mem, bool ACut, bool WithData, bo
     // An error on the way still closes the clipboard and tries the data
     // itself before it goes on.
     try {
-        OfferFormats(clipboard, Mem, ACut, WithData, WithReference, DateiIDLow, DateiIDHigh);
+        OfferFormats(clipboard, Mem, ACut, WithData, WithReference, DateiIDLow, DateiIDHigh, OwnFormatOnly);
     } catch (...) {
         clipboard.Close();
         if (!WithData && !clipboard.HasFormat(QRXTextFormat))
-            PutClipboardBlock(Mem, ACut, true, false, DateiIDLow, DateiIDHigh);
+            PutClipboardBlock(Mem, ACut, true, false, DateiIDLow, DateiIDHigh, OwnFormatOnly);
         throw;
     }
     clipboard.Close();
     if (clipboard.HasFormat(QRXTextFormat))
         return true;
-    return !WithData && PutClipboardBlock(Mem, ACut, true, false, DateiIDLow, DateiIDHigh);
+    return !WithData && PutClipboardBlock(Mem, ACut, true, false, DateiIDLow, DateiIDHigh, OwnFormatOnly);
 }
 
 void AddPasteFormat(const QString& Format, int32_t Ident, QStringList& List, std::vector<QString>& Formats)

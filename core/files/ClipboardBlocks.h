@@ -53,10 +53,11 @@ TClipboardHandle MakeClipboardBlock(const QByteArray& PC, const QByteArray& Frm)
 
 // Puts Mem on the clipboard: the own format as data (WithData) or
 // announced, the reference format announced (WithReference), plain text
-// announced. True when the clipboard then offers the own format; a failed
+// announced unless OwnFormatOnly (a block no other program could read).
+// True when the clipboard then offers the own format; a failed
 // announcement is repeated once with the data.
 bool PutClipboardBlock(const TClipboardHandle& Mem, bool ACut, bool WithData, bool WithReference,
-                       uint32_t DateiIDLow, uint32_t DateiIDHigh);
+                       uint32_t DateiIDLow, uint32_t DateiIDHigh, bool OwnFormatOnly = false);
 
 // The paste-special list: Ident's text added to List, Format at the same
 // index of Formats.

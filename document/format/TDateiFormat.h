@@ -10,6 +10,7 @@
 #include "core/formatpart/TLesezeichen.h"
 #include "core/formatpart/TPageFormat.h"
 #include "core/formatpart/TParaVorlAbst.h"
+#include "core/witnesses/TBlockMs.h"
 #include "core/witnesses/TSiglum.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,36 @@ public:
     int32_t nSigla() const { return int32_t(Sigla.size()); }
     QByteArray SiglaToString();
     void SiglaFromString(const QByteArray& Str, bool IsUTF8);
+    // Sigla are addressed by 1-based position or by ID (unique, from 1).
+    // With Free the list's storage is released too.
+    void ClearSigla(bool Free);
+    // A new default siglum at Index (appended beyond the end, first below
+    // 1); its ID is the smallest one no other siglum has.
+    uint16_t NeuesSiglum(int32_t Index);
+    int32_t SiglumIDToIndex(uint32_t ID) const;  // -1 none
+    // Whether Sig may stand for witnesses of Mss; HPresentMss null: no
+    // presence list. HasAusnahmen receives whether some of Sig's witnesses
+    // are not in Mss.
+    bool SiglumApplies(std::span<const TBlockMs> Mss, const TSiglum& Sig, bool Ausnahmen, bool* HasAusnahmen,
+                       const std::vector<TBlockMs>* HPresentMss) const;
+    // Sigla texts are built in growable strings; this is only a size hint.
+    int32_t AllocMssBlockString(std::span<const TBlockMs> Mss) const;
+    // The sigla text of an entry's witnesses at A of F (DoSigla 0 numbers
+    // only, 1 single-witness sigla, 2 groups too; Ausnahmen: groups with
+    // exceptions), comments read from FileK (null: F). The entries' Done
+    // marks are used on the way.
+    QByteArray MssBlockToString(std::span<TBlockMs> Mss, int32_t DoSigla, bool Ausnahmen, int32_t Realm, TAppFile& F,
+                                int32_t A, TAppFile* FileK, const std::vector<TBlockMs>* HPresentMss);
+    // A witness list grouped by sigla, each group's witnesses in brackets
+    // taken by Level from the pairs of Parentheses ("( ) [ ]").
+    QByteArray MssBlockToMssList(std::span<TBlockMs> Mss, int32_t Realm, TAppFile& F, int32_t A,
+                                 const std::vector<TBlockMs>* HPresentMss, const QString& Parentheses, int32_t Level,
+                                 int32_t FromSig);
+    QByteArray MsToString(const TBlockMs& Ms, TAppFile& F, int32_t A);
+    int32_t MsToSiglumNr(const TMs& Ms) const;  // 1-based, -1 none
+    // A name for files of the witness's text.
+    QString MsToSiglum(const TMs& Ms) const;
+    bool SiglaListToClipboard();
 
     // Bibliographies, kept as their stored texts until the bibliography
     // subsystem reads them.

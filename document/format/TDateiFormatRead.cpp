@@ -511,8 +511,11 @@ private:
             if (TAppFile* part = F.AppFile(PartNumber(key, 7)))
                 part->Abschnitt.FromString(value);
         } else if (key.startsWith("AppSet")) {
-            if (TAppFile* part = F.AppFile(PartNumber(key, 6)))
+            if (TAppFile* part = F.AppFile(PartNumber(key, 6))) {
                 ReadSettings(*part, value, PartSettingsDefaults::Apparatus);
+                if (part->MalformedRoadmapPosition)
+                    F.FReadWarnings << QString::fromUtf8(key) + QStringLiteral(" ARP");
+            }
         } else if (key.startsWith("User")) {
             ParaTemplate(key.sliced(4), value);
         } else if (key.startsWith("FontUser")) {

@@ -90,21 +90,27 @@ public:
     void OpenRoadmap();
 
     // Settings and hooks.
-    void ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView P) override;
+    QByteArray SettingsToString() override;
+    void UndefineSettings() override;
     void TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll) override;
     void NotifyBeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
     void ChangeWords(std::span<const TChangeWord> CW, int32_t Typ, int32_t Nr) override;
 
-    // The road-map window with its stored place and font size.
+    // The road-map window with its stored place and font size; the map
+    // chooses its own where none is stored.
+    static constexpr TRect NoRoadmapPosition{INT32_MIN, 0, 0, 0};
+    static constexpr int32_t NoRoadmapFontsize = INT32_MIN;
     struct TRoadmap {
-        std::unique_ptr<TFrmRoadmap> Wnd;   // owned; freed first when the part goes
-        TRect Position{INT32_MIN, 0, 0, 0};  // Left INT32_MIN: none stored
-        int32_t Fontsize = 0;
+        std::unique_ptr<TFrmRoadmap> Wnd;  // owned; freed first when the part goes
+        TRect Position = NoRoadmapPosition;
+        int32_t Fontsize = NoRoadmapFontsize;
     };
     TRoadmap Roadmap;
     bool Temporary = false;              // made by an ordered export; offered for removal on saving
     uint8_t FHideAbsentMss = 0;
     QString WitnessParentheses;          // marked-up text, e.g. "( ) [ ]"
+    // The last reading of the settings dropped an "ARP" value that did not parse.
+    bool MalformedRoadmapPosition = false;
 
 protected:
     using TAppNotFile::TAppNotFile;
@@ -114,4 +120,7 @@ protected:
 
 private:
     TSiglaServices* Sigla();
+    void ReadRoadmapPosition(QByteArrayView value);
+    // The comments or exceptions of the group open..close after a siglum tag.
+    void ApplySiglumGroup(int32_t open, int32_t close, std::vector<TBlockMs>& HMss);
 };

@@ -54,36 +54,11 @@ bool IsRangedChapterMode(uint8_t mode)
     return mode == 4 || mode == 5 || mode == 6;
 }
 
-// The part's texts are marked-up text already (their markup and escapes
-// go into every entry as they stand): they are written as they are, with
-// "|" escaped and the other characters beyond ASCII as hexadecimal escapes,
-// the form these settings have always had. Converting them as plain text
-// would escape their markup once more with every save. Characters beyond
-// the 16 bits an escape holds stay UTF-8.
-QByteArray MarkedUpParam(const QByteArray& key, const QString& s)
-{
-    QByteArray out = '|' + key;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        if (u == u'|') {
-            out += "^'";
-        } else if (u < 0x80) {
-            out += char(u);
-        } else if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            out += s.mid(i, 2).toUtf8();
-            ++i;
-        } else {
-            out += '^' + QByteArray::number(u, 16).rightJustified(4, '0') + ';';
-        }
-    }
-    return out;
-}
-
 // The table name travels as a settings value inside marked-up text, so
 // that neither "|" nor "\" of a path ends the item.
 QByteArray TransLitText(const QString& name)
 {
-    return MarkedUpParam("RT", QString::fromUtf8(EncodeSettingValue(name)));
+    return TAppNotFile::MarkedUpParam("RT", QString::fromUtf8(EncodeSettingValue(name)));
 }
 
 QString TransLitName(QByteArrayView value)
@@ -127,6 +102,31 @@ int32_t TAppNotFile::Int2() const
 }
 
 // ---- settings ----
+
+// The part's texts are marked-up text already (their markup and escapes
+// go into every entry as they stand): they are written as they are, with
+// "|" escaped and the other characters beyond ASCII as hexadecimal escapes,
+// the form these settings have always had. Converting them as plain text
+// would escape their markup once more with every save. Characters beyond
+// the 16 bits an escape holds stay UTF-8.
+QByteArray TAppNotFile::MarkedUpParam(const QByteArray& key, const QString& s)
+{
+    QByteArray out = '|' + key;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u == u'|') {
+            out += "^'";
+        } else if (u < 0x80) {
+            out += char(u);
+        } else if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += s.mid(i, 2).toUtf8();
+            ++i;
+        } else {
+            out += '^' + QByteArray::number(u, 16).rightJustified(4, '0') + ';';
+        }
+    }
+    return out;
+}
 
 QByteArray TAppNotFile::SettingsToString()
 {

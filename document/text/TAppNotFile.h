@@ -69,6 +69,8 @@ public:
 
     // Settings ----------------------------------------------------------------
     QByteArray SettingsToString() override;
+    // A text item whose text is marked-up text already.
+    static QByteArray MarkedUpParam(const QByteArray& key, const QString& s);
     void ParamToSettings(TDateiFormatBasic* Frm, uint32_t Vers, QByteArrayView P) override;
     using TDocumentDCFile::ApplySettings;
     void ApplySettings(uint32_t Vers) override;

@@ -291,6 +291,8 @@ public:
     virtual void DeleteUnusedFootnotes() {}
     virtual TWindowClass WindowClass() const { return TWindowClass::None; }
     virtual bool GetUsePageLines() const { return true; }
+    // Whether sigla hide the witnesses absent at their place.
+    virtual bool GetHideAbsentMss() { return false; }
     virtual void SetUsePageLines(bool) {}
     virtual void InsertHyphenation(int32_t A, const QByteArray& HyS);
     virtual QString IDStr() const { return QString(); }

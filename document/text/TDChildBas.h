@@ -45,6 +45,9 @@ public:
     virtual void UpdateAll() = 0;   // repaints everything
     virtual void Invalidate() = 0;  // the metrics changed
     virtual void PlaceAt(const TRect& r) = 0;
+    // Moves the caret to A with the mark at M (-1: no selection); gives
+    // the caret position used.
+    virtual int32_t GotoPos(int32_t A, int32_t M) = 0;
     // Closes and frees the window; it clears the part's link on the way.
     virtual void Free() = 0;
 

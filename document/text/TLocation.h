@@ -12,4 +12,9 @@ struct TLocation {
     TDCFile* F = nullptr;  // not owned
     int32_t N = -1;
     int32_t M = -1;
+
+    // Opens the part's window when needed and puts caret and mark there;
+    // false, without a message, when the part has no window or anything
+    // fails on the way.
+    bool Show() const;
 };

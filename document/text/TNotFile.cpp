@@ -2,6 +2,7 @@
 #include "document/text/PartSettings.h"
 
 #include "core/GeneralProcs.h"
+#include "core/format/FormatAlgebra.h"
 #include "core/numbers/NumberParsing.h"
 
 std::unique_ptr<TNotFile> TNotFile::CreatePhysical(TDateiBasic* ADatei, const QString& AName, bool AReadOnly,
@@ -44,4 +45,13 @@ QByteArray TNotFile::OwnSettingsToString()
 void TNotFile::CopyOwnSettings(const TAppNotFile& AF)
 {
     Purpose = static_cast<const TNotFile&>(AF).Purpose;
+}
+
+void TNotFile::TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll)
+{
+    TAppNotFile::TransferSettingsChanges(OAF, NAF, ForceAll);
+    auto* o = dynamic_cast<TNotFile*>(&OAF);
+    auto* n = dynamic_cast<TNotFile*>(&NAF);
+    if (ForceAll && o != nullptr && n != nullptr)
+        FormatAlgebra::TakeChange(Purpose, o->Purpose, n->Purpose);
 }

@@ -20,6 +20,11 @@ public:
     void SetApparatusCount(int32_t n) { FApparatusCount = n; }
     TWindowClass WindowClass() const override;
 
+    void TransferSettingsChanges(TDCFile& OAF, TDCFile& NAF, bool ForceAll) override;
+    // The note governed by A, read as the text of an XML start tag (element
+    // name and attributes, values quoted and escaped); empty for an empty note.
+    QByteArray GetXMLEntry(int32_t A);
+
     uint8_t Purpose = 0;  // 0 standard, 1 XML tagging, 2 indexing, 3 graphic linking
 
 protected:

@@ -231,13 +231,14 @@ TEST(TDateiSave, TemporaryApparatusKeptOrDropped)
         TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(GoldenParts())), nullptr, false);
         D->Format->SetNApp(4);
         for (int32_t n = 2; n <= 4; ++n)
-            D->SetTemporaryApparatus(n, true);
+            D->Format->AppFile(n)->Temporary = true;
         Edit(*D, "x");
         t.UI().FAnswers = {answer};
         ASSERT_TRUE(D->M_Save());
         EXPECT_EQ(t.Boxes(), LoadStr(294) + QStringLiteral(": ") + LoadStr(295));
         EXPECT_EQ(D->Format->nApp(), answer == MsgBox::IdYes ? 4 : 1);
-        EXPECT_FALSE(D->IsTemporaryApparatus(4));
+        for (int32_t n = 1; n <= D->Format->nApp(); ++n)
+            EXPECT_FALSE(D->Format->AppFile(n)->Temporary);
         EXPECT_EQ(PartNames(D->PathName()).filter(QStringLiteral("Apparatus")).size(), D->Format->nApp());
     }
 }

@@ -662,7 +662,7 @@ TEST(TDateiFormatPart, PartSettingsNotReadHereSurviveASave)
     const QByteArray text = owner.Format->AsString(7);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_TRUE(FormatValue(text, c.key).endsWith(c.kept)) << FormatValue(text, c.key).constData();
+        EXPECT_TRUE(FormatValue(text, c.key).contains(c.kept)) << FormatValue(text, c.key).constData();
     }
     TFormatOwner again;
     ReadInto(*again.Format, text);

@@ -87,6 +87,12 @@ public:
     void UpdateAll() override { ++FRepaints; }
     void Invalidate() override {}
     void PlaceAt(const TRect& r) override { FPlace = r; }
+    int32_t GotoPos(int32_t A, int32_t M) override
+    {
+        PosCaret = A;
+        PosMark = M;
+        return A;
+    }
     void Free() override;
     uint8_t LocalRendering() const override { return 0; }
     double Zoomfactor() const override { return 1.0; }

@@ -283,3 +283,37 @@ TEST(TDCFile, TextFilePosNeedsAMainText)
     auto free = TDCFile::CreateVirtual(nullptr, "x y");
     EXPECT_EQ(free->TextFilePos1(2), -1);
 }
+
+TEST(TLocation, ShowPutsCaretAndMarkInTheOpenedWindow)
+{
+    TTestContext test;
+    TRecordingEnvironment& environment = InstallRecordingEnvironment();
+    TFakeDatei doc;
+    auto part = TShownPart::Create(&doc);
+    EXPECT_TRUE((::TLocation{part.get(), 7, 3}.Show()));
+    ASSERT_EQ(environment.FWindows.size(), 1u);
+    TFakeWindow& window = *environment.FWindows.back();
+    EXPECT_EQ(window.PosAtCaret(), 7);
+    EXPECT_EQ(window.PosAtMark(), 3);
+    EXPECT_GE(window.FShows, 1);
+
+    EXPECT_TRUE((::TLocation{part.get(), 2, -1}.Show()));
+    EXPECT_EQ(environment.FWindows.size(), 1u);
+    EXPECT_EQ(window.PosAtCaret(), 2);
+    EXPECT_EQ(window.PosAtMark(), -1);
+}
+
+TEST(TLocation, ShowWithoutAWindowIsFalseAndSilent)
+{
+    TTestContext test;
+    TRecordingEnvironment& environment = InstallRecordingEnvironment();
+    TFakeDatei doc;
+    auto unshowable = TShownPart::Create(&doc);
+    unshowable->FClass = TWindowClass::None;
+    EXPECT_FALSE((::TLocation{unshowable.get(), 1, -1}.Show()));
+    environment.FFailCreation = true;
+    auto failing = TShownPart::Create(&doc);
+    EXPECT_FALSE((::TLocation{failing.get(), 1, -1}.Show()));
+    EXPECT_FALSE(::TLocation{}.Show());
+    EXPECT_TRUE(test.UI().FBoxes.empty());
+}
