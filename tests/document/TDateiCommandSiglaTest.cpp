@@ -76,3 +76,30 @@ TEST(TDateiCommandSigla, PresentWitnessesWithoutListsAreThoseOfAllSigla)
     EXPECT_FALSE(s.Doc().GetPresentMss(3, present));
     EXPECT_TRUE(present.empty());
 }
+
+TEST(TDateiCommandSigla, DeletedWitnessesLeaveEverySiglum)
+{
+    TCommandScene s;
+    TDateiFormat& f = *s.Doc().Format;
+    f.Sigla[0].Mss = {{1, 1}, {2, 1}, {2, 2}, {3, 1}};
+    f.Sigla[1].Mss = {{2, 1}, {4, 1}};
+    const std::vector<TSiglum> before = f.Sigla;
+    s.Doc().M_DeleteMss();
+    EXPECT_EQ(f.Sigla[0].Mss.size(), 4u) << "Cancel";
+    s.Dialogs().FDeleteMss = {{2, 0}, {3, 0}};
+    s.Doc().M_DeleteMss();
+    // The same number with the same attribute, or one differing in its lowest bit.
+    auto text = [](const TSiglum& sig) {
+        QStringList items;
+        for (const TMs& ms : sig.Mss)
+            items << QStringLiteral("%1/%2").arg(ms.Ms).arg(ms.Attr);
+        return items.join(u' ');
+    };
+    EXPECT_EQ(text(f.Sigla[0]), "1/1 2/2");
+    EXPECT_EQ(text(f.Sigla[1]), "4/1");
+    EXPECT_TRUE(s.Doc().IsDirty);
+    s.Doc().SetUndo(1105, false);
+    s.Doc().Undo(false);
+    EXPECT_EQ(text(f.Sigla[0]), text(before[0])) << "undo brings the sigla back";
+    EXPECT_EQ(text(f.Sigla[1]), text(before[1]));
+}
