@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/witnesses/TBlockMs.h"
 #include "core/witnesses/TChangeWord.h"
 #include "document/TChangeWordQueue.h"
 #include "document/TDCFileNotifyProc.h"
@@ -14,8 +15,13 @@
 #include <memory>
 #include <vector>
 
+class QObject;
+class TAppFile;
+class TDChildBas;
+class TDChildBasic;
 class TDateiFormat;
 class TDocUndos;
+class TNotFile;
 class TFileLock;
 class TQRXMainFile;
 class TQRXMainFileText;
@@ -126,6 +132,54 @@ public:
     // One AutoSave attempt (TDateiAutoSave.cpp).
     void AutoSave();
 
+    // Document commands: part windows and their arrangement
+    // (TDateiCommandWindows.cpp), window command ids (TDateiCommand.cpp).
+    void M_TxtWnd();
+    void M_HdlWnd();
+    // N 0 asks for the number first; then notes or apparatus part N, when it exists.
+    void NotWnd(int32_t N);
+    void AppWnd(int32_t N);
+    // A window command of the document; false when Id is none of its ids.
+    bool M_Command(int32_t Id, int32_t Ctl);
+    void M_Arrange();
+    // With several documents loaded: every part window to the front, W last.
+    void BringToFront(TDChildBas* W);
+    void Stemma();
+    void M_ShowUsedFormats();
+    // Printing and exporting (TDateiCommandOutput.cpp).
+    void M_Print();
+    void M_MakePDF();
+    void M_PrintPreview();
+    void M_ExportRTF();
+    void M_ExportTEI();
+    bool ExportTEI(const QString& FN, int32_t DocType);
+    void M_ExportPlainText();
+    // Format and sigla commands (TDateiCommandFormat.cpp, TDateiCommandSigla.cpp);
+    // the scaling of the windows (M_ScaleDoc) is in TDateiCommandWindows.cpp.
+    bool M_Format(TDChildBas* AWnd);
+    void M_Sigla();
+    bool M_SiglaAufloesen();
+    bool M_SiglaBilden();
+    bool M_SiglaEinzeln();
+    bool M_SiglaRefresh();
+    void M_DeleteMss();
+    // The search that goes on into the other parts and documents
+    // (TDateiCommandSearch.cpp); the last search result, 0 nothing found.
+    int32_t Search(TDChildBas& Frm, int32_t SrchType);
+    // "Insert File" (TDateiCommandInsert.cpp).
+    void M_InsertFile();
+    // Queries (TDateiQueries.cpp).
+    TAppFile* GetCriticus(bool Ask);
+    TNotFile* GetNotesOfPurpose(uint8_t Purpose);
+    bool HasMssList();
+    // The witnesses present at main-text word W; false (Mss empty) when none.
+    bool GetPresentMss(int32_t W, std::vector<TBlockMs>& Mss);
+    // Moves a present-witness list from word W1 (0: the start) to word W2.
+    void UpdatePresentMss(int32_t W1, int32_t W2, std::vector<TBlockMs>& Mss);
+    void GetUsedTemplates(std::vector<int32_t>& T);
+    void GetUsedFontTemplates(std::vector<int32_t>& T);
+    void GetUsedMargTemplates(std::vector<int32_t>& T);
+
     // TDateiBasic.
     bool HasUndos() const override { return Undos != nullptr; }
     void AddUndo(std::unique_ptr<TUndo> U, int32_t Stop = 0) override;
@@ -196,6 +250,38 @@ public:
     bool ComplexPending() const override;
     // A range as a fragment for the clipboard (TDateiClipboard.cpp).
     QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) override;
+
+    // Combined documents (TDateiCombination.cpp): the master's format lists
+    // the documents that belong with it (CombinationFiles, each entry made
+    // absolute against the master's path). Paths meet through
+    // TRecentFiles::SamePath.
+    TDatei* GetMaster();
+    void GetOpenCombFiles(std::vector<TDatei*>& DD, bool includeSelf, bool includeBackground);
+    TDatei* OpenCombFile(int32_t i, bool AAuf, TDatei* RequiredBy);  // i 0-based; none when missing
+    void M_OpenCombFiles(bool AAuf, TDatei* RequiredBy);
+    void CloseCombFiles();
+    int32_t PrintsAsCombFile(const TDatei* D) const;  // 0 itself, 1-based entry, -1 not listed
+    int32_t NrInCombFiles();
+    void GetCombGroup(std::vector<TDatei*>& DD);
+    void AskSyncDocument(TDatei* D, int32_t SyncWort);
+    void SynchronizeDocument(int32_t SyncWort);
+    // Fits the windows of the document and its shown combined documents
+    // into the main window; Typ < 0 takes the format's AdjustToWindow.
+    void M_ScaleDoc(int32_t Typ);
+    QObject* PrintPrevWnd = nullptr;    // not owned: the print preview showing this document
+
+    // Formats and sigla taken over from a template or another document
+    // file, each as one undo step (TDateiImportFormat.cpp).
+    void M_ImportFormat(TDChildBasic* AWnd, bool FromTemplate);
+    void M_ImportSigla();
+    // Inserts the main text of DI into part FT at NN with what it carries
+    // (entries with WithNotes, footnotes, fields, objects, templates,
+    // sigla, header/footer sections), translated into this document's
+    // terms (TDateiInsert.cpp). Cut: the fragment was cut, ids of 10000 or
+    // more stay. InsertID: the DateiID of the fragment's document,
+    // negative for a whole file. Runs inside the caller's undo step; on an
+    // error the target is put back as it was and the error passes on.
+    void InsertFile(TDatei& DI, TDCFile& FT, bool WithNotes, bool Cut, double InsertID, int32_t NN);
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top

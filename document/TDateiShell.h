@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/TOpenDialogRequest.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -25,11 +27,19 @@ public:
     virtual void BringApplicationToFront() {}
     // The save dialog: the chosen file, empty on Cancel.
     virtual QString SaveDialog(const QString& proposed, const QString& folder) { return QString(); }
+    // The open dialog: the chosen file, empty on Cancel.
+    virtual QString OpenDialog(const TOpenDialogRequest& R) { return QString(); }
+    // The main window's setting to synchronise all windows of a document
+    // when a combined document follows another.
+    virtual bool SyncWindowsAlways() const { return true; }
     // The "Use Document Format" dialog: the chosen template, empty on Cancel.
     virtual QString ChooseTemplate() { return QString(); }
     // The "Save As Document Template" dialog: false on Cancel, else Name
     // holds the name typed or chosen.
     virtual bool SaveTemplateDialog(QString& Name) { return false; }
+    // The save dialog of the export commands: the chosen file, empty on
+    // Cancel; R.FilterIndex comes back as the user left it.
+    virtual QString SaveFileDialog(TOpenDialogRequest& R) { return QString(); }
     // Opens the part windows recorded as open; the headless shell has none.
     virtual void OpenWindows(TDatei& D) {}
     virtual void CloseWindows(TDatei& D) {}

@@ -1,0 +1,146 @@
+#include "document/TDatei.h"
+
+#include "core/GeneralProcs.h"
+#include "core/files/TempFiles.h"
+#include "document/TDateiShell.h"
+#include "document/TDocumentDialogs.h"
+#include "document/TDocumentOutput.h"
+#include "document/container/SafeFileExchange.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/TDChildBas.h"
+#include "document/text/TTxtFile.h"
+#include "platform/TAppContext.h"
+#include "platform/TFileOps.h"
+#include "platform/TUserInteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The document's file name with another extension, in its folder.
+QString WithExtension(const QString& path, const QString& ext)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + u'.' + ext);
+}
+
+// The main-text range a print command covers: the window's mark and caret,
+// or the whole text when there is no window.
+void PrintRange(TTxtFile& text, int32_t& A, int32_t& B)
+{
+    if (text.Wnd != nullptr) {
+        A = text.Wnd->PosAtMark();
+        B = text.Wnd->PosAtCaret();
+    } else {
+        A = 0;
+        B = text.PosLast() - 4;
+    }
+}
+
+// Writes the RTF export into a temporary file beside target and puts it in
+// target's place only when the exporter succeeded: a file the user chose to
+// replace is never emptied or lost on a failed export.
+bool WriteRtfExport(TTxtFile& text, const QString& target)
+{
+    const QString temp = NewTempFileNameIn(QFileInfo(target).absolutePath());
+    bool ok = false;
+    try {
+        QFile out(temp);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ok = DocumentOutput().ExportRTF(text, 1, text.PosLast() - 4, out);
+            out.close();
+            ok = ok && out.error() == QFileDevice::NoError;
+        }
+    } catch (...) {
+        TAppContext::Current().Files().Unlink(temp);
+        throw;
+    }
+    if (!ok) {
+        TAppContext::Current().Files().Unlink(temp);
+        return false;
+    }
+    ExchangeSavedFile(temp, target, QString());
+    return true;
+}
+
+// The save dialog of an export: proposed the document's name with the
+// extension; the chosen file, empty on Cancel.
+QString AskExportFile(const QString& path, const QString& ext, const QString& filter, int32_t helpContext,
+                      int32_t& filterIndex)
+{
+    TOpenDialogRequest R;
+    R.FileName = WithExtension(path, ext);
+    R.DefaultExt = ext;
+    R.Filter = filter;
+    R.HelpContext = helpContext;
+    const QString target = DateiShell().SaveFileDialog(R);
+    filterIndex = R.FilterIndex;
+    return target;
+}
+
+}  // namespace
+
+void TDatei::M_Print()
+{
+    int32_t A = 0, B = 0;
+    PrintRange(*Format->TxtFile, A, B);
+    DocumentOutput().PrintDocument(*this, A, B);
+}
+
+void TDatei::M_MakePDF()
+{
+    int32_t A = 0, B = 0;
+    PrintRange(*Format->TxtFile, A, B);
+    DocumentOutput().MakePDF(*this, A, B);
+}
+
+void TDatei::M_PrintPreview()
+{
+    UpdateWordChanges();
+    TDChildBas* W = Format->TxtFile->Wnd;
+    DocumentOutput().ShowPrintPreview(*this, W != nullptr ? W->PosAtCaret() : 0);
+}
+
+void TDatei::M_ExportRTF()
+{
+    int32_t filterIndex = 0;
+    const QString target = AskExportFile(PathName(), QStringLiteral("rtf"),
+                                         QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), 214, filterIndex);
+    if (target.isEmpty())
+        return;
+    UpdateWordChanges();
+    bool ok = false;
+    try {
+        ok = WriteRtfExport(*Format->TxtFile, target);
+    } catch (const std::exception&) {
+        ResMessageBox(21, 19, MsgBox::IconError);
+        return;
+    }
+    if (ok)
+        OpenExportedFile(target);
+}
+
+void TDatei::M_ExportTEI()
+{
+    int32_t filterIndex = 0;
+    const QString target =
+        AskExportFile(PathName(), QStringLiteral("xml"), QStringLiteral("XML (*.xml)|*.xml"), 209, filterIndex);
+    if (!target.isEmpty())
+        ExportTEI(target, filterIndex);
+}
+
+bool TDatei::ExportTEI(const QString& FN, int32_t DocType)
+{
+    UpdateWordChanges();
+    if (!DocumentOutput().ExportTEIFile(*this, FN, DocType))
+        return false;
+    OpenExportedFile(FN);
+    return true;
+}
+
+void TDatei::M_ExportPlainText()
+{
+    DocumentDialogs().ExportPlainTextDlg(*this);
+}
