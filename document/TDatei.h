@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class QObject;
+class TDChildBasic;
 class TDateiFormat;
 class TDocUndos;
 class TFileLock;
@@ -200,6 +202,30 @@ public:
     bool ComplexPending() const override;
     // A range as a fragment for the clipboard (TDateiClipboard.cpp).
     QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) override;
+
+    // Combined documents (TDateiCombination.cpp): the master's format lists
+    // the documents that belong with it (CombinationFiles, each entry made
+    // absolute against the master's path). Paths meet through
+    // TRecentFiles::SamePath.
+    TDatei* GetMaster();
+    void GetOpenCombFiles(std::vector<TDatei*>& DD, bool includeSelf, bool includeBackground);
+    TDatei* OpenCombFile(int32_t i, bool AAuf, TDatei* RequiredBy);  // i 0-based; none when missing
+    void M_OpenCombFiles(bool AAuf, TDatei* RequiredBy);
+    void CloseCombFiles();
+    int32_t PrintsAsCombFile(const TDatei* D) const;  // 0 itself, 1-based entry, -1 not listed
+    int32_t NrInCombFiles();
+    void GetCombGroup(std::vector<TDatei*>& DD);
+    void AskSyncDocument(TDatei* D, int32_t SyncWort);
+    void SynchronizeDocument(int32_t SyncWort);
+    // Fits the windows of the document and its shown combined documents
+    // into the main window; Typ < 0 takes the format's AdjustToWindow.
+    void M_ScaleDoc(int32_t Typ);
+    QObject* PrintPrevWnd = nullptr;    // not owned: the print preview showing this document
+
+    // Formats and sigla taken over from a template or another document
+    // file, each as one undo step (TDateiImportFormat.cpp).
+    void M_ImportFormat(TDChildBasic* AWnd, bool FromTemplate);
+    void M_ImportSigla();
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top

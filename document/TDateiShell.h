@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/TOpenDialogRequest.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,11 @@ public:
     virtual void BringApplicationToFront() {}
     // The save dialog: the chosen file, empty on Cancel.
     virtual QString SaveDialog(const QString& proposed, const QString& folder) { return QString(); }
+    // The open dialog: the chosen file, empty on Cancel.
+    virtual QString OpenDialog(const TOpenDialogRequest& R) { return QString(); }
+    // The main window's setting to synchronise all windows of a document
+    // when a combined document follows another.
+    virtual bool SyncWindowsAlways() const { return true; }
     // The "Use Document Format" dialog: the chosen template, empty on Cancel.
     virtual QString ChooseTemplate() { return QString(); }
     // The "Save As Document Template" dialog: false on Cancel, else Name

@@ -154,6 +154,29 @@ public:
     int32_t BiblioCount() const;
     bool HasBiblioPool() const { return FHasBiblioPool; }
 
+    // Referenced documents (TDateiFormatDocRefs.cpp). A reference ID is 0
+    // for the document itself and i >= 1 for entry i of DocRefFiles; links
+    // store it, so entries are only ever appended.
+    int32_t DocRefFileToID(const QString& FN);
+    QString DocRefFileFromID(int32_t ID, bool Ask);
+    // FN, or where a missing document has gone: remembered substitutions
+    // first, then (with Ask) the user. Relative paths in and out against
+    // the container's path.
+    QString GetFileSubst(const QString& FN, bool IsRelativePath, bool Ask);
+    // The byte-01 lists of "ReferencedDocs" (relative) and "SecondaryDocs";
+    // paths written on Windows read with "\" as "/".
+    void FileListFromString(QByteArrayView text, QStringList& list, bool Unique, bool Relative) const;
+    QByteArray FileListToString(const QStringList& list, bool Relative) const;
+    // Relative to the folder of relativeTo when that is not empty.
+    static QByteArray FileListToString(const QStringList& list, const QString& relativeTo);
+
+    // Takes over the formats of another document file: its templates
+    // redefine those of the same name and add the others; false when the
+    // file is no document container (TDateiFormatImport.cpp).
+    bool ImportFromFile(const QString& FileName);
+    // The same from an open container, which stays open.
+    void ImportFrom(TQRXMainFile& Source);
+
     // Defaults and older versions ---------------------------------------
     // The user's default format from the settings store (section
     // "Standard"), the built-in defaults where it names nothing; with

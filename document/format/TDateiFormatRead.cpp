@@ -99,15 +99,6 @@ QString Markup(QByteArrayView value)
     return MarkupBufToStr(value.toByteArray().constData(), true);
 }
 
-QStringList PathItems(QByteArrayView value)
-{
-    QStringList paths;
-    for (const QByteArray& item : value.toByteArray().split('\x01'))
-        if (!item.isEmpty())
-            paths << DecodeSettingValue(item);
-    return paths;
-}
-
 // The number after a prefix: an integer of 1 or more, else 0.
 int32_t PartNumber(QByteArrayView key, qsizetype prefixLength)
 {
@@ -307,9 +298,7 @@ private:
             if (const auto n = Int(value))
                 F.maxDropCapLines = std::min(*n, MaxDropCapLines);
         } else if (key == "SecondaryDocs") {
-            for (const QString& path : PathItems(value))
-                if (!F.CombinationFiles.contains(path))
-                    F.CombinationFiles << path;
+            F.FileListFromString(value, F.CombinationFiles, true, false);
         } else if (key == "Bibliography")
             F.FBiblio = value;
         else if (key == "BiblioItems") {
@@ -322,8 +311,7 @@ private:
     void ReferencedDocs(const QByteArray& value)
     {
         F.DocRefFiles.clear();
-        for (const QString& path : PathItems(value))
-            F.DocRefFiles << (F.D != nullptr ? ExpandRelativePath(F.D->DocumentPath(), path) : path);
+        F.FileListFromString(value, F.DocRefFiles, false, true);
     }
 
     void OwnerValue(const QByteArray& key, const QByteArray& value)

@@ -54,17 +54,6 @@ QByteArray LongMarkup(const QString& s)
     return buffer;
 }
 
-QByteArray PathList(const QStringList& paths)
-{
-    QByteArray out;
-    for (const QString& path : paths) {
-        if (!out.isEmpty())
-            out += '\x01';
-        out += EncodeSettingValue(path);
-    }
-    return out;
-}
-
 // One target of the items.
 class TItemSink {
 public:
@@ -190,16 +179,8 @@ private:
         if (HasLinks()) {
             Out.Int("DocCrossRefs", F.UpdateTextRef);
             if (!F.DocRefFiles.isEmpty())
-                Out.Text("ReferencedDocs", PathList(RelativeReferences()));
+                Out.Text("ReferencedDocs", TDateiFormat::FileListToString(F.DocRefFiles, FPath));
         }
-    }
-
-    QStringList RelativeReferences() const
-    {
-        QStringList paths;
-        for (const QString& path : F.DocRefFiles)
-            paths << (FPath.isEmpty() ? path : MakeRelativePath(FPath, path));
-        return paths;
     }
 
     QByteArray Para(TDCFile& part)
@@ -319,7 +300,7 @@ private:
             return;
         Out.Int("SiglaExist", F.SiglaVorhanden);
         Out.Int("MaxDropCap", F.maxDropCapLines);
-        Out.Text("SecondaryDocs", PathList(F.CombinationFiles));
+        Out.Text("SecondaryDocs", TDateiFormat::FileListToString(F.CombinationFiles, QString()));
         if (!(Flg & Links))
             return;
         if (!F.FBiblio.isEmpty())
