@@ -10,7 +10,6 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
-#include <exception>
 
 namespace {
 
@@ -32,18 +31,6 @@ QString ChooseDocument(int32_t titleId, int32_t helpContext)
     return DateiShell().OpenDialog(request);
 }
 
-// A file that is no document container opens as nothing.
-std::unique_ptr<TQRXMainFile> OpenReadOnly(const QString& file)
-{
-    if (file.isEmpty())
-        return nullptr;
-    try {
-        return TQRXMainFile::GetPhysical(file, true);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 }  // namespace
 
 void TDatei::M_ImportFormat(TDChildBasic*, bool FromTemplate)
@@ -52,7 +39,7 @@ void TDatei::M_ImportFormat(TDChildBasic*, bool FromTemplate)
         return;
     const QString file =
         FromTemplate ? DateiShell().ChooseTemplate() : ChooseDocument(StrImportFormat, HelpImportFormat);
-    std::unique_ptr<TQRXMainFile> source = OpenReadOnly(file);
+    std::unique_ptr<TQRXMainFile> source = TDateiFormat::OpenImportSource(file);
     if (!source)
         return;
     auto undo = std::make_unique<TUndoDocumentFormat>();
@@ -71,11 +58,14 @@ void TDatei::M_ImportFormat(TDChildBasic*, bool FromTemplate)
 
 void TDatei::M_ImportSigla()
 {
-    std::unique_ptr<TQRXMainFile> source = OpenReadOnly(ChooseDocument(StrImportSiglaTitle, HelpImportSigla));
+    std::unique_ptr<TQRXMainFile> source = TDateiFormat::OpenImportSource(ChooseDocument(StrImportSiglaTitle, HelpImportSigla));
     if (!source)
         return;
     auto undo = std::make_unique<TUndoSigla>();
     undo->Prepare1(*Format);
+    // Reading appends, as it does into a new document's empty list; an
+    // import replaces the list rather than doubling it.
+    Format->Sigla.clear();
     Format->ReadSigla(*source);
     source.reset();
     undo->Prepare2(*Format);

@@ -176,6 +176,9 @@ public:
     bool ImportFromFile(const QString& FileName);
     // The same from an open container, which stays open.
     void ImportFrom(TQRXMainFile& Source);
+    // FileName opened read-only as a document container; none when it is
+    // not a regular file holding a document.
+    static std::unique_ptr<TQRXMainFile> OpenImportSource(const QString& FileName);
 
     // Defaults and older versions ---------------------------------------
     // The user's default format from the settings store (section

@@ -3,16 +3,25 @@
 
 #include "document/container/TQRXMainFile.h"
 
+#include <QFileInfo>
 #include <exception>
+
+// A FIFO or a device would block the reading; a text file that is no
+// document would import nothing and pass for a success.
+std::unique_ptr<TQRXMainFile> TDateiFormat::OpenImportSource(const QString& FileName)
+{
+    if (FileName.isEmpty() || !QFileInfo(FileName).isFile() || !TQRXMainFile::IsValid(FileName))
+        return nullptr;
+    try {
+        return TQRXMainFile::GetPhysical(FileName, true);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 bool TDateiFormat::ImportFromFile(const QString& FileName)
 {
-    std::unique_ptr<TQRXMainFile> source;
-    try {
-        source = TQRXMainFile::GetPhysical(FileName, true);
-    } catch (const std::exception&) {
-        return false;
-    }
+    std::unique_ptr<TQRXMainFile> source = OpenImportSource(FileName);
     if (!source)
         return false;
     ImportFrom(*source);
