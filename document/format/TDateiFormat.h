@@ -23,6 +23,7 @@
 #include <vector>
 
 class TAppFile;
+class TBiblioBasic;
 class TAppNotFile;
 class TDCFile;
 class TDateiFormatOwner;
@@ -149,10 +150,19 @@ public:
     QByteArray SiglaToString();
     void SiglaFromString(const QByteArray& Str, bool IsUTF8);
 
-    // Bibliographies, kept as their stored texts until the bibliography
-    // subsystem reads them.
-    int32_t BiblioCount() const;
-    bool HasBiblioPool() const { return FHasBiblioPool; }
+    // Bibliographies (TDateiFormatBiblio.cpp): the list, the active one and
+    // the pool of items taken out of deleted bibliographies.
+    TBiblioBasic* NewBiblio(bool Force);  // none when the user cancels its set-up
+    // Moves its cited items into the pool; FActBiblio is the caller's.
+    void DeleteBiblio(int32_t i);
+    TBiblioBasic* Biblio(int32_t i) const;  // none outside 0..count-1
+    int32_t BiblioCount() const { return int32_t(FBiblio.size()); }
+    TBiblioBasic* ActBiblio();
+    TBiblioBasic* BiblioFromName(const QString& N);
+    TBiblioBasic* BiblioFromID(int64_t ID) const;
+    TBiblioBasic* BiblioPool();            // created on first use
+    bool HasBiblioPool() const { return FBiblioPool != nullptr; }
+    bool HasOrMakeBiblio(bool Force);
 
     // Referenced documents (TDateiFormatDocRefs.cpp). A reference ID is 0
     // for the document itself and i >= 1 for entry i of DocRefFiles; links
@@ -347,10 +357,9 @@ public:
     std::vector<TSiglum> Sigla;
     std::vector<std::unique_ptr<TNotFile>> ANot;  // notes parts 1..nNot
     std::vector<std::unique_ptr<TAppFile>> AApp;  // apparatus parts 1..nApp
-    QByteArray FBiblio;                       // the bibliographies' item as stored
-    QByteArray FBiblioPool;                   // the item pool's item as stored
-    bool FHasBiblioPool = false;
-    int32_t FActBiblio = -1;
+    std::vector<std::unique_ptr<TBiblioBasic>> FBiblio;
+    std::unique_ptr<TBiblioBasic> FBiblioPool;  // none until first used
+    int32_t FActBiblio = -1;                  // index into FBiblio; -1 none
     int32_t maxDropCapLines = 0;
     bool SiglaVorhanden = false;
     bool UpdateTextRef = false;

@@ -7,6 +7,7 @@
 #include "core/files/PathText.h"
 #include "core/formatpart/StringArgument.h"
 #include "document/format/PartSettingsDefaults.h"
+#include "document/format/TBiblioBasic.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/format/TemplateKeys.h"
@@ -300,12 +301,24 @@ private:
         } else if (key == "SecondaryDocs") {
             F.FileListFromString(value, F.CombinationFiles, true, false);
         } else if (key == "Bibliography")
-            F.FBiblio = value;
+            Bibliographies(value);
         else if (key == "BiblioItems") {
-            F.FBiblioPool = value;
-            F.FHasBiblioPool = true;
+            F.FBiblioPool.reset();
+            F.BiblioPool()->FromString(UnescapeFormatStr(value));
         } else
             OwnerValue(key, value);
+    }
+
+    void Bibliographies(const QByteArray& value)
+    {
+        F.FBiblio.clear();
+        for (const QByteArray& item : UnescapeFormatStr(value).split('|')) {
+            if (item.isEmpty())
+                continue;
+            std::unique_ptr<TBiblioBasic> biblio = TBiblioBasic::Create(F.D, nullptr);
+            biblio->FromString(UnescapeFormatStr(item));
+            F.FBiblio.push_back(std::move(biblio));
+        }
     }
 
     void ReferencedDocs(const QByteArray& value)

@@ -5,6 +5,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "document/format/TBiblioBasic.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/format/TFormatAsString.h"
 #include "document/container/TQRXMainFile.h"
@@ -303,11 +304,19 @@ private:
         Out.Text("SecondaryDocs", TDateiFormat::FileListToString(F.CombinationFiles, QString()));
         if (!(Flg & Links))
             return;
-        if (!F.FBiblio.isEmpty())
-            Out.Quoted("Bibliography", F.FBiblio, QString());
-        if (F.FHasBiblioPool)
-            Out.Quoted("BiblioItems", F.FBiblioPool, QString());
+        if (!F.FBiblio.empty())
+            Out.Quoted("Bibliography", Bibliographies(), QString());
+        if (F.FBiblioPool)
+            Out.Quoted("BiblioItems", EscapeFormatStr(F.FBiblioPool->ToString(), false), QString());
         DocumentValues();
+    }
+
+    QByteArray Bibliographies() const
+    {
+        QByteArray value;
+        for (const auto& biblio : F.FBiblio)
+            value += '|' + EscapeFormatStr(biblio->ToString(), true);
+        return EscapeFormatStr(value, false);
     }
 
     void DocumentValues()
