@@ -14,9 +14,9 @@
 #include "document/TUntitledNames.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TPartEnvironment.h"
+#include "platform/FormattedMessages.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
-#include "resources/StringTable.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -24,16 +24,6 @@
 namespace {
 
 constexpr uint32_t MissingBoxMs = 3000;
-
-// The text with its one "%s" filled by arg.
-QString WithArgument(int32_t id, const QString& arg)
-{
-    QString text = LoadStr(id);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, arg);
-    return text;
-}
 
 }  // namespace
 
@@ -294,8 +284,7 @@ void TDateien::AddMissingDatei(const QString& FN)
             Miss.push_back(FN);
         return;
     }
-    TUserInteraction& ui = TAppContext::Current().UI();
-    ui.TimeOutBox(WithArgument(318, FN), LoadStr(317), MsgBox::Ok | MsgBox::IconWarning, MissingBoxMs);
+    ResFmtTimeOutBox(318, 317, {FN}, MsgBox::Ok | MsgBox::IconWarning, MissingBoxMs);
 }
 
 void TDateien::ClearComplaints()

@@ -9,9 +9,9 @@
 #include "document/TRecentFiles.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/format/TFileSubstitutions.h"
+#include "platform/FormattedMessages.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
-#include "resources/StringTable.h"
 
 #include <QFileInfo>
 
@@ -26,15 +26,6 @@ constexpr int32_t StrLocateTitle = 352;
 bool IsRegularFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-QString WithArgument(int32_t id, const QString& arg)
-{
-    QString text = LoadStr(id);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, arg);
-    return text;
 }
 
 QString FolderOf(const QString& path)
@@ -65,16 +56,15 @@ QString FolderPair(const QStringList& pairs, const QString& P)
 // The user picks the file that replaces P; empty when not.
 QString AskLocate(const QString& P, const QString& FN)
 {
-    TUserInteraction& ui = TAppContext::Current().UI();
-    if (ui.TimeOutBox(WithArgument(StrNotFound, P), LoadStr(StrNotFoundCaption), MsgBox::YesNo | MsgBox::IconQuestion,
-                      LocateQuestionMs) != MsgBox::IdYes)
+    if (ResFmtTimeOutBox(StrNotFound, StrNotFoundCaption, {P}, MsgBox::YesNo | MsgBox::IconQuestion,
+                         LocateQuestionMs) != MsgBox::IdYes)
         return QString();
     const QString ext = QFileInfo(FN).suffix();
     TOpenDialogRequest request;
     request.FileName = P;
     request.DefaultExt = ext;
     request.Filter = ext.toUpper() + QStringLiteral(" Files|*.") + ext;
-    request.Title = WithArgument(StrLocateTitle, QFileInfo(P).fileName());
+    request.Title = FmtLoadStr(StrLocateTitle, {QFileInfo(P).fileName()});
     const QString picked = DateiShell().OpenDialog(request);
     return IsRegularFile(picked) ? picked : QString();
 }

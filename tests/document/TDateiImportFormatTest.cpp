@@ -11,28 +11,6 @@
 
 namespace {
 
-// Answers the open dialog with FPick (empty: Cancel).
-class TOpenShell : public TDateiShell {
-public:
-    QString OpenDialog(const TOpenDialogRequest& R) override
-    {
-        FTitles << R.Title;
-        return FPick;
-    }
-    QString ChooseTemplate() override { return FTemplate; }
-    QStringList FTitles;
-    QString FPick;
-    QString FTemplate;
-};
-
-TOpenShell& UseOpenShell()
-{
-    auto shell = std::make_unique<TOpenShell>();
-    TOpenShell& ref = *shell;
-    SetDateiShell(std::move(shell));
-    return ref;
-}
-
 QByteArray WithFormat(const QByteArray& items, const QByteArray& sigla = QByteArray())
 {
     auto parts = GoldenParts();
@@ -106,13 +84,15 @@ TEST(TDateiImportFormat, ImportFromFileRedefinesAndAddsTemplates)
 TEST(TDateiImportFormat, ImportFormatIsOneUndoStep)
 {
     TDocumentTest t;
-    TOpenShell& shell = UseOpenShell();
+    TRecordingDateiShell& shell = UseShell();
     TDatei* D = Dateien().Get(t.Write("Doc.qrx", WithFormat(TargetItems)), true, nullptr);
-    shell.FPick = t.Write("Source.qrx", WithFormat(SourceItems));
+    shell.FOpenAnswer = t.Write("Source.qrx", WithFormat(SourceItems));
     t.UI().FAnswers = {MsgBox::IdYes};
     D->M_ImportFormat(nullptr, false);
     EXPECT_EQ(Templates(*D->Format), Imported);
-    EXPECT_EQ(shell.FTitles, QStringList({"Import Format"}));
+    ASSERT_EQ(shell.FOpenRequests.size(), 1u);
+    EXPECT_EQ(shell.FOpenRequests[0].Title, "Import Format");
+    EXPECT_EQ(shell.FOpenRequests[0].Filter, "Lectiora (*.qrx)|*.qrx|Lectiora Backup (*.~qr)|*.~qr");
     EXPECT_TRUE(D->IsDirty);
     EXPECT_EQ(D->GetUndoID(0), TUndoSteps::DocumentFormat);
     D->Undo(false);
@@ -134,11 +114,11 @@ TEST(TDateiImportFormat, ImportFormatChangesNothingWhenStopped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
-        TOpenShell& shell = UseOpenShell();
+        TRecordingDateiShell& shell = UseShell();
         TDatei* D = Dateien().Get(t.Write("Doc.qrx", WithFormat(TargetItems)), true, nullptr);
         t.Write("Source.qrx", WithFormat(SourceItems));
         t.Write("notes.txt", "just some text\r\n");
-        shell.FPick = *c.pick ? t.Docs() + u'/' + QString::fromLatin1(c.pick) : QString();
+        shell.FOpenAnswer = *c.pick ? t.Docs() + u'/' + QString::fromLatin1(c.pick) : QString();
         t.UI().FAnswers = {c.answer};
         D->M_ImportFormat(nullptr, false);
         EXPECT_EQ(Templates(*D->Format), Before);
@@ -151,13 +131,13 @@ TEST(TDateiImportFormat, ImportFormatChangesNothingWhenStopped)
 TEST(TDateiImportFormat, ImportFormatFromTemplate)
 {
     TDocumentTest t;
-    TOpenShell& shell = UseOpenShell();
+    TRecordingDateiShell& shell = UseShell();
     TDatei* D = Dateien().Get(t.Write("Doc.qrx", WithFormat(TargetItems)), true, nullptr);
     shell.FTemplate = t.Write("Template.qrx", WithFormat(SourceItems));
     t.UI().FAnswers = {MsgBox::IdYes};
     D->M_ImportFormat(nullptr, true);
     EXPECT_EQ(Templates(*D->Format), Imported);
-    EXPECT_TRUE(shell.FTitles.isEmpty());
+    EXPECT_TRUE(shell.FOpenRequests.empty());
     D->IsDirty = false;
 }
 
@@ -166,15 +146,16 @@ TEST(TDateiImportFormat, ImportFormatFromTemplate)
 TEST(TDateiImportFormat, ImportSiglaReplacesTheSigla)
 {
     TDocumentTest t;
-    TOpenShell& shell = UseOpenShell();
+    TRecordingDateiShell& shell = UseShell();
     TDatei* D = Dateien().Get(t.Write("Doc.qrx", WithFormat(TargetItems)), true, nullptr);
     ASSERT_EQ(D->Format->nSigla(), 2);
-    shell.FPick = t.Write("Source.qrx", WithFormat(SourceItems, "N|I7|TX|l0|S0|H0|P100|M"));
+    shell.FOpenAnswer = t.Write("Source.qrx", WithFormat(SourceItems, "N|I7|TX|l0|S0|H0|P100|M"));
     D->M_ImportSigla();
     ASSERT_EQ(D->Format->nSigla(), 1);
     EXPECT_EQ(D->GetUndoID(0), TUndoSteps::SiglaImport);
     EXPECT_EQ(t.Boxes(), "Import Sigla: New sigla have been imported.");
-    EXPECT_EQ(shell.FTitles, QStringList({"Import Sigla"}));
+    ASSERT_EQ(shell.FOpenRequests.size(), 1u);
+    EXPECT_EQ(shell.FOpenRequests[0].Title, "Import Sigla");
     D->Undo(false);
     EXPECT_EQ(D->Format->nSigla(), 2);
     D->IsDirty = false;

@@ -1,6 +1,6 @@
 #include "FormatTestSupport.h"
 
-#include "document/TDateiShell.h"
+#include "document/DocumentTestSupport.h"
 #include "document/format/TFileSubstitutions.h"
 #include "platform/TUserInteraction.h"
 #include "support/TTestContext.h"
@@ -12,26 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Answers the open dialog with FPick and records the requests.
-class TPickingShell : public TDateiShell {
-public:
-    QString OpenDialog(const TOpenDialogRequest& R) override
-    {
-        FRequests.push_back(R);
-        return FPick;
-    }
-    std::vector<TOpenDialogRequest> FRequests;
-    QString FPick;
-};
-
-TPickingShell& UsePickingShell()
-{
-    auto shell = std::make_unique<TPickingShell>();
-    TPickingShell& ref = *shell;
-    SetDateiShell(std::move(shell));
-    return ref;
-}
 
 // A document "ed/Doc.qrx" in a temporary folder, with files to find.
 class TRefsFixture {
@@ -106,11 +86,11 @@ TEST(TDateiFormatDocRefs, FileSubstitution)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TRefsFixture t;
-        TPickingShell& shell = UsePickingShell();
+        TRecordingDateiShell& shell = UseShell();
         t.Make("here.qrx");
         t.Make("there/other.qrx");
         t.Make("there/exact-new.qrx");
-        shell.FPick = t.Make("picked.qrx");
+        shell.FOpenAnswer = t.Make("picked.qrx");
         t.Subst().FileSubstList << "/nowhere/exact.qrx" << t.Path("there/exact-new.qrx") << "/nowhere/x.qrx"
                                 << t.Path("there/x.qrx");
         const qsizetype pairs = t.Subst().FileSubstList.size();
@@ -123,10 +103,10 @@ TEST(TDateiFormatDocRefs, FileSubstitution)
         EXPECT_EQ(t.context.UI().FBoxes.size(), c.answer == NotAsked ? 0u : 1u);
         EXPECT_EQ(t.Subst().FileSubstList.size(), pairs + (c.pairAdded ? 2 : 0));
         if (c.answer == Yes) {
-            ASSERT_EQ(shell.FRequests.size(), 1u);
-            EXPECT_EQ(shell.FRequests[0].Filter, "QRX Files|*.qrx");
-            EXPECT_EQ(shell.FRequests[0].DefaultExt, "qrx");
-            EXPECT_TRUE(shell.FRequests[0].Title.contains(QFileInfo(c.fn).fileName()));
+            ASSERT_EQ(shell.FOpenRequests.size(), 1u);
+            EXPECT_EQ(shell.FOpenRequests[0].Filter, "QRX Files|*.qrx");
+            EXPECT_EQ(shell.FOpenRequests[0].DefaultExt, "qrx");
+            EXPECT_TRUE(shell.FOpenRequests[0].Title.contains(QFileInfo(c.fn).fileName()));
         }
         if (c.answer == No || c.answer == TimedOut) {
             // Never asked again during the run.
