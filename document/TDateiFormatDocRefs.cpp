@@ -1,6 +1,7 @@
 // Referenced documents: the reference IDs links store, where a missing
 // referenced document has gone, and the byte-01 path lists of the Format
-// part.
+// part. Locating a document asks the user through the document shell, so
+// these format operations live with the document.
 #include "document/format/TDateiFormat.h"
 
 #include "core/files/PathText.h"
