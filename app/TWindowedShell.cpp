@@ -3,6 +3,23 @@
 #include "app/TMainForm.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// "Name|*.a;*.b|..." as Qt's name filters, "Name (*.a *.b)".
+QStringList NameFilters(const QString& filter)
+{
+    const QStringList items = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+        const QString patterns = QString(items[i + 1]).replace(u';', u' ');
+        filters << (items[i].contains(u'(') ? items[i] : items[i] + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters;
+}
+
+}  // namespace
 
 void TWindowedShell::SetStatusLine(const QString& text)
 {
@@ -35,6 +52,29 @@ QString TWindowedShell::SaveDialog(const QString& proposed, const QString& folde
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
+}
+
+QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
+{
+    QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = NameFilters(R.Filter);
+    dialog.setNameFilters(filters);
+    if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
+        dialog.selectNameFilter(filters[R.FilterIndex]);
+    dialog.setDefaultSuffix(R.DefaultExt);
+    if (!R.FileName.isEmpty())
+        dialog.selectFile(QFileInfo(R.FileName).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+bool TWindowedShell::SyncWindowsAlways() const
+{
+    return MainForm() == nullptr || MainForm()->SyncWindowsAlways();
 }
 
 void TWindowedShell::DateiAbmelden(TDatei& D)

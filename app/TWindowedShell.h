@@ -10,5 +10,7 @@ public:
     void SetStatusGauge(int32_t percent) override;
     void BringApplicationToFront() override;
     QString SaveDialog(const QString& proposed, const QString& folder) override;
+    QString OpenDialog(const TOpenDialogRequest& R) override;
+    bool SyncWindowsAlways() const override;
     void DateiAbmelden(TDatei& D) override;
 };

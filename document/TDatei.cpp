@@ -176,7 +176,7 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
         FCutShort = true;
         ReportCutShort();
     }
-    if (AAuf && !IsAutoBackup)
+    if (AAuf && !IsAutoBackup && Dateien().CombMarker() == nullptr)
         AddToRecentFiles(AName);
     if (AAuf && FReadOnly)
         ResMessageBox(298, 299, MsgBox::Ok | MsgBox::IconWarning);
@@ -476,7 +476,11 @@ void TDatei::ShowWindows(TDatei* RequiredBy)
         ReadPendingChanges(*MainFile);
         UpdateWordChanges();
     }
+    if (Format->OpenCombFiles)
+        M_OpenCombFiles(true, RequiredBy);
     DateiShell().OpenWindows(*this);
+    if (Dateien().CombMarker() == nullptr)
+        M_ScaleDoc(-1);
     SetUndo(1, false);
     Undos->Clear();
     Format->RenderingMessage();
@@ -509,10 +513,10 @@ bool TDatei::CanFileClose(bool Force)
     return close;
 }
 
-// Combined documents, closed first where a combination is open, are a
-// later road.
 bool TDatei::M_Close(bool Force)
 {
+    if (Format && Format->OpenCombFiles && Dateien().CombMarker() == nullptr)
+        CloseCombFiles();
     if (!CanFileClose(Force))
         return false;
     DateiShell().CloseWindows(*this);

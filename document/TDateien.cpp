@@ -10,12 +10,13 @@
 #include "document/TRecentFiles.h"
 #include "document/TPOManagerBasic.h"
 #include "document/TUmbruch.h"
+#include "document/TUndoDocumentFormat.h"
 #include "document/TUntitledNames.h"
 #include "document/text/TDCFile.h"
 #include "document/text/TPartEnvironment.h"
+#include "platform/FormattedMessages.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
-#include "resources/StringTable.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -23,16 +24,6 @@
 namespace {
 
 constexpr uint32_t MissingBoxMs = 3000;
-
-// The text with its one "%s" filled by arg.
-QString WithArgument(int32_t id, const QString& arg)
-{
-    QString text = LoadStr(id);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, arg);
-    return text;
-}
 
 }  // namespace
 
@@ -47,6 +38,11 @@ TDateien::TDateien()
     Settings();
     TAppContext::Current().Global<TRecentFiles>();
     TAppContext::Current().Global<TUntitledNames>();
+    TUndoDocumentFormat::OpenCombFiles() = [](TDatei& D) {
+        std::vector<TDatei*> group;
+        D.GetCombGroup(group);
+        return group;
+    };
 }
 
 // From the last registered to the first; a document that is no longer
@@ -76,14 +72,33 @@ TDatei* TDateien::Active() const
     return std::find(DD.begin(), DD.end(), active) != DD.end() ? active : nullptr;
 }
 
+TDatei* TDateien::ActiveMaster() const
+{
+    TDatei* active = Active();
+    return active != nullptr ? active->GetMaster() : nullptr;
+}
+
+void TDateien::SetPrintPrevWnd(TDatei* D, QObject* W)
+{
+    if (D != nullptr)
+        D->PrintPrevWnd = W;
+}
+
 TDateien& Dateien()
 {
     return TAppContext::Current().Global<TDateien>();
 }
 
+// A document that lists the newcomer among its combined documents makes
+// its page layout anew, now with it.
 void TDateien::Register(TDatei* D)
 {
     DD.push_back(D);
+    if (D->MainFile && !D->MainFile->IsVirtual()) {
+        for (TDatei* other : GetAll())
+            if (other != D && other->PrintsAsCombFile(D) >= 1)
+                TPOManagerBasic::Current().DeletePO(other);
+    }
     DateiShell().NavigatorUpdate();
 }
 
@@ -206,8 +221,6 @@ bool TDateien::IsAvailable(const TDCFile* F) const
     return false;
 }
 
-// Combined documents of the found document are a later road; here only
-// the need bits and the user are recorded.
 void TDateien::SetNeedUmbruch(TDatei* D, const QString& FN, TDatei* RequiredBy, uint32_t NU)
 {
     TDatei* found = DateiFromPath(FN);
@@ -215,6 +228,7 @@ void TDateien::SetNeedUmbruch(TDatei* D, const QString& FN, TDatei* RequiredBy, 
         found = Get(FN, false, D);
     if (found == nullptr)
         return;
+    found->M_OpenCombFiles(false, RequiredBy);
     found->Umbruch->SetNeed(NU);
     if (D != nullptr && std::find(found->MayUse.begin(), found->MayUse.end(), D) == found->MayUse.end())
         found->MayUse.push_back(D);
@@ -270,8 +284,7 @@ void TDateien::AddMissingDatei(const QString& FN)
             Miss.push_back(FN);
         return;
     }
-    TUserInteraction& ui = TAppContext::Current().UI();
-    ui.TimeOutBox(WithArgument(318, FN), LoadStr(317), MsgBox::Ok | MsgBox::IconWarning, MissingBoxMs);
+    ResFmtTimeOutBox(318, 317, {FN}, MsgBox::Ok | MsgBox::IconWarning, MissingBoxMs);
 }
 
 void TDateien::ClearComplaints()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class TDatei;
 class TDCFile;
 
@@ -41,6 +42,14 @@ public:
     void GlobalChange();
     void UpdateAll();
     void IncWindowUpdates(int32_t A);
+    // Every document fits its windows to the main window.
+    void Scale();
+    // Every document follows a move of D to word SyncWort where it is combined with D.
+    void SyncDoc(TDatei* D, int32_t SyncWort);
+    void SetPrintPrevWnd(TDatei* D, QObject* W);
+    // The master whose combined documents are being opened or closed at the
+    // moment; while set, opening combined documents does not recurse.
+    TDatei*& CombMarker() { return FCombMarker; }
     // Opens every AutoSave copy listed in the settings, with windows; a
     // missing copy is reported and forgotten. The main window calls it at
     // its first show when no other instance was running.
@@ -48,10 +57,10 @@ public:
     bool CanClose();
 
     int32_t Count() const { return int32_t(DD.size()); }
-    // The document of the active window; none without windows. Combined
-    // documents come later, so no document has a master yet.
+    // The document of the active window; none without windows.
     TDatei* Active() const;
-    TDatei* ActiveMaster() const { return nullptr; }
+    // The master of the active document's combination; none without one.
+    TDatei* ActiveMaster() const;
     TDatei* Datei(int32_t i) const;
     std::vector<TDatei*> GetAll() const { return DD; }
     TDatei* DateiFromCaption(const QString& text) const;
@@ -82,6 +91,7 @@ private:
     std::vector<std::unique_ptr<TDatei>> FOwned;  // the documents, in any order
     QStringList Miss;
     bool FGatherComplaints = false;
+    TDatei* FCombMarker = nullptr;                // not owned
 };
 
 TDateien& Dateien();

@@ -41,6 +41,16 @@ void TDateien::IncWindowUpdates(int32_t A)
     ForEachDatei(GetAll(), [A](TDatei& D) { D.IncWindowUpdates(A); });
 }
 
+void TDateien::Scale()
+{
+    ForEachDatei(GetAll(), [](TDatei& D) { D.M_ScaleDoc(-1); });
+}
+
+void TDateien::SyncDoc(TDatei* D, int32_t SyncWort)
+{
+    ForEachDatei(GetAll(), [D, SyncWort](TDatei& other) { other.AskSyncDocument(D, SyncWort); });
+}
+
 // A copy that does not open has told the user why; the others still open.
 void TDateien::RestoreAutoSaveCopies()
 {

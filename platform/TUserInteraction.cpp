@@ -1,5 +1,6 @@
 #include "platform/TUserInteraction.h"
 
+#include "platform/FormattedMessages.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 
@@ -67,6 +68,17 @@ int32_t ResFmtMessageBox(int32_t formatId, int32_t captionId, const QStringList&
 {
     return TAppContext::Current().UI().MessageBox(FillPlaceholders(LoadStr(formatId), args),
                                                   LoadStr(captionId), flags);
+}
+
+int32_t ResFmtTimeOutBox(int32_t formatId, int32_t captionId, const QStringList& args, uint32_t flags,
+                         uint32_t timeoutMs)
+{
+    return TAppContext::Current().UI().TimeOutBox(FmtLoadStr(formatId, args), LoadStr(captionId), flags, timeoutMs);
+}
+
+QString FmtLoadStr(int32_t formatId, const QStringList& args)
+{
+    return FillPlaceholders(LoadStr(formatId), args);
 }
 
 int32_t THeadlessInteraction::MessageBox(const QString& text, const QString& caption, uint32_t flags)

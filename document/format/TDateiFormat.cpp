@@ -1,6 +1,7 @@
 #include "document/format/TDateiFormat.h"
 
 #include "core/tables/VersionText.h"
+#include "document/format/TBiblioBasic.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/format/TFontTable.h"
 #include "document/text/PartMarkup.h"

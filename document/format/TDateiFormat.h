@@ -25,6 +25,7 @@
 #include <vector>
 
 class TAppFile;
+class TBiblioBasic;
 class TAppNotFile;
 class TDCFile;
 class TDateiFormatOwner;
@@ -181,10 +182,45 @@ public:
     QString MsToSiglum(const TMs& Ms) const;
     bool SiglaListToClipboard();
 
-    // Bibliographies, kept as their stored texts until the bibliography
-    // subsystem reads them.
-    int32_t BiblioCount() const;
-    bool HasBiblioPool() const { return FHasBiblioPool; }
+    // Bibliographies (TDateiFormatBiblio.cpp): the list, the active one and
+    // the pool of items taken out of deleted bibliographies.
+    TBiblioBasic* NewBiblio(bool Force);  // none when the user cancels its set-up
+    // Moves its cited items into the pool; FActBiblio is the caller's.
+    void DeleteBiblio(int32_t i);
+    TBiblioBasic* Biblio(int32_t i) const;  // none outside 0..count-1
+    int32_t BiblioCount() const { return int32_t(FBiblio.size()); }
+    TBiblioBasic* ActBiblio();
+    TBiblioBasic* BiblioFromName(const QString& N);
+    TBiblioBasic* BiblioFromID(int64_t ID) const;
+    TBiblioBasic* BiblioPool();            // created on first use
+    bool HasBiblioPool() const { return FBiblioPool != nullptr; }
+    bool HasOrMakeBiblio(bool Force);
+
+    // Referenced documents (TDateiFormatDocRefs.cpp). A reference ID is 0
+    // for the document itself and i >= 1 for entry i of DocRefFiles; links
+    // store it, so entries are only ever appended.
+    int32_t DocRefFileToID(const QString& FN);
+    QString DocRefFileFromID(int32_t ID, bool Ask);
+    // FN, or where a missing document has gone: remembered substitutions
+    // first, then (with Ask) the user. Relative paths in and out against
+    // the container's path.
+    QString GetFileSubst(const QString& FN, bool IsRelativePath, bool Ask);
+    // The byte-01 lists of "ReferencedDocs" (relative) and "SecondaryDocs";
+    // paths written on Windows read with "\" as "/".
+    void FileListFromString(QByteArrayView text, QStringList& list, bool Unique, bool Relative) const;
+    QByteArray FileListToString(const QStringList& list, bool Relative) const;
+    // Relative to the folder of relativeTo when that is not empty.
+    static QByteArray FileListToString(const QStringList& list, const QString& relativeTo);
+
+    // Takes over the formats of another document file: its templates
+    // redefine those of the same name and add the others; false when the
+    // file is no document container (TDateiFormatImport.cpp).
+    bool ImportFromFile(const QString& FileName);
+    // The same from an open container, which stays open.
+    void ImportFrom(TQRXMainFile& Source);
+    // FileName opened read-only as a document container; none when it is
+    // not a regular file holding a document.
+    static std::unique_ptr<TQRXMainFile> OpenImportSource(const QString& FileName);
 
     // Defaults and older versions ---------------------------------------
     // The user's default format from the settings store (section
@@ -353,10 +389,9 @@ public:
     std::vector<TSiglum> Sigla;
     std::vector<std::unique_ptr<TNotFile>> ANot;  // notes parts 1..nNot
     std::vector<std::unique_ptr<TAppFile>> AApp;  // apparatus parts 1..nApp
-    QByteArray FBiblio;                       // the bibliographies' item as stored
-    QByteArray FBiblioPool;                   // the item pool's item as stored
-    bool FHasBiblioPool = false;
-    int32_t FActBiblio = -1;
+    std::vector<std::unique_ptr<TBiblioBasic>> FBiblio;
+    std::unique_ptr<TBiblioBasic> FBiblioPool;  // none until first used
+    int32_t FActBiblio = -1;                  // index into FBiblio; -1 none
     int32_t maxDropCapLines = 0;
     bool SiglaVorhanden = false;
     bool UpdateTextRef = false;

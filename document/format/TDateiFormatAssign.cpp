@@ -1,5 +1,6 @@
 #include "document/format/TDateiFormat.h"
 
+#include "document/format/TBiblioBasic.h"
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
@@ -112,10 +113,12 @@ void TDateiFormat::AssignSiglaFrom(TDateiFormat& A)
 
 void TDateiFormat::AssignDocumentDataFrom(const TDateiFormat& A)
 {
-    FBiblio = A.FBiblio;
+    FBiblio.clear();
+    for (const auto& biblio : A.FBiblio)
+        if (std::unique_ptr<TBiblioBasic> clone = biblio->CloneBiblio())
+            FBiblio.push_back(std::move(clone));
     FActBiblio = A.FActBiblio;
-    FBiblioPool = A.FBiblioPool;
-    FHasBiblioPool = A.FHasBiblioPool;
+    FBiblioPool = A.FBiblioPool ? A.FBiblioPool->CloneBiblio() : nullptr;
     SiglaVorhanden = A.SiglaVorhanden;
     maxDropCapLines = A.maxDropCapLines;
     UpdateTextRef = A.UpdateTextRef;

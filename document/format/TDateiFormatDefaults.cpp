@@ -506,12 +506,3 @@ void TDateiFormat::PunctuationNoUnicode(int32_t value)
     else if (value == OldCodesValue)
         UseOldCodes = true;
 }
-
-int32_t TDateiFormat::BiblioCount() const
-{
-    int32_t n = 0;
-    for (const QByteArray& item : UnescapeFormatStr(FBiblio).split('|'))
-        if (!item.isEmpty())
-            ++n;
-    return n;
-}

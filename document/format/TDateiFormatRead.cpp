@@ -7,6 +7,7 @@
 #include "core/files/PathText.h"
 #include "core/formatpart/StringArgument.h"
 #include "document/format/PartSettingsDefaults.h"
+#include "document/format/TBiblioBasic.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/format/TemplateKeys.h"
@@ -97,15 +98,6 @@ auto Below(double low, double high)
 QString Markup(QByteArrayView value)
 {
     return MarkupBufToStr(value.toByteArray().constData(), true);
-}
-
-QStringList PathItems(QByteArrayView value)
-{
-    QStringList paths;
-    for (const QByteArray& item : value.toByteArray().split('\x01'))
-        if (!item.isEmpty())
-            paths << DecodeSettingValue(item);
-    return paths;
 }
 
 // The number after a prefix: an integer of 1 or more, else 0.
@@ -307,23 +299,32 @@ private:
             if (const auto n = Int(value))
                 F.maxDropCapLines = std::min(*n, MaxDropCapLines);
         } else if (key == "SecondaryDocs") {
-            for (const QString& path : PathItems(value))
-                if (!F.CombinationFiles.contains(path))
-                    F.CombinationFiles << path;
+            F.FileListFromString(value, F.CombinationFiles, true, false);
         } else if (key == "Bibliography")
-            F.FBiblio = value;
+            Bibliographies(value);
         else if (key == "BiblioItems") {
-            F.FBiblioPool = value;
-            F.FHasBiblioPool = true;
+            F.FBiblioPool.reset();
+            F.BiblioPool()->FromString(UnescapeFormatStr(value));
         } else
             OwnerValue(key, value);
+    }
+
+    void Bibliographies(const QByteArray& value)
+    {
+        F.FBiblio.clear();
+        for (const QByteArray& item : UnescapeFormatStr(value).split('|')) {
+            if (item.isEmpty())
+                continue;
+            std::unique_ptr<TBiblioBasic> biblio = TBiblioBasic::Create(F.D, nullptr);
+            biblio->FromString(UnescapeFormatStr(item));
+            F.FBiblio.push_back(std::move(biblio));
+        }
     }
 
     void ReferencedDocs(const QByteArray& value)
     {
         F.DocRefFiles.clear();
-        for (const QString& path : PathItems(value))
-            F.DocRefFiles << (F.D != nullptr ? ExpandRelativePath(F.D->DocumentPath(), path) : path);
+        F.FileListFromString(value, F.DocRefFiles, false, true);
     }
 
     void OwnerValue(const QByteArray& key, const QByteArray& value)

@@ -5,6 +5,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "document/format/TBiblioBasic.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/format/TFormatAsString.h"
 #include "document/container/TQRXMainFile.h"
@@ -52,17 +53,6 @@ QByteArray LongMarkup(const QString& s)
     const int32_t n = StrToMarkupBuf(s, buffer.data(), int32_t(buffer.size()), true);
     buffer.truncate(n);
     return buffer;
-}
-
-QByteArray PathList(const QStringList& paths)
-{
-    QByteArray out;
-    for (const QString& path : paths) {
-        if (!out.isEmpty())
-            out += '\x01';
-        out += EncodeSettingValue(path);
-    }
-    return out;
 }
 
 // One target of the items.
@@ -190,16 +180,8 @@ private:
         if (HasLinks()) {
             Out.Int("DocCrossRefs", F.UpdateTextRef);
             if (!F.DocRefFiles.isEmpty())
-                Out.Text("ReferencedDocs", PathList(RelativeReferences()));
+                Out.Text("ReferencedDocs", TDateiFormat::FileListToString(F.DocRefFiles, FPath));
         }
-    }
-
-    QStringList RelativeReferences() const
-    {
-        QStringList paths;
-        for (const QString& path : F.DocRefFiles)
-            paths << (FPath.isEmpty() ? path : MakeRelativePath(FPath, path));
-        return paths;
     }
 
     QByteArray Para(TDCFile& part)
@@ -319,14 +301,22 @@ private:
             return;
         Out.Int("SiglaExist", F.SiglaVorhanden);
         Out.Int("MaxDropCap", F.maxDropCapLines);
-        Out.Text("SecondaryDocs", PathList(F.CombinationFiles));
+        Out.Text("SecondaryDocs", TDateiFormat::FileListToString(F.CombinationFiles, QString()));
         if (!(Flg & Links))
             return;
-        if (!F.FBiblio.isEmpty())
-            Out.Quoted("Bibliography", F.FBiblio, QString());
-        if (F.FHasBiblioPool)
-            Out.Quoted("BiblioItems", F.FBiblioPool, QString());
+        if (!F.FBiblio.empty())
+            Out.Quoted("Bibliography", Bibliographies(), QString());
+        if (F.FBiblioPool)
+            Out.Quoted("BiblioItems", EscapeFormatStr(F.FBiblioPool->ToString(), false), QString());
         DocumentValues();
+    }
+
+    QByteArray Bibliographies() const
+    {
+        QByteArray value;
+        for (const auto& biblio : F.FBiblio)
+            value += '|' + EscapeFormatStr(biblio->ToString(), true);
+        return EscapeFormatStr(value, false);
     }
 
     void DocumentValues()

@@ -102,6 +102,12 @@ QString TRecordingDateiShell::SaveDialog(const QString& proposed, const QString&
     return FAnswer;
 }
 
+QString TRecordingDateiShell::OpenDialog(const TOpenDialogRequest& R)
+{
+    FOpenRequests.push_back(R);
+    return FOpenAnswer;
+}
+
 TRecordingDateiShell& UseShell()
 {
     auto shell = std::make_unique<TRecordingDateiShell>();

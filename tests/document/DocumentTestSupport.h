@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 class TDatei;
 class TDCFile;
@@ -46,13 +47,20 @@ private:
 };
 
 // Records the save dialog's proposals and answers with FAnswer (from the
-// second dialog on with FAnswerAfter while it holds answers).
+// second dialog on with FAnswerAfter while it holds answers); records the
+// open dialog's requests and answers with FOpenAnswer; the template dialog
+// answers FTemplate.
 class TRecordingDateiShell : public TDateiShell {
 public:
     QString SaveDialog(const QString& proposed, const QString&) override;
+    QString OpenDialog(const TOpenDialogRequest& R) override;
+    QString ChooseTemplate() override { return FTemplate; }
     QStringList FProposed;
     QString FAnswer;
     QStringList FAnswerAfter;
+    std::vector<TOpenDialogRequest> FOpenRequests;
+    QString FOpenAnswer;
+    QString FTemplate;
 };
 
 // Installs a recording shell for the documents of the test.

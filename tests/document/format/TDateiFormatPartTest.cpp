@@ -564,9 +564,8 @@ void FillEveryItem(TFormatOwner& owner)
     f.Index = "ix";
     f.DocRefFiles << QStringLiteral("/d/ref.qrx");
     f.CombinationFiles << QStringLiteral("/d/second.qrx");
-    f.FBiblio = "|B";
-    f.FBiblioPool = "P";
-    f.FHasBiblioPool = true;
+    f.NewBiblio(true);
+    f.BiblioPool();
     TAbsatz ab;
     ab.Undefine();
     f.NeueParaVorlage(QStringLiteral("Para"), 4, 0, ab, false);

@@ -1,4 +1,5 @@
 #include "FormatTestSupport.h"
+#include "document/format/TBiblioBasic.h"
 
 #include "document/container/TQRXMainFileText.h"
 #include "document/text/TAppFile.h"
@@ -214,11 +215,9 @@ private:
         for (int32_t n = Int(0, 2); n > 0; --n)
             f.DocRefFiles << QStringLiteral("/r/") + Text(TextChars, 5).remove('\\') + QStringLiteral(".qrx");
         if (Coin())
-            f.FBiblio = "|" + Raw(6);
-        if (Coin()) {
-            f.FBiblioPool = Raw(6);
-            f.FHasBiblioPool = true;
-        }
+            f.NewBiblio(true)->SetName(Text(TextChars, 6));
+        if (Coin())
+            f.BiblioPool()->SetStyleName(Text(TextChars, 6));
         if (Coin())
             f.UnknownFormats = "Later" + QByteArray::number(Int(0, 9)) + "\\" + Raw(5) + "\\";
     }

@@ -1,5 +1,7 @@
 #include "FormatTestSupport.h"
 
+#include "document/format/TBiblioBasic.h"
+
 #include "document/text/TAppFile.h"
 #include "document/text/THdlFile.h"
 #include "document/text/TNotFile.h"
@@ -310,7 +312,7 @@ TEST(TDateiFormat, AssignFromFlags)
         A.SetNNot(2);
         A.NotFile(2)->Ab = Indented(77);
         A.NeueParaVorlage(QStringLiteral("Quote"), 3, 0, Indented(5), false);
-        A.FBiblio = "|B1";
+        A.NewBiblio(true)->SetName(QStringLiteral("B1"));
         A.Lesezeichen.Pos = {1, 2, 3, 4};
         A.DocRefFiles << QStringLiteral("/a/b.qrx");
         TSiglum siglum;
@@ -330,7 +332,9 @@ TEST(TDateiFormat, AssignFromFlags)
         EXPECT_EQ(T.NotFile(2)->Ab.A[0].Einzug, 77);
         ASSERT_EQ(T.nParaVorl(), 1);
         EXPECT_EQ(T.ParaVorl[0].Name, "Quote");
-        EXPECT_EQ(T.FBiblio, c.documentData ? "|B1" : "");
+        ASSERT_EQ(T.BiblioCount(), c.documentData ? 1 : 0);
+        if (c.documentData)
+            EXPECT_EQ(T.Biblio(0)->Name(), "B1");
         EXPECT_EQ(T.Lesezeichen.Pos[3], c.documentData ? 4 : 0);
         EXPECT_EQ(T.DocRefFiles.size(), c.documentData ? 1 : 0);
         EXPECT_EQ(T.WordOffset, c.documentData ? 0 : 9);
