@@ -208,6 +208,8 @@ public:
     // negative for a whole file. Runs inside the caller's undo step; on an
     // error the target is put back as it was and the error passes on.
     void InsertFile(TDatei& DI, TDCFile& FT, bool WithNotes, bool Cut, double InsertID, int32_t NN);
+    void PasteFragment(TDCFile& part, const QByteArray& Block, double DateiID, bool Cut, int32_t N,
+                       bool WithNotes) override;
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top

@@ -1,0 +1,545 @@
+#include "document/TInsertWalk.h"
+
+#include "core/format/TParaVorl.h"
+#include "core/sections/TFootnote.h"
+#include "core/tables/UniqueIds.h"
+#include "core/text/PlainText.h"
+#include "core/witnesses/TSiglum.h"
+#include "document/TDatei.h"
+#include "document/TDateiShell.h"
+#include "document/format/FontReferences.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/AreaScan.h"
+#include "document/text/FootnoteMark.h"
+#include "document/text/TFieldServices.h"
+#include "document/text/TNotFile.h"
+#include "document/text/TTxtFile.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int64_t KeptIDsFrom = 10000;  // ids of a cut fragment from here on stay
+constexpr char FieldSeparator = '\x1D';
+constexpr int32_t CrossDocFootnoteType = 2;  // the field kind's type id
+
+// A "{" after an odd number of carets is an escaped brace, not an area.
+bool IsEscaped(TDCFile& T, int32_t p)
+{
+    int32_t carets = 0;
+    while (p - carets - 1 >= 1 && T.GetChar(p - carets - 1) == '^')
+        ++carets;
+    return carets % 2 == 1;
+}
+
+// Registers a position with the part for the time of a scope.
+class TScopedMark {
+public:
+    TScopedMark(TDCFile& part, int32_t& position) : FPart(part), FPosition(position) { FPart.SetMark(FPosition); }
+    ~TScopedMark() { FPart.ReleaseMark(FPosition); }
+    TScopedMark(const TScopedMark&) = delete;
+    TScopedMark& operator=(const TScopedMark&) = delete;
+
+private:
+    TDCFile& FPart;
+    int32_t& FPosition;
+};
+
+// The main text's word monitoring is off for the time of a walk, also
+// when the walk throws: the walk moves the entries itself.
+class TMonitorOff {
+public:
+    explicit TMonitorOff(TDCFile& T) : FText(dynamic_cast<TTxtFile*>(&T))
+    {
+        if (FText != nullptr) {
+            FWas = FText->MonitorWords();
+            FText->SetMonitorWords(false);
+        }
+    }
+    ~TMonitorOff()
+    {
+        if (FText != nullptr)
+            FText->SetMonitorWords(FWas);
+    }
+    TMonitorOff(const TMonitorOff&) = delete;
+    TMonitorOff& operator=(const TMonitorOff&) = delete;
+
+private:
+    TTxtFile* FText;
+    bool FWas = true;
+};
+
+// The window-update counter of a part raised for a scope; lowering it
+// redraws the window completely.
+class TWindowHeld {
+public:
+    explicit TWindowHeld(TDCFile& T) : FPart(T) { ++FPart.WindowUpdate; }
+    ~TWindowHeld()
+    {
+        --FPart.WindowUpdate;
+        FPart.WndUpdate();
+    }
+    TWindowHeld(const TWindowHeld&) = delete;
+    TWindowHeld& operator=(const TWindowHeld&) = delete;
+
+private:
+    TDCFile& FPart;
+};
+
+// The decimal number at the start of text, and where it ends.
+bool LeadingNumber(const QByteArray& text, qsizetype from, qsizetype& end, int64_t& value)
+{
+    end = from;
+    if (end < text.size() && text[end] == '-')
+        ++end;
+    const qsizetype digits = end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    if (end == digits)
+        return false;
+    bool ok = false;
+    value = text.mid(from, end - from).toLongLong(&ok);
+    return ok;
+}
+
+bool SameWitnesses(const TSiglum& a, const TSiglum& b)
+{
+    if (a.Mss.size() != b.Mss.size())
+        return false;
+    for (size_t i = 0; i < a.Mss.size(); ++i)
+        if (a.Mss[i].Ms != b.Mss[i].Ms || a.Mss[i].Attr != b.Mss[i].Attr)
+            return false;
+    return true;
+}
+
+// The number of path in the target's list of referenced documents,
+// appended when missing; 0 for the document itself or no path.
+int32_t ReferencedDocumentID(TDatei& target, const QString& path)
+{
+    if (path.isEmpty() || path == target.PathName())
+        return 0;
+    QStringList& files = target.Format->DocRefFiles;
+    const qsizetype at = files.indexOf(path);
+    if (at >= 0)
+        return int32_t(at) + 1;
+    files.append(path);
+    return int32_t(files.size());
+}
+
+// Appends a siglum with the smallest id no other siglum has.
+TSiglum& AppendSiglum(TDateiFormat& format)
+{
+    uint32_t id = 1;
+    while (std::any_of(format.Sigla.begin(), format.Sigla.end(), [id](const TSiglum& s) { return s.ID == id; }))
+        ++id;
+    TSiglum added = DefaultSiglum;
+    added.ID = id;
+    format.Sigla.push_back(added);
+    return format.Sigla.back();
+}
+
+}  // namespace
+
+QByteArray CutOnCharacter(const QByteArray& text, int32_t max)
+{
+    if (text.size() <= max)
+        return text;
+    qsizetype end = max;
+    // Back over continuation bytes to the lead byte of the character cut.
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.left(end);
+}
+
+void RemoveAreaMarkup(TDCFile& T, int32_t F)
+{
+    const char c = char(T.GetChar(F + 1));
+    const int32_t closing = AreaScan::ClosingOf(T, F);
+    const int32_t openingEnd = AreaScan::OpeningEnd(T, F);
+    if (closing < 0 || openingEnd < 0)
+        return;
+    if (c == 'P' || c == 'S') {
+        T.Ins(F - 1, closing + 3, "");
+        return;
+    }
+    T.Ins(closing - 1, closing + 3, "");
+    T.Ins(F - 1, openingEnd + 1, "");
+}
+
+// ---- inserting ----
+
+int32_t TInsertWalk::InsertPart(TDCFile& T, TDCFile* P, int32_t Pos, bool EntryTarget)
+{
+    FEntryTarget = EntryTarget;
+    FFlags = T.Pos2Flag(Pos);
+    const QByteArray content = P != nullptr && P->PosLast() > 4 ? P->GetAnsiString(1, P->PosLast() - 4) : QByteArray();
+    std::optional<TWindowHeld> held;
+    if (!content.isEmpty()) {
+        held.emplace(T);
+        Pos = SplitSpanAt(T, Pos, FFlags);
+    }
+    int32_t End = Pos;
+    const TScopedMark endMark(T, End);
+    if (!content.isEmpty())
+        T.Ins(Pos - 1, Pos, content.constData());
+    const TMonitorOff monitorOff(T);
+    if (FTerms.Nw != 0)
+        Walk(T, 1, T.PosLast() - 1, Pos, End);
+    else if (End > Pos)
+        Walk(T, Pos, End - 1, Pos, End);
+    return End;
+}
+
+// The inserted text stands outside a span open at Pos, which resumes after it.
+int32_t TInsertWalk::SplitSpanAt(TDCFile& T, int32_t Pos, const TTextFlags& flags)
+{
+    const bool inMargin = flags.Bereich() != TTextFlags::KindText;
+    const int32_t letter = inMargin ? T.Pos2BereichSchrift(Pos) : T.Pos2LastSchrift(Pos);
+    if (letter < 1 || letter - 1 >= Pos)
+        return Pos;
+    const int32_t end = T.Search(letter, "\\");
+    if (end < 0 || end >= Pos)
+        return Pos;
+    const QByteArray split = "\\F}" + T.GetAnsiString(letter - 1, end);
+    T.Ins(Pos - 1, Pos, split.constData());
+    return Pos + 3;
+}
+
+void TInsertWalk::Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t& End)
+{
+    const int32_t range = hi - lo;
+    const bool gauge = range > GaugeFrom;
+    int32_t areas = 0;
+    for (int32_t p = T.SearchBackUntil(hi, lo, "{"); p >= lo; p = p > lo ? T.SearchBackUntil(p - 1, lo, "{") : -1) {
+        if (IsEscaped(T, p))
+            continue;
+        const TArea a{p, char(T.GetChar(p + 1))};
+        if (p < Pos || p >= End)
+            Outside(T, a);
+        else
+            Inside(T, a);
+        if (++areas % ServeEvery == 0 && gauge)
+            DateiShell().SetStatusGauge(std::max(1, int32_t(int64_t(T.PosLast() - p) * 100 / (T.PosLast() - lo))));
+    }
+    if (gauge)
+        DateiShell().SetStatusGauge(0);
+}
+
+void TInsertWalk::Outside(TDCFile& T, const TArea& a)
+{
+    if (FTerms.Nw == 0 || !(a.C == 'R' || (a.C == 'W' && FEntryTarget)))
+        return;
+    TAppEintrag e;
+    if (!T.ReadEintrag(a.F, e, nullptr))
+        return;
+    bool moved = false;
+    for (int32_t* w : {&e.W1, &e.W2})
+        if (*w >= FTerms.K) {
+            *w += FTerms.Nw;
+            moved = true;
+        }
+    if (!moved)
+        return;
+    T.ChangeEintragWords(a.F, e);
+    if (e.W1 <= FTerms.K + 1 && e.W2 >= FTerms.K)
+        T.MakeReferenceDirty(a.F, a.C);
+}
+
+bool TInsertWalk::MayNotStand(const TArea& a) const
+{
+    using F = TTextFlags;
+    const bool inMargin = FFlags.HasFlag(F::KindSet(F::KindInnerMargin, F::KindOuterMargin));
+    switch (a.C) {
+    case 'C':
+    case 'I':
+    case 'O':
+    case 'Q':
+        return FFlags.HasFlag(F::KindSet(F::KindChapter, F::KindInnerMargin, F::KindOuterMargin, F::KindCommand));
+    case 'P': return inMargin;
+    case 'S': return inMargin || FFlags.HasFlag(F::KindSet(F::KindCommand, F::KindField));
+    case 'V': return FFlags.HasFlag(F::KindCommand);
+    default: return false;
+    }
+}
+
+void TInsertWalk::Inside(TDCFile& T, const TArea& a)
+{
+    if (MayNotStand(a)) {
+        RemoveAreaMarkup(T, a.F);
+        return;
+    }
+    switch (a.C) {
+    case ' ': Footnote(T, a); break;
+    case 'E':
+    case 'T': Field(T, a); break;
+    case 'F': FontSpan(T, a); break;
+    case 'I':
+    case 'O': Margin(T, a); break;
+    case 'L': ObjectRef(T, a); break;
+    case 'P': Paragraph(T, a); break;
+    case 'R': Entry(T, a); break;
+    case 'W':
+        if (FEntryTarget)
+            Entry(T, a);
+        else
+            RemoveAreaMarkup(T, a.F);
+        break;
+    case 'S':
+        if (!IsMainText(T))
+            RemoveAreaMarkup(T, a.F);
+        break;
+    case 'V': Siglum(T, a); break;
+    default: break;
+    }
+}
+
+// ---- by letter ----
+
+void TInsertWalk::Footnote(TDCFile& T, const TArea& a)
+{
+    const int32_t A = a.F + 1;
+    TFootnote FR;
+    if (!T.ReadFootnote(A, FR))
+        return;
+    const bool mainText = IsMainText(T);
+    if (!mainText && FR.IsRef == 0) {
+        RemoveAreaMarkup(T, a.F);
+        return;
+    }
+    if (!FTerms.FromOtherDocument)
+        return;
+    if (FR.IsRef != 0) {
+        if (FTerms.Cut && FR.Ref >= KeptIDsFrom)
+            return;
+        const int64_t mapped = Mapped(FTerms.FootnoteIDs, FR.Ref);
+        if (mapped < 0) {
+            CrossDocFootnote(T, A, FR.Ref);
+            return;
+        }
+        int32_t paramsEnd = 0, closing = 0;
+        if (mapped == FR.Ref || !FootnoteMark::Bounds(T, A, paramsEnd, closing))
+            return;
+        FR.Ref = mapped;
+        T.Ins(A, paramsEnd, FootnoteMark::Params(FR).constData());
+        return;
+    }
+    if (FR.Ref >= KeptIDsFrom)
+        return;
+    const int64_t mapped = Mapped(FTerms.FootnoteIDs, FR.Ref);
+    if (mapped < 0 || mapped == FR.Ref)
+        return;
+    FR.Ref = mapped;
+    static_cast<TTxtFile&>(T).ChangeFootnote(A, A, FR, false);
+}
+
+// A reference to a footnote that did not come along points into the source
+// document instead, with the mark's text as the field's text.
+void TInsertWalk::CrossDocFootnote(TDCFile& T, int32_t A, int64_t ref)
+{
+    int32_t paramsEnd = 0, closing = 0;
+    if (!FootnoteMark::Bounds(T, A, paramsEnd, closing))
+        return;
+    TDateiFormat& format = *FTerms.Target->Format;
+    const int32_t doc = ReferencedDocumentID(*FTerms.Target, FTerms.Source->PathName());
+    const QByteArray shown = CutOnCharacter(T.GetPlainString(paramsEnd + 1, closing - 1, 0), MaxFieldText);
+    const QByteArray field = "{T" + QByteArray::number(CrossDocFootnoteType) + "|D" + QByteArray::number(doc) +
+                             "|R" + IdToLetters(ref) + "\\" + FieldSeparator + shown + FieldSeparator + "\\T}";
+    T.Ins(A - 2, closing + 3, field.constData());
+    format.UpdateTextRef = true;
+}
+
+void TInsertWalk::Field(TDCFile& T, const TArea& a)
+{
+    const std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(T, a.F);
+    if (field == nullptr)
+        return;
+    if (field->NeedsUpdating())
+        FTerms.Target->Format->UpdateTextRef = true;
+    if (field->IsTextReference() && field->GetReferenceID() >= 0) {
+        const int64_t id = field->GetReferenceID();
+        if (!(FTerms.Cut && id >= KeptIDsFrom))
+            field->SetReferenceID(Mapped(FTerms.TextRefIDs, id));
+    }
+    field->OnPaste(*FTerms.Source);
+}
+
+void TInsertWalk::FontSpan(TDCFile& T, const TArea& a)
+{
+    TDateiFormat& format = *FTerms.Target->Format;
+    const uint8_t first = T.GetChar(a.F + 2);
+    if (first == 'P' || first == 'f' || first == 'g') {
+        const int32_t end = AreaScan::OpeningEnd(T, a.F);
+        if (end < 0)
+            return;
+        const QByteArray old = T.GetAnsiString(a.F, end);
+        QByteArray now = old;
+        TDateiFormat& source = *FTerms.Source->Format;
+        source.FontNameOrID(now, false);
+        ChangeFontFormatIDs(format, source, now, 2, [&format](const QString& name, int32_t id, int32_t basedOn,
+                                                              const TSchrift& s) {
+            return format.NeueFontVorlage(name, id, basedOn, s, false);
+        });
+        format.FontNameOrID(now, true);
+        if (now != old)
+            T.Ins(a.F - 1, end + 1, now.constData());
+    }
+    if (format.RestrictedFormatting && FTerms.FromOtherDocument)
+        T.DefaultFontStr(a.F);
+}
+
+void TInsertWalk::Margin(TDCFile& T, const TArea& a)
+{
+    if (T.GetChar(a.F + 2) != 'P')
+        return;
+    const int32_t end = AreaScan::OpeningEnd(T, a.F);
+    if (end < 0)
+        return;
+    const QByteArray old = T.GetAnsiString(a.F + 2, end - 1);
+    QByteArray now = old;
+    FTerms.Target->Format->ChangeMargFormatIDs(*FTerms.Source->Format, now);
+    if (now != old)
+        T.Ins(a.F + 1, end, now.constData());
+}
+
+// Only the id is replaced: the size items stay as written, since the
+// objects are not known here to be measured again.
+void TInsertWalk::ObjectRef(TDCFile& T, const TArea& a)
+{
+    const int32_t end = AreaScan::OpeningEnd(T, a.F);
+    if (end < 0 || FTerms.ObjectIDs.empty())
+        return;
+    const QByteArray params = T.GetAnsiString(a.F + 1, end - 1);
+    qsizetype numberEnd = 0;
+    int64_t id = 0;
+    if (!LeadingNumber(params, 1, numberEnd, id))
+        return;
+    for (const auto& [newID, oldID] : FTerms.ObjectIDs)
+        if (oldID == id) {
+            T.Ins(a.F + 1, a.F + 1 + int32_t(numberEnd), QByteArray::number(newID).constData());
+            return;
+        }
+}
+
+void TInsertWalk::Paragraph(TDCFile& T, const TArea& a)
+{
+    const int32_t closing = AreaScan::ClosingOf(T, a.F);
+    if (closing < 0 || T.GetChar(a.F + 2) != '\\')
+        return;
+    TDateiFormat& format = *FTerms.Target->Format;
+    TDateiFormat& source = *FTerms.Source->Format;
+    const QByteArray old = T.GetAnsiString(a.F, closing + 2);
+    QByteArray now = old;
+    source.FontNameOrID(now, false);
+    qsizetype numberEnd = 0;
+    int64_t id = 0;
+    if (now.size() > 4 && now[3] == 'P' && LeadingNumber(now, 4, numberEnd, id) && id > 0) {
+        const QString name = source.ParaVorlageFromID(int32_t(id));
+        int32_t local = name.isEmpty() ? -2 : format.ParaVorlageToID(name);
+        if (local < 1 && !name.isEmpty())
+            local = format.AdoptParaVorlage(source, int32_t(id));
+        if (local < 1)
+            throw EQrxError("paragraph template could not be defined");
+        if (local != id)
+            now.replace(4, numberEnd - 4, QByteArray::number(local));
+    }
+    format.FontNameOrID(now, true);
+    if (now != old)
+        T.Ins(a.F - 1, closing + 3, now.constData());
+    if (format.RestrictedFormatting)
+        T.DefaultParagraphStr(a.F);
+}
+
+void TInsertWalk::Entry(TDCFile& T, const TArea& a)
+{
+    TAppEintrag e;
+    if (!T.ReadEintrag(a.F, e, nullptr))
+        return;
+    const int32_t K = FTerms.K;
+    const int32_t Nw = FTerms.Nw;
+    const int32_t offset = FTerms.Source->Format->WordOffset;
+    TAppEintrag n = e;
+    n.W1 = e.W1 + K - offset;
+    if (FTerms.FromOtherDocument || (n.W1 >= K && n.W1 <= K + Nw)) {
+        n.W2 = K + e.W2 - offset;
+        if (FTerms.FromOtherDocument) {
+            n.W1 = std::max(n.W1, K);
+            if (FTerms.WithEntries)
+                n.W1 = std::min(n.W1, K + Nw);
+            if (FTerms.WithEntries)
+                n.W2 = std::min(n.W2, K + Nw);
+            n.W2 = std::max(n.W2, n.W1);
+        }
+        if (n.W1 != e.W1 || n.W2 != e.W2)
+            T.ChangeEintragWords(a.F, n);
+        if (n.W1 == K)
+            T.MakeReferenceDirty(a.F, a.C);
+    }
+    if (FEntryTarget && a.C == 'R')
+        T.UpdateCrossRef(a.F, false, false, 0, nullptr);
+}
+
+void TInsertWalk::Siglum(TDCFile& T, const TArea& a)
+{
+    if (IsNotesPart(T) && !FTerms.Target->Format->SiglaAcceptInNotes) {
+        RemoveAreaMarkup(T, a.F);
+        return;
+    }
+    const uint8_t first = T.GetChar(a.F + 2);
+    if (first == '\\' || first == '-')
+        return;
+    const int32_t end = AreaScan::OpeningEnd(T, a.F);
+    if (end < 0)
+        return;
+    const QByteArray params = T.GetAnsiString(a.F + 2, end - 1);
+    qsizetype idEnd = 0;
+    while (idEnd < params.size() && idEnd < MaxSiglumID && params[idEnd] != '|')
+        ++idEnd;
+    bool ok = false;
+    const uint32_t id = params.left(idEnd).toUInt(&ok);
+    const std::vector<TSiglum>& sigla = FTerms.Source->Format->Sigla;
+    const auto source = std::find_if(sigla.begin(), sigla.end(), [&](const TSiglum& s) { return ok && s.ID == id; });
+    if (source == sigla.end()) {
+        RemoveAreaMarkup(T, a.F);
+        return;
+    }
+    const uint32_t local = TargetSiglum(*source);
+    if (local != id)
+        T.Ins(a.F + 1, a.F + 2 + int32_t(idEnd), QByteArray::number(local).constData());
+}
+
+// The first siglum of the target standing for the same witnesses, else a
+// copy of the source's appended, its fonts found again by name.
+uint32_t TInsertWalk::TargetSiglum(const TSiglum& source)
+{
+    TDateiFormat& format = *FTerms.Target->Format;
+    for (const TSiglum& s : format.Sigla)
+        if (SameWitnesses(s, source))
+            return s.ID;
+    TDateiFormat& from = *FTerms.Source->Format;
+    TSiglum& added = AppendSiglum(format);
+    added.AssignFrom(source, true);
+    for (int32_t* font : {&added.Font1, &added.Font2})
+        if (*font >= 0)
+            *font = format.FontToID(from.IDToFontStr(*font));
+    return added.ID;
+}
+
+// ---- helpers ----
+
+int64_t TInsertWalk::Mapped(const std::map<int64_t, int64_t>& pairs, int64_t id) const
+{
+    const auto found = pairs.find(id);
+    return found == pairs.end() ? -1 : found->second;
+}
+
+bool TInsertWalk::IsMainText(TDCFile& T) const
+{
+    return &T == FTerms.Target->Format->TxtFile.get();
+}
+
+bool TInsertWalk::IsNotesPart(TDCFile& T) const
+{
+    return dynamic_cast<TNotFile*>(&T) != nullptr;
+}
