@@ -71,6 +71,7 @@ public:
             FTemporary = true;
         }
         FD.Undos->Freeze();
+        FTextChanged = FD.TextChanged;
         FFormat->Prepare1(*FD.Format, -1, -1);
         FSigla->Prepare1(*FD.Format);
     }
@@ -92,7 +93,12 @@ public:
         FSigla->Prepare2(*FD.Format);
         if (!FSigla->Diff.empty())
             FD.AddUndo(std::move(FSigla));
+        // The first changed place is written with the format but is no
+        // change of it: compared as it was, it makes no record of its own.
+        const int32_t textChanged = FD.TextChanged;
+        FD.TextChanged = FTextChanged;
         FFormat->Prepare2(*FD.Format, false);
+        FD.TextChanged = textChanged;
         if (!FFormat->Diff.empty())
             FD.AddUndo(std::move(FFormat));
     }
@@ -111,6 +117,7 @@ private:
     std::vector<TChangeWord> FQueue;  // the queue of word changes before
     bool FTemporary = false;
     bool FClosed = false;
+    int32_t FTextChanged = -1;
     std::unique_ptr<TUndoDocumentFormat> FFormat = std::make_unique<TUndoDocumentFormat>();
     std::unique_ptr<TUndoSigla> FSigla = std::make_unique<TUndoSigla>();
 };

@@ -422,6 +422,8 @@ void TInsertWalk::ObjectRef(TDCFile& T, const TArea& a)
         }
 }
 
+// The template is looked up by the id the source wrote: converting the
+// fonts to names would already drop an id the source does not know.
 void TInsertWalk::Paragraph(TDCFile& T, const TArea& a)
 {
     const int32_t closing = AreaScan::ClosingOf(T, a.F);
@@ -430,20 +432,22 @@ void TInsertWalk::Paragraph(TDCFile& T, const TArea& a)
     TDateiFormat& format = *FTerms.Target->Format;
     TDateiFormat& source = *FTerms.Source->Format;
     const QByteArray old = T.GetAnsiString(a.F, closing + 2);
-    QByteArray now = old;
-    source.FontNameOrID(now, false);
     qsizetype numberEnd = 0;
     int64_t id = 0;
-    if (now.size() > 4 && now[3] == 'P' && LeadingNumber(now, 4, numberEnd, id) && id > 0) {
+    const bool named = old.size() > 4 && old[3] == 'P' && LeadingNumber(old, 4, numberEnd, id) && id > 0;
+    int32_t local = int32_t(id);
+    if (named) {
         const QString name = source.ParaVorlageFromID(int32_t(id));
-        int32_t local = name.isEmpty() ? -2 : format.ParaVorlageToID(name);
+        local = name.isEmpty() ? -2 : format.ParaVorlageToID(name);
         if (local < 1 && !name.isEmpty())
             local = format.AdoptParaVorlage(source, int32_t(id));
         if (local < 1)
             throw EQrxError("paragraph template could not be defined");
-        if (local != id)
-            now.replace(4, numberEnd - 4, QByteArray::number(local));
     }
+    QByteArray now = old;
+    source.FontNameOrID(now, false);
+    if (named && local != id && now.startsWith("{P\\P" + QByteArray::number(id)))
+        now.replace(4, QByteArray::number(id).size(), QByteArray::number(local));
     format.FontNameOrID(now, true);
     if (now != old)
         T.Ins(a.F - 1, closing + 3, now.constData());

@@ -61,7 +61,7 @@ struct TDocParts {
 // are laid out again either way.
 QByteArray Snapshot(TDatei& D)
 {
-    static const QRegularExpression textChanged(QStringLiteral("TextChanged=\\d+"));
+    static const QRegularExpression textChanged(QStringLiteral("\\\\TextChanged=\\d+"));
     const QByteArray format = QString::fromUtf8(D.Format->AsString(7)).remove(textChanged).toUtf8();
     QByteArray all = format + "\n#sigla " + D.Format->SiglaToString();
     for (int32_t i = 0; i < D.Format->DCFileCount(); ++i)
