@@ -359,6 +359,18 @@ TEST_F(TInsertTest, CopyAndPasteRoundTrip)
     const int32_t spanAt = a.Search(1, MarkerName(6));
     a.Insert(spanAt - 1, spanAt, "{FS240|\\");
     a.Insert(spanAt + 12, spanAt + 13, "\\F}");
+    // A siglum with a witness the target has no siglum for, and a
+    // paragraph in a template the target lacks.
+    A->Format->Sigla[0].Mss = {TMs{7, 1}};
+    TAbsatz abs;
+    abs.Undefine();
+    A->Format->NeueParaVorlage("Quote", 5, 0, abs, false);
+    const QByteArray siglum = "{V1\\A\\V} ";
+    const int32_t siglumAt = a.Search(1, MarkerName(8));
+    a.Insert(siglumAt - 1, siglumAt, siglum.constData());
+    const QByteArray paragraph = "{P\\P" + QByteArray::number(A->Format->ParaVorlageToID("Quote")) + "\\P}";
+    const int32_t paragraphEnd = a.Search(a.Search(1, MarkerName(5)), "\r\n");
+    a.Insert(paragraphEnd - 1, paragraphEnd, paragraph.constData());
     ASSERT_EQ(BalanceFault(PartContent(a)), QString());
     const int32_t first = a.Search(1, MarkerName(4));
     const int32_t last = a.Search(1, MarkerName(11)) + 6;  // the marker and its delimiter
@@ -383,6 +395,12 @@ TEST_F(TInsertTest, CopyAndPasteRoundTrip)
         b.Pos2Schrift(at + i, sb);
         EXPECT_TRUE(sa.IsEqual(sb)) << "offset " << i;
     }
+    const int32_t quote = B->Format->ParaVorlageToID("Quote");
+    ASSERT_GT(quote, 0);
+    EXPECT_TRUE(PartContent(b).contains("{P\\P" + QByteArray::number(quote) + "\\P}"));
+    ASSERT_EQ(B->Format->nSigla(), 3);
+    EXPECT_EQ(B->Format->Sigla[2].Txt, QStringLiteral("A"));
+    EXPECT_TRUE(PartContent(b).contains("{V" + QByteArray::number(B->Format->Sigla[2].ID) + "\\A\\V}"));
     EXPECT_EQ(EntryCount(*B), into.Markers + 8);
     ExpectEntriesOnTheirMarkers(*B);
     ExpectWellFormed(*B);
@@ -454,4 +472,17 @@ TEST(TInsertWalk, FieldTextIsCutOnACharacterBoundary)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CutOnCharacter(c.text, c.max), c.want);
     }
+}
+
+// A range of one part copied into another part of the same document
+// arrives as text, its entries left behind.
+TEST_F(TInsertTest, InsertFromDCFileCopiesARangeWithoutEntries)
+{
+    TDatei* D = Open("doc.qrx", TDocParts{"a b c d e{S\\\\S}\r\n", Entry(1, "b", "B")}, true);
+    ASSERT_NE(D, nullptr);
+    TTxtFile& text = *D->Format->TxtFile;
+    const int32_t b = text.Search(1, "b");
+    text.InsertFromDCFile(text, b, b + 4, text.Search(1, "e{S"));
+    EXPECT_EQ(PartContent(text), QByteArray("a b c d b c e{S\\\\S}\r\n"));
+    EXPECT_EQ(PartContent(*D->Format->AppFile(1)), Entry(1, "b", "B"));
 }
