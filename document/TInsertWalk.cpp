@@ -13,6 +13,8 @@
 #include "document/text/FootnoteMark.h"
 #include "document/text/TFieldServices.h"
 #include "document/text/TNotFile.h"
+#include "document/text/TPartRefresh.h"
+#include "document/text/TScopedMark.h"
 #include "document/text/TTxtFile.h"
 
 #include <QStringList>
@@ -33,60 +35,6 @@ bool IsEscaped(TDCFile& T, int32_t p)
         ++carets;
     return carets % 2 == 1;
 }
-
-// Registers a position with the part for the time of a scope.
-class TScopedMark {
-public:
-    TScopedMark(TDCFile& part, int32_t& position) : FPart(part), FPosition(position) { FPart.SetMark(FPosition); }
-    ~TScopedMark() { FPart.ReleaseMark(FPosition); }
-    TScopedMark(const TScopedMark&) = delete;
-    TScopedMark& operator=(const TScopedMark&) = delete;
-
-private:
-    TDCFile& FPart;
-    int32_t& FPosition;
-};
-
-// The main text's word monitoring is off for the time of a walk, also
-// when the walk throws: the walk moves the entries itself.
-class TMonitorOff {
-public:
-    explicit TMonitorOff(TDCFile& T) : FText(dynamic_cast<TTxtFile*>(&T))
-    {
-        if (FText != nullptr) {
-            FWas = FText->MonitorWords();
-            FText->SetMonitorWords(false);
-        }
-    }
-    ~TMonitorOff()
-    {
-        if (FText != nullptr)
-            FText->SetMonitorWords(FWas);
-    }
-    TMonitorOff(const TMonitorOff&) = delete;
-    TMonitorOff& operator=(const TMonitorOff&) = delete;
-
-private:
-    TTxtFile* FText;
-    bool FWas = true;
-};
-
-// The window-update counter of a part raised for a scope; lowering it
-// redraws the window completely.
-class TWindowHeld {
-public:
-    explicit TWindowHeld(TDCFile& T) : FPart(T) { ++FPart.WindowUpdate; }
-    ~TWindowHeld()
-    {
-        --FPart.WindowUpdate;
-        FPart.WndUpdate();
-    }
-    TWindowHeld(const TWindowHeld&) = delete;
-    TWindowHeld& operator=(const TWindowHeld&) = delete;
-
-private:
-    TDCFile& FPart;
-};
 
 // The decimal number at the start of text, and where it ends.
 bool LeadingNumber(const QByteArray& text, qsizetype from, qsizetype& end, int64_t& value)
@@ -175,7 +123,7 @@ int32_t TInsertWalk::InsertPart(TDCFile& T, TDCFile* P, int32_t Pos, bool EntryT
     FEntryTarget = EntryTarget;
     FFlags = T.Pos2Flag(Pos);
     const QByteArray content = P != nullptr && P->PosLast() > 4 ? P->GetAnsiString(1, P->PosLast() - 4) : QByteArray();
-    std::optional<TWindowHeld> held;
+    std::optional<PartRefresh::TWindowUpdateHeld> held;
     if (!content.isEmpty()) {
         held.emplace(T);
         Pos = SplitSpanAt(T, Pos, FFlags);
@@ -184,7 +132,7 @@ int32_t TInsertWalk::InsertPart(TDCFile& T, TDCFile* P, int32_t Pos, bool EntryT
     const TScopedMark endMark(T, End);
     if (!content.isEmpty())
         T.Ins(Pos - 1, Pos, content.constData());
-    const TMonitorOff monitorOff(T);
+    const PartRefresh::TMonitorWordsOff monitorOff(&T);
     if (FTerms.Nw != 0)
         Walk(T, 1, T.PosLast() - 1, Pos, End);
     else if (End > Pos)
