@@ -133,10 +133,11 @@ int32_t TInsertWalk::InsertPart(TDCFile& T, TDCFile* P, int32_t Pos, bool EntryT
     if (!content.isEmpty())
         T.Ins(Pos - 1, Pos, content.constData());
     const PartRefresh::TMonitorWordsOff monitorOff(&T);
-    if (FTerms.Nw != 0)
-        Walk(T, 1, T.PosLast() - 1, Pos, End);
-    else if (End > Pos)
+    // Last first: each step changes only bytes from its own range on.
+    ShiftOutside(T, End, T.PosLast() - 3);
+    if (End > Pos)
         Walk(T, Pos, End - 1, Pos, End);
+    ShiftOutside(T, 1, Pos);
     return End;
 }
 
@@ -164,9 +165,7 @@ void TInsertWalk::Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t&
         if (IsEscaped(T, p))
             continue;
         const TArea a{p, char(T.GetChar(p + 1))};
-        if (p < Pos || p >= End)
-            Outside(T, a);
-        else
+        if (p >= Pos && p < End)
             Inside(T, a);
         if (++areas % ServeEvery == 0 && gauge)
             DateiShell().SetStatusGauge(std::max(1, int32_t(int64_t(T.PosLast() - p) * 100 / (T.PosLast() - lo))));
@@ -175,24 +174,47 @@ void TInsertWalk::Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t&
         DateiShell().SetStatusGauge(0);
 }
 
-void TInsertWalk::Outside(TDCFile& T, const TArea& a)
+// A part on disk reads every byte through its file: the entries and
+// cross references of bytes a..b-1 are shifted in a copy in memory, which
+// goes back into the part as one change.
+void TInsertWalk::ShiftOutside(TDCFile& T, int32_t a, int32_t b)
 {
-    if (FTerms.Nw == 0 || !(a.C == 'R' || (a.C == 'W' && FEntryTarget)))
+    if (FTerms.Nw == 0 || b <= a)
         return;
-    TAppEintrag e;
-    if (!T.ReadEintrag(a.F, e, nullptr))
+    const QByteArray bytes = T.GetAnsiString(a, b - 1);
+    if (!bytes.contains("{R") && !(FEntryTarget && bytes.contains("{W")))
         return;
+    const std::unique_ptr<TDCFile> copy = TDCFile::CreateVirtual(nullptr, bytes.constData());
+    const int32_t framing = copy->PosLast() - int32_t(bytes.size());  // an empty part's text included
+    std::vector<std::pair<int32_t, char>> dirty;  // ascending, in the copy's final positions
+    for (int32_t p = copy->Search(1, "{"); p >= 0; p = copy->Search(p + 1, "{")) {
+        const char c = char(copy->GetChar(p + 1));
+        if (IsEscaped(*copy, p) || !(c == 'R' || (c == 'W' && FEntryTarget)))
+            continue;
+        TAppEintrag e;
+        if (!copy->ReadEintrag(p, e, nullptr) || !ShiftEntry(e))
+            continue;
+        copy->ChangeEintragWords(p, e);
+        if (e.W1 <= FTerms.K + 1 && e.W2 >= FTerms.K)
+            dirty.emplace_back(p, c);
+    }
+    const QByteArray now = copy->GetAnsiString(1, copy->PosLast() - framing);
+    if (now != bytes)
+        T.Ins(a - 1, b, now.constData());
+    for (auto it = dirty.rbegin(); it != dirty.rend(); ++it)
+        T.MakeReferenceDirty(a - 1 + it->first, it->second);
+}
+
+// Words at the insertion word or later move on by the inserted words.
+bool TInsertWalk::ShiftEntry(TAppEintrag& e) const
+{
     bool moved = false;
     for (int32_t* w : {&e.W1, &e.W2})
         if (*w >= FTerms.K) {
             *w += FTerms.Nw;
             moved = true;
         }
-    if (!moved)
-        return;
-    T.ChangeEintragWords(a.F, e);
-    if (e.W1 <= FTerms.K + 1 && e.W2 >= FTerms.K)
-        T.MakeReferenceDirty(a.F, a.C);
+    return moved;
 }
 
 bool TInsertWalk::MayNotStand(const TArea& a) const

@@ -10,6 +10,7 @@
 
 class TDCFile;
 class TDatei;
+struct TAppEintrag;
 struct TSiglum;
 
 // What an insertion of one document (the source) into another (the
@@ -56,7 +57,8 @@ private:
 
     int32_t SplitSpanAt(TDCFile& T, int32_t Pos, const TTextFlags& flags);
     void Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t& End);
-    void Outside(TDCFile& T, const TArea& a);
+    void ShiftOutside(TDCFile& T, int32_t a, int32_t b);
+    bool ShiftEntry(TAppEintrag& e) const;
     void Inside(TDCFile& T, const TArea& a);
     bool MayNotStand(const TArea& a) const;
 
