@@ -175,8 +175,9 @@ void TInsertWalk::Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t&
 }
 
 // A part on disk reads every byte through its file: the entries and
-// cross references of bytes a..b-1 are shifted in a copy in memory, which
-// goes back into the part as one change.
+// cross references of bytes a..b-1 are shifted in copies in memory, a
+// piece of whole lines at a time (an opening holds no line break), which
+// go back into the part as one change.
 void TInsertWalk::ShiftOutside(TDCFile& T, int32_t a, int32_t b)
 {
     if (FTerms.Nw == 0 || b <= a)
@@ -184,9 +185,28 @@ void TInsertWalk::ShiftOutside(TDCFile& T, int32_t a, int32_t b)
     const QByteArray bytes = T.GetAnsiString(a, b - 1);
     if (!bytes.contains("{R") && !(FEntryTarget && bytes.contains("{W")))
         return;
-    const std::unique_ptr<TDCFile> copy = TDCFile::CreateVirtual(nullptr, bytes.constData());
-    const int32_t framing = copy->PosLast() - int32_t(bytes.size());  // an empty part's text included
-    std::vector<std::pair<int32_t, char>> dirty;  // ascending, in the copy's final positions
+    QByteArray now;
+    now.reserve(bytes.size() + bytes.size() / 16);
+    std::vector<std::pair<int32_t, char>> dirty;  // ascending, 0-based in now
+    for (qsizetype from = 0; from < bytes.size();) {
+        const qsizetype lineEnd = bytes.indexOf("\r\n", from + ShiftPieceBytes);
+        const qsizetype to = lineEnd < 0 ? bytes.size() : lineEnd + 2;
+        now += ShiftPiece(bytes.mid(from, to - from), int32_t(now.size()), dirty);
+        from = to;
+    }
+    if (now != bytes)
+        T.Ins(a - 1, b, now.constData());
+    for (auto it = dirty.rbegin(); it != dirty.rend(); ++it)
+        T.MakeReferenceDirty(a + it->first, it->second);
+}
+
+QByteArray TInsertWalk::ShiftPiece(const QByteArray& piece, int32_t offset,
+                                   std::vector<std::pair<int32_t, char>>& dirty) const
+{
+    if (!piece.contains("{R") && !(FEntryTarget && piece.contains("{W")))
+        return piece;
+    const std::unique_ptr<TDCFile> copy = TDCFile::CreateVirtual(nullptr, piece.constData());
+    const int32_t framing = copy->PosLast() - int32_t(piece.size());  // an empty part's text included
     for (int32_t p = copy->Search(1, "{"); p >= 0; p = copy->Search(p + 1, "{")) {
         const char c = char(copy->GetChar(p + 1));
         if (IsEscaped(*copy, p) || !(c == 'R' || (c == 'W' && FEntryTarget)))
@@ -196,13 +216,9 @@ void TInsertWalk::ShiftOutside(TDCFile& T, int32_t a, int32_t b)
             continue;
         copy->ChangeEintragWords(p, e);
         if (e.W1 <= FTerms.K + 1 && e.W2 >= FTerms.K)
-            dirty.emplace_back(p, c);
+            dirty.emplace_back(offset + p - 1, c);
     }
-    const QByteArray now = copy->GetAnsiString(1, copy->PosLast() - framing);
-    if (now != bytes)
-        T.Ins(a - 1, b, now.constData());
-    for (auto it = dirty.rbegin(); it != dirty.rend(); ++it)
-        T.MakeReferenceDirty(a - 1 + it->first, it->second);
+    return copy->GetAnsiString(1, copy->PosLast() - framing);
 }
 
 // Words at the insertion word or later move on by the inserted words.

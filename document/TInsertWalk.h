@@ -42,6 +42,7 @@ public:
     static constexpr int32_t ServeEvery = 50;    // areas between two serves of the message queue
     static constexpr int32_t MaxSiglumID = 14;   // bytes of a siglum id read
     static constexpr int32_t MaxFieldText = 4096;  // bytes of a footnote's text in a reference field
+    static constexpr int32_t ShiftPieceBytes = 65536;  // about this much text is shifted in one copy
 
     explicit TInsertWalk(TInsertTerms& terms) : FTerms(terms) {}
 
@@ -58,6 +59,7 @@ private:
     int32_t SplitSpanAt(TDCFile& T, int32_t Pos, const TTextFlags& flags);
     void Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t& End);
     void ShiftOutside(TDCFile& T, int32_t a, int32_t b);
+    QByteArray ShiftPiece(const QByteArray& piece, int32_t offset, std::vector<std::pair<int32_t, char>>& dirty) const;
     bool ShiftEntry(TAppEintrag& e) const;
     void Inside(TDCFile& T, const TArea& a);
     bool MayNotStand(const TArea& a) const;
