@@ -122,7 +122,13 @@ int32_t TInsertWalk::InsertPart(TDCFile& T, TDCFile* P, int32_t Pos, bool EntryT
 {
     FEntryTarget = EntryTarget;
     FFlags = T.Pos2Flag(Pos);
-    const QByteArray content = P != nullptr && P->PosLast() > 4 ? P->GetAnsiString(1, P->PosLast() - 4) : QByteArray();
+    QByteArray content = P != nullptr && P->PosLast() > 4 ? P->GetAnsiString(1, P->PosLast() - 4) : QByteArray();
+    // Entries come by the thousand: their words are translated in memory
+    // before the text goes in, and the walk leaves them alone.
+    std::vector<TEntryMark> marks;
+    FEntriesDone = EntryTarget;
+    if (EntryTarget)
+        content = RewriteEntries(content, true, marks);
     std::optional<PartRefresh::TWindowUpdateHeld> held;
     if (!content.isEmpty()) {
         held.emplace(T);
@@ -130,8 +136,10 @@ int32_t TInsertWalk::InsertPart(TDCFile& T, TDCFile* P, int32_t Pos, bool EntryT
     }
     int32_t End = Pos;
     const TScopedMark endMark(T, End);
-    if (!content.isEmpty())
+    if (!content.isEmpty()) {
         T.Ins(Pos - 1, Pos, content.constData());
+        ApplyMarks(T, Pos, marks);
+    }
     const PartRefresh::TMonitorWordsOff monitorOff(&T);
     // Last first: each step changes only bytes from its own range on.
     ShiftOutside(T, End, T.PosLast() - 3);
@@ -175,33 +183,39 @@ void TInsertWalk::Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t&
 }
 
 // A part on disk reads every byte through its file: the entries and
-// cross references of bytes a..b-1 are shifted in copies in memory, a
-// piece of whole lines at a time (an opening holds no line break), which
+// cross references of bytes a..b-1 are shifted in copies in memory, and
 // go back into the part as one change.
 void TInsertWalk::ShiftOutside(TDCFile& T, int32_t a, int32_t b)
 {
     if (FTerms.Nw == 0 || b <= a)
         return;
     const QByteArray bytes = T.GetAnsiString(a, b - 1);
+    std::vector<TEntryMark> marks;
+    const QByteArray now = RewriteEntries(bytes, false, marks);
+    if (now != bytes)
+        T.Ins(a - 1, b, now.constData());
+    ApplyMarks(T, a, marks);
+}
+
+// Pieces of whole lines (an opening holds no line break) keep each copy
+// small, so that rewriting a tag moves little.
+QByteArray TInsertWalk::RewriteEntries(const QByteArray& bytes, bool inserted, std::vector<TEntryMark>& marks) const
+{
     if (!bytes.contains("{R") && !(FEntryTarget && bytes.contains("{W")))
-        return;
+        return bytes;
     QByteArray now;
     now.reserve(bytes.size() + bytes.size() / 16);
-    std::vector<std::pair<int32_t, char>> dirty;  // ascending, 0-based in now
     for (qsizetype from = 0; from < bytes.size();) {
         const qsizetype lineEnd = bytes.indexOf("\r\n", from + ShiftPieceBytes);
         const qsizetype to = lineEnd < 0 ? bytes.size() : lineEnd + 2;
-        now += ShiftPiece(bytes.mid(from, to - from), int32_t(now.size()), dirty);
+        now += RewritePiece(bytes.mid(from, to - from), int32_t(now.size()), inserted, marks);
         from = to;
     }
-    if (now != bytes)
-        T.Ins(a - 1, b, now.constData());
-    for (auto it = dirty.rbegin(); it != dirty.rend(); ++it)
-        T.MakeReferenceDirty(a + it->first, it->second);
+    return now;
 }
 
-QByteArray TInsertWalk::ShiftPiece(const QByteArray& piece, int32_t offset,
-                                   std::vector<std::pair<int32_t, char>>& dirty) const
+QByteArray TInsertWalk::RewritePiece(const QByteArray& piece, int32_t offset, bool inserted,
+                                     std::vector<TEntryMark>& marks) const
 {
     if (!piece.contains("{R") && !(FEntryTarget && piece.contains("{W")))
         return piece;
@@ -212,13 +226,33 @@ QByteArray TInsertWalk::ShiftPiece(const QByteArray& piece, int32_t offset,
         if (IsEscaped(*copy, p) || !(c == 'R' || (c == 'W' && FEntryTarget)))
             continue;
         TAppEintrag e;
-        if (!copy->ReadEintrag(p, e, nullptr) || !ShiftEntry(e))
+        if (!copy->ReadEintrag(p, e, nullptr))
             continue;
-        copy->ChangeEintragWords(p, e);
-        if (e.W1 <= FTerms.K + 1 && e.W2 >= FTerms.K)
-            dirty.emplace_back(offset + p - 1, c);
+        TAppEintrag n = e;
+        bool dirty = false;
+        if (inserted) {
+            dirty = TranslateEntry(e, n);
+        } else if (ShiftEntry(n)) {
+            dirty = n.W1 <= FTerms.K + 1 && n.W2 >= FTerms.K;
+        }
+        if (n.W1 != e.W1 || n.W2 != e.W2)
+            copy->ChangeEintragWords(p, n);
+        const bool crossRef = inserted && FEntryTarget && c == 'R';
+        if (dirty || crossRef)
+            marks.push_back({offset + p - 1, c, dirty, crossRef});
     }
     return copy->GetAnsiString(1, copy->PosLast() - framing);
+}
+
+// Last first: each mark changes only the bytes of its own tag on.
+void TInsertWalk::ApplyMarks(TDCFile& T, int32_t a, const std::vector<TEntryMark>& marks)
+{
+    for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+        if (it->Dirty)
+            T.MakeReferenceDirty(a + it->At, it->C);
+        if (it->CrossRef)
+            T.UpdateCrossRef(a + it->At, false, false, 0, nullptr);
+    }
 }
 
 // Words at the insertion word or later move on by the inserted words.
@@ -265,12 +299,15 @@ void TInsertWalk::Inside(TDCFile& T, const TArea& a)
     case 'O': Margin(T, a); break;
     case 'L': ObjectRef(T, a); break;
     case 'P': Paragraph(T, a); break;
-    case 'R': Entry(T, a); break;
-    case 'W':
-        if (FEntryTarget)
+    case 'R':
+        if (!FEntriesDone)
             Entry(T, a);
-        else
+        break;
+    case 'W':
+        if (!FEntryTarget)
             RemoveAreaMarkup(T, a.F);
+        else if (!FEntriesDone)
+            Entry(T, a);
         break;
     case 'S':
         if (!IsMainText(T))
@@ -446,28 +483,38 @@ void TInsertWalk::Entry(TDCFile& T, const TArea& a)
     TAppEintrag e;
     if (!T.ReadEintrag(a.F, e, nullptr))
         return;
+    TAppEintrag n = e;
+    const bool dirty = TranslateEntry(e, n);
+    if (n.W1 != e.W1 || n.W2 != e.W2)
+        T.ChangeEintragWords(a.F, n);
+    if (dirty)
+        T.MakeReferenceDirty(a.F, a.C);
+    if (FEntryTarget && a.C == 'R')
+        T.UpdateCrossRef(a.F, false, false, 0, nullptr);
+}
+
+// The words of an inserted entry in the target's numbering; true when the
+// entry now begins at the insertion word and its text is to be made again.
+bool TInsertWalk::TranslateEntry(const TAppEintrag& e, TAppEintrag& n) const
+{
     const int32_t K = FTerms.K;
     const int32_t Nw = FTerms.Nw;
     const int32_t offset = FTerms.Source->Format->WordOffset;
-    TAppEintrag n = e;
-    n.W1 = e.W1 + K - offset;
-    if (FTerms.FromOtherDocument || (n.W1 >= K && n.W1 <= K + Nw)) {
-        n.W2 = K + e.W2 - offset;
-        if (FTerms.FromOtherDocument) {
-            n.W1 = std::max(n.W1, K);
-            if (FTerms.WithEntries)
-                n.W1 = std::min(n.W1, K + Nw);
-            if (FTerms.WithEntries)
-                n.W2 = std::min(n.W2, K + Nw);
-            n.W2 = std::max(n.W2, n.W1);
+    n = e;
+    const int32_t W1 = e.W1 + K - offset;
+    if (!FTerms.FromOtherDocument && (W1 < K || W1 > K + Nw))
+        return false;
+    n.W1 = W1;
+    n.W2 = K + e.W2 - offset;
+    if (FTerms.FromOtherDocument) {
+        n.W1 = std::max(n.W1, K);
+        if (FTerms.WithEntries) {
+            n.W1 = std::min(n.W1, K + Nw);
+            n.W2 = std::min(n.W2, K + Nw);
         }
-        if (n.W1 != e.W1 || n.W2 != e.W2)
-            T.ChangeEintragWords(a.F, n);
-        if (n.W1 == K)
-            T.MakeReferenceDirty(a.F, a.C);
+        n.W2 = std::max(n.W2, n.W1);
     }
-    if (FEntryTarget && a.C == 'R')
-        T.UpdateCrossRef(a.F, false, false, 0, nullptr);
+    return n.W1 == K;
 }
 
 void TInsertWalk::Siglum(TDCFile& T, const TArea& a)

@@ -58,9 +58,20 @@ private:
 
     int32_t SplitSpanAt(TDCFile& T, int32_t Pos, const TTextFlags& flags);
     void Walk(TDCFile& T, int32_t lo, int32_t hi, int32_t Pos, int32_t& End);
+    // An entry tag rewritten in a copy, to be marked dirty or refreshed in the part.
+    struct TEntryMark {
+        int32_t At = 0;       // its "{", counted from the copy's first byte
+        char C = 0;
+        bool Dirty = false;
+        bool CrossRef = false;
+    };
     void ShiftOutside(TDCFile& T, int32_t a, int32_t b);
-    QByteArray ShiftPiece(const QByteArray& piece, int32_t offset, std::vector<std::pair<int32_t, char>>& dirty) const;
+    QByteArray RewriteEntries(const QByteArray& bytes, bool inserted, std::vector<TEntryMark>& marks) const;
+    QByteArray RewritePiece(const QByteArray& piece, int32_t offset, bool inserted,
+                            std::vector<TEntryMark>& marks) const;
+    static void ApplyMarks(TDCFile& T, int32_t a, const std::vector<TEntryMark>& marks);
     bool ShiftEntry(TAppEintrag& e) const;
+    bool TranslateEntry(const TAppEintrag& e, TAppEintrag& n) const;
     void Inside(TDCFile& T, const TArea& a);
     bool MayNotStand(const TArea& a) const;
 
@@ -82,6 +93,7 @@ private:
     TInsertTerms& FTerms;
     TTextFlags FFlags;          // at the insertion place
     bool FEntryTarget = false;
+    bool FEntriesDone = false;  // the inserted entries were translated before the text went in
 };
 
 // Drops an area's markup: P and S areas whole, others their opening and
