@@ -250,6 +250,16 @@ public:
     bool ComplexPending() const override;
     // A range as a fragment for the clipboard (TDateiClipboard.cpp).
     QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) override;
+    // Inserts the main text of DI into part FT at NN with what it carries
+    // (entries with WithNotes, footnotes, fields, objects, templates,
+    // sigla, header/footer sections), translated into this document's
+    // terms (TDateiInsert.cpp). Cut: the fragment was cut, ids of 10000 or
+    // more stay. InsertID: the DateiID of the fragment's document,
+    // negative for a whole file. Runs inside the caller's undo step; on an
+    // error the target is put back as it was and the error passes on.
+    void InsertFile(TDatei& DI, TDCFile& FT, bool WithNotes, bool Cut, double InsertID, int32_t NN);
+    void PasteFragment(TDCFile& part, const QByteArray& Block, double DateiID, bool Cut, int32_t N,
+                       bool WithNotes) override;
 
     // Combined documents (TDateiCombination.cpp): the master's format lists
     // the documents that belong with it (CombinationFiles, each entry made

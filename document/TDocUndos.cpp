@@ -185,6 +185,29 @@ void TDocUndos::Unfreeze()
     FRedoFrozen = false;
 }
 
+void TDocUndos::RollBackFrozen()
+{
+    if (FFreezes.empty())
+        return;
+    const int64_t mark = int64_t(FFreezes.back());
+    FOperating = true;
+    TUpdateInfo info(FDatei.GetDCFileCount());
+    try {
+        for (;;) {
+            int64_t start = 0;
+            std::unique_ptr<TUndo> record = FU->ReadLast(start);
+            if (!record || start < mark)
+                break;
+            record->Apply(FDatei, false, info);
+            FU->CutAt(start);
+        }
+    } catch (...) {
+        FinishRun(info);
+        throw;
+    }
+    FinishRun(info);
+}
+
 void TDocUndos::Clear()
 {
     FU->Clear();

@@ -49,6 +49,10 @@ public:
     bool CanRedo() const;
     void Freeze();
     void Unfreeze();
+    // Takes back every record of U made inside the innermost frozen
+    // section, newest first, and keeps no inverse: the document is as it
+    // was when the section began, and nothing of it can be redone.
+    void RollBackFrozen();
     void Clear();
     void Constrain();
     // The id of the i-th newest step of U or R (0 the next to take); -1 none.

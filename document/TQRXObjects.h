@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 class TQRXMainFile;
@@ -30,6 +32,12 @@ public:
     void Save(TQRXMainFile& C, const std::vector<int32_t>& ids);
 
     bool HasData() const { return !FOle.isEmpty() || !FBinary.isEmpty(); }
+
+    // Copies the objects of source in under new ids; pairs receives (new
+    // id, old id) for each id that changed. Data kept byte for byte can be
+    // neither split nor renumbered: it is taken over whole, its ids as they
+    // are, and only into a store that holds none of its own.
+    virtual void MakeNewIDs(TQRXObjects& source, std::vector<std::pair<int32_t, int32_t>>& pairs);
 
 private:
     QByteArray FOle;   // the part "OLE" as read; empty when absent

@@ -383,6 +383,12 @@ public:
     // The range put on the clipboard; false, with the warning beep, when
     // that failed.
     bool EditCopy(int32_t N, int32_t M, bool Cut);
+    // Inserts the document fragment HData at N through the document, with
+    // the notes and apparatus entries it carries when WithNotes; DateiID:
+    // the document it was taken from.
+    void PasteQRXText(const QByteArray& HData, double DateiID, bool Cut, int32_t N, bool WithNotes);
+    // Copies N..M of part F (end excluded) to A of this part, without entries.
+    void InsertFromDCFile(TDCFile& F, int32_t N, int32_t M, int32_t A);
 
     // Finding and replacing (TDCFileFind.cpp) ---------------------------------
     // A found range is B1..B2 (B2 after its end); 1 found, 0 not, -1 when

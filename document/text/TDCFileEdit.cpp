@@ -3,27 +3,11 @@
 #include "document/text/TDCFile.h"
 #include "document/text/TDateiBasic.h"
 #include "document/text/TMarkupWalker.h"
+#include "document/text/TScopedMark.h"
 #include "document/text/TUndoFile.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-// Registers a position for the time of one edit, also when the edit throws.
-class TScopedMark {
-public:
-    TScopedMark(TDCFile& part, int32_t& position) : FPart(part), FPosition(position) { FPart.SetMark(FPosition); }
-    ~TScopedMark() { FPart.ReleaseMark(FPosition); }
-    TScopedMark(const TScopedMark&) = delete;
-    TScopedMark& operator=(const TScopedMark&) = delete;
-
-private:
-    TDCFile& FPart;
-    int32_t& FPosition;
-};
-
-}  // namespace
 
 // Changing ----------------------------------------------------------------------
 

@@ -380,3 +380,17 @@ bool TDCFile::EditCopy(int32_t N, int32_t M, bool Cut)
     }
     return true;
 }
+
+void TDCFile::PasteQRXText(const QByteArray& HData, double DateiID, bool Cut, int32_t N, bool WithNotes)
+{
+    if (auto* events = dynamic_cast<TDocumentEvents*>(D))
+        events->PasteFragment(*this, HData, DateiID, Cut, N, WithNotes);
+}
+
+void TDCFile::InsertFromDCFile(TDCFile& F, int32_t N, int32_t M, int32_t A)
+{
+    QByteArray block;
+    F.MarkedToQRXText(N, M, &block, 0);
+    if (!block.isEmpty())
+        PasteQRXText(block, F.D != nullptr ? F.D->DateiID() : 0.0, false, A, false);
+}

@@ -66,6 +66,13 @@ public:
     // Bytes A..B-1 of part as a document fragment in a memory text
     // container (Options as WriteRangeToMainFile); empty without a document.
     virtual QByteArray RangeToQRXText(TDCFile& part, int32_t A, int32_t B, int32_t Options) { return {}; }
+    // Reads the document fragment Block (a text container) as a document
+    // and inserts it at N of part with what it carries; DateiID: the id of
+    // the document it was taken from. Nothing without a document.
+    virtual void PasteFragment(TDCFile& part, const QByteArray& Block, double DateiID, bool Cut, int32_t N,
+                               bool WithNotes)
+    {
+    }
 
     // What the reference refresh reads of the document: whether a queued
     // word change reaches the stored words W1..W2, the need bits of the

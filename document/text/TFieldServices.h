@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDCFile;
+class TDateiBasic;
 
 // One in-text field ("{T" or "{E" area) made into its object; freed by
 // whoever asked for it.
@@ -26,6 +27,15 @@ public:
     virtual int64_t GetBiblioID() const { return -1; }
     // For a citation: its 1-based place among the part's citations of the entry.
     virtual void SetSequence(int32_t) {}
+    // A pasted or imported field of this kind must be refreshed.
+    virtual bool NeedsUpdating() const { return false; }
+    // A text reference carries a document-unique id that pasting renumbers;
+    // -1 for any other field. Setting rewrites the field's parameters.
+    virtual bool IsTextReference() const { return false; }
+    virtual int64_t GetReferenceID() const { return -1; }
+    virtual void SetReferenceID(int64_t) {}
+    // The field was pasted or inserted from the document source.
+    virtual void OnPaste(TDateiBasic& source) {}
 };
 
 // The editor's fields and dialogs that the reference refresh uses. Until the
