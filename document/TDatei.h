@@ -284,14 +284,6 @@ public:
     // file, each as one undo step (TDateiImportFormat.cpp).
     void M_ImportFormat(TDChildBasic* AWnd, bool FromTemplate);
     void M_ImportSigla();
-    // Inserts the main text of DI into part FT at NN with what it carries
-    // (entries with WithNotes, footnotes, fields, objects, templates,
-    // sigla, header/footer sections), translated into this document's
-    // terms (TDateiInsert.cpp). Cut: the fragment was cut, ids of 10000 or
-    // more stay. InsertID: the DateiID of the fragment's document,
-    // negative for a whole file. Runs inside the caller's undo step; on an
-    // error the target is put back as it was and the error passes on.
-    void InsertFile(TDatei& DI, TDCFile& FT, bool WithNotes, bool Cut, double InsertID, int32_t NN);
 
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top
