@@ -62,32 +62,6 @@ bool SameWitnesses(const TSiglum& a, const TSiglum& b)
     return true;
 }
 
-// The number of path in the target's list of referenced documents,
-// appended when missing; 0 for the document itself or no path.
-int32_t ReferencedDocumentID(TDatei& target, const QString& path)
-{
-    if (path.isEmpty() || path == target.PathName())
-        return 0;
-    QStringList& files = target.Format->DocRefFiles;
-    const qsizetype at = files.indexOf(path);
-    if (at >= 0)
-        return int32_t(at) + 1;
-    files.append(path);
-    return int32_t(files.size());
-}
-
-// Appends a siglum with the smallest id no other siglum has.
-TSiglum& AppendSiglum(TDateiFormat& format)
-{
-    uint32_t id = 1;
-    while (std::any_of(format.Sigla.begin(), format.Sigla.end(), [id](const TSiglum& s) { return s.ID == id; }))
-        ++id;
-    TSiglum added = DefaultSiglum;
-    added.ID = id;
-    format.Sigla.push_back(added);
-    return format.Sigla.back();
-}
-
 }  // namespace
 
 QByteArray CutOnCharacter(const QByteArray& text, int32_t max)
@@ -365,7 +339,7 @@ void TInsertWalk::CrossDocFootnote(TDCFile& T, int32_t A, int64_t ref)
     if (!FootnoteMark::Bounds(T, A, paramsEnd, closing))
         return;
     TDateiFormat& format = *FTerms.Target->Format;
-    const int32_t doc = ReferencedDocumentID(*FTerms.Target, FTerms.Source->PathName());
+    const int32_t doc = FTerms.Target->Format->DocRefFileToID(FTerms.Source->PathName());
     const QByteArray shown = CutOnCharacter(T.GetPlainString(paramsEnd + 1, closing - 1, 0), MaxFieldText);
     const QByteArray field = "{T" + QByteArray::number(CrossDocFootnoteType) + "|D" + QByteArray::number(doc) +
                              "|R" + IdToLetters(ref) + "\\" + FieldSeparator + shown + FieldSeparator + "\\T}";
@@ -555,7 +529,8 @@ uint32_t TInsertWalk::TargetSiglum(const TSiglum& source)
         if (SameWitnesses(s, source))
             return s.ID;
     TDateiFormat& from = *FTerms.Source->Format;
-    TSiglum& added = AppendSiglum(format);
+    format.NeuesSiglum(format.nSigla() + 1);
+    TSiglum& added = format.Sigla.back();
     added.AssignFrom(source, true);
     for (int32_t* font : {&added.Font1, &added.Font2})
         if (*font >= 0)
