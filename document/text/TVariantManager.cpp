@@ -1,0 +1,48 @@
+#include "document/text/TVariantManager.h"
+
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+
+namespace {
+
+struct TInstalledVariantMakers {
+    TVariantManager::TMakers FMakers;
+};
+
+const TVariantManager::TMakers& Makers()
+{
+    return TAppContext::Current().Global<TInstalledVariantMakers>().FMakers;
+}
+
+[[noreturn]] void NoRebuilder()
+{
+    throw EQrxError("witness texts cannot be rebuilt: no rebuilder is installed");
+}
+
+}  // namespace
+
+std::unique_ptr<TVariantManager> TVariantManager::CreateString(TDateiBasic& D, QByteArray& Out)
+{
+    if (!Makers().String)
+        NoRebuilder();
+    return Makers().String(D, Out);
+}
+
+std::unique_ptr<TVariantManager> TVariantManager::CreateMarkup(TDateiBasic& D, TDCFile& TxtFile)
+{
+    if (!Makers().Markup)
+        NoRebuilder();
+    return Makers().Markup(D, TxtFile);
+}
+
+std::unique_ptr<TVariantManager> TVariantManager::CreateFile(TDateiBasic& D, const QString& FileName, TFileKind Kind)
+{
+    if (!Makers().File)
+        NoRebuilder();
+    return Makers().File(D, FileName, Kind);
+}
+
+void TVariantManager::Install(TMakers makers)
+{
+    TAppContext::Current().Global<TInstalledVariantMakers>().FMakers = std::move(makers);
+}
