@@ -24,6 +24,26 @@ void EndBusy();
 bool SetBusyCursorIfBusy();  // sets the hourglass while busy
 int32_t BusyCount();
 
+// Holds the busy cursor while it lives, when On; exceptions give it back too.
+class TBusyGuard {
+public:
+    explicit TBusyGuard(bool On = true) : FOn(On)
+    {
+        if (FOn)
+            BeginBusy();
+    }
+    ~TBusyGuard()
+    {
+        if (FOn)
+            EndBusy();
+    }
+    TBusyGuard(const TBusyGuard&) = delete;
+    TBusyGuard& operator=(const TBusyGuard&) = delete;
+
+private:
+    bool FOn;
+};
+
 // The platform caret keeps its own show count; these keep a balance so that
 // surplus hides or shows are made good by the next opposite call. False
 // when the platform refused the call.

@@ -19,12 +19,6 @@
 
 namespace {
 
-class TBusy {
-public:
-    TBusy() { BeginBusy(); }
-    ~TBusy() { EndBusy(); }
-};
-
 // A temporary file removed when it goes out of scope, whatever happened.
 class TTempFile {
 public:
@@ -70,7 +64,7 @@ void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
 {
     if (!CreateUntitledContainer())
         throw ESilentAbort();
-    const TBusy busy;
+    const TBusyGuard busy;
     IsDirty = true;
     Auf = true;  // counts as shown while it is filled, so nothing unloads it
     TImportConverters& converters = ImportConverters();

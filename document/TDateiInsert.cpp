@@ -24,25 +24,6 @@ constexpr int32_t BusyFromBytes = 1000;  // source main texts longer than this r
 constexpr int64_t NewIDsBelow = 10000;   // footnote ids below this are renumbered
 constexpr int32_t EmptyPart = 6;         // bytes of a part that holds nothing
 
-class TBusy {
-public:
-    explicit TBusy(bool on) : FOn(on)
-    {
-        if (FOn)
-            BeginBusy();
-    }
-    ~TBusy()
-    {
-        if (FOn)
-            EndBusy();
-    }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    bool FOn;
-};
-
 // Raised while the header/footer follows the main text by hand, so that
 // the main text's edits do not mirror their sections themselves.
 class TManagingHeader {
@@ -237,7 +218,7 @@ void InsertSteps(TDatei& D, TDatei& DI, TDCFile& FT, bool WithNotes, bool Cut, d
     TDateiFormat& S = *DI.Format;
     TTxtFile& text = *F.TxtFile;
     TTxtFile& source = *S.TxtFile;
-    const TBusy busy(source.PosLast() > BusyFromBytes);
+    const TBusyGuard busy(source.PosLast() > BusyFromBytes);
     const bool isMain = &FT == &text;
     TInsertTerms terms;
     terms.Target = &D;

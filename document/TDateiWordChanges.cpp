@@ -34,15 +34,6 @@ void ReportFatal()
     DateiWindows().CloseMainWindow();
 }
 
-// Raises a counter for the time of a scope, however the scope ends.
-class TBusy {
-public:
-    TBusy() { BeginBusy(); }
-    ~TBusy() { EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-};
-
 class TWindowUpdatesHeld {
 public:
     explicit TWindowUpdatesHeld(TDatei& D) : FD(D) { FD.IncWindowUpdates(1); }
@@ -121,7 +112,7 @@ void TDatei::UpdateWordChanges()
     const std::vector<TChangeWord> changes = FChangeWords.Records();
     try {
         AddWordChangesUndo();
-        const TBusy busy;
+        const TBusyGuard busy;
         ApplyWordChanges(changes);
         FChangeWords.Clear();
     } catch (...) {

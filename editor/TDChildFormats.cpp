@@ -1,12 +1,12 @@
 #include "editor/TDChild.h"
 
+#include "core/GeneralProcs.h"
 #include "core/format/TFontVorl.h"
 #include "core/format/TParaVorl.h"
 #include "core/markup/TTextFlags.h"
 #include "document/text/TDCFile.h"
 #include "editor/TWindowHost.h"
 
-#include <QApplication>
 #include <cstdlib>
 
 namespace {
@@ -16,23 +16,6 @@ constexpr int32_t CommonFormatLimit = 100000;
 // Ranges above this show the busy cursor while their paragraphs are read.
 constexpr int32_t BusyCursorLimit = 1000;
 constexpr int32_t TemplateNameMax = 32;
-
-class TBusyCursor {
-public:
-    explicit TBusyCursor(bool on) : FOn(on)
-    {
-        if (FOn)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TBusyCursor()
-    {
-        if (FOn)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool FOn;
-};
 
 }  // namespace
 
@@ -135,7 +118,7 @@ void TDChild::GetAbsatz(int32_t N, int32_t M, TAbsatz& Result, TParaVorl* FV)
         }
         return;
     }
-    TBusyCursor busy(std::abs(M - N) > BusyCursorLimit);
+    TBusyGuard busy(std::abs(M - N) > BusyCursorLimit);
     const int32_t from = std::min(N, M);
     const int32_t to = std::max(N, M);
     bool first = true;
@@ -174,7 +157,7 @@ QString TDChild::GetTemplate(int32_t N, int32_t M)
     }
     if (std::abs(M - N) >= CommonFormatLimit)
         return QString();
-    TBusyCursor busy(true);
+    TBusyGuard busy(true);
     QString name;
     bool first = true;
     for (int32_t p = std::min(N, M); p <= std::max(N, M);) {

@@ -239,19 +239,15 @@ int32_t TDCFile::FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& Fin
     TCombinedSearch search(*this, ask);
     int32_t B1 = -1, B2 = -1;
     int32_t r = 0;
-    BeginBusy();
-    try {
+    {
+        const TBusyGuard busy;
         if (FindData.GetBackwards()) {
             const int32_t floor = SearchUntil < 0 ? 1 : SearchUntil;
             r = start > floor ? search.Backwards(std::min(start, PosLast() - 5), floor, B1, B2) : 0;
         } else {
             r = search.Forwards(start, SearchUntil < 0 ? -1 : SearchUntil + 1, B1, B2);
         }
-    } catch (...) {
-        EndBusy();
-        throw;
     }
-    EndBusy();
     if (r > 0) {
         N = B1;
         M = B2;

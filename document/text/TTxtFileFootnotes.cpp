@@ -21,14 +21,6 @@ constexpr int32_t MaxTagScan = 2045;  // bytes looked back for the tag holding a
 constexpr uint8_t RestartSection = 1, RestartChapter = 2, RestartPage = 3;
 const QString Dagger = QString(QChar(char16_t(FootnoteMark::NoReferencedMark)));
 
-class TBusy {
-public:
-    TBusy() { BeginBusy(); }
-    ~TBusy() { EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-};
-
 bool IsDigit(uint8_t b)
 {
     return b >= '0' && b <= '9';
@@ -199,7 +191,7 @@ bool TTxtFile::RefreshFootnotes(int32_t A, TDCFile& AppNot, int32_t* StoppedAt)
     auto* notes = dynamic_cast<TAppNotFile*>(&AppNot);
     if (notes == nullptr)
         return true;
-    const TBusy busy;
+    const TBusyGuard busy;
     TClock& clock = TAppContext::Current().Clock();
     const uint32_t start = clock.GetTickCount();
     bool finished = true;
