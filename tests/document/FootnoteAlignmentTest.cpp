@@ -74,8 +74,8 @@ TEST(FootnoteAlignment, FindsTheBandedOptimum)
     }
 }
 
-// With 32-bit costs three unmatched items at 10^9 each wrap around and
-// look cheaper than a matching that only shifts entries.
+// In 32 bits nine unmatched items at 10^9 each wrap around to less than
+// one, and leaving everything unmatched looked cheapest.
 TEST(FootnoteAlignment, LargePenaltiesDoNotWrapAround)
 {
     const std::vector<int32_t> entries{10, 20, 30, 40, 50};
@@ -115,4 +115,25 @@ TEST(FootnoteAlignment, ReportsEvery128AndStopsWhenAsked)
     EXPECT_EQ(stopped.Cost, None);
     EXPECT_EQ(reports, (std::vector<int64_t>{ReportEvery, 2 * ReportEvery}));
     EXPECT_EQ(stopped.Evaluated, 2 * ReportEvery);
+}
+
+// A thousand entries, a fifth of their marks moved and five marks more:
+// the search recurses about once per entry and mark, which the sanitised
+// test build checks for the stack as well.
+TEST(FootnoteAlignment, AThousandEntries)
+{
+    std::mt19937 rng(1000);
+    std::vector<int32_t> entries;
+    std::set<int32_t> marks;
+    for (int32_t k = 0; k < 1000; ++k) {
+        const int32_t w = k * 12 + 1 + int32_t(rng() % 8);
+        entries.push_back(w);
+        marks.insert(rng() % 5 == 0 ? w + int32_t(rng() % 7) - 3 : w);
+    }
+    while (marks.size() < 1005)
+        marks.insert(int32_t(rng() % 12000));
+    const std::vector<int32_t> markWords(marks.begin(), marks.end());
+    const TResult found = Search(entries, markWords, 12000);
+    EXPECT_EQ(found.Cost, BandedAlignmentOptimum(entries, markWords, 12000));
+    EXPECT_EQ(CostOf(entries, markWords, 12000, found.Match), found.Cost);
 }

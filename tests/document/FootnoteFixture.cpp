@@ -1,5 +1,7 @@
 #include "FootnoteFixture.h"
 
+#include "ReferenceFixture.h"
+
 #include "document/TDatei.h"
 #include "document/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
@@ -53,16 +55,7 @@ TFootnoteDoc::TFootnoteDoc(const QByteArray& text, const QByteArray& apparatus, 
     auto shell = std::make_unique<TStatusShell>();
     FShell = shell.get();
     SetDateiShell(std::move(shell));
-    const QByteArray container = TextContainer({
-        {"Fonts", "|1|Gentium|"},
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
-        {"Sigla", "N|I1|TA|l0|S0|H0|P100|M|N|I2|TB|l0|S0|H0|P100|M"},
-        {"Text", text},
-        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
-        {"Notes1", notes},
-        {"Apparatus1", apparatus},
-    });
-    FD = TDatei::Open(FTest.Write("footnotes.qrx", container), nullptr, true);
+    FD = TDatei::Open(FTest.Write("footnotes.qrx", ReferenceContainer(text, notes, apparatus)), nullptr, true);
     FD->Undos->Clear();
     App().FootnoteStyle = 1;
 }

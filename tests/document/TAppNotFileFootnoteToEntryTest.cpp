@@ -70,6 +70,7 @@ TEST(TAppNotFileFootnoteToEntry, TheNoteQuotesTheWordsBeforeTheMark)
     const QByteArray entry = PartContent(doc.App()).split('\n')[0];
     EXPECT_TRUE(entry.contains("{F")) << entry.constData();
     EXPECT_TRUE(entry.contains("beta gamma]")) << entry.constData();
+    EXPECT_EQ(ReferenceText(doc.App(), converted), "beta gamma] ");
 }
 
 // Words: alpha 0, "beta{" 1, mark 2, "}" 3, gamma 4, delta 5, epsilon 6.
