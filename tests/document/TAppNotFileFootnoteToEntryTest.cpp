@@ -68,8 +68,8 @@ TEST(TAppNotFileFootnoteToEntry, TheNoteQuotesTheWordsBeforeTheMark)
     want.Flags = 0x400;
     EXPECT_TRUE(old->S.IsEqual(want));
     const QByteArray entry = PartContent(doc.App()).split('\n')[0];
-    EXPECT_TRUE(entry.contains("{F")) << entry.constData();
-    EXPECT_TRUE(entry.contains("beta gamma]")) << entry.constData();
+    EXPECT_TRUE(entry.endsWith("\\W}{FP" + QByteArray::number(old->ID) + "\\ beta gamma] \\F}the note\r"))
+        << entry.constData();
     EXPECT_EQ(ReferenceText(doc.App(), converted), "beta gamma] ");
 }
 
