@@ -147,4 +147,17 @@ private:
     bool SortsBefore(int32_t aW1, int32_t aW2, int32_t bW1, int32_t bW2) const;
     bool HasRangeEntries();
     int32_t EntryW1(int32_t A);
+
+public:
+    // Footnote entries (TAppNotFileFootnoteRepair.cpp, TAppNotFileFootnoteToEntry.cpp
+    // in document/, as they report through the main window and define a
+    // font template) ---------------------------------------------------------
+    // Moves every entry onto the word of the footnote mark the cheapest
+    // order-keeping alignment gives it; nothing for a part whose entries
+    // are not footnotes.
+    void RepairFootnotes();
+    // Turns the footnote entry whose tag is at A into a lemma entry over the
+    // words its note quotes; with Refresh the marks of the part are
+    // renumbered from the removed one. False when nothing changed.
+    bool FootnoteToEntry(int32_t A, bool Refresh);
 };

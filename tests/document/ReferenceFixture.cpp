@@ -12,7 +12,12 @@ TReferenceDoc::TReferenceDoc(const QByteArray& text, const QByteArray& notes, co
                              int32_t lineWidth)
 {
     FLayout = &InstallFakeLineLayout(lineWidth);
-    const QByteArray container = TextContainer({
+    FD = TDatei::Open(FTest.Write("refs.qrx", ReferenceContainer(text, notes, apparatus)), nullptr, true);
+}
+
+QByteArray ReferenceContainer(const QByteArray& text, const QByteArray& notes, const QByteArray& apparatus)
+{
+    return TextContainer({
         {"Fonts", "|1|Gentium|"},
         {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
         {"Sigla", "N|I1|TA|l0|S0|H0|P100|M|N|I2|TB|l0|S0|H0|P100|M"},
@@ -21,7 +26,6 @@ TReferenceDoc::TReferenceDoc(const QByteArray& text, const QByteArray& notes, co
         {"Notes1", notes},
         {"Apparatus1", apparatus},
     });
-    FD = TDatei::Open(FTest.Write("refs.qrx", container), nullptr, true);
 }
 
 TTxtFile& TReferenceDoc::Text()

@@ -39,6 +39,9 @@ private:
     TDatei* FD = nullptr;
 };
 
+// The text container of such a document: one notes and one apparatus
+// part, two sigla.
+QByteArray ReferenceContainer(const QByteArray& text, const QByteArray& notes, const QByteArray& apparatus);
 // Where the main text's lines start: the text's first position and the
 // position after every CR LF (the fake line breaker's lines when no line
 // is longer than its width).
