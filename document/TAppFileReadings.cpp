@@ -229,6 +229,7 @@ bool TReadingSwitch::Run(int32_t A)
         TAppEintrag words = FEntry;
         if (FCommAdd) {
             FApp.ChangeEintragWords(*FTag, words);
+            FApp.UpdateReference(*FTag);
             W1 = FEntry.W2 + 1;
             W2 = FEntry.W2 + FWordShift;
         }

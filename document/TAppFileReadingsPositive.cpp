@@ -77,6 +77,14 @@ bool TAppFile::MakeEntryPositive(int32_t A)
         SubtractBlockMss(present, named);
     }
 
+    // Read before the reference text changes and moves the readings.
+    const TVariant* first = readings.empty() ? nullptr : &readings.front();
+    const bool firstHasText = first != nullptr && first->T2 > first->T1
+                              && !GetPlainString(first->T1, first->T2 - 1, 0, doc->InterpunktPlus(),
+                                                 doc->InterpunktMinus())
+                                      .trimmed()
+                                      .isEmpty();
+
     if (present.empty()) {
         if (!MacroPlaying())
             ResFmtTimeOutBox(AllWitnessesText, PositiveCaption, {}, MsgBox::Ok | MsgBox::IconInformation,
@@ -95,12 +103,6 @@ bool TAppFile::MakeEntryPositive(int32_t A)
     int32_t at = AreaScan::ClosingOf(*this, mark) + 3;
     if (GetChar(at) == ' ')
         ++at;
-    const TVariant* first = readings.empty() ? nullptr : &readings.front();
-    const bool firstHasText = first != nullptr && first->T2 > first->T1
-                              && !GetPlainString(first->T1, first->T2 - 1, 0, doc->InterpunktPlus(),
-                                                 doc->InterpunktMinus())
-                                      .trimmed()
-                                      .isEmpty();
     QByteArray after;
     if (firstHasText)
         after = doc->Format->AppComm.SeparatorQRX();

@@ -56,6 +56,7 @@ public:
         App().SetCriticus(1);
     }
     TDatei& D() { return FScene.Doc(); }
+    TTestContext& Context() { return FScene.Test().Test(); }
     TAppFile& App() { return *D().Format->AppFile(1); }
     TRecordingInteraction& UI() { return FScene.UI(); }
     QByteArray Text() { return MainText(D()); }
@@ -96,6 +97,30 @@ public:
 
 private:
     TUndoScene FScene;
+};
+
+// A self-closing box that stays until the fake clock has run its time.
+class TTimeOutInteraction : public TRecordingInteraction {
+public:
+    explicit TTimeOutInteraction(TFakeClock& clock) : FClock(clock) {}
+    int32_t TimeOutBox(const QString& text, const QString& caption, uint32_t flags, uint32_t timeoutMs) override
+    {
+        const uint32_t opened = FClock.GetTickCount();
+        FClock.Advance(timeoutMs);
+        FOpenFor.push_back(FClock.GetTickCount() - opened);
+        FTexts.push_back(caption + ": " + text);
+        return MsgBox::IdCancel;
+    }
+    TFakeClock& FClock;
+    std::vector<uint32_t> FOpenFor;  // ms each box stayed
+    QStringList FTexts;
+};
+
+// Sets MacroPlaying for a scope.
+class TPlayingMacro {
+public:
+    TPlayingMacro() { MacroPlaying() = true; }
+    ~TPlayingMacro() { MacroPlaying() = false; }
 };
 
 }  // namespace
@@ -164,6 +189,20 @@ TEST(TAppFileReadings, SwitchingToAnOmissionOrAnAddition)
     }
 }
 
+TEST(TAppFileReadings, ALongerReadingMovesTheLaterEntries)
+{
+    TReadingsDoc doc(Entry(1, 1, "v 3") + Entry(2, 2, "x y 1") + Entry(4, 4, "z 2"));
+    TFakeVariantInstaller fake;
+    const QByteArray text = doc.Text(), apparatus = doc.Apparatus();
+    EXPECT_TRUE(doc.App().ChangeReading(doc.At("x y")));
+    EXPECT_EQ(doc.Text(), "a b x y d e\r\n");
+    EXPECT_EQ(doc.DumpEntry(0), "1-1: v [3]");
+    EXPECT_EQ(doc.DumpEntry(1), "2-3: c [2, 3, 4]");
+    EXPECT_EQ(doc.DumpEntry(2), "5-5: z [2]");
+    EXPECT_TRUE(doc.D().ChangeWordQueue().empty());
+    ExpectUndoRestores(doc, text, apparatus);
+}
+
 TEST(TAppFileReadings, RefusalsChangeNothing)
 {
     struct {
@@ -212,4 +251,81 @@ TEST(TAppFileReadings, OldReadingLeavesOutWitnessesOfEarlierOverlappingEntries)
     EXPECT_TRUE(doc.App().ChangeReading(doc.At("x 1")));
     EXPECT_EQ(doc.Text(), "a b x d e\r\n");
     EXPECT_EQ(doc.DumpEntry(1), "2-2: y [2] c [3]");
+}
+
+TEST(TAppFileReadingsPositive, NoPresentWitnesses)
+{
+    TReadingsDoc doc(Entry(2, 2, "x 1"));
+    doc.D().Format->Sigla.clear();
+    const QByteArray apparatus = doc.Apparatus();
+    EXPECT_FALSE(doc.App().MakeEntryPositive(doc.At("x 1")));
+    EXPECT_EQ(doc.Boxes(), "No Witnesses Found: No apparatus of available sources was found, or no sources are "
+                           "defined for the present passage.");
+    EXPECT_EQ(doc.Apparatus(), apparatus);
+}
+
+TEST(TAppFileReadingsPositive, EveryWitnessNamedClosesItselfAfterThreeSeconds)
+{
+    TReadingsDoc doc(Entry(2, 2, "x 1, 2; y 3, 4"));
+    auto ui = std::make_unique<TTimeOutInteraction>(doc.Context().Clock());
+    TTimeOutInteraction& boxes = *ui;
+    doc.Context().Context().SetUI(std::move(ui));
+    const QByteArray apparatus = doc.Apparatus();
+
+    EXPECT_FALSE(doc.App().MakeEntryPositive(doc.At("x 1")));
+    ASSERT_EQ(boxes.FTexts.size(), 1);
+    EXPECT_EQ(boxes.FTexts.front(), "Make Entry Positive: This entry appears to include all relevant witnesses.");
+    EXPECT_EQ(boxes.FOpenFor, std::vector<uint32_t>{3000});
+
+    const TPlayingMacro playing;
+    EXPECT_FALSE(doc.App().MakeEntryPositive(doc.At("x 1")));
+    EXPECT_EQ(boxes.FTexts.size(), 1) << "no box while a macro plays";
+    EXPECT_EQ(doc.Apparatus(), apparatus);
+}
+
+TEST(TAppFileReadingsPositive, AddsTheWitnessesNoReadingNames)
+{
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray want;
+        QByteArray written;  // a piece of the part text after it
+    } cases[] = {
+        {"one reading", "x 1", "2-2 shown:  [2, 3, 4] x [1]", "\\V}; x 1"},
+        {"variant lectures do not count", "x 1, 2 (ac); y 3", "2-2 shown:  [2, 4] x [1, 2] y [3]", "\\V}; x 1"},
+        {"only the exact comments", "x 1, 2 (pc.), 3 (acx)", "2-2 shown:  [2, 4] x [1, 2, 3]", ""},
+        {"empty first reading takes them in", "1; x 2", "2-2 shown:  [1, 3, 4] x [2]", ""},
+        {"no readings", "", "2-2 shown:  [1, 2, 3, 4]", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReadingsDoc doc(Entry(2, 2, c.text));
+        EXPECT_TRUE(doc.App().MakeEntryPositive(doc.At("{W") + 3));
+        EXPECT_EQ(doc.DumpEntry(0), c.want);
+        EXPECT_TRUE(doc.Apparatus().contains(c.written)) << doc.Apparatus().constData();
+        EXPECT_EQ(doc.Boxes(), "");
+    }
+}
+
+TEST(TAppFileReadingsPositive, DeleteVariantLectures)
+{
+    struct {
+        const char* comment;
+        bool kept;
+    } cases[] = {
+        {"ac", false}, {"pc.", false}, {"vl", false}, {"vl.", false}, {" ac ", false},
+        {"acx", true}, {"a", true}, {"ac.x", true}, {"pcs", true}, {"sl", true},
+        {"{V11\\A\\V}ac", false}, {"{Fi+\\pc\\F}", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        TReadingsDoc doc(Entry(2, 2, QByteArray("x 1 (") + c.comment + "), 2"));
+        std::vector<TBlockMs> mss;
+        int32_t b1 = 0, b2 = 0, n = 0;
+        ASSERT_TRUE(doc.App().GetMssBlock(doc.At("x 1") + 2, b1, b2, mss, n));
+        ASSERT_EQ(n, 2);
+        doc.App().DeleteVariantLectures(mss, n);
+        EXPECT_EQ(n, int32_t(mss.size()));
+        EXPECT_EQ(BlockMsArrayToText(mss), c.kept ? "1, 2" : "2");
+    }
 }
