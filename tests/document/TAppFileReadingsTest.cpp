@@ -189,6 +189,29 @@ TEST(TAppFileReadings, SwitchingToAnOmissionOrAnAddition)
     }
 }
 
+TEST(TAppFileReadings, OmissionKeywordFollowsTheFormat)
+{
+    struct {
+        const char* name;
+        QString add, preceding;
+        QByteArray entry;
+    } cases[] = {
+        {"keyword after the words", "add.", "", "1-1 shown: c add. [2, 3, 4]"},
+        {"keyword before the words", "add.", "1", "1-1 shown: add. c [2, 3, 4]"},
+        {"no add keyword: the word before", "", "", "1-1 shown: b c [2, 3, 4]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReadingsDoc doc(Entry(2, 2, "om. 1"));
+        doc.D().Format->AppComm.add = c.add;
+        doc.D().Format->AppComm.Preceding = c.preceding;
+        TFakeVariantInstaller fake;
+        EXPECT_TRUE(doc.App().ChangeReading(doc.At("om.")));
+        EXPECT_EQ(doc.Text(), "a b d e\r\n");
+        EXPECT_EQ(doc.DumpEntry(0), c.entry);
+    }
+}
+
 TEST(TAppFileReadings, ALongerReadingMovesTheLaterEntries)
 {
     TReadingsDoc doc(Entry(1, 1, "v 3") + Entry(2, 2, "x y 1") + Entry(4, 4, "z 2"));
