@@ -123,4 +123,21 @@ private:
     void ReadRoadmapPosition(QByteArrayView value);
     // The comments or exceptions of the group open..close after a siglum tag.
     void ApplySiglumGroup(int32_t open, int32_t close, std::vector<TBlockMs>& HMss);
+
+    // Switching readings and positive entries ------------------------------------
+    // They change main text, queued word changes and entries together, so
+    // they live with the document (document/TAppFileReadings*.cpp).
+public:
+    // False when an entry from W1 on overlaps W1..W2 without having exactly
+    // those words.
+    bool CanChangeReading(int32_t W1, int32_t W2);
+    // Puts the reading that A lies in into the main text and the main
+    // text's reading into the entry; true when the main text changed.
+    bool ChangeReading(int32_t A);
+    // Completes the entry that governs A with the present witnesses no
+    // reading names; true when witnesses were added.
+    bool MakeEntryPositive(int32_t A);
+    // Drops the witnesses whose comment marks an ante or post correction
+    // or a variant reading ("ac", "pc", "vl", "ac." ...).
+    void DeleteVariantLectures(std::vector<TBlockMs>& Mss1, int32_t& nMss1);
 };

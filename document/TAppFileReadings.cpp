@@ -1,0 +1,473 @@
+// Switching readings: one reading of an apparatus entry goes into the main
+// text, and the main text's former reading with its witnesses goes into
+// the entry. Main text, queued word changes and entries change together,
+// inside the caller's undo step.
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/AreaScan.h"
+#include "document/text/TAppFile.h"
+#include "document/text/TTxtFile.h"
+#include "document/text/TVariantManager.h"
+
+#include "core/text/PlainText.h"
+#include "core/witnesses/WitnessLists.h"
+#include "platform/TUserInteraction.h"
+
+namespace {
+
+constexpr char EntryTag[] = "{W";
+constexpr int32_t ChangeReadingCaption = 476;
+constexpr int32_t TooComplexText = 478;
+constexpr int32_t SwitchCaption = 436;
+constexpr int32_t CommentText = 437;
+constexpr uint16_t ShownFlag = 0x01;
+constexpr uint16_t OwnParagraphFlags = 0x01 | 0x04;
+constexpr int32_t SiglaGroupsWithExceptions = 2;
+// Word characters and punctuation codes, sigla dropped: what is left of a
+// lemma's trailing characters decides whether they belong to it.
+constexpr int32_t LemmaPlainFlags = mpWordCharsOnly | mpDropSigla | mpKeepPunctCodes;
+constexpr uint8_t WordJoint = 29;
+
+bool IsDelimiter(uint8_t b) { return b == ' ' || b == WordJoint; }
+
+// Word numbers as they are now: a queued word change may not have reached
+// the entry's tag yet.
+bool ReadEntryWords(TAppFile& app, TDatei& doc, int32_t tag, TAppEintrag& entry)
+{
+    if (tag < 0 || !app.ReadEintrag(tag, entry, nullptr))
+        return false;
+    entry.W1 = doc.CorrectWort(entry.W1);
+    entry.W2 = doc.CorrectWort(entry.W2);
+    return true;
+}
+
+bool ReadingHasText(TAppFile& app, TDatei& doc, const TVariant& v)
+{
+    return v.T2 > v.T1
+           && !app.GetPlainString(v.T1, v.T2 - 1, 0, doc.InterpunktPlus(), doc.InterpunktMinus())
+                   .trimmed()
+                   .isEmpty();
+}
+
+// The witnesses of a reading's block.
+std::vector<TBlockMs> BlockWitnesses(TAppFile& app, const TVariant& v)
+{
+    std::vector<TBlockMs> mss;
+    int32_t b1 = 0, b2 = 0, n = 0;
+    if (!app.GetMssBlock(v.M1, b1, b2, mss, n))
+        return {};
+    mss.resize(size_t(std::clamp<int32_t>(n, 0, int32_t(mss.size()))));
+    return mss;
+}
+
+// The rebuilt text without the separators the rebuilder wrote around it.
+QByteArray TrimRebuilt(const QByteArray& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && (IsDelimiter(uint8_t(text[from])) || text[from] == '\r' || text[from] == '\n'))
+        ++from;
+    while (to > from && (IsDelimiter(uint8_t(text[to - 1])) || text[to - 1] == '\r' || text[to - 1] == '\n'))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// A position of a part kept up to date while the part changes.
+class TKeptPosition {
+public:
+    TKeptPosition(TDCFile& part, int32_t at) : FPart(part), FAt(at) { FPart.SetMark(FAt); }
+    ~TKeptPosition() { FPart.ReleaseMark(FAt); }
+    TKeptPosition(const TKeptPosition&) = delete;
+    TKeptPosition& operator=(const TKeptPosition&) = delete;
+    int32_t& operator*() { return FAt; }
+
+private:
+    TDCFile& FPart;
+    int32_t FAt;
+};
+
+// Word monitoring of the main text off for one replacement; the document
+// is told the word shift as one change instead.
+class TWordsUnmonitored {
+public:
+    explicit TWordsUnmonitored(TTxtFile& text) : FText(text), FWas(text.MonitorWords())
+    {
+        FText.SetMonitorWords(false);
+    }
+    ~TWordsUnmonitored() { FText.SetMonitorWords(FWas); }
+    TWordsUnmonitored(const TWordsUnmonitored&) = delete;
+    TWordsUnmonitored& operator=(const TWordsUnmonitored&) = delete;
+
+private:
+    TTxtFile& FText;
+    bool FWas;
+};
+
+// One switch of a reading, from the entry whose tag is at Tag.
+class TReadingSwitch {
+public:
+    TReadingSwitch(TAppFile& app, TDatei& doc, int32_t tag)
+        : FApp(app), FDoc(doc), FText(*doc.Format->TxtFile), FTag(app, tag)
+    {
+    }
+    bool Run(int32_t A);
+
+private:
+    int32_t ChooseReading(int32_t A);
+    void FindMainTextRange();
+    bool Rebuild();
+    void MakeKeyword();
+    void TakeInDelimiter();
+    void ReplaceMainText();
+    std::vector<TBlockMs> OldReadingWitnesses();
+    void EditReadings();
+    int32_t ReadingAreaEnd(size_t i);
+    void RewriteFirstBlock();
+    int32_t FindEntry(int32_t W1, int32_t W2);
+    void Append(int32_t target, const QByteArray& text);
+    bool WriteOldReading(int32_t target, int32_t W1, int32_t nReadings);
+
+    TAppFile& FApp;
+    TDatei& FDoc;
+    TTxtFile& FText;
+    TKeptPosition FTag;
+    TAppEintrag FEntry;
+    TVariants FReadings;
+    size_t FChosen = 0;
+    std::vector<TBlockMs> FChosenMss;
+    std::vector<TBlockMs> FPresent;
+    int32_t FRange1 = 0;  // main text: first byte of the range
+    int32_t FRange2 = 0;  // main text: after the range
+    QByteArray FRebuilt;
+    bool FCommAdd = false;
+    QByteArray FKeyword;
+    bool FKeywordAfter = false;
+    bool FJoined = false;
+    QByteArray FOldFragment;
+    QByteArray FOldPlain;
+    int32_t FWordShift = 0;
+};
+
+bool TReadingSwitch::Run(int32_t A)
+{
+    if (!ReadEntryWords(FApp, FDoc, *FTag, FEntry))
+        return false;
+    if (!FApp.CanChangeReading(FEntry.W1, FEntry.W2)) {
+        ResMessageBox(TooComplexText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
+        return false;
+    }
+    FApp.GetVariants(*FTag, FReadings, true);
+    if (ChooseReading(A) < 0 || FChosenMss.empty())
+        return false;
+    FDoc.GetPresentMss(FEntry.W1, FPresent);
+    FindMainTextRange();
+    if (!Rebuild()) {
+        ResMessageBox(CommentText, SwitchCaption, MsgBox::Ok | MsgBox::IconWarning);
+        return false;
+    }
+    MakeKeyword();
+    if (!FKeyword.isEmpty() && FEntry.W1 <= 0)
+        return false;
+
+    if (!FKeyword.isEmpty())
+        FApp.ChangeEintragFlag(*FTag, ShownFlag, true);
+    TKeptPosition after(FText, FRange2);
+    TKeptPosition start(FText, FRange1);
+    FOldFragment = FDoc.RangeToQRXText(FText, FRange1, FRange2, 0);
+    FOldPlain = FText.GetPlainString(FRange1, FRange2 - 1, 0);
+    FDoc.UpdateWordChanges();
+    FApp.GetVariants(*FTag, FReadings, true);  // the tags' word numbers may have grown or shrunk
+    FRange1 = *start;
+    FRange2 = *after;
+    const int32_t nReadings = int32_t(FReadings.size());
+    TakeInDelimiter();
+    ReplaceMainText();
+
+    std::vector<TBlockMs> oldMss = OldReadingWitnesses();
+    EditReadings();
+    if (FChosen != 0 && !ReadingHasText(FApp, FDoc, FReadings.front()))
+        RewriteFirstBlock();
+
+    int32_t W1 = FEntry.W1, W2 = FEntry.W2;
+    if (!FCommAdd)
+        W2 = FText.Pos2Wort(std::max(*after - 1, 1));
+    if (!FKeyword.isEmpty()) {
+        W1 = FEntry.W1 - 1;
+        W2 = W1;
+    }
+
+    // The target entry takes the old reading.
+    bool oldDeleted = false;
+    int32_t targetAt = *FTag;
+    if (FCommAdd) {
+        const int32_t cr = FApp.ThisAbsatz(*FTag);
+        targetAt = cr + 2;
+        FApp.InsNewReference(targetAt, FEntry.W2 + 1, FEntry.W2 + 1, true, OwnParagraphFlags);
+    } else if (const int32_t existing = FindEntry(W1, W2); existing >= 0) {
+        targetAt = existing;
+        oldDeleted = true;
+    }
+    TKeptPosition target(FApp, targetAt);
+    if (oldDeleted)
+        FApp.DeleteEntry(*FTag);
+
+    if (FApp.GetChar(AreaScan::ClosingOf(FApp, *target) + 3) != '\r')
+        Append(*target, "; ");
+    if (!FKeyword.isEmpty() && !FKeywordAfter)
+        Append(*target, FKeyword);
+    if (WriteOldReading(*target, W1, nReadings))
+        ++W1;
+    if (FKeywordAfter)
+        Append(*target, FKeyword);
+    Append(*target, " ");
+
+    const int32_t blockAt = FApp.ThisAbsatz(*target);
+    FApp.InsertMssBlock(blockAt, blockAt - 1, oldMss, int32_t(oldMss.size()), SiglaGroupsWithExceptions,
+                        FApp.Pos2SiglumRealm(blockAt), &FApp, &FPresent, int32_t(FPresent.size()));
+    FDoc.UpdateWordChanges();
+
+    if (!oldDeleted) {
+        TAppEintrag words = FEntry;
+        if (FCommAdd) {
+            FApp.ChangeEintragWords(*FTag, words);
+            FApp.UpdateReference(*FTag);
+            W1 = FEntry.W2 + 1;
+            W2 = FEntry.W2 + FWordShift;
+        }
+        words.W1 = W1;
+        words.W2 = std::max(W1, W2);
+        FApp.ChangeEintragWords(*target, words);
+        if (!FKeyword.isEmpty())
+            FApp.ChangeEintragFlag(*target, ShownFlag, true);
+        FApp.UpdateReference(*target);
+        if (!FCommAdd)
+            FApp.FixEntryPosition(*target);
+    }
+    if (!oldDeleted && *FTag != *target && FApp.EntryIsEmpty(*FTag))
+        FApp.DeleteEntry(*FTag);
+    return true;
+}
+
+// The first reading whose text and witness block hold A; its block must
+// name a witness.
+int32_t TReadingSwitch::ChooseReading(int32_t A)
+{
+    for (size_t i = 0; i < FReadings.size(); ++i)
+        if (FReadings[i].T1 <= A && A <= FReadings[i].M2) {
+            FChosen = i;
+            FChosenMss = BlockWitnesses(FApp, FReadings[i]);
+            return int32_t(i);
+        }
+    return -1;
+}
+
+// From the start of W1 to the end of W2, less the trailing characters
+// that are no part of a lemma (punctuation, closings); a word joint stays.
+void TReadingSwitch::FindMainTextRange()
+{
+    int32_t p1 = 0, p2 = 0;
+    FText.Wort2Pos(FEntry.W1, FEntry.W2, p1, p2);
+    FRange1 = p1;
+    FRange2 = FText.GetChar(p2) == '\n' && FText.GetChar(p2 - 1) == '\r' ? p2 - 1 : p2;
+    const QString plus = FDoc.InterpunktPlus(), minus = FDoc.InterpunktMinus();
+    while (FRange2 > FRange1) {
+        const int32_t q = FText.LeftChar(FRange2);
+        if (q < FRange1 || q >= FRange2 || FText.GetChar(q) == WordJoint
+            || !FText.GetPlainString(q, FRange2 - 1, LemmaPlainFlags, plus, minus).isEmpty())
+            break;
+        FRange2 = q;
+    }
+}
+
+bool TReadingSwitch::Rebuild()
+{
+    std::unique_ptr<TVariantManager> rebuilder = TVariantManager::CreateMarkup(FDoc, FText);
+    const TVariant& v = FReadings[FChosen];
+    int32_t next = FEntry.W1;
+    if (!rebuilder->GetVariant(FApp, FEntry.W1, next, *FTag, v.T1, v.T2 - 1, -1, -1, FChosen != 0))
+        return false;
+    FRebuilt = TrimRebuilt(rebuilder->Txt());
+    FCommAdd = rebuilder->CommAdd();
+    return true;
+}
+
+// With nothing left of the lemma the old words need a word to hang on:
+// the "add" keyword, or the word before the lemma.
+void TReadingSwitch::MakeKeyword()
+{
+    if (!MarkupToPlain(FRebuilt, 0).trimmed().isEmpty())
+        return;
+    const TFormatAppComm& comm = FDoc.Format->AppComm;
+    if (!comm.add.isEmpty()) {
+        const QByteArray keyword = FDoc.Format->FormatAppComm(comm.add);
+        FKeywordAfter = comm.Preceding.isEmpty();
+        FKeyword = FKeywordAfter ? " " + keyword : keyword + " ";
+    } else if (FEntry.W1 > 0) {
+        FKeyword = FText.GetFormattedWort(FEntry.W1 - 1) + " ";
+    }
+}
+
+// An omission takes one delimiter along, so that no double space stays.
+void TReadingSwitch::TakeInDelimiter()
+{
+    if (!MarkupToPlain(FRebuilt, 0).trimmed().isEmpty())
+        return;
+    if (FRange1 > 1 && IsDelimiter(FText.GetChar(FRange1 - 1))) {
+        --FRange1;
+        FJoined = FText.GetChar(FRange1) == WordJoint;
+    } else if (IsDelimiter(FText.GetChar(FRange2))) {
+        ++FRange2;
+    }
+}
+
+void TReadingSwitch::ReplaceMainText()
+{
+    const int32_t last = FText.PosLast() - 1;
+    const int32_t wordsBefore = FText.Pos2Wort(last);
+    const int32_t oldEnd = FText.Pos2Wort(std::max(FRange2 - 1, FRange1));
+    {
+        const TWordsUnmonitored unmonitored(FText);
+        FText.ExpAndInsString(FRange1 - 1, FRange2, FRebuilt, 0, false);
+    }
+    FWordShift = FText.Pos2Wort(FText.PosLast() - 1) - wordsBefore;
+    FDoc.ChangeWords(TChangeWord{FEntry.W1, oldEnd, oldEnd + FWordShift});
+}
+
+// Witnesses no other reading claims read the old text.
+std::vector<TBlockMs> TReadingSwitch::OldReadingWitnesses()
+{
+    std::vector<TBlockMs> mss = FPresent;
+    if (FCommAdd) {
+        SubtractBlockMss(mss, FChosenMss);
+        return mss;
+    }
+    for (size_t i = 0; i < FReadings.size(); ++i)
+        if (i != 0 || FChosen == 0 || ReadingHasText(FApp, FDoc, FReadings[i]))
+            SubtractBlockMss(mss, BlockWitnesses(FApp, FReadings[i]));
+    TAppEintrag e;
+    TVariants earlier;
+    for (int32_t p = FApp.Search(0, EntryTag); p >= 0 && p < *FTag; p = FApp.Search(p + 2, EntryTag)) {
+        if (!ReadEntryWords(FApp, FDoc, p, e) || e.W2 < FEntry.W2)
+            continue;
+        FApp.GetVariants(p, earlier, true);
+        for (const TVariant& v : earlier)
+            SubtractBlockMss(mss, BlockWitnesses(FApp, v));
+    }
+    return mss;
+}
+
+// The chosen reading's area reaches to the next reading; the last one's
+// past its trailing spaces and punctuation.
+int32_t TReadingSwitch::ReadingAreaEnd(size_t i)
+{
+    if (i + 1 < FReadings.size())
+        return std::min(FReadings[i + 1].T1, FReadings[i + 1].M1);
+    int32_t end = std::max(FReadings[i].T2, FReadings[i].M2 + 1);
+    const int32_t limit = FApp.ThisAbsatz(end);
+    while (end < limit && QByteArrayView(" .,:;").contains(char(FApp.GetChar(end))))
+        ++end;
+    return end;
+}
+
+// Last to first, so that the earlier readings' positions hold.
+void TReadingSwitch::EditReadings()
+{
+    for (size_t i = FReadings.size(); i-- > 0;) {
+        const TVariant& v = FReadings[i];
+        if (i == FChosen) {
+            int32_t from = std::min(v.T1, v.M1);
+            const int32_t to = ReadingAreaEnd(i);
+            if (i + 1 == FReadings.size())
+                while (from > 1 && QByteArrayView(" .;").contains(char(FApp.GetChar(from - 1))))
+                    --from;
+            FApp.ExpAndInsString(from - 1, to, QByteArray(), 0, false);
+        } else if (!FKeyword.isEmpty() && ReadingHasText(FApp, FDoc, v)) {
+            // A keyword that follows its words ends the reading's text; one
+            // that precedes them stands right before the block.
+            const int32_t at = FKeywordAfter ? v.T2 : v.M1;
+            FApp.ExpAndInsString(at - 1, at, FKeyword, 0, false);
+        }
+    }
+    FApp.GetVariants(*FTag, FReadings, true);
+}
+
+// The empty first reading names the lemma's witnesses: now those of the
+// reading that became the text.
+void TReadingSwitch::RewriteFirstBlock()
+{
+    const TVariant& first = FReadings.front();
+    FApp.InsertMssBlock(first.M1, first.M2, FChosenMss, int32_t(FChosenMss.size()), SiglaGroupsWithExceptions,
+                        FApp.Pos2SiglumRealm(first.M1), &FApp, &FPresent, int32_t(FPresent.size()));
+}
+
+// Another entry for exactly W1..W2, looked for backwards from the entry,
+// then forwards; -1 when none.
+int32_t TReadingSwitch::FindEntry(int32_t W1, int32_t W2)
+{
+    TAppEintrag e;
+    for (int32_t p = *FTag >= 1 ? FApp.SearchBack(*FTag - 1, EntryTag) : -1; p >= 0;
+         p = p >= 1 ? FApp.SearchBack(p - 1, EntryTag) : -1)
+        if (ReadEntryWords(FApp, FDoc, p, e) && e.W1 == W1 && e.W2 == W2)
+            return p;
+    for (int32_t p = FApp.Search(*FTag + 2, EntryTag); p >= 0; p = FApp.Search(p + 2, EntryTag))
+        if (ReadEntryWords(FApp, FDoc, p, e) && e.W1 == W1 && e.W2 == W2)
+            return p;
+    return -1;
+}
+
+void TReadingSwitch::Append(int32_t target, const QByteArray& text)
+{
+    const int32_t cr = FApp.ThisAbsatz(target);
+    FApp.ExpAndInsString(cr - 1, cr, text, 0, false);
+}
+
+// The old words at the end of the target's paragraph; true when W1 moves
+// on because the text already reads them there.
+bool TReadingSwitch::WriteOldReading(int32_t target, int32_t W1, int32_t nReadings)
+{
+    const QByteArray om = FDoc.Format->FormatAppComm(FDoc.Format->AppComm.om);
+    if (FKeyword.isEmpty() && nReadings == 1 && !FCommAdd && FText.GetWort(W1) == FOldPlain) {
+        Append(target, om);
+        return true;
+    }
+    if (FCommAdd) {
+        Append(target, om);
+        return false;
+    }
+    if (FJoined)
+        Append(target, "-");
+    FDoc.PasteFragment(FApp, FOldFragment, FDoc.DateiID(), false, FApp.ThisAbsatz(target), false);
+    return false;
+}
+
+}  // namespace
+
+bool TAppFile::CanChangeReading(int32_t W1, int32_t W2)
+{
+    auto* doc = dynamic_cast<TDatei*>(Datei());
+    TAppEintrag e;
+    for (int32_t p = GetSynchronizePos(W1); p >= 0; p = Search(p + 2, EntryTag)) {
+        if (GetAnsiString(p, p + 1) != EntryTag || !ReadEintrag(p, e, nullptr))
+            break;
+        if (doc != nullptr) {
+            e.W1 = doc->CorrectWort(e.W1);
+            e.W2 = doc->CorrectWort(e.W2);
+        }
+        if (e.W1 > W2)
+            break;
+        const bool same = e.W1 == W1 && e.W2 == W2;
+        if (!same && W1 < e.W2 && e.W1 < W2)
+            return false;
+    }
+    return true;
+}
+
+bool TAppFile::ChangeReading(int32_t A)
+{
+    auto* doc = dynamic_cast<TDatei*>(Datei());
+    if (doc == nullptr || GetCriticus() == 0)
+        return false;
+    const int32_t tag = SearchUntil(AbsatzBeginn(A), std::max(A, AbsatzBeginn(A)), EntryTag);
+    if (tag < 0)
+        return false;
+    return TReadingSwitch(*this, *doc, tag).Run(A);
+}
