@@ -2,15 +2,18 @@
 // edition: which entries come over, how they are appended or merged, and
 // what is left when the import does not run or is stopped.
 #include "DocumentTestSupport.h"
+#include "UndoTestSupport.h"
 #include "text/FormatTestSupport.h"
 
 #include "document/TDatei.h"
 #include "document/TDateien.h"
+#include "document/TDocUndos.h"
 #include "document/TMergeAppModel.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/TAppFile.h"
 #include "document/text/TNotFile.h"
 #include "document/text/TTxtFile.h"
+#include "document/text/TUndoSteps.h"
 #include "platform/TEscapeCheck.h"
 #include "support/TestSupport.h"
 
@@ -342,6 +345,71 @@ TEST_F(TImportEntriesTest, CancelOrEscLeavesTheTargetAsItWas)
         EXPECT_EQ(target->Format->NotFile(1)->WindowUpdate, 0);
     }
     SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());
+}
+
+// In a shown document the import's edits join the caller's undo step, so
+// one undo takes all of them back; a stopped import leaves nothing to undo.
+TEST(TImportEntries, ShownTargetUndoesTheImportInOneStep)
+{
+    TEdition source, edition;
+    source.Notes = Entry(0, "the Gauls") + Entry(5, "parts");
+    source.Apparatus = Entry(3, "x " + A + "; y " + B);
+    edition.Apparatus = Entry(3, "x " + C);
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc);
+        TUndoScene scene(edition.Parts());
+        SetDateiShell(std::make_unique<TMergeAppShell>());
+        const QByteArray before = Snapshot(scene.Doc());
+        SetCurrentEscapeCheck(std::make_unique<TScriptedEscape>(std::vector<int32_t>{esc ? 3 : 0}));
+        scene.Doc().M_ImportApparatus(scene.Test().Write("source.qrx", TextContainer(source.Parts())));
+        SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());
+        if (esc) {
+            EXPECT_EQ(Snapshot(scene.Doc()), before);
+            EXPECT_FALSE(scene.Doc().CanUndo());
+            continue;
+        }
+        EXPECT_EQ(Entries(*scene.Doc().Format->AppFile(1)), Entry(3, "x " + C + "; x " + A + "; y " + B));
+        scene.Doc().SetUndo(TUndoSteps::Edit, false);
+        scene.Doc().Undo(false);
+        EXPECT_EQ(Snapshot(scene.Doc()), before);
+    }
+}
+
+// A write that fails anywhere during the import (part text, undo records)
+// leaves the target as it was.
+TEST_F(TImportEntriesTest, FailedWriteLeavesTheTargetAsItWas)
+{
+    TEdition source, edition;
+    source.Notes = Entry(0, "the Gauls") + Entry(5, "parts");
+    source.Apparatus = Entry(3, "x " + A + "; y " + B);
+    edition.Apparatus = Entry(3, "x " + C);
+    const QString file = Write("source.qrx", source);
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        TDatei* target = Open(QStringLiteral("target%1.qrx").arg(failAt), edition);
+        const QByteArray before = Snapshot(*target);
+        FT.UI().FBoxes.clear();
+        auto& disk = FT.Test().UseFiles(std::make_unique<TFailingFileOps>(failAt, TFailingFileOps::kWrite));
+        bool failed = false;
+        try {
+            Import(*target, file, TMergeAppModel::Merge);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        const bool fired = disk.Fired();
+        FT.Test().UseFiles(std::make_unique<TFailingFileOps>(0));
+        if (!fired) {
+            EXPECT_FALSE(failed);
+            break;
+        }
+        if (failed) {
+            EXPECT_EQ(Snapshot(*target), before);
+            EXPECT_FALSE(FT.Boxes().contains("Apparatus transfer"));  // the failure is told, no success
+        } else {
+            EXPECT_EQ(Entries(*target->Format->AppFile(1)), Entry(3, "x " + C + ", " + A + "; y " + B));
+        }
+        ASSERT_LT(failAt, 500);
+    }
 }
 
 // The source stays loaded while the target uses it.
