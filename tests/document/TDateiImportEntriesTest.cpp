@@ -55,6 +55,23 @@ struct TEdition {
     }
 };
 
+// Two notes and one apparatus entry (x A; y B on word 3), to go into a
+// target with one entry on word 3 (x C).
+TEdition ThreeEntrySource()
+{
+    TEdition source;
+    source.Notes = Entry(0, "the Gauls") + Entry(5, "parts");
+    source.Apparatus = Entry(3, "x " + A + "; y " + B);
+    return source;
+}
+
+TEdition OneEntryTarget()
+{
+    TEdition target;
+    target.Apparatus = Entry(3, "x " + C);
+    return target;
+}
+
 // Answers the dialog as the user would: the model kept from one import to
 // the next, prepared for the pair, adjusted by FChoose, then OK or Cancel.
 class TMergeAppShell : public TDateiShell {
@@ -325,10 +342,7 @@ TEST_F(TImportEntriesTest, TheDocumentItselfImportsNothing)
 
 TEST_F(TImportEntriesTest, CancelOrEscLeavesTheTargetAsItWas)
 {
-    TEdition source, edition;
-    source.Notes = Entry(0, "the Gauls") + Entry(5, "parts");
-    source.Apparatus = Entry(3, "x " + A + "; y " + B);
-    edition.Apparatus = Entry(3, "x " + C);
+    const TEdition source = ThreeEntrySource(), edition = OneEntryTarget();
     const QString file = Write("source.qrx", source);
     for (const int32_t escAt : {0, 1, 2, 3}) {
         SCOPED_TRACE(escAt);
@@ -351,10 +365,7 @@ TEST_F(TImportEntriesTest, CancelOrEscLeavesTheTargetAsItWas)
 // one undo takes all of them back; a stopped import leaves nothing to undo.
 TEST(TImportEntries, ShownTargetUndoesTheImportInOneStep)
 {
-    TEdition source, edition;
-    source.Notes = Entry(0, "the Gauls") + Entry(5, "parts");
-    source.Apparatus = Entry(3, "x " + A + "; y " + B);
-    edition.Apparatus = Entry(3, "x " + C);
+    const TEdition source = ThreeEntrySource(), edition = OneEntryTarget();
     for (const bool esc : {false, true}) {
         SCOPED_TRACE(esc);
         TUndoScene scene(edition.Parts());
@@ -379,10 +390,7 @@ TEST(TImportEntries, ShownTargetUndoesTheImportInOneStep)
 // leaves the target as it was.
 TEST_F(TImportEntriesTest, FailedWriteLeavesTheTargetAsItWas)
 {
-    TEdition source, edition;
-    source.Notes = Entry(0, "the Gauls") + Entry(5, "parts");
-    source.Apparatus = Entry(3, "x " + A + "; y " + B);
-    edition.Apparatus = Entry(3, "x " + C);
+    const TEdition source = ThreeEntrySource(), edition = OneEntryTarget();
     const QString file = Write("source.qrx", source);
     for (int failAt = 1;; ++failAt) {
         SCOPED_TRACE(failAt);
