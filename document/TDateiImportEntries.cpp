@@ -123,7 +123,7 @@ private:
     bool WordsMatch(const TAppEintrag& e);
     void Entry(TAppNotFile& T, TAppNotFile& P, int32_t tag, const TAppEintrag& e);
     void Append(TAppNotFile& T, int32_t targetTag, bool existed, TAppNotFile& P, int32_t tag);
-    void Merge(TAppFile& T, int32_t targetTag, TAppFile& P, int32_t tag);
+    void Merge(TAppFile& T, int32_t targetTag, TAppFile& P, const TVariants& source);
     QByteArray Separator() const { return FTarget.Format->AppComm.SeparatorQRX(); }
 
     TDatei& FTarget;
@@ -167,9 +167,12 @@ void TEntryTransfer::Entry(TAppNotFile& T, TAppNotFile& P, int32_t tag, const TA
     const int32_t targetTag = existed ? -r : T.GetRelevantReference(r);
     auto* targetApp = dynamic_cast<TAppFile*>(&T);
     auto* sourceApp = dynamic_cast<TAppFile*>(&P);
-    // A new entry has no readings to merge with: it takes the source's text whole.
-    if (FAlgorithm == TMergeAppModel::Merge && existed && targetApp != nullptr && sourceApp != nullptr)
-        Merge(*targetApp, targetTag, *sourceApp, tag);
+    // A new entry has no readings to merge with, and a source entry without
+    // witness blocks no readings to merge: either comes over whole.
+    TVariants readings;
+    if (FAlgorithm == TMergeAppModel::Merge && existed && targetApp != nullptr && sourceApp != nullptr &&
+        sourceApp->GetVariants(tag, readings, true) > 0)
+        Merge(*targetApp, targetTag, *sourceApp, readings);
     else
         Append(T, targetTag, existed, P, tag);
 }
@@ -202,11 +205,10 @@ void TEntryTransfer::Append(TAppNotFile& T, int32_t targetTag, bool existed, TAp
 // readings follow at the end of the entry. Readings are taken with empty
 // ones, so that no witness block of the source is lost. Working from the
 // last place to the first keeps the places still to come where they were.
-void TEntryTransfer::Merge(TAppFile& T, int32_t targetTag, TAppFile& P, int32_t tag)
+void TEntryTransfer::Merge(TAppFile& T, int32_t targetTag, TAppFile& P, const TVariants& source)
 {
-    TVariants target, source;
+    TVariants target;
     T.GetVariants(targetTag, target, true);
-    P.GetVariants(tag, source, true);
     std::vector<int32_t> match(source.size(), -1);
     for (size_t i = 0; i < source.size(); ++i) {
         const QByteArray key = ReadingKey(P, source[i]);
