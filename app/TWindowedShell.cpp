@@ -1,6 +1,7 @@
 #include "app/TWindowedShell.h"
 
 #include "app/TMainForm.h"
+#include "dialogs/TMergeAppDlg.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,4 +82,9 @@ void TWindowedShell::DateiAbmelden(TDatei& D)
 {
     if (MainForm() != nullptr)
         MainForm()->DateiAbmelden(D);
+}
+
+bool TWindowedShell::MergeAppDialog(TDatei& FD, TDatei& Source, TMergeAppModel& Choice)
+{
+    return TMergeAppDlg::Instance(MainForm()).Execute(FD, Source, Choice);
 }

@@ -13,4 +13,6 @@ public:
     QString OpenDialog(const TOpenDialogRequest& R) override;
     bool SyncWindowsAlways() const override;
     void DateiAbmelden(TDatei& D) override;
+    // Importing entries: the program's one "Import Apparatus/Notes Entries" dialog.
+    bool MergeAppDialog(TDatei& FD, TDatei& Source, TMergeAppModel& Choice) override;
 };

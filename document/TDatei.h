@@ -285,6 +285,15 @@ public:
     void M_ImportFormat(TDChildBasic* AWnd, bool FromTemplate);
     void M_ImportSigla();
 
+    // Importing apparatus and notes entries (TDateiImportEntries.cpp):
+    // the entries of the chosen parts of the document file FN go into the
+    // parts of the same numbers, where their words read the same in both
+    // main texts. Esc or a failure leaves the parts as they were. Throws
+    // ESilentAbort when FN cannot be loaded.
+    void M_ImportApparatus(const QString& FN);
+    // The menu's "Apparatus/notes entries...": asks for the file, imports.
+    void M_ImportApparatusFromFile();
+
     // Fields.
     TDatei* FParent = nullptr;          // none in this system: a document is its own top
     bool Initialized = false;

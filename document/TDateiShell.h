@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDatei;
+class TMergeAppModel;
 
 // What the document road asks of the main window: status line and gauge,
 // bringing documents to the front, the save dialog, the part windows and
@@ -49,6 +50,11 @@ public:
     virtual void DateiAbmelden(TDatei& D) {}
     // The document navigator rebuilds its tree.
     virtual void NavigatorUpdate() {}
+
+    // Importing apparatus and notes entries: the "Import Apparatus/Notes
+    // Entries" dialog shown for target FD and Source; false on Cancel, else
+    // Choice holds the parts and the method chosen.
+    virtual bool MergeAppDialog(TDatei& FD, TDatei& Source, TMergeAppModel& Choice) { return false; }
 };
 
 // The context's shell: the headless one until a window system sets another.
