@@ -79,7 +79,6 @@ std::optional<int32_t> WeightCommandOf(TAppFile& app, int32_t tag)
 std::vector<QString> RebuiltTexts(TAppFile& app, TDatei& D, const TAppFileMatrixReadings& table)
 {
     std::vector<QString> texts;
-    bool first = true;
     for (const auto& r : table.Readings) {
         if (r.Mss.empty() || r.Uncertain)
             continue;
@@ -87,10 +86,10 @@ std::vector<QString> RebuiltTexts(TAppFile& app, TDatei& D, const TAppFileMatrix
         if (!r.IsTextReading) {
             std::unique_ptr<TVariantManager> vm = TVariantManager::CreateString(D, out);
             int32_t next = table.Entry.W1;
+            const bool notPositive = &r != &table.Readings.front();
             // The rebuilder takes the reading's last byte.
-            vm->GetVariant(app, table.Entry.W1, next, table.Tag, r.T1, r.T2 - 1, -1, -1, !first);
+            vm->GetVariant(app, table.Entry.W1, next, table.Tag, r.T1, r.T2 - 1, -1, -1, notPositive);
         }
-        first = false;
         texts.push_back(QString::fromUtf8(out).trimmed());
     }
     return texts;

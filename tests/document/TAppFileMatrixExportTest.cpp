@@ -1,3 +1,4 @@
+#include "FakeVariantManager.h"
 #include "MatrixFixture.h"
 
 #include "document/TDatei.h"
@@ -316,4 +317,41 @@ TEST(TAppFileMatrixExport, PhylipParsReadsMatrixAndWeights)
     const double plain = treeLength("Y\n");
     EXPECT_GT(plain, 0.0);
     EXPECT_EQ(treeLength("W\nY\n"), 2 * plain);
+}
+
+// Without a weight command the weight is the smallest pair weight of the
+// readings as the rebuilder gives them (the text reading empty); uncertain
+// readings are not rebuilt, and a lone reading leaves the weight at 36.
+TEST(TAppFileMatrixExport, AutomaticWeightsFromRebuiltReadings)
+{
+    TMatrixDoc doc(MatrixEntry(2, "amor 1 ramo 2") + MatrixEntry(4, "? 1 b 2") + "{Q\\vw:7\\Q}" +
+                   MatrixEntry(6, "amor 1 ramo 2") + MatrixEntry(8, "c 1 2 3 4"));
+    TFakeVariantInstaller fake;
+    TChosenPhylipDlg dlg = Choices({1, 2, 3, 4}, TExportPhylipDlg::laSigla, TExportPhylipDlg::weSeparate);
+    dlg.BAutoWeights = true;
+    ASSERT_TRUE(doc.App().ExportPhylip(dlg, doc.File("gen.txt"), doc.File("gen_W.txt")));
+    EXPECT_EQ(ReadAll(doc.File("gen_W.txt")), "357Z");
+    const std::vector<QByteArray> calls = fake.Calls("GetVariant");
+    ASSERT_EQ(calls.size(), 4u) << fake.LogText().constData();
+    struct {
+        const char* reading;
+        const char* notPositive;
+    } want[] = {{"\"amor\"", "NP=0"}, {"\"ramo\"", "NP=1"}, {"\"b\"", "NP=1"}, {"\"c\"", "NP=0"}};
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(calls[i].constData());
+        EXPECT_TRUE(calls[i].contains(want[i].reading));
+        EXPECT_TRUE(calls[i].contains(want[i].notPositive));
+    }
+}
+
+TEST(TAppFileMatrixExport, SiglaLabelsBecomeValidNameFields)
+{
+    TMatrixDoc doc(MatrixEntry(2, "x 1 y 2"), "N|I1|TVat.(gr.)1234|l0|S0|H0|P100|M1|"
+                                             "N|I2|T\xC3\x89" "cole\xC3\x84|l0|S0|H0|P100|M2|"
+                                             "N|I3|T\xC3\x89" "coles\xC3\x84\xC3\x84|l0|S0|H0|P100|M3");
+    ASSERT_TRUE(doc.App().ExportPhylip(Choices({1, 2, 3}), doc.File("gen.txt"), QString()));
+    EXPECT_EQ(ReadAll(doc.File("gen.txt")), "         3         1\r\n"
+                                            "Vat._gr._10\r\n"
+                                            "\xC3\x89" "cole\xC3\x84  1\r\n"
+                                            "\xC3\x89" "coles\xC3\x84 2\r\n");
 }

@@ -223,3 +223,25 @@ TEST(TAppFileOrderedApparatus, DialogAndRtfFileDialog)
     EXPECT_EQ(doc.D().Format->nApp(), 1);
     EXPECT_TRUE(doc.Test().Test().Shell().FOpened.isEmpty()) << "cancelled file dialog: nothing written";
 }
+
+// The head of a line quotes the lemma: one word, two words with a space,
+// more with the part's connector and what the last word's label adds.
+TEST(TAppFileOrderedApparatus, QuotedLemmaInLines)
+{
+    TMatrixDoc doc(MatrixEntry(2, "x 1") + MatrixEntry(4, "y 1", 5) + MatrixEntry(6, "z 1", 9));
+    doc.App().AppVerbindungsZeichen = QStringLiteral("-");
+    TRecordingOutput& out = UseRecordingOutput();
+    TOrdered o;
+    o.quote = true;
+    ASSERT_TRUE(Build(doc.App(), o, TAppFile::otRTF, doc.File("app.rtf")));
+    QList<QByteArray> heads;
+    for (const QByteArray& line : out.FText.split('\n'))
+        heads += line.left(line.indexOf('\t'));
+    EXPECT_EQ(heads, (QList<QByteArray>{"1 c", "1 e f", "1 g- j", ""}));
+
+    // Page lines need the pagination first; the walk is the same.
+    doc.App().SetUsePageLines(true);
+    ASSERT_TRUE(Build(doc.App(), o, TAppFile::otRTF, doc.File("app.rtf")));
+    EXPECT_EQ(out.FText.count('\t'), 3);
+    EXPECT_EQ(doc.D().Format->nApp(), 1);
+}
