@@ -8,6 +8,7 @@
 #include "document/text/TAppFile.h"
 #include "document/text/TAppFileMatrix.h"
 #include "platform/TAppContext.h"
+#include "platform/TShell.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,11 @@ constexpr uint32_t WitnessCount = 50;
 
 struct TChosen : TExportPhylipDlg {
     bool Execute() override { return true; }
+};
+
+// The exported files are opened by nobody.
+struct TNoShell : TShell {
+    bool Open(const QString&) override { return true; }
 };
 
 // Entry k splits the witnesses into three readings by a pattern that
@@ -71,6 +77,7 @@ struct TBenchSetup {
         qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
         Context = std::make_unique<TAppContext>();
         Context->SetTempFolder(Temp.path());
+        Context->SetShell(std::make_unique<TNoShell>());
         QFile file(Temp.path() + "/edition.qrx");
         file.open(QIODevice::WriteOnly);
         file.write(Document());

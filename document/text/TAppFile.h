@@ -113,6 +113,19 @@ public:
     // The last reading of the settings dropped an "ARP" value that did not parse.
     bool MalformedRoadmapPosition = false;
 
+protected:
+    using TAppNotFile::TAppNotFile;
+    bool ReadOwnSetting(uint32_t Vers, QByteArrayView P) override;
+    QByteArray OwnSettingsToString() override;
+    void CopyOwnSettings(const TAppNotFile& AF) override;
+
+private:
+    TSiglaServices* Sigla();
+    void ReadRoadmapPosition(QByteArrayView value);
+    // The comments or exceptions of the group open..close after a siglum tag.
+    void ApplySiglumGroup(int32_t open, int32_t close, std::vector<TBlockMs>& HMss);
+
+public:
     // Witness matrices and the ordered apparatus (document/TAppFileMatrix*.cpp,
     // document/TAppFileOrdered*.cpp) ------------------------------------------
     enum : int32_t { otNewApparatus = 0, otRTF = 1, otClipboard = 2 };  // ordered targets
@@ -131,16 +144,4 @@ public:
     bool BuildOrderedApparatus(int32_t N, int32_t M, bool QuoteText, bool Count, bool OnlyApp, int32_t MaxStates,
                                int32_t MinStates, const std::vector<TBlockMs>& Mss, int32_t nMss, int32_t Target,
                                const QString& RtfFile = QString());
-
-protected:
-    using TAppNotFile::TAppNotFile;
-    bool ReadOwnSetting(uint32_t Vers, QByteArrayView P) override;
-    QByteArray OwnSettingsToString() override;
-    void CopyOwnSettings(const TAppNotFile& AF) override;
-
-private:
-    TSiglaServices* Sigla();
-    void ReadRoadmapPosition(QByteArrayView value);
-    // The comments or exceptions of the group open..close after a siglum tag.
-    void ApplySiglumGroup(int32_t open, int32_t close, std::vector<TBlockMs>& HMss);
 };
