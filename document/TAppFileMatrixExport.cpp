@@ -203,10 +203,12 @@ bool TAppFile::ExportPhylip(const TExportPhylipDlg& Dlg, const QString& MatrixFi
     TAppFileMatrixReadings table(*this, *doc, Dlg.HMss);
     table.Walk(N, M, [&] {
         table.AddTextReading();
-        const int32_t weight = EntryWeight(*this, *doc, Dlg, table);
-        const int32_t states = TAppFileMatrix::StateCount(table.ForMatrix());
-        if (weight > 0 && states >= Dlg.SEMinStates && states <= Dlg.SEMaxStates)
-            matrix.AddCharacter(table.ForMatrix(), weight);
+        const TAppFileMatrix::TReadings readings = table.ForMatrix();
+        const int32_t states = TAppFileMatrix::StateCount(readings);
+        if (states < Dlg.SEMinStates || states > Dlg.SEMaxStates)
+            return;
+        if (const int32_t weight = EntryWeight(*this, *doc, Dlg, table); weight > 0)
+            matrix.AddCharacter(readings, weight);
     });
 
     std::vector<std::pair<QString, QByteArray>> outputs{{MatrixFile, matrix.MatrixText()}};
