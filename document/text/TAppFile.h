@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+class TExportPhylipDlg;
 class TFrmRoadmap;
 class TSiglaServices;
 
@@ -140,4 +141,24 @@ public:
     // Drops the witnesses whose comment marks an ante or post correction
     // or a variant reading ("ac", "pc", "vl", "ac." ...).
     void DeleteVariantLectures(std::vector<TBlockMs>& Mss1, int32_t& nMss1);
+
+public:
+    // Witness matrices and the ordered apparatus (document/TAppFileMatrix*.cpp,
+    // document/TAppFileOrdered*.cpp) ------------------------------------------
+    enum : int32_t { otNewApparatus = 0, otRTF = 1, otClipboard = 2 };  // ordered targets
+    // "Export Genealogical Data": the dialog, the files, the export.
+    void M_ExportPhylip();
+    // Writes the matrix of the applicable range into MatrixFile (and, with
+    // separate weights, the weights into WeightsFile), then starts the
+    // chosen program or opens the files. False after a write error, which
+    // leaves neither file behind and has been reported.
+    bool ExportPhylip(const TExportPhylipDlg& Dlg, const QString& MatrixFile, const QString& WeightsFile);
+    // "Export Ordered Apparatus": the dialog, the file, the ordered apparatus.
+    void M_ExportSalemans();
+    // The ordered apparatus of N..M as a new apparatus part marked
+    // Temporary (one undo step), or written to RtfFile or the clipboard
+    // through a part that is removed again. False when nothing was made.
+    bool BuildOrderedApparatus(int32_t N, int32_t M, bool QuoteText, bool Count, bool OnlyApp, int32_t MaxStates,
+                               int32_t MinStates, const std::vector<TBlockMs>& Mss, int32_t nMss, int32_t Target,
+                               const QString& RtfFile = QString());
 };

@@ -31,6 +31,7 @@ constexpr int32_t Replace = 1130;
 constexpr int32_t Transliterate = 1134;
 constexpr int32_t Casing = 1135;
 constexpr int32_t DocumentFormat = 1148;
+constexpr int32_t OrderedApparatus = 1154;
 constexpr int32_t RepairFootnotes = 1155;
 constexpr int32_t DragDrop = 1156;
 constexpr int32_t Macro = 1160;  // the one step of a played macro
