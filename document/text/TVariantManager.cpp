@@ -42,7 +42,10 @@ std::unique_ptr<TVariantManager> TVariantManager::CreateFile(TDateiBasic& D, con
     return Makers().File(D, FileName, Kind);
 }
 
-void TVariantManager::Install(TMakers makers)
+TVariantManager::TMakers TVariantManager::Install(TMakers makers)
 {
-    TAppContext::Current().Global<TInstalledVariantMakers>().FMakers = std::move(makers);
+    TMakers& installed = TAppContext::Current().Global<TInstalledVariantMakers>().FMakers;
+    TMakers previous = std::move(installed);
+    installed = std::move(makers);
+    return previous;
 }

@@ -58,6 +58,7 @@ public:
     static std::unique_ptr<TVariantManager> CreateString(TDateiBasic& D, QByteArray& Out);
     static std::unique_ptr<TVariantManager> CreateMarkup(TDateiBasic& D, TDCFile& TxtFile);
     static std::unique_ptr<TVariantManager> CreateFile(TDateiBasic& D, const QString& FileName, TFileKind Kind);
-    // Installs the makers of the current application context.
-    static void Install(TMakers makers);
+    // Installs the makers of the current application context and gives
+    // back the ones installed before.
+    static TMakers Install(TMakers makers);
 };
