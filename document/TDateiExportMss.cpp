@@ -163,7 +163,9 @@ private:
         for (size_t j = 0; j < readings.size(); ++j) {
             const TVariant& v = readings[j];
             int32_t b1 = 0, b2 = 0, n = 0, k1 = -1, k2 = -1;
-            if (!app.GetMssBlock(v.M1, b1, b2, mss, n, v.M2 + 1) || !FindBlockMsInBlockArray(mss, FMs, k1, k2))
+            // A block is only known to end where something else follows,
+            // so the search may look past M2.
+            if (!app.GetMssBlock(v.M1, b1, b2, mss, n) || !FindBlockMsInBlockArray(mss, FMs, k1, k2))
                 continue;
             if (found && !AddsToLemma(app, v))
                 continue;
