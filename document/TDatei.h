@@ -367,4 +367,12 @@ private:
     bool FReadOnly = false;              // opened without the lock: saved only under another name
     bool FCutShort = false;              // its file lacks the end byte: saved first through Save As
     std::unique_ptr<TSiglaServices> FSiglaServices;  // made on first use
+
+public:
+    // Exporting the texts of witnesses (TDateiExportMss.cpp): the dialog's
+    // witnesses one after the other; ExportMss rebuilds one witness into
+    // FileName as file type FileFilter (TExportMssChoice) and is false
+    // when the user stopped it, which leaves no file behind.
+    void M_ExportMss();
+    bool ExportMss(int32_t FileFilter, const QString& FileName, const TBlockMs& Ms);
 };

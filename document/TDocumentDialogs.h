@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/witnesses/TMs.h"
+#include "document/TExportMssChoice.h"
 
 #include <QString>
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
     virtual int32_t ExecuteAppNotNrDlg(int32_t Count, int32_t Kind) { return 0; }
     // "Export Plain Text" on the document's main text, modally.
     virtual void ExportPlainTextDlg(TDatei& D) {}
+    // "Export Manuscript(s)": true on OK, with the chosen witnesses in
+    // order, each with its file and file type.
+    virtual bool ExecuteExportMssDlg(TDatei& D, std::vector<TExportMssChoice>& Choices) { return false; }
 };
 
 // The context's dialogs: the headless ones until a window system sets others.
