@@ -273,11 +273,6 @@ private:
     int32_t FApp;
 };
 
-struct TBusy {
-    TBusy() { BeginBusy(); }
-    ~TBusy() { EndBusy(); }
-};
-
 }  // namespace
 
 void TAppFile::M_ExportSalemans()
@@ -340,7 +335,7 @@ bool TAppFile::BuildOrderedApparatus(int32_t N, int32_t M, bool QuoteText, bool 
     } else {
         part.InsMode = uiNever;  // the part goes again: nothing of it may stay in the undo store
     }
-    TBusy busy;
+    const TBusyGuard busy;
     if (!newApparatus && GetUsePageLines())
         PaginateForLabels(*doc);
 

@@ -5,7 +5,7 @@
 
 #include "document/TDateiShell.h"
 #include "document/TDateien.h"
-#include "document/TDocUndos.h"
+#include "document/TFrozenUndoSection.h"
 #include "document/TMergeAppModel.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/AreaScan.h"
@@ -63,45 +63,6 @@ void InsertAt(TDCFile& T, int32_t at, const QByteArray& PC)
 {
     T.Ins(at - 1, at, PC.constData());
 }
-
-// Every change of an import is recorded in the target's undo store (a
-// document that is not shown gets one for the time of the import). A
-// frozen section keeps the import's records apart, so a stopped or failed
-// import is taken back whole; a completed one stays in the caller's step.
-class TImportJournal {
-public:
-    explicit TImportJournal(TDatei& D) : FD(D), FQueue(D.ChangeWordQueue()), FDirty(D.IsDirty)
-    {
-        if (!FD.Undos) {
-            FD.Undos = std::make_unique<TDocUndos>(FD);
-            FTemporary = true;
-        }
-        FD.Undos->Freeze();
-    }
-    ~TImportJournal()
-    {
-        if (FTemporary)
-            FD.Undos.reset();
-        else
-            FD.Undos->Unfreeze();
-    }
-    TImportJournal(const TImportJournal&) = delete;
-    TImportJournal& operator=(const TImportJournal&) = delete;
-
-    void RollBack()
-    {
-        FD.Undos->RollBackFrozen();
-        FD.RestoreChangeWordQueue(FQueue);
-        FD.OnFormatChange();
-        FD.IsDirty = FDirty;
-    }
-
-private:
-    TDatei& FD;
-    std::vector<TChangeWord> FQueue;  // the queue of word changes before
-    bool FDirty;
-    bool FTemporary = false;
-};
 
 // One import from Source into Target: the counters over all parts.
 class TEntryTransfer {
@@ -306,7 +267,9 @@ void TDatei::M_ImportApparatus(const QString& FN)
     UpdateWordChanges();
     TEntryTransfer transfer(*this, *S, choice.GetAlgorithm());
     {
-        TImportJournal journal(*this);
+        // A stopped or failed import is taken back whole; a completed one
+        // stays in the caller's step.
+        TFrozenUndoSection journal(*this);
         try {
             TransferParts(*this, *S, choice, transfer);
         } catch (...) {

@@ -6,7 +6,7 @@
 #include "core/GeneralProcs.h"
 #include "core/sections/TFootnote.h"
 #include "core/tables/UniqueIds.h"
-#include "document/TDocUndos.h"
+#include "document/TFrozenUndoSection.h"
 #include "document/TInsertWalk.h"
 #include "document/TQRXObjects.h"
 #include "document/TUndoDocumentFormat.h"
@@ -39,29 +39,14 @@ private:
 
 // Everything an insertion changes is recorded in the document's undo
 // store: the part edits by the parts themselves, the format and the sigla
-// as one record each at the end. A document without a store (not shown)
-// gets one for the time of the insertion. A frozen section keeps the
-// insertion's records apart from the caller's earlier ones, so a failed
-// insertion can be taken back exactly, leaving the caller's step as it was.
+// as one record each at the end; a failed insertion is taken back whole.
 class TInsertJournal {
 public:
-    explicit TInsertJournal(TDatei& D) : FD(D), FQueue(D.ChangeWordQueue())
+    explicit TInsertJournal(TDatei& D) : FD(D), FSection(D)
     {
-        if (!FD.Undos) {
-            FD.Undos = std::make_unique<TDocUndos>(FD);
-            FTemporary = true;
-        }
-        FD.Undos->Freeze();
         FTextChanged = FD.TextChanged;
         FFormat->Prepare1(*FD.Format, -1, -1);
         FSigla->Prepare1(*FD.Format);
-    }
-    ~TInsertJournal()
-    {
-        if (FTemporary)
-            FD.Undos.reset();
-        else
-            FD.Undos->Unfreeze();
     }
     TInsertJournal(const TInsertJournal&) = delete;
     TInsertJournal& operator=(const TInsertJournal&) = delete;
@@ -88,15 +73,12 @@ public:
     void RollBack()
     {
         Close();
-        FD.Undos->RollBackFrozen();
-        FD.RestoreChangeWordQueue(FQueue);
-        FD.OnFormatChange();
+        FSection.RollBack();
     }
 
 private:
     TDatei& FD;
-    std::vector<TChangeWord> FQueue;  // the queue of word changes before
-    bool FTemporary = false;
+    TFrozenUndoSection FSection;
     bool FClosed = false;
     int32_t FTextChanged = -1;
     std::unique_ptr<TUndoDocumentFormat> FFormat = std::make_unique<TUndoDocumentFormat>();
