@@ -6,6 +6,8 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/AreaScan.h"
 #include "document/text/TAppFile.h"
+#include "document/text/TPartRefresh.h"
+#include "document/text/TScopedMark.h"
 #include "document/text/TTxtFile.h"
 #include "document/text/TVariantManager.h"
 
@@ -71,42 +73,11 @@ QByteArray TrimRebuilt(const QByteArray& text)
     return text.mid(from, to - from);
 }
 
-// A position of a part kept up to date while the part changes.
-class TKeptPosition {
-public:
-    TKeptPosition(TDCFile& part, int32_t at) : FPart(part), FAt(at) { FPart.SetMark(FAt); }
-    ~TKeptPosition() { FPart.ReleaseMark(FAt); }
-    TKeptPosition(const TKeptPosition&) = delete;
-    TKeptPosition& operator=(const TKeptPosition&) = delete;
-    int32_t& operator*() { return FAt; }
-
-private:
-    TDCFile& FPart;
-    int32_t FAt;
-};
-
-// Word monitoring of the main text off for one replacement; the document
-// is told the word shift as one change instead.
-class TWordsUnmonitored {
-public:
-    explicit TWordsUnmonitored(TTxtFile& text) : FText(text), FWas(text.MonitorWords())
-    {
-        FText.SetMonitorWords(false);
-    }
-    ~TWordsUnmonitored() { FText.SetMonitorWords(FWas); }
-    TWordsUnmonitored(const TWordsUnmonitored&) = delete;
-    TWordsUnmonitored& operator=(const TWordsUnmonitored&) = delete;
-
-private:
-    TTxtFile& FText;
-    bool FWas;
-};
-
 // One switch of a reading, from the entry whose tag is at Tag.
 class TReadingSwitch {
 public:
     TReadingSwitch(TAppFile& app, TDatei& doc, int32_t tag)
-        : FApp(app), FDoc(doc), FText(*doc.Format->TxtFile), FTag(app, tag)
+        : FApp(app), FDoc(doc), FText(*doc.Format->TxtFile), FTag(tag), FTagMark(app, FTag)
     {
     }
     bool Run(int32_t A);
@@ -129,7 +100,8 @@ private:
     TAppFile& FApp;
     TDatei& FDoc;
     TTxtFile& FText;
-    TKeptPosition FTag;
+    int32_t FTag;  // kept up to date while the parts change
+    TScopedMark FTagMark;
     TAppEintrag FEntry;
     TVariants FReadings;
     size_t FChosen = 0;
@@ -149,13 +121,13 @@ private:
 
 bool TReadingSwitch::Run(int32_t A)
 {
-    if (!ReadEntryWords(FApp, FDoc, *FTag, FEntry))
+    if (!ReadEntryWords(FApp, FDoc, FTag, FEntry))
         return false;
     if (!FApp.CanChangeReading(FEntry.W1, FEntry.W2)) {
         ResMessageBox(TooComplexText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
         return false;
     }
-    FApp.GetVariants(*FTag, FReadings, true);
+    FApp.GetVariants(FTag, FReadings, true);
     if (ChooseReading(A) < 0 || FChosenMss.empty())
         return false;
     FDoc.GetPresentMss(FEntry.W1, FPresent);
@@ -169,15 +141,16 @@ bool TReadingSwitch::Run(int32_t A)
         return false;
 
     if (!FKeyword.isEmpty())
-        FApp.ChangeEintragFlag(*FTag, ShownFlag, true);
-    TKeptPosition after(FText, FRange2);
-    TKeptPosition start(FText, FRange1);
+        FApp.ChangeEintragFlag(FTag, ShownFlag, true);
+    int32_t after = FRange2, start = FRange1;
+    const TScopedMark afterMark(FText, after);
+    const TScopedMark startMark(FText, start);
     FOldFragment = FDoc.RangeToQRXText(FText, FRange1, FRange2, 0);
     FOldPlain = FText.GetPlainString(FRange1, FRange2 - 1, 0);
     FDoc.UpdateWordChanges();
-    FApp.GetVariants(*FTag, FReadings, true);  // the tags' word numbers may have grown or shrunk
-    FRange1 = *start;
-    FRange2 = *after;
+    FApp.GetVariants(FTag, FReadings, true);  // the tags' word numbers may have grown or shrunk
+    FRange1 = start;
+    FRange2 = after;
     const int32_t nReadings = int32_t(FReadings.size());
     TakeInDelimiter();
     ReplaceMainText();
@@ -189,7 +162,7 @@ bool TReadingSwitch::Run(int32_t A)
 
     int32_t W1 = FEntry.W1, W2 = FEntry.W2;
     if (!FCommAdd)
-        W2 = FText.Pos2Wort(std::max(*after - 1, 1));
+        W2 = FText.Pos2Wort(std::max(after - 1, 1));
     if (!FKeyword.isEmpty()) {
         W1 = FEntry.W1 - 1;
         W2 = W1;
@@ -197,30 +170,30 @@ bool TReadingSwitch::Run(int32_t A)
 
     // The target entry takes the old reading.
     bool oldDeleted = false;
-    int32_t targetAt = *FTag;
+    int32_t targetAt = FTag;
     if (FCommAdd) {
-        const int32_t cr = FApp.ThisAbsatz(*FTag);
+        const int32_t cr = FApp.ThisAbsatz(FTag);
         targetAt = cr + 2;
         FApp.InsNewReference(targetAt, FEntry.W2 + 1, FEntry.W2 + 1, true, OwnParagraphFlags);
     } else if (const int32_t existing = FindEntry(W1, W2); existing >= 0) {
         targetAt = existing;
         oldDeleted = true;
     }
-    TKeptPosition target(FApp, targetAt);
+    const TScopedMark targetMark(FApp, targetAt);
     if (oldDeleted)
-        FApp.DeleteEntry(*FTag);
+        FApp.DeleteEntry(FTag);
 
-    if (FApp.GetChar(AreaScan::ClosingOf(FApp, *target) + 3) != '\r')
-        Append(*target, "; ");
+    if (FApp.GetChar(AreaScan::ClosingOf(FApp, targetAt) + 3) != '\r')
+        Append(targetAt, "; ");
     if (!FKeyword.isEmpty() && !FKeywordAfter)
-        Append(*target, FKeyword);
-    if (WriteOldReading(*target, W1, nReadings))
+        Append(targetAt, FKeyword);
+    if (WriteOldReading(targetAt, W1, nReadings))
         ++W1;
     if (FKeywordAfter)
-        Append(*target, FKeyword);
-    Append(*target, " ");
+        Append(targetAt, FKeyword);
+    Append(targetAt, " ");
 
-    const int32_t blockAt = FApp.ThisAbsatz(*target);
+    const int32_t blockAt = FApp.ThisAbsatz(targetAt);
     FApp.InsertMssBlock(blockAt, blockAt - 1, oldMss, int32_t(oldMss.size()), SiglaGroupsWithExceptions,
                         FApp.Pos2SiglumRealm(blockAt), &FApp, &FPresent, int32_t(FPresent.size()));
     FDoc.UpdateWordChanges();
@@ -228,22 +201,22 @@ bool TReadingSwitch::Run(int32_t A)
     if (!oldDeleted) {
         TAppEintrag words = FEntry;
         if (FCommAdd) {
-            FApp.ChangeEintragWords(*FTag, words);
-            FApp.UpdateReference(*FTag);
+            FApp.ChangeEintragWords(FTag, words);
+            FApp.UpdateReference(FTag);
             W1 = FEntry.W2 + 1;
             W2 = FEntry.W2 + FWordShift;
         }
         words.W1 = W1;
         words.W2 = std::max(W1, W2);
-        FApp.ChangeEintragWords(*target, words);
+        FApp.ChangeEintragWords(targetAt, words);
         if (!FKeyword.isEmpty())
-            FApp.ChangeEintragFlag(*target, ShownFlag, true);
-        FApp.UpdateReference(*target);
+            FApp.ChangeEintragFlag(targetAt, ShownFlag, true);
+        FApp.UpdateReference(targetAt);
         if (!FCommAdd)
-            FApp.FixEntryPosition(*target);
+            FApp.FixEntryPosition(targetAt);
     }
-    if (!oldDeleted && *FTag != *target && FApp.EntryIsEmpty(*FTag))
-        FApp.DeleteEntry(*FTag);
+    if (!oldDeleted && FTag != targetAt && FApp.EntryIsEmpty(FTag))
+        FApp.DeleteEntry(FTag);
     return true;
 }
 
@@ -283,7 +256,7 @@ bool TReadingSwitch::Rebuild()
     std::unique_ptr<TVariantManager> rebuilder = TVariantManager::CreateMarkup(FDoc, FText);
     const TVariant& v = FReadings[FChosen];
     int32_t next = FEntry.W1;
-    if (!rebuilder->GetVariant(FApp, FEntry.W1, next, *FTag, v.T1, v.T2 - 1, -1, -1, FChosen != 0))
+    if (!rebuilder->GetVariant(FApp, FEntry.W1, next, FTag, v.T1, v.T2 - 1, -1, -1, FChosen != 0))
         return false;
     FRebuilt = TrimRebuilt(rebuilder->Txt());
     FCommAdd = rebuilder->CommAdd();
@@ -325,7 +298,8 @@ void TReadingSwitch::ReplaceMainText()
     const int32_t wordsBefore = FText.Pos2Wort(last);
     const int32_t oldEnd = FText.Pos2Wort(std::max(FRange2 - 1, FRange1));
     {
-        const TWordsUnmonitored unmonitored(FText);
+        // The document is told the word shift as one change instead.
+        const PartRefresh::TMonitorWordsOff unmonitored(&FText);
         FText.ExpAndInsString(FRange1 - 1, FRange2, FRebuilt, 0, false);
     }
     FWordShift = FText.Pos2Wort(FText.PosLast() - 1) - wordsBefore;
@@ -345,7 +319,7 @@ std::vector<TBlockMs> TReadingSwitch::OldReadingWitnesses()
             SubtractBlockMss(mss, BlockWitnesses(FApp, FReadings[i]));
     TAppEintrag e;
     TVariants earlier;
-    for (int32_t p = FApp.Search(0, EntryTag); p >= 0 && p < *FTag; p = FApp.Search(p + 2, EntryTag)) {
+    for (int32_t p = FApp.Search(0, EntryTag); p >= 0 && p < FTag; p = FApp.Search(p + 2, EntryTag)) {
         if (!ReadEntryWords(FApp, FDoc, p, e) || e.W2 < FEntry.W2)
             continue;
         FApp.GetVariants(p, earlier, true);
@@ -387,7 +361,7 @@ void TReadingSwitch::EditReadings()
             FApp.ExpAndInsString(at - 1, at, FKeyword, 0, false);
         }
     }
-    FApp.GetVariants(*FTag, FReadings, true);
+    FApp.GetVariants(FTag, FReadings, true);
 }
 
 // The empty first reading names the lemma's witnesses: now those of the
@@ -404,11 +378,11 @@ void TReadingSwitch::RewriteFirstBlock()
 int32_t TReadingSwitch::FindEntry(int32_t W1, int32_t W2)
 {
     TAppEintrag e;
-    for (int32_t p = *FTag >= 1 ? FApp.SearchBack(*FTag - 1, EntryTag) : -1; p >= 0;
+    for (int32_t p = FTag >= 1 ? FApp.SearchBack(FTag - 1, EntryTag) : -1; p >= 0;
          p = p >= 1 ? FApp.SearchBack(p - 1, EntryTag) : -1)
         if (ReadEntryWords(FApp, FDoc, p, e) && e.W1 == W1 && e.W2 == W2)
             return p;
-    for (int32_t p = FApp.Search(*FTag + 2, EntryTag); p >= 0; p = FApp.Search(p + 2, EntryTag))
+    for (int32_t p = FApp.Search(FTag + 2, EntryTag); p >= 0; p = FApp.Search(p + 2, EntryTag))
         if (ReadEntryWords(FApp, FDoc, p, e) && e.W1 == W1 && e.W2 == W2)
             return p;
     return -1;

@@ -18,7 +18,6 @@
 #include "document/text/TTxtFile.h"
 #include "document/text/TVariantManager.h"
 #include "platform/Errors.h"
-#include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TFileOps.h"
 #include "platform/TUserInteraction.h"
@@ -231,19 +230,6 @@ public:
     TExportRun& operator=(const TExportRun&) = delete;
 };
 
-// The temporary document of a TEI export, removed whatever happens.
-class TTemporaryDocument {
-public:
-    TTemporaryDocument() : FPath(NewTempFileName()) {}
-    ~TTemporaryDocument() { TAppContext::Current().Files().Unlink(FPath); }
-    TTemporaryDocument(const TTemporaryDocument&) = delete;
-    TTemporaryDocument& operator=(const TTemporaryDocument&) = delete;
-    const QString& Path() const { return FPath; }
-
-private:
-    QString FPath;
-};
-
 // Writes the witness into a new file at target. A sink that is not
 // completed leaves no file, so a stopped or failed run leaves nothing.
 bool WriteWitness(TDatei& D, int32_t FileFilter, const QString& target, const TBlockMs& Ms)
@@ -300,7 +286,8 @@ bool TDatei::ExportMss(int32_t FileFilter, const QString& FileName, const TBlock
         OpenExportedFile(FileName);
         return true;
     }
-    const TTemporaryDocument temp;
+    // The temporary document of a TEI export goes whatever happens.
+    const TTempFile temp(NewTempFileName());
     if (!WriteWitness(*this, FileFilter, temp.Path(), Ms))
         return false;
     if (ExportDocumentAsTEI(*this, temp.Path(), FileName))

@@ -19,21 +19,6 @@
 
 namespace {
 
-// A temporary file removed when it goes out of scope, whatever happened.
-class TTempFile {
-public:
-    explicit TTempFile(const QString& path) : FPath(path) {}
-    ~TTempFile()
-    {
-        if (!FPath.isEmpty())
-            TAppContext::Current().Files().Unlink(FPath);
-    }
-    const QString& Path() const { return FPath; }
-
-private:
-    QString FPath;
-};
-
 // The TEI of a METS export goes to the temporary folder: the METS file's
 // own folder may be read-only or shared, and it is no place for our files.
 QString TransformMets(const QString& metsFile)

@@ -150,3 +150,9 @@ void AppendFileRange(int destFd, int srcFd, int64_t from, int64_t to)
         done += int64_t(count);
     }
 }
+
+TTempFile::~TTempFile()
+{
+    if (!FPath.isEmpty())
+        TAppContext::Current().Files().Unlink(FPath);
+}

@@ -14,6 +14,20 @@ QString NewTempFileName();
 // attempts.
 QString NewTempFileNameExt(const QString& ext);
 
+// A temporary file removed when it goes out of scope, whatever happened;
+// an empty path owns nothing.
+class TTempFile {
+public:
+    explicit TTempFile(const QString& path) : FPath(path) {}
+    ~TTempFile();
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    const QString& Path() const { return FPath; }
+
+private:
+    QString FPath;
+};
+
 // Start-up clean-up of files a crashed run left behind: deletes the regular
 // files "QRX*.TMP" in the temp folder whose last change is more than one day
 // before the clock's now. Other files and folders are never touched.
