@@ -344,6 +344,17 @@ QString SanitizeTemplateName(const QString& s)
 
 // Beyond trailing carets and lead bytes, a sequence cut after its second or
 // third byte is dropped as well: leaving it would make the text invalid UTF-8.
+QByteArray CutOnCharacter(const QByteArray& text, int32_t max)
+{
+    if (text.size() <= max)
+        return text;
+    qsizetype end = std::max(max, 0);
+    // Back over continuation bytes to the lead byte of the character cut.
+    while (end > 0 && IsContinuationByte(uint8_t(text[end])))
+        --end;
+    return text.left(end);
+}
+
 QByteArray CopyAnsiUnsplit(const QByteArray& s, int32_t from, int32_t count)
 {
     const qsizetype start = std::max<qsizetype>(from, 1) - 1;

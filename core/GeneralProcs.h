@@ -97,6 +97,8 @@ QString SanitizeTemplateName(const QString& s);
 // The bytes from (1-based) for count, with trailing escape carets and
 // trailing cut UTF-8 sequences removed, so no escape or character is split.
 QByteArray CopyAnsiUnsplit(const QByteArray& s, int32_t from, int32_t count);
+// The first bytes of a UTF-8 text, at most max, ending on a character.
+QByteArray CutOnCharacter(const QByteArray& text, int32_t max);
 QString UnderscoreToSpace(const QString& s);
 
 // A standard template that breaks the page before, keeps with the next

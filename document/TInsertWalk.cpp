@@ -1,5 +1,6 @@
 #include "document/TInsertWalk.h"
 
+#include "core/GeneralProcs.h"
 #include "core/format/TParaVorl.h"
 #include "core/sections/TFootnote.h"
 #include "core/tables/UniqueIds.h"
@@ -63,17 +64,6 @@ bool SameWitnesses(const TSiglum& a, const TSiglum& b)
 }
 
 }  // namespace
-
-QByteArray CutOnCharacter(const QByteArray& text, int32_t max)
-{
-    if (text.size() <= max)
-        return text;
-    qsizetype end = max;
-    // Back over continuation bytes to the lead byte of the character cut.
-    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.left(end);
-}
 
 void RemoveAreaMarkup(TDCFile& T, int32_t F)
 {

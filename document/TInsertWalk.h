@@ -100,5 +100,3 @@ private:
 // closing, their content staying as text.
 void RemoveAreaMarkup(TDCFile& T, int32_t F);
 
-// The first bytes of a UTF-8 text, at most max, ending on a character.
-QByteArray CutOnCharacter(const QByteArray& text, int32_t max);

@@ -1,5 +1,6 @@
 #include "document/text/TAppFileMatrix.h"
 
+#include "core/GeneralProcs.h"
 #include "core/compare/Levenshtein.h"
 
 #include <QByteArrayView>
@@ -17,11 +18,6 @@ bool Names(const TAppFileMatrix::TReading& reading, const TBlockMs& ms)
 {
     return std::any_of(reading.Mss.begin(), reading.Mss.end(),
                        [&](const TBlockMs& m) { return IsSameWitness(m, ms); });
-}
-
-bool IsContinuationByte(char c)
-{
-    return (uint8_t(c) & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -87,10 +83,7 @@ int32_t TAppFileMatrix::AutoWeight(const std::vector<QString>& texts)
 
 QByteArray TAppFileMatrix::NameField(const QByteArray& label)
 {
-    qsizetype cut = std::min<qsizetype>(label.size(), NameBytes);
-    while (cut > 0 && cut < label.size() && IsContinuationByte(label[cut]))
-        --cut;
-    QByteArray name = label.left(cut);
+    QByteArray name = CutOnCharacter(label, NameBytes);
     for (char& c : name)
         if (NameForbidden.contains(c))
             c = '_';

@@ -1,5 +1,6 @@
 #include "document/text/TTxtFile.h"
 
+#include "core/GeneralProcs.h"
 #include "core/numbers/NumberFormatting.h"
 #include "document/text/TPageBreakState.h"
 
@@ -11,14 +12,10 @@ constexpr char LineSeparator = 29;  // stands between chapter caption and line n
 
 // Cuts S to at most limit bytes without splitting a UTF-8 sequence; a limit
 // of 0 or less keeps everything.
-void CutOnCharacter(QByteArray& S, int32_t limit)
+void CutLabel(QByteArray& S, int32_t limit)
 {
-    if (limit <= 0 || S.size() <= limit)
-        return;
-    int32_t end = limit;
-    while (end > 0 && (uint8_t(S[end]) & 0xC0) == 0x80)
-        --end;
-    S.truncate(end);
+    if (limit > 0)
+        S = CutOnCharacter(S, limit);
 }
 
 // A caption as locations compare it: without "@", white space as spaces.
@@ -115,7 +112,7 @@ void TTxtFile::Pos2ChapterZeilenNr(int32_t A, QByteArray& ZN, int32_t lZN, bool 
     } else if (PosNummer != nullptr) {
         *PosNummer = int32_t(ZN.size());
     }
-    CutOnCharacter(ZN, lZN);
+    CutLabel(ZN, lZN);
     if (PosNummer != nullptr)
         *PosNummer = std::min(*PosNummer, int32_t(ZN.size()));
     if (Zeile != nullptr)
@@ -149,7 +146,7 @@ void TTxtFile::Pos2PageZeilenNr(int32_t A, QByteArray& ZN, int32_t lZN, bool Num
         if (Nummer)
             ZN += separator + "##";
     }
-    CutOnCharacter(ZN, lZN);
+    CutLabel(ZN, lZN);
     if (PosNummer != nullptr)
         *PosNummer = std::min(*PosNummer, int32_t(ZN.size()));
     if (Seite != nullptr)

@@ -5,6 +5,7 @@
 #include "text/FormatTestSupport.h"
 #include "text/MainTextSupport.h"
 
+#include "core/GeneralProcs.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "core/sections/TFootnote.h"
