@@ -12,6 +12,7 @@
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "text/TFakeLineLayout.h"
+#include "BenchContext.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,24 +122,18 @@ public:
     int32_t MessageBox(const QString&, const QString&, uint32_t flags) override { return DefaultButtonOf(flags); }
 };
 
-struct TBenchContext {
-    TBenchContext()
+struct TRepairContext : TBenchContext {
+    TRepairContext()
     {
-        qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
-        Context = std::make_unique<TAppContext>();
-        Context->SetTempFolder(Temp.path());
         Context->SetUI(std::make_unique<TQuietInteraction>());
         InstallFakeLineLayout(60);
     }
-    QTemporaryDir Temp;
-    std::unique_ptr<TAppContext> Context;
 };
 
 // The part's entries are put back before every run, outside the timing.
 void RepairFootnotes(benchmark::State& state)
 {
-    TBenchContext b;
+    TRepairContext b;
     const TDocumentParts parts = DocumentFor(int32_t(state.range(0)), int32_t(state.range(1)));
     QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
     const QList<std::pair<QByteArray, QByteArray>> container{

@@ -9,6 +9,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/TTxtFile.h"
 #include "platform/TAppContext.h"
+#include "BenchContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,23 +80,13 @@ void AddBodyTemplate(TDatei& D)
     D.Format->NeueParaVorlage(QStringLiteral("Body"), 1, 0, abs, false);
 }
 
-struct TBenchSetup {
-    TBenchSetup()
-    {
-        qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
-        Context = std::make_unique<TAppContext>();
-        Context->SetTempFolder(Temp.path());
-    }
+struct TBenchSetup : TBenchContext {
     QString Make(const QString& name, int32_t bytes, int32_t parts, const char* word)
     {
         const QString path = Temp.path() + u'/' + name;
         Write(path, Document(bytes, parts, word));
         return path;
     }
-
-    QTemporaryDir Temp;
-    std::unique_ptr<TAppContext> Context;
 };
 
 // args: source MB, entry parts of each kind.

@@ -9,6 +9,7 @@
 #include "document/text/TAppFileMatrix.h"
 #include "platform/TAppContext.h"
 #include "platform/TShell.h"
+#include "BenchContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,20 +71,14 @@ QByteArray Document()
     return container + '\x01';
 }
 
-struct TBenchSetup {
+struct TBenchSetup : TBenchContext {
     TBenchSetup()
     {
-        qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
-        Context = std::make_unique<TAppContext>();
-        Context->SetTempFolder(Temp.path());
         Context->SetShell(std::make_unique<TNoShell>());
         QFile file(Temp.path() + "/edition.qrx");
         file.open(QIODevice::WriteOnly);
         file.write(Document());
     }
-    QTemporaryDir Temp;
-    std::unique_ptr<TAppContext> Context;
 };
 
 TChosen Choices()

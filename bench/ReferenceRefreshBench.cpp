@@ -14,6 +14,7 @@
 #include "document/text/TTxtFile.h"
 #include "platform/TAppContext.h"
 #include "text/TFakeLineLayout.h"
+#include "BenchContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,20 +24,14 @@
 
 namespace {
 
-struct TBenchContext {
-    explicit TBenchContext(bool classic)
+struct TRefreshContext : TBenchContext {
+    explicit TRefreshContext(bool classic)
     {
-        qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
-        Context = std::make_unique<TAppContext>();
-        Context->SetTempFolder(Temp.path());
         if (classic)
             TLineLayout::Install(std::make_unique<TPrintLineLayout>());
         else
             InstallFakeLineLayout(60);
     }
-    QTemporaryDir Temp;
-    std::unique_ptr<TAppContext> Context;
 };
 
 const char* const Vocabulary[] = {"arma", "virumque", "cano", "Troiae", "qui", "primus", "ab", "oris"};
@@ -65,7 +60,7 @@ QByteArray Container(int32_t entries, int32_t marksEvery = 50)
     return bytes + '\x01';
 }
 
-TDatei* OpenDocument(TBenchContext& b, const QByteArray& bytes)
+TDatei* OpenDocument(TRefreshContext& b, const QByteArray& bytes)
 {
     const QString path = b.Temp.path() + "/bench.qrx";
     QFile file(path);
@@ -79,7 +74,7 @@ TDatei* OpenDocument(TBenchContext& b, const QByteArray& bytes)
 void UpdateReferencePerEntry(benchmark::State& state)
 {
     const int32_t entries = int32_t(state.range(0));
-    TBenchContext b(state.range(1) != 0);
+    TRefreshContext b(state.range(1) != 0);
     TDatei* D = OpenDocument(b, Container(entries));
     TAppFile& app = *D->Format->AppFile(1);
     int32_t done = 0;
@@ -109,7 +104,7 @@ void UpdateReferencePerEntry(benchmark::State& state)
 // args: entries (100k: about 1 MB of main text), classic engine.
 void FullUpdReferences(benchmark::State& state)
 {
-    TBenchContext b(state.range(1) != 0);
+    TRefreshContext b(state.range(1) != 0);
     TDatei* D = OpenDocument(b, Container(int32_t(state.range(0))));
     state.counters["text_bytes"] = D->Format->TxtFile->PosLast();
     for (auto _ : state) {
@@ -121,7 +116,7 @@ void FullUpdReferences(benchmark::State& state)
 // Positions of the main text one slice of the real clock gets through.
 void BackgroundSlice(benchmark::State& state)
 {
-    TBenchContext b(state.range(1) != 0);
+    TRefreshContext b(state.range(1) != 0);
     TDatei* D = OpenDocument(b, Container(int32_t(state.range(0))));
     D->TextChanged = 1;
     D->InitUpdateTimer();
@@ -145,7 +140,7 @@ void BackgroundSlice(benchmark::State& state)
 // Marks renumbered before the 1.5 s limit (or all of them).
 void RefreshFootnotes(benchmark::State& state)
 {
-    TBenchContext b(state.range(1) != 0);
+    TRefreshContext b(state.range(1) != 0);
     TDatei* D = OpenDocument(b, Container(int32_t(state.range(0)), 2));
     TTxtFile& text = *D->Format->TxtFile;
     for (auto _ : state) {

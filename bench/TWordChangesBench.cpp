@@ -8,6 +8,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/TNotFile.h"
 #include "platform/TAppContext.h"
+#include "BenchContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,19 +47,6 @@ void ChangeWords(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-
-// A context with its own settings folder, so that no run touches the user's.
-struct TBenchContext {
-    TBenchContext()
-    {
-        qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
-        qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
-        Context = std::make_unique<TAppContext>();
-        Context->SetTempFolder(Temp.path());
-    }
-    QTemporaryDir Temp;
-    std::unique_ptr<TAppContext> Context;
-};
 
 QByteArray Container(int32_t tags)
 {
