@@ -2,7 +2,7 @@
 
 #include "core/markup/TTextStatus.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/PrintLine.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SingleInstance.h"
-#include "app/StartUp.h"
+#include "app/startup/SingleInstance.h"
+#include "app/startup/StartUp.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TSystemColors.h"
+#include "document/text/part/TSystemColors.h"
 
 // The system colours of generated sigla read from the application's
 // palette: edit-box text, disabled text and highlighted text.

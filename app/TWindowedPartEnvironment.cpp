@@ -1,7 +1,7 @@
 #include "app/TWindowedPartEnvironment.h"
 
-#include "app/ShellGlobals.h"
-#include "app/TMainForm.h"
+#include "app/startup/ShellGlobals.h"
+#include "app/mainwindow/TMainForm.h"
 
 void TWindowedPartEnvironment::LockRedraw()
 {

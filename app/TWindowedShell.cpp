@@ -1,6 +1,6 @@
 #include "app/TWindowedShell.h"
 
-#include "app/TMainForm.h"
+#include "app/mainwindow/TMainForm.h"
 #include "dialogs/TMergeAppDlg.h"
 
 #include <QFileDialog>

@@ -6,8 +6,8 @@
 // needs a display. The two-character batch switches ("-O", "-P" ...) keep
 // their meaning and are refused here, as their roads are not part of this
 // build; like the batch commands, they never listen for other starts.
-#include "app/ProgramInfo.h"
-#include "app/StartUp.h"
+#include "app/startup/ProgramInfo.h"
+#include "app/startup/StartUp.h"
 #include "app/TProgramSteps.h"
 #include "app/TQtClipboard.h"
 #include "core/files/PathText.h"
@@ -16,10 +16,10 @@
 #include "document/format/TDateiFormat.h"
 #include "document/TDateien.h"
 #include "document/container/TQRXMainFile.h"
-#include "document/text/TAppFile.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TInstanceMarker.h"

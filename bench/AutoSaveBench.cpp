@@ -4,7 +4,7 @@
 #include "core/files/TQRXIniFile.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // the same font file at the same time. Fonts from fonts-liberation and
 // fonts-dejavu-core.
 #include "core/format/TFontList.h"
-#include "layout/TDesignSchrift.h"
-#include "layout/TFontCache.h"
+#include "layout/fonts/TDesignSchrift.h"
+#include "layout/fonts/TFontCache.h"
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"
 

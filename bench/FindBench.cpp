@@ -5,7 +5,7 @@
 // into a fragment and inserted again.
 #include "core/search/TFindReplData.h"
 #include "core/text/PlainText.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/TAppContext.h"
 
 #include <benchmark/benchmark.h>

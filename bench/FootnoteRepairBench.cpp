@@ -7,8 +7,8 @@
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/FootnoteAlignment.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/FootnoteAlignment.h"
+#include "document/text/entries/TAppFile.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "text/TFakeLineLayout.h"

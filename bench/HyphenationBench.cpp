@@ -7,10 +7,10 @@
 //         parts), so every ask finds its word and hyphenates it anew.
 //   Warm: asks in text order, so a word's first ask fills the cache and the
 //         word's other positions are answered from it.
-#include "document/text/TDCFile.h"
-#include "layout/THyphenation.h"
-#include "layout/TTeXHyphenator.h"
-#include "layout/TTeXHyphenatorList.h"
+#include "document/text/part/TDCFile.h"
+#include "layout/hyphenation/THyphenation.h"
+#include "layout/hyphenation/TTeXHyphenator.h"
+#include "layout/hyphenation/TTeXHyphenatorList.h"
 #include "platform/TAppContext.h"
 
 #include <benchmark/benchmark.h>

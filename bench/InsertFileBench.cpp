@@ -7,7 +7,7 @@
 #include "core/format/TAbsatz.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 #include "BenchContext.h"
 

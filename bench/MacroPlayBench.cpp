@@ -8,19 +8,19 @@
 // straight to the window's handlers, without the player: alone, and with
 // the repaint and caret placement the player does after each message.
 // One iteration each: a pass takes seconds, most of it repainting.
-#include "app/TCommandTarget.h"
+#include "editor/window/TCommandTarget.h"
 #include "WindowBenchSupport.h"
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "editor/MacroIds.h"
-#include "editor/MacroRecording.h"
-#include "editor/TDChild.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/macros/MacroRecording.h"
+#include "editor/window/TDChild.h"
 #include "editor/TEditorPartEnvironment.h"
 #include "editor/TEditorShell.h"
-#include "editor/TRepeatMsg.h"
-#include "editor/TWindowHost.h"
+#include "editor/macros/TRepeatMsg.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
 
 #include <benchmark/benchmark.h>

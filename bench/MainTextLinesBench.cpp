@@ -6,9 +6,9 @@
 #include "core/format/TFontList.h"
 #include "core/markup/TTextStatus.h"
 #include "document/TUmbruch.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 // writing of the matrix, in ms per export; beside it the matrix alone
 // from reading tables made beforehand, the share that is not the walk.
 #include "document/TDatei.h"
-#include "document/TExportPhylipDlg.h"
+#include "document/seams/TExportPhylipDlg.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TAppFileMatrix.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TAppFileMatrix.h"
 #include "platform/TAppContext.h"
 #include "platform/TShell.h"
 #include "BenchContext.h"

@@ -5,9 +5,9 @@
 // script and feature caches over about 1 MB of mixed text in many formats.
 #include "core/format/TFontList.h"
 #include "core/numbers/Units.h"
-#include "layout/TFMUsp10OT.h"
-#include "layout/TOpenTypeFeaturesCache.h"
-#include "layout/TScriptCaches.h"
+#include "layout/shaping/TFMUsp10OT.h"
+#include "layout/shaping/TOpenTypeFeaturesCache.h"
+#include "layout/shaping/TScriptCaches.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TRecordingTarget.h"

@@ -4,12 +4,12 @@
 // redo of one step of 10,000 replacements, and the cut of a 32 MiB undo
 // stream to 16 MiB.
 #include "document/TDatei.h"
-#include "document/TDocUndos.h"
+#include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoFile.h"
-#include "document/text/TUndoSteps.h"
-#include "document/text/TUpdateInfo.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoFile.h"
+#include "document/text/store/TUndoSteps.h"
+#include "document/text/store/TUpdateInfo.h"
 #include "platform/TAppContext.h"
 
 #include <benchmark/benchmark.h>

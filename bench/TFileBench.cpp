@@ -1,6 +1,6 @@
 // Throughput of the byte store under edits, reads and searches, beside a
 // plain std::string and memmem doing the same work.
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 #include "platform/TAppContext.h"
 
 #include <benchmark/benchmark.h>

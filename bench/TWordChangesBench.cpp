@@ -2,11 +2,11 @@
 // queue lengths, and of applying a full queue to large entry parts, beside
 // a plain copy of the same part bytes as the floor.
 #include "core/files/TQRXIniFile.h"
-#include "document/TChangeWordQueue.h"
+#include "document/sync/TChangeWordQueue.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TNotFile.h"
+#include "document/text/entries/TNotFile.h"
 #include "platform/TAppContext.h"
 #include "BenchContext.h"
 

@@ -4,13 +4,13 @@
 // context, a host with an MDI area, documents shown in windows of a given
 // client size, and a line renderer that counts the lines it lays out.
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "editor/TDChild.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/window/TDChild.h"
 #include "editor/TEditorPartEnvironment.h"
 #include "editor/TEditorShell.h"
-#include "editor/TWindowHost.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "layout/PrintLine.h"
 #include "platform/TAppContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TMergeAppModel.h"
+#include "document/apparatus/TMergeAppModel.h"
 
 #include <QDialog>
 #include <vector>

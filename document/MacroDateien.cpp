@@ -1,7 +1,7 @@
 #include "document/MacroDateien.h"
 
 #include "document/TDatei.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/store/TUndoSteps.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "core/witnesses/TBlockMs.h"
 #include "core/witnesses/TChangeWord.h"
-#include "document/TChangeWordQueue.h"
+#include "document/sync/TChangeWordQueue.h"
 #include "document/TDCFileNotifyProc.h"
 #include "document/format/TDateiFormatOwner.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TLocation.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/part/TLocation.h"
 
 #include <QDateTime>
 #include <QString>

@@ -4,12 +4,12 @@
 #include "document/TDatei.h"
 
 #include "core/files/PathText.h"
-#include "document/TDateiShell.h"
-#include "document/TDateiWindows.h"
+#include "document/seams/TDateiShell.h"
+#include "document/seams/TDateiWindows.h"
 #include "document/TDateien.h"
 #include "document/TRecentFiles.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "document/TDatei.h"
 
 #include "core/text/Utf8.h"
-#include "document/TUndoDocumentFormat.h"
+#include "document/undo/TUndoDocumentFormat.h"
 #include "document/format/TDateiFormat.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"

@@ -1,8 +1,8 @@
 #include "document/TDatei.h"
 
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDCFile.h"
 
 int32_t TDatei::nOpenChildren(bool OnlyVisible) const
 {

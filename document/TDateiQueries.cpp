@@ -1,11 +1,11 @@
 #include "document/TDatei.h"
 
-#include "document/TDocumentDialogs.h"
+#include "document/seams/TDocumentDialogs.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TPartEnvironment.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/part/TPartEnvironment.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // writing line references.
 #include "document/TDatei.h"
 
-#include "document/TDateiWindows.h"
-#include "document/TDocUndos.h"
+#include "document/seams/TDateiWindows.h"
+#include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/LineLabelText.h"
-#include "document/text/TDocumentDCFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/maintext/LineLabelText.h"
+#include "document/text/part/TDocumentDCFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <QChar>
 #include <algorithm>

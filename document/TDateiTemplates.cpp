@@ -2,7 +2,7 @@
 #include "document/TDatei.h"
 
 #include "core/files/TempFiles.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/TemplateFolder.h"
 #include "document/container/SafeFileExchange.h"
 #include "document/container/TQRXMainFileText.h"

@@ -3,7 +3,7 @@
 
 #include "core/files/TQRXIniFile.h"
 #include "document/TDatei.h"
-#include "document/TPOManagerBasic.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TQRXObjRef.h"
+#include "document/text/markup/TQRXObjRef.h"
 
 #include <QByteArray>
 #include <QString>

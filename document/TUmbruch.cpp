@@ -4,12 +4,12 @@
 #include "core/numbers/NumberFormatting.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
-#include "document/TPOManagerBasic.h"
-#include "document/TPrintOutsBasic.h"
+#include "document/seams/TPOManagerBasic.h"
+#include "document/seams/TPrintOutsBasic.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppNotFile.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 
 #include <algorithm>

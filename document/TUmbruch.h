@@ -2,7 +2,7 @@
 
 #include "document/TUmbruchPage.h"
 #include "document/TUmbruchTag.h"
-#include "document/text/TPageBreakState.h"
+#include "document/text/maintext/TPageBreakState.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "editor/TEditorPartEnvironment.h"
 
-#include "document/text/TDCFile.h"
-#include "editor/TDChild.h"
-#include "editor/TDChildFrame.h"
-#include "editor/TWindowHost.h"
-#include "editor/TWindowSnapper.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/window/TDChild.h"
+#include "editor/window/TDChildFrame.h"
+#include "editor/toolwindows/TWindowHost.h"
+#include "editor/toolwindows/TWindowSnapper.h"
 #include "platform/draw/TDrawObjects.h"
 
 #include <QGuiApplication>

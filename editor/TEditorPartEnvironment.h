@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TPartEnvironment.h"
+#include "document/text/part/TPartEnvironment.h"
 
 // The parts' view of the document windows: a part's window is made in the
 // host's MDI area (a TDChild for every window class until the windows of

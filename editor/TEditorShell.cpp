@@ -2,10 +2,10 @@
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TTxtFile.h"
-#include "editor/TDChild.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/window/TDChild.h"
+#include "editor/toolwindows/TWindowHost.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 
 // The document road's view of the part windows: opening the windows a
 // document recorded as open (its main text at least), closing them all,

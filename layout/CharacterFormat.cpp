@@ -2,8 +2,8 @@
 
 #include "core/format/TAbsatz.h"
 #include "core/markup/TTextFlags.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TDCFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDCFile.h"
 
 TSchrift CharacterFormatAt(TDCFile& file, TDateiFormatBasic& format, const TAbsatz& absatz,
                            const TSchrift& paraSchrift, uint8_t margin, int32_t posSchr)

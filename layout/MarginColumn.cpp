@@ -8,12 +8,12 @@
 #include "core/numbers/NumberFormatting.h"
 #include "core/numbers/Units.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TAppNotFile.h"
-#include "document/text/TDCFile.h"
-#include "document/text/THdlFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/maintext/THdlFile.h"
 #include "layout/PrintLine.h"
-#include "layout/TClassicLineSupport.h"
+#include "layout/classic/TClassicLineSupport.h"
 
 #include <QString>
 #include <algorithm>

@@ -8,10 +8,10 @@
 #include "core/numbers/NumberFormatting.h"
 #include "core/text/PlainText.h"
 #include "document/format/TDateiFormatOwner.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 
 #include <QFileInfo>

@@ -1,10 +1,13 @@
 # Fails when a folder includes a header of a higher layer, or when the
 # plug-ins include anything of ours. Run as: cmake -DSOURCE_DIR=... -P
 # Within the document library the containers sit on the part texts and the
-# format on both; the document object on all three.
+# format on both; the document object on all three. Within the application
+# the editor and the dialogs sit on the layout, and the program's start and
+# main window on all of them.
 set(levels platform/draw 40 platform 0 resources 0 core 10
     document/text 20 document/container 23 document/format 26 document 30
-    layout 40 editor 40 app 40 print 40 dialogs 40 witnesses 40 convert 40 reference 40)
+    layout 40 print 40 witnesses 40 convert 40 reference 40
+    editor 41 dialogs 41 app 42)
 
 function(level_of path out)
     set(found -1)

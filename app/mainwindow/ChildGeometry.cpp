@@ -1,4 +1,4 @@
-#include "app/ChildGeometry.h"
+#include "app/mainwindow/ChildGeometry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "app/CommandTarget.h"
+#include "app/mainwindow/CommandTarget.h"
 
-#include "app/TCommandTarget.h"
-#include "app/TMainForm.h"
+#include "editor/window/TCommandTarget.h"
+#include "app/mainwindow/TMainForm.h"
 
 #include <QApplication>
 

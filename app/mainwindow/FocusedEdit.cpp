@@ -1,4 +1,4 @@
-#include "app/FocusedEdit.h"
+#include "app/mainwindow/FocusedEdit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

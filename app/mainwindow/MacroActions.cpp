@@ -1,10 +1,10 @@
-#include "app/MacroActions.h"
+#include "app/mainwindow/MacroActions.h"
 
-#include "app/MainMenus.h"
-#include "app/TMainForm.h"
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/TMainForm.h"
 #include "core/SystemHelpers.h"
-#include "editor/TMacroState.h"
-#include "editor/TRepeatMsg.h"
+#include "editor/macros/TMacroState.h"
+#include "editor/macros/TRepeatMsg.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 

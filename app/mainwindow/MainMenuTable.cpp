@@ -1,4 +1,4 @@
-#include "app/MainMenuTable.h"
+#include "app/mainwindow/MainMenuTable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "app/MainMenus.h"
+#include "app/mainwindow/MainMenus.h"
 
-#include "app/MainMenuTable.h"
-#include "app/TMainForm.h"
+#include "app/mainwindow/MainMenuTable.h"
+#include "app/mainwindow/TMainForm.h"
 #include "core/TPreferences.h"
 
 #include <QAction>

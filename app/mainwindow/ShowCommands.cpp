@@ -1,4 +1,4 @@
-#include "app/ShowCommands.h"
+#include "app/mainwindow/ShowCommands.h"
 
 #include "layout/TLayoutPreferences.h"
 

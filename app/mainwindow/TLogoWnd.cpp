@@ -1,4 +1,4 @@
-#include "app/TLogoWnd.h"
+#include "app/mainwindow/TLogoWnd.h"
 
 #include "core/tables/VersionText.h"
 #include "core/files/TQRXIniFile.h"

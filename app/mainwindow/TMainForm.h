@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShowCommands.h"
+#include "app/mainwindow/ShowCommands.h"
 #include "core/TQRXMainBasic.h"
 
 #include <QMainWindow>

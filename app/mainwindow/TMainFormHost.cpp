@@ -1,14 +1,14 @@
-#include "app/TMainFormHost.h"
+#include "app/mainwindow/TMainFormHost.h"
 
-#include "app/CommandTarget.h"
-#include "app/ShellGlobals.h"
-#include "app/TMainForm.h"
-#include "app/TStatusClickEvent.h"
+#include "app/mainwindow/CommandTarget.h"
+#include "app/startup/ShellGlobals.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/mainwindow/TStatusClickEvent.h"
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
-#include "editor/MacroRecording.h"
-#include "editor/TDChild.h"
-#include "editor/TMacroState.h"
+#include "editor/macros/MacroRecording.h"
+#include "editor/window/TDChild.h"
+#include "editor/macros/TMacroState.h"
 
 #include <QMdiArea>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TWindowHost.h"
+#include "editor/toolwindows/TWindowHost.h"
 
 // The main window as the document windows' host: every call goes to the
 // main window while one exists; preferences come from the preferences object.

@@ -1,14 +1,14 @@
 // The main window as command hub: every menu, tool-bar and keyboard command
 // goes to the window that carries it out, synchronously.
-#include "app/CommandTarget.h"
-#include "app/FocusedEdit.h"
-#include "app/ShellGlobals.h"
-#include "app/TCommandTarget.h"
-#include "app/TMainForm.h"
+#include "app/mainwindow/CommandTarget.h"
+#include "app/mainwindow/FocusedEdit.h"
+#include "app/startup/ShellGlobals.h"
+#include "editor/window/TCommandTarget.h"
+#include "app/mainwindow/TMainForm.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "editor/TRepeatMsg.h"
+#include "editor/macros/TRepeatMsg.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 

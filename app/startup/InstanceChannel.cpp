@@ -1,6 +1,6 @@
-#include "app/InstanceChannel.h"
+#include "app/startup/InstanceChannel.h"
 
-#include "app/EChannelError.h"
+#include "app/startup/EChannelError.h"
 
 #include <QDir>
 #include <QFile>

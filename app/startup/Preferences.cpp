@@ -1,7 +1,7 @@
-#include "app/Preferences.h"
+#include "app/startup/Preferences.h"
 
-#include "app/GlobalInitialisation.h"
-#include "app/ShellGlobals.h"
+#include "app/startup/GlobalInitialisation.h"
+#include "app/startup/ShellGlobals.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "core/text/TShortCuts.h"

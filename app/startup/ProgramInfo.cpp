@@ -1,4 +1,4 @@
-#include "app/ProgramInfo.h"
+#include "app/startup/ProgramInfo.h"
 
 QString ProgramVersion()
 {

@@ -1,4 +1,4 @@
-#include "app/ShellGlobals.h"
+#include "app/startup/ShellGlobals.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,7 +1,7 @@
-#include "app/SingleInstance.h"
+#include "app/startup/SingleInstance.h"
 
-#include "app/EChannelError.h"
-#include "app/InstanceChannel.h"
+#include "app/startup/EChannelError.h"
+#include "app/startup/InstanceChannel.h"
 
 #include <QFileInfo>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "app/StartUp.h"
+#include "app/startup/StartUp.h"
 
 #include "core/files/PathText.h"
 

@@ -1,4 +1,4 @@
-#include "app/StoredParams.h"
+#include "app/startup/StoredParams.h"
 
 QString FormatStoredParams(const QStringList& params)
 {

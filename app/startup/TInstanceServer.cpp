@@ -1,6 +1,6 @@
-#include "app/TInstanceServer.h"
+#include "app/startup/TInstanceServer.h"
 
-#include "app/EChannelError.h"
+#include "app/startup/EChannelError.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

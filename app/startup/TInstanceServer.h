@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InstanceChannel.h"
+#include "app/startup/InstanceChannel.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "document/TAppFileMatrixReadings.h"
+#include "document/apparatus/TAppFileMatrixReadings.h"
 
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
-#include "document/text/TAppFile.h"
+#include "document/seams/TDateiShell.h"
+#include "document/text/entries/TAppFile.h"
 #include "platform/TEscapeCheck.h"
 
 #include <algorithm>

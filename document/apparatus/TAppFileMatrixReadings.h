@@ -2,8 +2,8 @@
 
 #include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/TBlockMs.h"
-#include "document/TMssListUpdater.h"
-#include "document/text/TAppFileMatrix.h"
+#include "document/sync/TMssListUpdater.h"
+#include "document/text/entries/TAppFileMatrix.h"
 
 #include <QByteArray>
 #include <cstdint>

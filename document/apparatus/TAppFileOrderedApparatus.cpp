@@ -1,22 +1,22 @@
 // The ordered apparatus: for every qualifying entry one line listing its
 // readings by ascending number of witnesses, as a new apparatus part, an
 // RTF file or the clipboard.
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include "core/GeneralProcs.h"
 #include "core/markup/MarkupAreas.h"
 #include "core/witnesses/WitnessLists.h"
-#include "document/TAppFileMatrixReadings.h"
+#include "document/apparatus/TAppFileMatrixReadings.h"
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/TDateien.h"
-#include "document/TDocumentOutput.h"
-#include "document/TExportSalemansDlg.h"
+#include "document/seams/TDocumentOutput.h"
+#include "document/seams/TExportSalemansDlg.h"
 #include "document/TUmbruch.h"
-#include "document/TUndoDocumentFormat.h"
+#include "document/undo/TUndoDocumentFormat.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 

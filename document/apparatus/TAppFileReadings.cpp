@@ -4,12 +4,12 @@
 // inside the caller's undo step.
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TPartRefresh.h"
-#include "document/text/TScopedMark.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TVariantManager.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/references/TPartRefresh.h"
+#include "document/text/markup/TScopedMark.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/entries/TVariantManager.h"
 
 #include "core/text/PlainText.h"
 #include "core/witnesses/WitnessLists.h"

@@ -2,9 +2,9 @@
 // so that the entry names every present witness (a positive apparatus).
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TUndo.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/store/TUndo.h"
 
 #include "core/text/PlainText.h"
 #include "core/witnesses/WitnessLists.h"

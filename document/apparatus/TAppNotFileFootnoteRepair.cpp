@@ -1,16 +1,16 @@
 // Realigning the entries of a footnote part with the main text's marks of
 // the part after edits or imports have put them out of step. Lives beside
 // the document, as it reports through the main window's status line.
-#include "document/text/TAppNotFile.h"
+#include "document/text/entries/TAppNotFile.h"
 
 #include "core/GeneralProcs.h"
 #include "core/sections/TFootnote.h"
-#include "document/TDateiShell.h"
-#include "document/text/FootnoteAlignment.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TPartRefresh.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/seams/TDateiShell.h"
+#include "document/text/entries/FootnoteAlignment.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/references/TPartRefresh.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/FormattedMessages.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"

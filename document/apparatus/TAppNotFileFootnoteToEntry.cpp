@@ -2,7 +2,7 @@
 // main text gives the lemma's words, the footnote mark goes, and the quoted
 // words stay in the note under the "Old Entries" font template. Lives
 // beside the document, as it defines that template in the document format.
-#include "document/text/TAppNotFile.h"
+#include "document/text/entries/TAppNotFile.h"
 
 #include "core/TPreferences.h"
 #include "core/text/PlainText.h"
@@ -10,9 +10,9 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/format/TemplateStore.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TransliteratedText.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/find/TransliteratedText.h"
 
 #include <QChar>
 #include <optional>

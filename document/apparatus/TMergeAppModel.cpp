@@ -1,9 +1,9 @@
-#include "document/TMergeAppModel.h"
+#include "document/apparatus/TMergeAppModel.h"
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "document/TDatei.h"
 
 #include "document/TDateien.h"
-#include "document/TDocumentCommandHost.h"
+#include "document/seams/TDocumentCommandHost.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "document/TDatei.h"
 
-#include "document/TDocumentCommandHost.h"
-#include "document/TDocumentDialogs.h"
+#include "document/seams/TDocumentCommandHost.h"
+#include "document/seams/TDocumentDialogs.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/store/TUndoSteps.h"
 
 bool TDatei::M_Format(TDChildBas* AWnd)
 {

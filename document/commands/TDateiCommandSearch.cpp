@@ -2,10 +2,10 @@
 
 #include "core/TPreferences.h"
 #include "document/TDateien.h"
-#include "document/TDocumentCommandHost.h"
+#include "document/seams/TDocumentCommandHost.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/TUserInteraction.h"
 
 #include <algorithm>

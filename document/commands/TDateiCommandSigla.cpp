@@ -1,12 +1,12 @@
 #include "document/TDatei.h"
 
 #include "core/witnesses/WitnessLists.h"
-#include "document/TDocumentDialogs.h"
-#include "document/TUndoSigla.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "document/undo/TUndoSigla.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndoSteps.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "document/WindowArrangement.h"
+#include "document/commands/WindowArrangement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "core/files/FileCompression.h"
 #include "core/files/TempFiles.h"
 #include "core/tables/VersionText.h"
-#include "document/text/TQRXFile.h"
+#include "document/text/store/TQRXFile.h"
 #include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"

@@ -3,7 +3,7 @@
 #include "core/files/FileCompression.h"
 #include "core/files/TempFiles.h"
 #include "document/container/TZipArchive.h"
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

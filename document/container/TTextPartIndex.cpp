@@ -1,6 +1,6 @@
 #include "document/container/TTextPartIndex.h"
 
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include <algorithm>
 #include <cstring>

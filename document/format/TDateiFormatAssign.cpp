@@ -1,10 +1,10 @@
 #include "document/format/TDateiFormat.h"
 
 #include "document/format/TBiblioBasic.h"
-#include "document/text/TAppFile.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <algorithm>
 

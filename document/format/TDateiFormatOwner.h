@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TDateiBasic.h"
+#include "document/text/part/TDateiBasic.h"
 
 #include <QString>
 #include <cstdint>

@@ -11,11 +11,11 @@
 #include "document/format/TDateiFormatOwner.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/format/TemplateKeys.h"
-#include "document/text/PartSettings.h"
-#include "document/text/TAppFile.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/part/PartSettings.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <QHash>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/container/TQRXMainFileText.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include <QStringList>
 #include <cstring>

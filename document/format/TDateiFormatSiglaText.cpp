@@ -9,7 +9,7 @@
 #include "core/text/SpaceCodes.h"
 #include "core/witnesses/Constellations.h"
 #include "core/witnesses/WitnessLists.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -10,10 +10,10 @@
 #include "document/format/TFormatAsString.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/format/TemplateKeys.h"
-#include "document/text/TAppFile.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 // Writing the Format part. The items follow in one fixed order; which of
 // them are written depends on the write flags and on the target, a

@@ -1,4 +1,4 @@
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TOpenDialogRequest.h"
+#include "document/seams/TOpenDialogRequest.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "document/TDateiWindows.h"
+#include "document/seams/TDateiWindows.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,7 +1,7 @@
-#include "document/TDocumentCommandHost.h"
+#include "document/seams/TDocumentCommandHost.h"
 
-#include "document/text/TDChildBas.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/TAppContext.h"
 
 namespace {

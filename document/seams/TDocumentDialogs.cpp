@@ -1,4 +1,4 @@
-#include "document/TDocumentDialogs.h"
+#include "document/seams/TDocumentDialogs.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/witnesses/TMs.h"
-#include "document/TExportMssChoice.h"
+#include "document/seams/TExportMssChoice.h"
 
 #include <QString>
 #include <cstdint>

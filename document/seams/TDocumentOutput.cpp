@@ -1,4 +1,4 @@
-#include "document/TDocumentOutput.h"
+#include "document/seams/TDocumentOutput.h"
 
 #include "platform/TAppContext.h"
 

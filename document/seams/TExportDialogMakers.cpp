@@ -1,7 +1,7 @@
 // The export dialogs of the witness matrices, made by the makers the
 // application shell installs; headless, a dialog that is always cancelled.
-#include "document/TExportPhylipDlg.h"
-#include "document/TExportSalemansDlg.h"
+#include "document/seams/TExportPhylipDlg.h"
+#include "document/seams/TExportSalemansDlg.h"
 
 #include "platform/TAppContext.h"
 

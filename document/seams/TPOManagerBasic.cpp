@@ -1,4 +1,4 @@
-#include "document/TPOManagerBasic.h"
+#include "document/seams/TPOManagerBasic.h"
 
 #include "platform/TAppContext.h"
 

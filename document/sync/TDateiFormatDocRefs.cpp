@@ -6,7 +6,7 @@
 
 #include "core/files/PathText.h"
 #include "core/GeneralProcs.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/TRecentFiles.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/format/TFileSubstitutions.h"

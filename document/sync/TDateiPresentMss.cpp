@@ -2,7 +2,7 @@
 
 #include "core/witnesses/WitnessLists.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // format's sigla text and options, and the witnesses present at a word.
 #include "document/TDatei.h"
 
-#include "document/TMssListUpdater.h"
+#include "document/sync/TMssListUpdater.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TSiglaServices.h"
+#include "document/text/entries/TSiglaServices.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "document/TMssListUpdater.h"
+#include "document/sync/TMssListUpdater.h"
 
 #include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include <QtGlobal>
 #include <algorithm>

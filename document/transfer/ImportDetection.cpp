@@ -1,4 +1,4 @@
-#include "document/ImportDetection.h"
+#include "document/transfer/ImportDetection.h"
 
 #include "document/container/TQRXMainFile.h"
 #include "document/container/TZipArchive.h"

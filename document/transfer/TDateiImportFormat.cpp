@@ -1,12 +1,12 @@
 // Formats and sigla taken over from a template or another document file.
 #include "document/TDatei.h"
 
-#include "document/TDateiShell.h"
-#include "document/TUndoDocumentFormat.h"
-#include "document/TUndoSigla.h"
+#include "document/seams/TDateiShell.h"
+#include "document/undo/TUndoDocumentFormat.h"
+#include "document/undo/TUndoSigla.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 

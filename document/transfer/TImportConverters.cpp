@@ -1,4 +1,4 @@
-#include "document/TImportConverters.h"
+#include "document/transfer/TImportConverters.h"
 
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"

@@ -1,4 +1,4 @@
-#include "document/TInsertWalk.h"
+#include "document/transfer/TInsertWalk.h"
 
 #include "core/GeneralProcs.h"
 #include "core/format/TParaVorl.h"
@@ -7,16 +7,16 @@
 #include "core/text/PlainText.h"
 #include "core/witnesses/TSiglum.h"
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/format/FontReferences.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/AreaScan.h"
-#include "document/text/FootnoteMark.h"
-#include "document/text/TFieldServices.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TPartRefresh.h"
-#include "document/text/TScopedMark.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/maintext/FootnoteMark.h"
+#include "document/text/references/TFieldServices.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/references/TPartRefresh.h"
+#include "document/text/markup/TScopedMark.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <QStringList>
 #include <algorithm>

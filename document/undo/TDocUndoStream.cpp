@@ -1,8 +1,8 @@
-#include "document/TDocUndoStream.h"
+#include "document/undo/TDocUndoStream.h"
 
 #include "core/files/TempFiles.h"
 #include "core/files/TypedStream.h"
-#include "document/text/TUndo.h"
+#include "document/text/store/TUndo.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/TDocUndoStream.h"
-#include "document/text/TUndo.h"
+#include "document/undo/TDocUndoStream.h"
+#include "document/text/store/TUndo.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/TDatei.h"
-#include "document/TDocUndos.h"
+#include "document/undo/TDocUndos.h"
 
 #include <memory>
 #include <vector>

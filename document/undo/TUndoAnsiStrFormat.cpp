@@ -1,4 +1,4 @@
-#include "document/TUndoAnsiStrFormat.h"
+#include "document/undo/TUndoAnsiStrFormat.h"
 
 #include "core/compare/TDiff.h"
 #include "core/files/TypedStream.h"

@@ -1,13 +1,13 @@
-#include "document/TUndoDocumentFormat.h"
+#include "document/undo/TUndoDocumentFormat.h"
 
 #include "core/files/TypedStream.h"
 #include "document/TDatei.h"
-#include "document/TDocUndoStream.h"
-#include "document/TDocUndos.h"
+#include "document/undo/TDocUndoStream.h"
+#include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/store/TUndoSteps.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TUndoAnsiStrFormat.h"
+#include "document/undo/TUndoAnsiStrFormat.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "document/TUndoSigla.h"
+#include "document/undo/TUndoSigla.h"
 
 #include "document/TDatei.h"
-#include "document/TDocUndos.h"
+#include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
 
 namespace {

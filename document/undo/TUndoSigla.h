@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TUndoAnsiStrFormat.h"
+#include "document/undo/TUndoAnsiStrFormat.h"
 
 // An undo record of a change of the document's sigla list, kept as a delta
 // of the list's text form.

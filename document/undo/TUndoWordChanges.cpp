@@ -1,9 +1,9 @@
-#include "document/TUndoWordChanges.h"
+#include "document/undo/TUndoWordChanges.h"
 
 #include "core/files/TypedStream.h"
 #include "document/TDatei.h"
-#include "document/TDocUndos.h"
-#include "document/text/TUpdateInfo.h"
+#include "document/undo/TDocUndos.h"
+#include "document/text/store/TUpdateInfo.h"
 
 #include <QIODevice>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/witnesses/TChangeWord.h"
-#include "document/text/TUndo.h"
+#include "document/text/store/TUndo.h"
 
 #include <vector>
 

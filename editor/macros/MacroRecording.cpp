@@ -1,9 +1,9 @@
-#include "editor/MacroRecording.h"
+#include "editor/macros/MacroRecording.h"
 
-#include "document/text/TUndo.h"
-#include "editor/MacroIds.h"
-#include "editor/TMacroState.h"
-#include "editor/TRepeatMsg.h"
+#include "document/text/store/TUndo.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/macros/TMacroState.h"
+#include "editor/macros/TRepeatMsg.h"
 
 using namespace MacroIds;
 

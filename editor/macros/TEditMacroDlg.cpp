@@ -1,7 +1,7 @@
-#include "editor/TEditMacroDlg.h"
+#include "editor/macros/TEditMacroDlg.h"
 
 #include "core/SystemHelpers.h"
-#include "editor/MacroIds.h"
+#include "editor/macros/MacroIds.h"
 #include "platform/TAppContext.h"
 #include "platform/TTimer.h"
 #include "resources/StringTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TRepeatMsg.h"
+#include "editor/macros/TRepeatMsg.h"
 
 #include <QDialog>
 #include <QString>

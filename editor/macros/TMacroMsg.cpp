@@ -1,11 +1,11 @@
-#include "editor/TMacroMsg.h"
+#include "editor/macros/TMacroMsg.h"
 
 #include "core/search/SearchCodes.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/text/LegacyCodePage.h"
 #include "core/text/Utf8.h"
 #include "core/witnesses/WitnessLists.h"
-#include "editor/MacroIds.h"
+#include "editor/macros/MacroIds.h"
 #include "platform/Errors.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // What the macro editor shows for a recorded message.
-#include "editor/MacroIds.h"
-#include "editor/TMacroMsg.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/macros/TMacroMsg.h"
 
 #include <algorithm>
 #include <iterator>

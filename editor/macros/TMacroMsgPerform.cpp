@@ -1,11 +1,11 @@
 // Performing a recorded message on a window.
-#include "app/TCommandTarget.h"
+#include "editor/window/TCommandTarget.h"
 #include "core/text/LegacyCodePage.h"
-#include "editor/MacroIds.h"
-#include "editor/TDChild.h"
-#include "editor/TMacroMsg.h"
-#include "editor/TMacroState.h"
-#include "editor/TWindowHost.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/window/TDChild.h"
+#include "editor/macros/TMacroMsg.h"
+#include "editor/macros/TMacroState.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "platform/Errors.h"
 
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "editor/TMacroState.h"
+#include "editor/macros/TMacroState.h"
 
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"

@@ -22,7 +22,7 @@ public:
 
 // The macro recorder's program-wide state, one per application context.
 // MacroPlaying, which the document layer reads, is MacroPlaying() of
-// document/text/TUndo.h.
+// document/text/store/TUndo.h.
 struct TMacroState {
     bool MacroExecuting = false;   // a recorded message is being performed: nothing is recorded
     bool MacroStop = false;        // a search failed while performing: the innermost repetition ends

@@ -1,7 +1,7 @@
 // The macro and its recorder.
-#include "editor/TRepeatMsg.h"
+#include "editor/macros/TRepeatMsg.h"
 
-#include "editor/TMacroState.h"
+#include "editor/macros/TMacroState.h"
 #include "platform/TAppContext.h"
 
 TRepeatMsg::TRepeatMsg() : FRepMsg(std::make_unique<TMacroMsg>())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TMacroMsg.h"
+#include "editor/macros/TMacroMsg.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Playing a macro: passes, loop blocks, Esc, and one undo step per document.
 #include "document/MacroDateien.h"
-#include "document/text/TUndo.h"
-#include "editor/MacroIds.h"
-#include "editor/TMacroState.h"
-#include "editor/TRepeatMsg.h"
+#include "document/text/store/TUndo.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/macros/TMacroState.h"
+#include "editor/macros/TRepeatMsg.h"
 #include "platform/TEventPump.h"
 
 #include <QCoreApplication>

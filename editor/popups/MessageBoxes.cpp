@@ -1,7 +1,7 @@
-#include "editor/MessageBoxes.h"
+#include "editor/popups/MessageBoxes.h"
 
 #include "editor/FormatText.h"
-#include "editor/TBoxOwner.h"
+#include "editor/popups/TBoxOwner.h"
 #include "platform/ModalCounts.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"

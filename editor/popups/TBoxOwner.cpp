@@ -1,4 +1,4 @@
-#include "editor/TBoxOwner.h"
+#include "editor/popups/TBoxOwner.h"
 
 #include "platform/TAppContext.h"
 

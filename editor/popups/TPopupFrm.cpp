@@ -1,6 +1,6 @@
-#include "editor/TPopupFrm.h"
+#include "editor/popups/TPopupFrm.h"
 
-#include "editor/TZKForm.h"
+#include "editor/popups/TZKForm.h"
 #include "platform/TUserInteraction.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "editor/TProcDlg.h"
+#include "editor/popups/TProcDlg.h"
 
 #include "platform/ModalCounts.h"
 #include "platform/TAppContext.h"

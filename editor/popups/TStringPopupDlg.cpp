@@ -1,4 +1,4 @@
-#include "editor/TStringPopupDlg.h"
+#include "editor/popups/TStringPopupDlg.h"
 
 #include "platform/TUserInteraction.h"
 

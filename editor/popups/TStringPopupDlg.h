@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TPopupFrm.h"
+#include "editor/popups/TPopupFrm.h"
 
 #include <QStringList>
 #include <vector>

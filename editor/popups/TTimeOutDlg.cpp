@@ -1,4 +1,4 @@
-#include "editor/TTimeOutDlg.h"
+#include "editor/popups/TTimeOutDlg.h"
 
 #include "platform/TUserInteraction.h"
 

@@ -1,4 +1,4 @@
-#include "editor/TTransparentForm.h"
+#include "editor/popups/TTransparentForm.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TZKForm.h"
+#include "editor/popups/TZKForm.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "editor/TTransparentPopupFrm.h"
+#include "editor/popups/TTransparentPopupFrm.h"
 
 TTransparentPopupFrm::TTransparentPopupFrm(QWidget* AOwner)
     : QWidget(AOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

@@ -1,4 +1,4 @@
-#include "editor/TZKForm.h"
+#include "editor/popups/TZKForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>

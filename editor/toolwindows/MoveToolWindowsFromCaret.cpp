@@ -1,4 +1,4 @@
-#include "editor/MoveToolWindowsFromCaret.h"
+#include "editor/toolwindows/MoveToolWindowsFromCaret.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "editor/SnapWindowRect.h"
+#include "editor/toolwindows/SnapWindowRect.h"
 
 #include <cstdlib>
 

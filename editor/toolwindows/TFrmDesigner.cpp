@@ -1,8 +1,8 @@
-#include "editor/TFrmDesigner.h"
+#include "editor/toolwindows/TFrmDesigner.h"
 
 #include "core/files/TQRXIniFile.h"
 #include "core/TPreferences.h"
-#include "editor/TWindowSnapper.h"
+#include "editor/toolwindows/TWindowSnapper.h"
 
 #include <QCheckBox>
 #include <QMdiArea>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TTransparentForm.h"
+#include "editor/popups/TTransparentForm.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "editor/TWindowHost.h"
+#include "editor/toolwindows/TWindowHost.h"
 
-#include "editor/TDChild.h"
-#include "editor/TWindowSnapper.h"
+#include "editor/window/TDChild.h"
+#include "editor/toolwindows/TWindowSnapper.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -1,7 +1,7 @@
-#include "editor/TWindowSnapper.h"
+#include "editor/toolwindows/TWindowSnapper.h"
 
 #include "core/TPreferences.h"
-#include "editor/SnapWindowRect.h"
+#include "editor/toolwindows/SnapWindowRect.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "editor/KeyCodes.h"
+#include "editor/window/KeyCodes.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "editor/TCaret.h"
+#include "editor/window/TCaret.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "editor/TCommandArg.h"
+#include "editor/window/TCommandArg.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/TCommandTarget.h"
+#include "editor/window/TCommandTarget.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/TCaretZeile.h"
 #include "core/markup/TTextFlags.h"
 #include "core/markup/TTextStatus.h"
-#include "document/text/TDChildBas.h"
-#include "editor/TCaret.h"
-#include "editor/TCommandArg.h"
-#include "editor/TDChildSeams.h"
+#include "document/text/part/TDChildBas.h"
+#include "editor/window/TCaret.h"
+#include "editor/window/TCommandArg.h"
+#include "editor/window/TDChildSeams.h"
 
 #include <QImage>
 #include <QPoint>

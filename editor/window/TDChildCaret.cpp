@@ -1,10 +1,10 @@
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
-#include "document/text/TDCFile.h"
-#include "editor/TLayoutDC.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/window/TLayoutDC.h"
+#include "editor/toolwindows/TWindowHost.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

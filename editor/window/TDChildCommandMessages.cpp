@@ -1,10 +1,10 @@
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
 #include "core/witnesses/WitnessLists.h"
-#include "editor/TDChild.h"
-#include "editor/TDChildCommand.h"
-#include "editor/TDChildCommandOps.h"
-#include "editor/TDChildCommandTable.h"
+#include "editor/window/TDChild.h"
+#include "editor/window/TDChildCommand.h"
+#include "editor/window/TDChildCommandOps.h"
+#include "editor/window/TDChildCommandTable.h"
 
 // The window's messages besides painting and input: commands, the find
 // data, the keyboard query.

@@ -1,6 +1,6 @@
-#include "editor/TDChildCommandOps.h"
+#include "editor/window/TDChildCommandOps.h"
 
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 namespace {
 

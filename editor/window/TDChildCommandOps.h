@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TCommandArg.h"
+#include "editor/window/TCommandArg.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "editor/TDChildCommandTable.h"
+#include "editor/window/TDChildCommandTable.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,11 +1,11 @@
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 #include "core/GeneralProcs.h"
 #include "core/format/TFontVorl.h"
 #include "core/format/TParaVorl.h"
 #include "core/markup/TTextFlags.h"
-#include "document/text/TDCFile.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/toolwindows/TWindowHost.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "editor/TDChildFrame.h"
+#include "editor/window/TDChildFrame.h"
 
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 #include <QMdiArea>
 #include <QPainter>

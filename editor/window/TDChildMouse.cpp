@@ -1,10 +1,10 @@
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 #include "core/TPreferences.h"
 #include "core/numbers/Units.h"
-#include "document/text/TDCFile.h"
-#include "editor/TDChildSeams.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/window/TDChildSeams.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
 #include "platform/TTimer.h"
 

@@ -1,8 +1,8 @@
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 #include "core/numbers/Units.h"
-#include "document/text/TDCFile.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "layout/PrintLine.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"

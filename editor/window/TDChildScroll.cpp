@@ -1,16 +1,16 @@
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 #include "core/numbers/Units.h"
 #include "core/text/ValueRoutines.h"
 #include "layout/PrintLine.h"
 #include "document/TDatei.h"
-#include "document/text/TDCFile.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TDiscardingTarget.h"
 #include "platform/fonts/TFontStore.h"
-#include "editor/TLayoutDC.h"
+#include "editor/window/TLayoutDC.h"
 
 #include <QMdiSubWindow>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "editor/TDChildSeams.h"
+#include "editor/window/TDChildSeams.h"
 
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 namespace {
 

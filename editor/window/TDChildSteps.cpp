@@ -1,13 +1,13 @@
-#include "editor/TDChild.h"
+#include "editor/window/TDChild.h"
 
 #include "core/TPreferences.h"
 #include "core/numbers/Units.h"
 #include "core/text/PlainText.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TUndoSteps.h"
-#include "editor/KeyCodes.h"
-#include "editor/TDChildSeams.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndoSteps.h"
+#include "editor/window/KeyCodes.h"
+#include "editor/window/TDChildSeams.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "platform/ScrollLock.h"
 
 #include <QApplication>

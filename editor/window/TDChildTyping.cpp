@@ -10,11 +10,11 @@
 #include "core/text/UnicodeText.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TUndoSteps.h"
-#include "editor/TDChild.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/store/TUndoSteps.h"
+#include "editor/window/TDChild.h"
+#include "editor/toolwindows/TWindowHost.h"
 
 #include <QChar>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "core/TPreferences.h"
 #include "core/numbers/Units.h"
-#include "document/text/TDCFile.h"
-#include "editor/TDChild.h"
-#include "editor/TWindowHost.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/window/TDChild.h"
+#include "editor/toolwindows/TWindowHost.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "layout/RightToLeftGlyphs.h"
+#include "layout/classic/RightToLeftGlyphs.h"
 
 #include <algorithm>
 #include <unicode/uchar.h>

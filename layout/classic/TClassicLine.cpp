@@ -1,18 +1,18 @@
 // The run over the part and the line record: reading byte by byte, setting
 // the elements, ending the line. The other concepts of the engine live in
 // TClassicLine*.cpp beside this file, one concept each.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/markup/TCaretZeile.h"
 #include "core/markup/TTextStatus.h"
 #include "core/text/UnicodeText.h"
 #include "core/numbers/Units.h"
 #include "core/text/Utf8.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TDCFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/CharacterFormat.h"
-#include "layout/TClassicLineSupport.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/classic/TClassicLineSupport.h"
+#include "layout/fonts/TDesignSchrift.h"
 #include "layout/TLayoutPreferences.h"
 #include "layout/TLinePositions.h"
 #include "platform/TAppContext.h"

@@ -1,9 +1,9 @@
 // Where the finished line starts and how its room is spread: alignment,
 // justification and the first character's overhang.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/numbers/Units.h"
-#include "layout/TClassicLineSupport.h"
+#include "layout/classic/TClassicLineSupport.h"
 #include "platform/draw/TDeviceContext.h"
 
 #include <algorithm>

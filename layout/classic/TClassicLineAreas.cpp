@@ -1,12 +1,12 @@
 // The markup areas as the line reads them: paragraph and section tags,
 // margin text, chapters, commands and embedded objects.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
-#include "document/text/PartMarkup.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "layout/LineCommands.h"
-#include "layout/TClassicLineSupport.h"
+#include "layout/classic/TClassicLineSupport.h"
 
 #include <algorithm>
 

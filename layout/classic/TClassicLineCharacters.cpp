@@ -1,11 +1,11 @@
 // How characters are set beyond their width: right-to-left runs, capitals
 // and small capitals, combining marks, and what hangs into the margin of a
 // Greek-poetry line.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/text/CaseMapping.h"
-#include "layout/TClassicLineSupport.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/classic/TClassicLineSupport.h"
+#include "layout/fonts/TDesignSchrift.h"
 #include "layout/TLayoutPreferences.h"
 
 #include <QChar>

@@ -1,11 +1,11 @@
 // The hand-over of a finished line to the drawing side: where the line
 // stands on the device.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/markup/TTextStatus.h"
 #include "core/numbers/Units.h"
-#include "layout/TClassicLineDrawer.h"
-#include "layout/TClassicLineSupport.h"
+#include "layout/classic/TClassicLineDrawer.h"
+#include "layout/classic/TClassicLineSupport.h"
 #include "platform/draw/TDeviceContext.h"
 
 #include <cstdlib>

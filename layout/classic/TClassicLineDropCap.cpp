@@ -1,11 +1,11 @@
 // Drop capitals: the paragraph's first character set large, and the place a
 // "drop" command leaves for the following lines.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/text/UnicodeText.h"
 #include "core/numbers/Units.h"
-#include "layout/TClassicLineSupport.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/classic/TClassicLineSupport.h"
+#include "layout/fonts/TDesignSchrift.h"
 
 #include <algorithm>
 #include <cmath>

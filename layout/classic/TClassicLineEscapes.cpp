@@ -1,10 +1,10 @@
 // Escapes ("^" and a character) and special characters: fixed spaces of
 // typographic widths, break opportunities and the single-byte code page's
 // characters 0x82 to 0x9F.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/text/Cp1252Text.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/fonts/TDesignSchrift.h"
 
 void TClassicLine::ProcessEscape()
 {

@@ -1,9 +1,9 @@
 // Running-header fields and the marked-up text they insert.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/markup/MarkupEscapes.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TDCFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/THeaderRefs.h"
 
 // The field's value is read as pending text before the field's closing;

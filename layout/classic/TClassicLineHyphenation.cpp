@@ -1,11 +1,11 @@
 // The automatic hyphenation try before each character of the text.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
-#include "layout/TClassicLineSupport.h"
-#include "layout/TDesignSchrift.h"
-#include "layout/THyphenation.h"
+#include "document/text/part/TDCFile.h"
+#include "layout/classic/TClassicLineSupport.h"
+#include "layout/fonts/TDesignSchrift.h"
+#include "layout/hyphenation/THyphenation.h"
 
 using namespace ClassicLineSupport;
 

@@ -1,9 +1,9 @@
 // Right-to-left glyph choice while the line is read: Hebrew points folded
 // into their letters, holam and Arabic pairs joined, mirrored characters
 // in right-to-left fonts.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
-#include "layout/RightToLeftGlyphs.h"
+#include "layout/classic/RightToLeftGlyphs.h"
 
 using namespace RightToLeftGlyphs;
 

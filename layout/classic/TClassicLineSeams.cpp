@@ -1,5 +1,5 @@
 // Stand-ins for services not built yet; each has null behaviour.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 // Embedded objects and graphic fields are not built: an object takes no
 // width.

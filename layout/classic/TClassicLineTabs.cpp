@@ -1,9 +1,9 @@
 // Tab stops: choosing the stop, moving the text after a centre or right stop,
 // and closing the gap of a filled stop.
-#include "layout/TClassicLine.h"
+#include "layout/classic/TClassicLine.h"
 
 #include "core/numbers/Units.h"
-#include "layout/TClassicLineSupport.h"
+#include "layout/classic/TClassicLineSupport.h"
 #include "layout/TLayoutPreferences.h"
 
 #include <algorithm>

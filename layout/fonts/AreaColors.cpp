@@ -1,4 +1,4 @@
-#include "layout/AreaColors.h"
+#include "layout/fonts/AreaColors.h"
 
 #include "core/numbers/Colors.h"
 #include "layout/PrintLine.h"

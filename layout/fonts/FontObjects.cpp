@@ -1,6 +1,6 @@
-#include "layout/FontObjects.h"
+#include "layout/fonts/FontObjects.h"
 
-#include "layout/TFontDC.h"
+#include "layout/fonts/TFontDC.h"
 #include "platform/TAppContext.h"
 
 bool DeleteGdiObject(TFontObject* h)

@@ -1,8 +1,8 @@
-#include "layout/PageNrFont.h"
+#include "layout/fonts/PageNrFont.h"
 
 #include "core/format/TSchrift.h"
 #include "core/formatpart/TFormatPageNr.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/fonts/TDesignSchrift.h"
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/FontObjects.h"
+#include "layout/fonts/FontObjects.h"
 
 class TDeviceContext;
 struct TFormatPageNr;

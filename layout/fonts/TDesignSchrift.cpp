@@ -1,11 +1,11 @@
-#include "layout/TDesignSchrift.h"
+#include "layout/fonts/TDesignSchrift.h"
 
 #include "core/format/FormatAlgebra.h"
 #include "core/numbers/Units.h"
 #include "core/text/ValueRoutines.h"
-#include "layout/OpenTypeTags.h"
-#include "layout/TFontCache.h"
-#include "layout/TFontDC.h"
+#include "layout/shaping/OpenTypeTags.h"
+#include "layout/fonts/TFontCache.h"
+#include "layout/fonts/TFontDC.h"
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/format/TSchrift.h"
-#include "layout/FontObjects.h"
-#include "layout/TFontData.h"
+#include "layout/fonts/FontObjects.h"
+#include "layout/fonts/TFontData.h"
 #include "platform/fonts/TFontFace.h"
 #include "platform/fonts/TFontKey.h"
 

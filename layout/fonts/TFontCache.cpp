@@ -1,4 +1,4 @@
-#include "layout/TFontCache.h"
+#include "layout/fonts/TFontCache.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/TFontData.h"
+#include "layout/fonts/TFontData.h"
 #include "platform/fonts/TFontKey.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "layout/TFontDC.h"
+#include "layout/fonts/TFontDC.h"
 
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/FontObjects.h"
+#include "layout/fonts/FontObjects.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TDiscardingTarget.h"
 

@@ -1,4 +1,4 @@
-#include "layout/TFontData.h"
+#include "layout/fonts/TFontData.h"
 
 void TFontData::Initialise()
 {

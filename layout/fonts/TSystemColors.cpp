@@ -1,4 +1,4 @@
-#include "layout/TSystemColors.h"
+#include "layout/fonts/TSystemColors.h"
 
 #include "platform/TAppContext.h"
 

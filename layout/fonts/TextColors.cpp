@@ -1,8 +1,8 @@
-#include "layout/TextColors.h"
+#include "layout/fonts/TextColors.h"
 
 #include "core/format/TSchrift.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/TSystemColors.h"
+#include "layout/fonts/TSystemColors.h"
 #include "platform/TAppContext.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "layout/Underline.h"
+#include "layout/fonts/Underline.h"
 
 #include "platform/draw/TDeviceContext.h"
 

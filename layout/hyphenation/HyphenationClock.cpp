@@ -1,4 +1,4 @@
-#include "layout/HyphenationClock.h"
+#include "layout/hyphenation/HyphenationClock.h"
 
 #include "platform/TAppContext.h"
 

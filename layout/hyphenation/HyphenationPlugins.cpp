@@ -1,4 +1,4 @@
-#include "layout/HyphenationPlugins.h"
+#include "layout/hyphenation/HyphenationPlugins.h"
 
 #include "core/GeneralProcs.h"
 

@@ -1,4 +1,4 @@
-#include "layout/HyphenationText.h"
+#include "layout/hyphenation/HyphenationText.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>

@@ -1,13 +1,13 @@
 // The service's definitions: lookup, automatic dictionary search, settings
 // and the limit of bound definitions. The word cache is THyphenationWord.cpp.
-#include "layout/THyphenation.h"
+#include "layout/hyphenation/THyphenation.h"
 
 #include "core/GeneralProcs.h"
 #include "core/files/TQRXIniFile.h"
 #include "core/tables/TLanguageArray.h"
-#include "document/text/TDCFile.h"
-#include "layout/HyphenationClock.h"
-#include "layout/TTeXHyphenatorList.h"
+#include "document/text/part/TDCFile.h"
+#include "layout/hyphenation/HyphenationClock.h"
+#include "layout/hyphenation/TTeXHyphenatorList.h"
 #include "platform/TAppContext.h"
 
 #include <QFileInfo>

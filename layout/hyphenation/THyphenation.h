@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/THyphenationDefinition.h"
+#include "layout/hyphenation/THyphenationDefinition.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "layout/THyphenationDefinition.h"
+#include "layout/hyphenation/THyphenationDefinition.h"
 
 #include "core/files/TQRXIniFile.h"
-#include "layout/HyphenationClock.h"
-#include "layout/HyphenationPlugins.h"
-#include "layout/THyphenation.h"
-#include "layout/TTeXHyphenatorList.h"
+#include "layout/hyphenation/HyphenationClock.h"
+#include "layout/hyphenation/HyphenationPlugins.h"
+#include "layout/hyphenation/THyphenation.h"
+#include "layout/hyphenation/TTeXHyphenatorList.h"
 
 #include <QFile>
 #include <climits>

@@ -1,11 +1,11 @@
 // The service's word: finding it around the asked positions, its text and
 // the position of each code unit, the cluster rule, the mechanism's marks
 // and the minimum letter counts; and the cache that keeps it.
-#include "layout/THyphenation.h"
+#include "layout/hyphenation/THyphenation.h"
 
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
-#include "layout/WordLanguage.h"
+#include "document/text/part/TDCFile.h"
+#include "layout/hyphenation/WordLanguage.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "layout/TParser.h"
+#include "layout/hyphenation/TParser.h"
 
 #include "core/text/TTextFile.h"
-#include "layout/HyphenationText.h"
+#include "layout/hyphenation/HyphenationText.h"
 #include "platform/Errors.h"
 
 

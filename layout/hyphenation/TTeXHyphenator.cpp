@@ -1,9 +1,9 @@
-#include "layout/TTeXHyphenator.h"
+#include "layout/hyphenation/TTeXHyphenator.h"
 
 #include "core/text/TTextFile.h"
-#include "layout/HyphenationClock.h"
-#include "layout/HyphenationText.h"
-#include "layout/TTeXHyphenatorList.h"
+#include "layout/hyphenation/HyphenationClock.h"
+#include "layout/hyphenation/HyphenationText.h"
+#include "layout/hyphenation/TTeXHyphenatorList.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/TParser.h"
+#include "layout/hyphenation/TParser.h"
 
 #include <QString>
 #include <cstdint>

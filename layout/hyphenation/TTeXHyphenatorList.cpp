@@ -1,6 +1,6 @@
-#include "layout/TTeXHyphenatorList.h"
+#include "layout/hyphenation/TTeXHyphenatorList.h"
 
-#include "layout/HyphenationClock.h"
+#include "layout/hyphenation/HyphenationClock.h"
 #include "platform/TAppContext.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/TTeXHyphenator.h"
+#include "layout/hyphenation/TTeXHyphenator.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "layout/WordLanguage.h"
+#include "layout/hyphenation/WordLanguage.h"
 
 #include "core/format/FormatAlgebra.h"
 #include "core/format/TSchrift.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TDCFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDCFile.h"
 
 namespace {
 

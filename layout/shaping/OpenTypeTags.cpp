@@ -1,6 +1,6 @@
-#include "layout/OpenTypeTags.h"
+#include "layout/shaping/OpenTypeTags.h"
 
-#include "layout/ShapingFaces.h"
+#include "layout/shaping/ShapingFaces.h"
 #include "platform/UniscribeLevel.h"
 #include "platform/shaping/OpenTypeTag.h"
 #include "platform/shaping/TShapeFace.h"

@@ -1,4 +1,4 @@
-#include "layout/ShapingFaces.h"
+#include "layout/shaping/ShapingFaces.h"
 
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"

@@ -1,6 +1,6 @@
-#include "layout/TCacheHandle.h"
+#include "layout/shaping/TCacheHandle.h"
 
-#include "layout/HyphenationClock.h"
+#include "layout/hyphenation/HyphenationClock.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "layout/TDCFileX.h"
+#include "layout/shaping/TDCFileX.h"
 
 #include "core/format/TSchrift.h"
-#include "document/text/TDCFile.h"
-#include "layout/TCommonLineSettings.h"
+#include "document/text/part/TDCFile.h"
+#include "layout/shaping/TCommonLineSettings.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "layout/TFMUsp10.h"
+#include "layout/shaping/TFMUsp10.h"
 
 #include "core/numbers/Units.h"
-#include "layout/TScriptCaches.h"
+#include "layout/shaping/TScriptCaches.h"
 #include "platform/shaping/JustificationClasses.h"
 #include "platform/shaping/OpenTypeTag.h"
 #include "platform/shaping/TShapeFace.h"

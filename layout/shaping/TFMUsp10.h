@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/TCacheHandle.h"
-#include "layout/TFontMachine.h"
+#include "layout/shaping/TCacheHandle.h"
+#include "layout/shaping/TFontMachine.h"
 #include "platform/shaping/ScriptItemize.h"
 #include "platform/shaping/ShapeItem.h"
 

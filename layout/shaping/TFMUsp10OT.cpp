@@ -1,8 +1,8 @@
-#include "layout/TFMUsp10OT.h"
+#include "layout/shaping/TFMUsp10OT.h"
 
 #include "core/tables/TLanguageArray.h"
-#include "layout/TOpenTypeFeaturesCache.h"
-#include "layout/TScriptCaches.h"
+#include "layout/shaping/TOpenTypeFeaturesCache.h"
+#include "layout/shaping/TScriptCaches.h"
 #include "platform/shaping/OpenTypeTag.h"
 #include "platform/shaping/TShapeFace.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/TFMUsp10a.h"
+#include "layout/shaping/TFMUsp10a.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/TFMUsp10.h"
+#include "layout/shaping/TFMUsp10.h"
 #include "platform/fonts/TFontKey.h"
 
 #include <memory>

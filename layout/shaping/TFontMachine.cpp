@@ -1,4 +1,4 @@
-#include "layout/TFontMachine.h"
+#include "layout/shaping/TFontMachine.h"
 
 void TFontMachine::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFreeAll)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/format/TSchrift.h"
-#include "layout/TOpenTypeString.h"
+#include "layout/shaping/TOpenTypeString.h"
 
 #include <QPoint>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "layout/TOpenTypeFeaturesCache.h"
+#include "layout/shaping/TOpenTypeFeaturesCache.h"
 
 #include "core/tables/DefinitionTables.h"
-#include "layout/OpenTypeTags.h"
+#include "layout/shaping/OpenTypeTags.h"
 #include "platform/TAppContext.h"
 #include "platform/shaping/OpenTypeTag.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/format/TSchrift.h"
-#include "layout/TCacheHandle.h"
-#include "layout/TShapingCache.h"
+#include "layout/shaping/TCacheHandle.h"
+#include "layout/shaping/TShapingCache.h"
 #include "platform/shaping/ShapeItem.h"
 
 #include <cstdint>

@@ -1,15 +1,15 @@
-#include "layout/TRun.h"
+#include "layout/shaping/TRun.h"
 
 #include "core/numbers/Units.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/PrintLine.h"
-#include "layout/TCommonLineSettings.h"
-#include "layout/TDCFileX.h"
-#include "layout/TFMUsp10OT.h"
-#include "layout/TFMUsp10a.h"
+#include "layout/shaping/TCommonLineSettings.h"
+#include "layout/shaping/TDCFileX.h"
+#include "layout/shaping/TFMUsp10OT.h"
+#include "layout/shaping/TFMUsp10a.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/TRunText.h"
+#include "layout/shaping/TRunText.h"
 #include "platform/TAppContext.h"
 
 #include <cmath>

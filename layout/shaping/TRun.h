@@ -2,7 +2,7 @@
 
 #include "core/format/TSchrift.h"
 #include "core/format/TTab.h"
-#include "layout/TChangingParameters.h"
+#include "layout/shaping/TChangingParameters.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,16 +1,16 @@
 // A run's text: its measures, end forms, hyphenation trials and caret
 // entries. Reading the markup is TRunTextReading.cpp.
-#include "layout/TRunText.h"
+#include "layout/shaping/TRunText.h"
 
 #include "core/markup/TCaretZeile.h"
 #include "core/numbers/Units.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/PrintLine.h"
-#include "layout/TCommonLineSettings.h"
-#include "layout/TDCFileX.h"
-#include "layout/TFontMachine.h"
-#include "layout/THyphenation.h"
-#include "layout/TRun.h"
+#include "layout/shaping/TCommonLineSettings.h"
+#include "layout/shaping/TDCFileX.h"
+#include "layout/shaping/TFontMachine.h"
+#include "layout/hyphenation/THyphenation.h"
+#include "layout/shaping/TRun.h"
 
 #include <QChar>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/TChangingParameters.h"
-#include "layout/TOpenTypeString.h"
+#include "layout/shaping/TChangingParameters.h"
+#include "layout/shaping/TOpenTypeString.h"
 #include "platform/draw/TDrawObjects.h"
 
 #include <QString>

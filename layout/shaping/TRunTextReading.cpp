@@ -1,23 +1,23 @@
 // Reading a run's text from the line's reader: the inline markup, escapes,
 // special characters, line ends and case rendering.
-#include "layout/TRunText.h"
+#include "layout/shaping/TRunText.h"
 
 #include "core/markup/TCommandStr.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Cp1252Text.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TQRXObjRef.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/markup/TQRXObjRef.h"
 #include "core/numbers/Units.h"
 #include "layout/LineCommands.h"
 #include "layout/PrintLine.h"
-#include "layout/TCommonLineSettings.h"
-#include "layout/TDCFileX.h"
-#include "layout/TFontMachine.h"
+#include "layout/shaping/TCommonLineSettings.h"
+#include "layout/shaping/TDCFileX.h"
+#include "layout/shaping/TFontMachine.h"
 #include "layout/THeaderRefs.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/TRun.h"
+#include "layout/shaping/TRun.h"
 #include "platform/TAppContext.h"
 
 #include <QChar>

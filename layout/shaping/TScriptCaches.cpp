@@ -1,7 +1,7 @@
-#include "layout/TScriptCaches.h"
+#include "layout/shaping/TScriptCaches.h"
 
 #include "core/numbers/Units.h"
-#include "layout/ShapingFaces.h"
+#include "layout/shaping/ShapingFaces.h"
 #include "platform/TAppContext.h"
 #include "platform/UniscribeLevel.h"
 #include "platform/fonts/TFontStore.h"

@@ -1,22 +1,22 @@
 // The shaping line engine's call: set-up, the run loop, breaking, the line
 // end with its height, the text status and the caret entries.
-#include "layout/TShapedLine.h"
+#include "layout/shaping/TShapedLine.h"
 
 #include "core/markup/TCaretZeile.h"
 #include "core/markup/TTextStatus.h"
 #include "core/numbers/Units.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/MarginColumn.h"
 #include "layout/MarginLineNumbers.h"
 #include "layout/PrintLine.h"
 #include "layout/PrintLineEx.h"
-#include "layout/TClassicLineSupport.h"
-#include "layout/TDCFileX.h"
-#include "layout/TFontMachine.h"
-#include "layout/THyphenation.h"
-#include "layout/TRun.h"
-#include "layout/TRunText.h"
+#include "layout/classic/TClassicLineSupport.h"
+#include "layout/shaping/TDCFileX.h"
+#include "layout/shaping/TFontMachine.h"
+#include "layout/hyphenation/THyphenation.h"
+#include "layout/shaping/TRun.h"
+#include "layout/shaping/TRunText.h"
 #include "platform/draw/TDeviceContext.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/format/TTab.h"
-#include "layout/TCommonLineSettings.h"
+#include "layout/shaping/TCommonLineSettings.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,19 +1,19 @@
 // Drawing a shaped line: vertical place, alignment, backgrounds, the runs'
 // text and area boxes, underline groups, tab leaders, bar tabs and the
 // screen's break marks. Logical units (1/100 mm) throughout.
-#include "layout/TShapedLine.h"
+#include "layout/shaping/TShapedLine.h"
 
 #include "core/markup/TTextStatus.h"
 #include "core/numbers/Units.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/LineMarks.h"
 #include "layout/PrintLine.h"
-#include "layout/TClassicLineSupport.h"
+#include "layout/classic/TClassicLineSupport.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/TRun.h"
-#include "layout/TRunText.h"
-#include "layout/TextColors.h"
-#include "layout/Underline.h"
+#include "layout/shaping/TRun.h"
+#include "layout/shaping/TRunText.h"
+#include "layout/fonts/TextColors.h"
+#include "layout/fonts/Underline.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TGlobalDrawObjects.h"

@@ -1,14 +1,14 @@
 // Aligning a shaped line and spreading its rest over extensible spaces,
 // kashida points, inter-word spaces or letter spacing.
-#include "layout/TShapedLine.h"
+#include "layout/shaping/TShapedLine.h"
 
 #include "core/markup/TTextStatus.h"
 #include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
-#include "layout/TClassicLineSupport.h"
-#include "layout/TFontMachine.h"
-#include "layout/TRun.h"
-#include "layout/TRunText.h"
+#include "layout/classic/TClassicLineSupport.h"
+#include "layout/shaping/TFontMachine.h"
+#include "layout/shaping/TRun.h"
+#include "layout/shaping/TRunText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 // Placing the runs of a shaped line: direction levels with the neutral
 // rules, visual order, the places that count, x positions with tab stops,
 // the rest and the vertical extents.
-#include "layout/TShapedLine.h"
+#include "layout/shaping/TShapedLine.h"
 
 #include "core/markup/TTextStatus.h"
 #include "core/numbers/Units.h"
 #include "document/format/TDateiFormat.h"
 #include "layout/PrintLine.h"
-#include "layout/TFontMachine.h"
+#include "layout/shaping/TFontMachine.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/TRun.h"
-#include "layout/TRunText.h"
+#include "layout/shaping/TRun.h"
+#include "layout/shaping/TRunText.h"
 #include "platform/TAppContext.h"
 
 #include <algorithm>

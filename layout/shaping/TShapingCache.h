@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/TCacheHandle.h"
+#include "layout/shaping/TCacheHandle.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "app/CommandTarget.h"
+#include "app/mainwindow/CommandTarget.h"
 
 #include <QApplication>
 

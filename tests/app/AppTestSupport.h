@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TCommandTarget.h"
+#include "editor/window/TCommandTarget.h"
 
 #include <QLineEdit>
 #include <QString>

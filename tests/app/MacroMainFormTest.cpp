@@ -1,11 +1,11 @@
 // The main window's side of the macro recorder: RepeatMsgDo, and macro
 // files handed to the program from outside.
 #include "AppTestSupport.h"
-#include "app/CommandTarget.h"
-#include "app/TMainForm.h"
-#include "app/MainMenus.h"
-#include "app/TMainFormHost.h"
-#include "editor/TRepeatMsg.h"
+#include "app/mainwindow/CommandTarget.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/TMainFormHost.h"
+#include "editor/macros/TRepeatMsg.h"
 #include "platform/TUserInteraction.h"
 #include "support/TTestContext.h"
 

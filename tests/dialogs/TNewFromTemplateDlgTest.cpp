@@ -4,7 +4,7 @@
 #include "core/files/TQRXIniFile.h"
 #include "dialogs/TTemplateListView.h"
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/TDateien.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/format/TDateiFormat.h"

@@ -1,7 +1,7 @@
 #include "CommandTestSupport.h"
 
 #include "document/TDatei.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include <QIODevice>
 #include <stdexcept>

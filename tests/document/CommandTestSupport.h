@@ -1,10 +1,10 @@
 #pragma once
 
 #include "UndoTestSupport.h"
-#include "document/TDateiShell.h"
-#include "document/TDocumentCommandHost.h"
-#include "document/TDocumentDialogs.h"
-#include "document/TDocumentOutput.h"
+#include "document/seams/TDateiShell.h"
+#include "document/seams/TDocumentCommandHost.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "document/seams/TDocumentOutput.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TDCFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/TAppContext.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "support/TTestContext.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "EditionFixture.h"
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "text/MainTextSupport.h"
 #include "text/PartTestSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/text/PlainText.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TVariantManager.h"
+#include "document/text/entries/TVariantManager.h"
 
 #include <QByteArray>
 #include <QString>

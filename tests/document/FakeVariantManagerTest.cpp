@@ -3,7 +3,7 @@
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 #include "platform/Errors.h"
 
 #include <QFile>

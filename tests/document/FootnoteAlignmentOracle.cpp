@@ -1,6 +1,6 @@
 #include "FootnoteAlignmentOracle.h"
 
-#include "document/text/FootnoteAlignment.h"
+#include "document/text/entries/FootnoteAlignment.h"
 
 #include <algorithm>
 #include <cstdlib>

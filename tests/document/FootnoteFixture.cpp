@@ -3,10 +3,10 @@
 #include "ReferenceFixture.h"
 
 #include "document/TDatei.h"
-#include "document/TDocUndos.h"
+#include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "text/TFakeLineLayout.h"
 
 #include <algorithm>

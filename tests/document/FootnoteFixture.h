@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UndoTestSupport.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DocumentTestSupport.h"
-#include "document/TExportPhylipDlg.h"
-#include "document/TExportSalemansDlg.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TExportPhylipDlg.h"
+#include "document/seams/TExportSalemansDlg.h"
+#include "document/seams/TDateiShell.h"
 #include "platform/TEscapeCheck.h"
 
 #include <QByteArray>

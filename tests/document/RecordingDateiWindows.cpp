@@ -1,6 +1,6 @@
 #include "RecordingDateiWindows.h"
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 void TRecordingDateiWindows::SynchronizePart(TDCFile& F, int32_t Wort1, int32_t Wort2, bool Exp)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TDateiWindows.h"
+#include "document/seams/TDateiWindows.h"
 
 #include <QStringList>
 

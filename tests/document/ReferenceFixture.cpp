@@ -3,10 +3,10 @@
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 TReferenceDoc::TReferenceDoc(const QByteArray& text, const QByteArray& notes, const QByteArray& apparatus,
                              int32_t lineWidth)

@@ -2,11 +2,11 @@
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TFieldServices.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/references/TFieldServices.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "DocumentTestSupport.h"
 #include "document/TDateien.h"
-#include "document/TImportConverters.h"
+#include "document/transfer/TImportConverters.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"

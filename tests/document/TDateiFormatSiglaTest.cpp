@@ -9,7 +9,7 @@
 #include "document/container/TQRXMainFileText.h"
 #include "document/format/SiglaParts.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

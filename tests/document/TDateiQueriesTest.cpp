@@ -3,9 +3,9 @@
 
 #include "CommandTestSupport.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "document/TDatei.h"
 
 #include "DocumentTestSupport.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"

@@ -3,7 +3,7 @@
 #include "DocumentTestSupport.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"

@@ -4,10 +4,10 @@
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TSystemColors.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/part/TSystemColors.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

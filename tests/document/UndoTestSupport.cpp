@@ -1,12 +1,12 @@
 #include "UndoTestSupport.h"
 
 #include "document/TDatei.h"
-#include "document/TDocUndos.h"
-#include "document/TUndoWordChanges.h"
+#include "document/undo/TDocUndos.h"
+#include "document/undo/TUndoWordChanges.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoActivation.h"
-#include "document/text/TUndoFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoActivation.h"
+#include "document/text/store/TUndoFile.h"
 
 int32_t CountUndoRecords(TDocUndos& undos, int32_t classIndex)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DocumentTestSupport.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TPartEnvironment.h"
-#include "document/text/TUndo.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TPartEnvironment.h"
+#include "document/text/store/TUndo.h"
 #include "text/PartTestSupport.h"
 
 #include <QByteArray>

@@ -2,9 +2,9 @@
 
 #include "WidgetTestSupport.h"
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
+#include "document/seams/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "editor/TEditorPartEnvironment.h"
 #include "core/format/TSchrift.h"
 #include "editor/TEditorShell.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/TDChild.h"
-#include "editor/TWindowHost.h"
+#include "editor/window/TDChild.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "support/TTestContext.h"
 
 #include <QByteArray>

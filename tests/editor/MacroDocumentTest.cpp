@@ -6,13 +6,13 @@
 #include "document/MacroDateien.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndo.h"
-#include "document/text/TUndoSteps.h"
-#include "editor/KeyCodes.h"
-#include "editor/MacroRecording.h"
-#include "editor/TDChild.h"
-#include "editor/TRepeatMsg.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndo.h"
+#include "document/text/store/TUndoSteps.h"
+#include "editor/window/KeyCodes.h"
+#include "editor/macros/MacroRecording.h"
+#include "editor/window/TDChild.h"
+#include "editor/macros/TRepeatMsg.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "MacroTestSupport.h"
 
 #include "WidgetTestSupport.h"
-#include "editor/MacroIds.h"
-#include "editor/MacroRecording.h"
-#include "editor/TMacroMsg.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/macros/MacroRecording.h"
+#include "editor/macros/TMacroMsg.h"
 
 #include <QApplication>
 #include <QFile>

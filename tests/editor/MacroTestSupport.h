@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/TCommandTarget.h"
-#include "editor/TMacroState.h"
-#include "editor/TWindowHost.h"
+#include "editor/window/TCommandTarget.h"
+#include "editor/macros/TMacroState.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "platform/TEventPump.h"
 
 #include <QMdiArea>

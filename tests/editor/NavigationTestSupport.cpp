@@ -1,7 +1,7 @@
 #include "NavigationTestSupport.h"
 
-#include "document/text/TDCFile.h"
-#include "editor/TDChild.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/window/TDChild.h"
 
 namespace {
 

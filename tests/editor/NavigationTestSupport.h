@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DChildTestSupport.h"
-#include "editor/TDChildSeams.h"
+#include "editor/window/TDChildSeams.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "editor/TPopupFrm.h"
-#include "editor/TStringPopupDlg.h"
-#include "editor/TTransparentPopupFrm.h"
-#include "editor/TZKForm.h"
+#include "editor/popups/TPopupFrm.h"
+#include "editor/popups/TStringPopupDlg.h"
+#include "editor/popups/TTransparentPopupFrm.h"
+#include "editor/popups/TZKForm.h"
 
 #include "WidgetTestSupport.h"
 #include "support/TTestContext.h"

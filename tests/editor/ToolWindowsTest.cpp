@@ -1,4 +1,4 @@
-#include "editor/TFrmDesigner.h"
+#include "editor/toolwindows/TFrmDesigner.h"
 
 #include "WidgetTestSupport.h"
 #include "core/TPreferences.h"

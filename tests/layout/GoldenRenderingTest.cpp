@@ -4,7 +4,7 @@
 #include "core/format/TMargin.h"
 #include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
-#include "layout/Underline.h"
+#include "layout/fonts/Underline.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TImageTarget.h"
 #include "platform/fonts/TFontStore.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDateiBasic.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDateiBasic.h"
 #include "support/TTestContext.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "core/format/TFontList.h"
 #include "core/markup/TTextStatus.h"
 #include "document/TDatei.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "layout/PrintLine.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TDiscardingTarget.h"

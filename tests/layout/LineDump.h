@@ -5,7 +5,7 @@
 #include "core/TDateiFormatBasic.h"
 #include "core/markup/TTextStatus.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "layout/TLaidOutLine.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/draw/TRecordingTarget.h"

@@ -1,6 +1,6 @@
 #include "LineDump.h"
 
-#include "document/text/TNotFile.h"
+#include "document/text/entries/TNotFile.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "app/TPrintLineLayout.h"
 #include "core/format/TFontList.h"
 #include "core/markup/TTextStatus.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

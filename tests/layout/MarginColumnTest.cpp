@@ -2,7 +2,7 @@
 
 #include "core/format/TMargin.h"
 #include "core/numbers/Units.h"
-#include "document/text/THdlFile.h"
+#include "document/text/maintext/THdlFile.h"
 #include "layout/PrintLine.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/format/TTab.h"
 #include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/fonts/TDesignSchrift.h"
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"
 

@@ -2,7 +2,7 @@
 // band. It recurses once per entry or mark passed, so its depth stays below
 // the two counts together; everything else lives in the search object,
 // which keeps each frame to two indexes and a this pointer.
-#include "document/text/FootnoteAlignment.h"
+#include "document/text/entries/FootnoteAlignment.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The apparatus part's identity and settings.
-#include "document/text/TAppFile.h"
-#include "document/text/PartSettings.h"
-#include "document/text/TFrmRoadmap.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/part/PartSettings.h"
+#include "document/text/entries/TFrmRoadmap.h"
 
 #include "core/GeneralProcs.h"
 #include "core/format/FormatAlgebra.h"

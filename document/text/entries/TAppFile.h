@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/witnesses/TBlockMs.h"
-#include "document/text/TAppNotFile.h"
-#include "document/text/TSiglumRealms.h"
-#include "document/text/TVariants.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/entries/TSiglumRealms.h"
+#include "document/text/entries/TVariants.h"
 #include "platform/TRect.h"
 
 #include <QString>

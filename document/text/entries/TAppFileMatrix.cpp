@@ -1,4 +1,4 @@
-#include "document/text/TAppFileMatrix.h"
+#include "document/text/entries/TAppFileMatrix.h"
 
 #include "core/GeneralProcs.h"
 #include "core/compare/Levenshtein.h"

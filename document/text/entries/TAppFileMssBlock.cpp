@@ -2,13 +2,13 @@
 // suffixes and comments) in the entries of an apparatus part, read into
 // witness lists; and the opening and closing marks of the parts that record
 // the available sources.
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include "core/tables/DefinitionTables.h"
 #include "core/witnesses/TSiglum.h"
 #include "core/witnesses/WitnessLists.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TPartRefresh.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/references/TPartRefresh.h"
 
 #include <limits>
 

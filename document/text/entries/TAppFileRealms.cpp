@@ -1,6 +1,6 @@
 // Siglum realms: the commands "mid" that say from where on the sigla of a
 // realm apply.
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include "core/markup/TCommandStr.h"
 

@@ -1,9 +1,9 @@
 // The road map of a critical apparatus part: made on first use, kept in
 // step with the entries that change.
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
-#include "document/text/TDChildBas.h"
-#include "document/text/TFrmRoadmap.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/entries/TFrmRoadmap.h"
 
 void TAppFile::OpenRoadmap()
 {

@@ -1,12 +1,12 @@
 // Rewriting witness blocks as sigla text: one block, or every block of the
 // part (resolving or building sigla groups, deleting witnesses).
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
 #include "core/witnesses/WitnessLists.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TPartRefresh.h"
-#include "document/text/TSiglaServices.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/references/TPartRefresh.h"
+#include "document/text/entries/TSiglaServices.h"
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"

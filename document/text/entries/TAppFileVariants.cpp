@@ -1,9 +1,9 @@
 // The readings of an apparatus entry: each the text in front of one of the
 // entry's witness blocks.
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
-#include "document/text/AreaScan.h"
-#include "document/text/TPartRefresh.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/references/TPartRefresh.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The entry part's identity and settings: keys, their order in the part
 // settings string, upgrades of old settings and the transfer of changes.
-#include "document/text/TAppNotFile.h"
-#include "document/text/PartSettings.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/part/PartSettings.h"
 
 #include "core/GeneralProcs.h"
 #include "core/format/FontText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/format/TSchrift.h"
-#include "document/text/TDocumentDCFile.h"
+#include "document/text/part/TDocumentDCFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

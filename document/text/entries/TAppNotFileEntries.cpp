@@ -1,15 +1,15 @@
 // The entries of an apparatus or notes part: placing, finding, moving,
 // shifting and deleting them, the page-break needs they cause and the hand
 // hyphenation recorded in their tags.
-#include "document/text/TAppNotFile.h"
+#include "document/text/entries/TAppNotFile.h"
 
 #include "core/sections/TFootnote.h"
 #include "core/text/PlainText.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
 
 #include <QString>
 #include <algorithm>

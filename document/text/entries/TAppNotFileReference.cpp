@@ -1,12 +1,12 @@
 // The reference texts of an apparatus or notes part: the lemma of each
 // entry, or the number of the footnote mark it is tied to.
-#include "document/text/TAppNotFile.h"
+#include "document/text/entries/TAppNotFile.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/sections/TFootnote.h"
 #include "core/text/PlainText.h"
-#include "document/text/TEntryReference.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TEntryReference.h"
+#include "document/text/maintext/TTxtFile.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Sigla in the text: a V area stores a siglum's identifier (and the
 // witnesses missing at its place); its visible content is generated from
 // the siglum's definition in the document format.
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/witnesses/TBlockMs.h"
 #include "core/witnesses/TSiglum.h"
 #include "core/witnesses/WitnessLists.h"
 #include "core/TDateiFormatBasic.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TPartRefresh.h"
-#include "document/text/TSystemColors.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/references/TPartRefresh.h"
+#include "document/text/part/TSystemColors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "platform/fonts/TFontStore.h"

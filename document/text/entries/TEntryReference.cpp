@@ -1,15 +1,15 @@
-#include "document/text/TEntryReference.h"
+#include "document/text/entries/TEntryReference.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/numbers/NumberFormatting.h"
 #include "core/text/PlainText.h"
-#include "document/text/AreaScan.h"
-#include "document/text/LineLabelText.h"
-#include "document/text/TAppNotFile.h"
-#include "document/text/TIsReferenceable.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TransliteratedText.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/maintext/LineLabelText.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/references/TIsReferenceable.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/find/TransliteratedText.h"
 #include "resources/StringTable.h"
 
 #include <cmath>

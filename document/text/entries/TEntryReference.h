@@ -2,8 +2,8 @@
 
 #include "core/format/TSchrift.h"
 #include "core/witnesses/TAppEintrag.h"
-#include "document/text/TLocation.h"
-#include "document/text/TTextSearchServices.h"
+#include "document/text/part/TLocation.h"
+#include "document/text/find/TTextSearchServices.h"
 
 #include <QByteArray>
 #include <QString>

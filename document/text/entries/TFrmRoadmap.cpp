@@ -1,4 +1,4 @@
-#include "document/text/TFrmRoadmap.h"
+#include "document/text/entries/TFrmRoadmap.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,5 +1,5 @@
-#include "document/text/TNotFile.h"
-#include "document/text/PartSettings.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/part/PartSettings.h"
 
 #include "core/GeneralProcs.h"
 #include "core/format/FormatAlgebra.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TAppNotFile.h"
+#include "document/text/entries/TAppNotFile.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 // the first word is the element name, the following words attributes,
 // "name=value" pairs get their values quoted and escaped, and a bare word
 // becomes an attribute whose value is its own name.
-#include "document/text/TNotFile.h"
+#include "document/text/entries/TNotFile.h"
 
 #include "core/text/PlainText.h"
-#include "document/text/AreaScan.h"
+#include "document/text/markup/AreaScan.h"
 
 namespace {
 

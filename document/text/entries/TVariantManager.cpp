@@ -1,4 +1,4 @@
-#include "document/text/TVariantManager.h"
+#include "document/text/entries/TVariantManager.h"
 
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"

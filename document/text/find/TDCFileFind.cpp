@@ -8,12 +8,12 @@
 #include "core/text/Cp1252Text.h"
 #include "core/text/PlainText.h"
 #include "core/text/UnicodeText.h"
-#include "document/text/AreaScan.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TGetStringWithPos.h"
-#include "document/text/TTextSearchServices.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/markup/TGetStringWithPos.h"
+#include "document/text/find/TTextSearchServices.h"
 #include "platform/TEscapeCheck.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/GeneralProcs.h"
 #include "core/search/RegExRanges.h"
 #include "core/search/TFindReplData.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include <algorithm>
 #include <climits>

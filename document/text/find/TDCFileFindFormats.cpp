@@ -1,7 +1,7 @@
 #include "core/format/TFontVorl.h"
 #include "core/format/TParaVorl.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TDCFile.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/TEscapeCheck.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "core/text/StringRoutines.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDCFileDispatcher.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TDCFileDispatcher.h"
 
 namespace {
 

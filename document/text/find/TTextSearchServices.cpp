@@ -1,4 +1,4 @@
-#include "document/text/TTextSearchServices.h"
+#include "document/text/find/TTextSearchServices.h"
 
 #include "platform/TAppContext.h"
 

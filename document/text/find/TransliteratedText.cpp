@@ -1,4 +1,4 @@
-#include "document/text/TransliteratedText.h"
+#include "document/text/find/TransliteratedText.h"
 
 #include "core/markup/MarkupConversion.h"
 

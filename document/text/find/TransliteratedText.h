@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TTextSearchServices.h"
+#include "document/text/find/TTextSearchServices.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "document/text/FootnoteMark.h"
+#include "document/text/maintext/FootnoteMark.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/numbers/NumberFormatting.h"
 #include "core/tables/UniqueIds.h"
-#include "document/text/AreaScan.h"
-#include "document/text/TAppNotFile.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDateiBasic.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDateiBasic.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 
 #include "core/format/TSchrift.h"
 #include "core/sections/TFootnote.h"
-#include "document/text/TLocation.h"
+#include "document/text/part/TLocation.h"
 
 #include <QByteArray>
 #include <cstdint>

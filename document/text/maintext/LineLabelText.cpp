@@ -1,4 +1,4 @@
-#include "document/text/LineLabelText.h"
+#include "document/text/maintext/LineLabelText.h"
 
 #include <QList>
 #include <algorithm>

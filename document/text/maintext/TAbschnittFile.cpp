@@ -1,6 +1,6 @@
-#include "document/text/TAbschnittFile.h"
+#include "document/text/maintext/TAbschnittFile.h"
 
-#include "document/text/TMarkupWalker.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "platform/TAppContext.h"
 
 namespace {

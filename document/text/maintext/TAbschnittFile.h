@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TDocumentDCFile.h"
+#include "document/text/part/TDocumentDCFile.h"
 
 // A part divided into sections by section tags "{S\...\S}". A tag closes
 // its section and stands at the end of the section's last paragraph;

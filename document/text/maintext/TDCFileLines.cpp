@@ -1,13 +1,13 @@
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/format/FormatAlgebra.h"
 #include "core/markup/TTextStatus.h"
 #include "core/numbers/Units.h"
 #include "core/sections/TChapter.h"
 #include "core/text/PlainText.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/markup/TMarkupWalker.h"
 
 #include <algorithm>
 

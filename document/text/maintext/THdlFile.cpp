@@ -1,8 +1,8 @@
-#include "document/text/THdlFile.h"
+#include "document/text/maintext/THdlFile.h"
 
-#include "document/text/TDateiBasic.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TAbschnittFile.h"
+#include "document/text/maintext/TAbschnittFile.h"
 
 class TTxtFile;
 

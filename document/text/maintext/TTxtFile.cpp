@@ -1,10 +1,10 @@
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include "core/numbers/NumberParsing.h"
 #include "core/text/PlainText.h"
 #include "core/text/UnicodeText.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "resources/StringTable.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TAbschnittFile.h"
+#include "document/text/maintext/TAbschnittFile.h"
 #include "core/markup/TTextStatus.h"
 #include "core/sections/TChapter.h"
 #include "core/witnesses/TChangeWord.h"

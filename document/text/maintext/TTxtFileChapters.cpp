@@ -1,6 +1,6 @@
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
-#include "document/text/TMarkupWalker.h"
+#include "document/text/markup/TMarkupWalker.h"
 
 #include <algorithm>
 

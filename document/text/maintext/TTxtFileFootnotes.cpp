@@ -1,14 +1,14 @@
 // The footnote marks of the main text: their numbers, the incremental
 // renumbering after an edit and the removal of marks nothing refers to.
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include "core/GeneralProcs.h"
-#include "document/text/AreaScan.h"
-#include "document/text/FootnoteMark.h"
-#include "document/text/TAppNotFile.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TPageBreakState.h"
-#include "document/text/TPartRefresh.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/maintext/FootnoteMark.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/maintext/TPageBreakState.h"
+#include "document/text/references/TPartRefresh.h"
 #include "platform/TAppContext.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include "core/GeneralProcs.h"
 #include "core/numbers/NumberFormatting.h"
-#include "document/text/TPageBreakState.h"
+#include "document/text/maintext/TPageBreakState.h"
 
 #include <algorithm>
 

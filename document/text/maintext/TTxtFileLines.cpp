@@ -1,10 +1,10 @@
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include "core/format/FormatAlgebra.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TPageBreakState.h"
-#include "document/text/TWindowLines.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/maintext/TPageBreakState.h"
+#include "document/text/part/TWindowLines.h"
 
 #include <algorithm>
 #include <cstdlib>

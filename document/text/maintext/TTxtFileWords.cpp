@@ -1,8 +1,8 @@
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include "core/text/PlainText.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDocumentEvents.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDocumentEvents.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "document/text/AreaScan.h"
+#include "document/text/markup/AreaScan.h"
 
-#include "document/text/PartMarkup.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/markup/TMarkupWalker.h"
 
 namespace AreaScan {
 

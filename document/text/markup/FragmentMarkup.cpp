@@ -1,4 +1,4 @@
-#include "document/text/FragmentMarkup.h"
+#include "document/text/markup/FragmentMarkup.h"
 
 #include <algorithm>
 

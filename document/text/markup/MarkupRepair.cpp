@@ -1,4 +1,4 @@
-#include "document/text/MarkupRepair.h"
+#include "document/text/markup/MarkupRepair.h"
 
 #include "core/text/Utf8.h"
 

@@ -1,6 +1,6 @@
-#include "document/text/PartMarkup.h"
+#include "document/text/markup/PartMarkup.h"
 
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include <algorithm>
 

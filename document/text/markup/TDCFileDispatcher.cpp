@@ -1,10 +1,10 @@
-#include "document/text/TDCFileDispatcher.h"
+#include "document/text/markup/TDCFileDispatcher.h"
 
 #include "core/markup/MarkupEscapes.h"
 #include "core/text/UnicodeText.h"
 #include "core/text/Utf8.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "platform/TEscapeCheck.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "document/text/TFlagCache.h"
+#include "document/text/markup/TFlagCache.h"
 
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include <QByteArray>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "document/text/TGetStringWithPos.h"
+#include "document/text/markup/TGetStringWithPos.h"
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TDCFileDispatcher.h"
+#include "document/text/markup/TDCFileDispatcher.h"
 
 #include <QString>
 #include <vector>

@@ -1,11 +1,11 @@
 // The area stack, legal places, paragraphs and reading of the walker; the
 // moves are in TMarkupWalkerMoves.cpp.
-#include "document/text/TMarkupWalker.h"
+#include "document/text/markup/TMarkupWalker.h"
 
 #include "core/markup/MarkupEscapes.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TFile.h"
-#include "document/text/TFlagCache.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/store/TFile.h"
+#include "document/text/markup/TFlagCache.h"
 
 #include <QList>
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The moves of the walker: over visible units, characters and the tags
 // between them.
 #include "core/markup/MarkupEscapes.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TFile.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/store/TFile.h"
+#include "document/text/markup/TMarkupWalker.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "document/text/TQRXObjRef.h"
+#include "document/text/markup/TQRXObjRef.h"
 
 #include "core/numbers/NumberParsing.h"
-#include "document/text/PartMarkup.h"
-#include "document/text/TFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/store/TFile.h"
 
 #include <algorithm>
 #include <cmath>

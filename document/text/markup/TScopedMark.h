@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 // Registers a position with a part for the time of a scope, so that every
 // change of the part moves it, also when the scope ends by an exception.

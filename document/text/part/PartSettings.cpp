@@ -1,6 +1,6 @@
-#include "document/text/PartSettings.h"
+#include "document/text/part/PartSettings.h"
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/TDateiFormatBasic.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
 
 namespace {
 

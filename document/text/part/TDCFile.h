@@ -9,12 +9,12 @@
 #include "core/markup/TCommandStr.h"
 #include "core/markup/TTextFlags.h"
 #include "core/files/ClipboardBlocks.h"
-#include "document/text/TFlagCache.h"
-#include "document/text/TLineLayout.h"
-#include "document/text/TFieldServices.h"
-#include "document/text/TLocation.h"
-#include "document/text/TPartEnvironment.h"
-#include "document/text/TQRXFile.h"
+#include "document/text/markup/TFlagCache.h"
+#include "document/text/part/TLineLayout.h"
+#include "document/text/references/TFieldServices.h"
+#include "document/text/part/TLocation.h"
+#include "document/text/part/TPartEnvironment.h"
+#include "document/text/store/TQRXFile.h"
 #include "platform/TRect.h"
 
 #include <QByteArray>

@@ -1,15 +1,15 @@
 // Clean-up of a part's markup on saving, the template clean-up, the upgrade
 // of old parts and the complex-script check. The byte-only repairs are in
 // MarkupRepair; the passes here ask the part for formats and margins.
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/TDateiFormatBasic.h"
 #include "core/format/TFontVorl.h"
 #include "core/format/TParaVorl.h"
-#include "document/text/MarkupRepair.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TemplateLookup.h"
-#include "document/text/TDocumentEvents.h"
+#include "document/text/markup/MarkupRepair.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TemplateLookup.h"
+#include "document/text/part/TDocumentEvents.h"
 #include "platform/TAppContext.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "document/text/PartMarkup.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TScopedMark.h"
-#include "document/text/TUndoFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/markup/TScopedMark.h"
+#include "document/text/store/TUndoFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,18 +2,18 @@
 // the paragraph's format, paragraph formats and margin formats. Every
 // rewrite goes through Ins, so it is recorded for undo; callers close the
 // undo step.
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/TDateiFormatBasic.h"
 #include "core/format/TFontVorl.h"
 #include "core/format/TMargVorl.h"
 #include "core/format/TMargin.h"
 #include "core/format/TParaVorl.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TemplateLookup.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TemplateLookup.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"

@@ -1,14 +1,14 @@
 // Formats at a position: the governing span, paragraph tag and margin tag
 // of a place, and the character and paragraph formats they give.
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/TDateiFormatBasic.h"
 #include "core/format/TFontVorl.h"
 #include "core/format/TMargVorl.h"
 #include "core/format/TParaVorl.h"
-#include "document/text/TDCFileDispatcher.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/markup/TDCFileDispatcher.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 #include "core/format/TFontVorl.h"
 #include "core/markup/MarkupTrimming.h"
 #include "core/text/PlainText.h"
-#include "document/text/FragmentMarkup.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDocumentEvents.h"
+#include "document/text/markup/FragmentMarkup.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDocumentEvents.h"
 #include "platform/TAppContext.h"
 
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/text/TTextFile.h"

@@ -5,8 +5,8 @@
 #include "core/numbers/NumberParsing.h"
 #include "core/formatpart/StringArgument.h"
 #include "core/TDateiFormatBasic.h"
-#include "document/text/PartSettings.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/PartSettings.h"
+#include "document/text/part/TDCFile.h"
 
 #include <array>
 #include <utility>

@@ -1,10 +1,10 @@
 // The part's walking operations: a walker over this text that keeps its
 // area stacks in FlagBuf, made afresh for each call (it holds no state).
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
-#include "document/text/TDateiBasic.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TQRXObjRef.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/markup/TQRXObjRef.h"
 
 TTextFlags TDCFile::Pos2Flag(int32_t A)
 {

@@ -1,4 +1,4 @@
-#include "document/text/TDChildBas.h"
+#include "document/text/part/TDChildBas.h"
 
 void TDChildBas::WndProc(TMessageKind kind)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TDChildBasic.h"
-#include "document/text/TPartEnvironment.h"
+#include "document/text/part/TPartEnvironment.h"
 #include "platform/TRect.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "document/text/TDocumentDCFile.h"
+#include "document/text/part/TDocumentDCFile.h"
 
-#include "document/text/TDChildBas.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/markup/TMarkupWalker.h"
 
 #include <cstring>
 

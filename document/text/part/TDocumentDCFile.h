@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/text/TDCFile.h"
-#include "document/text/TDocumentEvents.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDocumentEvents.h"
 
 // A part that belongs to an open document: it tells the document about
 // every change and remembers from where the page layout must be redone.

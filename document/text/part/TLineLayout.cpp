@@ -1,8 +1,8 @@
-#include "document/text/TLineLayout.h"
+#include "document/text/part/TLineLayout.h"
 
 #include "core/markup/TTextStatus.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TPartEnvironment.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TPartEnvironment.h"
 #include "platform/TAppContext.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "document/text/TLocation.h"
+#include "document/text/part/TLocation.h"
 
-#include "document/text/TDChildBas.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDCFile.h"
 
 // Showing a place is a convenience after the work is done: whatever goes
 // wrong on the way, the caller only learns that nothing was shown.

@@ -1,4 +1,4 @@
-#include "document/text/TPartEnvironment.h"
+#include "document/text/part/TPartEnvironment.h"
 
 #include "platform/TAppContext.h"
 

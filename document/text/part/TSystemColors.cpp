@@ -1,4 +1,4 @@
-#include "document/text/TSystemColors.h"
+#include "document/text/part/TSystemColors.h"
 
 #include "platform/TAppContext.h"
 

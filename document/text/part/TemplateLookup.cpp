@@ -1,4 +1,4 @@
-#include "document/text/TemplateLookup.h"
+#include "document/text/part/TemplateLookup.h"
 
 namespace {
 

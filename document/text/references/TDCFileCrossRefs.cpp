@@ -2,18 +2,18 @@
 // R area (an index number, a page label or a line label of the referenced
 // words). Texts are built in growable strings and never cut, so a long
 // result can neither split a character nor lose the closing of a span.
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/UniqueIds.h"
-#include "document/text/AreaScan.h"
-#include "document/text/LineLabelText.h"
-#include "document/text/TAppNotFile.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TPageBreakState.h"
-#include "document/text/TPartRefresh.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/maintext/LineLabelText.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/maintext/TPageBreakState.h"
+#include "document/text/references/TPartRefresh.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 

@@ -1,11 +1,11 @@
 // Footnote marks in any part: reading one, refreshing the reference marks
 // (numbered marks live in the main text, which overrides the refresh) and
 // the pass over all marks of the part.
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
-#include "document/text/FootnoteMark.h"
-#include "document/text/TPartRefresh.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/FootnoteMark.h"
+#include "document/text/references/TPartRefresh.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"

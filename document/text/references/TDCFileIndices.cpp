@@ -1,12 +1,12 @@
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/numbers/NumberFormatting.h"
 #include "core/text/PlainText.h"
 #include "core/text/WordChars.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The refresh of a part's computed references: the dispatch by area
 // letter, the pass over the whole part, text fields, citations and the
 // record of the first place whose visible text changed.
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include "core/text/PlainText.h"
-#include "document/text/TDocumentDCFile.h"
-#include "document/text/TPartRefresh.h"
+#include "document/text/part/TDocumentDCFile.h"
+#include "document/text/references/TPartRefresh.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"

@@ -1,4 +1,4 @@
-#include "document/text/TFieldServices.h"
+#include "document/text/references/TFieldServices.h"
 
 #include "platform/TAppContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TLocation.h"
+#include "document/text/part/TLocation.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "document/text/TIsReferenceable.h"
+#include "document/text/references/TIsReferenceable.h"
 
 #include "core/text/UnicodeText.h"
 #include "core/text/WordChars.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 bool TIsReferenceable::Check(TDCFile& AF, int32_t N, int32_t M, const QString& AInterpunktPlus,
                              const QString& AInterpunktMinus)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/markup/TTextFlags.h"
-#include "document/text/TDCFileDispatcher.h"
+#include "document/text/markup/TDCFileDispatcher.h"
 
 #include <QString>
 

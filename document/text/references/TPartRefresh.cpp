@@ -1,8 +1,8 @@
-#include "document/text/TPartRefresh.h"
+#include "document/text/references/TPartRefresh.h"
 
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include <QString>
 #include <cstdint>

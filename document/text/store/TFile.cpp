@@ -1,8 +1,8 @@
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include "core/markup/MarkupEscapes.h"
 #include "core/files/TempFiles.h"
-#include "document/text/TextCodec.h"
+#include "document/text/store/TextCodec.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 

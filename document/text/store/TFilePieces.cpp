@@ -1,6 +1,6 @@
 // The piece table of a physical store, changes of both kinds of store, and
 // folding pending pieces into the file.
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include "core/files/TempFiles.h"
 #include "platform/Errors.h"

@@ -1,5 +1,5 @@
 // The forward and backward searches of TFile.
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include <algorithm>
 #include <climits>

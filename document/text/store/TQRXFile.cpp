@@ -1,4 +1,4 @@
-#include "document/text/TQRXFile.h"
+#include "document/text/store/TQRXFile.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/markup/MarkupEscapes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 // A byte store holding marked-up text (UTF-8 with caret escapes), with the
 // two Unicode helpers that text needs. Adds no state to TFile.

@@ -1,7 +1,7 @@
-#include "document/text/TUndo.h"
+#include "document/text/store/TUndo.h"
 
 #include "core/files/TypedStream.h"
-#include "document/text/TUndoFile.h"
+#include "document/text/store/TUndoFile.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -1,11 +1,11 @@
-#include "document/text/TUndoActivation.h"
+#include "document/text/store/TUndoActivation.h"
 
 #include "core/files/TypedStream.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TPartEnvironment.h"
-#include "document/text/TUpdateInfo.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TPartEnvironment.h"
+#include "document/text/store/TUpdateInfo.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "document/text/TUndoFile.h"
+#include "document/text/store/TUndoFile.h"
 
 #include "core/files/TypedStream.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TUndoSteps.h"
-#include "document/text/TUpdateInfo.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/store/TUndoSteps.h"
+#include "document/text/store/TUpdateInfo.h"
 #include "platform/TAppContext.h"
 
 #include <algorithm>

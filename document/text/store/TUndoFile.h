@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TUndo.h"
+#include "document/text/store/TUndo.h"
 
 #include <QByteArray>
 #include <cstdint>

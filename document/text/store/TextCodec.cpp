@@ -1,4 +1,4 @@
-#include "document/text/TextCodec.h"
+#include "document/text/store/TextCodec.h"
 
 #include "core/text/Utf8.h"
 

@@ -1,5 +1,5 @@
-#include "app/ChildGeometry.h"
-#include "app/ShowCommands.h"
+#include "app/mainwindow/ChildGeometry.h"
+#include "app/mainwindow/ShowCommands.h"
 #include "core/TPreferences.h"
 #include "layout/TLayoutPreferences.h"
 

@@ -1,5 +1,5 @@
-#include "AppTestSupport.h"
-#include "app/TLogoWnd.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/mainwindow/TLogoWnd.h"
 #include "core/files/TQRXIniFile.h"
 #include "support/TTestContext.h"
 

@@ -1,6 +1,6 @@
-#include "AppTestSupport.h"
-#include "app/GlobalInitialisation.h"
-#include "app/ShellGlobals.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/startup/GlobalInitialisation.h"
+#include "app/startup/ShellGlobals.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "AppTestSupport.h"
-#include "app/EChannelError.h"
-#include "app/InstanceChannel.h"
-#include "app/SingleInstance.h"
-#include "app/TInstanceServer.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/startup/EChannelError.h"
+#include "app/startup/InstanceChannel.h"
+#include "app/startup/SingleInstance.h"
+#include "app/startup/TInstanceServer.h"
 #include "support/TEnvironmentOverride.h"
 #include "support/TestSupport.h"
 

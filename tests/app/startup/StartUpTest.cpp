@@ -1,5 +1,5 @@
-#include "app/StartUp.h"
-#include "app/StoredParams.h"
+#include "app/startup/StartUp.h"
+#include "app/startup/StoredParams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "FakeVariantManager.h"
-#include "MatrixFixture.h"
+#include "tests/document/FakeVariantManager.h"
+#include "tests/document/MatrixFixture.h"
 
 #include "document/TDatei.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "FakeVariantManager.h"
-#include "UndoTestSupport.h"
+#include "tests/document/FakeVariantManager.h"
+#include "tests/document/UndoTestSupport.h"
 
 #include "core/witnesses/TSiglum.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TUndo.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/store/TUndo.h"
+#include "document/text/store/TUndoSteps.h"
 
 #include <gtest/gtest.h>
 

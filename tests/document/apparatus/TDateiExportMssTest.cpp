@@ -1,19 +1,19 @@
 // Exporting the text of a witness: which calls the rebuilder gets for the
 // witness lists, the parts and the readings of a document, the files of the
 // output kinds, and stopping an export.
-#include "DocumentTestSupport.h"
-#include "FakeVariantManager.h"
-#include "UndoTestSupport.h"
-#include "text/FormatTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/FakeVariantManager.h"
+#include "tests/document/UndoTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
-#include "document/TDateiShell.h"
-#include "document/TDocumentDialogs.h"
-#include "document/TDocumentOutput.h"
-#include "document/TExportMssChoice.h"
+#include "document/seams/TDateiShell.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "document/seams/TDocumentOutput.h"
+#include "document/seams/TExportMssChoice.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"

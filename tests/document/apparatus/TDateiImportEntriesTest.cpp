@@ -1,19 +1,19 @@
 // Importing the apparatus and notes entries of another copy of the same
 // edition: which entries come over, how they are appended or merged, and
 // what is left when the import does not run or is stopped.
-#include "DocumentTestSupport.h"
-#include "UndoTestSupport.h"
-#include "text/FormatTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/UndoTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "document/TDatei.h"
 #include "document/TDateien.h"
-#include "document/TDocUndos.h"
-#include "document/TMergeAppModel.h"
+#include "document/undo/TDocUndos.h"
+#include "document/apparatus/TMergeAppModel.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/TEscapeCheck.h"
 #include "support/TestSupport.h"
 

@@ -2,10 +2,10 @@
 // error ends it.
 #include "document/TDatei.h"
 
-#include "CommandTestSupport.h"
+#include "tests/document/CommandTestSupport.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 // Printing, PDF, preview and the export commands through their seams.
 #include "document/TDatei.h"
 
-#include "CommandTestSupport.h"
+#include "tests/document/CommandTestSupport.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"

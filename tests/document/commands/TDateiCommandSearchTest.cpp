@@ -1,12 +1,12 @@
 // The search that goes on from a window into the other parts and documents.
 #include "document/TDatei.h"
 
-#include "CommandTestSupport.h"
+#include "tests/document/CommandTestSupport.h"
 #include "core/TPreferences.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"

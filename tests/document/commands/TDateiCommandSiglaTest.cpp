@@ -1,10 +1,10 @@
 // The format and sigla commands of a document.
 #include "document/TDatei.h"
 
-#include "CommandTestSupport.h"
+#include "tests/document/CommandTestSupport.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // fitting them, and moving between documents of a combination.
 #include "document/TDatei.h"
 
-#include "CommandTestSupport.h"
+#include "tests/document/CommandTestSupport.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

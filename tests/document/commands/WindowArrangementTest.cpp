@@ -1,6 +1,6 @@
-#include "document/WindowArrangement.h"
+#include "document/commands/WindowArrangement.h"
 
-#include "CommandTestSupport.h"
+#include "tests/document/CommandTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/files/FileCompression.h"
 #include "document/container/TQRXMainFile.h"
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include <QFile>
 

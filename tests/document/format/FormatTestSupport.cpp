@@ -1,6 +1,6 @@
 #include "FormatTestSupport.h"
 
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 
 TFormatOwner::TFormatOwner(bool withFiles, const QString& path)
     : Path(path), Format(std::make_unique<TDateiFormat>(this, withFiles))

@@ -2,10 +2,10 @@
 #include "document/format/TBiblioBasic.h"
 
 #include "document/container/TQRXMainFileText.h"
-#include "document/text/TAppFile.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "document/TChangeWordQueue.h"
+#include "document/sync/TChangeWordQueue.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,18 +1,18 @@
 #include "document/TDatei.h"
 
-#include "DocumentTestSupport.h"
-#include "EditionFixture.h"
-#include "RecordingDateiWindows.h"
-#include "UndoTestSupport.h"
-#include "document/TDocUndos.h"
-#include "document/TUndoWordChanges.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/EditionFixture.h"
+#include "tests/document/RecordingDateiWindows.h"
+#include "tests/document/UndoTestSupport.h"
+#include "document/undo/TDocUndos.h"
+#include "document/undo/TUndoWordChanges.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
-#include "text/PartTestSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The witnesses present at main-text words, as apparatus parts that record
 // the available sources open and close them.
-#include "DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 #include "core/witnesses/TSiglum.h"
 #include "document/TDatei.h"
-#include "document/TMssListUpdater.h"
+#include "document/sync/TMssListUpdater.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

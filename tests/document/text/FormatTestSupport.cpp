@@ -2,8 +2,8 @@
 
 #include "core/format/TAbsatz.h"
 #include "core/format/TMargin.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TGetStringWithPos.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TGetStringWithPos.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "PartTestSupport.h"
 
 #include "core/TDateiFormatBasic.h"
-#include "document/text/TDocumentEvents.h"
+#include "document/text/part/TDocumentEvents.h"
 #include "platform/TClock.h"
 #include "platform/TEscapeCheck.h"
 

@@ -2,8 +2,8 @@
 
 #include "MainTextSupport.h"
 #include "TFakeLineLayout.h"
-#include "document/text/TPageBreakState.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TPageBreakState.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>

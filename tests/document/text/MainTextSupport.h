@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PartTestSupport.h"
-#include "document/text/TDocumentEvents.h"
+#include "document/text/part/TDocumentEvents.h"
 
 #include <QByteArray>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "PartTestSupport.h"
 
-#include "document/TDocUndos.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TUndoFile.h"
+#include "document/undo/TDocUndos.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndoFile.h"
 
 TPartUndos::TPartUndos(TFakeDatei& doc) : FDoc(doc), FStore(std::make_unique<TDocUndos>(doc)) {}
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/TDateiFormatBasic.h"
-#include "document/text/TDChildBas.h"
-#include "document/text/TDateiBasic.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TUndo.h"
-#include "document/text/TUndoFile.h"
+#include "document/text/part/TDChildBas.h"
+#include "document/text/part/TDateiBasic.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndo.h"
+#include "document/text/store/TUndoFile.h"
 
 #include <QByteArray>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 
 #include <QByteArray>
 #include <QList>

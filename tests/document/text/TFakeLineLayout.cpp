@@ -2,7 +2,7 @@
 
 #include "core/markup/TTextStatus.h"
 #include "core/sections/TChapter.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/text/TLineLayout.h"
+#include "document/text/part/TLineLayout.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "document/ImportDetection.h"
+#include "document/transfer/ImportDetection.h"
 
-#include "container/ContainerTestSupport.h"
+#include "tests/document/container/ContainerTestSupport.h"
 #include "document/container/TQRXMainFileZip.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

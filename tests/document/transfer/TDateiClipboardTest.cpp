@@ -1,12 +1,12 @@
 // A range of a document put on the clipboard as a document fragment.
-#include "DocumentTestSupport.h"
-#include "EditionFixture.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/EditionFixture.h"
 
 #include "core/files/ClipboardBlocks.h"
 #include "document/TDatei.h"
 #include "document/container/TQRXMainFileText.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "document/TDatei.h"
 
-#include "DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/TUserInteraction.h"
 #include "support/TestSupport.h"
 

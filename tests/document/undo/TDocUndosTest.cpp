@@ -1,14 +1,14 @@
-#include "document/TDocUndos.h"
+#include "document/undo/TDocUndos.h"
 
-#include "UndoTestSupport.h"
+#include "tests/document/UndoTestSupport.h"
 #include "core/files/TypedStream.h"
 #include "document/TDatei.h"
-#include "document/TUndoDocumentFormat.h"
+#include "document/undo/TUndoDocumentFormat.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TUndoActivation.h"
-#include "document/text/TUndoFile.h"
-#include "document/text/TUndoSteps.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndoActivation.h"
+#include "document/text/store/TUndoFile.h"
+#include "document/text/store/TUndoSteps.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
-#include "MacroTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "tests/editor/MacroTestSupport.h"
+#include "tests/editor/WidgetTestSupport.h"
 
-#include "editor/MacroIds.h"
-#include "editor/TEditMacroDlg.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/macros/TEditMacroDlg.h"
 #include "support/TTestContext.h"
 
 #include <QApplication>

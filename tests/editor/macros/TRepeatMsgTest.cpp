@@ -1,8 +1,8 @@
-#include "MacroTestSupport.h"
+#include "tests/editor/MacroTestSupport.h"
 
 #include "core/TPreferences.h"
-#include "editor/MacroIds.h"
-#include "editor/TRepeatMsg.h"
+#include "editor/macros/MacroIds.h"
+#include "editor/macros/TRepeatMsg.h"
 #include "platform/TUserInteraction.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
-#include "editor/MessageBoxes.h"
+#include "editor/popups/MessageBoxes.h"
 
-#include "WidgetTestSupport.h"
+#include "tests/editor/WidgetTestSupport.h"
 #include "core/numbers/NumberParsing.h"
-#include "editor/TQtInteraction.h"
+#include "editor/popups/TQtInteraction.h"
 #include "platform/ModalCounts.h"
 #include "support/TTestContext.h"
 #include "resources/StringTable.h"

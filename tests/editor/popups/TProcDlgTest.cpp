@@ -1,7 +1,7 @@
-#include "editor/TProcDlg.h"
+#include "editor/popups/TProcDlg.h"
 
-#include "WidgetTestSupport.h"
-#include "editor/TQtInteraction.h"
+#include "tests/editor/WidgetTestSupport.h"
+#include "editor/popups/TQtInteraction.h"
 #include "platform/ModalCounts.h"
 #include "support/TTestContext.h"
 

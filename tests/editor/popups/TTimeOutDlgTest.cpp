@@ -1,6 +1,6 @@
-#include "editor/TTimeOutDlg.h"
+#include "editor/popups/TTimeOutDlg.h"
 
-#include "WidgetTestSupport.h"
+#include "tests/editor/WidgetTestSupport.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

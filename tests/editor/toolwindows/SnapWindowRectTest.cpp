@@ -1,9 +1,9 @@
-#include "WidgetTestSupport.h"
+#include "tests/editor/WidgetTestSupport.h"
 
 #include "core/TPreferences.h"
-#include "editor/MoveToolWindowsFromCaret.h"
-#include "editor/SnapWindowRect.h"
-#include "editor/TWindowSnapper.h"
+#include "editor/toolwindows/MoveToolWindowsFromCaret.h"
+#include "editor/toolwindows/SnapWindowRect.h"
+#include "editor/toolwindows/TWindowSnapper.h"
 #include "support/TTestContext.h"
 
 #include <QApplication>

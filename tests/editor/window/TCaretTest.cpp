@@ -1,7 +1,7 @@
-#include "editor/TCaret.h"
+#include "editor/window/TCaret.h"
 
-#include "DChildTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "tests/editor/DChildTestSupport.h"
+#include "tests/editor/WidgetTestSupport.h"
 
 #include <QImage>
 #include <QPainter>

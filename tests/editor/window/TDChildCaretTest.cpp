@@ -1,11 +1,11 @@
-#include "NavigationTestSupport.h"
+#include "tests/editor/NavigationTestSupport.h"
 
 #include "core/format/TParaVorl.h"
 #include "core/format/TSchrift.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "editor/TDChild.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/window/TDChild.h"
 #include "core/numbers/Units.h"
 
 #include <gtest/gtest.h>

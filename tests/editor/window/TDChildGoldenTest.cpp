@@ -1,4 +1,4 @@
-#include "DChildTestSupport.h"
+#include "tests/editor/DChildTestSupport.h"
 #include "layout/GoldenImages.h"
 
 #include "core/format/TFontList.h"

@@ -1,9 +1,9 @@
-#include "NavigationTestSupport.h"
+#include "tests/editor/NavigationTestSupport.h"
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "editor/TDChild.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/window/TDChild.h"
 #include "layout/PrintLine.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"

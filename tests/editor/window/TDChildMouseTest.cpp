@@ -1,10 +1,10 @@
-#include "NavigationTestSupport.h"
+#include "tests/editor/NavigationTestSupport.h"
 
 #include "core/TPreferences.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TTxtFile.h"
-#include "editor/TDChild.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/window/TDChild.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,13 +1,13 @@
-#include "NavigationTestSupport.h"
+#include "tests/editor/NavigationTestSupport.h"
 
 #include "core/TPreferences.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/markup/MarkupEscapes.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTxtFile.h"
-#include "editor/TDChild.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/window/TDChild.h"
 
 #include <QInputMethodEvent>
 #include <QRandomGenerator>

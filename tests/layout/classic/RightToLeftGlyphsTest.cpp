@@ -1,7 +1,7 @@
-#include "LineDump.h"
+#include "tests/layout/LineDump.h"
 
 #include "layout/PrintLine.h"
-#include "layout/RightToLeftGlyphs.h"
+#include "layout/classic/RightToLeftGlyphs.h"
 
 #include <gtest/gtest.h>
 #include <map>

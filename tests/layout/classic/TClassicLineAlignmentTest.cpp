@@ -1,7 +1,7 @@
-#include "LineDump.h"
+#include "tests/layout/LineDump.h"
 
 #include "layout/PrintLine.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/fonts/TDesignSchrift.h"
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"
 

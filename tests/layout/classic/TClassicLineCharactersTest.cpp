@@ -1,8 +1,8 @@
-#include "LineDump.h"
+#include "tests/layout/LineDump.h"
 
 #include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
-#include "layout/TDesignSchrift.h"
+#include "layout/fonts/TDesignSchrift.h"
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontStore.h"
 

@@ -1,9 +1,9 @@
-#include "LineDump.h"
+#include "tests/layout/LineDump.h"
 
 #include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/TextColors.h"
+#include "layout/fonts/TextColors.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TGlobalDrawObjects.h"
 #include "platform/draw/TPainterTarget.h"

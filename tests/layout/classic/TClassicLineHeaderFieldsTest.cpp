@@ -1,4 +1,4 @@
-#include "LineDump.h"
+#include "tests/layout/LineDump.h"
 
 #include "layout/PrintLine.h"
 #include "layout/THeaderRefs.h"

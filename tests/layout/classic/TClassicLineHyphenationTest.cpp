@@ -1,8 +1,8 @@
-#include "LineDump.h"
+#include "tests/layout/LineDump.h"
 
 #include "core/files/TQRXIniFile.h"
 #include "layout/PrintLine.h"
-#include "layout/THyphenation.h"
+#include "layout/hyphenation/THyphenation.h"
 #include "platform/TAppContext.h"
 
 #include <QFile>

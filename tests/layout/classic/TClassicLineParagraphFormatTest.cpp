@@ -1,8 +1,8 @@
 // The classic line takes its paragraph format and its paragraph spacing
 // from the part's format queries.
-#include "LineDump.h"
+#include "tests/layout/LineDump.h"
 
-#include "document/text/TDateiBasic.h"
+#include "document/text/part/TDateiBasic.h"
 
 #include <gtest/gtest.h>
 #include <map>

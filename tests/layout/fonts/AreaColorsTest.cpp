@@ -1,6 +1,6 @@
 #include "core/TPreferences.h"
 #include "core/numbers/Colors.h"
-#include "layout/AreaColors.h"
+#include "layout/fonts/AreaColors.h"
 #include "layout/PrintLine.h"
 #include "layout/TLayoutPreferences.h"
 #include "support/TTestContext.h"

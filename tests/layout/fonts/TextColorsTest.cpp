@@ -1,8 +1,8 @@
 #include "core/format/TSchrift.h"
 #include "layout/PrintLine.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/TSystemColors.h"
-#include "layout/TextColors.h"
+#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TextColors.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "layout/TextOutput.h"
+#include "layout/fonts/TextOutput.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TRecordingTarget.h"
 #include "platform/fonts/TFontStore.h"

@@ -1,7 +1,7 @@
-#include "HyphenationSupport.h"
+#include "tests/layout/HyphenationSupport.h"
 
 #include "core/files/TQRXIniFile.h"
-#include "layout/THyphenation.h"
+#include "layout/hyphenation/THyphenation.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "HyphenationSupport.h"
+#include "tests/layout/HyphenationSupport.h"
 
-#include "layout/TParser.h"
-#include "layout/TTeXHyphenatorList.h"
+#include "layout/hyphenation/TParser.h"
+#include "layout/hyphenation/TTeXHyphenatorList.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

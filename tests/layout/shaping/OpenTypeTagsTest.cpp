@@ -1,8 +1,8 @@
 #include "ShapingSupport.h"
 
-#include "layout/OpenTypeTags.h"
-#include "layout/TDesignSchrift.h"
-#include "layout/TFMUsp10OT.h"
+#include "layout/shaping/OpenTypeTags.h"
+#include "layout/fonts/TDesignSchrift.h"
+#include "layout/shaping/TFMUsp10OT.h"
 #include "platform/TAppContext.h"
 #include "platform/UniscribeLevel.h"
 #include "platform/fonts/TFontStore.h"

@@ -3,7 +3,7 @@
 #include "../GoldenImages.h"
 #include "../LineDump.h"
 #include "core/numbers/Units.h"
-#include "layout/TFMUsp10OT.h"
+#include "layout/shaping/TFMUsp10OT.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TImageTarget.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "core/format/TSchrift.h"
-#include "document/text/TDCFile.h"
-#include "layout/TCommonLineSettings.h"
-#include "layout/TDCFileX.h"
+#include "document/text/part/TDCFile.h"
+#include "layout/shaping/TCommonLineSettings.h"
+#include "layout/shaping/TDCFileX.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/markup/TCaretZeile.h"
 #include "core/numbers/Units.h"
-#include "layout/TFMUsp10a.h"
+#include "layout/shaping/TFMUsp10a.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TRecordingTarget.h"
 #include "platform/shaping/JustificationClasses.h"

@@ -1,7 +1,7 @@
 #include "ShapingSupport.h"
 
-#include "layout/OpenTypeTags.h"
-#include "layout/TOpenTypeFeaturesCache.h"
+#include "layout/shaping/OpenTypeTags.h"
+#include "layout/shaping/TOpenTypeFeaturesCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "layout/TOpenTypeString.h"
+#include "layout/shaping/TOpenTypeString.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "RunHarness.h"
+#include "tests/layout/RunHarness.h"
 
 #include "core/files/TQRXIniFile.h"
 #include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
-#include "layout/TFontMachine.h"
+#include "layout/shaping/TFontMachine.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 

@@ -1,7 +1,7 @@
 #include "ShapingSupport.h"
 
-#include "layout/TFMUsp10a.h"
-#include "layout/TScriptCaches.h"
+#include "layout/shaping/TFMUsp10a.h"
+#include "layout/shaping/TScriptCaches.h"
 #include "platform/shaping/TShapeFace.h"
 
 #include <gtest/gtest.h>

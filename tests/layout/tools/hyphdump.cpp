@@ -3,8 +3,8 @@
 // Lays the words (else the lines of standard input) into one part of that
 // language, asks the hyphenation service for each word's breaks and prints
 // "word<TAB>hy-phen-at-ed" per word. The counts default to 2 and 2.
-#include "document/text/TDCFile.h"
-#include "layout/THyphenation.h"
+#include "document/text/part/TDCFile.h"
+#include "layout/hyphenation/THyphenation.h"
 #include "platform/TAppContext.h"
 
 #include <QByteArray>

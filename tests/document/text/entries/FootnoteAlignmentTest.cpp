@@ -1,6 +1,6 @@
-#include "FootnoteAlignmentOracle.h"
+#include "tests/document/FootnoteAlignmentOracle.h"
 
-#include "document/text/FootnoteAlignment.h"
+#include "document/text/entries/FootnoteAlignment.h"
 
 #include <gtest/gtest.h>
 

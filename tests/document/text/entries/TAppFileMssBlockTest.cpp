@@ -1,10 +1,10 @@
-#include "ReferenceFixture.h"
+#include "tests/document/ReferenceFixture.h"
 
 #include "core/witnesses/TSiglum.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

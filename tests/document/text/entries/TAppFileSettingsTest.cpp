@@ -1,8 +1,8 @@
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
-#include "PartTestSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 #include "document/format/PartSettingsDefaults.h"
-#include "document/text/PartSettings.h"
+#include "document/text/part/PartSettings.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

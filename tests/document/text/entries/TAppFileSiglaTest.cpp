@@ -1,10 +1,10 @@
-#include "document/text/TAppFile.h"
+#include "document/text/entries/TAppFile.h"
 
-#include "PartTestSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 #include "core/witnesses/WitnessLists.h"
-#include "document/text/TDocumentEvents.h"
-#include "document/text/TFrmRoadmap.h"
-#include "document/text/TSiglaServices.h"
+#include "document/text/part/TDocumentEvents.h"
+#include "document/text/entries/TFrmRoadmap.h"
+#include "document/text/entries/TSiglaServices.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "ReferenceFixture.h"
+#include "tests/document/ReferenceFixture.h"
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "document/text/TAppNotFile.h"
+#include "document/text/entries/TAppNotFile.h"
 
-#include "PartTestSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 #include "document/format/PartSettingsDefaults.h"
-#include "document/text/PartSettings.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
+#include "document/text/part/PartSettings.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

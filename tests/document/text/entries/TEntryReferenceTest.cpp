@@ -1,4 +1,4 @@
-#include "ReferenceFixture.h"
+#include "tests/document/ReferenceFixture.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/witnesses/TSiglum.h"
@@ -6,10 +6,10 @@
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
 #include "document/format/TDateiFormat.h"
-#include "document/text/TAppFile.h"
-#include "document/text/TNotFile.h"
-#include "document/text/TTextSearchServices.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/find/TTextSearchServices.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 

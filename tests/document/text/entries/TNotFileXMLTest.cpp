@@ -1,8 +1,8 @@
 // Notes of an XML-tagging notes part read as XML start tags.
-#include "DocumentTestSupport.h"
-#include "ReferenceFixture.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/ReferenceFixture.h"
 
-#include "document/text/TNotFile.h"
+#include "document/text/entries/TNotFile.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>

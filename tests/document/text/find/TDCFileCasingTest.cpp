@@ -1,9 +1,9 @@
 // Changing case and transliterating a range character by character.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "document/DocumentTestSupport.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TTextSearchServices.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/find/TTextSearchServices.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

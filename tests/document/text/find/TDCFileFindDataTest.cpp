@@ -1,10 +1,10 @@
 // The find window's combined search: text with formats, templates and area
 // kinds, forwards and backwards over growing windows.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "core/search/RegExRanges.h"
 #include "core/search/TFindReplData.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,11 +1,11 @@
 // Finding and replacing on the visible text of a part.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "core/TPreferences.h"
 #include "core/search/RegExRanges.h"
 #include "document/DocumentTestSupport.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TGetStringWithPos.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TGetStringWithPos.h"
 #include "platform/TEscapeCheck.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

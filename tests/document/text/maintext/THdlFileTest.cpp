@@ -1,6 +1,6 @@
-#include "MainTextSupport.h"
-#include "document/text/THdlFile.h"
-#include "document/text/TTxtFile.h"
+#include "tests/document/text/MainTextSupport.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "MainTextLinesSupport.h"
-#include "document/text/TMarkupWalker.h"
+#include "tests/document/text/MainTextLinesSupport.h"
+#include "document/text/markup/TMarkupWalker.h"
 
 #include <algorithm>
 #include <numeric>

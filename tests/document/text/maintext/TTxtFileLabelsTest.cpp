@@ -1,4 +1,4 @@
-#include "MainTextLinesSupport.h"
+#include "tests/document/text/MainTextLinesSupport.h"
 #include "core/numbers/Units.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "MainTextLinesSupport.h"
+#include "tests/document/text/MainTextLinesSupport.h"
 #include "core/markup/TTextStatus.h"
-#include "document/text/TWindowLines.h"
+#include "document/text/part/TWindowLines.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Word texts of the main text: plain, with markup and as lemma text.
-#include "MainTextSupport.h"
+#include "tests/document/text/MainTextSupport.h"
 #include "core/text/PlainText.h"
-#include "document/text/TTxtFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "document/text/PartMarkup.h"
-#include "document/text/TFile.h"
-#include "document/text/TFlagCache.h"
-#include "document/text/TQRXObjRef.h"
-#include "StoreTestSupport.h"
+#include "document/text/markup/PartMarkup.h"
+#include "document/text/store/TFile.h"
+#include "document/text/markup/TFlagCache.h"
+#include "document/text/markup/TQRXObjRef.h"
+#include "tests/document/text/StoreTestSupport.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,11 +1,11 @@
 // The event walker, the visible text with its position map and the
 // reference test, against a hand-checked event log and random texts.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
-#include "document/text/TDCFile.h"
-#include "document/text/TDCFileDispatcher.h"
-#include "document/text/TGetStringWithPos.h"
-#include "document/text/TIsReferenceable.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TDCFileDispatcher.h"
+#include "document/text/markup/TGetStringWithPos.h"
+#include "document/text/references/TIsReferenceable.h"
 #include "platform/TAppContext.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

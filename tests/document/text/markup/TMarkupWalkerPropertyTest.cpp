@@ -1,12 +1,12 @@
 // Properties of the walker over random well-formed texts: the cached area
 // stack agrees with a plain scan, before and after edits, and stepping right
 // then left comes back to an equivalent place.
-#include "MarkupTextSupport.h"
-#include "StoreTestSupport.h"
+#include "tests/document/text/MarkupTextSupport.h"
+#include "tests/document/text/StoreTestSupport.h"
 
-#include "document/text/TFile.h"
-#include "document/text/TFlagCache.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/store/TFile.h"
+#include "document/text/markup/TFlagCache.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

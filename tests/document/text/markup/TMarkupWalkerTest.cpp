@@ -1,8 +1,8 @@
 // The walker's answers on small hand-made texts.
-#include "MarkupTextSupport.h"
+#include "tests/document/text/MarkupTextSupport.h"
 
-#include "document/text/TFile.h"
-#include "document/text/TMarkupWalker.h"
+#include "document/text/store/TFile.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 // The clean-up and its repair passes, checked on small fixtures and on
 // mutated texts by a balance checker that shares no code with the repairs.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
-#include "document/text/MarkupRepair.h"
-#include "document/text/TDCFile.h"
+#include "document/text/markup/MarkupRepair.h"
+#include "document/text/part/TDCFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

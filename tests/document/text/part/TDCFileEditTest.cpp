@@ -1,7 +1,7 @@
-#include "PartTestSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 
-#include "document/text/TDCFile.h"
-#include "document/text/TUndoFile.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndoFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 // Format changes, checked by the format at every visible character before
 // and after the rewrite: an oracle that does not know how spans are written.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "core/format/TMargin.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/TAppContext.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
 // Formats at a position: governing spans, paragraph and margin tags, the
 // one-entry span cache and the spacing between paragraphs.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "core/format/TMargin.h"
 #include "core/format/TParaVorl.h"
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

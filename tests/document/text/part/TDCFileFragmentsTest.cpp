@@ -1,11 +1,11 @@
 // Fragments: cutting a range into a self-contained fragment and fitting a
 // fragment into the markup where it lands.
-#include "FormatTestSupport.h"
+#include "tests/document/text/FormatTestSupport.h"
 
 #include "document/DocumentTestSupport.h"
 
-#include "document/text/FragmentMarkup.h"
-#include "document/text/TDCFile.h"
+#include "document/text/markup/FragmentMarkup.h"
+#include "document/text/part/TDCFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

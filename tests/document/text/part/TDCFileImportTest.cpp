@@ -1,6 +1,6 @@
-#include "PartTestSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "support/Fakes.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,11 +1,11 @@
 // The part walks its text through its own area-stack cache, which its edits
 // keep in step, and finds embedded objects through its document.
-#include "MarkupTextSupport.h"
-#include "PartTestSupport.h"
+#include "tests/document/text/MarkupTextSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 
-#include "document/text/TDCFile.h"
-#include "document/text/TMarkupWalker.h"
-#include "document/text/TQRXObjRef.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/markup/TMarkupWalker.h"
+#include "document/text/markup/TQRXObjRef.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

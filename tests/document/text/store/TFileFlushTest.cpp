@@ -1,6 +1,6 @@
-#include "StoreTestSupport.h"
+#include "tests/document/text/StoreTestSupport.h"
 
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // Random edits to a store and to a std::string, compared after every step.
-#include "StoreTestSupport.h"
+#include "tests/document/text/StoreTestSupport.h"
 
-#include "document/text/TFile.h"
+#include "document/text/store/TFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "StoreTestSupport.h"
+#include "tests/document/text/StoreTestSupport.h"
 
-#include "document/text/TQRXFile.h"
-#include "document/text/TextCodec.h"
+#include "document/text/store/TQRXFile.h"
+#include "document/text/store/TextCodec.h"
 #include "support/TTestContext.h"
 
 #include <QProcess>

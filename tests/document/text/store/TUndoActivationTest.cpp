@@ -1,6 +1,6 @@
-#include "document/text/TUndoActivation.h"
+#include "document/text/store/TUndoActivation.h"
 
-#include "document/text/TDCFile.h"
+#include "document/text/part/TDCFile.h"
 #include "support/TTestContext.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
-#include "PartTestSupport.h"
+#include "tests/document/text/PartTestSupport.h"
 
 #include "core/files/TypedStream.h"
-#include "document/text/TDCFile.h"
-#include "document/text/TUndoFile.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndoFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
