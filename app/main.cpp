@@ -22,7 +22,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
-#include "platform/TInstanceMarker.h"
+#include "platform/storage/TInstanceMarker.h"
 
 #include <QApplication>
 #include <QDir>

@@ -25,7 +25,7 @@
 #include "platform/Errors.h"
 #include "platform/ModalCounts.h"
 #include "platform/TAppContext.h"
-#include "platform/TFileLock.h"
+#include "platform/storage/TFileLock.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 

@@ -25,7 +25,7 @@
 #include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
-#include "platform/TFileLock.h"
+#include "platform/storage/TFileLock.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/TClipboard.h"
 #include "platform/TClock.h"
-#include "platform/TFileOps.h"
+#include "platform/storage/TFileOps.h"
 #include "platform/TRandom.h"
 #include "platform/TShell.h"
 #include "platform/TUserInteraction.h"

@@ -4,7 +4,7 @@
 
 #include "core/text/LegacyCodePage.h"
 #include "platform/TAppContext.h"
-#include "platform/TSettingsLocations.h"
+#include "platform/storage/TSettingsLocations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TSettingsDatabase.h"
+#include "platform/storage/TSettingsDatabase.h"
 
 #include <QByteArray>
 #include <QDateTime>

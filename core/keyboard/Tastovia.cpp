@@ -3,7 +3,7 @@
 #include "core/files/LegacyIniFile.h"
 #include "platform/TAppContext.h"
 #include "platform/TKeyboardLibrary.h"
-#include "platform/TSettingsLocations.h"
+#include "platform/storage/TSettingsLocations.h"
 #include "platform/TUserInteraction.h"
 
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "document/text/entries/TAppFileMatrix.h"
 #include "document/text/entries/TVariantManager.h"
 #include "platform/TAppContext.h"
-#include "platform/TFileOps.h"
+#include "platform/storage/TFileOps.h"
 #include "platform/TUserInteraction.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "core/text/StringRoutines.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
-#include "document/format/TemplateStore.h"
+#include "document/format/templates/TemplateStore.h"
 #include "document/text/markup/AreaScan.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/find/TransliteratedText.h"

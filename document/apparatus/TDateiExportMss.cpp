@@ -19,7 +19,7 @@
 #include "document/text/entries/TVariantManager.h"
 #include "platform/Errors.h"
 #include "platform/TEscapeCheck.h"
-#include "platform/TFileOps.h"
+#include "platform/storage/TFileOps.h"
 #include "platform/TUserInteraction.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "document/text/part/TDChildBas.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
-#include "platform/TFileOps.h"
+#include "platform/storage/TFileOps.h"
 #include "platform/TUserInteraction.h"
 
 #include <QDir>

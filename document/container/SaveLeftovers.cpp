@@ -1,7 +1,7 @@
 #include "document/container/SaveLeftovers.h"
 
 #include "platform/TAppContext.h"
-#include "platform/TFileLock.h"
+#include "platform/storage/TFileLock.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/tables/VersionText.h"
 #include "document/format/TBiblioBasic.h"
 #include "document/format/TDateiFormatOwner.h"
-#include "document/format/TFontTable.h"
+#include "document/format/templates/TFontTable.h"
 #include "document/text/markup/PartMarkup.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"

@@ -11,7 +11,7 @@
 #include "core/text/WordChars.h"
 #include "document/format/FormatDefaults.h"
 #include "document/format/PartSettingsDefaults.h"
-#include "document/format/TemplateKeys.h"
+#include "document/format/templates/TemplateKeys.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/entries/TNotFile.h"

@@ -10,7 +10,7 @@
 #include "document/format/TBiblioBasic.h"
 #include "document/format/TDateiFormatOwner.h"
 #include "document/container/TQRXMainFile.h"
-#include "document/format/TemplateKeys.h"
+#include "document/format/templates/TemplateKeys.h"
 #include "document/text/part/PartSettings.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"

@@ -1,7 +1,7 @@
 #include "document/format/TDateiFormat.h"
 
 #include "core/format/FormatAlgebra.h"
-#include "document/format/TemplateStore.h"
+#include "document/format/templates/TemplateStore.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/entries/TNotFile.h"

@@ -9,7 +9,7 @@
 #include "document/format/TDateiFormatOwner.h"
 #include "document/format/TFormatAsString.h"
 #include "document/container/TQRXMainFile.h"
-#include "document/format/TemplateKeys.h"
+#include "document/format/templates/TemplateKeys.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/entries/TNotFile.h"

@@ -8,7 +8,7 @@
 #include "core/witnesses/TSiglum.h"
 #include "document/TDatei.h"
 #include "document/seams/TDateiShell.h"
-#include "document/format/FontReferences.h"
+#include "document/format/templates/FontReferences.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/markup/AreaScan.h"
 #include "document/text/maintext/FootnoteMark.h"

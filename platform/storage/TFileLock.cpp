@@ -1,4 +1,4 @@
-#include "platform/TFileLock.h"
+#include "platform/storage/TFileLock.h"
 
 #include "platform/TAppContext.h"
 

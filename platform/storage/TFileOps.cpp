@@ -1,4 +1,4 @@
-#include "platform/TFileOps.h"
+#include "platform/storage/TFileOps.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/TSettingsDatabase.h"
+#include "platform/storage/TSettingsDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>

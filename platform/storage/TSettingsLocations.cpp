@@ -1,4 +1,4 @@
-#include "platform/TSettingsLocations.h"
+#include "platform/storage/TSettingsLocations.h"
 
 #include <QDir>
 #include <QFileInfo>

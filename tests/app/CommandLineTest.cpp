@@ -1,4 +1,4 @@
-#include "platform/TInstanceMarker.h"
+#include "platform/storage/TInstanceMarker.h"
 #include "platform/TRandom.h"
 #include "support/TestSupport.h"
 

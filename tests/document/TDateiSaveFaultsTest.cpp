@@ -10,7 +10,7 @@
 #include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
-#include "platform/TFileOps.h"
+#include "platform/storage/TFileOps.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 

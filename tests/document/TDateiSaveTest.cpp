@@ -21,7 +21,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
-#include "platform/TFileLock.h"
+#include "platform/storage/TFileLock.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TFileOps.h"
+#include "platform/storage/TFileOps.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "document/format/FontReferences.h"
+#include "document/format/templates/FontReferences.h"
 
 #include "core/format/TAbsatz.h"
 #include "core/TDateiFormatBasic.h"

@@ -1,8 +1,8 @@
 #include "document/format/TDateiFormat.h"
 
-#include "document/format/FontReferences.h"
+#include "document/format/templates/FontReferences.h"
 #include "document/format/SiglaParts.h"
-#include "document/format/TFontTable.h"
+#include "document/format/templates/TFontTable.h"
 #include "document/container/TQRXMainFile.h"
 
 // The font table and the sigla of a format, and the order in which a

@@ -5,7 +5,7 @@
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "core/format/FontText.h"
-#include "document/format/TemplateStore.h"
+#include "document/format/templates/TemplateStore.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>

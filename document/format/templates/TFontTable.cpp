@@ -1,4 +1,4 @@
-#include "document/format/TFontTable.h"
+#include "document/format/templates/TFontTable.h"
 
 #include "document/container/TQRXMainFile.h"
 

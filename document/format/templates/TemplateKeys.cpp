@@ -1,4 +1,4 @@
-#include "document/format/TemplateKeys.h"
+#include "document/format/templates/TemplateKeys.h"
 
 #include "core/markup/MarkupEscapes.h"
 

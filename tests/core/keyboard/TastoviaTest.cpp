@@ -1,5 +1,5 @@
 #include "core/keyboard/Tastovia.h"
-#include "platform/TSettingsLocations.h"
+#include "platform/storage/TSettingsLocations.h"
 #include "support/TTestContext.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/files/TQRXIniFile.h"
 #include "document/format/TFormatAsString.h"
 #include "document/container/TQRXMainFileText.h"
-#include "document/format/TemplateKeys.h"
+#include "document/format/templates/TemplateKeys.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/entries/TNotFile.h"

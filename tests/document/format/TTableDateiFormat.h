@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TDateiFormatBasic.h"
-#include "document/format/TFontTable.h"
+#include "document/format/templates/TFontTable.h"
 
 // A document format whose font numbers come from a real font table, as the
 // document's own format forwards them.

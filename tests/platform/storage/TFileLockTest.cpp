@@ -1,4 +1,4 @@
-#include "platform/TFileLock.h"
+#include "platform/storage/TFileLock.h"
 
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "platform/TSettingsDatabase.h"
-#include "platform/TSettingsLocations.h"
+#include "platform/storage/TSettingsDatabase.h"
+#include "platform/storage/TSettingsLocations.h"
 #include "support/TEnvironmentOverride.h"
 #include "support/TestSupport.h"
 

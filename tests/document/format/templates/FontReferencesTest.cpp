@@ -1,8 +1,8 @@
-#include "TTableDateiFormat.h"
+#include "tests/document/format/TTableDateiFormat.h"
 
 #include "core/format/TAbsatz.h"
 #include "core/format/TFontList.h"
-#include "document/format/FontReferences.h"
+#include "document/format/templates/FontReferences.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 

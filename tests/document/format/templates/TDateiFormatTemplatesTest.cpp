@@ -1,4 +1,4 @@
-#include "FormatTestSupport.h"
+#include "tests/document/format/FormatTestSupport.h"
 
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"
