@@ -17,6 +17,7 @@
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
+#include "editor/charmap/TXkbCharKeys.h"
 #include "editor/popups/TQtInteraction.h"
 #include "platform/TAppContext.h"
 
@@ -34,6 +35,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
+    TCharKeys::Install(TXkbCharKeys::ForDisplay());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -182,6 +182,7 @@ constexpr TStringEntry Strings[] = {
     {484, u"Version conflict"},
     {485, u"This will require saving your document in %s format.\nYou will not be able to revert to an "
           u"earlier file format. Do you want to proceed?"},
+    {486, u"All glyphs in font"},
     {487, u"Make Entry Positive"},
     {488, u"This entry appears to include all relevant witnesses."},
     {501, u"Justified"},
@@ -203,6 +204,9 @@ constexpr TStringEntry Strings[] = {
     {535, u"Header & Footer"},
     {536, u"Notes"},
     {537, u"Apparatus"},
+    {590, u"Shift"},
+    {591, u"Ctrl"},
+    {592, u"Alt"},
     {601, u"Import File"},
     {631, u"Text"},
     {632, u"Chapter"},

@@ -3,6 +3,7 @@
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/FocusedEdit.h"
 #include "app/startup/ShellGlobals.h"
+#include "editor/charmap/TCharmapDlg.h"
 #include "editor/window/TCommandTarget.h"
 #include "app/mainwindow/TMainForm.h"
 #include "document/TDatei.h"
@@ -248,9 +249,22 @@ QObject* TMainForm::KeyboardPopupMenu()
     return nullptr;  // the outside keyboard program does not exist here
 }
 
-void TMainForm::CharMapDialog(QObject*, char16_t, bool, bool)
+// The map shows the control's own font.
+void TMainForm::CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool wildCards)
 {
-    // The character map lands with the editor's dialogs.
+    auto* control = qobject_cast<QWidget*>(sender);
+    TSchrift schrift;
+    schrift.Undefine();
+    if (control != nullptr) {
+        const QFont font = control->font();
+        TFontDescription description;
+        description.Name = font.family();
+        description.Size = font.pointSize() > 0 ? font.pointSize() : 10;
+        description.Weight = font.bold() ? 700 : 400;
+        description.Italic = font.italic();
+        schrift.FromTFont(description);
+    }
+    ExecuteCharmapDlg(control != nullptr ? control->window() : this, control, schrift, wc, extChar, wildCards);
 }
 
 void TMainForm::KeyboardGetResult(char16_t, char16_t thisChar, QString& result, bool& backSpace)

@@ -9,6 +9,7 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndoActivation.h"
+#include "editor/charmap/TCharmapDlg.h"
 #include "editor/window/KeyCodes.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
@@ -390,6 +391,8 @@ void TDChild::UpdateFormatDisplay(const QString& ParaVorlName, const QString& Fo
                                   const TSchrift* Schrift)
 {
     FHost.UpdateToolbarFormat(ParaVorlName, FontVorlName, Absatz, Schrift, this);
+    if (Schrift != nullptr)
+        CharmapSetSchrift(*Schrift);
 }
 
 int32_t TDChild::Tmm2PixelX(int32_t X)

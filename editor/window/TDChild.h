@@ -155,6 +155,7 @@ public:
     void CaretMoved(bool EnsureVisible);
     bool LeaveObjects(uint16_t extraCaretKinds = 0);
     void CaretShow();
+    void ShowLeftCharInCharmap();
 
     // ---- caret steps and keys (TDChildSteps.cpp) ----
     void CaretRight();

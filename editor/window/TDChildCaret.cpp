@@ -3,6 +3,7 @@
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/charmap/TCharmapDlg.h"
 #include "editor/window/TLayoutDC.h"
 #include "editor/toolwindows/TWindowHost.h"
 
@@ -619,12 +620,26 @@ bool TDChild::LeaveObjects(uint16_t extraCaretKinds)
     return ok;
 }
 
+// A character map that follows the caret shows the character left of it;
+// an escape "^x" as the escaped letter.
+void TDChild::ShowLeftCharInCharmap()
+{
+    const int32_t at = F->LeftChar(PosCaret);
+    const char32_t c = F->GetWideChar(at);
+    if (c == '^')
+        CharmapFollowCaret(F->GetWideChar(at + 1), true);
+    else
+        CharmapFollowCaret(c, false);
+}
+
 // Ends the caret's suspension; the format display follows the caret.
 void TDChild::CaretShow()
 {
     Caret->SetSuspended(false);
     if (F != nullptr)
         LastChar() = PosCaret > PosFirst() ? F->GetWideChar(F->LeftChar(PosCaret)) : char32_t(1);
+    if (F != nullptr && PosMark < 0 && PosCaret > PosFirst())
+        ShowLeftCharInCharmap();
     if (!FClient->hasFocus())
         return;
     if (FAbsatzChanged || LastAbsatzChanged)

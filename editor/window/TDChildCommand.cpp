@@ -6,6 +6,7 @@
 #include "document/seams/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/charmap/TCharmapDlg.h"
 #include "editor/popups/MessageBoxes.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommandOps.h"
@@ -115,6 +116,7 @@ void TDChildCommand::Take(int32_t id, const TCommandArg& arg)
             Operate(id, arg);
         break;
     case InsertIndex: InsertIndexField(); break;
+    case InsertCharmap: OpenCharmap(); break;
     case InsertBibliography:
     case InsertCitation: InsertBiblioField(id); break;
     case SearchDirty:
@@ -281,6 +283,25 @@ void TDChildCommand::InsertIndexField()
         return;
     }
     FOps.InsertFromDialog(TIndex::TypeID, *F, W.GetPosCaret(), W.GetPosMark());
+}
+
+// The map opens on the caret's font and the first selected character; for
+// an escape "^x" it is given the letter, marked as escaped.
+void TDChildCommand::OpenCharmap()
+{
+    TSchrift schrift;
+    TFontVorl fontVorl;
+    W.GetCaretFont(schrift, fontVorl);
+    char32_t c = 0;
+    bool escaped = false;
+    if (W.GetPosMark() >= 1) {
+        const int32_t first = F->Pos2RightChar(std::min(W.GetPosCaret(), W.GetPosMark()));
+        c = F->GetWideChar(first);
+        escaped = c == '^';
+        if (escaped)
+            c = F->GetWideChar(first + 1);
+    }
+    ShowCharmap(schrift, c, escaped);
 }
 
 // Lists and citations need a bibliography of the document to draw on.

@@ -43,6 +43,7 @@ private:
     void SynchronizeDocument();
     bool SiglaRefused() const;
     void InsertIndexField();
+    void OpenCharmap();
     void InsertBiblioField(int32_t id);
     void Find(int32_t id);
     void ShowNotFound(int32_t id);

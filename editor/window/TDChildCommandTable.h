@@ -54,6 +54,7 @@ constexpr int32_t ZoomOther = 40981;
 constexpr int32_t ViewEdit = 41000;
 constexpr int32_t ViewMadeUp = 41001;
 constexpr int32_t InsertSiglum = 41015;
+constexpr int32_t InsertCharmap = 41023;
 constexpr int32_t SearchDirty = 41050;
 constexpr int32_t FindAgain = 41052;
 constexpr int32_t ReplaceAgain = 41053;
