@@ -107,8 +107,9 @@ TCellLook TCharGrid::LookOf(int32_t index, char32_t c) const
     look.Font = FFont;
     look.FontHeight = FFontHeight;
     look.ItemHeight = FItemHeight;
-    look.Background = ToColorRef(palette().color(current ? QPalette::Highlight : QPalette::Base));
-    look.Text = ToColorRef(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
+    // Active colours also for the preview, which is disabled only to keep the focus away.
+    look.Background = ToColorRef(palette().color(QPalette::Active, current ? QPalette::Highlight : QPalette::Base));
+    look.Text = ToColorRef(palette().color(QPalette::Active, current ? QPalette::HighlightedText : QPalette::Text));
     look.Selected = current;
     look.HasGlyph = !HasGlyph || HasGlyph(c);
     return look;

@@ -28,7 +28,7 @@ constexpr int ClientWidth = 539, ClientHeight = 331;
 constexpr int MinWidth = 469, MinHeight = 253;
 constexpr int HelpContextMap = 5021;
 constexpr int BottomRoom = 30;  // the tool window's own buttons sit there
-constexpr int UsedItemHeight = 21, UsedFontHeight = 11, UsedColumns = 32;
+constexpr int UsedItemHeight = 21, UsedColumns = 32;
 constexpr int PreviewItemHeight = 44, PreviewFontHeight = 53;  // 40 points at 96 dpi
 const QString UserBlocksFile = QStringLiteral("UnicodeBlocks.txt");
 
@@ -106,6 +106,7 @@ QWidget* TCharmapDlg::MakeCharsPage()
 {
     auto* page = new QWidget;
     CBDefinitions = new QComboBox(page);
+    CBDefinitions->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CBBlocks = new QComboBox(page);
     CBBlocks->setMaxVisibleItems(32);
     CBBlocks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -122,7 +123,7 @@ QWidget* TCharmapDlg::MakeCharsPage()
     LBUsed = new TCharGrid(page);
     LBUsed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LBUsed->SetFixedColumns(UsedColumns);
-    LBUsed->SetCellSize(UsedItemHeight, UsedFontHeight);
+    LBUsed->SetCellSize(UsedItemHeight, UsedItemHeight);
     LBUsed->setFixedHeight(UsedItemHeight + 2 * LBUsed->frameWidth());
     EChar = new TCharGrid(page);
     EChar->setEnabled(false);
