@@ -32,7 +32,8 @@ QString CellText(char32_t c)
 
 int32_t CellFontHeight(int32_t fontHeight, int32_t dpi)
 {
-    return -int32_t(std::lround(double(fontHeight) * PointsPerInch / std::max(dpi, 1)));
+    // The wheel may take the height below 1; the cells keep a visible font.
+    return -int32_t(std::max<long>(std::lround(double(fontHeight) * PointsPerInch / std::max(dpi, 1)), 1));
 }
 
 void DrawCharCell(TDeviceContext& dc, const QRect& r, char32_t c, const TCellLook& look)

@@ -316,8 +316,8 @@ void TCharmapDlg::SetChar(char32_t c, bool extChar, bool retrieveFocus)
 
 void TCharmapDlg::SetSchrift(const TSchrift& value)
 {
-    FModel->SetSchrift(value);
-    ShowAll();
+    if (FModel->SetSchrift(value))
+        ShowAll();
 }
 
 bool TCharmapDlg::Track() const
@@ -345,9 +345,12 @@ void TCharmapDlg::ShowKinds()
 void TCharmapDlg::ShowBlocks()
 {
     const QSignalBlocker quiet(CBBlocks);
-    CBBlocks->clear();
-    for (const TCharmapModel::TBlockItem& item : FModel->BlockItems())
-        CBBlocks->addItem(item.Name);
+    if (FBlocksShown != FModel->BlockItemsRevision()) {
+        CBBlocks->clear();
+        for (const TCharmapModel::TBlockItem& item : FModel->BlockItems())
+            CBBlocks->addItem(item.Name);
+        FBlocksShown = FModel->BlockItemsRevision();
+    }
     CBBlocks->setCurrentIndex(FModel->BlockItem());
     CBBlocks->setVisible(FModel->BlocksShown());
 }

@@ -86,6 +86,7 @@ private:
     char32_t FHighlitChar;
     bool FIsExtChar;
     bool FModal;
+    int32_t FBlocksShown = -1;  // the model's block list revision in CBBlocks
 };
 
 // The modeless map, none when closed.

@@ -77,6 +77,7 @@ void TCharmapModel::ApplyKind(int32_t kind)
 void TCharmapModel::FillBlockItems()
 {
     FBlockItems.clear();
+    ++FBlockItemsRevision;
     const int32_t first = FBlocks->KindFirst(FKind);
     for (int32_t b = first; b <= FBlocks->KindLast(FKind); ++b)
         FBlockItems.push_back({FBlocks->Block(b).Name, b - first});
@@ -251,12 +252,12 @@ bool TCharmapModel::Wheel(int32_t delta)
     return true;
 }
 
-void TCharmapModel::SetSchrift(const TSchrift& value)
+bool TCharmapModel::SetSchrift(const TSchrift& value)
 {
     TSchrift s = value;
     s.NoUndefined(DefaultSchrift);
     if (FFontLoaded && s.IsEqual(FSchrift))
-        return;
+        return false;
     FSchrift = s;
     FSchrift.CorrectCharset();
     try {
@@ -268,6 +269,7 @@ void TCharmapModel::SetSchrift(const TSchrift& value)
     FBlocks->ClearGlyphBlock();
     if (FKind == TCharmapBlocks::kGlyphs)
         ApplyKind(FKind);
+    return true;
 }
 
 TFontKey TCharmapModel::CellFont() const

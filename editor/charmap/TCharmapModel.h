@@ -55,6 +55,7 @@ public:
     void ApplyKind(int32_t kind);
 
     const std::vector<TBlockItem>& BlockItems() const { return FBlockItems; }
+    int32_t BlockItemsRevision() const { return FBlockItemsRevision; }  // counts refills
     int32_t BlockItem() const { return FBlockItem; }  // -1: none
     bool BlocksShown() const { return FKind != TCharmapBlocks::kGlyphs; }
     void ApplyBlock(int32_t item);
@@ -104,7 +105,8 @@ public:
     bool Wheel(int32_t delta);
 
     // The font the cells show; undefined fields take the default format.
-    void SetSchrift(const TSchrift& value);
+    // False when it is the font shown already.
+    bool SetSchrift(const TSchrift& value);
     const TSchrift& Schrift() const { return FSchrift; }
     TFontKey CellFont() const;
     bool HasGlyph(char32_t c) const;
@@ -132,6 +134,7 @@ private:
     int32_t FKind = 0;
     std::vector<TBlockItem> FBlockItems;
     int32_t FBlockItem = -1;
+    int32_t FBlockItemsRevision = 0;
     TUnicodeRangeArr FActiveBlock;
     uint32_t FCharCount = 0;
     int32_t FCharIndex = -1;

@@ -3,6 +3,7 @@
 #include "app/TGraphicsViewerWindow.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TStatusClickEvent.h"
+#include "editor/charmap/TCharmapDlg.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -19,6 +20,9 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -362,4 +366,29 @@ TEST_F(MainForm, ChildGeometryOnTheMdiArea)
     FForm->KeepWithin(child);
     const QRect rest = FForm->ClientRest();
     EXPECT_EQ(sub->geometry(), QRect(rest.width() - 200, rest.height() - 150, 200, 150));
+}
+
+// The map opened for an edit control runs modally, shows the character it
+// was given and types into that control only.
+TEST_F(MainForm, CharacterMapForAnEditControlTypesIntoIt)
+{
+    AddChild();
+    QLineEdit edit;
+    QTimer poll;
+    bool acted = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* map = qobject_cast<TCharmapDlg*>(w);
+            if (map == nullptr || !map->isVisible() || map->Model().ActiveChar() != U'A' || acted)
+                continue;
+            acted = true;
+            EXPECT_TRUE(map->PageControl->isTabVisible(TCharmapModel::PageWildcards));
+            QTest::mouseClick(map->BInsert, Qt::LeftButton);
+            map->close();
+        }
+    });
+    poll.start(10);
+    FForm->CharMapDialog(&edit, u'A', false, true);
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(edit.text(), "A");
 }

@@ -1,6 +1,7 @@
 #include "editor/charmap/TCharmapDlg.h"
 
 #include "core/files/TQRXIniFile.h"
+#include "core/format/TFontVorl.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -146,6 +147,10 @@ TEST(TCharmapDlg, OpenedFromTheDocumentWindowTypesAndFollowsTheCaret)
     TCharmapDlg* map = CharmapWnd();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->Model().ActiveChar(), U'b');  // the first selected character
+    TSchrift caretFont;
+    TFontVorl fontVorl;
+    W.GetCaretFont(caretFont, fontVorl);
+    EXPECT_EQ(map->Model().Schrift().SchriftFontName(), caretFont.SchriftFontName());
     W.PerformCommand(41023, 0);
     EXPECT_EQ(CharmapWnd(), map);  // one at most
 

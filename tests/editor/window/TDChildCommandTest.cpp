@@ -190,7 +190,7 @@ struct TCommandDocument {
 
 // Ids whose work the dispatcher does itself (and which change the window's
 // state), tested on their own below.
-const std::set<int32_t> OwnWork = {24323, 24325, 40978, 40980, 41000, 41001, 41090, 41091, 41095,
+const std::set<int32_t> OwnWork = {24323, 24325, 40978, 40980, 41000, 41001, 41023, 41090, 41091, 41095,
                                    41151, 41152, 41153, 41154, 41264, 41275, 41313, 41322, 41336, 41337};
 
 std::vector<int32_t> Ids(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
