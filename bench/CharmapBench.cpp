@@ -51,14 +51,15 @@ void BM_SwitchToLargestBlock(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchToLargestBlock)->Unit(benchmark::kMicrosecond);
 
-// Each switch reads the new font's coverage afresh.
+// Each switch reads the new font's coverage afresh: Linux Libertine O holds
+// about 3,000 glyphs, DejaVu Sans twice as many.
 void BM_SwitchToGlyphsOfFont(benchmark::State& state)
 {
     BenchApp();
     TCharmapModel map(false, QString());
     map.ApplyKind(TCharmapBlocks::kBlocks);
     TCharGrid grid;
-    const TSchrift fonts[] = {FontNamed("Liberation Serif"), FontNamed("Liberation Sans")};
+    const TSchrift fonts[] = {FontNamed("Linux Libertine O"), FontNamed("DejaVu Sans")};
     int which = 0;
     for (auto _ : state) {
         map.SetSchrift(fonts[which ^= 1]);
@@ -66,9 +67,11 @@ void BM_SwitchToGlyphsOfFont(benchmark::State& state)
         grid.SetCount(int32_t(map.CharCount()));
         map.ApplyKind(TCharmapBlocks::kBlocks);
     }
-    TFontKey key;
-    key.FaceName = "Liberation Serif";
-    state.counters["glyphs"] = TAppContext::Current().Global<TFontStore>().Face(key).GlyphCount();
+    for (const char* family : {"Linux Libertine O", "DejaVu Sans"}) {
+        TFontKey key;
+        key.FaceName = family;
+        state.counters[family] = TAppContext::Current().Global<TFontStore>().Face(key).GlyphCount();
+    }
 }
 BENCHMARK(BM_SwitchToGlyphsOfFont)->Unit(benchmark::kMicrosecond);
 
