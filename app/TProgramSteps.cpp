@@ -19,6 +19,7 @@
 #include "document/TDateien.h"
 #include "editor/popups/TQtInteraction.h"
 #include "platform/TAppContext.h"
+#include "print/TEFLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
+    RegisterPrintExtraFormats();
 }
 
 TProgramSteps::~TProgramSteps() = default;
