@@ -370,6 +370,8 @@ TEST(TCatFile, ProcessedLinksKeepTheMarkupNested)
         {"splits a link around the new one", "abcdef", "XY", false, 3, "abcXYdef"},
         {"reopens the font span of the text after the link", "{Fb+\\abcd\\F}", "XY", true, 7,
          "{Fb+\\ab\\F}XY{Fb+\\cd\\F}"},
+        {"closes the font span before opening an unmatched area", "{Fb+\\abcd\\F}", "x\\C}y", true, 7,
+         "{Fb+\\ab\\F}{C\\x\\C}y{Fb+\\cd\\F}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
