@@ -9,6 +9,7 @@
 #include "app/startup/ProgramInfo.h"
 #include "app/startup/StartUp.h"
 #include "app/TProgramSteps.h"
+#include "print/TEFLine.h"
 #include "app/TQtClipboard.h"
 #include "core/files/PathText.h"
 #include "core/files/TempFiles.h"
@@ -192,6 +193,9 @@ int main(int argc, char* argv[])
     // A start that hands its files over finds the running one and deletes
     // nothing.
     const auto instance = TInstanceMarker::Enter(GetTempFolder(), [] { DeleteOldTempFiles(); });
+    // The batch commands read and write documents too: a separator line they
+    // did not know would be dropped from the sections they save.
+    RegisterPrintExtraFormats();
 
     int result = ExitOk;
     switch (kind) {

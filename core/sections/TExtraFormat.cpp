@@ -42,7 +42,7 @@ void TExtraFormat::WriteToStream(QIODevice& s) const
         StreamWriteInteger(s, EndOfChain);
 }
 
-void TExtraFormat::RenderAbschnittBeginn(TDeviceContext&, bool, int32_t, int32_t, int32_t, const TAbsatz&) const {}
+void TExtraFormat::RenderAbschnittBeginn(TDeviceContext&, int32_t, int32_t, int32_t, int32_t, const TAbsatz*) const {}
 
 std::unique_ptr<TExtraFormat> TExtraFormat::GetFromString(QByteArrayView s)
 {

@@ -37,8 +37,11 @@ public:
     virtual void ReadFromStream(QIODevice& s);
     // Descendants call this first, then write their data.
     virtual void WriteToStream(QIODevice& s) const;
-    virtual void RenderAbschnittBeginn(TDeviceContext& dc, bool mirrorY, int32_t vonRand, int32_t breite,
-                                       int32_t yBas, const TAbsatz& ab) const;
+    // Drawn where a section carrying the format begins on a page: mirrorY
+    // the width the page is mirrored across (1/100 mm, 0 or less: not
+    // mirrored), yBas in 1/10000 mm, ab the paragraph format there or null.
+    virtual void RenderAbschnittBeginn(TDeviceContext& dc, int32_t mirrorY, int32_t vonRand, int32_t breite,
+                                       int32_t yBas, const TAbsatz* ab) const;
 
     // The chain written by ToString; nullptr for an unregistered id. Throws
     // EConvertError when the id is not a number.

@@ -1,5 +1,7 @@
 #include "EditionFixture.h"
 
+#include "DocumentTestSupport.h"
+#include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
 #include "text/MainTextSupport.h"
 #include "text/PartTestSupport.h"
@@ -67,22 +69,41 @@ QByteArray MarkerName(int32_t k)
     return "m" + QByteArray::number(k).rightJustified(4, '0');
 }
 
-TEditionFixture::TEditionFixture(int32_t markers, uint32_t seed) : Markers(markers)
+TEditionFixture::TEditionFixture(int32_t markers, uint32_t seed, TEditionShape shape) : Markers(markers), Shape(shape)
 {
     std::mt19937 rng(seed);
+    const int32_t sections = std::max(shape.Sections, 1);
+    const int32_t chapters = std::max(shape.ChaptersPerSection, 0);
+    const int32_t pieces = sections * std::max(chapters, 1);  // a chapter, or a section without chapters
     int32_t words = 0;
-    for (int32_t k = 0; k < markers; ++k) {
-        const int fillers = 1 + int(rng() % 3);
-        for (int i = 0; i < fillers; ++i) {
-            Text += Filler(rng) + ' ';
+    int32_t chapter = 0;
+    for (int32_t piece = 0; piece < pieces; ++piece) {
+        if (chapters > 0)
+            Text += "{C\\" + QByteArray::number(++chapter) + "\\C}";
+        const int32_t first = markers * piece / pieces;
+        const int32_t last = markers * (piece + 1) / pieces;
+        for (int32_t k = first; k < last; ++k) {
+            const int fillers = 1 + int(rng() % 3);
+            for (int i = 0; i < fillers; ++i) {
+                Text += Filler(rng) + ' ';
+                ++words;
+            }
+            Text += MarkerName(k);
+            (k % 2 == 0 ? Notes : Apparatus) += EntryLine(words, MarkerName(k));
+            ++words;
+            Text += (k % 6 == 5) ? "\r\n" : " ";
+        }
+        const bool sectionEnds = (piece + 1) % std::max(chapters, 1) == 0;
+        if (sectionEnds) {
+            Text += "fend{S\\\\S}\r\n";
+            ++words;
+        } else {
+            Text += "fend\r\n";
             ++words;
         }
-        Text += MarkerName(k);
-        (k % 2 == 0 ? Notes : Apparatus) += EntryLine(words, MarkerName(k));
-        ++words;
-        Text += (k % 6 == 5) ? "\r\n" : " ";
     }
-    Text += "fend{S\\\\S}\r\n";
+    for (int32_t s = 0; s < sections; ++s)
+        HeaderFooter += "Edition\r\n\r\n\r\n{S\\\\S}\r\n";
 }
 
 QList<std::pair<QByteArray, QByteArray>> TEditionFixture::Parts() const
@@ -92,10 +113,16 @@ QList<std::pair<QByteArray, QByteArray>> TEditionFixture::Parts() const
         {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
         {"Sigla", "N|I1|TA|l0|S0|H0|P100|M|N|I2|TB|l0|S0|H0|P100|M"},
         {"Text", Text},
-        {"HeaderFooter", "Edition\r\n\r\n\r\n{S\\\\S}\r\n"},
+        {"HeaderFooter", HeaderFooter},
         {"Notes1", Notes},
         {"Apparatus1", Apparatus},
     };
+}
+
+TDatei* TEditionFixture::Open() const
+{
+    const QByteArray bytes = TextContainer(Parts());
+    return TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
 }
 
 std::vector<TEntryWords> ReadEntries(TDCFile& part)

@@ -48,13 +48,17 @@ public:
     // The part's own section format overlaid by the next section tag at or
     // after N.
     void Pos2Abschnitt(int32_t N, TAbschnitt& A) override;
-    int32_t FilePos2Pos(const TDCFile* F, int32_t A) const { return F == this ? A : -1; }
-    int32_t GetRelevantWord(int32_t A) { return Pos2Wort(A); }
+    // The laid-out position of position A of part F; a text laid out from
+    // links into several parts (the page layout's) overrides the mappings.
+    virtual int32_t FilePos2Pos(const TDCFile* F, int32_t A) const { return F == this ? A : -1; }
+    // The part that position A of the laid-out text comes from.
+    virtual TDCFile* GetTextFile(int32_t A) { return this; }
+    virtual int32_t GetRelevantWord(int32_t A) { return Pos2Wort(A); }
     int32_t GetPageRefWort(int32_t N) { return Pos2Wort(N); }
 
     // Word numbers.
-    int32_t Pos2Wort(int32_t A);
-    void Wort2Pos(int32_t W, int32_t& WP1, int32_t& WP2);
+    virtual int32_t Pos2Wort(int32_t A);
+    virtual void Wort2Pos(int32_t W, int32_t& WP1, int32_t& WP2);
     void Wort2Pos(int32_t W1, int32_t W2, int32_t& WP1, int32_t& WP2);
     int32_t Wort2Pos(int32_t W);
     int32_t Wort2Pos2(int32_t W);

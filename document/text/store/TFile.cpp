@@ -216,6 +216,10 @@ bool TFile::ReadText(int32_t pos, int32_t count, char* dest)
 {
     if (count <= 0)
         return true;
+    if (FComposed) {
+        ReadComposed(pos, count, dest);
+        return true;
+    }
     if (FVirt) {
         memcpy(dest, FBlock.data() + pos, size_t(count));
         return true;
@@ -263,6 +267,12 @@ int32_t TFile::GetString(int32_t N, int32_t M, char* PC)
         PC[0] = 0;
         return 0;
     }
+    if (FComposed) {
+        const int32_t count = std::min(M, FPosLast - 1) - N + 1;
+        ReadText(N, count, PC);
+        PC[std::max(count, 0)] = 0;
+        return int32_t(strnlen(PC, size_t(std::max(count, 0))));
+    }
     if (FVirt) {  // the block's zero byte at PosLast ends the copy
         const int32_t last = std::min(M, FPosLast);
         memcpy(PC, FBlock.data() + N, size_t(last - N + 1));
@@ -286,6 +296,11 @@ uint8_t TFile::GetChar(int32_t N)
 {
     if (N < 0 || N >= FPosLast)
         return 0;
+    if (FComposed) {
+        char byte = 0;
+        ReadComposed(N, 1, &byte);
+        return uint8_t(byte);
+    }
     if (FVirt)
         return uint8_t(FBlock[size_t(N)]);
     if (FBuf1 <= N && N <= FBuf2)
@@ -399,7 +414,7 @@ bool TFile::ExportBin(const QString& File, int32_t P, int32_t Count)
 // virtual store, else a copy in scratch.
 const char* TFile::TextBytes(int32_t pos, int32_t count, std::vector<char>& scratch)
 {
-    if (FVirt)
+    if (InMemory())
         return FBlock.data() + pos;
     scratch.resize(size_t(std::max(count, 1)));
     ReadText(pos, count, scratch.data());
@@ -445,6 +460,8 @@ void TFile::InsertFrom(TFile& Src, int32_t SrcN, int32_t SrcM, int32_t N1, int32
 
 int32_t TFile::Append(const char* PC, int32_t lPC)
 {
+    if (FComposed)
+        return -EPERM;  // a view has no bytes to append to
     if (PC == nullptr || lPC <= 0)
         return FVirt ? FPosLast : PhysicalLength();
     if (lPC > LargestText - FPosLast)
@@ -577,4 +594,9 @@ void TFile::BeforeInsert(int32_t N, int32_t M, int32_t, const char*)
 
 void TFile::AfterInsert(int32_t, int32_t, int32_t, const char*)
 {
+}
+
+void TFile::ReadComposed(int32_t, int32_t count, char* dest)
+{
+    memset(dest, 0, size_t(count));
 }

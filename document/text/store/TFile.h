@@ -118,6 +118,17 @@ protected:
     virtual void BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC);
     virtual void AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC);
 
+    // A composed store is a view put together from other stores: it holds no
+    // bytes of its own, its descendant keeps its length and every read of the
+    // base (searching, copying, writing out) goes through ReadComposed.
+    // Changing it is the descendant's business; the base's Insert and Append
+    // must not be used on it.
+    void SetComposed() { FComposed = true; }
+    bool Composed() const { return FComposed; }
+    void SetComposedLength(int32_t length) { FPosLast = length; }
+    // Copies the text bytes pos..pos+count-1, all inside the text, to dest.
+    virtual void ReadComposed(int32_t pos, int32_t count, char* dest);
+
 private:
     struct TLocation {
         int32_t piece;     // index of the piece holding the position, or of the piece after its gap
@@ -140,6 +151,7 @@ private:
     bool ReadText(int32_t pos, int32_t count, char* dest);
     bool ReadFile(int32_t physical, int32_t count, char* dest);
     void LoadWindow(int32_t first);
+    bool InMemory() const { return FVirt && !FComposed; }
     bool InWindow(int32_t N, int32_t last) const { return FBuf1 <= N && last <= FBuf2; }
     int32_t PhysicalLength() const;
     int32_t PieceLength(int32_t k) const { return FInput[k].O - FInput[k - 1].O - 1; }
@@ -169,6 +181,7 @@ private:
     std::vector<TFileInput> FInput;    // the piece table, sentinel first
     std::vector<char> FInputString;    // bytes of all pieces, each followed by a zero byte
     bool FVirt = false;
+    bool FComposed = false;
     uint32_t FLastFlushTick = 0;       // ms, from the application clock
     int FHandle = -1;                  // open file, -1 when closed
     std::vector<bool*> FChangeWatches; // not owned

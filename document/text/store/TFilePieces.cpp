@@ -58,7 +58,7 @@ bool TFile::InsertIsIdentical(int32_t N, int32_t M, const char* PC)
 
 void TFile::Insert(int32_t N, int32_t M, const char* PC)
 {
-    if (N < 0 || M <= N || M > FPosLast || PC == nullptr)
+    if (FComposed || N < 0 || M <= N || M > FPosLast || PC == nullptr)
         return;
     const size_t length = strlen(PC);
     if (M == N + 1 && length == 0)

@@ -66,7 +66,7 @@ int32_t TFile::ScanForward(int32_t N, int32_t lastStart, const std::vector<TPatt
     if (longest == 0)
         return -1;
     lastStart = std::min(lastStart, FPosLast - shortest);
-    const int64_t starts = FVirt ? INT32_MAX : ScanStarts;
+    const int64_t starts = InMemory() ? INT32_MAX : ScanStarts;
     std::vector<char> scratch;
     for (int32_t s = N; s <= lastStart;) {
         const int32_t startsEnd = int32_t(std::min<int64_t>(lastStart, s + starts - 1));
@@ -101,7 +101,7 @@ int32_t TFile::ScanBackward(int32_t N, int32_t firstStart, const std::vector<TPa
     if (longest == 0)
         return -1;
     const int32_t lastByte = std::min(N, FPosLast - 1);
-    const int64_t starts = FVirt ? INT32_MAX : ScanStarts;
+    const int64_t starts = InMemory() ? INT32_MAX : ScanStarts;
     std::vector<char> scratch;
     for (int64_t e = int64_t(lastByte) - shortest + 1; e >= firstStart;) {
         const int32_t blockStart = int32_t(std::max<int64_t>(firstStart, e - starts + 1));

@@ -1,0 +1,3 @@
+#include "print/TPrintDevice.h"
+
+TPrintDevice::~TPrintDevice() = default;
