@@ -11,6 +11,7 @@
 #include "app/mainwindow/TMainFormHost.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
+#include "app/TWindowedCommandOps.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
@@ -34,6 +35,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
+    TDChildCommandOps::Install(std::make_unique<TWindowedCommandOps>());
 }
 
 TProgramSteps::~TProgramSteps() = default;
