@@ -198,8 +198,11 @@ void TSpellScan::EndCheck()
     EndBusy();
 }
 
+// The word goes whatever the window's preference for typing over a
+// selection, and with the new text as one undo step.
 void TSpellScan::ReplaceWord(const QString& Text)
 {
+    W.DeleteSelection(false, false);
     W.ExIns(SearchCodesToMarkupA(StrToMarkup(Text, false), false));
     A3 = W.GetPosCaret();
 }

@@ -184,7 +184,7 @@ TEST(TSpellChecker, CustomListsBelongToTheirLanguage)
 TEST(TSpellChecker, CustomListsReadBackTheirWords)
 {
     TSpellContext sc;
-    const QStringList greek = {"ἀρχή", "Λόγος", "ψυχή"};
+    const QStringList greek = {"Λόγος", "ψυχή", "ἀρχή"};  // in the list's order
     {
         TSCDefault checker;
         ASSERT_TRUE(checker.SetLanguage(Greek));

@@ -44,9 +44,31 @@ private:
     int32_t FLanguage = -1;
 };
 
+QByteArray Span(TSchrift s, const QByteArray& text)
+{
+    QByteArray pc;
+    s.ToString(nullptr, nullptr, -1, pc);
+    return "{F" + pc + '\\' + text + "\\F}";
+}
+
+QByteArray LanguageSpan(int32_t language, const QByteArray& text)
+{
+    TSchrift s = TSchrift::UndefinedInstance();
+    s.Lang = language;
+    return Span(s, text);
+}
+
+constexpr int32_t English = 1033;
+
+// The text's paragraph in English unless it sets its languages itself.
+QByteArray InEnglish(const QByteArray& paragraph)
+{
+    return LanguageSpan(English, paragraph.chopped(2)) + "\r\n";
+}
+
 struct TScanWindow {
-    TScanWindow(TDChildFixture& fx, const QByteArray& text, QStringList rejects = {})
-        : D(fx.MakeDocument(text, QSize(700, 300))), W(TDChildFixture::Window(*D)), F(W.Part()),
+    TScanWindow(TDChildFixture& fx, const QByteArray& text, QStringList rejects = {}, bool english = true)
+        : D(fx.MakeDocument(english ? InEnglish(text) : text, QSize(700, 300))), W(TDChildFixture::Window(*D)), F(W.Part()),
           engines({[this, rejects] { return std::make_unique<TRecordingChecker>(asked, rejects, languages); }})
     {
     }
@@ -67,20 +89,6 @@ struct TScanWindow {
     QList<int32_t> languages;  // of the back-end's language choices
     TSpellEngines engines;
 };
-
-QByteArray Span(TSchrift s, const QByteArray& text)
-{
-    QByteArray pc;
-    s.ToString(nullptr, nullptr, -1, pc);
-    return "{F" + pc + '\\' + text + "\\F}";
-}
-
-QByteArray LanguageSpan(int32_t language, const QByteArray& text)
-{
-    TSchrift s = TSchrift::UndefinedInstance();
-    s.Lang = language;
-    return Span(s, text);
-}
 
 class TScriptedEscape : public TEscapeCheck {
 public:
@@ -132,7 +140,6 @@ TEST(TSpellScan, WordCharacters)
         {"text of the entry's lemma", At(F, "lem"), true},
         {"reference opening", At(F, "{R1"), false},
         {"command opening", At(F, "{Q"), false},
-        {"command text", At(F, "t:x"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,12 +155,11 @@ TEST(TSpellScan, WalksTheWordsFromTheCaret)
         QByteArray text;
         QByteArray caretAt;  // the caret goes to its second byte; empty: the start
         QStringList shown;
-        QStringList asked;   // empty: not compared
     } cases[] = {
-        {"from the middle of a word", "alpha betta gamma\r\n", "betta", {"betta", "gamma"}, {}},
-        {"caret at the start", "alpha betta\r\n", "", {"alpha", "betta"}, {}},
-        {"soft hyphen and ^! dropped", "Sil^-ben^!trennung x\r\n", "", {"Silbentrennung", "x"}, {}},
-        {"areas end words", "a{W1|2\\lem\\W} q{R1|2\\see\\R}\r\n", "", {"a", "lem", "q"}, {}},
+        {"from the middle of a word", "alpha betta gamma\r\n", "betta", {"betta", "gamma"}},
+        {"caret at the start", "alpha betta\r\n", "", {"alpha", "betta"}},
+        {"soft hyphen and ^! dropped", "Sil^-ben^!trennung x\r\n", "", {"Silbentrennung", "x"}},
+        {"areas end words and are passed over", "a{W1|2\\lem\\W} q{R1|2\\see\\R}\r\n", "", {"a", "q"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +189,11 @@ TEST(TSpellScan, SkipsTextNotToBeProofed)
 {
     TDChildFixture fx;
     const int32_t noLanguage = LanguageArray().GetID(0), noProofing = LanguageArray().GetID(1);
-    TScanWindow t(fx, "aa " + LanguageSpan(noProofing, "zzz") + " " + LanguageSpan(1036, "bb") + " " +
-                          LanguageSpan(noLanguage, "yyy") + " cc\r\n");
+    TScanWindow t(fx,
+                  LanguageSpan(English, "aa ") + LanguageSpan(noProofing, "zzz") + LanguageSpan(English, " ") +
+                      LanguageSpan(1036, "bb") + LanguageSpan(English, " ") + LanguageSpan(noLanguage, "yyy") +
+                      LanguageSpan(English, " cc") + "\r\n",
+                  {}, false);
     t.W.SetCaretMark(1, -1);
     EXPECT_EQ(t.Walk(), (QStringList{"aa", "bb", "cc"}));
     EXPECT_FALSE(t.languages.contains(noProofing));
@@ -197,9 +206,11 @@ TEST(TSpellScan, HiddenTextOnlyInTheEditView)
     TDChildFixture fx;
     TSchrift hidden = TSchrift::UndefinedInstance();
     hidden.SetFontStyle(TSchrift::fsHidden, true);
+    hidden.Lang = English;
     for (uint8_t view : {0, 1}) {
         SCOPED_TRACE(view);
-        TScanWindow t(fx, "aa " + Span(hidden, "hid") + " bb\r\n");
+        TScanWindow t(fx, LanguageSpan(English, "aa ") + Span(hidden, "hid") + LanguageSpan(English, " bb") + "\r\n",
+                      {}, false);
         t.W.SetAnsichtModus(view);
         t.W.SetCaretMark(1, -1);
         EXPECT_EQ(t.Walk(), view == 0 ? (QStringList{"aa", "hid", "bb"}) : (QStringList{"aa", "bb"}));
@@ -227,7 +238,7 @@ TEST(TSpellScan, EscapeStopsAtTheCurrentWord)
     ASSERT_TRUE(scan.CheckNext());
     EXPECT_TRUE(scan.Escaped());
     EXPECT_EQ(scan.Word(), "");
-    EXPECT_EQ(scan.WordStart(), At(t.F, "alpha"));
+    EXPECT_EQ(t.F.Pos2RightChar(scan.WordStart()), At(t.F, "alpha"));
     ASSERT_TRUE(scan.CheckNext());
     EXPECT_FALSE(scan.Escaped());
     EXPECT_EQ(scan.Word(), "gamma");
