@@ -8,6 +8,7 @@
 #include "editor/spelling/TSpellScan.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
+#include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
@@ -58,10 +59,17 @@ private:
     TSpellCheckDlg& FDlg;
 };
 
+namespace {
+
+struct TOpenSpellCheck {
+    TSpellCheckDlg* Dialog = nullptr;
+};
+
+}  // namespace
+
 TSpellCheckDlg*& SpellCheckDlg()
 {
-    static TSpellCheckDlg* dialog = nullptr;
-    return dialog;
+    return TAppContext::Current().Global<TOpenSpellCheck>().Dialog;
 }
 
 TSpellCheckDlg::TSpellCheckDlg(TDChild& W, std::unique_ptr<TSpellEngines> Engines)
@@ -79,7 +87,14 @@ TSpellCheckDlg::~TSpellCheckDlg()
 {
     if (SpellCheckDlg() == this)
         SpellCheckDlg() = nullptr;
+}
+
+// The gauge goes with the dialog; the window may be going too when the
+// dialog is destroyed, so this is done on closing.
+void TSpellCheckDlg::done(int r)
+{
     FWindow.Host().SetStatusGauge(-1);
+    QDialog::done(r);
 }
 
 void TSpellCheckDlg::BuildControls()

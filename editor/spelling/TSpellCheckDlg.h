@@ -46,6 +46,8 @@ public:
     QPushButton* BClose = nullptr;
     QPushButton* HelpBtn = nullptr;
 
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -88,6 +88,7 @@ TEST(TSpellCheckDlg, ShowsTheWordSelectedWithSuggestions)
     TDialogWindow t(fx, English("the helo world"));
     EXPECT_EQ(t.Shown(), "helo");
     EXPECT_EQ(t.dlg->windowTitle(), "Spell Check (HunSpell)");
+    EXPECT_EQ(SpellCheckDlg(), t.dlg.get());
     ASSERT_FALSE(t.dlg->Scan().Suggestions().isEmpty());
     EXPECT_EQ(t.dlg->Scan().Suggestions().first(), "hello");
     EXPECT_EQ(t.dlg->LBSpell->count(), t.dlg->Scan().Suggestions().size());
@@ -143,6 +144,8 @@ TEST(TSpellCheckDlg, IgnoreAlwaysKeepsTheLast511Words)
     EXPECT_EQ(fx.Context().UI().FBoxes[0].caption, "Spell Check");
     EXPECT_FALSE(t.dlg->isVisible());
     EXPECT_EQ(t.dlg->result(), QDialog::Accepted);
+    t.dlg.reset();
+    EXPECT_EQ(SpellCheckDlg(), nullptr);
 }
 
 TEST(TSpellCheckDlg, AddTakesOnlyTheUneditedWord)
