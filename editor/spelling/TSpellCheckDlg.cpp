@@ -12,7 +12,6 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
