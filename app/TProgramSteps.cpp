@@ -11,6 +11,7 @@
 #include "app/mainwindow/TMainFormHost.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
+#include "app/TWindowedCommandOps.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
@@ -36,6 +37,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
+    TDChildCommandOps::Install(std::make_unique<TWindowedCommandOps>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

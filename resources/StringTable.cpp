@@ -213,6 +213,11 @@ constexpr TStringEntry Strings[] = {
     {633, u"Inner Mrg."},
     {634, u"Outer Mrg."},
     {635, u"Command"},
+    {640, u"Spell Check (%s)"},
+    {641, u"unsupported language"},
+    {656, u"Spell Check"},
+    {657, u"Spell checking has reached the end of the text."},
+    {659, u"Checking the text. Press <Esc> to abort..."},
     {660, u"Abort Formatting?"},
     {661, u"If you abort the formatting procedure, already formatted parts of the document will stay "
           u"formatted.\nAbort formatting?"},

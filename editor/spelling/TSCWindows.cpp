@@ -1,0 +1,8 @@
+#include "editor/spelling/TSCWindows.h"
+
+#include "platform/SpellingServices.h"
+
+TSCWindows::TSCWindows()
+{
+    FWorks = SpellingServices::SystemSpellCheckerAvailable();
+}

@@ -1,0 +1,8 @@
+#include "editor/spelling/TSCWord.h"
+
+#include "platform/SpellingServices.h"
+
+TSCWord::TSCWord()
+{
+    FWorks = SpellingServices::WordProcessorAvailable();
+}

@@ -1,0 +1,11 @@
+#include "platform/SpellingServices.h"
+
+bool SpellingServices::SystemSpellCheckerAvailable()
+{
+    return false;
+}
+
+bool SpellingServices::WordProcessorAvailable()
+{
+    return false;
+}
