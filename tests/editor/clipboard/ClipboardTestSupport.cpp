@@ -1,15 +1,21 @@
 #include "tests/editor/clipboard/ClipboardTestSupport.h"
 
+#include "app/TQtClipboard.h"
 #include "core/files/ClipboardBlocks.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/clipboard/TQRXClipbrd.h"
 
 namespace {
 
+// One clipboard for all windows of a test.
 TRecordingClipboard& RenderingClipboard(TDChildFixture& fx)
 {
+    if (auto* own = dynamic_cast<TQRXClipbrd*>(&fx.Context().Context().Clipboard()))
+        if (auto* recording = dynamic_cast<TRecordingClipboard*>(&own->System()))
+            return *recording;
     TRecordingClipboard& clip = fx.Context().UseClipboard();
     clip.FRender = [](const QString& format) { return ClipboardState().RenderFormat(format); };
+    ClipboardState().Render = RenderClipboardFormat;
     ProgramClipbrd();
     return clip;
 }

@@ -1,6 +1,7 @@
 #include "tests/editor/clipboard/ClipboardTestSupport.h"
 
 #include "core/files/ClipboardBlocks.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndoSteps.h"
 #include "editor/clipboard/ClipboardFormats.h"
@@ -128,9 +129,9 @@ TEST(TWQDropAppInterface, StandardEffect)
 // copies; a drop onto the dragged text does nothing.
 TEST(TQXDropAppInterface, DragWithinTheWindow)
 {
+    TDChildFixture fx;
     TPreferencesScope prefs;
     Preferences().DragAndDrop = 0;
-    TDChildFixture fx;
     struct {
         const char* name;
         const char* dropBefore;
@@ -166,9 +167,9 @@ TEST(TQXDropAppInterface, DragWithinTheWindow)
 // target pastes, the source deletes after the loop.
 TEST(TQXDropAppInterface, DragIntoAnotherWindowMoves)
 {
+    TDChildFixture fx;
     TPreferencesScope prefs;
     Preferences().DragAndDrop = 0;
-    TDChildFixture fx;
     TClipboardWindow a(fx, "alpha {Fb+\\bold\\F} omega\r\n");
     TClipboardWindow b(fx, "first second\r\n");
     const QPoint p = PointOf(b, "second");
@@ -233,9 +234,9 @@ TEST(TQXDropAppInterface, DragAndDropPreference)
 // form is there, and then nothing can paste it.
 TEST(TQXDropAppInterface, DropCaretLockAndFileLists)
 {
+    TDChildFixture fx;
     TPreferencesScope prefs;
     Preferences().DragAndDrop = 0;
-    TDChildFixture fx;
     TClipboardWindow w(fx, "alpha beta\r\n");
     const QPoint p = PointOf(w, "beta");
     QMimeData both;

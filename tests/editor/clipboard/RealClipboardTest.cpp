@@ -75,7 +75,7 @@ TEST(RealClipboard, HelperUnderX)
           "<meta charset=\"utf-8\"><p>from <b>html</b> &amp; more</p>");
     QElapsedTimer timer;
     timer.start();
-    while (!ProgramClipbrd().HasFormat(u"text/html"_qs) && timer.elapsed() < 5000)
+    while ((!ProgramClipbrd().HasFormat(u"text/html"_qs) || ClipboardState().Block) && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(ClipboardState().Block) << "another program's copy releases the kept block";
     W.SetCaretMark(At(F, "omega"), -1);

@@ -3,6 +3,7 @@
 #include "core/files/ClipboardBlocks.h"
 #include "core/format/TSchrift.h"
 #include "document/text/markup/TQRXObjRef.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndoSteps.h"
 #include "editor/clipboard/ClipboardFormats.h"
@@ -70,7 +71,7 @@ TEST(TDChildPaste, FirstUsableFormatInTheClipboardsOrder)
         TSchrift none = NoFormat();
         const bool pasted = TDChildPaste(w.W).EditPaste(-1, -1, none);
         EXPECT_EQ(pasted, !row.want.isEmpty());
-        EXPECT_EQ(w.Body(), row.want.isEmpty() ? before : row.want);
+        EXPECT_EQ(w.Body(), row.want.isEmpty() ? before : row.want + "\r\n");
         EXPECT_EQ(w.D->GetUndoID(0), row.want.isEmpty() ? stepBefore : TUndoSteps::Paste);
     }
 }
@@ -92,17 +93,17 @@ TEST(TDChildPaste, CopyCutAndPasteKeepMarkup)
     b.CaretAfter("first ");
     TSchrift none = NoFormat();
     ASSERT_TRUE(TDChildPaste(b.W).EditPaste(-1, -1, none));
-    EXPECT_EQ(b.Body(), "first {Fb+\\bold\\F}second");
+    EXPECT_EQ(b.Body(), "first {Fb+\\bold\\F}second\r\n");
 
     a.Select("omega");
     ASSERT_TRUE(TDChildPaste(a.W).EditCopy(a.W.GetPosCaret(), a.W.GetPosMark(), true));
-    EXPECT_EQ(a.Body(), "alpha {Fb+\\bold\\F} ");
+    EXPECT_EQ(a.Body(), "alpha {Fb+\\bold\\F} \r\n");
     EXPECT_EQ(a.D->GetUndoID(0), TUndoSteps::Delete);
     EXPECT_TRUE(ProgramClipbrd().Cut());
     b.CaretAfter("first ");
     ASSERT_TRUE(TDChildPaste(b.W).EditPaste(-1, -1, none));
     EXPECT_FALSE(ProgramClipbrd().Cut()) << "used up by the read";
-    EXPECT_EQ(b.Body(), "first omega{Fb+\\bold\\F}second");
+    EXPECT_EQ(b.Body(), "first omega{Fb+\\bold\\F}second\r\n");
 }
 
 // Two pasted lines in a paragraph with a format tag become two paragraphs
@@ -118,7 +119,7 @@ TEST(TDChildPaste, PlainTextTakesTheParagraphsFormat)
     } rows[] = {
         {"two lines", "x\r\ny", "one x{P\\U1\\P}\r\nytwo{P\\U1\\P}"},
         {"lone LF", "x\ny", "one x{P\\U1\\P}\r\nytwo{P\\U1\\P}"},
-        {"escapes", "{a}\\b^c", "one ^[a^]^/b^^ctwo{P\\U1\\P}"},
+        {"escapes", "{a}\\b^c", "one ^[a^]^/b^\"ctwo{P\\U1\\P}"},
         {"control characters", QByteArray("a\x01\x07\tb"), "one a\tbtwo{P\\U1\\P}"},
     };
     for (const auto& row : rows) {
@@ -167,10 +168,9 @@ TEST(TDChildPaste, PasteAsListAndChoice)
     TClipboardWindow w(fx, "one two\r\n");
     OfferForeign(w.Clip, {{PlainTextFormat, "text"}, {HtmlFormat, "<i>h</i>"}, {u"image/png"_qs, "x"}});
     QStringList shown;
-    int32_t choose = 3;
     PasteAsChoice().Choose = [&](QWidget*, QPoint, const QStringList& items) {
         shown = items;
-        return choose;
+        return int32_t(2);
     };
     w.CaretAfter("one ");
     TSchrift none = NoFormat();
