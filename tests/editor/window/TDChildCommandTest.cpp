@@ -191,8 +191,10 @@ struct TCommandDocument {
 
 // Ids whose work the dispatcher does itself (and which change the window's
 // state), tested on their own below.
-const std::set<int32_t> OwnWork = {24323, 24325, 40978, 40980, 41000, 41001, 41090, 41091, 41095,
-                                   41151, 41152, 41153, 41154, 41264, 41275, 41313, 41322, 41336, 41337};
+// Cut, copy, paste and "Paste as" are the window's own work too.
+const std::set<int32_t> OwnWork = {24320, 24321, 24322, 24323, 24325, 40978, 40980, 41000, 41001, 41090, 41091, 41095,
+                                   41070, 41151, 41152, 41153, 41154, 41264, 41275, 41313, 41322, 41336,
+                                   41337, 41342};
 
 std::vector<int32_t> Ids(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
 {
@@ -1052,7 +1054,7 @@ TEST(TDChildCommand, EveryDialogResultPlaysBackFromTheMacroFile)
             w.WMCommand(id, 0);
         w.WMCommand(41075, 0);
     });
-    EXPECT_EQ(run.Done.size(), 11);
+    EXPECT_EQ(run.Done.size(), 12);
     EXPECT_EQ(doc.log, run.Done);
     EXPECT_EQ(Bytes(*run.Copy->Format->TxtFile), Bytes(*doc.D->Format->TxtFile));
     run.Copy->IsDirty = false;
