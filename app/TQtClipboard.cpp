@@ -3,6 +3,7 @@
 #include "core/files/ClipboardBlocks.h"
 #include "core/text/PlainText.h"
 #include "document/container/TQRXMainFileText.h"
+#include "editor/clipboard/TQRXClipbrd.h"
 #include "platform/TAppContext.h"
 
 #include <QClipboard>
@@ -36,6 +37,7 @@ QVariant TQRXMimeData::retrieveData(const QString& format, QMetaType type) const
     if (FAnnounced.contains(format) && !QMimeData::formats().contains(format)) {
         if (!TAppContext::Exists())
             return QVariant();
+        ++FRenders;
         return ClipboardState().RenderFormat(format);
     }
     return QMimeData::retrieveData(format, type);
@@ -63,10 +65,7 @@ TQtClipboard::~TQtClipboard() = default;
 
 bool TQtClipboard::Open()
 {
-    if (QGuiApplication::clipboard() == nullptr)
-        return false;
-    FPending = std::make_unique<TQRXMimeData>();
-    return true;
+    return QGuiApplication::clipboard() != nullptr;
 }
 
 void TQtClipboard::Close()
@@ -98,12 +97,29 @@ bool TQtClipboard::HasFormat(const QString& format)
     return data != nullptr && data->hasFormat(format);
 }
 
+QStringList TQtClipboard::Formats()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->formats() : QStringList();
+}
+
+QByteArray TQtClipboard::Data(const QString& format)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasFormat(format))
+        return QByteArray();
+    QByteArray bytes = data->data(format);
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
 // Only another program's data releases the kept block: our own change
 // fires the same signal.
 void TQtClipboard::OnDataChanged()
 {
-    if (!QGuiApplication::clipboard()->ownsClipboard() && TAppContext::Exists())
+    if (!QGuiApplication::clipboard()->ownsClipboard() && TAppContext::Exists()) {
         ClipboardState().Release();
+        ProgramClipbrd().NotifyChange();
+    }
 }
 
 QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format)
@@ -137,6 +153,6 @@ void RenderClipboardAtExit()
 
 void InstallQtClipboard()
 {
-    TAppContext::Current().SetClipboard(std::make_unique<TQtClipboard>());
+    TAppContext::Current().SetClipboard(std::make_unique<TQRXClipbrd>(std::make_unique<TQtClipboard>()));
     ClipboardState().Render = RenderClipboardFormat;
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 // Clipboard data that offers announced formats and renders them from the
-// kept block only when another program asks for them.
+// kept block only when another program asks for them, counting renders.
 class TQRXMimeData : public QMimeData {
 public:
     void Announce(const QString& format);
@@ -19,17 +19,19 @@ public:
     // offered.
     void RenderAnnounced();
     void DropAnnounced();
+    int Renders() const { return FRenders; }
 
 protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override;
 
 private:
     QStringList FAnnounced;
+    mutable int FRenders = 0;
 };
 
-// The window system's clipboard. A change is collected between Open and
+// The window system's clipboard. A change is collected from Empty to
 // Close and handed over whole; when another program takes the clipboard,
-// the kept block is released.
+// the kept block and the program's private store are released.
 class TQtClipboard : public QObject, public TClipboard {
 public:
     TQtClipboard();
@@ -41,6 +43,8 @@ public:
     void SetData(const QString& format, const QByteArray& data, bool cut) override;
     void Announce(const QString& format, bool cut) override;
     bool HasFormat(const QString& format) override;
+    QStringList Formats() override;
+    QByteArray Data(const QString& format) override;
 
 private:
     void OnDataChanged();
@@ -57,6 +61,7 @@ QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format)
 // when the user wants it kept).
 void RenderClipboardAtExit();
 
-// Installs the window system's clipboard and the rendering of the
-// announced formats into the current application context.
+// Installs the window system's clipboard, under the program's clipboard
+// object, and the rendering of the announced formats into the current
+// application context.
 void InstallQtClipboard();

@@ -3,7 +3,9 @@
 #include "document/text/markup/TQRXObjRef.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -38,6 +40,18 @@ public:
     // neither split nor renumbered: it is taken over whole, its ids as they
     // are, and only into a store that holds none of its own.
     virtual void MakeNewIDs(TQRXObjects& source, std::vector<std::pair<int32_t, int32_t>>& pairs);
+
+    // Objects from the clipboard: the store knows no object kinds yet, so
+    // it can make none and offers nothing to paste.
+    virtual bool CanPaste() { return false; }
+    virtual bool CanPaste(const QString& format) { return false; }
+    // At a screen position (a choice may show there), from given data, or
+    // the store's own paste; true with ORef filled when an object was made.
+    virtual bool Paste(TQRXObjRef& ORef, QPoint screenPos) { return false; }
+    virtual bool Paste(TQRXObjRef& ORef, const QString& format, const QByteArray& data) { return false; }
+    virtual bool PasteOwn(TQRXObjRef& ORef) { return false; }
+    // Entries of the "Paste as" list and their formats.
+    virtual void GetPasteList(QStringList& List, std::vector<QString>& Formats) {}
 
 private:
     QByteArray FOle;   // the part "OLE" as read; empty when absent

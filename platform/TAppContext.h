@@ -40,6 +40,8 @@ public:
     void SetFiles(std::unique_ptr<TFileOps> files) { FFiles = std::move(files); }
     void SetShell(std::unique_ptr<TShell> shell) { FShell = std::move(shell); }
     void SetClipboard(std::unique_ptr<TClipboard> clipboard) { FClipboard = std::move(clipboard); }
+    // The clipboard handed to a new owner that wraps it; set another at once.
+    std::unique_ptr<TClipboard> TakeClipboard() { return std::move(FClipboard); }
 
     // Folder for temporary files; the system's unless a test sets another.
     QString TempFolder() const;

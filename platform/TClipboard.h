@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// The system clipboard as the program changes it: opened for one change,
-// emptied, given data or announcements of data that is rendered when
-// another program asks for it, then closed. Formats are MIME types. The
-// program installs the clipboard of its window system at start; without
-// one the clipboard cannot be opened, and tests install a recording fake.
+// The system clipboard: opened for one change, emptied, given data or
+// announcements of data that is rendered when another program asks for it,
+// then closed; and read: the formats it offers in its own order and the
+// data of one. Formats are MIME types. The program installs the clipboard
+// of its window system at start; without one the clipboard cannot be
+// opened, and tests install a recording fake.
 class TClipboard {
 public:
     virtual ~TClipboard() = default;
@@ -18,6 +20,9 @@ public:
     virtual void SetData(const QString& format, const QByteArray& data, bool cut) = 0;
     virtual void Announce(const QString& format, bool cut) = 0;
     virtual bool HasFormat(const QString& format) = 0;
+    virtual QStringList Formats() = 0;
+    // Null when the format is not offered.
+    virtual QByteArray Data(const QString& format) = 0;
 };
 
 // No clipboard at all: it never opens.
@@ -29,4 +34,6 @@ public:
     void SetData(const QString&, const QByteArray&, bool) override {}
     void Announce(const QString&, bool) override {}
     bool HasFormat(const QString&) override { return false; }
+    QStringList Formats() override { return {}; }
+    QByteArray Data(const QString&) override { return QByteArray(); }
 };

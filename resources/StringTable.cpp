@@ -133,6 +133,11 @@ constexpr TStringEntry Strings[] = {
     {298, u"Please note that this file is read-only. If you modify it, you will only be able to save it "
           u"under a different name."},
     {299, u"Read-Only File"},
+    {312, u"Insert as"},
+    {313, u"Lectiora Text"},
+    {314, u"Rich Text Format"},
+    {315, u"Unicode Text"},
+    {316, u"Text"},
     {317, u"Missing Associated Documents"},
     {318, u"Could not find:\n%s"},
     {326, u"Missing Documents"},
@@ -168,6 +173,7 @@ constexpr TStringEntry Strings[] = {
     {436, u"Switch variants"},
     {437, u"This appear to be a comment rather than a true variant and cannot therefore replace the "
           u"reading of the text."},
+    {440, u"HTML"},
     {442, u"This is a QRX v.%s document. Do you want to save it as a v.%s document?\nIf you answer with "
           u"\"no\", the current version format is kept, but you may lose some recent features.\n(In order "
           u"to change this later, go to Format - Document - Legacy)"},

@@ -1,5 +1,9 @@
 #include "document/transfer/TImportConverters.h"
 
+#include "core/markup/MarkupEscapes.h"
+#include "core/markup/PastedText.h"
+#include "document/text/part/TDCFile.h"
+#include "document/transfer/ClipboardText.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 
@@ -8,6 +12,17 @@ namespace {
 struct TImportConvertersSlot {
     std::unique_ptr<TImportConverters> Converters = std::make_unique<TImportConverters>();
 };
+
+// The text as marked-up text after byte A of F.
+bool InsertPlainContent(TDCFile& F, int32_t A, const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    CleanPastedText(bytes);
+    if (bytes.isEmpty())
+        return true;
+    F.ExpAndInsString(A, -1, EscapeMarkupA(bytes, false), 0, true);
+    return true;
+}
 
 }  // namespace
 
@@ -35,6 +50,16 @@ bool TImportConverters::ImportTEI(const QString&, TDatei&)
 QString TImportConverters::WordToRtf(const QString&)
 {
     return QString();  // the road reports 662
+}
+
+bool TImportConverters::ImportRTF(const QByteArray& text, TDatei&, int32_t A, int32_t, TDCFile& F)
+{
+    return InsertPlainContent(F, A, RtfToPlainText(text));
+}
+
+bool TImportConverters::ImportHTML(const QByteArray& text, TDCFile& F, int32_t N)
+{
+    return InsertPlainContent(F, N - 1, HtmlToPlainText(text));
 }
 
 TImportConverters& ImportConverters()

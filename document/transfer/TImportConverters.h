@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,12 @@ public:
     // Turns a Word document into a new temporary RTF file and returns its
     // name; empty when no program for it can be reached.
     virtual QString WordToRtf(const QString& file);
+
+    // Clipboard data. Until the RTF and HTML readers exist these insert the
+    // plain content of the text, so a paste from another program still
+    // brings its words. RTF goes in after byte A of F, HTML before byte N.
+    virtual bool ImportRTF(const QByteArray& text, TDatei& D, int32_t A, int32_t Flags, TDCFile& F);
+    virtual bool ImportHTML(const QByteArray& text, TDCFile& F, int32_t N);
 
 protected:
     static bool ReportMissing();  // message 30; false

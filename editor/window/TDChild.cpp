@@ -10,6 +10,8 @@
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndoActivation.h"
 #include "editor/charmap/TCharmapDlg.h"
+#include "editor/clipboard/TQXDragAppInterface.h"
+#include "editor/clipboard/TQXDropAppInterface.h"
 #include "editor/window/KeyCodes.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
@@ -186,6 +188,9 @@ TDChild::TDChild(TDCFile& AFile, TWindowHost& host)
     PosMark = -1;
     WheelDeltaSum = 0;
     MakeWidgets();
+    FDragApp = std::make_unique<TQXDragAppInterface>(*this);
+    FDropApp = std::make_unique<TQXDropAppInterface>(*this);
+    FDropApp->DropTarget_Create(*FClient, true);
     if (F->AnsichtModus != 0)
         FHBar->setValue(int32_t(std::lround(F->HScroll / 2000.0 * 32767)));
     SetAnsichtModus(F->AnsichtModus);
@@ -196,6 +201,8 @@ TDChild::TDChild(TDCFile& AFile, TWindowHost& host)
 TDChild::~TDChild()
 {
     FDestroying = true;
+    FDropApp.reset();
+    FDragApp.reset();
     FZeilen.clear();
     if (F != nullptr && F->Wnd == this) {
         F->Wnd = nullptr;

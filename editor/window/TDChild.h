@@ -32,6 +32,8 @@ struct TLaidOutLine;
 class THeaderRefs;
 class TTextObject;
 class TTimer;
+class TQXDragAppInterface;
+class TQXDropAppInterface;
 struct TFontVorl;
 struct TParaVorl;
 
@@ -251,6 +253,9 @@ public:
     // disables the outside one, else 1.
     int32_t WMUNoInverse();
     TWindowHost& Host() const { return FHost; }
+    // The window as a drag source and as a drop target.
+    TQXDragAppInterface& DragApp() const { return *FDragApp; }
+    TQXDropAppInterface& DropApp() const { return *FDropApp; }
 
     // ---- activation and closing ----
     void DoActivate();
@@ -409,4 +414,6 @@ private:
     int32_t FHoverTag = 0;            // mouse moves that leave the hover timer running
     bool FButtonHeld = false;         // the left button went down in this window and is not up
     uint32_t FAutoScrollDue = 0;      // tick count of the next scroll step
+    std::unique_ptr<TQXDragAppInterface> FDragApp;
+    std::unique_ptr<TQXDropAppInterface> FDropApp;  // its target watches the client area
 };

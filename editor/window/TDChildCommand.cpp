@@ -7,6 +7,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/charmap/TCharmapDlg.h"
+#include "editor/clipboard/TDChildPaste.h"
 #include "editor/popups/MessageBoxes.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommandOps.h"
@@ -78,6 +79,8 @@ uint8_t TDChildCommand::WindowKind() const
 
 void TDChildCommand::Take(int32_t id, const TCommandArg& arg)
 {
+    if (TakeClipboardCommand(id, arg))
+        return;
     switch (RecordKindOf(id)) {
     case TRecordKind::Dialog: RunDialog(id); return;
     case TRecordKind::PartNumber: WithPartNumber(id, arg); return;
@@ -127,6 +130,22 @@ void TDChildCommand::Take(int32_t id, const TCommandArg& arg)
     case ReplaceAgain: ReplaceAndFindAgain(); break;
     case RepairReplay: RepairReferences(ArgInt(arg)); break;
     default: Operate(id, arg); break;
+    }
+}
+
+// Paste, cut and copy are the window's own work and close their own steps.
+bool TDChildCommand::TakeClipboardCommand(int32_t id, const TCommandArg& arg)
+{
+    TSchrift none;
+    none.Undefine();
+    TDChildPaste paste(W);
+    switch (id) {
+    case Cut:
+    case Copy: paste.EditCopy(W.GetPosCaret(), W.GetPosMark(), id == Cut); return true;
+    case Paste: paste.EditPaste(-1, -1, none); return true;
+    case PasteAsDialog: paste.PasteAsDialog(-1, -1, none); return true;
+    case PasteAs: paste.PasteAs(-1, -1, none, ArgInt(arg)); return true;
+    default: return false;
     }
 }
 

@@ -30,6 +30,7 @@ private:
     bool Refused(int32_t id) const;
     uint8_t WindowKind() const;
     void Take(int32_t id, const TCommandArg& arg);
+    bool TakeClipboardCommand(int32_t id, const TCommandArg& arg);
     void Operate(int32_t id, const TCommandArg& arg);
     void CloseStep(int32_t id);
     void RunDialog(int32_t id);

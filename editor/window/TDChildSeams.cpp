@@ -1,5 +1,6 @@
 #include "editor/window/TDChildSeams.h"
 
+#include "editor/clipboard/TQXDragAppInterface.h"
 #include "editor/window/TDChild.h"
 
 namespace {
@@ -20,6 +21,11 @@ TDChildSeams& TDChildSeams::Current()
 void TDChildSeams::Install(std::unique_ptr<TDChildSeams> seams)
 {
     Installed() = seams ? std::move(seams) : std::make_unique<TDChildSeams>();
+}
+
+bool TDChildSeams::StartDrag(TDChild& W, QPoint)
+{
+    return W.DragApp().StartDrag();
 }
 
 void TDChildSeams::DeleteSelection(TDChild& W, bool Undo)

@@ -24,8 +24,8 @@ public:
 // What the document window hands to work that lives outside its input
 // handling: in-text objects, the start of a drag from the selection, the
 // location history, the internal keyboard, and typing and deleting. The
-// defaults know no objects, never start a drag, keep no history and
-// change the text through the window's Insert; the program and the tests
+// defaults know no objects, drag through the window's drag source, keep no
+// history and change the text through the window's Insert; the program and the tests
 // install others. One per application, installed like the window host.
 class TDChildSeams {
 public:
@@ -37,8 +37,9 @@ public:
     virtual bool CanHover(int32_t ObjectClass) { return false; }
     // Whether the object class changes the hover cursor; Cursor in and out.
     virtual void GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor) {}
-    // True when a drag of the selection started at P (client pixels).
-    virtual bool StartDrag(TDChild& W, QPoint P) { return false; }
+    // True when a drag of the selection started at P (client pixels) and
+    // dropped its data somewhere; the window's own drag source runs it.
+    virtual bool StartDrag(TDChild& W, QPoint P);
 
     virtual void LocationBack(TDChild& W) {}
     virtual void LocationForward(TDChild& W) {}

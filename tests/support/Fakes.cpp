@@ -190,6 +190,16 @@ void TRecordingClipboard::SetData(const QString& format, const QByteArray& data,
     FData.insert(format, data);
 }
 
+QByteArray TRecordingClipboard::Data(const QString& format)
+{
+    ++FReads;
+    if (FData.contains(format))
+        return FData.value(format);
+    if (!FOffered.contains(format))
+        return QByteArray();
+    return FRender ? FRender(format) : QByteArray("");
+}
+
 void TRecordingClipboard::Announce(const QString& format, bool cut)
 {
     FCalls.append(QStringLiteral("announce ") + format + (cut ? QStringLiteral(" cut") : QString()));

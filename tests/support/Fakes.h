@@ -151,10 +151,15 @@ public:
     void SetData(const QString& format, const QByteArray& data, bool cut) override;
     void Announce(const QString& format, bool cut) override;
     bool HasFormat(const QString& format) override { return FOffered.contains(format); }
+    QStringList Formats() override { return FOffered; }
+    QByteArray Data(const QString& format) override;
 
     bool FCanOpen = true;
     bool FAnnouncementsFail = false;
     QStringList FCalls;
     QStringList FOffered;
     QMap<QString, QByteArray> FData;  // copies given with the data
+    // Renders an announced format when it is read; none: it reads empty.
+    std::function<QByteArray(const QString&)> FRender;
+    int FReads = 0;                   // Data calls
 };

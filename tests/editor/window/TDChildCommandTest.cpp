@@ -14,6 +14,7 @@
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/store/TUndoSteps.h"
+#include "editor/clipboard/TDChildPaste.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommand.h"
 #include "editor/window/TDChildCommandOps.h"
@@ -190,8 +191,10 @@ struct TCommandDocument {
 
 // Ids whose work the dispatcher does itself (and which change the window's
 // state), tested on their own below.
-const std::set<int32_t> OwnWork = {24323, 24325, 40978, 40980, 41000, 41001, 41023, 41090, 41091, 41095,
-                                   41151, 41152, 41153, 41154, 41264, 41275, 41313, 41322, 41336, 41337};
+// Cut, copy, paste and "Paste as" are the window's own work too.
+const std::set<int32_t> OwnWork = {24320, 24321, 24322, 24323, 24325, 40978, 40980, 41000, 41001, 41023, 41070,
+                                   41090, 41091, 41095, 41151, 41152, 41153, 41154, 41264, 41275, 41313, 41322,
+                                   41336, 41337, 41342};
 
 std::vector<int32_t> Ids(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
 {
@@ -297,11 +300,12 @@ TEST(TDChildCommand, LockedPartIgnoresModifyingCommandsOnly)
         EXPECT_EQ(fx.Host().Recorded, QStringList());
     }
     doc.log.clear();
+    fx.Host().Recorded.clear();
     doc.Txt.WMCommand(24322, 0);  // paste
-    doc.Txt.WMCommand(24321, 0);  // copy
+    doc.Txt.WMCommand(24321, 0);  // copy: the window's own work
     doc.Txt.WMCommand(41052, 0);  // find again
-    const QString copy = QStringLiteral("op 24321 (%1, -1, 0)").arg(doc.Txt.GetPosCaret());
-    EXPECT_EQ(doc.log, QStringList({copy, "search 41052"}));
+    EXPECT_EQ(doc.log, QStringList({"search 41052"}));
+    EXPECT_EQ(fx.Host().Recorded, QStringList({"recorded 24321 0", "recorded 41052 0"}));
     // Unlocking is no modification: the lock command itself stays open.
     doc.Txt.WMCommand(TDChildCommands::LockWindow, 0);
     EXPECT_FALSE(doc.D->Format->TxtFile->ReadOnly);
@@ -324,9 +328,11 @@ TEST(TDChildCommand, RecordingKeepsEachIdAsItsGroupSays)
     margin.Undefine();
     doc.ops.Ops->Results = {{41030, bold},   {41031, para},          {41035, para},   {41289, margin},
                             {41345, QString("Emphasis")},            {41346, QString("Verse")},
-                            {41282, QString("Greek")},               {41088, 3},      {41070, 4},
-                            {41016, 2}};
+                            {41282, QString("Greek")},               {41088, 3},      {41016, 2}};
     fx.Context().UI().FAnswers = {MsgBox::IdYes};
+    // "Paste as" lists what the clipboard holds; the first entry is chosen.
+    fx.Context().UseClipboard().FOffered = {QStringLiteral("text/plain")};
+    PasteAsChoice().Choose = [](QWidget*, QPoint, const QStringList&) { return 0; };
     struct {
         const char* name;
         int32_t id;
@@ -350,7 +356,7 @@ TEST(TDChildCommand, RecordingKeepsEachIdAsItsGroupSays)
         {"paragraph template picker records the name", 41346, 0, {"repeatable 111 kind 4"}},
         {"transliteration records its replay", 41282, 0, {"repeatable 41283 kind 7"}},
         {"repair records its replay with the count", 41088, 0, {"recorded 41264 3"}},
-        {"paste as records the format chosen", 41070, 0, {"recorded 41342 4"}},
+        {"paste as records the format chosen", 41070, 0, {"recorded 41342 13"}},
         {"abbreviation dot records the text", 41075, 0, {"repeatable 41260 kind 8"}},
         {"reference with the part chosen", 41016, 0, {"recorded 41016 2"}},
         {"reference with the part given", 41017, 5, {"recorded 41017 5"}},
@@ -1041,15 +1047,14 @@ TEST(TDChildCommand, EveryDialogResultPlaysBackFromTheMacroFile)
                    {41289, margin},         {41345, QStringLiteral("Emphasis")},
                    {41346, QStringLiteral("Heading 1")}, {41268, 5},
                    {41282, QStringLiteral("Greek")},     {41343, QStringLiteral("ae|\u00e6")},
-                   {41088, 3},              {41070, 2},
-                   {41016, 2}};
+                   {41088, 3},              {41016, 2}};
     fx.Context().UI().FAnswers = {MsgBox::IdYes};  // the repair warning
     const TMacroRun run = RecordAndPlay(fx, doc, text, "beta", [&](TDChild& w) {
         for (const auto& [id, result] : ops.Results)
             w.WMCommand(id, 0);
         w.WMCommand(41075, 0);
     });
-    EXPECT_EQ(run.Done.size(), 13);
+    EXPECT_EQ(run.Done.size(), 12);
     EXPECT_EQ(doc.log, run.Done);
     EXPECT_EQ(Bytes(*run.Copy->Format->TxtFile), Bytes(*doc.D->Format->TxtFile));
     run.Copy->IsDirty = false;

@@ -1,0 +1,108 @@
+// The X clipboard judged by xclip: this program runs itself again under a
+// virtual X server, copies and pastes there, and xclip reads and writes.
+#include "tests/editor/clipboard/ClipboardTestSupport.h"
+
+#include "app/TQtClipboard.h"
+#include "core/files/ClipboardBlocks.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/clipboard/TQRXClipbrd.h"
+#include "support/TestSupport.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char HelperVariable[] = "LECTIORA_EDITOR_CLIPBOARD_HELPER";
+
+// xclip reads the selection from this process, so events are served
+// while it runs.
+QByteArray Xclip(const QStringList& args, const QByteArray& input = QByteArray())
+{
+    QProcess process;
+    process.start(u"xclip"_qs, args);
+    if (!input.isNull())
+        process.write(input);
+    process.closeWriteChannel();
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        process.waitForFinished(10);
+    }
+    return process.readAllStandardOutput();
+}
+
+QByteArray XclipOut(const QString& target)
+{
+    return Xclip({u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, target, u"-o"_qs});
+}
+
+int Renders()
+{
+    const auto* data = dynamic_cast<const TQRXMimeData*>(QGuiApplication::clipboard()->mimeData());
+    return data != nullptr ? data->Renders() : -1;
+}
+
+}  // namespace
+
+TEST(RealClipboard, HelperUnderX)
+{
+    if (qgetenv(HelperVariable) != "1")
+        GTEST_SKIP() << "runs inside CopyAndPasteUnderXvfb";
+    TDChildFixture fx;
+    InstallQtClipboard();
+    TDatei* D = fx.MakeDocument("alpha {Fb+\\bold\\F} omega\r\n", QSize(500, 200));
+    TDChild& W = TDChildFixture::Window(*D);
+    TDCFile& F = *D->Format->TxtFile;
+    const int32_t at = At(F, "bold");
+    W.SetCaretMark(at + 4, at);
+    W.WMCommand(24321, 0);  // copy
+
+    EXPECT_EQ(Renders(), 0) << "nothing is rendered before it is asked for";
+    const QByteArray targets = XclipOut(u"TARGETS"_qs);
+    EXPECT_TRUE(targets.contains("application/x-qrx-text")) << targets.constData();
+    EXPECT_TRUE(targets.contains("text/plain")) << targets.constData();
+    EXPECT_EQ(XclipOut(u"text/plain"_qs), "bold");
+    EXPECT_EQ(Renders(), 1);
+
+    Xclip({u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, u"text/html"_qs, u"-i"_qs},
+          "<meta charset=\"utf-8\"><p>from <b>html</b> &amp; more</p>");
+    QElapsedTimer timer;
+    timer.start();
+    while ((!ProgramClipbrd().HasFormat(u"text/html"_qs) || ClipboardState().Block) && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(ClipboardState().Block) << "another program's copy releases the kept block";
+    W.SetCaretMark(At(F, "omega"), -1);
+    W.WMCommand(24322, 0);  // paste
+    const QByteArray all = Bytes(F);
+    EXPECT_TRUE(all.contains("from html & moreomega")) << all.constData();
+    D->IsDirty = false;
+}
+
+TEST(RealClipboard, CopyAndPasteUnderXvfb)
+{
+    if (qgetenv(HelperVariable) == "1")
+        GTEST_SKIP() << "the helper itself";
+    if (QStandardPaths::findExecutable(u"xvfb-run"_qs).isEmpty() || QStandardPaths::findExecutable(u"xclip"_qs).isEmpty())
+        GTEST_SKIP() << "xvfb-run or xclip is not installed";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(HelperVariable), u"1"_qs);
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    // The X libraries keep memory to the end of the process.
+    environment.insert(u"ASAN_OPTIONS"_qs, u"detect_leaks=0"_qs);
+    QProcess helper;
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    const QString self = QFileInfo(u"/proc/self/exe"_qs).symLinkTarget();
+    helper.start(u"xvfb-run"_qs, {u"-a"_qs, self, u"--gtest_filter=RealClipboard.HelperUnderX"_qs});
+    ASSERT_TRUE(helper.waitForFinished(120000));
+    const QByteArray output = helper.readAll();
+    EXPECT_EQ(helper.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+}

@@ -1,0 +1,225 @@
+#include "tests/editor/clipboard/ClipboardTestSupport.h"
+
+#include "core/files/ClipboardBlocks.h"
+#include "core/format/TSchrift.h"
+#include "document/text/markup/TQRXObjRef.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/store/TUndoSteps.h"
+#include "editor/clipboard/ClipboardFormats.h"
+#include "editor/clipboard/TDChildPaste.h"
+#include "editor/clipboard/TQRXClipbrd.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ClipboardFormats;
+
+namespace {
+
+TSchrift NoFormat()
+{
+    TSchrift s;
+    s.Undefine();
+    return s;
+}
+
+// The fragment of "bold" copied out of a document of its own.
+QByteArray BoldFragment(TDChildFixture& fx)
+{
+    TDatei* source = fx.MakeDocument("plain {Fb+\\bold\\F} tail\r\n");
+    TDCFile& F = *source->Format->TxtFile;
+    QByteArray block;
+    const int32_t at = At(F, "bold");
+    F.MarkedToQRXText(at, at + 4, &block, 0);
+    source->IsDirty = false;
+    return block;
+}
+
+}  // namespace
+
+// The paste takes the first usable format in the clipboard's own order.
+TEST(TDChildPaste, FirstUsableFormatInTheClipboardsOrder)
+{
+    TDChildFixture fx;
+    const QByteArray fragment = BoldFragment(fx);
+    const QByteArray rtf = "{\\rtf1\\ansi rich\\par}";
+    struct {
+        const char* name;
+        std::vector<std::pair<QString, QByteArray>> offered;
+        bool restricted;
+        QByteArray want;  // the body after the paste; empty: unchanged
+    } rows[] = {
+        {"fragment first", {{QRXTextFormat, fragment}, {RtfFormat, rtf}, {PlainTextFormat, "text"}}, false,
+         "one {Fb+\\bold\\F}two"},
+        {"text before rich text", {{PlainTextFormat, "text"}, {RtfFormat, rtf}}, false, "one texttwo"},
+        {"rich text first", {{RtfFormat, rtf}, {PlainTextFormat, "text"}}, false, "one rich\r\ntwo"},
+        {"restricted formatting passes rich text and HTML over",
+         {{RtfFormat, rtf}, {HtmlFormat, "<b>html</b>"}, {PlainTextFormat, "text"}}, true, "one texttwo"},
+        {"HTML", {{HtmlFormat, "<p>a &amp; <b>b</b></p>"}}, false, "one a & btwo"},
+        {"text with a charset", {{u"text/plain;charset=utf-8"_qs, "utf"}}, false, "one utftwo"},
+        {"nothing pasteable", {{u"image/png"_qs, "\x89PNG"}, {FileListFormat, "file:///x\r\n"}}, false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TClipboardWindow w(fx, "one two\r\n");
+        w.D->Format->RestrictedFormatting = row.restricted;
+        OfferForeign(w.Clip, row.offered);
+        w.CaretAfter("one ");
+        const QByteArray before = w.Body();
+        const int32_t stepBefore = w.D->GetUndoID(0);
+        TSchrift none = NoFormat();
+        const bool pasted = TDChildPaste(w.W).EditPaste(-1, -1, none);
+        EXPECT_EQ(pasted, !row.want.isEmpty());
+        EXPECT_EQ(w.Body(), row.want.isEmpty() ? before : row.want + "\r\n");
+        EXPECT_EQ(w.D->GetUndoID(0), row.want.isEmpty() ? stepBefore : TUndoSteps::Paste);
+    }
+}
+
+// Copy, cut and paste inside the program: markup and fonts come along, a
+// cut deletes with step "Delete" and leaves the cut mark until the first
+// read, and a paste into another document keeps the bold span.
+TEST(TDChildPaste, CopyCutAndPasteKeepMarkup)
+{
+    TDChildFixture fx;
+    TClipboardWindow a(fx, "alpha {Fb+\\bold\\F} omega\r\n");
+    a.Select("bold");
+    ASSERT_TRUE(TDChildPaste(a.W).EditCopy(a.W.GetPosCaret(), a.W.GetPosMark(), false));
+    EXPECT_TRUE(a.Clip.HasFormat(QRXTextFormat));
+    EXPECT_EQ(a.Clip.Data(PlainTextFormat), "bold") << "other programs get the text";
+    EXPECT_FALSE(ProgramClipbrd().Cut());
+
+    TClipboardWindow b(fx, "first second\r\n");
+    b.CaretAfter("first ");
+    TSchrift none = NoFormat();
+    ASSERT_TRUE(TDChildPaste(b.W).EditPaste(-1, -1, none));
+    EXPECT_EQ(b.Body(), "first {Fb+\\bold\\F}second\r\n");
+
+    a.Select("omega");
+    ASSERT_TRUE(TDChildPaste(a.W).EditCopy(a.W.GetPosCaret(), a.W.GetPosMark(), true));
+    EXPECT_EQ(a.Body(), "alpha {Fb+\\bold\\F} \r\n");
+    EXPECT_EQ(a.D->GetUndoID(0), TUndoSteps::Delete);
+    EXPECT_TRUE(ProgramClipbrd().Cut());
+    b.CaretAfter("first ");
+    ASSERT_TRUE(TDChildPaste(b.W).EditPaste(-1, -1, none));
+    EXPECT_FALSE(ProgramClipbrd().Cut()) << "used up by the read";
+    EXPECT_EQ(b.Body(), "first omega{Fb+\\bold\\F}second\r\n");
+}
+
+// Two pasted lines in a paragraph with a format tag become two paragraphs
+// with that tag; markup characters are escaped, control characters go and
+// a lone LF gets its CR.
+TEST(TDChildPaste, PlainTextTakesTheParagraphsFormat)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray want;
+    } rows[] = {
+        {"two lines", "x\r\ny", "one x{P\\U1\\P}\r\nytwo{P\\U1\\P}"},
+        {"lone LF", "x\ny", "one x{P\\U1\\P}\r\nytwo{P\\U1\\P}"},
+        {"escapes", "{a}\\b^c", "one ^[a^]^/b^\"ctwo{P\\U1\\P}"},
+        {"control characters", QByteArray("a\x01\x07\tb"), "one a\tbtwo{P\\U1\\P}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TClipboardWindow w(fx, "one two{P\\U1\\P}\r\n");
+        OfferForeign(w.Clip, {{PlainTextFormat, row.text}});
+        w.CaretAfter("one ");
+        TSchrift none = NoFormat();
+        ASSERT_TRUE(TDChildPaste(w.W).EditPaste(-1, -1, none));
+        EXPECT_EQ(w.Body(), row.want + "\r\n");
+    }
+}
+
+// Automation pastes over N .. M-1: exactly those bytes go, the rest stays.
+TEST(TDChildPaste, ExplicitRangeIsReplacedExactly)
+{
+    TDChildFixture fx;
+    TClipboardWindow w(fx, "keep REPLACE rest\r\n");
+    OfferForeign(w.Clip, {{PlainTextFormat, "new"}});
+    const int32_t n = At(w.F, "REPLACE");
+    TSchrift none = NoFormat();
+    ASSERT_TRUE(TDChildPaste(w.W).EditPaste(n, n + 7, none));
+    EXPECT_EQ(w.Body(), "keep new rest\r\n");
+}
+
+// Rich text inside a bold span stands outside it: the span closes before
+// the text and opens again after it, and the caret ends after the text.
+TEST(TDChildPaste, RichTextSplitsTheFontSpan)
+{
+    TDChildFixture fx;
+    TClipboardWindow w(fx, "a {Fb+\\bold\\F} z\r\n");
+    OfferForeign(w.Clip, {{RtfFormat, "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\f0 in\\'e9\\u8364?\\par}"}});
+    w.CaretAfter("bo");
+    TSchrift none = NoFormat();
+    ASSERT_TRUE(TDChildPaste(w.W).EditPaste(-1, -1, none));
+    EXPECT_EQ(w.Body(), "a {Fb+\\bo\\F}in\xC3\xA9\xE2\x82\xAC\r\n{Fb+\\ld\\F} z\r\n");
+    EXPECT_EQ(w.W.GetPosCaret(), w.F.Pos2LeftPos(At(w.F, "{Fb+\\ld")));
+    EXPECT_EQ(w.D->GetUndoID(0), TUndoSteps::Paste);
+}
+
+// The list offers only the formats present, in its fixed order; "Text"
+// pastes the text, a format not there still closes a step and is recorded.
+TEST(TDChildPaste, PasteAsListAndChoice)
+{
+    TDChildFixture fx;
+    TClipboardWindow w(fx, "one two\r\n");
+    OfferForeign(w.Clip, {{PlainTextFormat, "text"}, {HtmlFormat, "<i>h</i>"}, {u"image/png"_qs, "x"}});
+    QStringList shown;
+    PasteAsChoice().Choose = [&](QWidget*, QPoint, const QStringList& items) {
+        shown = items;
+        return int32_t(2);
+    };
+    w.CaretAfter("one ");
+    TSchrift none = NoFormat();
+    TDChildPaste(w.W).PasteAsDialog(-1, -1, none);
+    EXPECT_EQ(shown, QStringList({"HTML", "Unicode Text", "Text"}));
+    EXPECT_EQ(w.Body(), "one texttwo\r\n");
+    EXPECT_EQ(fx.Host().Recorded, QStringList({"recorded 41342 1"}));
+
+    fx.Host().Recorded.clear();
+    const int32_t steps = w.D->GetUndoID(0);
+    TDChildPaste(w.W).PasteAs(-1, -1, none, CF_QRXText);
+    EXPECT_EQ(w.Body(), "one texttwo\r\n");
+    EXPECT_EQ(w.D->GetUndoID(0), TUndoSteps::Paste);
+    EXPECT_EQ(steps, TUndoSteps::Paste);
+    EXPECT_EQ(fx.Host().Recorded, QStringList({"recorded 41342 49153"}));
+
+    OfferForeign(w.Clip, {{u"image/png"_qs, "x"}});
+    shown = {"untouched"};
+    TDChildPaste(w.W).PasteAsDialog(-1, -1, none);
+    EXPECT_EQ(shown, QStringList({"untouched"})) << "an empty list shows nothing";
+}
+
+// A picture wider than the paragraph is scaled to its width, its aspect
+// kept.
+TEST(TDChildPaste, WideObjectIsScaledToTheParagraph)
+{
+    struct TPicture : TQRXObjectBasic {
+        int32_t CX() const override { return 4000000; }
+        int32_t CY() const override { return 1000000; }
+        int32_t BaseLine() const override { return 0; }
+    } picture;
+    TDChildFixture fx;
+    TClipboardWindow w(fx, "one two\r\n");
+    w.F.Ab.A[0].Left = 0;
+    w.F.Ab.A[0].Right = 1000;  // 100 mm
+    w.CaretAfter("one ");
+    TQRXObjRef ref;
+    ref.ID = 3;
+    ref.O = &picture;
+    ref.SX = picture.CX();
+    ref.SY = picture.CY();
+    TSchrift none = NoFormat();
+    TDChildPaste(w.W).InsertObjectRef(ref, -1, -1, none);
+    EXPECT_EQ(ref.SX, 1000000);
+    EXPECT_EQ(ref.SY, 250000);
+    EXPECT_DOUBLE_EQ(ref.RX, 0.25);
+    EXPECT_DOUBLE_EQ(ref.RY, 0.25);
+    const QByteArray body = w.Body();
+    const QByteArray tag = body.mid(4, body.indexOf("two") - 4);
+    EXPECT_TRUE(tag.startsWith("{L3|X1000000|Y250000")) << tag.constData();
+    EXPECT_TRUE(tag.endsWith("\\x\\L}")) << tag.constData();
+}
