@@ -11,7 +11,9 @@
 #include <QJsonArray>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -204,8 +206,18 @@ TEST_F(InstanceServer, ASecondStartKilledAtTheQuestionLeavesTheInstanceRunning)
         if (asked.size() == 1) {  // the question: the asking start dies meanwhile
             second.kill();
             second.waitForFinished(10000);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return server.PeerCount() == 0; }, 10000));
-            QTest::qWait(0);  // lets what the peer left behind go
+            // The question's own event loop, as a message box runs it,
+            // until the instance has seen the peer go.
+            QEventLoop question;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (server.PeerCount() == 0)
+                    question.quit();
+            });
+            poll.start(10);
+            QTimer::singleShot(10000, &question, &QEventLoop::quit);
+            question.exec();
+            EXPECT_EQ(server.PeerCount(), 0);
         }
         return true;
     });
