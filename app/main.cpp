@@ -73,6 +73,10 @@ void PrintSummary(TDatei& D)
 // not open (the reason has been shown).
 TDatei* OpenQuietly(const QString& file)
 {
+    if (!QFileInfo::exists(file)) {
+        std::fprintf(stderr, "%s: the file does not exist\n", qPrintable(file));
+        return nullptr;
+    }
     try {
         return Dateien().Import(QFileInfo(file).absoluteFilePath(), false);
     } catch (const ESilentAbort&) {

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int32_t ChangeNrOpening = 3;  // as a document reads its own Format part
+constexpr int32_t ChangeNrReadBack = 2;  // as ChangeNrOpening, without reading the defaults first
 constexpr uint16_t WholeFormat = 7;
 
 // The Fonts reader meets its text as a part of a container; the Format part
@@ -32,7 +33,9 @@ void ReadBack(TDateiFormat& format)
     const QByteArray sigla = format.SiglaToString();
     TFormatOwner again;
     again.Format->SetFonts(format.Fonts());
-    again.Format->FromString(text, ChangeNrOpening, false);
+    // The whole format was written, so the defaults a reading as a document
+    // would take first are all replaced: read without them.
+    again.Format->FromString(text, ChangeNrReadBack, false);
     again.Format->SiglaFromString(sigla, true);
     again.Format->AsString(WholeFormat);
     again.Format->SiglaToString();
@@ -44,14 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static TFuzzContext fuzz;
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const bool importing : {false, true}) {
-        TFormatOwner owner;
-        TDateiFormat& format = *owner.Format;
-        ReadFontsPart(format, input);
-        format.FromString(input, ChangeNrOpening, importing);
-        // The legacy (pre-UTF-8) sigla reading takes the importing turn.
-        format.SiglaFromString(input, !importing);
-        ReadBack(format);
-    }
+    // One turn per input, chosen by its first byte: both turns on every
+    // input doubled the cost of each, and the fuzzer reaches either way.
+    const bool importing = size > 0 && (data[0] & 1) != 0;
+    TFormatOwner owner;
+    TDateiFormat& format = *owner.Format;
+    ReadFontsPart(format, input);
+    format.FromString(input, ChangeNrOpening, importing);
+    // The legacy (pre-UTF-8) sigla reading takes the importing turn.
+    format.SiglaFromString(input, !importing);
+    ReadBack(format);
     return 0;
 }

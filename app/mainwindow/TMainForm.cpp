@@ -14,6 +14,7 @@
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "platform/draw/TDrawObjects.h"
 
 #include <QAction>
@@ -312,7 +313,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    FormClose();
+    // The store may be locked or gone by now: the window closes all the same.
+    try {
+        FormClose();
+    } catch (const ESettingsError& e) {
+        TAppContext::Current().UI().MessageBox(
+            QStringLiteral("The window settings could not be stored: %1").arg(QString::fromStdString(e.what())),
+            QStringLiteral("Settings"), MsgBox::Ok | MsgBox::IconWarning);
+    }
     event->accept();
 }
 

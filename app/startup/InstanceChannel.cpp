@@ -55,6 +55,8 @@ std::optional<QJsonObject> TFrameReader::Next()
         return std::nullopt;
     const QByteArray body = FBuffer.mid(HeaderBytes, length);
     FBuffer.remove(0, HeaderBytes + length);
+    if (FBuffer.isEmpty())
+        FBuffer.clear();  // gives back what a large frame took
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())

@@ -22,6 +22,9 @@
 namespace InstanceChannel {
 
 constexpr qsizetype MaxFrameBytes = 16 * 1024 * 1024;  // far above any path; bounds a bad peer
+// What the unfinished frames of all peers together may hold: beyond it the
+// oldest unfinished peer is dropped, so many bad peers cannot add up.
+constexpr qsizetype MaxPendingBytes = 2 * MaxFrameBytes;
 constexpr qsizetype HeaderBytes = 4;
 
 QByteArray EncodeFrame(const QJsonObject& message);
@@ -33,6 +36,8 @@ public:
     // The next whole message, none while it is incomplete. Raises
     // EChannelError for an oversized frame or one that is no JSON object.
     std::optional<QJsonObject> Next();
+    // Bytes taken but not yet handed out.
+    qsizetype Pending() const { return FBuffer.size(); }
 
 private:
     QByteArray FBuffer;

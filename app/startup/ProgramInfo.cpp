@@ -8,8 +8,7 @@ QString ProgramVersion()
 QString ProgramCapabilities()
 {
     return QStringLiteral(
-        "This build holds the document core and the main window:\n"
-        "  lectiora [FILE...]  opens the main window with the documents named\n"
-        "  lectiora --check FILE  |  lectiora --resave FILE  work without windows\n"
-        "The editor's document windows are not part of this build.\n");
+        "This build holds the document core, the main window and the document windows:\n"
+        "  lectiora [FILE...]  opens the main window with the documents named in their windows\n"
+        "  lectiora --check FILE  |  lectiora --resave FILE  work without windows\n");
 }

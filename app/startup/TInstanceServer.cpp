@@ -4,6 +4,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 TInstanceServer::TInstanceServer(std::unique_ptr<QLocalServer> listening) : FServer(std::move(listening))
 {
@@ -14,7 +15,7 @@ TInstanceServer::TInstanceServer(std::unique_ptr<QLocalServer> listening) : FSer
 // back into this half-destroyed object when they do.
 TInstanceServer::~TInstanceServer()
 {
-    for (const auto& [peer, reader] : FReaders)
+    for (const auto& [peer, state] : FPeers)
         disconnect(peer, nullptr, this, nullptr);
     FServer->close();  // removes the socket file
     FServer.reset();
@@ -23,16 +24,26 @@ TInstanceServer::~TInstanceServer()
 void TInstanceServer::SetHandOff(THandOff handOff)
 {
     FHandOff = std::move(handOff);
-    ServeWaiting();
+    ScheduleServing();
 }
 
+qsizetype TInstanceServer::PendingBytes() const
+{
+    qsizetype total = 0;
+    for (const auto& [peer, state] : FPeers)
+        total += state.reader.Pending();
+    return total;
+}
+
+// A peer that goes away is deleted only once control is back in an event
+// loop, never inside one of its own signals.
 void TInstanceServer::Accept()
 {
     while (QLocalSocket* peer = FServer->nextPendingConnection()) {
-        FReaders[peer];
+        FPeers[peer].serial = FNextSerial++;
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { Read(peer); });
         connect(peer, &QLocalSocket::disconnected, this, [this, peer] {
-            FReaders.erase(peer);
+            FPeers.erase(peer);
             peer->deleteLater();
         });
         if (peer->bytesAvailable() > 0)
@@ -40,23 +51,57 @@ void TInstanceServer::Accept()
     }
 }
 
-// A peer that breaks the framing is dropped; the instance goes on.
+// A peer that breaks the framing is dropped; the instance goes on. The
+// requests are served later, from the event loop, so a peer that closes
+// while one is served has no handler of its own running.
 void TInstanceServer::Read(QLocalSocket* peer)
 {
-    auto reader = FReaders.find(peer);
-    if (reader == FReaders.end())
+    auto found = FPeers.find(peer);
+    if (found == FPeers.end())
         return;
-    reader->second.Append(peer->readAll());
+    InstanceChannel::TFrameReader& reader = found->second.reader;
+    reader.Append(peer->readAll());
     try {
-        while (std::optional<QJsonObject> message = reader->second.Next())
+        while (std::optional<QJsonObject> message = reader.Next())
             FWaiting.push_back({peer, *message});
     } catch (const EChannelError&) {
         peer->abort();
         return;
     }
-    ServeWaiting();
+    DropOldestBeyondCap();
+    ScheduleServing();
 }
 
+void TInstanceServer::DropOldestBeyondCap()
+{
+    while (PendingBytes() > InstanceChannel::MaxPendingBytes) {
+        QLocalSocket* oldest = nullptr;
+        uint64_t serial = 0;
+        for (const auto& [peer, state] : FPeers) {
+            if (state.reader.Pending() > 0 && (oldest == nullptr || state.serial < serial)) {
+                oldest = peer;
+                serial = state.serial;
+            }
+        }
+        FPeers.erase(oldest);  // its unfinished frame goes now, whatever abort reports
+        disconnect(oldest, &QLocalSocket::readyRead, this, nullptr);
+        oldest->abort();
+        oldest->deleteLater();
+    }
+}
+
+void TInstanceServer::ScheduleServing()
+{
+    if (FScheduled || FWaiting.empty() || !FHandOff)
+        return;
+    FScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        FScheduled = false;
+        ServeWaiting();
+    });
+}
+
+// A peer gone by the time its request is done is answered by nobody.
 void TInstanceServer::ServeWaiting()
 {
     if (FServing || !FHandOff)
@@ -66,7 +111,7 @@ void TInstanceServer::ServeWaiting()
         TRequest request = FWaiting.front();
         FWaiting.pop_front();
         const QJsonObject reply = Serve(request.message);
-        if (request.peer) {
+        if (request.peer && request.peer->state() == QLocalSocket::ConnectedState) {
             request.peer->write(InstanceChannel::EncodeFrame(reply));
             request.peer->flush();
         }

@@ -4,6 +4,7 @@
 
 #include "core/text/LegacyCodePage.h"
 #include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "platform/storage/TSettingsLocations.h"
 
 #include <QDir>
@@ -89,9 +90,14 @@ std::optional<double> AsDouble(const std::optional<TSettingValue>& value)
 
 }  // namespace
 
+// What kept the store from use is told once; the program goes on.
 TQRXIniFile::TQRXIniFile(const QString& fileName, TSettingsAccess access)
     : FR(std::make_unique<TSettingsDatabase>(fileName, access))
 {
+    FR->SetTroubleReport([](TSettingsTrouble, const QString& text) {
+        if (TAppContext::Exists())
+            TAppContext::Current().UI().MessageBox(text, QStringLiteral("Settings"), MsgBox::Ok | MsgBox::IconWarning);
+    });
 }
 
 bool TQRXIniFile::OpenSectionKey(const QString& section, bool canCreate)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,9 +46,7 @@ bool CreateExclusive(const QString& path)
 
 bool IsLeftoverTempFile(const QFileInfo& info, const QDateTime& now)
 {
-    const QString name = info.fileName();
-    return name.startsWith(QLatin1String("QRX")) && name.endsWith(QLatin1String(".TMP")) &&
-           info.isFile() && !info.isSymLink() && info.lastModified().secsTo(now) > LeftoverAgeSeconds;
+    return IsTempFileName(info.fileName()) && info.isFile() && !info.isSymLink() && info.lastModified().secsTo(now) > LeftoverAgeSeconds;
 }
 
 int OpenUntyped(const QString& path, int flags)
@@ -107,13 +106,19 @@ QString NewTempFileNameExt(const QString& ext)
                      EEXIST);
 }
 
+bool IsTempFileName(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\AQRX[0-9A-F]{1,8}\\.TMP\\z"));
+    return pattern.match(fileName).hasMatch();
+}
+
 void DeleteOldTempFiles()
 {
     TAppContext& context = TAppContext::Current();
     const QDateTime now = context.Clock().Now();
     const QDir folder(GetTempFolder());
     const QFileInfoList entries =
-        folder.entryInfoList({QStringLiteral("QRX*.TMP")}, QDir::Files | QDir::Hidden | QDir::System);
+        folder.entryInfoList({QStringLiteral("QRX*.TMP")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QFileInfo& info : entries) {
         if (IsLeftoverTempFile(info, now))
             context.Files().Unlink(info.filePath());

@@ -28,9 +28,15 @@ private:
     QString FPath;
 };
 
+// A name this program gives its temporary files: "QRX", one to eight
+// upper-case hex digits, ".TMP", in exactly that case. Clean-ups delete
+// nothing else: a user's "QRX-notes.TMP" or "qrx1.tmp" is not ours.
+bool IsTempFileName(const QString& fileName);
+
 // Start-up clean-up of files a crashed run left behind: deletes the regular
-// files "QRX*.TMP" in the temp folder whose last change is more than one day
-// before the clock's now. Other files and folders are never touched.
+// files of temporary-file names in the temp folder whose last change is more
+// than one day before the clock's now. Other files and folders are never
+// touched.
 void DeleteOldTempFiles();
 
 // Untyped files: descriptors from the file seam; failures raise EFileError.

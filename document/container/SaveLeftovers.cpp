@@ -1,5 +1,6 @@
 #include "document/container/SaveLeftovers.h"
 
+#include "core/files/TempFiles.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TFileLock.h"
 
@@ -15,12 +16,15 @@ namespace {
 constexpr qint64 LeftoverAgeSeconds = 60;
 const QByteArray ContainerStart("\xEF\xBB\xBFQRX_", 7);
 
+// A save killed at any point leaves an empty file, the first bytes of the
+// container start, or more behind it.
 bool LooksLikeSaveFile(const QFileInfo& info)
 {
-    if (info.size() == 0)
-        return true;
     QFile file(info.filePath());
-    return file.open(QIODevice::ReadOnly) && file.read(ContainerStart.size()) == ContainerStart;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(ContainerStart.size());
+    return ContainerStart.startsWith(start);
 }
 
 bool IsOursAndOld(const QFileInfo& info, const QDateTime& now)
@@ -46,8 +50,10 @@ void RemoveSaveLeftovers(const QString& folder, const QString& document)
     struct stat own;
     const bool haveOwn = ::stat(QFile::encodeName(document).constData(), &own) == 0;
     const QFileInfoList entries =
-        QDir(folder).entryInfoList({QStringLiteral("QRX*.TMP")}, QDir::Files | QDir::Hidden | QDir::System);
+        QDir(folder).entryInfoList({QStringLiteral("QRX*.TMP")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QFileInfo& info : entries) {
+        if (!IsTempFileName(info.fileName()))
+            continue;
         if (haveOwn && !info.isSymLink() && SameFile(info.filePath(), own)) {
             context.Files().Unlink(info.filePath());
             continue;

@@ -5,8 +5,9 @@
 // A save writes its temporary file beside the document and holds a lock on
 // it until the file has taken the document's name. A save
 // that was killed leaves the file behind; the next save into that folder
-// removes such leftovers: temporary files of this program ("QRX*.TMP",
-// regular files of this user, empty or begun as a text container) that no
+// removes such leftovers: temporary files of this program (named exactly as
+// it names them, regular files of this user, empty or begun as a text
+// container, if only with its first bytes) that no
 // running save holds and that have not changed for a while (a save takes
 // its lock right after it creates the file, so a file that young may be
 // one whose lock is still to come). A second name of the document being

@@ -1,8 +1,11 @@
 #include "platform/storage/TSettingsDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -153,7 +156,10 @@ private:
         if (rc != SQLITE_OK)
             Fail();
     }
-    [[noreturn]] void Fail() { throw ESettingsError(std::string("settings store: ") + sqlite3_errmsg(FDb)); }
+    [[noreturn]] void Fail()
+    {
+        throw ESettingsError(std::string("settings store: ") + sqlite3_errmsg(FDb), sqlite3_errcode(FDb) & 0xFF);
+    }
 
     sqlite3* FDb;
     sqlite3_stmt* FStatement = nullptr;
@@ -213,10 +219,91 @@ bool TSettingsDatabase::Open(bool create)
         FDb = nullptr;
         return false;
     }
-    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    sqlite3_busy_timeout(FDb, FReadsBlocked ? 0 : BusyTimeoutMs);
     sqlite3_extended_result_codes(FDb, 1);
     FWritable = (flags & SQLITE_OPEN_READWRITE) != 0;
-    return true;
+    return Probe(create);
+}
+
+// The first read of a file tells a store from anything else. A damaged
+// store is kept aside for the user, and a new one started in its place.
+bool TSettingsDatabase::Probe(bool create)
+{
+    const int rc = sqlite3_exec(FDb, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) & 0xFF;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        NoteReadsBlocked();
+        return true;
+    }
+    if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT)
+        return true;
+    sqlite3_close_v2(FDb);
+    FDb = nullptr;
+    FWritable = false;
+    const QString aside = IsReadOnly() ? QString() : SetAside();
+    if (aside.isEmpty()) {
+        Tell(TSettingsTrouble::Damaged,
+             QStringLiteral("The settings store %1 is damaged. The program goes on with its default settings.").arg(FPath));
+        return false;
+    }
+    Tell(TSettingsTrouble::Damaged,
+         QStringLiteral("The settings store %1 was damaged. It has been kept as %2, and new settings were started.")
+             .arg(FPath, aside));
+    return create && Open(true);
+}
+
+// The damaged file and its journal take a new name beside it; empty when
+// they could not.
+QString TSettingsDatabase::SetAside()
+{
+    const QString stem = FPath + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) && n < 100; ++n)
+        aside = stem + u'-' + QString::number(n);
+    if (::rename(QFile::encodeName(FPath).constData(), QFile::encodeName(aside).constData()) != 0)
+        return QString();
+    const QString journal = FPath + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal))
+        ::rename(QFile::encodeName(journal).constData(), QFile::encodeName(aside + QStringLiteral("-journal")).constData());
+    return aside;
+}
+
+void TSettingsDatabase::Tell(TSettingsTrouble trouble, const QString& text)
+{
+    if (FTold.insert(trouble).second && FTroubleReport)
+        FTroubleReport(trouble, text);
+}
+
+// Waiting once is enough: until a read gets through again, reads and
+// writes give up at once instead of each waiting the timeout.
+void TSettingsDatabase::NoteReadsBlocked()
+{
+    FReadsBlocked = true;
+    sqlite3_busy_timeout(FDb, 0);
+    Tell(TSettingsTrouble::Locked,
+         QStringLiteral("The settings could not be read: another program holds the settings store %1 locked. The "
+                        "program goes on with its default settings.")
+             .arg(FPath));
+}
+
+template <class T, class F>
+T TSettingsDatabase::Reading(T nothing, F read)
+{
+    if (!OpenForReading())
+        return nothing;
+    try {
+        T result = read();
+        if (FReadsBlocked) {
+            FReadsBlocked = false;
+            sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+        }
+        return result;
+    } catch (const ESettingsError& e) {
+        if (e.Code() != SQLITE_BUSY && e.Code() != SQLITE_LOCKED)
+            throw;
+        NoteReadsBlocked();
+        return nothing;
+    }
 }
 
 void TSettingsDatabase::CreateSchema()
@@ -230,10 +317,11 @@ void TSettingsDatabase::CreateSchema()
 void TSettingsDatabase::Execute(const char* sql)
 {
     char* message = nullptr;
-    if (sqlite3_exec(FDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
         const std::string text = message ? message : sqlite3_errmsg(FDb);
         sqlite3_free(message);
-        throw ESettingsError("settings store: " + text);
+        throw ESettingsError("settings store: " + text, rc & 0xFF);
     }
 }
 
@@ -291,28 +379,31 @@ void TSettingsDatabase::TTransaction::Commit()
 
 bool TSettingsDatabase::KeyExists(const QString& key)
 {
-    if (!OpenForReading())
-        return false;
-    TStatement query(FDb, "SELECT 1 FROM keys WHERE folded = ?1");
-    return query.Bind(1, Fold(NormalizeKey(key))).Next();
+    return Reading(false, [&] {
+        TStatement query(FDb, "SELECT 1 FROM keys WHERE folded = ?1");
+        return query.Bind(1, Fold(NormalizeKey(key))).Next();
+    });
 }
 
 QStringList TSettingsDatabase::ValueNames(const QString& key)
 {
-    QStringList names;
-    if (!OpenForReading())
+    return Reading(QStringList(), [&] {
+        QStringList names;
+        TStatement query(FDb, "SELECT name FROM settings WHERE folded_section = ?1 ORDER BY rowid");
+        query.Bind(1, Fold(NormalizeKey(key)));
+        while (query.Next())
+            names.append(query.Text(0));
         return names;
-    TStatement query(FDb, "SELECT name FROM settings WHERE folded_section = ?1 ORDER BY rowid");
-    query.Bind(1, Fold(NormalizeKey(key)));
-    while (query.Next())
-        names.append(query.Text(0));
-    return names;
+    });
 }
 
 std::optional<TSettingValue> TSettingsDatabase::ReadValue(const QString& key, const QString& name)
 {
-    if (!OpenForReading())
-        return std::nullopt;
+    return Reading(std::optional<TSettingValue>(), [&] { return ReadValueNow(key, name); });
+}
+
+std::optional<TSettingValue> TSettingsDatabase::ReadValueNow(const QString& key, const QString& name)
+{
     TStatement query(FDb, "SELECT kind, value FROM settings WHERE folded_section = ?1 AND folded_name = ?2");
     if (!query.Bind(1, Fold(NormalizeKey(key))).Bind(2, Fold(name)).Next())
         return std::nullopt;

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 
 struct sqlite3;
 
@@ -14,7 +16,17 @@ struct sqlite3;
 // file). Reads never raise it to callers of the ini-file interface.
 class ESettingsError : public EQrxError {
 public:
-    explicit ESettingsError(const std::string& what) : EQrxError(what) {}
+    explicit ESettingsError(const std::string& what, int code = 0) : EQrxError(what), FCode(code) {}
+    int Code() const { return FCode; }  // the store's primary result code, 0 for none
+
+private:
+    int FCode;
+};
+
+// What kept a store from being used as it was; each is told once per store.
+enum class TSettingsTrouble {
+    Locked,   // another program holds it: reads give nothing, without waiting again
+    Damaged,  // not a store: kept aside, a new one started
 };
 
 // The value kinds the stores keep apart, as a registry does: reading an
@@ -43,7 +55,10 @@ enum class TSettingsAccess { ReadWrite, ReadOnly };
 //   settings(section, name, kind, value, folded_section, folded_name)
 // with kind one of 'string', 'integer', 'binary'.
 // The file is opened on first use; reading a missing file finds nothing and
-// creates nothing. Every write is one transaction; statements are prepared
+// creates nothing. A file that is no store (damaged) is renamed aside
+// ("settings.sqlite.damaged-<date>") and a new store started in its place;
+// a store another program holds locked is waited for once, and reads then
+// find nothing without waiting until the lock has gone. Every write is one transaction; statements are prepared
 // with bound parameters only. A read-only store never writes; its write
 // operations answer false.
 class TSettingsDatabase {
@@ -54,6 +69,9 @@ public:
     TSettingsDatabase& operator=(const TSettingsDatabase&) = delete;
 
     const QString& Path() const { return FPath; }
+    // Told once per kind of trouble, with the text for the user.
+    using TTroubleReport = std::function<void(TSettingsTrouble, const QString& text)>;
+    void SetTroubleReport(TTroubleReport report) { FTroubleReport = std::move(report); }
     bool IsReadOnly() const { return FAccess == TSettingsAccess::ReadOnly; }
 
     // Reads: false, empty or nothing when the key or value is missing or the
@@ -94,6 +112,12 @@ private:
     bool OpenForReading();
     bool OpenForWriting();
     bool Open(bool create);
+    bool Probe(bool create);
+    QString SetAside();
+    void Tell(TSettingsTrouble trouble, const QString& text);
+    void NoteReadsBlocked();
+    std::optional<TSettingValue> ReadValueNow(const QString& key, const QString& name);
+    template <class T, class F> T Reading(T nothing, F read);
     void CreateSchema();
     void Execute(const char* sql);
     void Begin();
@@ -109,4 +133,7 @@ private:
     bool FWritable = false;     // opened for writing
     bool FSchemaReady = false;  // tables made sure of since opening
     int32_t FDepth = 0;      // open transaction levels
+    bool FReadsBlocked = false;  // a read found the store locked: the next ones do not wait
+    TTroubleReport FTroubleReport;
+    std::set<TSettingsTrouble> FTold;
 };

@@ -1,5 +1,6 @@
 #include "platform/storage/TInstanceMarker.h"
 #include "platform/TRandom.h"
+#include "support/TStoreHolder.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,67 @@ TEST_F(CommandLine, CheckSummarisesTheSample)
     EXPECT_TRUE(run.out.contains(QStringLiteral("1 notes part(s), 1 apparatus part(s), 2 sigla"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Apparatus1"))) << run.out.toStdString();
     EXPECT_EQ(RunProgram({QStringLiteral("--check"), FHome.path() + QStringLiteral("/none.qrx")}, FHome.path()).exitCode, 1);
+}
+
+// A missing file was called "Unknown file type", and the version text
+// denied the document windows this build has.
+TEST_F(CommandLine, MessagesGiveTheRealReason)
+{
+    const QString missing = FHome.path() + QStringLiteral("/none.qrx");
+    const TRun check = RunProgram({QStringLiteral("--check"), missing}, FHome.path());
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.err, missing + QStringLiteral(": the file does not exist\n"));
+    const TRun version = RunProgram({QStringLiteral("--version")}, FHome.path());
+    EXPECT_TRUE(version.out.contains(QStringLiteral("the main window and the document windows"))) << version.out.toStdString();
+    EXPECT_FALSE(version.out.contains(QStringLiteral("not part of this build"))) << version.out.toStdString();
+}
+
+// A text file with Linux line ends had its lines glued into one paragraph;
+// it now imports as the same text with CR LF does.
+TEST_F(CommandLine, TextFilesImportWithAnyLineEnds)
+{
+    QStringList summaries;  // four line ends and the paragraph that ends the part
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        const QString text = FHome.path() + QStringLiteral("/Aeneis.txt");
+        WriteAll(text, QByteArray("Troiae qui primus ab\noris\nItaliam fato profugus Laviniaque\nvenit\nlitora.")
+                           .replace("\n", lineEnd));
+        const TRun run = RunProgram({QStringLiteral("--check"), text}, FHome.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        summaries << run.out;
+    }
+    EXPECT_TRUE(summaries[0].contains(QRegularExpression(QStringLiteral("Text +\\d+ bytes +5 paragraphs"))))
+        << summaries[0].toStdString();
+    EXPECT_EQ(summaries[0], summaries[1]);
+}
+
+// A locked store made every settings read of an open wait; a damaged one
+// was read as empty without a word. Either is told once now, a damaged
+// file is kept aside, and the check goes on with the defaults.
+TEST_F(CommandLine, SettingsStoreTroubleIsToldOnceAndTheCheckGoesOn)
+{
+    const QString store = FHome.path() + QStringLiteral("/Lectiora/settings.sqlite");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+    {
+        TStoreHolder other(store);
+        if (!other.Held())
+            GTEST_SKIP() << "python3 with sqlite3 is not at hand";
+        const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QStringLiteral("could not be read")), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("Apparatus1")));
+    }
+    ASSERT_TRUE(QFile::remove(store));
+    QByteArray damage(8192, '\0');
+    for (qsizetype i = 0; i < damage.size(); ++i)
+        damage[i] = char((i * 104729 + 7) % 253);
+    WriteAll(store, damage);
+    const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("was damaged")), 1) << run.err.toStdString();
+    const QStringList aside = QDir(QFileInfo(store).path()).entryList({QStringLiteral("settings.sqlite.damaged-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadAll(QFileInfo(store).dir().filePath(aside[0])), damage);
+    EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path()).err, QString());  // told once
 }
 
 // The sample was made by resaving: resaving it again changes no byte, and
@@ -131,9 +194,12 @@ TEST_F(CommandLine, OldTemporaryFilesGoAtStartUnlessAnotherInstanceRuns)
 {
     const QString old = FHome.path() + QStringLiteral("/QRX1B2C.TMP");
     const QString young = FHome.path() + QStringLiteral("/QRX1B2D.TMP");
+    const QString users = FHome.path() + QStringLiteral("/QRX-user-file.TMP");  // not a name the program gives
     WriteAll(old, "left over");
     WriteAll(young, "in use");
+    WriteAll(users, "the user's");
     Age(old, QDateTime::currentDateTime().addDays(-2));
+    Age(users, QDateTime::currentDateTime().addDays(-2));
     {
         const auto running = TInstanceMarker::Enter(FHome.path(), {});
         ASSERT_NE(running, nullptr);
@@ -143,6 +209,7 @@ TEST_F(CommandLine, OldTemporaryFilesGoAtStartUnlessAnotherInstanceRuns)
     EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path()).exitCode, 0);
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(young));
+    EXPECT_TRUE(QFile::exists(users));
 }
 
 // The random source was never seeded: every run drew the same temporary

@@ -165,7 +165,7 @@ QString Leftover(const QString& folder, const char* name, const QByteArray& byte
 
 QStringList TempFilesIn(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("QRX*")}, QDir::Files);
+    return QDir(folder).entryList({QStringLiteral("QRX*")}, QDir::Files, QDir::Name);
 }
 
 }  // namespace
@@ -184,14 +184,24 @@ TEST(TDateiSave, LeftoversOfKilledSavesGoOnTheNextSave)
     Leftover(docs, "QRX1A03.TMP", container, now.addSecs(-10));
     Leftover(docs, "QRX1A04.TMP", "another program's data", now.addDays(-3));
     const QString held = Leftover(docs, "QRX1A05.TMP", container, now.addDays(-3));
+    Leftover(docs, "QRX1A06.TMP", container.left(4), now.addDays(-3));  // killed within the first bytes
+    // The user's own files, whatever they hold, are not the program's.
+    Leftover(docs, "qrx-copy-of-edition.tmp", TextContainer(GoldenParts()), now.addDays(-3));
+    Leftover(docs, "Qrx_Draft.Tmp", container, now.addDays(-3));
+    Leftover(docs, "QRX-mine.TMP", container, now.addDays(-3));
+    Leftover(docs, "qrx.tmp", QByteArray(), now.addDays(-3));
+    Leftover(docs, "qrx1a07.tmp", QByteArray(), now.addDays(-3));
     TLockingProcess running(held);
     ASSERT_TRUE(running.Lock());
 
     const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(docs + "/QRX-link.TMP").constData()), 0);
     TDatei* D = TDatei::Open(path, nullptr, false);
     Edit(*D, "x");
     ASSERT_TRUE(D->M_Save());
-    EXPECT_EQ(TempFilesIn(docs), (QStringList{"QRX1A03.TMP", "QRX1A04.TMP", "QRX1A05.TMP"}));
+    EXPECT_EQ(TempFilesIn(docs), (QStringList{"QRX-link.TMP", "QRX-mine.TMP", "QRX1A03.TMP", "QRX1A04.TMP",
+                                              "QRX1A05.TMP", "Qrx_Draft.Tmp", "qrx-copy-of-edition.tmp", "qrx.tmp",
+                                              "qrx1a07.tmp"}));
 }
 
 // Saves killed at random points, then a save a while later: whatever they

@@ -72,7 +72,9 @@ void AppendImported(QByteArray& out, char32_t c)
 
 // Each character is converted on its own, exactly as if it were inserted
 // alone, but the results go in blocks: one store change (and one undo
-// record and change report) per block instead of per character.
+// record and change report) per block instead of per character. A line
+// feed without a carriage return before it (a text file with Linux line
+// ends) ends a paragraph as CR LF does.
 bool TDCFile::ImportTextfile(const QString& FN, int32_t A)
 {
     const std::unique_ptr<TTextFile> file = OpenImport(FN);
@@ -85,8 +87,13 @@ bool TDCFile::ImportTextfile(const QString& FN, int32_t A)
         block.clear();
     };
     try {
+        char32_t previous = 0;
         while (!file->Eof()) {
-            AppendImported(block, file->ReadChar32());
+            const char32_t c = file->ReadChar32();
+            if (c == '\n' && previous != '\r')
+                block += '\r';
+            AppendImported(block, c);
+            previous = c;
             if (block.size() >= InsertBlockBytes)
                 insertBlock();
         }

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -304,6 +306,26 @@ TEST(MainFormStart, ShutdownAsksAndStoresTheWindow)
         wanted << QStringLiteral("customcolors/") + QString::number(i);
     for (const QString& key : wanted)
         EXPECT_TRUE(rows.contains(key.toLower() + u'\n')) << key.toStdString() << " missing in\n" << rows.toStdString();
+}
+
+// A damaged settings store made closing the window throw out of Qt's event
+// handler, and the window settings were lost. They go into a new store;
+// the user is told once.
+TEST(MainFormStart, DamagedSettingsStoreStillKeepsTheWindowSettings)
+{
+    EnsureApplication();
+    TTestContext context;
+    const QString store = Settings().FileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+    WriteAll(store, QByteArray(4096, '\x5A'));
+    {
+        TMainForm form(TStartParams{{}, false});
+        form.show();
+        EXPECT_TRUE(form.close());
+    }
+    EXPECT_TRUE(Settings().SectionExists(QStringLiteral("Window")));
+    ASSERT_EQ(context.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(context.UI().FBoxes[0].text.contains(QStringLiteral("was damaged")));
 }
 
 TEST_F(MainForm, PasteReferencePictureFollowsTheClipboard)

@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -179,4 +182,83 @@ TEST_F(InstanceServer, StaleSocketIsReplacedAndALiveOneFound)
     TInstanceClaim second = ClaimInstance(FPath, true);
     EXPECT_TRUE(second.RunningInstance);
     EXPECT_FALSE(second.Server);
+}
+
+// A second start waits while the instance asks its user; it was killed at
+// the question, and the answer ended the instance: the peer was deleted
+// while its own read handler ran the question's event loop. The instance
+// now answers nobody and goes on serving.
+TEST_F(InstanceServer, ASecondStartKilledAtTheQuestionLeavesTheInstanceRunning)
+{
+    const QString program = QStringLiteral(TEST_BINARY_DIR "/app/lectiora");
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    TInstanceServer server(ClaimInstance(FPath, true).Server);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FFolder.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FFolder.path());
+    environment.insert(QStringLiteral("TMPDIR"), FFolder.path());
+    second.setProcessEnvironment(environment);
+    QStringList asked;
+    server.SetHandOff([&](int32_t, const QString& text) {
+        asked << text;
+        if (asked.size() == 1) {  // the question: the asking start dies meanwhile
+            second.kill();
+            second.waitForFinished(10000);
+            // The question's own event loop, as a message box runs it,
+            // until the instance has seen the peer go.
+            QEventLoop question;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (server.PeerCount() == 0)
+                    question.quit();
+            });
+            poll.start(10);
+            QTimer::singleShot(10000, &question, &QEventLoop::quit);
+            question.exec();
+            EXPECT_EQ(server.PeerCount(), 0);
+        }
+        return true;
+    });
+    second.start(program, {FFolder.filePath(QStringLiteral("some.qxm"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 30000)) << second.readAllStandardError().toStdString();
+
+    QLocalSocket next;  // the instance is alive and answers the next start
+    next.connectToServer(FPath);
+    ASSERT_TRUE(next.waitForConnected(3000));
+    next.write(EncodeFrame(HandOffRequest(0, QStringLiteral("/b.qrx"))));
+    const std::vector<QJsonObject> replies = WaitForReplies(next, 1);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], QJsonObject({{QStringLiteral("ok"), true}}));
+    EXPECT_EQ(asked, QStringList({FFolder.filePath(QStringLiteral("some.qxm")), QStringLiteral("/b.qrx")}));
+}
+
+// Peers that each sent most of a large frame added up without bound; the
+// oldest unfinished one is dropped once they hold more than the cap.
+TEST_F(InstanceServer, UnfinishedFramesOfAllPeersAreCapped)
+{
+    TInstanceServer server(ClaimInstance(FPath, true).Server);
+    server.SetHandOff([](int32_t, const QString&) { return true; });
+    constexpr qsizetype Sent = MaxPendingBytes * 3 / 8;
+    QByteArray unfinished(HeaderBytes, '\0');
+    qToBigEndian(quint32(MaxFrameBytes), unfinished.data());
+    unfinished += QByteArray(Sent - HeaderBytes, '{');
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    for (int n = 0; n < 5; ++n) {
+        peers.push_back(std::make_unique<QLocalSocket>());
+        QLocalSocket& peer = *peers.back();
+        peer.connectToServer(FPath);
+        ASSERT_TRUE(peer.waitForConnected(3000));
+        peer.write(unfinished);
+        const qsizetype expected = std::min<qsizetype>(n + 1, 2) * Sent;  // a third would pass the cap
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peer.bytesToWrite() == 0 && server.PendingBytes() == expected; }, 20000))
+            << server.PendingBytes();
+    }
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const bool dropped = n < 3;
+        EXPECT_EQ(QTest::qWaitFor([&] { return peers[n]->state() == QLocalSocket::UnconnectedState; }, dropped ? 5000 : 100), dropped);
+    }
+    EXPECT_EQ(server.PendingBytes(), 2 * Sent);
 }

@@ -115,6 +115,14 @@ TEST(TempFiles, StartUpCleanUpDeletesOnlyOldQrxTmpFiles)
         {"qrx6F.tmp", "2025-12-01 12:00", false, false},
         {"ABC7.TMP", "2025-12-01 12:00", false, false},
         {"QRXDIR.TMP", "2025-12-01 12:00", true, false},
+        // only the names the program gives: exact case, hex digits only
+        {"QRX10000.TMP", "2025-12-01 12:00", false, true},
+        {"QRX-user-file.TMP", "2025-12-01 12:00", false, false},
+        {"QRX.TMP", "2025-12-01 12:00", false, false},
+        {"QRX1a.TMP", "2025-12-01 12:00", false, false},
+        {"QRX1A.tmp", "2025-12-01 12:00", false, false},
+        {"QRXG1.TMP", "2025-12-01 12:00", false, false},
+        {"QRX123456789.TMP", "2025-12-01 12:00", false, false},
     };
     for (const auto& c : cases) {
         const QString path = folder.filePath(QString::fromLatin1(c.name));

@@ -1,15 +1,18 @@
 #include "platform/storage/TSettingsDatabase.h"
 #include "platform/storage/TSettingsLocations.h"
 #include "support/TEnvironmentOverride.h"
+#include "support/TStoreHolder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -184,15 +187,58 @@ TEST(TSettingsDatabase, NamesAreBoundNotSpliced)
     EXPECT_EQ(OutsideView(store.Path(), "SELECT count(*) FROM settings"), QString("1\n"));
 }
 
-TEST(TSettingsDatabase, DamagedFileReadsAsErrorNotCrash)
+// A damaged file read as empty without a word, and the first write threw
+// at close. It is kept aside now, a new store takes the writes, and the
+// user is told once.
+TEST(TSettingsDatabase, DamagedFileIsKeptAsideForANewStore)
 {
     QTemporaryDir folder;
     const QString path = StorePath(folder);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    WriteAll(path, QByteArray(4096, 'x'));
+    QByteArray damage(4096, '\0');
+    for (qsizetype i = 0; i < damage.size(); ++i)
+        damage[i] = char((i * 7919 + 13) % 251);
+    WriteAll(path, damage);
     TSettingsDatabase store(path, TSettingsAccess::ReadWrite);
-    EXPECT_THROW(store.ReadValue("Colors", "Back"), ESettingsError);
-    EXPECT_THROW(store.WriteValue("Colors", "Back", TSettingValue::OfInteger(1)), ESettingsError);
+    std::vector<TSettingsTrouble> told;
+    store.SetTroubleReport([&](TSettingsTrouble trouble, const QString&) { told.push_back(trouble); });
+    EXPECT_FALSE(store.ReadValue("Colors", "Back"));
+    EXPECT_TRUE(store.WriteValue("Colors", "Back", TSettingValue::OfInteger(1)));
+    EXPECT_EQ(store.ReadValue("Colors", "Back")->integer, 1);
+    EXPECT_EQ(told, std::vector<TSettingsTrouble>{TSettingsTrouble::Damaged});
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"settings.sqlite.damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadAll(QFileInfo(path).dir().filePath(aside[0])), damage);
+    if (HasSqliteShell()) {
+        EXPECT_EQ(OutsideView(path, "SELECT section, name, value FROM settings"), "Colors|Back|1\n");
+    }
+}
+
+// Another program held the store locked: every read waited the busy
+// timeout. After the first, reads give nothing at once until the lock has
+// gone; the user is told once.
+TEST(TSettingsDatabase, LockedStoreIsWaitedForOnce)
+{
+    QTemporaryDir folder;
+    const QString path = StorePath(folder);
+    {
+        TSettingsDatabase writer(path, TSettingsAccess::ReadWrite);
+        ASSERT_TRUE(writer.WriteValue("Colors", "Back", TSettingValue::OfInteger(7)));
+    }
+    TSettingsDatabase store(path, TSettingsAccess::ReadWrite);
+    std::vector<TSettingsTrouble> told;
+    store.SetTroubleReport([&](TSettingsTrouble trouble, const QString&) { told.push_back(trouble); });
+    {
+        TStoreHolder other(path);
+        if (!other.Held())
+            GTEST_SKIP() << "python3 with sqlite3 is not at hand";
+        for (int read = 0; read < 30; ++read)  // each waiting would take a minute
+            ASSERT_FALSE(store.ReadValue("Colors", "Back"));
+        EXPECT_FALSE(store.KeyExists("Colors"));
+        EXPECT_EQ(store.ValueNames("Colors"), QStringList());
+    }
+    EXPECT_EQ(store.ReadValue("Colors", "Back")->integer, 7);
+    EXPECT_EQ(told, std::vector<TSettingsTrouble>{TSettingsTrouble::Locked});
 }
 
 TEST(TSettingsLocations, FollowTheXdgVariables)

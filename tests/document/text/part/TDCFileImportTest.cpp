@@ -18,7 +18,7 @@ const QByteArray FrameEnd = "\r\n\x01\x01\x01";
 // Every character class the import treats apart, as UTF-8.
 const QByteArray Sample = QByteArray("a{b}^c\\d") + "\x01\x07" + "\t" + "e\xC2\xAD" "f" + "\xC2\xA0" + "\xC2\x82"
                           + "\r\n" + "g\rh\n" + "\xC3\xA9" + "\xF0\x9F\x98\x80" + "|" + "\x0B\x0C" + "z";
-const QByteArray SampleMarkup = QByteArray("a^[b^]^\"c^/d") + "\t" + "e^-f" + "^." + "^!" + "\r\n" + "g\rh\n"
+const QByteArray SampleMarkup = QByteArray("a^[b^]^\"c^/d") + "\t" + "e^-f" + "^." + "^!" + "\r\n" + "g\rh\r\n"
                                 + "\xC3\xA9" + "\xF0\x9F\x98\x80" + "|" + "z";
 
 // The sample in another encoding, made by iconv so that our reading is
@@ -64,6 +64,29 @@ TEST(TDCFileImport, EveryEncodingGivesTheSameEscapes)
         TFakeDatei doc;
         auto part = TDCFile::CreateVirtual(&doc, "");
         EXPECT_EQ(ImportInto(*part, test.TempFolder(), c.bytes), Frame + SampleMarkup + FrameEnd);
+    }
+}
+
+// A text file with Linux line ends had its lines glued together: a lone
+// line feed ends a paragraph as CR LF does; a lone CR stays as it is.
+TEST(TDCFileImport, EveryLineEndEndsAParagraph)
+{
+    TTestContext test;
+    const struct {
+        QByteArray file, text;
+    } cases[] = {
+        {"oris\nItaliam\nvenit\nlitora.\n", "oris\r\nItaliam\r\nvenit\r\nlitora.\r\n"},
+        {"oris\r\nItaliam\r\n", "oris\r\nItaliam\r\n"},
+        {"\n\na\r\n\nb", "\r\n\r\na\r\n\r\nb"},
+        {"a\rb\r\r\n", "a\rb\r\r\n"},
+        // the CR closes an insertion block, its LF opens the next
+        {QByteArray(65535, 'x') + "\r\ny\n", QByteArray(65535, 'x') + "\r\ny\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.left(40).toStdString());
+        TFakeDatei doc;
+        auto part = TDCFile::CreateVirtual(&doc, "");
+        EXPECT_EQ(ImportInto(*part, test.TempFolder(), c.file), Frame + c.text + FrameEnd);
     }
 }
 
