@@ -11,12 +11,19 @@
 #include "app/mainwindow/TMainFormHost.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
+#include "app/TWindowedDateiWindows.h"
+#include "app/TWindowedDocumentDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
+#include "document/seams/TDateiWindows.h"
+#include "document/seams/TDocumentCommandHost.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "editor/commands/TEditorCommandHost.h"
+#include "editor/commands/TEditorCommandOps.h"
 #include "editor/popups/TQtInteraction.h"
 #include "platform/TAppContext.h"
 
@@ -30,6 +37,10 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
 {
     InstallQtInteraction();
     SetDateiShell(std::make_unique<TWindowedShell>());
+    SetDateiWindows(std::make_unique<TWindowedDateiWindows>());
+    SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
+    SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
+    TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
