@@ -4,24 +4,17 @@
 #include "core/search/FindReplData.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
-#include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentCommandHost.h"
-#include "document/text/entries/TAppFile.h"
-#include "document/text/entries/TNotFile.h"
-#include "document/text/maintext/THdlFile.h"
-#include "document/text/maintext/TTxtFile.h"
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
+#include "platform/TUserInteraction.h"
 
-#include <QFile>
-#include <QMdiSubWindow>
 #include <gtest/gtest.h>
-#include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int32_t CmFindAgain = 41052, CmReplaceAgain = 41053;
-constexpr int32_t CmText = 40970, CmNotes = 40971, CmApparatus = 40972, CmHeader = 40973;
 
 // The editor's fixture with the program's command work installed.
 class EditorCommands : public testing::Test {
@@ -30,7 +23,7 @@ protected:
     {
         TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
         SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
-        Preferences().SearchWithin = 1;
+        Preferences().SearchWithin = 0;
     }
     void TearDown() override
     {
@@ -83,11 +76,34 @@ TEST_F(EditorCommands, FindAgainSelectsEachOccurrenceThenReportsNotFound)
             EXPECT_TRUE(c.fromEnd ? at < previous : at > previous) << "hit " << hit;
             previous = at;
         }
+        // Not continued from the top: the not-found message.
+        F.Context().UI().FAnswers = {MsgBox::IdNo};
         W.PerformCommand(CmFindAgain, 0);
-        ASSERT_EQ(F.Context().UI().FBoxes.size(), 1u);
-        EXPECT_EQ(F.Context().UI().FBoxes[0].text, QStringLiteral("The specified text could not be found."));
-        EXPECT_EQ(F.Context().UI().FBoxes[0].caption, QStringLiteral("Find"));
+        F.Context().UI().FAnswers.clear();
+        ASSERT_FALSE(F.Context().UI().FBoxes.empty());
+        EXPECT_EQ(F.Context().UI().FBoxes.back().text, QStringLiteral("The specified text could not be found."));
+        EXPECT_EQ(F.Context().UI().FBoxes.back().caption, QStringLiteral("Find"));
     }
+}
+
+// Searching the whole document goes round: after the last occurrence the
+// first one is found again, without a message.
+TEST_F(EditorCommands, FindAgainWithinTheDocumentGoesRound)
+{
+    Preferences().SearchWithin = 1;
+    TDatei* D = F.MakeDocument("alpha beta gamma beta\r\n");
+    TDChild& W = TDChildFixture::Window(*D);
+    SetFind(QStringLiteral("beta"), 0);
+    W.SetCaretMark(W.PosFirst(), -1);
+    std::vector<int32_t> starts;
+    for (int i = 0; i < 3; ++i) {
+        W.PerformCommand(CmFindAgain, 0);
+        EXPECT_EQ(W.GetSelectedText(), QStringLiteral("beta"));
+        starts.push_back(std::min(W.GetPosCaret(), W.GetPosMark()));
+    }
+    EXPECT_TRUE(F.Context().UI().FBoxes.empty());
+    EXPECT_LT(starts[0], starts[1]);
+    EXPECT_EQ(starts[2], starts[0]);
 }
 
 // A search limited to one kind of text names it when it finds nothing.
@@ -115,48 +131,4 @@ TEST_F(EditorCommands, ReplaceAgainWithoutReplacingBeeps)
     EXPECT_EQ(F.Context().UI().FBoxes.size(), 0u);
     EXPECT_EQ(F.Context().UI().FBeeps, 1);
     EXPECT_EQ(W.GetSelectedText(), before);
-}
-
-// The view commands reach the document: each part's window opens in the MDI
-// area and becomes the active one; closing it leaves the others open.
-TEST_F(EditorCommands, ViewCommandsOpenPartWindowsThatCloseAlone)
-{
-    const QString copy = F.Context().TempFolder() + QStringLiteral("/Sample.qrx");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx"), copy));
-    TDatei* D = Dateien().Get(copy, true, nullptr);
-    ASSERT_NE(D, nullptr);
-    TDateiFormat& format = *D->Format;
-    TDChild& text = TDChildFixture::Window(*D);
-    struct TCase {
-        const char* name;
-        int32_t id;
-        std::function<TDCFile*()> part;
-    };
-    const TCase cases[] = {
-        {"apparatus", CmApparatus, [&] { return static_cast<TDCFile*>(format.AppFile(1)); }},
-        {"notes", CmNotes, [&] { return static_cast<TDCFile*>(format.NotFile(1)); }},
-        {"header", CmHeader, [&] { return static_cast<TDCFile*>(format.HdlFile()); }},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TDCFile* part = c.part();
-        ASSERT_NE(part, nullptr);
-        ASSERT_EQ(part->Wnd, nullptr);
-        text.PerformCommand(c.id, 0);
-        auto* window = dynamic_cast<TDChild*>(part->Wnd);
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(F.Host().ActiveDChild(), window);
-        EXPECT_EQ(F.Host().MdiArea()->subWindowList().size(), 2);
-
-        window->SubWindow()->close();
-        TDChildFixture::Settle();
-        EXPECT_EQ(part->Wnd, nullptr);
-        EXPECT_EQ(format.TxtFile->Wnd, static_cast<TDChildBas*>(&text));
-        EXPECT_EQ(F.Host().MdiArea()->subWindowList().size(), 1);
-        EXPECT_EQ(Dateien().Count(), 1);
-    }
-    // The text command brings the main text's window back to the front.
-    format.AppFile(1)->OpenWindow();
-    text.PerformCommand(CmText, 0);
-    EXPECT_EQ(F.Host().ActiveDChild(), &text);
 }

@@ -1,16 +1,24 @@
 #include "tests/app/AppTestSupport.h"
 
+#include "app/TWindowedDocumentDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
+#include "app/mainwindow/FileActions.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormHost.h"
 #include "core/TPreferences.h"
+#include "core/search/FindReplData.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/TRecentFiles.h"
 #include "document/format/TDateiFormat.h"
+#include "document/seams/TDocumentCommandHost.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
@@ -20,6 +28,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -39,7 +51,7 @@ public:
     QString SaveAnswer;
 };
 
-class FileCommands : public testing::Test {
+class MenuCommands : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,6 +62,8 @@ protected:
         TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
         TWindowHost::Install(&MainFormHost());
         TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+        SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
+        SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
         FForm = std::make_unique<TMainForm>();
         FForm->show();
         QDir().mkpath(Folder(QStringLiteral("docs")));
@@ -83,7 +97,7 @@ protected:
 
 // The new user's path: File > Open from the documents folder, a word typed
 // at the start of the text, Ctrl+S, and File > Exit without a question.
-TEST_F(FileCommands, OpenTypeSaveAndExit)
+TEST_F(MenuCommands, OpenTypeSaveAndExit)
 {
     Preferences().Documents = Folder(QStringLiteral("docs"));
     FShell->OpenAnswer = CopySample(QStringLiteral("Sample.qrx"));
@@ -101,7 +115,7 @@ TEST_F(FileCommands, OpenTypeSaveAndExit)
 
     TDChild& W = TextWindow(*D);
     W.SetCaretMark(W.PosFirst(), -1);
-    W.TypeText(QStringLiteral("Novum "));
+    W.InputWideString(QStringLiteral("Novum "));
     QAction* save = MenuAction(*FForm, "FileSave");
     EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     save->trigger();
@@ -109,10 +123,14 @@ TEST_F(FileCommands, OpenTypeSaveAndExit)
 
     const QByteArray stored = StoredText(FShell->OpenAnswer);
     EXPECT_TRUE(stored.contains("Novum Gallia")) << stored.left(2000).toStdString();
-    // Every entry follows its word, one further on.
-    for (const char* entry : {"{W4-4\\divisa\\W}", "{W18-18\\Celtae\\W}", "{W25-25\\institutis\\W}",
-                              "{W1-1\\Gallia\\W}", "{W11-11\\Belgae\\W}"})
-        EXPECT_TRUE(stored.contains(entry)) << entry;
+    // Every entry follows its word, one further on (after the entry's flag
+    // character, when it has one).
+    const QString text = QString::fromUtf8(stored);
+    const std::pair<int, const char*> entries[] = {{4, "divisa"}, {18, "Celtae"}, {25, "institutis"},
+                                                   {1, "Gallia"},  {11, "Belgae"}};
+    for (const auto& [word, lemma] : entries)
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\{W[^\\d\\\\]?%1\\\\%2").arg(word).arg(lemma))))
+            << lemma;
 
     FContext.UI().FBoxes.clear();
     Click("FileExit");
@@ -121,14 +139,14 @@ TEST_F(FileCommands, OpenTypeSaveAndExit)
 }
 
 // New, Save as, the recent-files items, Save all and Close with its question.
-TEST_F(FileCommands, NewSaveAsRecentSaveAllAndClose)
+TEST_F(MenuCommands, NewSaveAsRecentSaveAllAndClose)
 {
     Click("FileNew");
     ASSERT_EQ(Dateien().Count(), 1);
     TDatei* untitled = Dateien().Datei(0);
     EXPECT_TRUE(untitled->NeueDatei());
     TDChild& W = TextWindow(*untitled);
-    W.TypeText(QStringLiteral("Primum"));
+    W.InputWideString(QStringLiteral("Primum"));
     FShell->SaveAnswer = Folder(QStringLiteral("work/First.qrx"));
     Click("FileSaveAs");
     EXPECT_EQ(QFileInfo(untitled->PathName()).fileName(), QStringLiteral("First.qrx"));
@@ -147,16 +165,16 @@ TEST_F(FileCommands, NewSaveAsRecentSaveAllAndClose)
     TDatei* sample = Dateien().DateiFromPath(second);
     ASSERT_NE(sample, nullptr);
 
-    TextWindow(*untitled).TypeText(QStringLiteral(" Secundum"));
+    TextWindow(*untitled).InputWideString(QStringLiteral(" Secundum"));
     TextWindow(*sample).SetCaretMark(TextWindow(*sample).PosFirst(), -1);
-    TextWindow(*sample).TypeText(QStringLiteral("Tertium "));
+    TextWindow(*sample).InputWideString(QStringLiteral("Tertium "));
     Click("MISaveAll");
     EXPECT_TRUE(StoredText(FShell->SaveAnswer).contains("Secundum"));
     EXPECT_TRUE(StoredText(second).contains("Tertium Gallia"));
 
     // Close asks for a changed document; Cancel keeps it, No drops the change.
     FForm->ActivateMDIChild(&TextWindow(*sample));
-    TextWindow(*sample).TypeText(QStringLiteral("Quartum "));
+    TextWindow(*sample).InputWideString(QStringLiteral("Quartum "));
     FContext.UI().FAnswers = {MsgBox::IdCancel};
     Click("FileClose");
     EXPECT_EQ(FContext.UI().FBoxes.size(), 1u);
@@ -165,4 +183,61 @@ TEST_F(FileCommands, NewSaveAsRecentSaveAllAndClose)
     Click("FileClose");
     EXPECT_EQ(Dateien().Count(), 1);
     EXPECT_FALSE(StoredText(second).contains("Quartum"));
+}
+
+// The View items reach the document: each part's window opens in the MDI
+// area and becomes the active one; closing it leaves the main text's open.
+TEST_F(MenuCommands, ViewItemsOpenPartWindowsThatCloseAlone)
+{
+    TDatei* D = Dateien().Get(CopySample(QStringLiteral("Sample.qrx")), true, nullptr);
+    ASSERT_NE(D, nullptr);
+    TDateiFormat& format = *D->Format;
+    TDChild& text = TextWindow(*D);
+    struct TCase {
+        const char* item;
+        std::function<TDCFile*()> part;
+    };
+    const TCase cases[] = {
+        {"WindowsApparatus", [&] { return static_cast<TDCFile*>(format.AppFile(1)); }},
+        {"WindowsNotes", [&] { return static_cast<TDCFile*>(format.NotFile(1)); }},
+        {"WindowsHeaderfooter", [&] { return static_cast<TDCFile*>(format.HdlFile()); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        TDCFile* part = c.part();
+        ASSERT_NE(part, nullptr);
+        ASSERT_EQ(part->Wnd, nullptr);
+        FForm->ActivateMDIChild(&text);
+        Click(c.item);
+        auto* window = dynamic_cast<TDChild*>(part->Wnd);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(FForm->ActiveDChild(), window);
+        EXPECT_EQ(FForm->MdiArea()->subWindowList().size(), 2);
+
+        window->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(part->Wnd, nullptr);
+        EXPECT_EQ(format.TxtFile->Wnd, static_cast<TDChildBas*>(&text));
+        EXPECT_EQ(FForm->MdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(Dateien().Count(), 1);
+    }
+    // The text item brings the main text's window back to the front.
+    format.AppFile(1)->OpenWindow();
+    Click("WindowsText");
+    EXPECT_EQ(FForm->ActiveDChild(), &text);
+}
+
+// Find > Find again searches the active window and selects the hit.
+TEST_F(MenuCommands, FindAgainFromTheMenuSelectsTheText)
+{
+    TDatei* D = Dateien().Get(CopySample(QStringLiteral("Sample.qrx")), true, nullptr);
+    ASSERT_NE(D, nullptr);
+    TDChild& text = TextWindow(*D);
+    FForm->ActivateMDIChild(&text);
+    text.SetCaretMark(text.PosFirst(), -1);
+    FindReplData().Undefine();
+    FindReplData().Find->Str = QStringLiteral("Belgae");
+    Click("FindFindAgain");
+    EXPECT_EQ(text.GetSelectedText(), QStringLiteral("Belgae"));
+    EXPECT_TRUE(FContext.UI().FBoxes.empty());
 }
