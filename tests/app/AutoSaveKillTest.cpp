@@ -40,10 +40,11 @@ QString ReadTrimmed(const QString& path)
 class TVirtualDisplayRun {
 public:
     TVirtualDisplayRun(const QString& folder, const QString& config, const QStringList& arguments)
-        : FPidFile(folder + QStringLiteral("/pid")), FDisplayFile(folder + QStringLiteral("/display"))
+        : FPidFile(folder + QStringLiteral("/pid")), FDisplayFile(folder + QStringLiteral("/display")),
+          FAuthorityFile(folder + QStringLiteral("/authority"))
     {
-        QFile::remove(FPidFile);
-        QFile::remove(FDisplayFile);
+        for (const QString& file : {FPidFile, FDisplayFile, FAuthorityFile})
+            QFile::remove(file);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
@@ -51,8 +52,9 @@ public:
         QDir().mkpath(folder + QStringLiteral("/run"));
         FRun.setProcessEnvironment(environment);
         FRun.setWorkingDirectory(folder);
-        const QString script = QStringLiteral("\"$0\" \"$@\" & echo $! > '%1'; echo $DISPLAY > '%2'; wait")
-                                   .arg(FPidFile, FDisplayFile);
+        const QString script =
+            QStringLiteral("\"$0\" \"$@\" & echo $! > '%1'; echo $XAUTHORITY > '%3'; echo $DISPLAY > '%2'; wait")
+                .arg(FPidFile, FDisplayFile, FAuthorityFile);
         FRun.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
                                                            QStringLiteral("-screen 0 1280x900x24"), QStringLiteral("sh"),
                                                            QStringLiteral("-c"), script, Program} +
@@ -72,6 +74,7 @@ public:
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), Display());
+        environment.insert(QStringLiteral("XAUTHORITY"), ReadTrimmed(FAuthorityFile));
         tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral("xdotool"), arguments);
         tool.waitForFinished(60000);
@@ -80,7 +83,8 @@ public:
     // The first window whose name matches; empty when none.
     QString WindowNamed(const QString& pattern)
     {
-        return Tool({QStringLiteral("search"), QStringLiteral("--name"), pattern}).section(u'\n', 0, 0);
+        return Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
+            .section(u'\n', 0, 0);
     }
     void Kill()
     {
@@ -91,6 +95,7 @@ public:
 private:
     QString FPidFile;
     QString FDisplayFile;
+    QString FAuthorityFile;
     QProcess FRun;
 };
 
