@@ -127,7 +127,10 @@ TEST(AutoSaveKill, CopyOfKilledProgramIsRestoredAtTheNextStart)
         ASSERT_TRUE(WaitUntil([&] { return !(window = run.WindowNamed(QStringLiteral("^Lectiora"))).isEmpty(); }));
         run.Tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         run.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Novum ")});
-        ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(copy); }));
+        // The copy counts once the settings list it for the next start.
+        ASSERT_TRUE(WaitUntil([&] {
+            return QFileInfo::exists(copy) && Settings().SectionValueExists(QStringLiteral("AutoRecover"), copy);
+        }));
         run.Kill();
     }
     EXPECT_TRUE(StoredText(copy).contains("Novum Gallia"));
