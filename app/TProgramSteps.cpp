@@ -11,7 +11,8 @@
 #include "app/mainwindow/TMainFormHost.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
-#include "app/TWindowedCommandOps.h"
+#include "app/TWindowedDateiWindows.h"
+#include "app/TWindowedDocumentDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
@@ -19,6 +20,11 @@
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
 #include "editor/charmap/TXkbCharKeys.h"
+#include "document/seams/TDateiWindows.h"
+#include "document/seams/TDocumentCommandHost.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "editor/commands/TEditorCommandHost.h"
+#include "editor/commands/TEditorCommandOps.h"
 #include "editor/popups/TQtInteraction.h"
 #include "platform/TAppContext.h"
 
@@ -32,12 +38,15 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
 {
     InstallQtInteraction();
     SetDateiShell(std::make_unique<TWindowedShell>());
+    SetDateiWindows(std::make_unique<TWindowedDateiWindows>());
+    SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
+    SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
+    TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
-    TDChildCommandOps::Install(std::make_unique<TWindowedCommandOps>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -23,6 +23,8 @@ constexpr TStringEntry Strings[] = {
     {12, u"Resolving Sigla"},
     {13, u"Building Sigla"},
     {14, u"Deleting Mss."},
+    {15, u"Open Document"},
+    {16, u"Import Document"},
     {17, u"Close File"},
     {18, u"Do you want to save \n%s?"},
     {19, u"File Error"},

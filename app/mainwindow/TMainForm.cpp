@@ -1,6 +1,9 @@
 #include "app/mainwindow/TMainForm.h"
 
 #include "app/mainwindow/ChildGeometry.h"
+#include "app/mainwindow/FileActions.h"
+#include "app/mainwindow/TFileCommands.h"
+#include "app/mainwindow/TGeneralTimer.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/startup/Preferences.h"
@@ -146,6 +149,8 @@ void TMainForm::FormCreate()
     setCentralWidget(FMdiArea);
     BuildMainMenus(*this);
     WireMacroActions(*this);
+    FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
+    WireFileActions(*this, *FFileCommands);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");
     FToolbarItem->setCheckable(true);
     FRulerItem = MenuAction(*this, "WindowsRuler");
@@ -156,6 +161,7 @@ void TMainForm::FormCreate()
     ReadWindowSettings();
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
+    FGeneralTimer = std::make_unique<TGeneralTimer>();
 }
 
 void TMainForm::MakeToolBar()

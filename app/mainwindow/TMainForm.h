@@ -19,6 +19,8 @@ class QToolButton;
 class QAction;
 class TDatei;
 class TDCFile;
+class TFileCommands;
+class TGeneralTimer;
 class TStatusClickEvent;
 class TStatusInfoLabel;
 
@@ -149,6 +151,8 @@ public:
     QLabel* InfoPanel() const;
     QWidget* GaugePanel() const { return FPanelGauge; }
     int32_t LockRedrawCount() const { return FLockRedrawCount; }
+    TFileCommands& FileCommands() { return *FFileCommands; }
+    TGeneralTimer& GeneralTimer() { return *FGeneralTimer; }
 
 protected:
     bool event(QEvent* event) override;
@@ -202,6 +206,8 @@ private:
     uint32_t FStatusGeneration = 0;  // counts changes of the status line and its action
     bool FShown = false;
     TShowCommands FShowCommands;
+    std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<TGeneralTimer> FGeneralTimer;  // from creation to destruction
 };
 
 // The main window while one exists.

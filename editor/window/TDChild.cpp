@@ -293,10 +293,12 @@ TWindowClass TDChild::WindowClass() const
     return F != nullptr ? F->WindowClass() : TWindowClass::None;
 }
 
+// Shown means in front as well: asking for an open part's window activates it.
 void TDChild::Show()
 {
     QWidget* frame = SubWindow() != nullptr ? static_cast<QWidget*>(SubWindow()) : this;
     frame->show();
+    FHost.ActivateMDIChild(this);
 }
 
 bool TDChild::IsMinimized() const

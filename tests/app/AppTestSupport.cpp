@@ -3,6 +3,8 @@
 #include "app/mainwindow/CommandTarget.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 
 void EnsureApplication()
 {
@@ -25,4 +27,18 @@ TToolWindow::TToolWindow() : edit(new QLineEdit(&window))
     window.show();
     edit->setFocus();
     CommandTargetForm() = &window;
+}
+
+QByteArray StoredText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("PK"))
+        return bytes;
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path});
+    unzip.waitForFinished(60000);
+    return unzip.readAllStandardOutput();
 }

@@ -45,3 +45,6 @@ struct TToolWindow {
 
 // Path of the sample edition.
 QString SamplePath();
+
+// The bytes of a stored document; an archive is read by the outside unzip.
+QByteArray StoredText(const QString& path);

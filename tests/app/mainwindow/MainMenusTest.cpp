@@ -198,7 +198,9 @@ TEST_F(MainMenus, BuiltTreeIsTheTable)
         EXPECT_EQ(s.tag, row.Tag >= 0 ? QVariant(row.Tag) : QVariant());
         EXPECT_EQ(s.keys, ShortCutOf(row.ShortCut));
         EXPECT_EQ(s.parent, QLatin1String(row.Parent));
-        EXPECT_EQ(s.hidden, row.Hidden);
+        // The recent-file items show only the entries of the list, empty here.
+        const bool recentItem = QLatin1String(row.Name).startsWith(QLatin1String("FileFile"));
+        EXPECT_EQ(s.hidden, row.Hidden || recentItem);
     }
 }
 

@@ -1,0 +1,62 @@
+#include "editor/commands/TEditorCommandHost.h"
+
+#include "core/search/FindReplData.h"
+#include "editor/commands/TWindowFind.h"
+#include "editor/toolwindows/TWindowHost.h"
+#include "editor/window/TDChild.h"
+
+#include <QAbstractScrollArea>
+#include <QMdiArea>
+
+namespace {
+
+constexpr int32_t FindAgainSearch = 41052;
+
+}  // namespace
+
+TRect TEditorCommandHost::ClientRest()
+{
+    TWindowHost* host = TWindowHost::Current();
+    if (host == nullptr || host->MdiArea() == nullptr)
+        return TRect{};
+    const QRect r = host->ClientRest();
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool TEditorCommandHost::MdiScrollBars()
+{
+    TWindowHost* host = TWindowHost::Current();
+    QMdiArea* area = host != nullptr ? host->MdiArea() : nullptr;
+    return area == nullptr || area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+void TEditorCommandHost::SetMdiScrollBars(bool on)
+{
+    TWindowHost* host = TWindowHost::Current();
+    QMdiArea* area = host != nullptr ? host->MdiArea() : nullptr;
+    if (area == nullptr)
+        return;
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    area->setVerticalScrollBarPolicy(policy);
+    area->setHorizontalScrollBarPolicy(policy);
+}
+
+int32_t TEditorCommandHost::SearchWindow(TDChildBas& W, int32_t SrchType, bool FromCaret)
+{
+    auto* child = dynamic_cast<TDChild*>(&W);
+    if (child == nullptr || SrchType != FindAgainSearch)
+        return 0;
+    return FindInWindow(*child, FindReplData(), FromCaret);
+}
+
+void TEditorCommandHost::RecordCommand(int32_t Id, int32_t Ctl)
+{
+    if (TWindowHost* host = TWindowHost::Current())
+        host->RecordCommand(Id, Ctl);
+}
+
+void TEditorCommandHost::UpdateToolbar(TDatei& D, bool ForceSigla)
+{
+    if (TWindowHost* host = TWindowHost::Current())
+        host->UpdateToolbar(&D, ForceSigla);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "document/seams/TDocumentCommandHost.h"
+
+// The document commands' view of the main window through the editor's
+// window host: the free client room, the MDI scroll bars, the windows'
+// searches, the macro recorder and the tool bar.
+class TEditorCommandHost : public TDocumentCommandHost {
+public:
+    TRect ClientRest() override;
+    bool MdiScrollBars() override;
+    void SetMdiScrollBars(bool on) override;
+    // Only "find again" searches a window; the other kinds (dirty
+    // references, witnesses, missing glyphs) come with their window classes.
+    int32_t SearchWindow(TDChildBas& W, int32_t SrchType, bool FromCaret) override;
+    void RecordCommand(int32_t Id, int32_t Ctl) override;
+    void UpdateToolbar(TDatei& D, bool ForceSigla) override;
+};

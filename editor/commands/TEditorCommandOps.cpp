@@ -1,0 +1,33 @@
+#include "editor/commands/TEditorCommandOps.h"
+
+#include "document/TDatei.h"
+#include "editor/spelling/TSpellCheckDlg.h"
+#include "editor/window/TDChild.h"
+
+namespace {
+
+constexpr int32_t CheckSpelling = 41271;
+
+}  // namespace
+
+void TEditorCommandOps::DocumentCommand(TDatei& D, int32_t id, const TCommandArg& arg)
+{
+    D.M_Command(id, ArgInt(arg));
+}
+
+bool TEditorCommandOps::Search(TDChild& W, int32_t id)
+{
+    TDatei* D = W.Document();
+    return D != nullptr && D->Search(W, id) >= 1;
+}
+
+// The spell check closes an undo step with each change it types, so the
+// command itself reports none.
+bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg)
+{
+    if (id == CheckSpelling) {
+        ShowSpellCheck(W);
+        return false;
+    }
+    return TDChildCommandOps::Operation(W, id, arg);
+}

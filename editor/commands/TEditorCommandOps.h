@@ -1,0 +1,16 @@
+#pragma once
+
+#include "editor/window/TDChildCommandOps.h"
+
+// The work behind the document window's commands as far as the program has
+// it: the document's own commands (part windows, documents, road map) and
+// its searches, and the spell check. Replacing is not there yet, so "replace again" reports that
+// nothing could be replaced instead of claiming a replacement. Installed at
+// the windowed start; the batch commands keep the do-nothing defaults.
+class TEditorCommandOps : public TDChildCommandOps {
+public:
+    void DocumentCommand(TDatei& D, int32_t id, const TCommandArg& arg) override;
+    bool Search(TDChild& W, int32_t id) override;
+    bool Operation(TDChild& W, int32_t id, const TCommandArg& arg) override;
+    int32_t ReplaceAgain(TDChild& W) override { return -1; }
+};

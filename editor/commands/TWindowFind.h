@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+class TDChild;
+class TFindReplData;
+
+// One find step of a document window with the find data: from the caret,
+// or from the start (the end when searching backwards) of its part. From
+// the caret a selection left by the previous find is entered by one
+// character, so that the next step does not find it again but may find an
+// overlapping occurrence. A hit is selected and sets the data's Found flag.
+// The result: above 0 found, 0 nothing.
+int32_t FindInWindow(TDChild& W, TFindReplData& data, bool FromCaret);
