@@ -16,6 +16,7 @@
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDateien.h"
 #include "editor/popups/TQtInteraction.h"
 #include "platform/TAppContext.h"
@@ -34,6 +35,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
+    SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -1,7 +1,7 @@
 #include "app/TWindowedShell.h"
 
 #include "app/mainwindow/TMainForm.h"
-#include "dialogs/TMergeAppDlg.h"
+#include "dialogs/templates/TMergeAppDlg.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
