@@ -10,7 +10,8 @@ namespace {
 constexpr int32_t RegExFileTitle = 468;
 constexpr int32_t RegExFileHelp = 235;
 
-// The help context and its button, as the dialog carries them.
+// The help context as a property of the dialog; the help button is the
+// window's context-help hint, taken away for one run and given back after.
 const char* const HelpContextProperty = "HelpContext";
 
 class THelpContext {
@@ -19,18 +20,20 @@ public:
     {
         FDialog.setProperty(HelpContextProperty, std::max(context, 0));
         FHidden = context < 0;
+        FHadButton = FDialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
         if (FHidden)
             FDialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     }
     ~THelpContext()
     {
-        if (FHidden)
+        if (FHidden && FHadButton)
             FDialog.setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     }
 
 private:
     QFileDialog& FDialog;
     bool FHidden = false;
+    bool FHadButton = false;
 };
 
 void Prepare(QFileDialog& dialog, const QString& fileName, const QString& defaultExt, const QString& filter,

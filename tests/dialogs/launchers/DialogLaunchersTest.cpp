@@ -148,9 +148,11 @@ TEST(FileDialogs, CancelledSaveStillHandsBackTheName)
     TTestContext t;
     EnsureApplication();
     QFileDialog dialog;
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     OnModalDialog([](QFileDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Open RegEx Replacement File");
         EXPECT_EQ(d.property("HelpContext").toInt(), 0);
+        EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));  // hidden for this run
         d.findChild<QLineEdit*>("fileNameEdit")->setText("typed.txt");
         d.reject();
     });
@@ -158,6 +160,7 @@ TEST(FileDialogs, CancelledSaveStillHandsBackTheName)
     EXPECT_FALSE(ExecuteSaveDialog(dialog, name, "txt", "Text|*.txt|All|*.*", 468, -1));
     EXPECT_EQ(name, t.TempFolder() + "/typed.txt");
     EXPECT_EQ(dialog.selectedNameFilter(), "Text (*.txt)");
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 }
 
 TEST(FileDialogs, RegExFileChosenOrEmptied)
