@@ -16,11 +16,15 @@
 
 namespace {
 
+// Made before the fixture's widgets, which need the application.
+struct TApplicationFirst {
+    TApplicationFirst() { EnsureApplication(); }
+};
+
 struct TItemFixture {
     TItemFixture()
     {
         qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
-        EnsureApplication();
         combo.addItems({"Standard", "Verse", "Margin"});
     }
     std::vector<TTextRun> Runs() const
@@ -48,6 +52,7 @@ struct TItemFixture {
         return lowest;
     }
 
+    TApplicationFirst application;
     TTestContext context;
     QComboBox combo;
     TRecordingTarget target{96, 96};
