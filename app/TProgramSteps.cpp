@@ -12,12 +12,14 @@
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
-#include "app/TWindowedDocumentDialogs.h"
+#include "app/TWindowedLaunchedDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "dialogs/launchers/TLaunchedDialogs.h"
+#include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDateien.h"
 #include "editor/charmap/TXkbCharKeys.h"
 #include "document/seams/TDateiWindows.h"
@@ -41,6 +43,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetDateiWindows(std::make_unique<TWindowedDateiWindows>());
     SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
     SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
+    SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());

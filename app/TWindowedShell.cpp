@@ -1,26 +1,11 @@
 #include "app/TWindowedShell.h"
 
 #include "app/mainwindow/TMainForm.h"
-#include "dialogs/TMergeAppDlg.h"
+#include "dialogs/launchers/FileDialogs.h"
+#include "dialogs/templates/TMergeAppDlg.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-
-namespace {
-
-// "Name|*.a;*.b|..." as Qt's name filters, "Name (*.a *.b)".
-QStringList NameFilters(const QString& filter)
-{
-    const QStringList items = filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
-        const QString patterns = QString(items[i + 1]).replace(u';', u' ');
-        filters << (items[i].contains(u'(') ? items[i] : items[i] + QStringLiteral(" (") + patterns + u')');
-    }
-    return filters;
-}
-
-}  // namespace
 
 void TWindowedShell::SetStatusLine(const QString& text)
 {
@@ -61,7 +46,7 @@ QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = NameFilters(R.Filter);
+    const QStringList filters = FilterToNameFilters(R.Filter);
     dialog.setNameFilters(filters);
     if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
         dialog.selectNameFilter(filters[R.FilterIndex]);

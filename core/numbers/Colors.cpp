@@ -216,3 +216,16 @@ TColor BlendColors(TColor c1, TColor c2, int32_t percent)
     }
     return TColor(blended);
 }
+
+QString ClassicColorName(TColor color)
+{
+    // Plain values only: the table's first name of a value wins, so the
+    // later aliases (LtGray, DkGray) never show.
+    if (color < 0 || color > 0xFFFFFF)
+        return QString();
+    for (const TClassicColor& c : ClassicColorNames) {
+        if (c.value == color)
+            return QString::fromLatin1(c.name + 2);
+    }
+    return QString();
+}

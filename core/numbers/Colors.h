@@ -12,6 +12,9 @@ using TColor = int32_t;
 // decimal or "$"/"0x" hexadecimal colour value. Anything else gives
 // defaultColor.
 TColor CssToColor(const QString& text, TColor defaultColor);
+// The classic name of a plain colour value without its "cl" ("Red" for
+// 0x0000FF, "MoneyGreen" ...); empty for any other value.
+QString ClassicColorName(TColor color);
 // "r,g,b": unreadable numbers count as 0, each taken modulo 256.
 TColor RgbTextToColor(const QString& text);
 // Exchanges the red and blue bytes and clears the top byte.

@@ -1,6 +1,7 @@
 #include "editor/macros/TEditMacroDlg.h"
 
 #include "core/SystemHelpers.h"
+#include "dialogs/formatdescription/FormatDescription.h"
 #include "editor/macros/MacroIds.h"
 #include "platform/TAppContext.h"
 #include "platform/TTimer.h"
@@ -81,6 +82,21 @@ QString FillArg(const QString& format, const QString& arg)
     if (at >= 0)
         text.replace(at, 2, arg);
     return text;
+}
+
+// What a command carries, in words: a format as its description (every
+// attribute named, margins included), nothing for the other kinds.
+QString SettingsText(const TMacroMsg& msg)
+{
+    if (msg.Typ() == rm_Absatz) {
+        const TAbsatz absatz = msg.AsAbsatz();
+        return DescribeFormat(QString(), QString(), &absatz, nullptr, true, true);
+    }
+    if (msg.Typ() == rm_Schrift) {
+        const TSchrift schrift = msg.AsSchrift();
+        return DescribeFormat(QString(), QString(), nullptr, &schrift, true, true);
+    }
+    return QString();
 }
 
 }  // namespace
@@ -559,11 +575,7 @@ void TEditMacroDlg::UpdateSettings()
         }
         default:
             page = PButton;
-            // The formats in words come with the format dialogs; until then
-            // their text form stands for them.
-            MSettings->setPlainText(msg->Typ() == rm_Absatz || msg->Typ() == rm_Schrift
-                                        ? QString::fromUtf8(msg->Data())
-                                        : QString());
+            MSettings->setPlainText(SettingsText(*msg));
             break;
         }
     }

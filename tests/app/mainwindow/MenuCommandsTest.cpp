@@ -1,6 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
-#include "app/TWindowedDocumentDialogs.h"
+#include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedShell.h"
 #include "app/mainwindow/FileActions.h"

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -283,4 +284,31 @@ TEST(TEditMacroDlg, EditOpensTheEditorOnlyWithSomethingToEdit)
     EXPECT_EQ(editor->RowCount(), 1);
     editor->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(TEditMacroDlg, FormatCommandsShowTheirSettingsInWords)
+{
+    PrepareWidgetTests();
+    TTestContext context;
+    TRepeatMsg macro;
+    TAbsatz absatz;
+    absatz.Undefine();
+    absatz.A[0].Align = 'C';
+    absatz.A[2].Align = 'R';
+    auto paragraph = std::make_unique<TMacroMsg>(MsgCommand, 120, 0);
+    paragraph->SetAsAbsatz(absatz);
+    macro.AddMsg(std::move(paragraph));
+    TSchrift schrift = TSchrift::UndefinedInstance();
+    schrift.SetFontStyle(TSchrift::fsBold, true);
+    auto character = std::make_unique<TMacroMsg>(MsgCommand, 121, 0);
+    character->SetAsSchrift(schrift);
+    macro.AddMsg(std::move(character));
+    TEditMacroDlg dlg(nullptr, macro);
+    dlg.show();
+    auto* settings = dlg.findChild<QPlainTextEdit*>();
+    ASSERT_NE(settings, nullptr);
+    dlg.SetCurrentRow(0);
+    EXPECT_EQ(settings->toPlainText(), "Center, Outer Margin: Right");
+    dlg.SetCurrentRow(1);
+    EXPECT_EQ(settings->toPlainText(), "Bold");
 }

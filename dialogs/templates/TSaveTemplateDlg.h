@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/TSaveTemplateModel.h"
+#include "dialogs/templates/TSaveTemplateModel.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "dialogs/TTemplateListView.h"
+#include "dialogs/templates/TTemplateListView.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "dialogs/TMergeAppDlg.h"
+#include "dialogs/templates/TMergeAppDlg.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
-#include "dialogs/TNewFromTemplateDlg.h"
+#include "dialogs/templates/TNewFromTemplateDlg.h"
 
-#include "DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 #include "core/files/TQRXIniFile.h"
-#include "dialogs/TTemplateListView.h"
+#include "dialogs/templates/TTemplateListView.h"
 #include "document/TDatei.h"
 #include "document/seams/TDateiShell.h"
 #include "document/TDateien.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/TNewFromTemplateModel.h"
+#include "dialogs/templates/TNewFromTemplateModel.h"
 
 #include <QDialog>
 

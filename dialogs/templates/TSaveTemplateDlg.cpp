@@ -1,4 +1,4 @@
-#include "dialogs/TSaveTemplateDlg.h"
+#include "dialogs/templates/TSaveTemplateDlg.h"
 
 #include "document/TemplateFolder.h"
 

@@ -1,6 +1,6 @@
-#include "dialogs/TNewFromTemplateDlg.h"
+#include "dialogs/templates/TNewFromTemplateDlg.h"
 
-#include "dialogs/TTemplateListView.h"
+#include "dialogs/templates/TTemplateListView.h"
 #include "document/TemplateFolder.h"
 
 #include <QDialogButtonBox>

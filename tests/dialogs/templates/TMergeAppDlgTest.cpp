@@ -1,6 +1,6 @@
-#include "dialogs/TMergeAppDlg.h"
+#include "dialogs/templates/TMergeAppDlg.h"
 
-#include "DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 #include "document/TDatei.h"
 #include "support/TestSupport.h"
 

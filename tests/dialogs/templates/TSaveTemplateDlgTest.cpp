@@ -1,6 +1,6 @@
-#include "dialogs/TSaveTemplateDlg.h"
+#include "dialogs/templates/TSaveTemplateDlg.h"
 
-#include "DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "dialogs/TSaveTemplateModel.h"
+#include "dialogs/templates/TSaveTemplateModel.h"
 
 #include "document/TemplateFolder.h"
 

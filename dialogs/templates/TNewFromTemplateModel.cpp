@@ -1,4 +1,4 @@
-#include "dialogs/TNewFromTemplateModel.h"
+#include "dialogs/templates/TNewFromTemplateModel.h"
 
 #include "core/files/TQRXIniFile.h"
 #include "core/TPreferences.h"

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+class TAbschnitt;
+class TAppNotFile;
+class TDatei;
+class TDateiFormat;
+class TDCFile;
+struct TAbsatz;
+struct TChapter;
+struct TFootnote;
+struct TMargin;
+struct TQRXObjRef;
+struct TSchrift;
+
+// The one way every subsystem opens a dialog: callers know the launcher,
+// not the dialog class. A launcher makes its dialog owned by the given
+// window, shows it modally (the sigla window excepted), lets it free itself
+// when it closes and hands back the result: "OK result" launchers answer
+// true exactly on OK, the others pass the dialog's modal result on. A
+// dialog edits a copy of what it is given and writes it back only on OK.
+// Errors while a dialog is made reach the caller: launchers catch nothing.
+//
+// Launchers without a definition here are filled in together with their
+// dialogs.
+
+// The number of a notes (Kind 2) or apparatus part (Kind 3) out of Count.
+// The last number chosen for each kind is remembered for the run and
+// preselected when it still exists (else 1); with at most one part no
+// dialog opens. 0 for Cancel or a number outside 1..Count.
+int32_t ExecuteAppNotNrDlg(QWidget* Owner, int32_t Count, int32_t Kind);
+
+// The sigla window. An open one is only brought up (false); with the
+// preference "SiglaWindowStaysOnTop" a new one stays open beside the
+// document (true); otherwise it runs modally and the result is OK.
+bool ExecuteSiglaDlg(QWidget* Owner, TDateiFormat& Format, uint32_t Selection);
+
+// OK results.
+bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTabs, bool OpenType);
+bool ExecuteMarginDataDlg(QWidget* Owner, TDatei& D, TMargin& Margin);
+bool ExecuteTabulatorDlg(QWidget* Owner, TAbsatz& Absatz, bool DelTabs);
+bool ExecuteFootnoteDlg(QWidget* Owner, TFootnote& Footnote);
+bool ExecuteRepairDlg(QWidget* Owner, int32_t& Shift);
+// On OK the reference's scale factors follow the new size.
+bool ExecuteOLEScaleDlg(QWidget* Owner, TQRXObjRef& Ref);
+bool ExecutePhysicalSizeDlg(QWidget* Owner, int32_t& Width, int32_t& Height, int32_t PictureWidth,
+                            int32_t PictureHeight, bool& Isotropic);
+bool ExecuteSGMLTagDlg(QWidget* Owner, QString& Tag, int32_t Kind);
+bool ExecuteLocationDlg(QWidget* Owner, const QString& Caption, int32_t& Line);
+bool ExecuteTransliterationDlg(QWidget* Owner, QString& FileName);
+bool ExecuteSchriftDlg(QWidget* Owner, TSchrift& Schrift, bool OpenType, bool AllowGrayed);
+
+// Modal results.
+int32_t ExecuteAbschnittDlg(QWidget* Owner, TAbschnitt& Abschnitt, TDateiFormat& Format, TDCFile* Part,
+                            uint8_t Options);
+int32_t ExecuteFormatDlg(QWidget* Owner, TDateiFormat& Format, QString& Beschreibung);
+int32_t ExecuteAppNotSetDlg(QWidget* Owner, TAppNotFile& Part);
+int32_t ExecuteChapterDlg(QWidget* Owner, TChapter& Chapter);
+int32_t ExecuteReferenceFlgDlg(QWidget* Owner, uint32_t& Flags, uint32_t Raster);
+int32_t ExecuteLineReferenceFlgDlg(QWidget* Owner, uint8_t& Flags, uint8_t Raster);
+int32_t ExecuteSiglaEditDlg(QWidget* Owner, TDateiFormat& Format, bool DocumentButton);
+int32_t ExecuteZoomDlg(QWidget* Owner, int32_t& Zoom);
+int32_t ExecuteTastoviaDlg(QWidget* Owner, QString& LayoutName, bool& RightToLeft);
+int32_t ExecuteAboutDlg(QWidget* Owner);
+int32_t ExecutePreferencesDlg(QWidget* Owner);
+int32_t ExecuteHyphMechanDlg(QWidget* Owner);

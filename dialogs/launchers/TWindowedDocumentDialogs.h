@@ -1,0 +1,11 @@
+#pragma once
+
+#include "document/seams/TDocumentDialogs.h"
+
+// The document's dialogs in the running program: each goes through its
+// launcher, owned by the active window. What is not overridden here still
+// cancels until its dialog exists.
+class TWindowedDocumentDialogs : public TDocumentDialogs {
+public:
+    int32_t ExecuteAppNotNrDlg(int32_t Count, int32_t Kind) override;
+};
