@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
-#include <unordered_map>
 
 namespace {
 
@@ -65,20 +64,28 @@ private:
 // state to its longest proper suffix that is a state.
 class THyphDictionary::TLevelBuilder {
 public:
-    TLevelBuilder() { FTrans.emplace_back(); FMatch.push_back({-1, 0}); }
+    TLevelBuilder() : FNodes(1) { FRoot.fill(-1); }
 
     void AddLine(std::string_view line, TLevel& level);
     void Finish(TLevel& level);
 
 private:
+    struct TNode {
+        int32_t FirstChild = -1;
+        int32_t Next = -1;  // next sibling
+        int32_t Match = -1;  // into FMatches
+        uint8_t MatchLength = 0;
+        uint8_t Letter = 0;
+    };
+
+    int32_t FindChild(int32_t state, uint8_t c) const;
     int32_t StateOf(std::string_view word);
-    void AddPattern(std::string_view line, TLevel& level);
+    void AddPattern(std::string_view line);
     static void SetNoHyphen(std::string_view line, TLevel& level);
 
-    std::vector<std::vector<std::pair<uint8_t, int32_t>>> FTrans;  // per state
-    std::vector<std::pair<int32_t, uint8_t>> FMatch;               // per state: start, length
+    std::vector<TNode> FNodes;  // the states; 0 is the root
+    std::array<int32_t, 256> FRoot;
     std::vector<uint8_t> FMatches;
-    std::unordered_map<uint64_t, int32_t> FChild;  // state << 8 | byte -> state
 };
 
 void THyphDictionary::TLevelBuilder::AddLine(std::string_view line, TLevel& level)
@@ -94,7 +101,7 @@ void THyphDictionary::TLevelBuilder::AddLine(std::string_view line, TLevel& leve
     else if (StartsWith(line, "NOHYPHEN"))
         SetNoHyphen(line, level);
     else
-        AddPattern(line, level);
+        AddPattern(line);
 }
 
 // "NOHYPHEN -,'": strings next to which no break is made. The line's last
@@ -119,21 +126,33 @@ void THyphDictionary::TLevelBuilder::SetNoHyphen(std::string_view line, TLevel& 
     std::erase_if(level.NoHyphen, [](const std::string& s) { return s.empty(); });
 }
 
+int32_t THyphDictionary::TLevelBuilder::FindChild(int32_t state, uint8_t c) const
+{
+    if (state == 0)
+        return FRoot[c];
+    for (int32_t child = FNodes[size_t(state)].FirstChild; child >= 0; child = FNodes[size_t(child)].Next)
+        if (FNodes[size_t(child)].Letter == c)
+            return child;
+    return -1;
+}
+
 int32_t THyphDictionary::TLevelBuilder::StateOf(std::string_view word)
 {
     int32_t state = 0;
-    for (const char c : word) {
-        const uint64_t key = uint64_t(state) << 8 | uint8_t(c);
-        const auto found = FChild.find(key);
-        if (found != FChild.end()) {
-            state = found->second;
+    for (const char ch : word) {
+        const uint8_t c = uint8_t(ch);
+        const int32_t found = FindChild(state, c);
+        if (found >= 0) {
+            state = found;
             continue;
         }
-        const int32_t next = int32_t(FTrans.size());
-        FTrans.emplace_back();
-        FMatch.push_back({-1, 0});
-        FTrans[size_t(state)].emplace_back(uint8_t(c), next);
-        FChild.emplace(key, next);
+        const int32_t next = int32_t(FNodes.size());
+        FNodes.push_back(TNode{});
+        FNodes.back().Letter = c;
+        FNodes.back().Next = FNodes[size_t(state)].FirstChild;
+        FNodes[size_t(state)].FirstChild = next;
+        if (state == 0)
+            FRoot[c] = next;
         state = next;
     }
     return state;
@@ -142,7 +161,7 @@ int32_t THyphDictionary::TLevelBuilder::StateOf(std::string_view word)
 // "x1a4m3": digits are the values between the letters, a missing digit 0.
 // A replacement ("/...") is cut off: its pattern breaks like any other.
 // A later pattern of the same letters replaces the earlier values.
-void THyphDictionary::TLevelBuilder::AddPattern(std::string_view line, TLevel&)
+void THyphDictionary::TLevelBuilder::AddPattern(std::string_view line)
 {
     if (const size_t slash = line.find('/'); slash != std::string_view::npos)
         line = line.substr(0, slash);
@@ -161,54 +180,57 @@ void THyphDictionary::TLevelBuilder::AddPattern(std::string_view line, TLevel&)
     size_t zeros = 0;
     while (zeros < values.size() && values[zeros] == 0)
         ++zeros;
-    const int32_t state = StateOf(word);
-    FMatch[size_t(state)] = {int32_t(FMatches.size()), uint8_t(values.size() - zeros)};
-    FMatches.insert(FMatches.end(), values.begin() + std::ptrdiff_t(zeros), values.end());
+    TNode& node = FNodes[size_t(StateOf(word))];
+    node.Match = int32_t(FMatches.size());
+    node.MatchLength = uint8_t(std::min<size_t>(values.size() - zeros, 255));
+    FMatches.insert(FMatches.end(), values.begin() + std::ptrdiff_t(zeros),
+                    values.begin() + std::ptrdiff_t(zeros + node.MatchLength));
 }
 
 void THyphDictionary::TLevelBuilder::Finish(TLevel& level)
 {
-    const size_t count = FTrans.size();
+    const size_t count = FNodes.size();
     level.States.assign(count, TState{});
     level.Trans.clear();
+    level.Trans.reserve(count);
     for (size_t s = 0; s < count; ++s) {
         TState& state = level.States[s];
         state.FirstTrans = int32_t(level.Trans.size());
-        state.TransCount = int32_t(FTrans[s].size());
-        level.Trans.insert(level.Trans.end(), FTrans[s].begin(), FTrans[s].end());
-        if (s != 0 && FMatch[s].first >= 0) {
-            state.Match = FMatch[s].first;
-            state.MatchLength = FMatch[s].second;
+        for (int32_t child = FNodes[s].FirstChild; child >= 0; child = FNodes[size_t(child)].Next)
+            level.Trans.emplace_back(FNodes[size_t(child)].Letter, child);
+        state.TransCount = int32_t(level.Trans.size()) - state.FirstTrans;
+        if (s != 0 && FNodes[s].Match >= 0) {
+            state.Match = FNodes[s].Match;
+            state.MatchLength = FNodes[s].MatchLength;
         }
     }
     level.Matches = std::move(FMatches);
-    level.RootTrans.fill(0);
-    std::deque<int32_t> queue;
-    for (const auto& [c, child] : FTrans[0]) {
-        level.RootTrans[c] = child;
+    for (size_t c = 0; c < 256; ++c)
+        level.RootTrans[c] = std::max(FRoot[c], 0);
+    // Breadth first: a state's fallback is known before its children's.
+    std::vector<int32_t> queue;
+    queue.reserve(count);
+    for (int32_t child = FNodes[0].FirstChild; child >= 0; child = FNodes[size_t(child)].Next) {
         level.States[size_t(child)].Fallback = 0;
         queue.push_back(child);
     }
-    while (!queue.empty()) {
-        const int32_t s = queue.front();
-        queue.pop_front();
-        for (const auto& [c, child] : FTrans[size_t(s)]) {
-            int32_t f = level.States[size_t(s)].Fallback;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int32_t s = queue[head];
+        for (int32_t child = FNodes[size_t(s)].FirstChild; child >= 0; child = FNodes[size_t(child)].Next) {
+            const uint8_t c = FNodes[size_t(child)].Letter;
             int32_t target = 0;
-            while (f >= 0) {
-                const auto found = FChild.find(uint64_t(f) << 8 | c);
-                if (found != FChild.end()) {
-                    target = found->second;
+            for (int32_t f = level.States[size_t(s)].Fallback; f >= 0; f = level.States[size_t(f)].Fallback) {
+                if (const int32_t found = FindChild(f, c); found >= 0) {
+                    target = found;
                     break;
                 }
-                f = level.States[size_t(f)].Fallback;
             }
             level.States[size_t(child)].Fallback = target;
             queue.push_back(child);
         }
     }
-    FTrans.clear();
-    FChild.clear();
+    FNodes.clear();
+    FNodes.shrink_to_fit();
 }
 
 THyphDictionary::THyphDictionary(std::string_view fileText)

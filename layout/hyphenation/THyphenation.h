@@ -3,6 +3,7 @@
 #include "layout/hyphenation/THyphenationDefinition.h"
 
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ private:
     void ApplyClusterRule(uint8_t rendering);
     void MarkBreaks(TDCFile& F, int32_t Min);
     void ApplyMinimumCounts(TDCFile& F);
+    std::pair<int32_t, int32_t> MinimumCounts(TDCFile& F) const;  // before, after
     void Collect(int32_t Min, int32_t Max, THyphArray& H) const;
 
     int32_t FLang = THyphenationDefinition::UnsetLangID;
