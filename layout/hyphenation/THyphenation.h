@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/hyphenation/THyphenationDefinition.h"
+#include "layout/hyphenation/WordLanguage.h"
 
 #include <cstdint>
 #include <utility>
@@ -79,6 +80,7 @@ private:
     std::vector<uint8_t> HPos;   // break flags of the cached word, one per code unit
     std::vector<int32_t> CP;     // position of each code unit; -1: no break before it
     std::u16string FWord;        // the cached word's text
+    TWordLanguage FWordLanguage;
     TDCFile* SFile = nullptr;    // part of the cached word; null: none
     int32_t SMin = 0, SMax = -1; // range the cached word covers
     bool Auto = false;           // the word's language hyphenates automatically

@@ -278,7 +278,7 @@ void THyphenation::MarkBreaks(TDCFile& F, int32_t Min)
 {
     for (size_t i = 0; i < FWord.size(); ++i)
         HPos[i] = CP[i] >= 0 ? 1 : 0;
-    const int32_t lang = LanguageAt(F, Min);
+    const int32_t lang = FWordLanguage.At(F, Min);
     if (lang != FLang || ActDefinition == nullptr) {
         ActDefinition = &GetHyphenationDefinition(lang);
         FLang = lang;
