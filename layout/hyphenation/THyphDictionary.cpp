@@ -10,6 +10,8 @@ namespace {
 // is skipped whole, and a charset line is cut after 19 bytes.
 constexpr size_t LineBuffer = 100;
 constexpr size_t CharsetBuffer = 20;
+// States with at least this many transitions get a row of 256 targets.
+constexpr int32_t DenseFrom = 8;
 // Words up to this many bytes are hyphenated in buffers on the stack.
 constexpr int32_t StackWord = 96;
 
@@ -204,6 +206,17 @@ void THyphDictionary::TLevelBuilder::Finish(TLevel& level)
             state.MatchLength = FNodes[s].MatchLength;
         }
     }
+    // States with many transitions look them up in a row of their own.
+    level.DenseTrans.clear();
+    for (TState& state : level.States) {
+        if (state.TransCount < DenseFrom)
+            continue;
+        state.Dense = int32_t(level.DenseTrans.size() / 256);
+        level.DenseTrans.resize(level.DenseTrans.size() + 256, 0);
+        int32_t* row = level.DenseTrans.data() + size_t(state.Dense) * 256;
+        for (int32_t t = state.FirstTrans; t < state.FirstTrans + state.TransCount; ++t)
+            row[level.Trans[size_t(t)].first] = level.Trans[size_t(t)].second;
+    }
     level.Matches = std::move(FMatches);
     for (size_t c = 0; c < 256; ++c)
         level.RootTrans[c] = std::max(FRoot[c], 0);
@@ -334,6 +347,14 @@ void THyphDictionary::MatchPatterns(const TLevel& level, const uint8_t* prepared
                 break;
             }
             const TState& s = level.States[size_t(state)];
+            if (s.Dense >= 0) {
+                if (const int32_t next = level.DenseTrans[size_t(s.Dense) * 256 + c]; next != 0) {
+                    state = next;
+                    break;
+                }
+                state = s.Fallback;
+                continue;
+            }
             const auto* t = level.Trans.data() + s.FirstTrans;
             const auto* end = t + s.TransCount;
             while (t != end && t->first != c)

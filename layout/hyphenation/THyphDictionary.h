@@ -37,6 +37,7 @@ private:
         int32_t FirstTrans = 0;  // into FTrans, FTransCount entries
         int32_t TransCount = 0;
         int32_t Match = -1;  // into FMatches; -1: no pattern ends here
+        int32_t Dense = -1;  // row of DenseTrans for a state of many transitions
         uint8_t MatchLength = 0;
     };
     struct TLevel {
@@ -44,6 +45,7 @@ private:
         std::vector<std::pair<uint8_t, int32_t>> Trans;  // byte -> state, grouped by state
         std::vector<uint8_t> Matches;                    // pattern values 0...9, leading zeros dropped
         std::array<int32_t, 256> RootTrans{};           // the root's transitions; 0: none
+        std::vector<int32_t> DenseTrans;                 // rows of 256 targets; 0: none
         int32_t MinBefore = 0, MinAfter = 0, CompoundMinBefore = 0, CompoundMinAfter = 0;
         std::vector<std::string> NoHyphen;
         const TLevel* Next = nullptr;

@@ -172,8 +172,9 @@ int32_t THyphenation::WordStart(TDCFile& F, int32_t Min)
 {
     int32_t a = F.CorrectCharBegin(Min);
     const TTextFlags noted = F.Pos2Flag(a);
-    a = F.Pos2LeftPos(a);
-    TTextFlags flags = F.Pos2Flag(a);
+    const int32_t leftmost = F.Pos2LeftPos(a);
+    TTextFlags flags = leftmost == a ? noted : F.Pos2Flag(leftmost);
+    a = leftmost;
     const int32_t first = F.Pos2RightChar(1);
     while (a > first && IsWordPosition(F, a) && flags.Equals(noted)) {
         const int32_t left = F.Left(a, &flags);

@@ -111,21 +111,26 @@ TEST(TDictionaryHyphenator, BreaksAsTheDictionariesEngine)
         const QString file = WritePatternFile(test.TempFolder(), QStringLiteral("hyph_%1.dic").arg(++k), c.dictionary);
         EXPECT_EQ(Ours(file, c.word, c.minBefore, c.minAfter), c.want);
         const QString theirs = c.judged ? Theirs(file, c.word, c.minBefore, c.minAfter) : QString();
-        if (!theirs.isEmpty())
+        if (!theirs.isEmpty()) {
             EXPECT_EQ(theirs, c.want) << "libhyphen";
+        }
     }
 }
 
-// A dictionary that cannot be read, or names a charset nobody knows, binds
-// nothing; an empty one hyphenates nothing.
-TEST(TDictionaryHyphenator, UnusableDictionaries)
+// A dictionary that cannot be read, is empty, or names a charset nobody
+// knows binds nothing.
+TEST(TDictionaryHyphenator, UnusableDictionariesBindNothing)
 {
     TTestContext test;
-    EXPECT_FALSE(InitTeXHyphenator(7501, test.TempFolder() + "/hyph_missing.dic", -1, QString()));
-    ReleaseTeXHyphenator(7501);
-    const QString unknown = WritePatternFile(test.TempFolder(), "hyph_xx.dic", "NO-SUCH-CHARSET\na1b\n");
-    EXPECT_FALSE(InitTeXHyphenator(7502, unknown, -1, QString()));
-    ReleaseTeXHyphenator(7502);
-    const QString empty = WritePatternFile(test.TempFolder(), "hyph_yy.dic", "");
-    EXPECT_EQ(Ours(empty, "abcdef", 1, 1), "abcdef");
+    const QString files[] = {
+        test.TempFolder() + "/hyph_missing.dic",
+        WritePatternFile(test.TempFolder(), "hyph_xx.dic", "NO-SUCH-CHARSET\na1b\n"),
+        WritePatternFile(test.TempFolder(), "hyph_yy.dic", ""),
+    };
+    int32_t lang = 7500;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_FALSE(InitTeXHyphenator(++lang, file, -1, QString()));
+        ReleaseTeXHyphenator(lang);
+    }
 }
