@@ -178,11 +178,12 @@ TEST(HyphenationOracle, DictionariesBreakAsLibhyphenDoes)
             Differences(Ours(c.lang, "--dic", c.dic, words, c.minBefore, c.minAfter), theirs, words);
         EXPECT_TRUE(diff.isEmpty()) << diff.size() << " words differ, e.g.\n"
                                     << diff.mid(0, 20).join(u'\n').toStdString();
-        // And the dictionary does hyphenate.
+        // And the dictionary does hyphenate (the wider counts leave many
+        // short words whole).
         int broken = 0;
         for (const auto& [word, hyphenated] : theirs)
             broken += hyphenated.contains(u'-') ? 1 : 0;
-        EXPECT_GT(broken, int(words.size()) / 2);
+        EXPECT_GT(broken, int(words.size()) / 4);
     }
 }
 
