@@ -9,6 +9,7 @@
 //   Warm: asks in text order, so a word's first ask fills the cache and the
 //         word's other positions are answered from it.
 #include "document/text/part/TDCFile.h"
+#include "layout/hyphenation/TDictionaryHyphenator.h"
 #include "layout/hyphenation/THyphenation.h"
 #include "layout/hyphenation/TTeXHyphenator.h"
 #include "layout/hyphenation/TTeXHyphenatorList.h"
@@ -322,6 +323,34 @@ void LibhyphenWords(benchmark::State& state, const TLanguage& language)
     state.counters["agree_%"] = 100.0 * double(agree) / double(words.size());
 }
 
+// The dictionary alone on the same lower-cased words: what the service
+// spends beyond it goes to finding each word in the part's marked-up text.
+void DictionaryWords(benchmark::State& state, const TLanguage& language)
+{
+    TText* t = Prepare(state, language);
+    if (t == nullptr)
+        return;
+    const auto dictionary = TDictionaryHyphenator::Load(QString::fromUtf8(language.Dictionary));
+    if (dictionary == nullptr) {
+        state.SkipWithError("the dictionary does not load");
+        return;
+    }
+    std::vector<uint8_t> ph;
+    int64_t breaks = 0;
+    for (auto _ : state) {
+        breaks = 0;
+        for (const QString& w : t->Lower) {
+            ph.assign(size_t(w.size()), 0);
+            dictionary->Hyphenate(reinterpret_cast<const char16_t*>(w.utf16()), int32_t(w.size()), MinLetters,
+                                  MinLetters, ph.data());
+            for (const uint8_t b : ph)
+                breaks += b;
+        }
+        benchmark::DoNotOptimize(breaks);
+    }
+    Report(state, *t, int64_t(t->Lower.size()), breaks);
+}
+
 // Heap bytes in use, small and mapped blocks.
 double HeapInUse()
 {
@@ -390,10 +419,12 @@ BENCHMARK_CAPTURE(AutoPositions, ColdGerman, German, true)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(AutoPositions, WarmGerman, German, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServiceWords, German, German)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LibhyphenWords, German, German)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DictionaryWords, German, German)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AutoPositions, ColdEnglish, English, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AutoPositions, WarmEnglish, English, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServiceWords, English, English)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LibhyphenWords, English, English)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DictionaryWords, English, English)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableLoad, hyph_de_DE_dic, GermanDic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableLoad, TeX_hyph_de_1996, GermanTeX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BindPlugin)->Unit(benchmark::kMicrosecond);
