@@ -1,13 +1,15 @@
 // Speed of the hyphenation service over texts of 20,000 words drawn from
 // Debian's word lists (fixed seed): IsAutoHyphenationPos at every character
 // start, cold and warm; whole words through the service beside libhyphen's
-// hnj_hyphen_hyphenate2 with the same dictionary and counts; pattern-table
-// load time and memory; binding a plug-in library.
+// hnj_hyphen_hyphenate2 with the same dictionary, counts and words (in the
+// dictionary's charset), and the share of words both break alike;
+// pattern-table load time and memory; binding a plug-in library.
 //   Cold: the cached word never answers (asks alternate between two equal
 //         parts), so every ask finds its word and hyphenates it anew.
 //   Warm: asks in text order, so a word's first ask fills the cache and the
 //         word's other positions are answered from it.
 #include "document/text/part/TDCFile.h"
+#include "layout/hyphenation/TDictionaryHyphenator.h"
 #include "layout/hyphenation/THyphenation.h"
 #include "layout/hyphenation/TTeXHyphenator.h"
 #include "layout/hyphenation/TTeXHyphenatorList.h"
@@ -15,11 +17,13 @@
 
 #include <benchmark/benchmark.h>
 #include <hyphen.h>
+#include <iconv.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
@@ -68,14 +72,13 @@ QStringList LetterWords(const QString& list)
 }
 
 // One language's text: the same words in two equal parts, the positions
-// asked, each word's first and last byte, and the words as libhyphen reads
-// them (lower case, UTF-8).
+// asked, each word's first and last byte, and the words lower-cased.
 struct TText {
     QStringList Words;
     std::unique_ptr<TDCFile> A, B;
     std::vector<int32_t> Positions;
     std::vector<std::pair<int32_t, int32_t>> WordRanges;
-    std::vector<std::string> Lower;
+    QStringList Lower;
 };
 
 void MakeText(const TLanguage& language, TText& t)
@@ -92,7 +95,7 @@ void MakeText(const TLanguage& language, TText& t)
         const int32_t start = int32_t(text.size()) + 1;  // after the part's frame byte
         t.Words << w;
         t.WordRanges.emplace_back(start, start + int32_t(bytes.size()) - 1);
-        t.Lower.push_back(w.toLower().toStdString());
+        t.Lower << w.toLower();
         text += bytes + ' ';
     }
     for (qsizetype k = 0; k < text.size(); ++k)
@@ -204,8 +207,85 @@ void ServiceWords(benchmark::State& state, const TLanguage& language)
     Report(state, *t, int64_t(t->WordRanges.size()), breaks);
 }
 
-// The first position of a word is no break; libhyphen marks after a byte,
-// we before a character, so the counts compare directly.
+// The words as libhyphen reads them: in the dictionary's charset (the
+// German one is ISO-8859-1); empty where the charset lacks a character.
+std::vector<std::string> InCharset(const QStringList& words, const char* charset)
+{
+    std::vector<std::string> out;
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    if (cd == iconv_t(-1))
+        return out;
+    for (const QString& w : words) {
+        QByteArray utf8 = w.toUtf8();
+        std::string converted(size_t(utf8.size()) * 4 + 4, '\0');
+        char* in = utf8.data();
+        size_t inLeft = size_t(utf8.size());
+        char* outp = converted.data();
+        size_t outLeft = converted.size();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &inLeft, &outp, &outLeft) == size_t(-1))
+            converted.clear();
+        else
+            converted.resize(converted.size() - outLeft);
+        out.push_back(std::move(converted));
+    }
+    iconv_close(cd);
+    return out;
+}
+
+// hnj_hyphen_hyphenate2 on the word; the number of its characters. The
+// flags are one per character (per code point in UTF-8): a break after it.
+int32_t RunLibhyphen(HyphenDict* dict, const std::string& w, std::vector<char>& hyphens)
+{
+    if (w.empty())
+        return 0;
+    hyphens.assign(w.size() + 5, 0);
+    char** rep = nullptr;
+    int* pos = nullptr;
+    int* cut = nullptr;
+    hnj_hyphen_hyphenate2(dict, w.data(), int(w.size()), hyphens.data(), nullptr, &rep, &pos, &cut);
+    if (rep != nullptr) {
+        for (size_t i = 0; i < w.size(); ++i)
+            std::free(rep[i]);
+        std::free(rep);
+    }
+    std::free(pos);
+    std::free(cut);
+    int32_t characters = 0;
+    for (const char c : w)
+        characters += dict->utf8 == 0 || (uint8_t(c) & 0xC0) != 0x80 ? 1 : 0;
+    return characters;
+}
+
+// The characters before which libhyphen breaks the word.
+std::vector<int32_t> LibhyphenBreaks(HyphenDict* dict, const std::string& w, std::vector<char>& hyphens)
+{
+    std::vector<int32_t> breaks;
+    const int32_t characters = RunLibhyphen(dict, w, hyphens);
+    for (int32_t q = 0; q + 1 < characters; ++q)
+        if ((hyphens[size_t(q)] & 1) != 0)
+            breaks.push_back(q + 1);
+    return breaks;
+}
+
+// The characters before which the service breaks the word.
+std::vector<int32_t> ServiceBreaks(TText& t, size_t k)
+{
+    THyphArray h;
+    Hyphenation().GetHyphenation(*t.A, t.WordRanges[k].first, t.WordRanges[k].second, h);
+    std::vector<int32_t> breaks;
+    int32_t position = t.WordRanges[k].first, character = 0;
+    for (const char32_t c : t.Words[k].toUcs4()) {
+        if (std::find(h.begin(), h.end(), position) != h.end() && character > 0)
+            breaks.push_back(character);
+        position += int32_t(QString::fromUcs4(&c, 1).toUtf8().size());
+        ++character;
+    }
+    return breaks;
+}
+
+// libhyphen on the same words, with the same dictionary and counts; the
+// share of words both break alike is counted once, outside the timing.
 void LibhyphenWords(benchmark::State& state, const TLanguage& language)
 {
     TText* t = Prepare(state, language);
@@ -218,29 +298,56 @@ void LibhyphenWords(benchmark::State& state, const TLanguage& language)
     }
     dict->lhmin = MinLetters;
     dict->rhmin = MinLetters;
+    const std::vector<std::string> words = InCharset(t->Lower, dict->cset);
+    if (words.size() != size_t(t->Lower.size())) {
+        state.SkipWithError("iconv does not know the dictionary's charset");
+        hnj_hyphen_free(dict);
+        return;
+    }
     std::vector<char> hyphens;
     int64_t breaks = 0;
     for (auto _ : state) {
         breaks = 0;
-        for (const std::string& w : t->Lower) {
-            hyphens.assign(w.size() + 5, 0);
-            char** rep = nullptr;
-            int* pos = nullptr;
-            int* cut = nullptr;
-            hnj_hyphen_hyphenate2(dict, w.data(), int(w.size()), hyphens.data(), nullptr, &rep, &pos, &cut);
-            for (size_t i = 0; i + 1 < w.size(); ++i)
-                breaks += (hyphens[i] & 1) != 0 && (uint8_t(w[i + 1]) & 0xC0) != 0x80 ? 1 : 0;
-            if (rep != nullptr) {
-                for (size_t i = 0; i < w.size(); ++i)
-                    std::free(rep[i]);
-                std::free(rep);
-            }
-            std::free(pos);
-            std::free(cut);
+        for (const std::string& w : words) {
+            const int32_t characters = RunLibhyphen(dict, w, hyphens);
+            for (int32_t q = 0; q + 1 < characters; ++q)
+                breaks += (hyphens[size_t(q)] & 1) != 0 ? 1 : 0;
         }
         benchmark::DoNotOptimize(breaks);
     }
+    int64_t agree = 0;
+    for (size_t k = 0; k < words.size(); ++k)
+        agree += LibhyphenBreaks(dict, words[k], hyphens) == ServiceBreaks(*t, k) ? 1 : 0;
     hnj_hyphen_free(dict);
+    Report(state, *t, int64_t(words.size()), breaks);
+    state.counters["agree_%"] = 100.0 * double(agree) / double(words.size());
+}
+
+// The dictionary alone on the same lower-cased words: what the service
+// spends beyond it goes to finding each word in the part's marked-up text.
+void DictionaryWords(benchmark::State& state, const TLanguage& language)
+{
+    TText* t = Prepare(state, language);
+    if (t == nullptr)
+        return;
+    const auto dictionary = TDictionaryHyphenator::Load(QString::fromUtf8(language.Dictionary));
+    if (dictionary == nullptr) {
+        state.SkipWithError("the dictionary does not load");
+        return;
+    }
+    std::vector<uint8_t> ph;
+    int64_t breaks = 0;
+    for (auto _ : state) {
+        breaks = 0;
+        for (const QString& w : t->Lower) {
+            ph.assign(size_t(w.size()), 0);
+            dictionary->Hyphenate(reinterpret_cast<const char16_t*>(w.utf16()), int32_t(w.size()), MinLetters,
+                                  MinLetters, ph.data());
+            for (const uint8_t b : ph)
+                breaks += b;
+        }
+        benchmark::DoNotOptimize(breaks);
+    }
     Report(state, *t, int64_t(t->Lower.size()), breaks);
 }
 
@@ -312,10 +419,12 @@ BENCHMARK_CAPTURE(AutoPositions, ColdGerman, German, true)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(AutoPositions, WarmGerman, German, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServiceWords, German, German)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LibhyphenWords, German, German)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DictionaryWords, German, German)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AutoPositions, ColdEnglish, English, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AutoPositions, WarmEnglish, English, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServiceWords, English, English)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LibhyphenWords, English, English)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DictionaryWords, English, English)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableLoad, hyph_de_DE_dic, GermanDic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableLoad, TeX_hyph_de_1996, GermanTeX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BindPlugin)->Unit(benchmark::kMicrosecond);

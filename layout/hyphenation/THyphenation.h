@@ -1,8 +1,10 @@
 #pragma once
 
 #include "layout/hyphenation/THyphenationDefinition.h"
+#include "layout/hyphenation/WordLanguage.h"
 
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,12 +73,14 @@ private:
     void ApplyClusterRule(uint8_t rendering);
     void MarkBreaks(TDCFile& F, int32_t Min);
     void ApplyMinimumCounts(TDCFile& F);
+    std::pair<int32_t, int32_t> MinimumCounts(TDCFile& F) const;  // before, after
     void Collect(int32_t Min, int32_t Max, THyphArray& H) const;
 
     int32_t FLang = THyphenationDefinition::UnsetLangID;
     std::vector<uint8_t> HPos;   // break flags of the cached word, one per code unit
     std::vector<int32_t> CP;     // position of each code unit; -1: no break before it
     std::u16string FWord;        // the cached word's text
+    TWordLanguage FWordLanguage;
     TDCFile* SFile = nullptr;    // part of the cached word; null: none
     int32_t SMin = 0, SMax = -1; // range the cached word covers
     bool Auto = false;           // the word's language hyphenates automatically

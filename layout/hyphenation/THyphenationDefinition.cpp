@@ -165,11 +165,18 @@ void THyphenationDefinition::Write()
     }
 }
 
-void THyphenationDefinition::Hyphenate(const char16_t* S, uint32_t lS, uint8_t* PH)
+// The pattern procedure learns the minimum counts, since a dictionary's
+// engine lets them shape its compound rules; a plug-in gets the contract's
+// four arguments.
+void THyphenationDefinition::Hyphenate(const char16_t* S, uint32_t lS, uint8_t* PH, int32_t minBefore,
+                                       int32_t minAfter)
 {
     Bind();
     TimeStamp = HyphenationTicks();
-    HyphProc(LangID, S, lS, PH);
+    if (HyphProc == TeXHyphProc)
+        TeXHyphenate(LangID, S, lS, PH, minBefore, minAfter);
+    else
+        HyphProc(LangID, S, lS, PH);
 }
 
 // A failure of any kind leaves the language without hyphenation, silently,

@@ -53,7 +53,9 @@ public:
     // May free this definition, as SetMechanism does.
     void Read();
     void Write();
-    void Hyphenate(const char16_t* S, uint32_t lS, uint8_t* PH);
+    // minBefore, minAfter: the letters kept before and after a break
+    // (<= 0: the mechanism's own); the caller still applies them.
+    void Hyphenate(const char16_t* S, uint32_t lS, uint8_t* PH, int32_t minBefore = 1, int32_t minAfter = 1);
     void Release();
     void Assign(const THyphenationDefinition& H);
     bool Equals(const THyphenationDefinition& H) const;

@@ -172,8 +172,9 @@ int32_t THyphenation::WordStart(TDCFile& F, int32_t Min)
 {
     int32_t a = F.CorrectCharBegin(Min);
     const TTextFlags noted = F.Pos2Flag(a);
-    a = F.Pos2LeftPos(a);
-    TTextFlags flags = F.Pos2Flag(a);
+    const int32_t leftmost = F.Pos2LeftPos(a);
+    TTextFlags flags = leftmost == a ? noted : F.Pos2Flag(leftmost);
+    a = leftmost;
     const int32_t first = F.Pos2RightChar(1);
     while (a > first && IsWordPosition(F, a) && flags.Equals(noted)) {
         const int32_t left = F.Left(a, &flags);
@@ -278,29 +279,37 @@ void THyphenation::MarkBreaks(TDCFile& F, int32_t Min)
 {
     for (size_t i = 0; i < FWord.size(); ++i)
         HPos[i] = CP[i] >= 0 ? 1 : 0;
-    const int32_t lang = LanguageAt(F, Min);
+    const int32_t lang = FWordLanguage.At(F, Min);
     if (lang != FLang || ActDefinition == nullptr) {
         ActDefinition = &GetHyphenationDefinition(lang);
         FLang = lang;
     }
     THyphenationDefinition& definition = *ActDefinition;
-    definition.Hyphenate(FWord.data(), uint32_t(FWord.size()), HPos.data());
+    const auto [minBefore, minAfter] = MinimumCounts(F);
+    definition.Hyphenate(FWord.data(), uint32_t(FWord.size()), HPos.data(), minBefore, minAfter);
     // Read after the call: a binding that failed on this word already
     // leaves the language without automatic hyphenation.
     Auto = definition.Auto();
 }
 
-// A break before unit i needs i >= MinBefore and n - i >= MinAfter.
-void THyphenation::ApplyMinimumCounts(TDCFile& F)
+// The active definition's counts, else the document's.
+std::pair<int32_t, int32_t> THyphenation::MinimumCounts(TDCFile& F) const
 {
     const auto* format = dynamic_cast<const TDateiFormat*>(F.GetDateiFormat());
-    const int32_t n = int32_t(FWord.size());
     int32_t minBefore = ActDefinition->MinBefore();
     int32_t minAfter = ActDefinition->MinAfter();
     if (minBefore <= 0)
         minBefore = format != nullptr ? format->Silbentrennung.MinLettersBefore : 0;
     if (minAfter <= 0)
         minAfter = format != nullptr ? format->Silbentrennung.MinLettersAfter : 0;
+    return {minBefore, minAfter};
+}
+
+// A break before unit i needs i >= MinBefore and n - i >= MinAfter.
+void THyphenation::ApplyMinimumCounts(TDCFile& F)
+{
+    const int32_t n = int32_t(FWord.size());
+    const auto [minBefore, minAfter] = MinimumCounts(F);
     for (int32_t i = 0; i < std::clamp(minBefore, 0, n); ++i)
         HPos[size_t(i)] = 0;
     for (int32_t i = std::max(0, n - minAfter + 1); i < n; ++i)

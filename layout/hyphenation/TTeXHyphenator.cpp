@@ -108,6 +108,10 @@ bool TTeXHyphenator::LoadTable()
     if (Loaded())
         return true;
     Unload();
+    if (IsDictionary()) {
+        FDictionary = TDictionaryHyphenator::Load(FileName);
+        return FDictionary != nullptr;
+    }
     std::unique_ptr<TParser> parser;
     try {
         parser = std::make_unique<TParser>(FileName, CodeList, DefinitionFile);
@@ -116,10 +120,6 @@ bool TTeXHyphenator::LoadTable()
     }
     Exceptions = std::make_unique<std::unordered_map<std::u16string, std::vector<uint8_t>>>();
     enum { Outside = 0, InExceptions = 1, InPatterns = 2 } state = Outside;
-    if (FileName.endsWith(QLatin1String(".dic"))) {
-        parser->ReadCharset();
-        state = InPatterns;
-    }
     for (;;) {
         switch (parser->GetSym()) {
         case TParser::SymEnd:
@@ -157,9 +157,17 @@ bool TTeXHyphenator::LoadTable()
     }
 }
 
+// Dictionaries are named "hyph_*.dic"; their lines, levels and charset are
+// their engine's, not TeX's.
+bool TTeXHyphenator::IsDictionary() const
+{
+    return FileName.endsWith(QLatin1String(".dic"));
+}
+
 void TTeXHyphenator::Unload()
 {
     Exceptions.reset();
+    FDictionary.reset();
     FEntrytab.clear();
     FEntrytab.shrink_to_fit();
     FNodes.clear();
@@ -274,6 +282,10 @@ void TTeXHyphenator::Hyphenate(const char16_t* phrase, int32_t lphrase, int32_t 
     }
     if (!LoadTable())
         return;
+    if (FDictionary != nullptr) {
+        FDictionary->Hyphenate(phrase, lphrase, remain_count, push_count, HyphPattern);
+        return;
+    }
     remain_count = std::max(remain_count, 2);
     push_count = std::max(push_count, 2);
     if (lphrase < remain_count + push_count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/hyphenation/TDictionaryHyphenator.h"
 #include "layout/hyphenation/TParser.h"
 
 #include <QString>
@@ -13,7 +14,8 @@
 class TTeXHyphenatorList;
 
 // One language's hyphenation by Liang's patterns, read from a TeX pattern
-// file or a "hyph_*.dic" dictionary. The patterns form a trie: a node per
+// file or a "hyph_*.dic" dictionary. A dictionary breaks as its own engine
+// does (TDictionaryHyphenator). A TeX file's patterns form a trie: a node per
 // letter path with the values of the pattern made of that path (none: all
 // zero); its first level is kept sorted by letter and searched by bisection,
 // children keep the order they were made in. Exception words map to their
@@ -32,12 +34,14 @@ public:
     bool Initialize(int32_t ALangID, const QString& AFileName, int32_t Codepage, const QString& ADefinitionFile);
     bool LoadTable();
     void Unload();
-    bool Loaded() const { return Exceptions != nullptr; }
+    bool Loaded() const { return Exceptions != nullptr || FDictionary != nullptr; }
     // The table that Hyphenate would use is not in memory.
     bool NeedsTable() const { return Link != nullptr ? Link->NeedsTable() : !Loaded(); }
 
     // Sets HyphPattern[i] to 1 before each unit of phrase where a word may
-    // break; leaves every other entry as it is.
+    // break; leaves every other entry as it is. The counts are the letters
+    // kept before and after a break: a TeX file's words keep at least 2, a
+    // dictionary's words what its engine keeps for these counts.
     void Hyphenate(const char16_t* phrase, int32_t lphrase, uint8_t* HyphPattern);
     void Hyphenate(const char16_t* phrase, int32_t lphrase, int32_t remain_count, int32_t push_count,
                    uint8_t* HyphPattern);
@@ -61,6 +65,7 @@ private:
         int32_t Next = -1;        // next sibling
     };
 
+    bool IsDictionary() const;
     void MakeCodeList(int32_t codePage);
     TTeXHyphenator* FindTableToShare() const;
     std::vector<std::pair<char16_t, int32_t>>::const_iterator EntryAt(char16_t character) const;
@@ -77,6 +82,7 @@ private:
     // Exception words (lower-cased) to their flags: entry q set is a break
     // after letter q. Null while no table is loaded.
     std::unique_ptr<std::unordered_map<std::u16string, std::vector<uint8_t>>> Exceptions;
+    std::unique_ptr<TDictionaryHyphenator> FDictionary;  // a dictionary's table instead of the trie
     std::vector<std::pair<char16_t, int32_t>> FEntrytab;  // first letter -> node, ascending
     std::vector<TNode> FNodes;
     std::vector<uint8_t> FValues;

@@ -80,11 +80,16 @@ bool InitTeXHyphenator(int32_t LangID, const QString& FileName, int32_t Codepage
 
 void TeXHyphProc(int32_t LangID, const char16_t* S, uint32_t lS, uint8_t* PH)
 {
+    TeXHyphenate(LangID, S, lS, PH, 1, 1);
+}
+
+void TeXHyphenate(int32_t LangID, const char16_t* S, uint32_t lS, uint8_t* PH, int32_t minBefore, int32_t minAfter)
+{
     TTeXHyphenator* item = FindTeXHyphenator(LangID);
     if (item == nullptr)
         return;
     std::memset(PH, 0, lS);
-    item->Hyphenate(S, int32_t(std::min<uint32_t>(lS, INT32_MAX)), PH);
+    item->Hyphenate(S, int32_t(std::min<uint32_t>(lS, INT32_MAX)), minBefore, minAfter, PH);
 }
 
 void ReleaseTeXHyphenator(int32_t LangID)

@@ -38,6 +38,8 @@ bool InitTeXHyphenator(int32_t LangID, const QString& FileName, int32_t Codepage
 // words of S in PH (all lS entries are set); PH is left alone for a
 // language that is not bound.
 void TeXHyphProc(int32_t LangID, const char16_t* S, uint32_t lS, uint8_t* PH);
+// The same with the letters kept before and after a break.
+void TeXHyphenate(int32_t LangID, const char16_t* S, uint32_t lS, uint8_t* PH, int32_t minBefore, int32_t minAfter);
 void ReleaseTeXHyphenator(int32_t LangID);
 TTeXHyphenator* FindTeXHyphenator(int32_t LangID);
 void LimitTeXHyphenators(int32_t LangID);

@@ -10,12 +10,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
-
-constexpr int32_t MinBefore = 2;
-constexpr int32_t MinAfter = 2;
 
 const QString SystemPython = QStringLiteral("/usr/bin/python3");
 
@@ -53,34 +52,41 @@ std::map<QString, QString> Run(const QString& program, const QStringList& args, 
     return out;
 }
 
-std::map<QString, QString> Ours(int32_t lang, const QString& mechanism, const QString& file, const QStringList& words)
+std::map<QString, QString> Ours(int32_t lang, const QString& mechanism, const QString& file, const QStringList& words,
+                                int32_t minBefore = 2, int32_t minAfter = 2)
 {
     return Run(HYPHDUMP_PATH, {"--lang", QString::number(lang), mechanism, file, "--min-before",
-                               QString::number(MinBefore), "--min-after", QString::number(MinAfter)}, words);
+                               QString::number(minBefore), "--min-after", QString::number(minAfter)}, words);
 }
 
-std::map<QString, QString> Pyphen(const QString& dic, const QStringList& words)
+std::map<QString, QString> Pyphen(const QString& dic, const QStringList& words, int32_t minBefore, int32_t minAfter)
 {
     const QString script = QStringLiteral(
         "import sys, pyphen\n"
         "d = pyphen.Pyphen(filename=sys.argv[1], left=%1, right=%2)\n"
         "for w in sys.stdin.read().split():\n"
-        "    print(w + '\\t' + d.inserted(w))\n").arg(MinBefore).arg(MinAfter);
+        "    print(w + '\\t' + d.inserted(w))\n").arg(minBefore).arg(minAfter);
     return Run(SystemPython, {"-c", script, dic}, words);
 }
 
-// libhyphen reads lower-case words; its answer is put back on the word.
-std::map<QString, QString> Libhyphen(const QString& dic, const QStringList& words)
+// libhyphen reads lower-case words; its answer is put back on the word
+// ("?" stays: the word is outside the dictionary's charset).
+std::map<QString, QString> Libhyphen(const QString& dic, const QStringList& words, int32_t minBefore,
+                                     int32_t minAfter)
 {
     QStringList lower;
     for (const QString& w : words)
         lower << w.toLower();
-    const auto got = Run(HNJDUMP_PATH, {dic, QString::number(MinBefore), QString::number(MinAfter)}, lower);
+    const auto got = Run(HNJDUMP_PATH, {dic, QString::number(minBefore), QString::number(minAfter)}, lower);
     std::map<QString, QString> out;
     for (const QString& w : words) {
         const auto found = got.find(w.toLower());
         if (found == got.end())
             continue;
+        if (found->second == "?") {
+            out[w] = "?";
+            continue;
+        }
         QString cased;
         qsizetype k = 0;
         for (const QChar ch : found->second)
@@ -90,30 +96,18 @@ std::map<QString, QString> Libhyphen(const QString& dic, const QStringList& word
     return out;
 }
 
-// Words known to break otherwise than the outside hyphenator, with why.
-// hyph_de_DE.dic holds "#" comment lines: our reader takes their words as
-// patterns of zeros, and a later pattern with the same letters replaces the
-// values of an earlier one, so a comment word can wipe a real pattern's
-// values (pyphen skips comment lines and patterns of zeros).
-const std::map<QString, const char*> KnownDifferences = {
-    {"Kulturinstitut", "a German comment word replaces a pattern"},
-    {"Urinstinkten", "a German comment word replaces a pattern"},
-    {"ablagernder", "a German comment word replaces a pattern"},
-};
-
-// The words whose breaks differ, as "ours | theirs" lines.
+// The words whose breaks differ, as "ours | theirs" lines; words the other
+// side could not take ("?": outside the dictionary's charset) are left out.
 QStringList Differences(const std::map<QString, QString>& ours, const std::map<QString, QString>& theirs,
                         const QStringList& words)
 {
     QStringList diff;
     for (const QString& w : words) {
-        if (KnownDifferences.count(w) != 0)
-            continue;
         const auto a = ours.find(w);
         const auto b = theirs.find(w);
         const QString mine = a != ours.end() ? a->second : "(missing)";
         const QString other = b != theirs.end() ? b->second : "(missing)";
-        if (mine != other)
+        if (other != "?" && mine != other)
             diff << mine + " | " + other;
     }
     return diff;
@@ -124,17 +118,23 @@ struct TOracleCase {
     int32_t lang;
     const char* dic;
     const char* words;
-    // libhyphen's hnj_hyphen_hyphenate2 reads only the first level of a
-    // dictionary with "NEXTLEVEL" (the compound level), where our reader and
-    // pyphen take both levels as one: such dictionaries are compared with
-    // pyphen only.
+    int32_t minBefore, minAfter;
+    // pyphen reads the two levels of a dictionary with "NEXTLEVEL" (the
+    // compound level and the syllable level) as one; it judges single-level
+    // dictionaries only.
     bool twoLevels;
 };
 
+// German is ISO-8859-1, English and French UTF-8; German and French have
+// two levels.
 const TOracleCase OracleCases[] = {
-    {"American English", 1033, "/usr/share/hyphen/hyph_en_US.dic", "/usr/share/dict/american-english", false},
-    {"German", 1031, "/usr/share/hyphen/hyph_de_DE.dic", "/usr/share/dict/ngerman", true},
-    {"French", 1036, "/usr/share/hyphen/hyph_fr.dic", "/usr/share/dict/french", true},
+    {"American English", 1033, "/usr/share/hyphen/hyph_en_US.dic", "/usr/share/dict/american-english", 2, 2, false},
+    {"German", 1031, "/usr/share/hyphen/hyph_de_DE.dic", "/usr/share/dict/ngerman", 2, 2, true},
+    {"French", 1036, "/usr/share/hyphen/hyph_fr.dic", "/usr/share/dict/french", 2, 2, true},
+    {"American English, wider counts", 1033, "/usr/share/hyphen/hyph_en_US.dic", "/usr/share/dict/american-english",
+     3, 4, false},
+    {"German, one letter", 1031, "/usr/share/hyphen/hyph_de_DE.dic", "/usr/share/dict/ngerman", 1, 1, true},
+    {"French, wider counts", 1036, "/usr/share/hyphen/hyph_fr.dic", "/usr/share/dict/french", 3, 2, true},
 };
 
 bool Installed(const TOracleCase& c)
@@ -144,36 +144,103 @@ bool Installed(const TOracleCase& c)
 
 }  // namespace
 
-TEST(HyphenationOracle, DictionariesBreakAsPyphenDoes)
+TEST(HyphenationOracle, SingleLevelDictionariesBreakAsPyphenDoes)
 {
     for (const TOracleCase& c : OracleCases) {
         SCOPED_TRACE(c.name);
+        if (c.twoLevels)
+            continue;
         if (!Installed(c))
             GTEST_SKIP() << c.dic << " or " << c.words << " is missing (scripts/packages.txt installs them)";
         const QStringList words = SampleWords(c.words, 3000);
         ASSERT_GT(words.size(), 1000);
-        const QStringList diff = Differences(Ours(c.lang, "--dic", c.dic, words), Pyphen(c.dic, words), words);
+        const QStringList diff = Differences(Ours(c.lang, "--dic", c.dic, words, c.minBefore, c.minAfter),
+                                             Pyphen(c.dic, words, c.minBefore, c.minAfter), words);
         EXPECT_TRUE(diff.isEmpty()) << diff.size() << " words differ, e.g.\n"
                                     << diff.mid(0, 20).join(u'\n').toStdString();
     }
 }
 
-TEST(HyphenationOracle, SingleLevelDictionariesBreakAsLibhyphenDoes)
+// The dictionaries' own engine is the judge: every word, in the
+// dictionary's charset, with the same minimum counts.
+TEST(HyphenationOracle, DictionariesBreakAsLibhyphenDoes)
 {
     if (QString(HNJDUMP_PATH).isEmpty())
         GTEST_SKIP() << "libhyphen-dev is missing (scripts/packages.txt installs it)";
     for (const TOracleCase& c : OracleCases) {
         SCOPED_TRACE(c.name);
-        if (c.twoLevels || !Installed(c))
+        if (!Installed(c))
             continue;
         const QStringList words = SampleWords(c.words, 3000);
-        const QStringList diff = Differences(Ours(c.lang, "--dic", c.dic, words), Libhyphen(c.dic, words), words);
+        ASSERT_GT(words.size(), 1000);
+        const auto theirs = Libhyphen(c.dic, words, c.minBefore, c.minAfter);
+        const QStringList diff =
+            Differences(Ours(c.lang, "--dic", c.dic, words, c.minBefore, c.minAfter), theirs, words);
         EXPECT_TRUE(diff.isEmpty()) << diff.size() << " words differ, e.g.\n"
                                     << diff.mid(0, 20).join(u'\n').toStdString();
+        // And the dictionary does hyphenate (the wider counts leave many
+        // short words whole).
+        int broken = 0;
+        for (const auto& [word, hyphenated] : theirs)
+            broken += hyphenated.contains(u'-') ? 1 : 0;
+        EXPECT_GT(broken, int(words.size()) / 4);
     }
 }
 
-// The same patterns read as a TeX file and as a dictionary break alike.
+// A dictionary of the patterns (one per line, "x1a4m3") as the
+// dictionaries' engine needs it: that engine applies at each state only the
+// values of the state's own pattern, so every prefix of a pattern gets the
+// union of all patterns that end it.
+QByteArray PreparedDictionary(const QByteArray& patternLines)
+{
+    std::map<QString, std::vector<int>> values;  // letters -> values
+    for (const QString& line : QString::fromUtf8(patternLines).split(u'\n', Qt::SkipEmptyParts)) {
+        QString letters;
+        std::vector<int> v(1, 0);
+        for (const QChar ch : line.trimmed()) {
+            if (ch.isDigit()) {
+                v.back() = ch.digitValue();
+            } else {
+                letters += ch;
+                v.push_back(0);
+            }
+        }
+        if (!letters.isEmpty())
+            values[letters] = v;
+    }
+    QByteArray out = "UTF-8\n";
+    std::map<QString, bool> done;
+    for (const auto& [word, unused] : values) {
+        for (qsizetype end = 1; end <= word.size(); ++end) {
+            const QString state = word.left(end);
+            if (done[state])
+                continue;
+            done[state] = true;
+            std::vector<int> merged(size_t(state.size()) + 1, 0);
+            for (qsizetype k = 0; k < state.size(); ++k) {
+                const auto found = values.find(state.mid(k));
+                if (found == values.end())
+                    continue;
+                for (size_t j = 0; j < found->second.size(); ++j)
+                    merged[size_t(k) + j] = std::max(merged[size_t(k) + j], found->second[j]);
+            }
+            if (std::all_of(merged.begin(), merged.end(), [](int v) { return v == 0; }))
+                continue;
+            QString pattern;
+            for (qsizetype i = 0; i <= state.size(); ++i) {
+                if (merged[size_t(i)] != 0)
+                    pattern += QString::number(merged[size_t(i)]);
+                if (i < state.size())
+                    pattern += state[i];
+            }
+            out += pattern.toUtf8() + "\n";
+        }
+    }
+    return out;
+}
+
+// The same patterns read as a TeX file and as a prepared dictionary break
+// alike.
 TEST(HyphenationOracle, TeXPatternsAndTheirDictionaryAgree)
 {
     const QString tex = "/usr/share/texlive/texmf-dist/tex/generic/hyph-utf8/patterns/tex/hyph-de-1996.tex";
@@ -182,7 +249,7 @@ TEST(HyphenationOracle, TeXPatternsAndTheirDictionaryAgree)
         GTEST_SKIP() << "texlive-lang-german or wngerman is missing (scripts/packages.txt installs them)";
     QTemporaryDir dir;
     const QString dic = dir.path() + "/hyph_de_1996.dic";
-    WriteAll(dic, "UTF-8\n" + ReadAll(plain));
+    WriteAll(dic, PreparedDictionary(ReadAll(plain)));
     const QStringList words = SampleWords("/usr/share/dict/ngerman", 3000);
     const auto fromTeX = Ours(1031, "--tex", tex, words);
     const auto fromDic = Ours(1031, "--dic", dic, words);

@@ -24,13 +24,14 @@ QString Hyphenated(int32_t lang, const QString& word)
     return out;
 }
 
-// Binds a language to patterns written as a dictionary (every token a
-// pattern) and returns how it breaks the word.
+// Binds a language to a TeX pattern file of the patterns and returns how it
+// breaks the word.
 QString WithPatterns(TTestContext& test, const QByteArray& patterns, const QString& word)
 {
     static int32_t lang = 5000;
     ++lang;
-    const QString file = WritePatternFile(test.TempFolder(), QStringLiteral("p%1.dic").arg(lang), "UTF-8\n" + patterns);
+    const QString file =
+        WritePatternFile(test.TempFolder(), QStringLiteral("p%1.tex").arg(lang), "\\patterns{" + patterns + "}");
     EXPECT_TRUE(InitTeXHyphenator(lang, file, -1, QString()));
     const QString result = Hyphenated(lang, word);
     ReleaseTeXHyphenator(lang);
