@@ -759,20 +759,17 @@ TDCFile* TCatFile::GetTextFile(int32_t A)
 
 int32_t TCatFile::TextFilePos1(int32_t A)
 {
-    if (FLinks.empty())
-        return A;
-    const TLocated at = Locate(A);
-    if (at.Link >= 0 && at.Link != INT32_MAX && IsMainText(FLinks[size_t(at.Link)].F))
-        return at.Pos;
-    const int32_t link = at.Link == INT32_MAX ? int32_t(FLinks.size()) : at.Link;
-    if (const int32_t before = NearestMainText(link - 1, false); before >= 0)
-        return FLinks[size_t(before)].B2;
-    if (const int32_t after = NearestMainText(link + 1, true); after >= 0)
-        return FLinks[size_t(after)].B1;
-    return -1;
+    return TextFilePos(A, true);
 }
 
 int32_t TCatFile::TextFilePos2(int32_t A)
+{
+    return TextFilePos(A, false);
+}
+
+// A's own main-text position when it lies in main text; otherwise the
+// nearest main-text link's edge, the one before A first when PreferBefore.
+int32_t TCatFile::TextFilePos(int32_t A, bool PreferBefore)
 {
     if (FLinks.empty())
         return A;
@@ -780,10 +777,12 @@ int32_t TCatFile::TextFilePos2(int32_t A)
     if (at.Link >= 0 && at.Link != INT32_MAX && IsMainText(FLinks[size_t(at.Link)].F))
         return at.Pos;
     const int32_t link = at.Link == INT32_MAX ? int32_t(FLinks.size()) : at.Link;
-    if (const int32_t after = NearestMainText(link + 1, true); after >= 0)
-        return FLinks[size_t(after)].B1;
-    if (const int32_t before = NearestMainText(link - 1, false); before >= 0)
+    const int32_t before = NearestMainText(link - 1, false);
+    const int32_t after = NearestMainText(link + 1, true);
+    if (before >= 0 && (PreferBefore || after < 0))
         return FLinks[size_t(before)].B2;
+    if (after >= 0)
+        return FLinks[size_t(after)].B1;
     return -1;
 }
 
@@ -887,26 +886,24 @@ int32_t TCatFile::GetTemplateID(const QString& Temp)
 
 void TCatFile::Pos2AbsatzFormat(int32_t N, TAbsatz& A, TParaVorl* FormatVorlage)
 {
-    if (FormatVorlage != nullptr) {
-        FormatVorlage->Name.clear();
-        FormatVorlage->ID = -1;
-    }
-    A = *GetBasicAb(N);
-    const int32_t tag = Pos2PosAbsatzFormat(N);
-    if (tag >= 0)
-        GetAbsatz(tag, A, FormatVorlage);
+    AbsatzFormatAtTag(N, Pos2PosAbsatzFormat(N), A, FormatVorlage);
 }
 
 void TCatFile::Pos2AllAbsatzFormat(int32_t N, TAbsatz& A, TParaVorl* FormatVorlage)
+{
+    AbsatzFormatAtTag(N, Pos2PosAllAbsatzFormat(N), A, FormatVorlage);
+}
+
+// The basic format at N, overlaid with the paragraph tag at Tag when there is one.
+void TCatFile::AbsatzFormatAtTag(int32_t N, int32_t Tag, TAbsatz& A, TParaVorl* FormatVorlage)
 {
     if (FormatVorlage != nullptr) {
         FormatVorlage->Name.clear();
         FormatVorlage->ID = -1;
     }
     A = *GetBasicAb(N);
-    const int32_t tag = Pos2PosAllAbsatzFormat(N);
-    if (tag >= 0)
-        GetAbsatz(tag, A, FormatVorlage);
+    if (Tag >= 0)
+        GetAbsatz(Tag, A, FormatVorlage);
 }
 
 int32_t TCatFile::Pos2EstablishChapterLinePos(int32_t A)

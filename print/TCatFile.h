@@ -128,6 +128,8 @@ private:
 
     TTxtFile* MainText() const;
     bool IsMainText(const TFile* F) const;
+    void AbsatzFormatAtTag(int32_t N, int32_t Tag, TAbsatz& A, TParaVorl* FormatVorlage);
+    int32_t TextFilePos(int32_t A, bool PreferBefore);
     void Recalculate() const;
     int32_t FilePos(int32_t link, int32_t A) const;
     int32_t LinkStart(int32_t link) const { return link == 0 ? 0 : FLinks[size_t(link) - 1].L + 1; }

@@ -7,41 +7,16 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/clipboard/TQRXClipbrd.h"
 #include "support/TestSupport.h"
+#include "support/XclipRuns.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
 
 const char HelperVariable[] = "LECTIORA_EDITOR_CLIPBOARD_HELPER";
-
-// xclip reads the selection from this process, so events are served
-// while it runs.
-QByteArray Xclip(const QStringList& args, const QByteArray& input = QByteArray())
-{
-    QProcess process;
-    process.start(u"xclip"_qs, args);
-    if (!input.isNull())
-        process.write(input);
-    process.closeWriteChannel();
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        process.waitForFinished(10);
-    }
-    return process.readAllStandardOutput();
-}
-
-QByteArray XclipOut(const QString& target)
-{
-    return Xclip({u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, target, u"-o"_qs});
-}
 
 int Renders()
 {
@@ -89,20 +64,8 @@ TEST(RealClipboard, CopyAndPasteUnderXvfb)
 {
     if (qgetenv(HelperVariable) == "1")
         GTEST_SKIP() << "the helper itself";
-    if (QStandardPaths::findExecutable(u"xvfb-run"_qs).isEmpty() || QStandardPaths::findExecutable(u"xclip"_qs).isEmpty())
-        GTEST_SKIP() << "xvfb-run or xclip is not installed";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(HelperVariable), u"1"_qs);
-    environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-    // The X libraries keep memory to the end of the process.
-    environment.insert(u"ASAN_OPTIONS"_qs, u"detect_leaks=0"_qs);
-    QProcess helper;
-    helper.setProcessEnvironment(environment);
-    helper.setProcessChannelMode(QProcess::MergedChannels);
-    const QString self = QFileInfo(u"/proc/self/exe"_qs).symLinkTarget();
-    helper.start(u"xvfb-run"_qs, {u"-a"_qs, self, u"--gtest_filter=RealClipboard.HelperUnderX"_qs});
-    ASSERT_TRUE(helper.waitForFinished(120000));
-    const QByteArray output = helper.readAll();
-    EXPECT_EQ(helper.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    if (const QString missing = XclipRunMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QByteArray output;
+    EXPECT_TRUE(RunHelperUnderXvfb(HelperVariable, u"RealClipboard.HelperUnderX"_qs, output)) << output.constData();
 }
