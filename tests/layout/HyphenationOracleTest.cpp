@@ -38,14 +38,18 @@ QStringList SampleWords(const QString& list, int count)
 }
 
 // word -> hyphenated word, from lines "word<TAB>hy-phen-at-ed".
-std::map<QString, QString> Run(const QString& program, const QStringList& args, const QStringList& words)
+// ForeignLeaks: the program runs a library that leaks by itself; the leak
+// report would only turn its exit code, so it is switched off there alone
+// (an ASAN_OPTIONS of the test run overrides the tool's own default).
+std::map<QString, QString> Run(const QString& program, const QStringList& args, const QStringList& words,
+                               bool ForeignLeaks = false)
 {
     QProcess p;
-    // The tools' own leak checks are not what is judged here, and under a
-    // loaded machine the leak checker itself can fail and turn the exit code.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"ASAN_OPTIONS"_qs, u"detect_leaks=0"_qs);
-    p.setProcessEnvironment(environment);
+    if (ForeignLeaks) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ASAN_OPTIONS"_qs, u"detect_leaks=0"_qs);
+        p.setProcessEnvironment(environment);
+    }
     p.start(program, args);
     p.write(words.join(u'\n').toUtf8() + "\n");
     p.closeWriteChannel();
@@ -82,7 +86,7 @@ std::map<QString, QString> Libhyphen(const QString& dic, const QStringList& word
     QStringList lower;
     for (const QString& w : words)
         lower << w.toLower();
-    const auto got = Run(HNJDUMP_PATH, {dic, QString::number(minBefore), QString::number(minAfter)}, lower);
+    const auto got = Run(HNJDUMP_PATH, {dic, QString::number(minBefore), QString::number(minAfter)}, lower, true);
     std::map<QString, QString> out;
     for (const QString& w : words) {
         const auto found = got.find(w.toLower());
