@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int32_t NotesKind = 2;
-constexpr int32_t ApparatusKind = 3;
-
 // The part numbers last chosen, for the run.
 struct TLastAppNotNr {
     int32_t Notes = 1;
@@ -16,9 +13,9 @@ struct TLastAppNotNr {
 
     int32_t* Of(int32_t kind)
     {
-        if (kind == NotesKind)
+        if (kind == NotesPartKind)
             return &Notes;
-        return kind == ApparatusKind ? &Apparatus : nullptr;
+        return kind == ApparatusPartKind ? &Apparatus : nullptr;
     }
 };
 

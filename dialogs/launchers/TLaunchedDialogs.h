@@ -7,6 +7,10 @@
 class QWidget;
 class TDateiFormat;
 
+// The kinds of part the part-number dialog chooses among.
+constexpr int32_t NotesPartKind = 2;
+constexpr int32_t ApparatusPartKind = 3;
+
 // The dialogs behind launchers whose dialog classes come with later work:
 // the part-number dialog and the sigla window. Until a window system installs
 // its own, the part-number dialog cancels and no sigla window exists. Held

@@ -44,3 +44,13 @@ QString TDialogTest::WriteDocument(const QString& path, const QString& descripti
     WriteAll(path, bytes);
     return path;
 }
+
+std::vector<TTextRun> TextRuns(const TRecordingTarget& target)
+{
+    std::vector<TTextRun> runs;
+    for (const auto& item : target.Items()) {
+        if (const auto* run = std::get_if<TTextRun>(&item))
+            runs.push_back(*run);
+    }
+    return runs;
+}

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/draw/TRecordingTarget.h"
 #include "support/TTestContext.h"
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
+
+// The text runs a recording holds, in drawing order.
+std::vector<TTextRun> TextRuns(const TRecordingTarget& target);
 
 // A QApplication for widget tests, made on first use and kept for the run.
 void EnsureApplication();

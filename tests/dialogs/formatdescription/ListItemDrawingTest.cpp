@@ -27,15 +27,7 @@ struct TItemFixture {
         qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
         combo.addItems({"Standard", "Verse", "Margin"});
     }
-    std::vector<TTextRun> Runs() const
-    {
-        std::vector<TTextRun> runs;
-        for (const auto& item : target.Items()) {
-            if (const auto* run = std::get_if<TTextRun>(&item))
-                runs.push_back(*run);
-        }
-        return runs;
-    }
+    std::vector<TTextRun> Runs() const { return TextRuns(target); }
     // The lowest point the drawing reaches, lines and fills other than the
     // item's background.
     int32_t LowestMark(const QRect& background) const

@@ -44,15 +44,7 @@ struct TSiglumFixture {
         format.Sigla.push_back(sig);
         return format.Sigla.back();
     }
-    std::vector<TTextRun> Runs() const
-    {
-        std::vector<TTextRun> runs;
-        for (const auto& item : target.Items()) {
-            if (const auto* run = std::get_if<TTextRun>(&item))
-                runs.push_back(*run);
-        }
-        return runs;
-    }
+    std::vector<TTextRun> Runs() const { return TextRuns(target); }
 
     TTestContext context;
     TDateiFormat format{nullptr, false};
