@@ -4,9 +4,11 @@
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,10 +81,23 @@ void CopyFile(const QString& from, const QString& to)
         Fail("cannot copy to", to, error);
 }
 
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa;
+    struct stat sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // The backup is made under a temporary name first and renamed over the old
-// backup, so a failure leaves the old backup in place.
+// backup, so a failure leaves the old backup in place. A save killed
+// between the two renames leaves the backup a second name of the document:
+// it holds the document already, and renaming a link over another link of
+// the same file would do nothing and leave the staging name behind.
 void KeepBackup(const QString& target, const QString& backup)
 {
+    if (SameFile(target, backup))
+        return;
     const QString folder = QFileInfo(target).absolutePath();
     const QString staging = NewTempFileNameIn(folder);
     Files().Unlink(staging);  // link needs a free name; the name stays ours

@@ -204,6 +204,24 @@ TEST(TDateiSave, LeftoversOfKilledSavesGoOnTheNextSave)
                                               "qrx1a07.tmp"}));
 }
 
+// A save killed between its two renames leaves the backup a second name of
+// the document; the next save keeps that content as the backup and leaves
+// no staging file behind.
+TEST(TDateiSave, BackupThatIsASecondNameOfTheDocumentStaysTheBackup)
+{
+    TDocumentTest t;
+    const QByteArray before = TextContainer(GoldenParts());
+    const QString path = t.Write("Doc.qrx", before);
+    const QString backup = t.Docs() + QStringLiteral("/Doc.~qr");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()), 0);
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "y");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(ReadAll(backup), before);
+    EXPECT_NE(ReadAll(path), before);
+    EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), (QStringList{"Doc.qrx", "Doc.~qr"}));
+}
+
 // Saves killed at random points, then a save a while later: whatever they
 // left beside the document is gone.
 TEST(TDateiSave, SaveAfterKilledSavesLeavesNoTemporaryFile)
