@@ -12,8 +12,11 @@ seconds="${FUZZ_SECONDS:-60}"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(ContainerFuzz Deflate64Fuzz FormatFuzz DocumentFuzz)
 
+# Optimised with assertions kept: unoptimised, the instrumented inline Qt
+# helpers alone cost more than the readers under test.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DLECTIORA_FUZZ=ON -DLECTIORA_SANITIZE=ON -DLECTIORA_TESTS=OFF
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DLECTIORA_FUZZ=ON -DLECTIORA_SANITIZE=ON -DLECTIORA_TESTS=OFF
 cmake --build "$build" --parallel 4 --target "${targets[@]}"
 
 corpus="$build/corpus"
