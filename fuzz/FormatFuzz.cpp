@@ -11,9 +11,19 @@
 
 namespace {
 
-constexpr int32_t ChangeNrOpening = 3;  // as a document reads its own Format part
-constexpr int32_t ChangeNrReadBack = 2;  // as ChangeNrOpening, without reading the defaults first
+constexpr int32_t ChangeNrOverDefaults = 2;  // as a document reads its Format part, over defaults already there
 constexpr uint16_t WholeFormat = 7;
+constexpr uint8_t CopyWithSigla = 2;
+
+// The defaults a document's Format part is read over come from the
+// settings, never from the input: they are read once and copied.
+TDateiFormat& Defaults()
+{
+    static TFormatOwner owner;
+    static const bool read = (owner.Format->ReadIni(false), true);
+    (void)read;
+    return *owner.Format;
+}
 
 // The Fonts reader meets its text as a part of a container; the Format part
 // beside it gives the version the table is repaired for.
@@ -35,7 +45,7 @@ void ReadBack(TDateiFormat& format)
     again.Format->SetFonts(format.Fonts());
     // The whole format was written, so the defaults a reading as a document
     // would take first are all replaced: read without them.
-    again.Format->FromString(text, ChangeNrReadBack, false);
+    again.Format->FromString(text, ChangeNrOverDefaults, false);
     again.Format->SiglaFromString(sigla, true);
     again.Format->AsString(WholeFormat);
     again.Format->SiglaToString();
@@ -52,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool importing = size > 0 && (data[0] & 1) != 0;
     TFormatOwner owner;
     TDateiFormat& format = *owner.Format;
+    format.AssignFrom(Defaults(), CopyWithSigla);
     ReadFontsPart(format, input);
-    format.FromString(input, ChangeNrOpening, importing);
+    format.FromString(input, ChangeNrOverDefaults, importing);
     // The legacy (pre-UTF-8) sigla reading takes the importing turn.
     format.SiglaFromString(input, !importing);
     ReadBack(format);

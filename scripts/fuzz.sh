@@ -50,6 +50,12 @@ rss_limit_mb=2048
 timeout_seconds=60
 
 export QT_QPA_PLATFORM=offscreen
+# Allocation stacks are cut to their first frame: the fast unwinder walks on
+# through Qt's frames (built without frame pointers) into stale stack
+# values, so every stack it stores is new, and their store grew without
+# bound and cost half of each run. Run a finding's input through the target
+# by hand for full allocation stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 for target in "${targets[@]}"; do
