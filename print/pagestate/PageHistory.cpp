@@ -72,7 +72,7 @@ int32_t ReachedAt(TPageHistory& History, int32_t i, TDocumentLayoutState& Scratc
     return Scratch.ReachedMainTextPos();
 }
 
-void MarkAllPartsValid(TDatei* D)
+void MarkAllPartsValid(TDateiBasic* D)
 {
     for (int32_t i = 0; D != nullptr && i < D->GetDCFileCount(); ++i)
         if (auto* part = dynamic_cast<TDocumentDCFile*>(D->GetDCFile(i)))
@@ -139,8 +139,9 @@ void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S)
             History->Cut(0);
             S.FHeaderRefs.Invalidate(0);
         }
-        if (S.D != nullptr && S.D->Umbruch != nullptr)
-            S.D->Umbruch->InvalidateFromPage(n);
+        auto* datei = dynamic_cast<TDatei*>(S.D);
+        if (datei != nullptr && datei->Umbruch != nullptr)
+            datei->Umbruch->InvalidateFromPage(n);
     }
     MarkAllPartsValid(S.D);
 }

@@ -1,13 +1,13 @@
 #include "print/pagestate/TDocumentLayoutState.h"
 
 #include "core/files/TypedStream.h"
-#include "document/TDatei.h"
+#include "document/text/part/TDateiBasic.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "print/TCatFile.h"
 #include "print/TEFLine.h"
 
-TDocumentLayoutState::TDocumentLayoutState(TDatei* AD, TTxtFile* ACatTxtFile) : D(AD), CatTxtFile(ACatTxtFile)
+TDocumentLayoutState::TDocumentLayoutState(TDateiBasic* AD, TTxtFile* ACatTxtFile) : D(AD), CatTxtFile(ACatTxtFile)
 {
     TxtSpBlock.resize(2);
     FHeaderRefs.FCatText = ACatTxtFile;

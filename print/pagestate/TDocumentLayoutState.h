@@ -12,7 +12,7 @@
 #include <vector>
 
 class QIODevice;
-class TDatei;
+class TDateiBasic;
 class TTxtFile;
 
 // The layout state of one document that its page layout carries from page
@@ -33,7 +33,7 @@ class TDocumentLayoutState {
 public:
     // A state of D's layout over the laid-out main text CatTxtFile (the
     // main text itself or a concatenated text; not owned).
-    TDocumentLayoutState(TDatei* AD, TTxtFile* ACatTxtFile);
+    TDocumentLayoutState(TDateiBasic* AD, TTxtFile* ACatTxtFile);
     ~TDocumentLayoutState();
     TDocumentLayoutState(const TDocumentLayoutState&) = delete;
     TDocumentLayoutState& operator=(const TDocumentLayoutState&) = delete;
@@ -65,7 +65,7 @@ public:
     // Whether a record that R read can be taken with Exec.
     bool CanCutTo(const TDocumentLayoutState& R) const;
 
-    TDatei* D;               // not owned
+    TDateiBasic* D;          // not owned
     TTxtFile* CatTxtFile;    // not owned
     int32_t nSeite = -1;     // pages whose state this holds; -1 while laying out
     int32_t RecordedResumePos = 0;  // resume position of the record last read
