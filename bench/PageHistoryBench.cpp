@@ -159,10 +159,10 @@ void PlainFileFloor(benchmark::State& state)
     ::close(fd);
 }
 BENCHMARK(PlainFileFloor)
-    ->Args({4000, 0})
-    ->Args({4000, 1})
-    ->Args({25000, 0})
-    ->Args({25000, 1})
+    ->Args({2700, 0})  // about a plain page's record
+    ->Args({2700, 1})
+    ->Args({9600, 0})  // about a dense page's record
+    ->Args({9600, 1})
     ->ArgNames({"bytes", "read"})
     ->Unit(benchmark::kMicrosecond);
 
