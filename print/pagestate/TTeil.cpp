@@ -5,8 +5,10 @@
 
 TTeil::TTeil(TAppNotFile* AAN, bool InMemory) : Fl(TTeilFile::Create(AAN, InMemory))
 {
+    // Each block starts with its working line only; the saved state is a
+    // copy of the current one.
     L0.resize(2);
-    L0[1].SpBlock.ResizeSpB(1);
+    L0[1] = L0[0];
     auto* app = dynamic_cast<TAppFile*>(AAN);
     FHasMssList = app != nullptr && app->GetMssListe() != 0;
 }
