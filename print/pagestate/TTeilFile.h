@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/text/part/TDCFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TAppNotFile;
+
+// Where a range of a page text comes from: page-text positions A1..A2
+// (inclusive) stand for the part's text from E1 on.
+struct TApparatusMap {
+    int32_t A1 = 0;
+    int32_t A2 = 0;
+    int32_t E1 = 0;
+    friend bool operator==(const TApparatusMap&, const TApparatusMap&) = default;
+};
+
+// The page text of one apparatus or notes part: the part's entries as they
+// are laid out on the pages, with the map back to the part AN they are
+// copied from. Hyphens set in the page text go into AN, which the page
+// text is made from again.
+class TTeilFile : public TDCFile {
+public:
+    // A page text of AN's document in AN's base paragraph format, over a
+    // temporary file, or in memory with InMemory.
+    static std::unique_ptr<TTeilFile> Create(TAppNotFile* AAN, bool InMemory = false);
+
+    void InsertHyphenation(int32_t PC, const QByteArray& HyS) override;
+    // Narrows a hyphenation range to the map entry holding ActMax:
+    // ActAppMapDiff becomes the entry's offset into AN and ActMin at least
+    // its start, then the next visible character; ActMax becomes -1 when
+    // no entry holds it or nothing of the range is left.
+    void GetHyphenMinMax(int32_t& ActMin, int32_t& ActMax, int32_t& ActAppMapDiff);
+    // The first map entry whose range holds PC; null for none.
+    const TApparatusMap* MapEntryAt(int32_t PC) const;
+
+    TAppNotFile* AN = nullptr;  // not owned: the part the text is made from
+    std::vector<TApparatusMap> ApparatusMap;
+
+private:
+    TTeilFile(TPhysicalStore) : TDCFile(TPhysicalStore{}, QString(), false) {}
+    TTeilFile(TVirtualStore) : TDCFile(TVirtualStore{}) {}
+};
