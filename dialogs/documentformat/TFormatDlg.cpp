@@ -33,6 +33,7 @@ TFormatDlg::TFormatDlg(QWidget* AOwner, TDateiFormat& AFormat, QString& ABeschre
 {
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
+    PageControl->setUsesScrollButtons(false);  // all ten tabs in sight
     layout->addWidget(PageControl, 1);
     BuildTabs();
     BuildButtons();
