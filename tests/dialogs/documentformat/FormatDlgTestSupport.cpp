@@ -9,13 +9,18 @@
 
 TFormatDlgScene::TFormatDlgScene(const QByteArray& formatItems)
 {
+    FDoc = &OpenAnother("Edition", formatItems);
+}
+
+TDatei& TFormatDlgScene::OpenAnother(const QString& name, const QByteArray& formatItems)
+{
     QByteArray bytes = "\xEF\xBB\xBFQRX_10.04\x01\x01";
     bytes += "{Format\\\\Version=100400\\" + formatItems + "Format}\r\n";
     bytes += "{Description\\An edition\\Description}\r\n";
     bytes += "{Text\\{S\\\\S}\\Text}\r\n\x01";
-    const QString path = FTest.Docs() + "/Edition.qrx";
+    const QString path = FTest.Docs() + "/" + name + ".qrx";
     WriteAll(path, bytes);
-    FDoc = TDatei::Open(path, nullptr, true);
+    return *TDatei::Open(path, nullptr, true);
 }
 
 QByteArray TFormatDlgScene::FormatText()

@@ -13,6 +13,8 @@ class TFormatDlgScene {
 public:
     explicit TFormatDlgScene(const QByteArray& formatItems = QByteArray());
     TDatei& Doc() { return *FDoc; }
+    // A further shown document of the name, with the Format part items.
+    TDatei& OpenAnother(const QString& name, const QByteArray& formatItems = QByteArray());
     TDialogTest& Test() { return FTest; }
     TRecordingInteraction& UI() { return FTest.Test().UI(); }
     // The format as the document file would hold it.

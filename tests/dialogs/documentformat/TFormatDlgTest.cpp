@@ -431,3 +431,32 @@ TEST(TFormatDlg, FormatCommandRunsTheDialog)
     s.Doc().Undo(false);
     EXPECT_EQ(s.FormatText(), before);
 }
+
+// Renames made in the dialog reach the open associated documents by name,
+// in the order made; the document without the names keeps its templates.
+TEST(TFormatDlg, TemplateRenamesReachTheOpenAssociatedDocuments)
+{
+    TFormatDlgScene s;
+    TDatei& renamed = s.OpenAnother("Letters");
+    TDatei& untouched = s.OpenAnother("Diary");
+    TAbsatz abs;
+    abs.Undefine();
+    renamed.Format->NeueParaVorlage("Alpha", -1, 0, abs, false);
+    untouched.Format->NeueParaVorlage("Other", -1, 0, abs, false);
+    TDateiFormat& master = *s.Doc().Format;
+    master.CombinationFiles = QStringList({renamed.PathName(), untouched.PathName()});
+    master.SetAssocOption(aoPropagateChanges, true);
+    {
+        TFormatDlg dlg(nullptr, master, s.Doc().Beschreibung);
+        dlg.Model().ParaRen = {{"Alpha", "Beta"}, {"Beta", "Gamma"}};
+        dlg.OKBtnClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(renamed.Format->ParaVorlageToID("Gamma"), renamed.Format->ParaVorl.at(0).ID);
+    EXPECT_TRUE(renamed.IsDirty);
+    EXPECT_EQ(renamed.Undos->GetUndoID(0), 1148);
+    EXPECT_EQ(untouched.Format->ParaVorl.at(0).Name, "Other");
+    EXPECT_EQ(untouched.Undos->GetUndoID(1), -1);
+    renamed.Undo(false);
+    EXPECT_EQ(renamed.Format->ParaVorl.at(0).Name, "Alpha");
+}
