@@ -49,6 +49,7 @@ constexpr TStringEntry Strings[] = {
     {55, u"Error accessing Tastovia.\nTastovia is probably not installed on your system."},
     {56, u"Import Sigla"},
     {62, u"{Fb+\\Error: Reference too long\\F}"},
+    {69, u"Choose File with Templates to Copy From"},
     {71, u"Repair References"},
     {72, u"Repairing shifts the references of this part by the given number of words. Do you want to proceed?"},
     {73, u"Fatal Error"},
@@ -197,6 +198,7 @@ constexpr TStringEntry Strings[] = {
     {475, u"S&top"},
     {476, u"Change Reading"},
     {478, u"At this position, the apparatus is too complex for switching variants."},
+    {483, u"Document Format (\"%s\")"},
     {484, u"Version conflict"},
     {485, u"This will require saving your document in %s format.\nYou will not be able to revert to an "
           u"earlier file format. Do you want to proceed?"},

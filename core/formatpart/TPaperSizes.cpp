@@ -165,6 +165,14 @@ int32_t TPaperSizes::IndexOfID(int32_t id)
     return -1;
 }
 
+void TPaperSizes::FillList(std::vector<TPaperListEntry>& list)
+{
+    list.push_back({LoadStr(UserDefinedCaptionId), UserDefinedID});
+    list.push_back({LoadStr(DefaultCaptionId), DefaultPaperID});
+    for (const TPaperSize& row : PaperSizeTable)
+        list.push_back({QString::fromLatin1(row.Name), row.ID});
+}
+
 const TPaperSizes& PaperSizes()
 {
     static const TPaperSizes sizes(TPaperSizes::AskLocalePaper());

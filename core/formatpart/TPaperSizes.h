@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 // One standard paper: its paper id (the numbering documents store), its
 // name and its size in tenths of a millimetre, portrait.
@@ -12,6 +13,14 @@ struct TPaperSize {
     const char* Name;
     int32_t Width;
     int32_t Height;
+};
+
+// One entry of the paper list: its caption and the paper id it stands for.
+struct TPaperListEntry {
+    QString Caption;
+    int32_t ID;
+
+    bool operator==(const TPaperListEntry&) const = default;
 };
 
 // The locale's paper in whole millimetres, portrait.
@@ -48,6 +57,9 @@ public:
     QString GetName(int32_t id) const;
     // The first row with id; -1 when there is none.
     static int32_t IndexOfID(int32_t id);
+    // Appends "- User-defined -" (-1), "- Default -" (0) and the table's
+    // names in table order, each with its id.
+    static void FillList(std::vector<TPaperListEntry>& list);
 
 private:
     int32_t FDefWidth;

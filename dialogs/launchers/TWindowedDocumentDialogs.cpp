@@ -1,10 +1,22 @@
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
 
 #include "dialogs/launchers/DialogLaunchers.h"
+#include "document/text/part/TDChildBas.h"
 
 #include <QApplication>
+#include <QDialog>
 
 int32_t TWindowedDocumentDialogs::ExecuteAppNotNrDlg(int32_t Count, int32_t Kind)
 {
     return ::ExecuteAppNotNrDlg(QApplication::activeWindow(), Count, Kind);
+}
+
+// The dialog belongs to the window the command came from, else to the
+// active one.
+bool TWindowedDocumentDialogs::ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& Format, QString& Beschreibung)
+{
+    auto* owner = dynamic_cast<QWidget*>(AWnd);
+    if (owner == nullptr)
+        owner = QApplication::activeWindow();
+    return ::ExecuteFormatDlg(owner, Format, Beschreibung) == QDialog::Accepted;
 }

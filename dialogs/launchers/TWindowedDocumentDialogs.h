@@ -7,5 +7,6 @@
 // cancels until its dialog exists.
 class TWindowedDocumentDialogs : public TDocumentDialogs {
 public:
+    bool ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& Format, QString& Beschreibung) override;
     int32_t ExecuteAppNotNrDlg(int32_t Count, int32_t Kind) override;
 };

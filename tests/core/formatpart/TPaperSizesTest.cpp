@@ -104,3 +104,15 @@ TEST(TPaperSizes, AskLocalePaperReadsTheEnvironment)
     EXPECT_EQ(TPaperSizes(c).DefWidth(), 2100);
     EXPECT_EQ(TPaperSizes(c).DefHeight(), 2970);
 }
+
+TEST(TPaperSizes, FillListPutsTheTwoChoicesBeforeTheTable)
+{
+    std::vector<TPaperListEntry> list{{"kept", 42}};
+    TPaperSizes::FillList(list);
+    ASSERT_EQ(list.size(), 67u);
+    EXPECT_EQ(list[0], (TPaperListEntry{"kept", 42}));
+    EXPECT_EQ(list[1], (TPaperListEntry{"- User-defined -", -1}));
+    EXPECT_EQ(list[2], (TPaperListEntry{"- Default -", 0}));
+    EXPECT_EQ(list[3], (TPaperListEntry{"US Letter", 1}));
+    EXPECT_EQ(list[66], (TPaperListEntry{"E size sheet", 26}));
+}

@@ -4,7 +4,9 @@
 #include "core/search/FindReplData.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentCommandHost.h"
+#include "document/seams/TDocumentDialogs.h"
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "platform/TUserInteraction.h"
@@ -14,7 +16,19 @@
 
 namespace {
 
-constexpr int32_t CmFindAgain = 41052, CmReplaceAgain = 41053;
+constexpr int32_t CmFindAgain = 41052, CmReplaceAgain = 41053, CmDocumentFormat = 41048;
+
+// A format dialog that moves the top margin and confirms.
+class TTopMovingDialogs : public TDocumentDialogs {
+public:
+    bool ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& Format, QString&) override
+    {
+        Owner = AWnd;
+        Format.PageTop += 100;
+        return true;
+    }
+    TDChildBas* Owner = nullptr;
+};
 
 // The editor's fixture with the program's command work installed.
 class EditorCommands : public testing::Test {
@@ -131,4 +145,20 @@ TEST_F(EditorCommands, ReplaceAgainWithoutReplacingBeeps)
     EXPECT_EQ(F.Context().UI().FBoxes.size(), 0u);
     EXPECT_EQ(F.Context().UI().FBeeps, 1);
     EXPECT_EQ(W.GetSelectedText(), before);
+}
+
+// Format > Document... runs the document's format command on the window's
+// document.
+TEST_F(EditorCommands, DocumentFormatRunsTheFormatDialogForTheWindow)
+{
+    TDatei* D = F.MakeDocument("alpha\r\n");
+    TDChild& W = TDChildFixture::Window(*D);
+    auto dialogs = std::make_unique<TTopMovingDialogs>();
+    TTopMovingDialogs& recorded = *dialogs;
+    SetDocumentDialogs(std::move(dialogs));
+    const int32_t top = D->Format->PageTop;
+    W.PerformCommand(CmDocumentFormat, 0);
+    EXPECT_EQ(recorded.Owner, static_cast<TDChildBas*>(&W));
+    EXPECT_EQ(D->Format->PageTop, top + 100);
+    EXPECT_TRUE(D->IsDirty);
 }

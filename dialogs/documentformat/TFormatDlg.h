@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dialogs/documentformat/TFormatDlgModel.h"
+#include "dialogs/documentformat/TPageTabPresenter.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class TNotesTab;
+class TPageTab;
+
+// "Document Format": every setting of a document's format on ten tabs,
+// all editing one working copy. OK checks the numbers (a wrong one keeps
+// the dialog open) and copies the result back as one undoable change;
+// Cancel throws it away. The dialog opens on the tab shown when it was
+// last closed in this run.
+class TFormatDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum TTab { Page, Templates, Notes, Margins, Script, Associated, Sigla, Bibliography, General, Legacy };
+
+    TFormatDlg(QWidget* AOwner, TDateiFormat& AFormat, QString& ABeschreibung);
+    ~TFormatDlg() override;
+
+    TFormatDlgModel& Model() { return FModel; }
+    TPageTabPresenter& PagePresenter() { return *FPagePresenter; }
+    // The help context of the tab shown.
+    int32_t HelpContext() const { return FHelpContext; }
+
+    void OKBtnClick();
+
+    QTabWidget* PageControl = nullptr;
+    TPageTab* PageTab = nullptr;
+    TNotesTab* NotesTab = nullptr;
+    QCheckBox* BDefault = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
+private:
+    void BuildTabs();
+    void BuildButtons();
+    void FormCreate();
+    void PageControlChange(int index);
+    void ReadControls();
+
+    TFormatDlgModel FModel;
+    std::unique_ptr<TPageTabPresenter> FPagePresenter;
+    int32_t FHelpContext = 0;
+};

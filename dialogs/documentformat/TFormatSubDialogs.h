@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+struct TSchrift;
+
+// The dialogs the document format dialog opens whose classes come with
+// other work: the font dialog. Until the program installs the real ones
+// they cancel and change nothing. Held by the application context; tests
+// install recording fakes.
+class TFormatSubDialogs {
+public:
+    virtual ~TFormatSubDialogs() = default;
+
+    // The font dialog on Schrift, offering OpenType features when asked;
+    // true on OK with Schrift changed.
+    virtual bool SchriftDlg(QWidget* Owner, TSchrift& Schrift, bool OpenType) { return false; }
+};
+
+TFormatSubDialogs& FormatSubDialogs();
+void SetFormatSubDialogs(std::unique_ptr<TFormatSubDialogs> dialogs);
