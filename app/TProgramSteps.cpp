@@ -18,6 +18,7 @@
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "dialogs/fontparagraph/TSchriftDlgRelative.h"
 #include "dialogs/launchers/TLaunchedDialogs.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDateien.h"
@@ -124,13 +125,14 @@ void TProgramSteps::CreateMainForm()
 
 void TProgramSteps::CreateRelativeFontDialog()
 {
-    // The relative font dialog comes with the font dialogs.
+    FRelativeFontDialog = std::make_unique<TSchriftDlgRelative>(nullptr, FRelativeFont, 2, 1);
 }
 
 int TProgramSteps::RunMessageLoop()
 {
     const int result = QApplication::exec();
     FServer.reset();  // later starts find no instance from here on
+    FRelativeFontDialog.reset();
     FMainForm.reset();
     return result;
 }
