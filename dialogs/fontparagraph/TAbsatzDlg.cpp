@@ -80,7 +80,7 @@ TAbsatzDlg::TAbsatzDlg(QWidget* AOwner, TAbsatz& AAbsatz, int32_t AMrgs, bool AD
     FillLists();
     ShowFields();
     ShowMarginNr();
-    SBorder->setVisible(Mrgs > 0);
+    // The frame carries every control; only its border marks the margin modes.
     if (Mrgs > 0) {
         const uint32_t color = Mrgs == 1 ? Preferences().InnerMarginBk : Preferences().OuterMarginBk;
         SBorder->setStyleSheet(QStringLiteral("QFrame#SBorder { border: 4px solid %1; }").arg(ColorName(color)));

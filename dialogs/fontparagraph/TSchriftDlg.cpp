@@ -244,8 +244,14 @@ void TSchriftDlg::ConnectChanges()
 void TSchriftDlg::ApplyAllowGrayed(int32_t allowGrayed)
 {
     if (allowGrayed <= 0) {
-        for (QCheckBox* box : BAttributes)
-            box->setTristate(false);  // an indeterminate box stays so until clicked
+        // An indeterminate box stays so until its first click; a box that
+        // is not tristate would read back as checked or unchecked at once.
+        for (QCheckBox* box : BAttributes) {
+            if (box->checkState() != Qt::PartiallyChecked)
+                box->setTristate(false);
+            else
+                connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+        }
     } else {
         SetCheckBoxesAllowGrayed(FAttributes, allowGrayed == 1);
     }

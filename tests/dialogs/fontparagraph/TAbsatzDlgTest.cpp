@@ -116,7 +116,7 @@ TEST_P(TAbsatzDlgTest, UntouchedRecordComesBackAsItWent)
             dlg.OKBtnClick();
             EXPECT_EQ(dlg.result(), QDialog::Accepted);
             EXPECT_TRUE(FDialogs.Test().UI().FBoxes.empty());
-            EXPECT_TRUE(result.IsEqual(record, true)) << Dump(result) << "\n" << Dump(record);
+            EXPECT_TRUE(result.IsEqual(record, true)) << Dump(result).toStdString() << "\n" << Dump(record).toStdString();
         }
     }
 }
@@ -131,6 +131,10 @@ TEST_P(TAbsatzDlgTest, UndefinedRecordOpensEmpty)
     EXPECT_EQ(dlg.CBAlign->currentIndex(), -1);
     EXPECT_EQ(dlg.CBHyph->currentIndex(), -1);
     EXPECT_TRUE(dlg.SEKashida->IsEmpty());
+    for (QWidget* shown : std::initializer_list<QWidget*>{dlg.EFromMargin, dlg.GBAbs0, dlg.BIMrg, dlg.BOMrg,
+                                                          dlg.BDropCap, dlg.BFont, dlg.BTabs})
+        EXPECT_TRUE(shown->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.GBAbs12->isVisibleTo(&dlg));
     for (QCheckBox* box : dlg.findChildren<QCheckBox*>()) {
         EXPECT_EQ(box->checkState(), Qt::PartiallyChecked) << box->text().toStdString();
         EXPECT_TRUE(box->isTristate());
@@ -212,6 +216,7 @@ TEST_P(TAbsatzDlgTest, ChecksOnOKInTheOrderOfTheChain)
         const TAbsatz before = record;
         TAbsatzDlg dlg(nullptr, record, 0, false, 1);
         dlg.show();
+        dlg.activateWindow();
         const std::pair<QLineEdit*, const char*> texts[] = {
             {dlg.EFromMargin, c.margin}, {dlg.EBoundingWidth, c.width}, {dlg.ELeft, c.left},
             {dlg.ERight, c.right},       {dlg.EIndent, c.indent},       {dlg.ELine, c.line},
@@ -284,6 +289,8 @@ TEST_P(TAbsatzDlgTest, MarginLineNumbersInTheMarginModes)
         TAbsatzDlg dlg(nullptr, record, mode, false, 1);
         EXPECT_TRUE(dlg.GBAbs12->isVisibleTo(&dlg));
         EXPECT_FALSE(dlg.GBAbs0->isVisibleTo(&dlg));
+        EXPECT_FALSE(dlg.BIMrg->isVisibleTo(&dlg));
+        EXPECT_TRUE(dlg.EFromMargin->isVisibleTo(&dlg));
         EXPECT_EQ(dlg.windowTitle(), mode == 1 ? "Paragraph - Inner Margin" : "Paragraph - Outer Margin");
         EXPECT_EQ(dlg.CBMrgLines->currentText(), "Chapter");
         EXPECT_EQ(dlg.CBMrgLineNr->currentText(), "5");

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST_P(TSchriftDlgTest, UntouchedRecordComesBackAsItWent)
             TSchriftDlg dlg(nullptr, result, allowGrayed, 1);
             dlg.DoOK();
             EXPECT_EQ(dlg.result(), QDialog::Accepted);
-            EXPECT_TRUE(result.IsEqual(AfterOK(record))) << Dump(result) << "\n" << Dump(AfterOK(record));
+            EXPECT_TRUE(result.IsEqual(AfterOK(record))) << Dump(result).toStdString() << "\n" << Dump(AfterOK(record)).toStdString();
             EXPECT_EQ(result.Flags, AfterOK(record).Flags);
         }
     }
@@ -296,9 +297,9 @@ TEST(FontFields, CheckStatesOfPairsAndFeatures)
         SCOPED_TRACE(c.flags);
         EXPECT_EQ(FontFields::PairToCheckState(c.flags | 0x3, TSchrift::fsBold), c.state);
     }
-    EXPECT_EQ(FontFields::CheckStateToPair(Qt::Checked, TSchrift::fsSub), 0x40000u);
-    EXPECT_EQ(FontFields::CheckStateToPair(Qt::Unchecked, TSchrift::fsSub), 0x80000u);
-    EXPECT_EQ(FontFields::CheckStateToPair(Qt::PartiallyChecked, TSchrift::fsSub), 0u);
+    EXPECT_EQ(FontFields::CheckStateToPair(Qt::Checked, TSchrift::fsSubscript), 0x40000u);
+    EXPECT_EQ(FontFields::CheckStateToPair(Qt::Unchecked, TSchrift::fsSubscript), 0x80000u);
+    EXPECT_EQ(FontFields::CheckStateToPair(Qt::PartiallyChecked, TSchrift::fsSubscript), 0u);
     EXPECT_EQ(FontFields::FeatureToCheckState(3), Qt::PartiallyChecked);
     for (const auto& [slot, state] : {std::pair{1u, Qt::Checked}, {2u, Qt::Unchecked}, {0u, Qt::PartiallyChecked}})
         EXPECT_EQ(FontFields::CheckStateToFeature(FontFields::FeatureToCheckState(slot)), slot);
@@ -315,10 +316,21 @@ TEST_P(TSchriftDlgTest, AllowGrayedDecidesWhichBoxesMayTurnIndeterminate)
     for (const int32_t allowGrayed : {0, 1, 2}) {
         SCOPED_TRACE(allowGrayed);
         TSchriftDlg dlg(nullptr, record, allowGrayed, 1);
-        EXPECT_EQ(dlg.AttributeBox(TSchrift::fsBold)->isTristate(), allowGrayed == 2);
-        EXPECT_EQ(dlg.AttributeBox(TSchrift::fsItalic)->isTristate(), allowGrayed >= 1);
-        EXPECT_EQ(dlg.AttributeBox(TSchrift::fsItalic)->checkState(), Qt::PartiallyChecked);
+        QCheckBox* bold = dlg.AttributeBox(TSchrift::fsBold);
+        QCheckBox* italic = dlg.AttributeBox(TSchrift::fsItalic);
+        EXPECT_EQ(bold->isTristate(), allowGrayed == 2);
+        EXPECT_EQ(italic->checkState(), Qt::PartiallyChecked);
         EXPECT_EQ(bool(dlg.CLBOpenType->item(0)->flags() & Qt::ItemIsUserTristate), allowGrayed >= 1);
+        std::vector<Qt::CheckState> states;  // clicking through the italic box
+        for (int click = 0; click < 3; ++click) {
+            italic->click();
+            states.push_back(italic->checkState());
+        }
+        if (allowGrayed == 0) {
+            EXPECT_EQ(states, (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked}));
+        } else {
+            EXPECT_EQ(states, (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked}));
+        }
     }
 }
 
