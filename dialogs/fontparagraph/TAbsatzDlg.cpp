@@ -54,7 +54,9 @@ QWidget* WithUnit(QWidget* parent, QWidget* field, const QString& unit)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(field);
-    layout->addWidget(new QLabel(unit, row));
+    auto* label = new QLabel(unit, row);
+    label->setBuddy(field);  // a unit may carry the field's mnemonic
+    layout->addWidget(label);
     layout->addStretch(1);
     return row;
 }
@@ -119,6 +121,7 @@ void TAbsatzDlg::BuildControls()
     CBAlign = new QComboBox(SBorder);
     CBHyph = new QComboBox(SBorder);
     SEKashida = new TZKSpinEdit(SBorder, 0, MaxKashida, 1, 0);
+    SEKashida->setMinimumWidth(80);
     BGreekPoetry = new QCheckBox(QStringLiteral("Smart Line Starts"), SBorder);
     connect(CBAlign, &QComboBox::activated, this, [this] { CBAlignClick(); });
 
@@ -199,9 +202,13 @@ QWidget* TAbsatzDlg::BuildPageRules()
     BZeilennichttrennen = new QCheckBox(QStringLiteral("&Keep Lines Together"), GBAbs0);
     BAbsNichtTrennen = new QCheckBox(QStringLiteral("Keep with Ne&xt"), GBAbs0);
     auto* grid = new QGridLayout(GBAbs0);
-    grid->addWidget(new QLabel(QStringLiteral("On Vertical &Justification, Add Max."), GBAbs0), 0, 0);
+    auto* interLabel = new QLabel(QStringLiteral("On Vertical &Justification, Add Max."), GBAbs0);
+    interLabel->setBuddy(EMaxAddInter);
+    auto* aboveLabel = new QLabel(QStringLiteral("Abo&ve Paragraph"), GBAbs0);
+    aboveLabel->setBuddy(EMaxAddAbove);
+    grid->addWidget(interLabel, 0, 0);
     grid->addWidget(WithUnit(GBAbs0, EMaxAddInter, QStringLiteral("pt  Per Line")), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Abo&ve Paragraph"), GBAbs0), 1, 0);
+    grid->addWidget(aboveLabel, 1, 0);
     grid->addWidget(WithUnit(GBAbs0, EMaxAddAbove, QStringLiteral("pt")), 1, 1);
     const auto rules = PageRules();
     for (size_t i = 0; i < rules.size(); ++i)
