@@ -1,4 +1,5 @@
 #include "tests/editor/DChildTestSupport.h"
+#include "tests/editor/ModalDialogSupport.h"
 
 #include "core/format/TFontVorl.h"
 #include "dialogs/fontparagraph/TAbsatzDlg.h"
@@ -7,42 +8,14 @@
 #include "document/TDateien.h"
 #include "editor/commands/TEditorCommandOps.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int32_t EditFont = 41030, EditParagraph = 41031;
-
-template <class TDialog>
-TDialog* OpenDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<TDialog*>(w); dialog != nullptr && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-// Acts on the dialog of the given class once its modal loop runs; a
-// missing dialog closes whatever dialog is open, so the test cannot hang.
-template <class TDialog>
-void WhenOpen(std::function<void(TDialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (TDialog* dialog = OpenDialog<TDialog>()) {
-            act(*dialog);
-            return;
-        }
-        ADD_FAILURE() << "the dialog did not open";
-        if (auto* other = OpenDialog<QDialog>())
-            other->reject();
-    });
-}
 
 class FormatDialogCommands : public testing::Test {
 protected:
