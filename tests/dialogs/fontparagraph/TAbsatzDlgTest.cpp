@@ -116,7 +116,8 @@ TEST_P(TAbsatzDlgTest, UntouchedRecordComesBackAsItWent)
             dlg.OKBtnClick();
             EXPECT_EQ(dlg.result(), QDialog::Accepted);
             EXPECT_TRUE(FDialogs.Test().UI().FBoxes.empty());
-            EXPECT_TRUE(result.IsEqual(record, true)) << Dump(result).toStdString() << "\n" << Dump(record).toStdString();
+            EXPECT_TRUE(result.IsEqual(record, true))
+                << Dump(result).toStdString() << "\n" << Dump(record).toStdString();
         }
     }
 }

@@ -109,7 +109,8 @@ TEST_P(TSchriftDlgTest, UntouchedRecordComesBackAsItWent)
             TSchriftDlg dlg(nullptr, result, allowGrayed, 1);
             dlg.DoOK();
             EXPECT_EQ(dlg.result(), QDialog::Accepted);
-            EXPECT_TRUE(result.IsEqual(AfterOK(record))) << Dump(result).toStdString() << "\n" << Dump(AfterOK(record)).toStdString();
+            EXPECT_TRUE(result.IsEqual(AfterOK(record)))
+                << Dump(result).toStdString() << "\n" << Dump(AfterOK(record)).toStdString();
             EXPECT_EQ(result.Flags, AfterOK(record).Flags);
         }
     }
