@@ -18,6 +18,8 @@
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "dialogs/documentformat/TFormatSubDialogs.h"
+#include "dialogs/fontparagraph/TSchriftDlgRelative.h"
 #include "dialogs/launchers/TLaunchedDialogs.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDateien.h"
@@ -44,6 +46,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
     SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
     SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
+    SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
@@ -124,13 +127,14 @@ void TProgramSteps::CreateMainForm()
 
 void TProgramSteps::CreateRelativeFontDialog()
 {
-    // The relative font dialog comes with the font dialogs.
+    FRelativeFontDialog = std::make_unique<TSchriftDlgRelative>(nullptr, FRelativeFont, 2, 1);
 }
 
 int TProgramSteps::RunMessageLoop()
 {
     const int result = QApplication::exec();
     FServer.reset();  // later starts find no instance from here on
+    FRelativeFontDialog.reset();
     FMainForm.reset();
     return result;
 }

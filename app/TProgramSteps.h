@@ -2,12 +2,14 @@
 
 #include "app/startup/SingleInstance.h"
 #include "app/startup/StartUp.h"
+#include "core/format/TSchrift.h"
 
 #include <QStringList>
 #include <memory>
 
 class TInstanceServer;
 class TMainForm;
+class TSchriftDlgRelative;
 
 // The program's own start: the channel to other starts, the start-up
 // window, the main window and the message loop. Needs a QApplication.
@@ -38,4 +40,7 @@ private:
     TInstanceClaim FClaim;
     std::unique_ptr<TInstanceServer> FServer;
     std::unique_ptr<TMainForm> FMainForm;
+    // Made at start and kept to the end, though no command shows it.
+    TSchrift FRelativeFont;
+    std::unique_ptr<TSchriftDlgRelative> FRelativeFontDialog;
 };

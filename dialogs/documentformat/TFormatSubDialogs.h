@@ -18,5 +18,12 @@ public:
     virtual bool SchriftDlg(QWidget* Owner, TSchrift& Schrift, bool OpenType) { return false; }
 };
 
+// The running program's: the font dialog itself, without "not set" states,
+// since the page number's font is always wholly set.
+class TWindowedFormatSubDialogs : public TFormatSubDialogs {
+public:
+    bool SchriftDlg(QWidget* Owner, TSchrift& Schrift, bool OpenType) override;
+};
+
 TFormatSubDialogs& FormatSubDialogs();
 void SetFormatSubDialogs(std::unique_ptr<TFormatSubDialogs> dialogs);

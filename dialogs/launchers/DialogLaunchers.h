@@ -39,7 +39,10 @@ int32_t ExecuteAppNotNrDlg(QWidget* Owner, int32_t Count, int32_t Kind);
 bool ExecuteSiglaDlg(QWidget* Owner, TDateiFormat& Format, uint32_t Selection);
 
 // OK results.
-bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTabs, bool OpenType);
+// Mrgs 0 edits the whole paragraph format; 1, 2 and -1 only its part 0
+// (inner margin, outer margin, a part without margin options). OpenType as
+// ExecuteSchriftDlg takes it.
+bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTabs, int32_t OpenType);
 bool ExecuteMarginDataDlg(QWidget* Owner, TDatei& D, TMargin& Margin);
 bool ExecuteTabulatorDlg(QWidget* Owner, TAbsatz& Absatz, bool DelTabs);
 bool ExecuteFootnoteDlg(QWidget* Owner, TFootnote& Footnote);
@@ -51,7 +54,10 @@ bool ExecutePhysicalSizeDlg(QWidget* Owner, int32_t& Width, int32_t& Height, int
 bool ExecuteSGMLTagDlg(QWidget* Owner, QString& Tag, int32_t Kind);
 bool ExecuteLocationDlg(QWidget* Owner, const QString& Caption, int32_t& Line);
 bool ExecuteTransliterationDlg(QWidget* Owner, QString& FileName);
-bool ExecuteSchriftDlg(QWidget* Owner, TSchrift& Schrift, bool OpenType, bool AllowGrayed);
+// OpenType > 0 offers the OpenType features, 0 says where to enable them,
+// below 0 neither. AllowGrayed 0: no box can be made indeterminate by the
+// user; 1: the boxes that open so and every feature; 2: all.
+bool ExecuteSchriftDlg(QWidget* Owner, TSchrift& Schrift, int32_t OpenType, int32_t AllowGrayed);
 
 // Modal results.
 int32_t ExecuteAbschnittDlg(QWidget* Owner, TAbschnitt& Abschnitt, TDateiFormat& Format, TDCFile* Part,

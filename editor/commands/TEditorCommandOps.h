@@ -4,7 +4,8 @@
 
 // The work behind the document window's commands as far as the program has
 // it: the document's own commands (part windows, documents, road map) and
-// its searches, and the spell check. Replacing is not there yet, so "replace again" reports that
+// its searches, the spell check, and the font and paragraph dialogs on the
+// formats at the caret. Replacing is not there yet, so "replace again" reports that
 // nothing could be replaced instead of claiming a replacement. Installed at
 // the windowed start; the batch commands keep the do-nothing defaults.
 class TEditorCommandOps : public TDChildCommandOps {
@@ -12,5 +13,6 @@ public:
     void DocumentCommand(TDatei& D, int32_t id, const TCommandArg& arg) override;
     bool Search(TDChild& W, int32_t id) override;
     bool Operation(TDChild& W, int32_t id, const TCommandArg& arg) override;
+    std::optional<TCommandArg> Dialog(TDChild& W, int32_t id) override;
     int32_t ReplaceAgain(TDChild& W) override { return -1; }
 };

@@ -2,6 +2,7 @@
 
 #include "core/SystemHelpers.h"
 #include "dialogs/formatdescription/FormatDescription.h"
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "editor/macros/MacroIds.h"
 #include "platform/TAppContext.h"
 #include "platform/TTimer.h"
@@ -97,6 +98,29 @@ QString SettingsText(const TMacroMsg& msg)
         return DescribeFormat(QString(), QString(), nullptr, &schrift, true, true);
     }
     return QString();
+}
+
+
+// A recorded format in its own dialog: paragraph formats with their margin
+// parts, OpenType offered and deleted tabs removed; character formats with
+// OpenType offered and grayed states allowed.
+bool EditMacroSettings(QWidget* owner, TMacroMsg& msg)
+{
+    if (msg.Typ() == rm_Absatz) {
+        TAbsatz absatz = msg.AsAbsatz();
+        if (!ExecuteAbsatzDlg(owner, absatz, 0, true, 1))
+            return false;
+        msg.SetAsAbsatz(absatz);
+        return true;
+    }
+    if (msg.Typ() == rm_Schrift) {
+        TSchrift schrift = msg.AsSchrift();
+        if (!ExecuteSchriftDlg(owner, schrift, 1, 1))
+            return false;
+        msg.SetAsSchrift(schrift);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -689,6 +713,7 @@ bool TRepeatMsg::Edit(QWidget* AOwner)
     if (!CanPlay())
         return false;
     auto* editor = new TEditMacroDlg(AOwner, *this);
+    editor->EditSettings = [editor](TMacroMsg& msg) { return EditMacroSettings(editor, msg); };
     editor->show();
     return true;
 }

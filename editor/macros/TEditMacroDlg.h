@@ -30,8 +30,9 @@ public:
     void OnStopRecording(TRepeatMsg& M1) override;
 
     // Opens a settings dialog on the message's typed value and stores the
-    // result back; true when the user confirmed. The format dialogs are not
-    // built yet: without one the button changes nothing.
+    // result back; true when the user confirmed. The editor the program
+    // opens edits character and paragraph formats; the dialogs of the
+    // other kinds are not built yet, so their button changes nothing.
     std::function<bool(TMacroMsg& msg)> EditSettings;
 
     // ---- for the tests and the handlers ----

@@ -1,0 +1,44 @@
+#include "core/format/TAbsatz.h"
+#include "core/format/TSchrift.h"
+#include "dialogs/fontparagraph/DropCapLauncher.h"
+#include "dialogs/fontparagraph/TAbsatzDlg.h"
+#include "dialogs/fontparagraph/TDropCapDlg.h"
+#include "dialogs/fontparagraph/TSchriftDlg.h"
+#include "dialogs/launchers/DialogLaunchers.h"
+
+#include <QPointer>
+
+namespace {
+
+// Owned by Owner and freed when it closes, as every launched dialog.
+template <class TDialog, class... TArgs>
+bool RunModal(QWidget* owner, TArgs&&... args)
+{
+    QPointer<TDialog> dialog = new TDialog(owner, std::forward<TArgs>(args)...);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog->exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+bool ExecuteSchriftDlg(QWidget* Owner, TSchrift& Schrift, int32_t OpenType, int32_t AllowGrayed)
+{
+    return RunModal<TSchriftDlg>(Owner, Schrift, AllowGrayed, OpenType);
+}
+
+bool ExecuteDropCapDlg(QWidget* Owner, TDropCap& DropCap, int32_t AllowGrayed, int32_t OpenType)
+{
+    return RunModal<TDropCapDlg>(Owner, DropCap, AllowGrayed, OpenType);
+}
+
+bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTabs, int32_t OpenType)
+{
+    return RunModal<TAbsatzDlg>(Owner, Absatz, Mrgs, DelTabs, OpenType);
+}
+
+// The tab-stop dialog comes with the footnote, tab-stop and chapter
+// dialogs; until then "Tabs" changes nothing.
+bool ExecuteTabulatorDlg(QWidget*, TAbsatz&, bool)
+{
+    return false;
+}
