@@ -47,8 +47,6 @@ void ReadBack(TDateiFormat& format)
     // would take first are all replaced: read without them.
     again.Format->FromString(text, ChangeNrOverDefaults, false);
     again.Format->SiglaFromString(sigla, true);
-    again.Format->AsString(WholeFormat);
-    again.Format->SiglaToString();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ targets=("$@")
 # Optimised with assertions kept: unoptimised, the instrumented inline Qt
 # helpers alone cost more than the readers under test.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_DEBUG="-g -O2" -DCMAKE_CXX_FLAGS_DEBUG="-g -O2" \
     -DLECTIORA_FUZZ=ON -DLECTIORA_SANITIZE=ON -DLECTIORA_TESTS=OFF
 cmake --build "$build" --parallel 4 --target "${targets[@]}"
 
