@@ -286,17 +286,21 @@ BENCHMARK(BM_UndoRedoTyping)->Iterations(5)->UseManualTime()->Unit(benchmark::kM
 void BM_PageUpLongParagraph(benchmark::State& state)
 {
     const int64_t bytes = state.range(0) << 10;
-    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client);
+    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
     dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
     const int32_t end = w.Part().Search(1, "End.");
+    int64_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.SetCaretMark(end, -1);
         w.PaintPending();
+        LaidOut() = 0;
         state.ResumeTiming();
         w.PageUp(true);
         w.PaintPending();
+        lines += LaidOut();
     }
+    state.counters["lines"] = double(lines) / double(state.iterations());
     state.SetLabel(QByteArray::number(state.range(0)) + " KB paragraph");
 }
 BENCHMARK(BM_PageUpLongParagraph)->Arg(200)->Arg(1024)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
