@@ -81,7 +81,7 @@ TEST_F(TTxtFileTest, CommandTestFarIntoALongTextFollowsTheEdits)
     QByteArray filler;
     for (int i = 0; i < 3000; ++i)
         filler += "lorem ipsum ";
-    const QByteArray text = filler + "alpha {Q\s\Q} beta " + filler;
+    const QByteArray text = filler + "alpha {Q\\s\\Q} beta " + filler;
     struct TCase {
         const char* name;
         const char* opening;  // put before the command first, or nothing
@@ -92,8 +92,8 @@ TEST_F(TTxtFileTest, CommandTestFarIntoALongTextFollowsTheEdits)
     const TCase cases[] = {
         {"typing inside the command", "", 0, "xy", false},
         {"typing in the word after it", "", 6, "xy", true},
-        {"typing inside it after a span opened before it", "{Fb\", 0, "xy", false},
-        {"typing inside it after a command closed before it", "{Q\t\Q} ", 0, "xy", false},
+        {"typing inside it after a span opened before it", "{Fb\\", 0, "xy", false},
+        {"typing inside it after a command closed before it", "{Q\\t\\Q} ", 0, "xy", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +102,7 @@ TEST_F(TTxtFileTest, CommandTestFarIntoALongTextFollowsTheEdits)
         for (int32_t a = 1; a < part.PosLast() - 5; a += 997)
             part.Pos2Flag(a);  // fill the cache
         if (*c.opening != 0)
-            part.Insert(filler.size() / 2, filler.size() / 2 + 1, c.opening);
+            part.Insert(int32_t(filler.size() / 2), int32_t(filler.size() / 2) + 1, c.opening);
         part.Pos2Flag(part.Search(1, "\\s\\") + 1);
         FDoc.FChanges.clear();
         const int32_t s = part.Search(1, "\\s\\") + 1;
