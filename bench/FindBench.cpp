@@ -2,7 +2,9 @@
 // regular-expression search in MB/s beside GNU grep and pcre2grep over the
 // plain text of the same part, the backward search of the find window for
 // a match 1 KB and 1 MB before the caret, counting, and a 1 MB range cut
-// into a fragment and inserted again.
+// into a fragment and inserted again. The main text of an edition lives
+// in a file: the finding and counting run on such a part too, beside
+// memmem over the same plain bytes in memory.
 #include "core/search/TFindReplData.h"
 #include "core/text/PlainText.h"
 #include "document/text/part/TDCFile.h"
@@ -15,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -58,6 +61,7 @@ struct TBench {
     QTemporaryDir Home;
     std::unique_ptr<TAppContext> Context;
     std::map<int64_t, std::unique_ptr<TDCFile>> Parts;
+    std::map<int64_t, std::unique_ptr<TDCFile>> FileParts;
     std::map<int64_t, QString> PlainFiles;
 
     TBench()
@@ -67,7 +71,24 @@ struct TBench {
         Context = std::make_unique<TAppContext>();
         Context->SetTempFolder(Home.path());
     }
-    ~TBench() { Parts.clear(); }
+    ~TBench()
+    {
+        Parts.clear();
+        FileParts.clear();
+    }
+
+    // The same text in a part held in a temporary file.
+    TDCFile& FilePart(int64_t bytes)
+    {
+        std::unique_ptr<TDCFile>& part = FileParts[bytes];
+        if (!part) {
+            part = TDCFile::CreatePhysical(nullptr);
+            part->Append("\x01\r\n\x01\x01\x01", 6);  // the bytes of an empty part
+            part->Insert(0, 1, Body(bytes, uint32_t(bytes / MB)).constData());
+            part->Flush();
+        }
+        return *part;
+    }
 
     TDCFile& Part(int64_t bytes)
     {
@@ -198,6 +219,51 @@ void FindBackwards(benchmark::State& state)
     part.Insert(found - 1, found + 5, "");
 }
 
+// args: MB, FindString flags as above, on the part in a file.
+void FindStringMissingInFile(benchmark::State& state)
+{
+    TDCFile& part = Bench().FilePart(state.range(0) * MB);
+    const int32_t flags = int32_t(state.range(1));
+    int32_t B1 = -1, B2 = -1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(part.FindString(nullptr, 1, -1, Missing, flags, B1, B2));
+    SetBytes(state, part.PosLast());
+}
+
+void FindStringRegExMissingInFile(benchmark::State& state)
+{
+    TDCFile& part = Bench().FilePart(state.range(0) * MB);
+    const QString pattern = QString::fromLatin1(RegExPatterns[state.range(1)]);
+    int32_t B1 = -1, B2 = -1;
+    for (auto _ : state) {
+        if (part.FindStringRegEx(nullptr, 1, -1, pattern, 1, B1, B2, nullptr) != 0)
+            state.SkipWithError("found a match");
+    }
+    SetBytes(state, part.PosLast());
+}
+
+// The peer: memmem over the plain text of the part, in memory.
+void MemmemPlain(benchmark::State& state)
+{
+    QFile file(Bench().PlainFile(state.range(0) * MB));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray plain = file.readAll();
+    const QByteArray needle = Missing.toLatin1();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(memmem(plain.constData(), size_t(plain.size()), needle.constData(), size_t(needle.size())));
+    SetBytes(state, plain.size());
+}
+
+void CountStringInFile(benchmark::State& state)
+{
+    TDCFile& part = Bench().FilePart(state.range(0) * MB);
+    int32_t count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = part.CountString(1, -1, QStringLiteral("est")));
+    state.counters["found"] = count;
+    SetBytes(state, part.PosLast());
+}
+
 void CountString(benchmark::State& state)
 {
     TDCFile& part = Bench().Part(state.range(0) * MB);
@@ -244,6 +310,16 @@ BENCHMARK(FindStringRegExMissing)
     ->ArgsProduct({{1, 10}, {0, 1, 2}})
     ->ArgNames({"MB", "pattern"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(FindStringMissingInFile)
+    ->ArgsProduct({{10}, {1, 0}})
+    ->ArgNames({"MB", "flags"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FindStringRegExMissingInFile)
+    ->ArgsProduct({{10}, {0, 1}})
+    ->ArgNames({"MB", "pattern"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MemmemPlain)->Arg(10)->ArgNames({"MB"})->Unit(benchmark::kMillisecond);
+BENCHMARK(CountStringInFile)->Arg(10)->ArgNames({"MB"})->Unit(benchmark::kMillisecond);
 BENCHMARK(FindBackwards)->Arg(1024)->Arg(MB)->ArgNames({"before"})->Unit(benchmark::kMillisecond);
 BENCHMARK(CountString)->Arg(1)->Arg(10)->ArgNames({"MB"})->Unit(benchmark::kMillisecond);
 BENCHMARK(FragmentOneMB)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,6 +8,13 @@
 // keystroke. Beside them a QPlainTextEdit of the same text receives the
 // same key at the same place and renders its viewport. Each typed
 // character is taken back with Backspace outside the timing.
+//
+// The same at the start, in the middle and at the end of the 10 MB main
+// text of a generated book-length edition, with the bytes each keystroke
+// reads from the stores; there also the bytes read by 100 keystrokes and
+// 100 Backspaces, one undo and one redo step of typing, and Page Up into a
+// single paragraph of 200 KB, 1 MB and 2 MB.
+#include "BookEdition.h"
 #include "WindowBenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -24,9 +31,18 @@ namespace {
 
 constexpr QSize Client(1000, 1080);
 
-enum TPlace : int64_t { kShortStart, kJustifiedMiddle, kBigEnd };
+enum TPlace : int64_t { kShortStart, kJustifiedMiddle, kBigEnd, kBookStart, kBookMiddle, kBookEnd, kPlaces };
 const char* const PlaceNames[] = {"start of a short paragraph", "middle of a justified paragraph",
-                                  "end of a 1 MB part"};
+                                  "end of a 1 MB part", "start of a 10 MB edition",
+                                  "middle of a 10 MB edition", "end of a 10 MB edition"};
+
+constexpr int64_t BookBytes = 10 << 20;
+
+const QByteArray& BookText()
+{
+    static const QByteArray text = BookMainText(BookBytes);
+    return text;
+}
 
 QByteArray ShortParagraphs()
 {
@@ -65,6 +81,10 @@ QByteArray TextOf(TPlace place)
     case kShortStart: return ShortParagraphs();
     case kJustifiedMiddle: return JustifiedParagraph();
     case kBigEnd: return BigText();
+    case kBookStart:
+    case kBookMiddle:
+    case kBookEnd: return BookText();
+    case kPlaces: break;
     }
     return {};
 }
@@ -72,7 +92,9 @@ QByteArray TextOf(TPlace place)
 // The window of a new document holding the place's text, made once per place.
 TDChild& Window(TPlace place)
 {
-    static TDChild* windows[3] = {};
+    static TDChild* windows[kPlaces] = {};
+    if (place >= kBookStart)  // one window for the three places of the edition
+        place = kBookStart;
     if (windows[place] == nullptr) {
         windows[place] = &ShowInWindow(TextOf(place), Client, &CountingPrintLine);
         windows[place]->Part().Ab.A[0].Schrift.Lang = 1033;  // English hyphenation
@@ -86,7 +108,11 @@ int32_t CaretPlace(TDChild& w, TPlace place)
     switch (place) {
     case kShortStart: return F.Search(1, "Short paragraph 5.");
     case kJustifiedMiddle: return F.Search(1, "Short paragraph 8.") + 2600;
-    case kBigEnd: return F.Pos2LeftPos(w.PosLast());
+    case kBigEnd:
+    case kBookEnd: return F.Pos2LeftPos(w.PosLast());
+    case kBookStart: return F.Search(1, " ") + 1;
+    case kBookMiddle: return F.Search(F.PosLast() / 2, " ") + 1;
+    case kPlaces: break;
     }
     return 1;
 }
@@ -114,8 +140,10 @@ void BM_Keystroke(benchmark::State& state)
     w.PaintPending();
     std::vector<double> micros;
     int64_t lines = 0;
+    int64_t read = 0;
     for (auto _ : state) {
         LaidOut() = 0;
+        const int64_t readBefore = BenchApp().Files->Read;
         const auto start = std::chrono::steady_clock::now();
         w.WMChar('x', 0);
         w.PaintPending();
@@ -123,15 +151,17 @@ void BM_Keystroke(benchmark::State& state)
         state.SetIterationTime(took.count());
         micros.push_back(took.count() * 1e6);
         lines += LaidOut();
+        read += BenchApp().Files->Read - readBefore;
         w.WMChar(8, 0);
         w.PaintPending();
     }
     Percentiles(state, micros);
     state.counters["lines"] = double(lines) / double(std::max<size_t>(micros.size(), 1));
+    state.counters["read_bytes"] = double(read) / double(std::max<size_t>(micros.size(), 1));
     state.SetLabel(QByteArray(PlaceNames[place]) + (state.range(1) == 0 ? ", classic" : ", level 2"));
 }
 BENCHMARK(BM_Keystroke)
-    ->ArgsProduct({{kShortStart, kJustifiedMiddle, kBigEnd}, {0, 2}})
+    ->ArgsProduct({{kShortStart, kJustifiedMiddle, kBigEnd, kBookStart, kBookMiddle, kBookEnd}, {0, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -160,7 +190,11 @@ void BM_PlainTextEditKeystroke(benchmark::State& state)
     switch (place) {
     case kShortStart: cursor.setPosition(int(text.indexOf(QStringLiteral("Short paragraph 5.")))); break;
     case kJustifiedMiddle: cursor.setPosition(int(text.indexOf(QStringLiteral("Short paragraph 8."))) + 2600); break;
-    case kBigEnd: cursor.movePosition(QTextCursor::End); break;
+    case kBigEnd:
+    case kBookEnd: cursor.movePosition(QTextCursor::End); break;
+    case kBookStart: cursor.setPosition(int(text.indexOf(QLatin1Char(' '))) + 1); break;
+    case kBookMiddle: cursor.setPosition(int(text.indexOf(QLatin1Char(' '), text.size() / 2)) + 1); break;
+    case kPlaces: break;
     }
     edit.setTextCursor(cursor);
     edit.ensureCursorVisible();
@@ -183,7 +217,92 @@ BENCHMARK(BM_PlainTextEditKeystroke)
     ->Arg(kShortStart)
     ->Arg(kJustifiedMiddle)
     ->Arg(kBigEnd)
+    ->Arg(kBookStart)
+    ->Arg(kBookMiddle)
+    ->Arg(kBookEnd)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// 100 letters typed in the middle of the edition and taken back with 100
+// Backspaces, each repainted: the bytes read from the stores.
+void BM_TypeAndEraseReads(benchmark::State& state)
+{
+    TDChild& w = Window(kBookMiddle);
+    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    w.SetCaretMark(CaretPlace(w, kBookMiddle), -1);
+    w.PaintPending();
+    int64_t read = 0;
+    for (auto _ : state) {
+        const int64_t before = BenchApp().Files->Read;
+        for (int k = 0; k < 100; ++k) {
+            w.WMChar('x', 0);
+            w.PaintPending();
+        }
+        for (int k = 0; k < 100; ++k) {
+            w.WMChar(8, 0);
+            w.PaintPending();
+        }
+        read += BenchApp().Files->Read - before;
+    }
+    state.counters["read_MB"] = double(read) / double(state.iterations()) / double(1 << 20);
+}
+BENCHMARK(BM_TypeAndEraseReads)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One undo and one redo step of ten letters typed in the middle of the
+// edition, each with its repaint.
+void BM_UndoRedoTyping(benchmark::State& state)
+{
+    TDChild& w = Window(kBookMiddle);
+    auto* D = dynamic_cast<TDatei*>(w.Part().Datei());
+    D->Format->Rendering = 0;
+    w.SetCaretMark(CaretPlace(w, kBookMiddle), -1);
+    w.PaintPending();
+    for (int k = 0; k < 10; ++k)
+        w.WMChar('y', 0);
+    w.PaintPending();
+    std::vector<double> undo, redo;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        D->Undo(false);
+        w.PaintPending();
+        undo.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e3);
+        start = std::chrono::steady_clock::now();
+        D->Undo(true);
+        w.PaintPending();
+        redo.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e3);
+        state.SetIterationTime((undo.back() + redo.back()) / 1e3);
+    }
+    std::sort(undo.begin(), undo.end());
+    std::sort(redo.begin(), redo.end());
+    state.counters["undo_ms"] = undo[undo.size() / 2];
+    state.counters["redo_ms"] = redo[redo.size() / 2];
+    D->Undo(false);
+    w.PaintPending();
+}
+BENCHMARK(BM_UndoRedoTyping)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Page Up from the end of a single paragraph of args[0] KB, shown in its
+// own window at the classic level.
+void BM_PageUpLongParagraph(benchmark::State& state)
+{
+    const int64_t bytes = state.range(0) << 10;
+    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
+    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    const int32_t end = w.Part().Search(1, "End.");
+    int64_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.SetCaretMark(end, -1);
+        w.PaintPending();
+        LaidOut() = 0;
+        state.ResumeTiming();
+        w.PageUp(true);
+        w.PaintPending();
+        lines += LaidOut();
+    }
+    state.counters["lines"] = double(lines) / double(state.iterations());
+    state.SetLabel(QByteArray::number(state.range(0)) + " KB paragraph");
+}
+BENCHMARK(BM_PageUpLongParagraph)->Arg(200)->Arg(1024)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,9 @@
 // store's time and bytes written per keystroke while typing (each keystroke
 // folds into the newest record, which is read and written again), undo and
 // redo of one step of 10,000 replacements, and the cut of a 32 MiB undo
-// stream to 16 MiB.
+// stream to 16 MiB. Beside them 1,000 replacements spread over a 1 MB main
+// text, made by one replacement list and undone as one step.
+#include "BookEdition.h"
 #include "document/TDatei.h"
 #include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
@@ -39,7 +41,8 @@ public:
 // A context with its own settings and temporary folders, and one shown
 // document whose main text holds `letters` letters.
 struct TBenchDocument {
-    explicit TBenchDocument(int32_t letters)
+    explicit TBenchDocument(int32_t letters) : TBenchDocument(QByteArray(letters, 'a') + "\r\n") {}
+    explicit TBenchDocument(const QByteArray& text)
     {
         qputenv("XDG_CONFIG_HOME", Temp.path().toUtf8());
         qputenv("XDG_CONFIG_DIRS", Temp.path().toUtf8());
@@ -53,7 +56,7 @@ struct TBenchDocument {
         file.open(QIODevice::WriteOnly);
         QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
         const QList<std::pair<QByteArray, QByteArray>> parts{
-            {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", QByteArray(letters, 'a') + "\r\n"}};
+            {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}};
         for (const auto& [name, content] : parts)
             bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
         file.write(bytes + '\x01');
@@ -203,8 +206,45 @@ void CutTo16MiB(benchmark::State& state)
     }
 }
 
+// The 1 MB text with the word "zqxv" put after a word about every KB.
+QByteArray TextWithMarks(int32_t marks)
+{
+    QByteArray text = BookMainText(1 << 20);
+    const qsizetype every = text.size() / (marks + 1);
+    for (int32_t k = marks; k >= 1; --k) {
+        const qsizetype at = text.indexOf(' ', k * every) + 1;
+        text.insert(at, "zqxv ");
+    }
+    return text;
+}
+
+constexpr int32_t Marks = 1000;
+
+void ThousandReplacements(benchmark::State& state)
+{
+    const QByteArray text = TextWithMarks(Marks);
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBenchDocument bench(text);
+        TDCFile& part = bench.Text();
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        part.RegExReplace(1, -1, QStringLiteral("zqxv\tabcde"));
+        bench.D->SetUndo(TUndoSteps::Replace, false);
+        const auto undo = TClock::now();
+        state.SetIterationTime(std::chrono::duration<double>(undo - start).count());
+        bench.D->Undo(false);
+        undoSeconds += std::chrono::duration<double>(TClock::now() - undo).count();
+        if (part.Search(1, "abcde") >= 0 || part.Search(1, "zqxv") < 0)
+            state.SkipWithError("the replacements were not made and undone");
+    }
+    state.counters["undo_ms"] = 1e3 * undoSeconds / double(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(ThousandReplacements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Typing)->ArgName("in_memory")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(UndoRedoStep)->ArgName("in_memory")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CutTo16MiB)->ArgName("in_memory")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

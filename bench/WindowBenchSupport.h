@@ -13,6 +13,7 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "layout/PrintLine.h"
 #include "platform/TAppContext.h"
+#include "platform/storage/TFileOps.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -37,6 +38,22 @@ private:
     QMdiArea FArea;
 };
 
+// Counts the bytes read through the file seam, so that a benchmark can
+// report what an edit reads of the stores.
+class TReadCountingFileOps : public TFileOps {
+public:
+    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
+    {
+        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
+        if (done > 0)
+            Read += done;
+        ++Reads;
+        return done;
+    }
+    int64_t Read = 0;
+    int64_t Reads = 0;
+};
+
 struct TBenchApp {
     TBenchApp()
     {
@@ -48,6 +65,9 @@ struct TBenchApp {
         App = std::make_unique<QApplication>(argc, argv);
         Context = std::make_unique<TAppContext>();
         Context->SetTempFolder(Temp.path());
+        auto files = std::make_unique<TReadCountingFileOps>();
+        Files = files.get();
+        Context->SetFiles(std::move(files));
         Host = std::make_unique<TBenchHost>();
         TWindowHost::Install(Host.get());
         TPartEnvironment::Install(std::make_unique<TEditorPartEnvironment>());
@@ -58,6 +78,7 @@ struct TBenchApp {
     std::unique_ptr<QApplication> App;
     std::unique_ptr<TAppContext> Context;
     std::unique_ptr<TBenchHost> Host;
+    TReadCountingFileOps* Files = nullptr;  // owned by the context
 };
 
 inline TBenchApp& BenchApp()

@@ -328,9 +328,10 @@ void TDChild::RepaintZeile(int32_t i, TCaretZeile* CZ, TTextStatus* After)
 // from the entry above each and drawn into one off-screen image, and their
 // band is copied over the screen image, with the caret and selection as
 // they stand on the screen. The line holding the caret fills the caret
-// line on the way, so placing the caret lays out nothing more. Moved: the
-// entry after the last line now starts elsewhere or at another height, or
-// the text ended inside the band.
+// line on the way, so placing the caret lays out nothing more. While the
+// entry after the last line now starts elsewhere in the same paragraph at
+// the same height, the band grows by a line, up to the last visible one. Moved: that entry
+// still differs, or the text ended inside the band.
 int32_t TDChild::DrawLinesInPlace(int32_t first, int32_t last, bool& moved)
 {
     const TDeviceMapping mapping = Mapping();
@@ -351,8 +352,17 @@ int32_t TDChild::DrawLinesInPlace(int32_t first, int32_t last, bool& moved)
             nCaretZeile = k;
         }
         const TTextStatus& old = FZeilen[size_t(k + 1)];
-        if (k == last && (old.ActPos != next.ActPos || old.YZeile != next.YZeile))
-            moved = true;
+        if (k == last && (old.ActPos != next.ActPos || old.YZeile != next.YZeile)) {
+            // A line whose end moved inside its paragraph, the heights
+            // staying, takes the next line with it: that one goes in place
+            // too, until one starts where it did, rather than the rest of
+            // the window being painted again. A new paragraph or a change of
+            // height moves everything below.
+            if (old.YZeile == next.YZeile && !next.Absatz && last < FnZeilen - 1)
+                ++last;
+            else
+                moved = true;
+        }
         const bool stuck = next.ActPos <= FZeilen[size_t(k)].ActPos;
         FZeilen[size_t(k + 1)] = next;
         if (next.ActPos > PosLast() || stuck) {

@@ -6,6 +6,8 @@
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -72,12 +74,21 @@ int32_t TPainterTarget::DpiY() const
     return FDevice.logicalDpiY();
 }
 
+// Faces at pixel sizes (in 1/64 pixel) already loaded, kept for every later
+// target: loading one asks the font database, which takes far longer than
+// painting a window's text. Raw fonts may not be shared between threads,
+// so each thread that paints keeps its own.
 const QRawFont& TPainterTarget::RawFont(const TTextRun& run)
 {
+    constexpr size_t MostFaces = 256;  // past this the faces are loaded afresh
+    thread_local std::map<std::tuple<QString, int32_t, int64_t>, QRawFont> faces;
     const auto key = std::make_tuple(run.FontFile, run.FaceIndex, int64_t(std::llround(run.PixelSize * 64)));
-    auto found = FFonts.find(key);
-    if (found == FFonts.end())
-        found = FFonts.emplace(key, LoadFace(run.FontFile, run.FaceIndex, run.FontStyle, run.PixelSize)).first;
+    auto found = faces.find(key);
+    if (found == faces.end()) {
+        if (faces.size() >= MostFaces)
+            faces.clear();
+        found = faces.emplace(key, LoadFace(run.FontFile, run.FaceIndex, run.FontStyle, run.PixelSize)).first;
+    }
     return found->second;
 }
 

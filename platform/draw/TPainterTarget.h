@@ -4,8 +4,6 @@
 
 #include <QPainter>
 #include <QRawFont>
-#include <map>
-#include <tuple>
 
 class QPaintDevice;
 
@@ -28,10 +26,8 @@ public:
     void DrawPicture(const TPictureRun& picture) override;
 
 private:
-    const QRawFont& RawFont(const TTextRun& run);
+    static const QRawFont& RawFont(const TTextRun& run);
 
     QPaintDevice& FDevice;
     QPainter FPainter;
-    // Faces at pixel sizes (in 1/64 pixel) already loaded.
-    std::map<std::tuple<QString, int32_t, int64_t>, QRawFont> FFonts;
 };

@@ -88,6 +88,16 @@ TFontResolver::~TFontResolver()
 
 TResolvedFont TFontResolver::Resolve(const TFontKey& key)
 {
+    TCacheKey asAsked(key.FaceName, key.Weight, key.Italic, key.Charset);
+    if (auto found = FAsAsked.find(asAsked); found != FAsAsked.end())
+        return found->second;
+    const TResolvedFont font = ResolveFolded(key);
+    FAsAsked.emplace(std::move(asAsked), font);
+    return font;
+}
+
+TResolvedFont TFontResolver::ResolveFolded(const TFontKey& key)
+{
     const TCacheKey cacheKey(key.FaceName.trimmed().toCaseFolded(), key.Weight, key.Italic,
                              key.Charset);
     if (auto found = FCache.find(cacheKey); found != FCache.end())

@@ -51,10 +51,15 @@ private:
         TResolvedFont font;
         bool familyFound;  // the face belongs to the family asked for
     };
+    TResolvedFont ResolveFolded(const TFontKey& key);
     TMatch Match(const QString& family, const TFontKey& key) const;
     void RecordSubstitution(const TFontSubstitution& substitution);
 
     _FcConfig* FConfig = nullptr;  // owned
     std::map<TCacheKey, TResolvedFont> FCache;
+    // The same answers by the name exactly as asked: painting asks for the
+    // same few keys for every run of text, and folding the name each time
+    // costs more than the painting.
+    std::map<TCacheKey, TResolvedFont> FAsAsked;
     std::vector<TFontSubstitution> FSubstitutions;
 };

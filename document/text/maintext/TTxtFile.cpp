@@ -383,9 +383,11 @@ bool TTxtFile::WordsTouched(int32_t N, int32_t M, const QByteArray& old, const c
     for (qsizetype i = 0; i < before.size() && !touched; ++i)
         touched = MarkupToPlain(before[i], PlainMode, exclude, include)
                   != MarkupToPlain(after[i], PlainMode, exclude, include);
-    // Typing inside a command changes no word.
+    // Typing inside a command changes no word. The text is still the old
+    // one here, so the part's area-stack cache holds and spares a walk from
+    // the start.
     if (touched && strpbrk(PC, "{}") == nullptr && SearchUntil(N, M, "}") < 0
-        && TMarkupWalker(*this).Pos2Flag(N).HasFlag(TTextFlags::KindCommand))
+        && Pos2Flag(N).HasFlag(TTextFlags::KindCommand))
         touched = false;
     return touched;
 }
@@ -451,7 +453,7 @@ void TTxtFile::Insert(int32_t N, int32_t M, const char* PC)
         E1 = Wort2Pos2(W1);
         if (GetChar(E1) == '\n')
             --E1;
-        E1 = TMarkupWalker(*this).Pos2LeftPos(E1);
+        E1 = Pos2LeftPos(E1);
     }
 
     FShift = shift;

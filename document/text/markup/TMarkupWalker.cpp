@@ -246,14 +246,26 @@ int32_t TMarkupWalker::UnitLength(int32_t p) const
 
 // Area stack ---------------------------------------------------------------
 
+// A long walk forward leaves an entry in each block it enters, so that a
+// change, which drops the entries after it, still leaves one close before
+// the changed place: otherwise typing at the end of a long text would walk
+// again from the last place asked about before it.
 TTextFlags TMarkupWalker::Pos2Flag(int32_t A)
 {
-    const TFlagCache::TEntry start = FCache ? FCache->StartFor(A) : TFlagCache::TEntry{1, {}};
+    TFlagCache::TEntry start = FCache ? FCache->StartFor(A) : TFlagCache::TEntry{1, {}};
     if (start.Pos == A)
         return start.Flags;
+    const bool caching = FCache && FText.PosLast() > TFlagCache::SmallText;
+    constexpr int32_t Block = TFlagCache::BlockSize;
+    while (caching && start.Pos < A && A - start.Pos > Block) {
+        const int32_t next = (start.Pos / Block + 1) * Block;
+        start.Flags = WalkFlags(start.Flags, start.Pos, next);
+        start.Pos = next;
+        FCache->Store(next, start.Flags);
+    }
     const TTextFlags flags = start.Pos < A ? WalkFlags(start.Flags, start.Pos, A)
                                            : WalkFlagsBack(start.Flags, start.Pos, A);
-    if (FCache && FText.PosLast() > TFlagCache::SmallText)
+    if (caching)
         FCache->Store(A, flags);
     return flags;
 }

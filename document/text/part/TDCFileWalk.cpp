@@ -4,7 +4,10 @@
 
 #include "document/text/part/TDateiBasic.h"
 #include "document/text/markup/TMarkupWalker.h"
+#include "document/text/markup/TParagraphEndCache.h"
 #include "document/text/markup/TQRXObjRef.h"
+
+#include <algorithm>
 
 TTextFlags TDCFile::Pos2Flag(int32_t A)
 {
@@ -126,7 +129,14 @@ bool TDCFile::IsWortEnde(int32_t A)
 
 int32_t TDCFile::ThisAbsatz(int32_t A)
 {
-    return TMarkupWalker(*this, &FlagBuf).ThisAbsatz(A);
+    A = std::max(A, 0);
+    TParagraphEndCache& cache = TParagraphEndCache::Current();
+    const int32_t known = cache.Find(*this, A);
+    if (known >= 0)
+        return known;
+    const int32_t end = TMarkupWalker(*this, &FlagBuf).ThisAbsatz(A);
+    cache.Keep(*this, A, end);
+    return end;
 }
 
 int32_t TDCFile::AbsatzBeginn(int32_t A)

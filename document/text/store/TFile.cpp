@@ -184,6 +184,8 @@ bool TFile::NewFile(const QString& Name)
 
 void TFile::Rewrite()
 {
+    for (bool* watch : FChangeWatches)
+        *watch = true;
     if (FVirt) {
         FBlock.assign(1, 0);
         FBuf1 = FBuf2 = 0;

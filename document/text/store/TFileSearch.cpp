@@ -7,10 +7,19 @@
 
 namespace {
 
-// Start positions examined per read of a physical store. Each read also
-// takes the bytes a match starting there needs, so a match crossing the
-// border of one read is whole in the read that holds its start.
-constexpr int32_t ScanStarts = 8192;
+// Start positions examined per read of a physical store: few at first, as
+// the callers that count or step from match to match mostly find the next
+// one close by, then twice as many with each read, so that a long search
+// makes few reads. Each read also takes the bytes a match starting there
+// needs, so a match crossing the border of one read is whole in the read
+// that holds its start.
+constexpr int64_t FirstScanStarts = 256;
+constexpr int64_t MostScanStarts = 65536;
+
+int64_t NextScanStarts(int64_t starts)
+{
+    return std::min(starts * 2, std::max(starts, MostScanStarts));
+}
 
 const char* FindFirst(const char* bytes, int32_t count, const char* pattern, int32_t length)
 {
@@ -66,9 +75,9 @@ int32_t TFile::ScanForward(int32_t N, int32_t lastStart, const std::vector<TPatt
     if (longest == 0)
         return -1;
     lastStart = std::min(lastStart, FPosLast - shortest);
-    const int64_t starts = InMemory() ? INT32_MAX : ScanStarts;
+    int64_t starts = InMemory() ? INT32_MAX : FirstScanStarts;
     std::vector<char> scratch;
-    for (int32_t s = N; s <= lastStart;) {
+    for (int32_t s = N; s <= lastStart; starts = NextScanStarts(starts)) {
         const int32_t startsEnd = int32_t(std::min<int64_t>(lastStart, s + starts - 1));
         const int32_t bytesEnd = int32_t(std::min<int64_t>(int64_t(startsEnd) + longest - 1, FPosLast - 1));
         const int32_t count = bytesEnd - s + 1;
@@ -101,9 +110,9 @@ int32_t TFile::ScanBackward(int32_t N, int32_t firstStart, const std::vector<TPa
     if (longest == 0)
         return -1;
     const int32_t lastByte = std::min(N, FPosLast - 1);
-    const int64_t starts = InMemory() ? INT32_MAX : ScanStarts;
+    int64_t starts = InMemory() ? INT32_MAX : FirstScanStarts;
     std::vector<char> scratch;
-    for (int64_t e = int64_t(lastByte) - shortest + 1; e >= firstStart;) {
+    for (int64_t e = int64_t(lastByte) - shortest + 1; e >= firstStart; starts = NextScanStarts(starts)) {
         const int32_t blockStart = int32_t(std::max<int64_t>(firstStart, e - starts + 1));
         const int32_t bytesEnd = int32_t(std::min<int64_t>(e + longest - 1, lastByte));
         const char* bytes = TextBytes(blockStart, bytesEnd - blockStart + 1, scratch);

@@ -271,3 +271,52 @@ TEST(TDChildInsert, AChangeInTheFirstWordBelowRelaysTheLastLine)
     W.LineRenderer = &PrintLine;
     D->IsDirty = false;
 }
+
+// A word pushed from the first line of a paragraph to its second takes the
+// following lines' breaks with it: when the paragraph keeps its number of
+// lines, the rest of it is laid out again in place, and the paragraph
+// below, which starts where it did at the same height, is neither laid out
+// nor repainted.
+TEST(TDChildInsert, ARewrappedParagraphIsRelaidInPlaceToItsEnd)
+{
+    TDChildFixture fx;
+    const QByteArray text = "Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron "
+                            "pi rho sigma tau upsilon phi chi psi omega alpha beta\r\nNext paragraph.\r\nAnd one more.\r\n";
+    bool seen = false;
+    for (int grow = 1; grow <= 20 && !seen; ++grow) {
+        TDatei* D = fx.MakeDocument(text, QSize(200, 400));
+        TDChild& W = TDChildFixture::Window(*D);
+        TDCFile& F = *D->Format->TxtFile;
+        const std::vector<TLine> before = Lines(W);
+        const int32_t next = F.Search(1, "Next paragraph.");
+        size_t nextLine = 0;
+        while (nextLine < before.size() && before[nextLine].ActPos != next)
+            ++nextLine;
+        ASSERT_LT(nextLine, before.size());
+        W.LineRenderer = &CountingRenderer;
+        LinesLaidOut() = 0;
+        W.Insert(5, 6, QByteArray(grow, 'a').constData());  // "Alpha" grows
+        const int laidInPlace = LinesLaidOut();
+        const std::vector<TLine> after = Lines(W);
+        const bool wrapped = after[1].ActPos != before[1].ActPos + grow;
+        const bool sameHeight = after.size() == before.size() && after[nextLine].ActPos == next + grow &&
+                                after[nextLine].YZeile == before[nextLine].YZeile;
+        if (wrapped && sameHeight) {
+            seen = true;
+            SCOPED_TRACE(grow);
+            EXPECT_LE(laidInPlace, int(nextLine) + 1);
+            LinesLaidOut() = 0;
+            W.PaintPending();
+            EXPECT_EQ(LinesLaidOut(), 0);
+            const std::vector<TLine> inPlace = Lines(W);
+            const QImage screen = W.Screen().copy();
+            W.UpdateAll();
+            W.PaintPending();
+            EXPECT_EQ(inPlace, Lines(W));
+            EXPECT_EQ(DifferentPixels(screen, W.Screen()), 0);
+        }
+        W.LineRenderer = &PrintLine;
+        D->IsDirty = false;
+    }
+    EXPECT_TRUE(seen) << "no growth moved a word while the paragraph kept its lines";
+}

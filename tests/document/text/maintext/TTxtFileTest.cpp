@@ -73,6 +73,44 @@ TEST_F(TTxtFileTest, ChangesThatLeaveWordsAloneReportNothing)
     }
 }
 
+// Far into a long text the command test reads the part's area-stack cache,
+// warmed by earlier look-ups and kept through edits; it must answer as a
+// walk from the start would.
+TEST_F(TTxtFileTest, CommandTestFarIntoALongTextFollowsTheEdits)
+{
+    QByteArray filler;
+    for (int i = 0; i < 3000; ++i)
+        filler += "lorem ipsum ";
+    const QByteArray text = filler + "alpha {Q\\s\\Q} beta " + filler;
+    struct TCase {
+        const char* name;
+        const char* opening;  // put before the command first, or nothing
+        int32_t offset;       // from the command's letter s
+        const char* PC;
+        bool reported;
+    };
+    const TCase cases[] = {
+        {"typing inside the command", "", 0, "xy", false},
+        {"typing in the word after it", "", 6, "xy", true},
+        {"typing inside it after a span opened before it", "{Fb\\", 0, "xy", false},
+        {"typing inside it after a command closed before it", "{Q\\t\\Q} ", 0, "xy", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTxtFile& part = Make(text.constData());
+        part.SetMonitorWords(true);
+        for (int32_t a = 1; a < part.PosLast() - 5; a += 997)
+            part.Pos2Flag(a);  // fill the cache
+        if (*c.opening != 0)
+            part.Insert(int32_t(filler.size() / 2), int32_t(filler.size() / 2) + 1, c.opening);
+        part.Pos2Flag(part.Search(1, "\\s\\") + 1);
+        FDoc.FChanges.clear();
+        const int32_t s = part.Search(1, "\\s\\") + 1;
+        part.Insert(s + c.offset - 1, s + c.offset, c.PC);
+        EXPECT_EQ(!FDoc.FChanges.empty(), c.reported);
+    }
+}
+
 TEST_F(TTxtFileTest, WordsAndPositionsFollowTheDelimiterRule)
 {
     // Two spaces make an empty word; a CR LF counts once.

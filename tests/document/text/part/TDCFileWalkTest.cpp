@@ -97,6 +97,38 @@ TEST(TDCFileWalk, CachedAreaStackAgreesWithPlainScanThroughInsert)
     }
 }
 
+// The part remembers the last paragraph end it found; asked in the order a
+// layout asks, then after edits, a rewrite and across two parts, it answers
+// as a walker without any memory does.
+TEST(TDCFileWalk, ParagraphEndsAgreeWithAFreshWalk)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    TMarkupTextGenerator gen(31);
+    auto part = TDCFile::CreatePhysical(&doc);
+    part->Append(gen.Part(12000));
+    auto other = TDCFile::CreateVirtual(&doc, "one\r\ntwo{N\\x\r\ny\\N}\r\nthree");
+    const auto expectAgreement = [&](TDCFile& f, int32_t step) {
+        for (int32_t A = 0; A <= f.PosLast(); A += step) {
+            ASSERT_EQ(f.ThisAbsatz(A), TMarkupWalker(f).ThisAbsatz(A)) << "at " << A;
+            ASSERT_EQ(other->ThisAbsatz(A % other->PosLast()), TMarkupWalker(*other).ThisAbsatz(A % other->PosLast()));
+        }
+    };
+    expectAgreement(*part, 1);
+    for (int edit = 0; edit < 10; ++edit) {
+        const std::vector<int32_t> places = CaretPlaces(*part);
+        const int32_t at = places[size_t(gen.Random(int(places.size())))];
+        part->ThisAbsatz(at);
+        part->Insert(at - 1, at, edit % 2 ? "\r\n" : gen.Fragment().constData());
+        expectAgreement(*part, 7);
+    }
+    const QByteArray text = PartText(*part);
+    part->ThisAbsatz(1);
+    part->Rewrite();
+    part->Append(QByteArray(text).replace("\r\n", "  "));  // the same length, no paragraph ends
+    expectAgreement(*part, 7);
+}
+
 TEST(TDCFileWalk, OperationsAnswerAsTheWalkerDoes)
 {
     TTestContext test;

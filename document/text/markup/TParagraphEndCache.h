@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+class TFile;
+
+// The last paragraph end found in a text, with the first position it was
+// asked for: every position from there to the end has the same answer, as
+// the walk from any of them meets the same bytes with the same open areas.
+// Laying out a long paragraph line by line asks for its end once per line,
+// and each answer walks the rest of the paragraph; this keeps one answer
+// until the text changes (a change watch) or goes (a gone watch). One for
+// the program: texts are read on the main thread only.
+class TParagraphEndCache {
+public:
+    ~TParagraphEndCache();
+
+    // The end for A in text, or -1 when not known.
+    int32_t Find(TFile& text, int32_t A) const;
+    // end was found for A in text as it is now.
+    void Keep(TFile& text, int32_t A, int32_t end);
+
+    static TParagraphEndCache& Current();
+
+private:
+    void Unwatch();
+
+    TFile* FText = nullptr;  // cleared when the text goes
+    bool FChanged = true;
+    int32_t FLength = 0;     // of the text when the answer was found
+    int32_t FFrom = 0;
+    int32_t FEnd = -1;
+};
