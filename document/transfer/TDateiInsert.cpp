@@ -8,7 +8,7 @@
 #include "core/tables/UniqueIds.h"
 #include "document/undo/TFrozenUndoSection.h"
 #include "document/transfer/TInsertWalk.h"
-#include "document/TQRXObjects.h"
+#include "document/objects/TQRXObjects.h"
 #include "document/undo/TUndoDocumentFormat.h"
 #include "document/undo/TUndoSigla.h"
 #include "document/format/TDateiFormat.h"
