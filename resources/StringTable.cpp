@@ -143,6 +143,12 @@ constexpr TStringEntry Strings[] = {
     {298, u"Please note that this file is read-only. If you modify it, you will only be able to save it "
           u"under a different name."},
     {299, u"Read-Only File"},
+    {306, u"&Properties"},
+    {307, u"&Update"},
+    {308, u"&Open"},
+    {309, u"Insert Graphic"},
+    {310, u"Graphic (Any)"},
+    {311, u"Object (OLE)"},
     {312, u"Insert as"},
     {313, u"Lectiora Text"},
     {314, u"Rich Text Format"},
@@ -150,6 +156,10 @@ constexpr TStringEntry Strings[] = {
     {316, u"Text"},
     {317, u"Missing Associated Documents"},
     {318, u"Could not find:\n%s"},
+    {322, u"Graphic (Enhanced Metafile)"},
+    {323, u"Graphic (Bitmap)"},
+    {324, u"Graphic (GIF)"},
+    {325, u"Object (OLE)"},
     {326, u"Missing Documents"},
     {327, u"The following documents have not been found during the updating process; some references may "
           u"therefore be wrong:\n\n%s"},
@@ -161,6 +171,8 @@ constexpr TStringEntry Strings[] = {
           u"useful. Correct this setting?"},
     {343, u"- Default -"},
     {344, u"- User-defined -"},
+    {346, u"%s (embedded %s)"},
+    {347, u"%s (linked)"},
     {349, u"Line number"},
     {350, u"The document \n%s\nwas not found. Has it been renamed? Would you like to locate it?"},
     {351, u"File not found"},
@@ -171,6 +183,8 @@ constexpr TStringEntry Strings[] = {
     {379, u"No apparatus of available sources was found, or no sources are defined for the present "
           u"passage."},
     {385, u"No further missing glyph found."},
+    {397, u"Object creation error"},
+    {398, u"Unable to establish the requested object - sorry."},
     {406, u"Could not read file."},
     {417, u"Potential Version Conflict"},
     {418, u"This is a QRX v.%s document. After saving with v.%s, you will not be able to open it with "

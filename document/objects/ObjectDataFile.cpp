@@ -66,3 +66,24 @@ void OpenNewDataFile(QFile& file)
     if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
         Fail("no temporary file for the object data");
 }
+
+TObjectDataRange AppendBytes(const QByteArray& bytes, QFile& target)
+{
+    if (!target.seek(target.size()))
+        Fail("the object data file cannot be written");
+    TObjectDataRange range;
+    range.A1 = PositionOf(target);
+    if (target.write(bytes) != bytes.size())
+        Fail("the object data file cannot be written");
+    range.A2 = PositionOf(target);
+    return range;
+}
+
+QByteArray ReadDataRange(const QString& dataFile, int32_t a1, int32_t a2)
+{
+    QFile from(dataFile);
+    if (a1 < 0 || a2 < a1 || !from.open(QIODevice::ReadOnly) || !from.seek(a1))
+        return QByteArray();
+    const QByteArray bytes = from.read(qint64(a2) - a1);
+    return bytes.size() == a2 - a1 ? bytes : QByteArray();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -19,3 +20,7 @@ TObjectDataRange AppendDataRange(const QString& dataFile, int32_t a1, int32_t a2
 TObjectDataRange AppendWholeFile(const QString& source, QFile& target);
 // Opens a new temporary file for reading and writing; raises EFileError.
 void OpenNewDataFile(QFile& file);
+// Appends bytes to the end of target; the range they took.
+TObjectDataRange AppendBytes(const QByteArray& bytes, QFile& target);
+// Bytes [a1, a2) of dataFile; empty when they cannot be read.
+QByteArray ReadDataRange(const QString& dataFile, int32_t a1, int32_t a2);

@@ -1,12 +1,16 @@
 #include "editor/commands/TEditorCommandOps.h"
 
 #include "document/TDatei.h"
+#include "editor/objects/InsertObjectCommand.h"
 #include "editor/spelling/TSpellCheckDlg.h"
 #include "editor/window/TDChild.h"
 
 namespace {
 
 constexpr int32_t CheckSpelling = 41271;
+constexpr int32_t InsertOLEObject = 41130;
+constexpr int32_t InsertLinkedGraphic = 41138;
+constexpr int32_t InsertEmbeddedGraphic = 41139;
 
 }  // namespace
 
@@ -27,6 +31,12 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
 {
     if (id == CheckSpelling) {
         ShowSpellCheck(W);
+        return false;
+    }
+    if (id == InsertLinkedGraphic || id == InsertEmbeddedGraphic)
+        return InsertPictureCommand(W, id == InsertEmbeddedGraphic);
+    if (id == InsertOLEObject) {
+        InsertOLEObjectCommand();
         return false;
     }
     return TDChildCommandOps::Operation(W, id, arg);
