@@ -1,7 +1,7 @@
 #include "layout/ObjectPainting.h"
 
 #include "core/numbers/Units.h"
-#include "document/text/part/TSystemColors.h"
+#include "layout/fonts/TSystemColors.h"
 #include "platform/draw/TDeviceContext.h"
 
 void PaintObject(TDeviceContext& DC, const TQRXObjRef& ORef, int32_t X, int32_t Y)
@@ -14,7 +14,7 @@ void PaintObject(TDeviceContext& DC, const TQRXObjRef& ORef, int32_t X, int32_t 
 
 void PaintObjectFrame(TDeviceContext& DC, const TQRXObjRef& ORef, int32_t X, int32_t Y)
 {
-    const TPen oldPen = DC.SelectPen(TPen{TPenKind::Solid, 0, TColorRef(TSystemColors::Current().DisabledText())});
+    const TPen oldPen = DC.SelectPen(TPen{TPenKind::Solid, 0, SystemColors().GrayText()});
     const TBrush oldBrush = DC.SelectBrush(TBrush{true, 0});
     DC.Rectangle(X, Y - FineToLu(ORef.SY - ORef.DBaseLine), X + FineToLu(ORef.SX), Y + FineToLu(ORef.DBaseLine));
     DC.SelectBrush(oldBrush);

@@ -315,8 +315,9 @@ TEST_F(TObjectsTest, DamagedRecordsAreSkipped)
         ASSERT_NE(D, nullptr);
         EXPECT_EQ(Ids(List(*D)), QString::fromLatin1(c.ids));
         EXPECT_EQ(List(*D).Object(0).A1, c.firstA1);
-        if (List(*D).Object(0).A1 < 0)
+        if (List(*D).Object(0).A1 < 0) {
             EXPECT_EQ(List(*D).Object(0).A2, -1);
+        }
     }
 }
 
