@@ -11,6 +11,8 @@
 class QFile;
 class TQRXObjects;
 class TXMLFile;
+struct TImportElement;
+struct TRemotePictures;
 
 // The base of all embedded objects: an id in its list, the natural size
 // and how far it reaches below the text baseline (fine units, 1/10000 mm),
@@ -50,6 +52,13 @@ public:
     virtual bool PasteFormat(const QString& format, const QByteArray& data) { return false; }
     virtual bool ToXML(TXMLFile& F, const QString& Path, const TQRXObjRef& ORef) { return false; }
     virtual QByteArray ToHTML(const TQRXObjRef& ORef, const QString& Path) { return QByteArray(); }
+    // Builds the object from an imported element; Path is the imported
+    // file's. The scale its size attributes give goes to ORef.
+    virtual bool FromXML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef) { return false; }
+    virtual bool FromHTML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef, TRemotePictures& remote)
+    {
+        return false;
+    }
     virtual void Assign(const TQRXObject& O);
     virtual bool Copy() { return false; }
     virtual QString Hint() { return QString(); }

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QtDebug>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -523,6 +524,41 @@ bool TQRXObjects::Copy(int32_t ID)
 {
     const int32_t i = IndexOfID(ID);
     return i >= 0 && FOA[size_t(i)]->Copy();
+}
+
+// The object is numbered once more when it is made, so that it takes the
+// lowest id no other object uses.
+bool TQRXObjects::Import(const std::function<bool(TQRXObject&, TQRXObjRef&)>& build, TQRXObjRef& ORef)
+{
+    for (const auto& cls : TQRXObjectClasses::Table()) {
+        TQRXObject& O = AddObject(cls->Create());
+        const int32_t id = O.ID;
+        TQRXObjRef made;
+        if (build(O, made)) {
+            O.ID = -1;
+            O.ID = NewID();
+            const double rx = made.RX, ry = made.RY;
+            FillRef(ORef, O);
+            ORef.RX = rx;
+            ORef.RY = ry;
+            ORef.SX = int32_t(std::lround(O.CX() * rx));
+            ORef.SY = int32_t(std::lround(O.CY() * ry));
+            ORef.Isotropic = rx == ry;
+            return true;
+        }
+        DeleteObject(id);
+    }
+    return false;
+}
+
+bool TQRXObjects::FromXML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef)
+{
+    return Import([&](TQRXObject& O, TQRXObjRef& made) { return O.FromXML(N, Path, made); }, ORef);
+}
+
+bool TQRXObjects::FromHTML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef, TRemotePictures& remote)
+{
+    return Import([&](TQRXObject& O, TQRXObjRef& made) { return O.FromHTML(N, Path, made, remote); }, ORef);
 }
 
 void TQRXObjects::SetKindChooser(TKindChooser chooser)

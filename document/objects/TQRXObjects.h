@@ -91,6 +91,12 @@ public:
     virtual void GetPasteList(QStringList& List, std::vector<QString>& Formats);
     bool Copy(int32_t ID);
 
+    // An object from an imported TEI or HTML element, by the first class
+    // that takes it; true with ORef filled (keeping the scale the element
+    // gave).
+    bool FromXML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef);
+    bool FromHTML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef, TRemotePictures& remote);
+
     // The chooser among several kinds to paste as: captions in, the index
     // chosen out (-1 cancelled). The program installs the popup.
     using TKindChooser = std::function<int32_t(QPoint screenPos, const QStringList& captions)>;
@@ -108,6 +114,7 @@ private:
     void DeleteUnmarked(const std::vector<bool>& keep);
     QByteArray PartText(const std::vector<bool>& marks) const;
     bool PasteWith(const TQRXObjectClass& cls, TQRXObjRef& ORef);
+    bool Import(const std::function<bool(TQRXObject&, TQRXObjRef&)>& build, TQRXObjRef& ORef);
     static void FillRef(TQRXObjRef& ORef, TQRXObject& O);
 
     TDatei* FDatei = nullptr;  // not owned; the owner

@@ -208,6 +208,8 @@ void InsertSteps(TDatei& D, TDatei& DI, TDCFile& FT, bool WithNotes, bool Cut, d
     terms.Cut = Cut;
     terms.FromOtherDocument = InsertID != D.DateiID();
     terms.WithEntries = isMain && (WithNotes || InsertID < 0) && SourceHasEntries(F, S);
+    if (DI.FObjects && DI.FObjects->Count() > 0)
+        D.Objects();  // a new document gets its list here
     if (D.FObjects && DI.FObjects)
         D.FObjects->MakeNewIDs(*DI.FObjects, terms.ObjectIDs);
     if (isMain && terms.FromOtherDocument)

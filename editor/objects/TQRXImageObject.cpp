@@ -9,12 +9,16 @@
 #include "core/numbers/Units.h"
 #include "document/objects/ObjectDataFile.h"
 #include "document/objects/TQRXObjects.h"
+#include "core/files/TempFiles.h"
+#include "core/numbers/CssValues.h"
 #include "editor/DrawPictureScaled.h"
+#include "editor/TFrmDownload.h"
 #include "editor/objects/Metafiles.h"
 #include "editor/objects/PictureData.h"
 #include "editor/objects/TQRXObjectPictures.h"
 #include "platform/TAppContext.h"
 #include "platform/TClipboard.h"
+#include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
 #include <QBuffer>
@@ -36,6 +40,10 @@ struct TImageHooks {
         return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
     };
     std::function<QString()> FOpenPictureDialog = [] { return QString(); };
+    std::function<bool(const QString&, const QString&)> FDownloadPicture = [](const QString& url, const QString& file) {
+        QString dest = file;
+        return DownloadToString(nullptr, url, dest, QString(), true, false);
+    };
 };
 
 TImageHooks& Hooks()
@@ -106,6 +114,11 @@ std::function<bool()>& TQRXImageObject::ShiftDown()
 std::function<QString()>& TQRXImageObject::OpenPictureDialog()
 {
     return Hooks().FOpenPictureDialog;
+}
+
+std::function<bool(const QString&, const QString&)>& TQRXImageObject::DownloadPicture()
+{
+    return Hooks().FDownloadPicture;
 }
 
 TQRXImageObject::~TQRXImageObject()
@@ -415,4 +428,132 @@ QByteArray TQRXImageObject::ToHTML(const TQRXObjRef& ORef, const QString& Path)
     if (mime.isEmpty())
         return QByteArray();
     return "<img" + StyleText(ORef) + " src=\"data:" + mime.toUtf8() + ";base64," + bytes.toBase64() + "\" />";
+}
+
+// A picture whose file cannot be read keeps its place and its link: it
+// shows its frame until the file is there.
+void TQRXImageObject::KeepLinked(const QString& source)
+{
+    Source = source;
+    const QFileInfo info(source);
+    Name = info.completeBaseName();
+    Extension = info.suffix();
+    A1 = -1;
+    A2 = -1;
+}
+
+// Width and height as CSS lengths (px without a unit), the natural size
+// where missing; HTML's style declarations win over the attributes.
+void TQRXImageObject::ScaleFrom(const TImportElement& N, bool withStyle, TQRXObjRef& ORef) const
+{
+    const int32_t naturalW = std::max(FCX / 1000, 1), naturalH = std::max(FCY / 1000, 1);  // tenths of a mm
+    const QString px = QStringLiteral("px");
+    const QString width = N.Attribute(QStringLiteral("width")), height = N.Attribute(QStringLiteral("height"));
+    int32_t w = width.isEmpty() ? naturalW : CssLengthToTmm(width, naturalW, px);
+    int32_t h = height.isEmpty() ? naturalH : CssLengthToTmm(height, naturalH, px);
+    if (withStyle) {
+        QString style = N.Attribute(QStringLiteral("style")), name, value;
+        while (!style.trimmed().isEmpty()) {
+            if (!NextCssDeclaration(style, name, value))
+                continue;
+            if (name.trimmed().compare(QStringLiteral("width"), Qt::CaseInsensitive) == 0)
+                w = CssLengthToTmm(value.trimmed(), naturalW, QString());
+            else if (name.trimmed().compare(QStringLiteral("height"), Qt::CaseInsensitive) == 0)
+                h = CssLengthToTmm(value.trimmed(), naturalH, QString());
+        }
+    }
+    ORef.RX = FCX > 0 ? double(w) * 1000 / FCX : 1.0;
+    ORef.RY = FCY > 0 ? double(h) * 1000 / FCY : 1.0;
+}
+
+bool TQRXImageObject::ImportData(const QString& mimeType, const QString& base64, const QString& name)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QString ext = ExtensionOfFormat(mimeType);
+    return decoded && !ext.isEmpty() && ImportBytes(*decoded, ext, name);
+}
+
+bool TQRXImageObject::FromXML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef)
+{
+    if (N.Name != QStringLiteral("figure"))
+        return false;
+    for (const TImportElement& child : N.Children) {
+        if (child.Name == QStringLiteral("graphic")) {
+            const QString url = child.Attribute(QStringLiteral("url")).trimmed();
+            if (url.isEmpty())
+                continue;
+            const QString file = ExpandRelativePath(Path, url);
+            if (!ImportFile(file, false))
+                KeepLinked(file);
+            ScaleFrom(child, false, ORef);
+            return true;
+        }
+        if (child.Name == QStringLiteral("binaryObject") && child.Attributes.contains(QStringLiteral("mimeType"))) {
+            if (!ImportData(child.Attribute(QStringLiteral("mimeType")), child.Text.trimmed(),
+                            child.Attribute(QStringLiteral("n"))))
+                return false;  // embedded data no decoder reads: the import reports it
+            ScaleFrom(child, false, ORef);
+            return true;
+        }
+    }
+    return false;
+}
+
+// An imported file never reaches the network unasked: remote pictures are
+// fetched only after one Yes per import, otherwise their addresses stay
+// links.
+bool TQRXImageObject::ImportImgSource(const QString& src, const QString& Path, TRemotePictures& remote)
+{
+    const QUrl url(src);
+    const bool isRemote = url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1 && !url.isLocalFile();
+    if (!isRemote) {
+        const QString file = ExpandRelativePath(Path, url.isLocalFile() ? url.toLocalFile() : src);
+        if (!ImportFile(file, false))
+            KeepLinked(file);
+        return true;
+    }
+    if (!remote.Asked) {
+        remote.Asked = true;
+        remote.Download = TAppContext::Current().UI().MessageBox(
+                              QStringLiteral("The imported file shows pictures from the network. Download them?"),
+                              LoadStr(309), MsgBox::YesNo | MsgBox::IconQuestion)
+                          == MsgBox::IdYes;
+    }
+    if (remote.Download) {
+        const QString ext = QFileInfo(url.path()).suffix();
+        const TTempFile temp(NewTempFileNameExt(ext.isEmpty() ? QStringLiteral("tmp") : ext));
+        if (DownloadPicture() && DownloadPicture()(src, temp.Path()) && ImportFile(temp.Path(), true)) {
+            Name = src;
+            return true;
+        }
+    }
+    KeepLinked(src);
+    return true;
+}
+
+bool TQRXImageObject::FromHTML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef, TRemotePictures& remote)
+{
+    const QString name = N.Attribute(QStringLiteral("name"));
+    if (N.Name == QStringLiteral("svg")) {
+        if (!ImportBytes(N.Source, QStringLiteral("svg"), name))
+            return false;
+        ScaleFrom(N, true, ORef);
+        return true;
+    }
+    if (N.Name != QStringLiteral("img"))
+        return false;
+    const QString src = N.Attribute(QStringLiteral("src")).trimmed();
+    if (src.isEmpty())
+        return false;
+    if (src.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive)) {
+        const QString rest = src.mid(5);
+        const qsizetype semicolon = rest.indexOf(u';'), comma = rest.indexOf(u',');
+        if (semicolon <= 0 || comma < semicolon || !ImportData(rest.left(semicolon), rest.mid(comma + 1), name))
+            return false;
+    } else {
+        ImportImgSource(src, Path, remote);
+        Name = name.isEmpty() ? src : name;
+    }
+    ScaleFrom(N, true, ORef);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/TQRXObject.h"
+#include "document/objects/TImportElement.h"
 #include "editor/TPicture.h"
 #include "layout/ObjectPainting.h"
 
@@ -32,6 +33,8 @@ public:
     void Paint(TDeviceContext& DC, const TQRXObjRef& ORef, int32_t X, int32_t Y) override;
     void Assign(const TQRXObject& O) override;
     bool ToXML(TXMLFile& F, const QString& Path, const TQRXObjRef& ORef) override;
+    bool FromXML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef) override;
+    bool FromHTML(const TImportElement& N, const QString& Path, TQRXObjRef& ORef, TRemotePictures& remote) override;
     QByteArray ToHTML(const TQRXObjRef& ORef, const QString& Path) override;
 
     // Loads the picture file into the object (embedded: its bytes go to the
@@ -56,6 +59,9 @@ public:
     static std::function<bool()>& ShiftDown();
     // The open-picture dialog: a file name, empty when cancelled.
     static std::function<QString()>& OpenPictureDialog();
+    // Fetches a remote picture into the file; the program shows the
+    // download window, tests answer themselves.
+    static std::function<bool(const QString& url, const QString& file)>& DownloadPicture();
 
 protected:
     std::unique_ptr<TQRXObject> CreateSame() const override;
@@ -65,6 +71,10 @@ private:
     void SizeFrom(const QByteArray& bytes, const TPicture& P, const QString& fileName);
     bool PasteFileList(const QByteArray& uriList);
     const void* DocumentKey() const;
+    void KeepLinked(const QString& source);
+    void ScaleFrom(const TImportElement& N, bool withStyle, TQRXObjRef& ORef) const;
+    bool ImportData(const QString& mimeType, const QString& base64, const QString& name);
+    bool ImportImgSource(const QString& src, const QString& Path, TRemotePictures& remote);
 
     TPicture* FP = nullptr;  // lent by the cache
     QByteArray FNewBytes;    // to be written to the data file next

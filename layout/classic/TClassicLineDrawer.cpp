@@ -290,7 +290,7 @@ void TClassicLineDrawer::FillGap(int32_t x)
 }
 
 // An object paints itself when objects are drawn or the output is a
-// device; on screen one that was not painted shows its frame.
+// device; the edit and made-up views show its frame as well.
 void TClassicLineDrawer::DrawObject(const TPrintChar& e, bool rightToLeft)
 {
     // The hidden item before the object stands at its tag's "{".
@@ -301,7 +301,7 @@ void TClassicLineDrawer::DrawObject(const TPrintChar& e, bool rightToLeft)
     const bool painted = ref.O != nullptr && (FPrefs.DrawObjects || !Screen());
     if (painted)
         PaintObject(FDC, ref, x, FLineBaseline);
-    if (Screen() && !painted)
+    if (Screen())
         DrawObjectFrame(ref, x);
     if (!rightToLeft)
         FCursor = std::max(FCursor, x + Lu(e.W));

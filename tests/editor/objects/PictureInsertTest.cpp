@@ -113,3 +113,20 @@ TEST(PictureInsert, InsertCommand)
     chosen.clear();
     EXPECT_FALSE(InsertPictureCommand(w.W, false));
 }
+
+// "Paste as" lists the picture formats on offer, metafile, GIF, bitmap.
+TEST(PictureInsert, PasteAsListsThePictureFormats)
+{
+    TDChildFixture fx;
+    InstallEditorObjectClasses();
+    TClipboardWindow w(fx, "one\r\n");
+    OfferForeign(w.Clip, {{QStringLiteral("image/png"), PngBytes(QSize(2, 2))},
+                          {QStringLiteral("image/gif"), "GIF89a"},
+                          {QStringLiteral("image/x-emf"), "emf"}});
+    QStringList list;
+    std::vector<QString> formats;
+    ListOf(w).GetPasteList(list, formats);
+    EXPECT_EQ(list.join('|'), QStringLiteral("Graphic (Enhanced Metafile)|Graphic (GIF)|Graphic (Bitmap)"));
+    EXPECT_EQ(formats, (std::vector<QString>{QStringLiteral("image/x-emf"), QStringLiteral("image/gif"),
+                                             QStringLiteral("image/png")}));
+}

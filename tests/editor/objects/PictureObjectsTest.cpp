@@ -3,6 +3,7 @@
 #include "core/TPreferences.h"
 #include "core/numbers/Units.h"
 #include "core/files/TXMLFile.h"
+#include "document/objects/TImportElement.h"
 #include "document/objects/TQRXObjects.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/objects/Metafiles.h"
@@ -368,4 +369,118 @@ TEST(PictureObjects, HtmlOutput)
                   .trimmed()
                   .toStdString(),
               "0");
+}
+
+namespace {
+
+TImportElement Element(const QString& name, QMap<QString, QString> attributes, std::vector<TImportElement> children = {})
+{
+    TImportElement e;
+    e.Name = name;
+    e.Attributes = std::move(attributes);
+    e.Children = std::move(children);
+    return e;
+}
+
+}  // namespace
+
+// TEI figures: embedded data comes back with its bytes and scale; a
+// graphic whose file is missing still joins the list, linked, and shows its
+// frame; data no decoder reads is refused and leaves no object behind.
+TEST(PictureObjects, TeiInput)
+{
+    TPictureObjects f;
+    const QString file = f.WritePng(QStringLiteral("seal.png"), QSize(96, 48));  // 10 × 5 mm
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray png = read.readAll();
+    const QString teiPath = f.dir.filePath(QStringLiteral("edition.xml"));
+
+    TImportElement binary = Element(QStringLiteral("binaryObject"),
+                                    {{QStringLiteral("mimeType"), QStringLiteral("image/png")},
+                                     {QStringLiteral("n"), QStringLiteral("Seal")},
+                                     {QStringLiteral("width"), QStringLiteral("20mm")}});
+    binary.Text = QString::fromLatin1(png.toBase64());
+    TQRXObjRef ref;
+    ASSERT_TRUE(f.list.FromXML(Element(QStringLiteral("figure"), {}, {binary}), teiPath, ref));
+    auto& embedded = static_cast<TQRXImageObject&>(f.list.ObjectFromID(ref.ID));
+    EXPECT_EQ(embedded.PictureBytes(), png);
+    EXPECT_EQ(embedded.Name, QStringLiteral("Seal"));
+    EXPECT_DOUBLE_EQ(ref.RX, 2.0);
+    EXPECT_DOUBLE_EQ(ref.RY, 1.0);
+
+    TQRXObjRef missing;
+    ASSERT_TRUE(f.list.FromXML(Element(QStringLiteral("figure"), {},
+                                       {Element(QStringLiteral("graphic"), {{QStringLiteral("url"), QStringLiteral("gone.png")}})}),
+                               teiPath, missing));
+    EXPECT_NE(missing.ID, ref.ID);
+    auto& linked = static_cast<TQRXImageObject&>(f.list.ObjectFromID(missing.ID));
+    EXPECT_EQ(&linked, missing.O);
+    EXPECT_EQ(linked.Source, f.dir.filePath(QStringLiteral("gone.png")));
+    EXPECT_TRUE(linked.IsLinked());
+
+    binary.Text = QStringLiteral("bm90IGEgcGljdHVyZQ==");  // "not a picture"
+    const int32_t before = f.list.Count();
+    TQRXObjRef refused;
+    EXPECT_FALSE(f.list.FromXML(Element(QStringLiteral("figure"), {}, {binary}), teiPath, refused));
+    EXPECT_EQ(f.list.Count(), before);
+}
+
+// HTML: a data URL with its size in the style, an inline svg, and remote
+// pictures that are fetched only after the one question per import.
+TEST(PictureObjects, HtmlInput)
+{
+    TPictureObjects f;
+    const QString file = f.WritePng(QStringLiteral("seal.png"), QSize(96, 48));
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray png = read.readAll();
+    const QString page = f.dir.filePath(QStringLiteral("page.html"));
+    TRemotePictures remote;
+
+    TQRXObjRef data;
+    ASSERT_TRUE(f.list.FromHTML(Element(QStringLiteral("img"),
+                                        {{QStringLiteral("src"), QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64())},
+                                         {QStringLiteral("style"), QStringLiteral("width: 5mm; height:10mm")}}),
+                                page, data, remote));
+    EXPECT_DOUBLE_EQ(data.RX, 0.5);
+    EXPECT_DOUBLE_EQ(data.RY, 2.0);
+    EXPECT_EQ(static_cast<TQRXImageObject&>(f.list.ObjectFromID(data.ID)).PictureBytes(), png);
+
+    TImportElement svg = Element(QStringLiteral("svg"), {{QStringLiteral("width"), QStringLiteral("20mm")}});
+    svg.Source = "<svg xmlns='http://www.w3.org/2000/svg' width='20mm' height='10mm'><rect width='5' height='5'/></svg>";
+    TQRXObjRef vector;
+    ASSERT_TRUE(f.list.FromHTML(svg, page, vector, remote));
+    auto& svgObject = static_cast<TQRXImageObject&>(f.list.ObjectFromID(vector.ID));
+    EXPECT_EQ(svgObject.Extension, QStringLiteral("svg"));
+    EXPECT_EQ(svgObject.CX(), 200000);
+
+    int downloads = 0;
+    TQRXImageObject::DownloadPicture() = [&](const QString&, const QString&) { return ++downloads, false; };
+    f.context.UI().FAnswers = {MsgBox::IdNo};
+    for (const char* address : {"https://example.org/a.png", "http://example.org/b.png"}) {
+        TQRXObjRef ref;
+        ASSERT_TRUE(f.list.FromHTML(Element(QStringLiteral("img"), {{QStringLiteral("src"), QString::fromLatin1(address)}}),
+                                    page, ref, remote));
+        auto& O = static_cast<TQRXImageObject&>(f.list.ObjectFromID(ref.ID));
+        EXPECT_EQ(O.Source, QString::fromLatin1(address));
+        EXPECT_TRUE(O.IsLinked());
+    }
+    EXPECT_EQ(f.context.UI().FBoxes.size(), 1u);  // asked once
+    EXPECT_EQ(downloads, 0);
+
+    TRemotePictures yes;
+    f.context.UI().FAnswers = {MsgBox::IdYes};
+    TQRXImageObject::DownloadPicture() = [&](const QString&, const QString& target) {
+        ++downloads;
+        QFile out(target);
+        return out.open(QIODevice::WriteOnly) && out.write(png) == png.size();
+    };
+    TQRXObjRef fetched;
+    ASSERT_TRUE(f.list.FromHTML(Element(QStringLiteral("img"), {{QStringLiteral("src"), QStringLiteral("https://example.org/c.png")}}),
+                                page, fetched, yes));
+    EXPECT_EQ(downloads, 1);
+    auto& O = static_cast<TQRXImageObject&>(f.list.ObjectFromID(fetched.ID));
+    EXPECT_FALSE(O.IsLinked());
+    EXPECT_EQ(O.PictureBytes(), png);
 }
