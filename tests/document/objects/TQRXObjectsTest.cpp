@@ -3,6 +3,7 @@
 #include "tests/document/DocumentTestSupport.h"
 #include "document/TDatei.h"
 #include "document/container/TQRXMainFileText.h"
+#include "document/container/TQRXMainFileZip.h"
 #include "document/format/TDateiFormat.h"
 #include "document/objects/TQRXObjectClasses.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -322,3 +324,70 @@ TEST_F(TObjectsTest, DamagedRecordsAreSkipped)
 }
 
 }  // namespace
+
+namespace {
+
+// A kind that can always paste; its objects remember the kind.
+class TPastingClass : public TPlainClass {
+public:
+    using TPlainClass::TPlainClass;
+    bool CanPaste() const override { return true; }
+    std::unique_ptr<TQRXObject> Create() const override
+    {
+        class TPasted : public TPlainObject {
+        public:
+            using TPlainObject::TPlainObject;
+            bool Paste() override { return true; }
+        };
+        return std::make_unique<TPasted>(Kind());
+    }
+};
+
+}  // namespace
+
+// Several kinds can paste: the chooser shows their captions, and its
+// answer picks the kind; a cancelled choice pastes nothing.
+TEST_F(TObjectsTest, PasteChoosesAmongTheKindsThatCan)
+{
+    std::vector<std::unique_ptr<TQRXObjectClass>> classes;
+    classes.push_back(std::make_unique<TPastingClass>("IMG"));
+    classes.push_back(std::make_unique<TPastingClass>("OLE"));
+    TQRXObjectClasses::Install(std::move(classes));
+    QStringList shown;
+    int32_t answer = 1;
+    TQRXObjects::SetKindChooser([&](QPoint, const QStringList& captions) {
+        shown = captions;
+        return answer;
+    });
+    TQRXObjects L(nullptr);
+    TQRXObjRef ref;
+    ASSERT_TRUE(L.Paste(ref, QPoint(10, 10)));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("IMG"), QStringLiteral("OLE")}));
+    EXPECT_EQ(L.ObjectFromID(ref.ID).Kind(), QByteArray("OLE"));
+    answer = -1;
+    EXPECT_FALSE(L.Paste(ref, QPoint(10, 10)));
+    EXPECT_EQ(L.Count(), 1);
+}
+
+// In the zip container the list is the entry "OLE" and its data "BIN".
+TEST_F(TObjectsTest, ZipContainerHoldsOleAndBinEntries)
+{
+    InstallPlainClasses();
+    const QByteArray data = Bytes(40, 9);
+    TDatei* D = Open("a" + Ref(1), Record(1, "IMG", "|X1|Y1|N0|M40"), data);
+    ASSERT_NE(D, nullptr);
+    const QString path = t.Docs() + "/Zipped.qrx";
+    {
+        auto zip = TQRXMainFileZip::CreatePhysical(path, false);
+        zip->Rewrite();
+        List(*D).Save(*zip, true);
+        ASSERT_TRUE(zip->CheckSaved());
+        zip->Close();
+    }
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), path});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString listing = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(listing.contains(QStringLiteral(" OLE\n"))) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral(" BIN\n"))) << listing.toStdString();
+}
