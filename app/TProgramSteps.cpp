@@ -29,11 +29,15 @@
 #include "document/seams/TDocumentDialogs.h"
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
+#include "editor/objects/EditorObjectClasses.h"
+#include "editor/objects/TQRXImageObject.h"
 #include "editor/popups/TQtInteraction.h"
+#include "resources/StringTable.h"
 #include "platform/TAppContext.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <cstdio>
@@ -41,6 +45,12 @@
 TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std::move(params)), FKind(kind)
 {
     InstallQtInteraction();
+    InstallEditorObjectClasses();
+    TQRXImageObject::OpenPictureDialog() = [] {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), LoadStr(309), QString(),
+                                            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.svgz "
+                                                           "*.emf *.wmf);;All files (*)"));
+    };
     SetDateiShell(std::make_unique<TWindowedShell>());
     SetDateiWindows(std::make_unique<TWindowedDateiWindows>());
     SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());

@@ -11,7 +11,7 @@
 #include "document/TDateien.h"
 #include "document/undo/TDocUndos.h"
 #include "document/container/TQRXMainFileText.h"
-#include "document/TQRXObjects.h"
+#include "document/objects/TQRXObjects.h"
 #include "document/TRecentFiles.h"
 #include "document/TUmbruch.h"
 #include "document/TUntitledNames.h"
@@ -366,7 +366,7 @@ void TDatei::ReadSiglaAndParts(bool& Err)
 {
     Format->ReadSigla(*MainFile);
     ReadTextParts(Err);
-    FObjects = std::make_unique<TQRXObjects>(*MainFile, Err);
+    FObjects = std::make_unique<TQRXObjects>(this, *MainFile, Err);
     Dateien().Register(this);
 }
 
@@ -589,8 +589,12 @@ TDCFile* TDatei::TxtFile()
     return Format ? Format->TxtFile.get() : nullptr;
 }
 
+// A document made without a container read (a new one) gets its empty
+// list when the first object comes.
 TQRXObjectsBasic* TDatei::Objects()
 {
+    if (!FObjects && Initialized)
+        FObjects = std::make_unique<TQRXObjects>(this);
     return FObjects.get();
 }
 

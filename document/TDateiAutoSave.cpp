@@ -8,7 +8,7 @@
 #include "core/files/TQRXIniFile.h"
 #include "core/files/TempFiles.h"
 #include "document/seams/TDateiShell.h"
-#include "document/TQRXObjects.h"
+#include "document/objects/TQRXObjects.h"
 #include "document/container/SafeFileExchange.h"
 #include "document/container/TQRXMainFileText.h"
 #include "document/container/TQRXMainFileZip.h"
@@ -158,7 +158,7 @@ void TDatei::WriteAutoSaveCopy(const QString& temp)
     for (int32_t n = 1; n <= Format->nApp(); ++n)
         C->WritePart(PartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
     if (FObjects)
-        FObjects->Save(*C);
+        FObjects->Save(*C, true);  // a copy: the list stays as it is
     if (!C->CheckSaved())
         throw EFileError("the AutoSave copy could not be written", EIO);
     C->Close();

@@ -13,7 +13,7 @@
 #include "document/seams/TDateiShell.h"
 #include "document/undo/TDocUndos.h"
 #include "document/container/TQRXMainFileText.h"
-#include "document/TQRXObjects.h"
+#include "document/objects/TQRXObjects.h"
 #include "document/TRecentFiles.h"
 #include "document/text/markup/PartMarkup.h"
 #include "document/text/entries/TAppFile.h"

@@ -26,6 +26,17 @@ cp -n "$root"/tests/data/document/*.qrx "$corpus/document/"
 # Damaged files are documents to open as well: reported, never imported.
 cp -n "$root"/tests/data/container/corrupt/* "$corpus/document/"
 cp -n "$root/samples/Sample.qrx" "$corpus/document/sample.qrx"
+# Damaged embedded-object lists, each put into a small document of its own.
+for ole in "$root"/tests/data/ole-part/corrupt/*; do
+    python3 - "$root/tests/data/document/saved-state1.qrx" "$ole" \
+        "$corpus/document/ole-$(basename "$ole").qrx" <<'PY'
+import sys
+document = open(sys.argv[1], 'rb').read()
+part = open(sys.argv[2], 'rb').read()
+end = document.rstrip(b'\x01')
+open(sys.argv[3], 'wb').write(end + b'{OLE\\' + part + b'\\OLE}\r\n' + document[len(end):])
+PY
+done
 cp -n "$root/samples/handwritten/Sample.qrx" "$corpus/document/handwritten-sample.qrx"
 # Format seeds: the Format, Sigla and Fonts parts of the documents above, one
 # text each, and the stored format with its items one a line.

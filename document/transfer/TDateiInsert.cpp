@@ -8,7 +8,7 @@
 #include "core/tables/UniqueIds.h"
 #include "document/undo/TFrozenUndoSection.h"
 #include "document/transfer/TInsertWalk.h"
-#include "document/TQRXObjects.h"
+#include "document/objects/TQRXObjects.h"
 #include "document/undo/TUndoDocumentFormat.h"
 #include "document/undo/TUndoSigla.h"
 #include "document/format/TDateiFormat.h"
@@ -208,6 +208,8 @@ void InsertSteps(TDatei& D, TDatei& DI, TDCFile& FT, bool WithNotes, bool Cut, d
     terms.Cut = Cut;
     terms.FromOtherDocument = InsertID != D.DateiID();
     terms.WithEntries = isMain && (WithNotes || InsertID < 0) && SourceHasEntries(F, S);
+    if (DI.FObjects && DI.FObjects->Count() > 0)
+        D.Objects();  // a new document gets its list here
     if (D.FObjects && DI.FObjects)
         D.FObjects->MakeNewIDs(*DI.FObjects, terms.ObjectIDs);
     if (isMain && terms.FromOtherDocument)

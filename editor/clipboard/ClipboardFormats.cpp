@@ -14,6 +14,10 @@ QString FormatName(int32_t number)
     case CF_RichText: return RtfFormat;
     case CF_Html: return HtmlFormat;
     case CF_QRXReference: return QRXReferenceFormat;
+    case CF_BITMAP: return QStringLiteral("image/bmp");
+    case CF_ENHMETAFILE: return QStringLiteral("image/emf");
+    case CF_GIF: return QStringLiteral("image/gif");
+    case CF_PNG: return QStringLiteral("image/png");
     default: return QString();
     }
 }
@@ -28,7 +32,8 @@ int32_t FormatNumber(const QString& format)
 {
     if (IsPlainText(format))
         return CF_UNICODETEXT;
-    for (const int32_t n : {CF_HDROP, CF_QRXText, CF_RichText, CF_Html, CF_QRXReference})
+    for (const int32_t n : {CF_HDROP, CF_QRXText, CF_RichText, CF_Html, CF_QRXReference, CF_BITMAP, CF_ENHMETAFILE,
+                            CF_GIF, CF_PNG})
         if (FormatName(n) == format)
             return n;
     return 0;

@@ -20,6 +20,10 @@ constexpr int32_t CF_QRXText = 0xC001;
 constexpr int32_t CF_RichText = 0xC002;
 constexpr int32_t CF_Html = 0xC003;
 constexpr int32_t CF_QRXReference = 0xC004;
+constexpr int32_t CF_BITMAP = 2;
+constexpr int32_t CF_ENHMETAFILE = 14;
+constexpr int32_t CF_GIF = 0xC005;
+constexpr int32_t CF_PNG = 0xC006;
 constexpr int32_t CF_ObjectStore = -1;  // the object store's own paste
 
 // The MIME type of a number; empty for none known.

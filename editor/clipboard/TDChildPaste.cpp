@@ -8,7 +8,7 @@
 #include "core/markup/PastedText.h"
 #include "core/markup/TTextFlags.h"
 #include "document/TDatei.h"
-#include "document/TQRXObjects.h"
+#include "document/objects/TQRXObjects.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/markup/TQRXObjRef.h"
 #include "document/text/part/TDCFile.h"

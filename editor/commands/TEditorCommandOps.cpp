@@ -8,6 +8,7 @@
 #include "document/seams/TDocumentCommandHost.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/macros/MacroRecording.h"
+#include "editor/objects/InsertObjectCommand.h"
 #include "editor/spelling/TSpellCheckDlg.h"
 #include "editor/window/TDChild.h"
 
@@ -17,6 +18,9 @@ constexpr int32_t CheckSpelling = 41271;
 constexpr int32_t DocumentFormat = 41048;
 constexpr int32_t EditFont = 41030;
 constexpr int32_t EditParagraph = 41031;
+constexpr int32_t InsertOLEObject = 41130;
+constexpr int32_t InsertLinkedGraphic = 41138;
+constexpr int32_t InsertEmbeddedGraphic = 41139;
 
 // The features are offered where the document renders with OpenType, and
 // otherwise the dialog says where to turn them on.
@@ -79,6 +83,12 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
     if (id == DocumentFormat) {
         if (TDatei* D = W.Document(); D != nullptr && D->M_Format(&W))
             DocumentCommandHost().UpdateToolbar(*D, false);
+        return false;
+    }
+    if (id == InsertLinkedGraphic || id == InsertEmbeddedGraphic)
+        return InsertPictureCommand(W, id == InsertEmbeddedGraphic);
+    if (id == InsertOLEObject) {
+        InsertOLEObjectCommand();
         return false;
     }
     return TDChildCommandOps::Operation(W, id, arg);

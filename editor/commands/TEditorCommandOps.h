@@ -4,8 +4,9 @@
 
 // The work behind the document window's commands as far as the program has
 // it: the document's own commands (part windows, documents, road map) and
-// its searches, the spell check, and the font and paragraph dialogs on the
-// formats at the caret. Replacing is not there yet, so "replace again" reports that
+// its searches, the spell check, the font and paragraph dialogs on the
+// formats at the caret and the insertion of pictures. Replacing is not
+// there yet, so "replace again" reports that
 // nothing could be replaced instead of claiming a replacement. Installed at
 // the windowed start; the batch commands keep the do-nothing defaults.
 class TEditorCommandOps : public TDChildCommandOps {

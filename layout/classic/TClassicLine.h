@@ -191,8 +191,10 @@ private:
     void InsertHeaderReference(int32_t pos);
     bool ProcessPendingMarkup();
 
-    // Seams of services not built yet; each has null behaviour.
-    int32_t ObjectWidth(int32_t pos) const;
+    // The width of the object whose tag starts at pos; its height joins
+    // the line's.
+    int32_t MeasureObject(int32_t pos);
+    // Seam of a service not built yet, with null behaviour.
     bool IsGraphicField(int32_t pos) const;
 
     TDeviceContext& FDC;

@@ -7,6 +7,10 @@
 #include "document/text/markup/TMarkupWalker.h"
 #include "layout/LineCommands.h"
 #include "layout/classic/TClassicLineSupport.h"
+#include "core/numbers/Units.h"
+#include "document/text/markup/TQRXObjRef.h"
+#include "layout/TLayoutPreferences.h"
+#include "layout/fonts/TDesignSchrift.h"
 
 #include <algorithm>
 
@@ -155,6 +159,26 @@ void TClassicLine::ProcessMarginClosing(uint8_t kind)
     SetBreak(FR->Pos, 1);
 }
 
+// In the edit view with objects not drawn, an object taller than the line
+// spacing stands as a square of it, so that a large picture does not
+// stretch the line being edited.
+int32_t TClassicLine::MeasureObject(int32_t pos)
+{
+    TQRXObjRef ref;
+    FFile.GetObjRef(pos + 1, ref);
+    int32_t zeile = DeciPtToFine(std::abs(DeciPtField(FPara.Zeile)));
+    if (zeile == 0)
+        zeile = Font().D.Ascent + Font().D.Descent;  // spacing by the font
+    if (FModus == Ansicht::Edit && !FPrefs.DrawObjects && ref.SY > zeile) {
+        FR->MaxOben = std::max(FR->MaxOben, zeile);
+        return zeile;
+    }
+    const int32_t below = ref.DBaseLine + Font().Shift;
+    FR->MaxOben = std::max(FR->MaxOben, ref.SY - below);
+    FR->MaxUnten = std::max(FR->MaxUnten, below);
+    return ref.SX;
+}
+
 // Embedded objects and graphic fields stand as one item of their own width.
 void TClassicLine::ProcessObject(uint8_t letter)
 {
@@ -168,7 +192,7 @@ void TClassicLine::ProcessObject(uint8_t letter)
     const int32_t inside = paramsEnd >= 0 ? paramsEnd + 1 : p + 1;
     AddElement(ElementCode::Hidden, p, 0);
     const bool shown = FModus == Ansicht::Edit || FR->Flg.IsNormalText();
-    const int32_t w = ObjectWidth(p);
+    const int32_t w = letter == 'L' ? MeasureObject(p) : 0;
     AddElement(letter == 'L' ? ElementCode::Object : ElementCode::Field, shown ? inside : 0, w);
     SkipPast(closing, false);
     FR->PBreite += w;

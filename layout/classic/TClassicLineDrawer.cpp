@@ -15,6 +15,7 @@
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TGlobalDrawObjects.h"
+#include "layout/ObjectPainting.h"
 
 #include <algorithm>
 #include <climits>
@@ -288,36 +289,43 @@ void TClassicLineDrawer::FillGap(int32_t x)
     }
 }
 
-// Embedded objects are not painted yet: on screen their frame stands in
-// for them.
+// An object paints itself when objects are drawn or the output is a
+// device; the edit and made-up views show its frame as well.
 void TClassicLineDrawer::DrawObject(const TPrintChar& e, bool rightToLeft)
 {
     // The hidden item before the object stands at its tag's "{".
     TQRXObjRef ref;
     FFile.GetObjRef(FLastHidden + 1, ref);
+    const int32_t x = Lu(e.X);
+    FillGap(x);
+    const bool painted = ref.O != nullptr && (FPrefs.DrawObjects || !Screen());
+    if (painted)
+        PaintObject(FDC, ref, x, FLineBaseline);
+    if (Screen())
+        DrawObjectFrame(ref, x);
+    if (!rightToLeft)
+        FCursor = std::max(FCursor, x + Lu(e.W));
+}
+
+void TClassicLineDrawer::DrawObjectFrame(TQRXObjRef ref, int32_t x)
+{
     const int32_t oneMm = TmmToFine(10);
     if (ref.SX <= 0)
         ref.SX = oneMm;
     if (ref.SY <= 0)
         ref.SY = oneMm;
-    const int32_t x = Lu(e.X);
-    FillGap(x);
-    if (Screen()) {
-        const TPen oldPen = FDC.SelectPen(TPen{TPenKind::Solid, 0,
-                                               FSchrift.GetFontStyle(TSchrift::fsHidden) == 1 ? FPrefs.HiddenText
-                                                                                              : FGlobals.WindowText});
-        const TBrush oldBrush = FDC.SelectBrush(TBrush{true, 0});
-        const int32_t zeile = Lu(FBox.Zeile);
-        if (FModus == Ansicht::Edit && !FPrefs.DrawObjects && Lu(ref.SY) > zeile)
-            FDC.Rectangle(x, FLineBaseline - zeile, x + zeile, FLineBaseline);
-        else
-            FDC.Rectangle(x, FLineBaseline + Lu(ref.DBaseLine) - Lu(ref.SY), x + Lu(ref.SX),
-                          FLineBaseline + Lu(ref.DBaseLine));
-        FDC.SelectBrush(oldBrush);
-        FDC.SelectPen(oldPen);
-    }
-    if (!rightToLeft)
-        FCursor = std::max(FCursor, x + Lu(e.W));
+    const TPen oldPen = FDC.SelectPen(TPen{TPenKind::Solid, 0,
+                                           FSchrift.GetFontStyle(TSchrift::fsHidden) == 1 ? FPrefs.HiddenText
+                                                                                          : FGlobals.WindowText});
+    const TBrush oldBrush = FDC.SelectBrush(TBrush{true, 0});
+    const int32_t zeile = Lu(FBox.Zeile);
+    if (FModus == Ansicht::Edit && !FPrefs.DrawObjects && Lu(ref.SY) > zeile)
+        FDC.Rectangle(x, FLineBaseline - zeile, x + zeile, FLineBaseline);
+    else
+        FDC.Rectangle(x, FLineBaseline + Lu(ref.DBaseLine) - Lu(ref.SY), x + Lu(ref.SX),
+                      FLineBaseline + Lu(ref.DBaseLine));
+    FDC.SelectBrush(oldBrush);
+    FDC.SelectPen(oldPen);
 }
 
 void TClassicLineDrawer::DrawDropCapital(const TPrintChar& e, const TDropCapGlyph& drop)

@@ -3,6 +3,7 @@
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/TTextFlags.h"
+#include "document/text/markup/TQRXObjRef.h"
 #include "layout/TLaidOutLine.h"
 #include "layout/TLinePositions.h"
 #include "platform/draw/TDrawObjects.h"
@@ -89,6 +90,7 @@ private:
     void RedrawPrevious();
     void FillGap(int32_t x);
     void DrawObject(const TPrintChar& e, bool rightToLeft);
+    void DrawObjectFrame(TQRXObjRef ref, int32_t x);
     void DrawDropCapital(const TPrintChar& e, const TDropCapGlyph& drop);
     void FillRunBackground(const TLinePositions& placed, size_t start);
     void CheckUnderlineRun();

@@ -33,3 +33,8 @@ TColorRef ColorRefOf(const QColor& color)
     const QRgb rgb = color.rgb();
     return TColorRef(qRed(rgb)) | TColorRef(qGreen(rgb)) << 8 | TColorRef(qBlue(rgb)) << 16;
 }
+
+TColorRef TSystemColors::GrayText() const
+{
+    return ColorRefOf((Palette ? Palette() : CurrentPalette()).color(QPalette::Disabled, QPalette::Text));
+}

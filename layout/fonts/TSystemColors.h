@@ -13,6 +13,7 @@ struct TSystemColors {
 
     TColorRef WindowText() const;
     TColorRef Window() const;
+    TColorRef GrayText() const;  // text of disabled controls
 };
 
 TSystemColors& SystemColors();

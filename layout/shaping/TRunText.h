@@ -103,6 +103,7 @@ private:
     // Drawing.
     void DrawText(const TOpenTypeString& s, int32_t x, int32_t y, int32_t yOben);
     void DrawStrikeOutFill(int32_t x, int32_t y, int32_t yOben);
+    void DrawObject(int32_t x, int32_t y);
     void DrawObjectFrame(int32_t x, int32_t y);
     TColorRef TextColor() const;
 

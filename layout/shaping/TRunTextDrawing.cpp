@@ -6,6 +6,7 @@
 #include "core/numbers/Colors.h"
 #include "core/numbers/Units.h"
 #include "document/text/part/TDCFile.h"
+#include "layout/ObjectPainting.h"
 #include "layout/fonts/AreaColors.h"
 #include "layout/PrintLine.h"
 #include "layout/classic/TClassicLineSupport.h"
@@ -85,7 +86,7 @@ void TRunText::Print(int32_t yOben)
         break;
     case TRunTypus::rt_OLE:
         dc.SetTextColor(TextColor());
-        DrawObjectFrame(x, Run.YPos);
+        DrawObject(x, Run.YPos);
         break;
     case TRunTypus::rt_Field:
         // Graphic fields draw themselves once text fields exist.
@@ -122,12 +123,22 @@ void TRunText::DrawStrikeOutFill(int32_t x, int32_t y, int32_t yOben)
         m.Print(*LS.DC, QPoint(at, y), Ansicht::IsDeviceOutput(LS.AnsichtModus) ? nullptr : &top, FText);
 }
 
-// Objects are kept but not shown in this build: the screen shows their
-// frame.
+// Drawn objects paint themselves (always on a device); the edit and
+// made-up views show the frame as well.
+void TRunText::DrawObject(int32_t x, int32_t y)
+{
+    const bool device = Ansicht::IsDeviceOutput(LS.AnsichtModus);
+    if (TAppContext::Current().Global<TLayoutPreferences>().DrawObjects || device) {
+        TQRXObjRef ref;
+        if (F.File().GetObjRef(Run.FCode, ref) && ref.O != nullptr)
+            PaintObject(*LS.DC, ref, x, y);
+    }
+    if (LS.AnsichtModus == Ansicht::Edit || LS.AnsichtModus == Ansicht::MadeUp)
+        DrawObjectFrame(x, y);
+}
+
 void TRunText::DrawObjectFrame(int32_t x, int32_t y)
 {
-    if (Ansicht::IsDeviceOutput(LS.AnsichtModus))
-        return;
     TDeviceContext& dc = *LS.DC;
     const TColorRef colour = Run.Schrift.GetFontStyle(TSchrift::fsHidden) == 1
                                  ? TAppContext::Current().Global<TLayoutPreferences>().HiddenText

@@ -417,8 +417,9 @@ TEST(TDateiSave, RecoveryCopyGoesOnlyAfterASuccessfulSaveAs)
     EXPECT_FALSE(Part(original, "Format").contains("IsAutoSaved"));
 }
 
-// Objects are not understood yet: the "OLE" part and the object data must
-// come back byte for byte, after every other part.
+// Without the program's object classes (as in the batch commands) the
+// "OLE" records and the object data must come back byte for byte, after
+// every other part.
 TEST(TDateiSave, EmbeddedObjectsAreKeptByteForByte)
 {
     TDocumentTest t;
@@ -427,12 +428,13 @@ TEST(TDateiSave, EmbeddedObjectsAreKeptByteForByte)
     for (int i = 0; i < 5000; ++i)
         data += char(i * 7 % 256);
     const QString dataFile = t.Write("objects.bin", data);
+    const QByteArray ole = "{ID1|%IMG||X9|Y9|N0|M1000|EPNG\\\\ID1}{ID2|%PIC||X1|y2|N1000|M5000|Other\\\\ID2}";
     {
         auto C = TQRXMainFileText::CreatePhysical(path, false);
         C->Rewrite();
         for (const auto& [name, content] : GoldenParts())
-            C->WritePart(name, content);
-        C->WritePart("OLE", QByteArray("1|picture|2|drawing"));
+            C->WritePart(name, name == "Text" ? "a{L1|X9|Y9\\x\\L} b{L2|X9|Y9\\x\\L}{S\\\\S}\r\n" : content);
+        C->WritePart("OLE", ole);
         C->WriteBinary(dataFile);
         ASSERT_TRUE(C->CheckSaved());
     }
@@ -442,7 +444,7 @@ TEST(TDateiSave, EmbeddedObjectsAreKeptByteForByte)
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(PartNames(path), (QStringList{"Format", "Description", "Fonts", "Sigla", "Text", "HeaderFooter",
                                             "Notes1", "Apparatus1", "OLE", "ZIP"}));
-    EXPECT_EQ(Part(path, "OLE"), QByteArray("1|picture|2|drawing"));
+    EXPECT_EQ(Part(path, "OLE"), ole);
     auto saved = TQRXMainFileText::CreatePhysical(path, true);
     QString binary;
     saved->GetBinary(binary);

@@ -13,7 +13,7 @@
 #include "document/TDatei.h"
 #include "document/undo/TDocUndos.h"
 #include "document/transfer/TInsertWalk.h"
-#include "document/TQRXObjects.h"
+#include "document/objects/TQRXObjects.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/THdlFile.h"
@@ -124,7 +124,7 @@ TEST_F(TInsertTest, Cases)
     TCase cases[] = {
         {"source main text empty",
          {"Gallia est omnis.{S\\\\S}\r\n"},
-         {"", "", "Caesar\r\n\r\n\r\n{S\\\\S}\r\n", "object bytes"},
+         {"", "", "Caesar\r\n\r\n\r\n{S\\\\S}\r\n", "{ID1|%IMG||X1|Y1|N-1|M-1\\\\ID1}"},
          "est",
          nullptr,
          [](TDatei& T, TDatei&) {

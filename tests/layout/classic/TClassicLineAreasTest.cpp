@@ -1,6 +1,9 @@
 #include "tests/layout/LineDump.h"
 
+#include "core/numbers/Units.h"
 #include "layout/PrintLine.h"
+#include "layout/TLayoutPreferences.h"
+#include "layout/TPrintChar.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -162,4 +165,28 @@ TEST(TClassicLine, HiddenParagraphEndJoinsTheNextParagraphInItsFormat)
     const QString chars = f.FirstLine(MadeUp);
     EXPECT_FALSE(chars.contains(":x"));
     EXPECT_GT(chars.section(':', 0, 0).toInt(), 300000) << chars.toStdString();
+}
+
+// An object stands as one element of its shown width and lifts the line to
+// its height; in the edit view with objects not drawn a tall one is a
+// square of the line spacing.
+TEST(TClassicLine, ObjectTakesItsWidthAndHeight)
+{
+    TAreaFixture f("a{L3|X50000|Y80000\\x\\L}b");
+    f.Para().Zeile = 120;  // at least 12 pt: taller content raises the line
+    const auto objectWidth = [&](const TDumpSettings& s) {
+        const std::vector<TLaidOutLine> lines = f.Lines(s);
+        for (const TPrintChar& e : lines.front().Elements)
+            if (e.Ch == ElementCode::Object)
+                return e.W;
+        return -1;
+    };
+    EXPECT_EQ(objectWidth(MadeUp), 50000);
+    // The object stands on the baseline: above it the line is its height.
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(" H=(\\d+) D=(\\d+)")).match(f.Dump(MadeUp).front());
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt() - m.captured(2).toInt(), 80000);
+    f.Prefs().DrawObjects = false;
+    EXPECT_EQ(objectWidth(Edit), DeciPtToFine(120));
+    EXPECT_EQ(objectWidth(MadeUp), 50000);
 }
