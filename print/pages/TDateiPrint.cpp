@@ -123,11 +123,8 @@ void TDateiPrint::ResetLayout()
     nSeite = -1;
     FHeaderRefs.Invalidate(0);
     DocumentAnmDone = false;
-    if (FCatFile != nullptr) {
-        TTxtFile* main = static_cast<TTxtFile*>(FDatei->TxtFile());
-        FCatFile->Clear();
-        FCatFile->InsertLink(-1, 0, main, 0, main->PosLast() - 1, false);
-    }
+    if (FCatFile != nullptr)
+        RestartCatFile();
     L0.nAbschnittSeite = 0;
     L0.nAbschnittSeite1 = 0;
     nAbstaende = 0;
@@ -143,6 +140,20 @@ void TDateiPrint::ResetLayout()
     ResetSections();
     ResetPageNumber();
     ResetRunningState();
+}
+
+// The laid-out text starts again as the main text alone, with the
+// document's header/footer sections.
+void TDateiPrint::RestartCatFile()
+{
+    TTxtFile* main = static_cast<TTxtFile*>(FDatei->TxtFile());
+    FCatFile->Clear();
+    FCatFile->InsertLink(-1, 0, main, 0, main->PosLast() - 1, false);
+    TCatHdlFile* hdl = FCatFile->CatHdlFile();
+    if (main->HdlFile != nullptr && main->HdlFile->PosLast() > 0) {
+        hdl->Rewrite();
+        hdl->AppendFrom(*main->HdlFile, 0, main->HdlFile->PosLast() - 1);
+    }
 }
 
 void TDateiPrint::ResetSections()

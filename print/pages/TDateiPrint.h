@@ -106,6 +106,7 @@ public:
     std::unique_ptr<TDeviceMapping> lDC;  // owned, while a page is laid out
 
 private:
+    void RestartCatFile();
     void ResetSections();
     void ResetPageNumber();
     void ResetRunningState();

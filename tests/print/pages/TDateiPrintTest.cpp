@@ -12,7 +12,10 @@
 #include "document/text/part/TLineLayout.h"
 #include "core/markup/TTextStatus.h"
 #include "platform/TDeviceMapping.h"
+#include "print/PrintTestSupport.h"
+#include "print/TCatFile.h"
 #include "print/TPrintDevice.h"
+#include "print/pagestate/TTeil.h"
 #include "print/pagestate/TPageHistory.h"
 
 #include <gtest/gtest.h>
@@ -373,4 +376,103 @@ TEST(TDateiPrint, AnEmptyDocumentStoresOnePageWithoutANumber)
     EXPECT_EQ(page.Page, 0);
     EXPECT_TRUE(page.Zeilen.empty());
     EXPECT_EQ(page.Done, 0x400 | 0x20 | 0x40);
+}
+
+TEST(TDateiPrint, WithEndNotesTheConcatenatedTextIsLaidOut)
+{
+    TDocumentTest test;
+    const QByteArray text = SectionOf(4, Section('P')) + SectionOf(3, Section('P'), 5);
+    TPageDriver plain(OpenText(text));
+    plain.LayOutAll();
+
+    TDatei* D = OpenText(text);
+    FirstPartOf<TNotFile>(*D)->PrintAs = 16;  // at the document end
+    TPageDriver driver(D);
+    TTxtFile* laidOut = driver.P->TxtFile();
+    ASSERT_NE(laidOut, D->TxtFile());
+    EXPECT_EQ(laidOut->GetAnsiString(1, laidOut->PosLast() - 6), D->TxtFile()->GetAnsiString(1, D->TxtFile()->PosLast() - 6));
+    EXPECT_EQ(driver.LayOutAll(), 2);
+    EXPECT_EQ(driver.Dump(1, 2), plain.Dump(1, 2));
+
+    SCOPED_TRACE("the section tag ahead keeps its place when text goes in before it");
+    driver.P->ResetLayout();
+    const int32_t tag = driver.P->L0.PosAbschnitt;
+    ASSERT_GT(tag, 3);
+    const QByteArray inserted = "Notes\r\n";
+    static_cast<TCatFile*>(laidOut)->InsertText(1, 2, inserted, false);
+    EXPECT_EQ(driver.P->L0.PosAbschnitt, tag + int32_t(inserted.size()));
+    EXPECT_EQ(laidOut->GetAnsiString(driver.P->L0.PosAbschnitt, driver.P->L0.PosAbschnitt + 2), "{S\\");
+}
+
+TEST(TDateiPrint, SmallQueriesOfTheLayout)
+{
+    TDocumentTest test;
+    TDatei* D = OpenText(SectionOf(3, Section('P')));
+    TPageDriver driver(D);
+    TDateiPrint& p = *driver.P;
+    EXPECT_EQ(p.AppNotToTeil(FirstPartOf<TAppFile>(*D)), p.TlApp[0].get());
+    EXPECT_EQ(p.AppNotToTeil(FirstPartOf<TNotFile>(*D)), p.TlNot[0].get());
+    EXPECT_EQ(p.AppNotToTeil(nullptr), nullptr);
+    const int32_t last = p.TxtFile()->PosLast();
+    EXPECT_TRUE(p.IsBeforeTextEnde(last - 4));
+    EXPECT_FALSE(p.IsBeforeTextEnde(last - 3));
+
+    struct {
+        const char* name;
+        std::vector<int32_t> now, before;
+        int32_t want;
+    } cases[] = {
+        {"none smaller", {3, 4, 5}, {3, 4, 5}, 3},
+        {"second smaller", {3, 2, 5}, {3, 4, 5}, 2},
+        {"larger only", {3, 5}, {3, 4, 5}, 2},
+        {"no pass before", {3, 4}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        D->ConsolidatedNZeile = c.now;
+        D->LConsolidatedNZeile = c.before;
+        EXPECT_EQ(p.ConsolidationChangedFrom(), c.want);
+    }
+}
+
+TEST(TDateiPrint, APageHasContentByItsTextOrItsPrintedEntries)
+{
+    struct {
+        const char* name;
+        bool text;
+        int32_t abstaende;
+        uint8_t printAs;
+        bool entries;
+        std::array<int32_t, 2> hoehe;
+        int32_t a;
+        bool want;
+    } cases[] = {
+        {"text", true, 0, 2, false, {-1, -1}, 0, true},
+        {"nothing", false, 0, 2, false, {-1, -1}, 0, false},
+        {"footnotes on page 1", false, 1, 2, true, {10, -1}, 1, true},
+        {"footnotes on page 1, asked for page 2", false, 1, 2, true, {10, -1}, 2, false},
+        {"footnotes on page 2, either page", false, 1, 4, true, {-1, 10}, 0, true},
+        {"end notes", false, 1, 16, true, {10, 10}, 0, false},
+        {"entries not counted", false, 0, 2, true, {10, 10}, 0, false},
+        {"no entry text", false, 1, 2, false, {10, 10}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest test;
+        TDatei* D = OpenText(SectionOf(3, Section('P')));
+        TPageDriver driver(D);
+        TDateiPrint& p = *driver.P;
+        ++driver.Group.Page;
+        p.BeginPage();
+        p.BeginPageParts();
+        if (c.text)
+            driver.StandInLine();
+        p.nAbstaende = c.abstaende;
+        TTeil& notes = *p.TlNot[0];
+        FirstPartOf<TNotFile>(*D)->PrintAs = c.printAs;
+        notes.L0[0].StA.ActPos = 1;
+        notes.L0[0].StB.ActPos = c.entries ? 20 : 2;
+        notes.PrintHoehe = c.hoehe;
+        EXPECT_EQ(p.PageHasContent(c.a), c.want);
+    }
 }
