@@ -29,6 +29,7 @@
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/popups/TQtInteraction.h"
 #include "platform/TAppContext.h"
+#include "print/pages/StoredPageBreaks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
+    InstallStoredPageBreaks();
 }
 
 TProgramSteps::~TProgramSteps() = default;

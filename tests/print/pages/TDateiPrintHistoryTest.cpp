@@ -6,7 +6,10 @@
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "layout/TPageBreakRecords.h"
+#include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "print/pages/StoredPageBreaks.h"
 
 #include <gtest/gtest.h>
 
@@ -253,4 +256,23 @@ TEST(TDateiPrintHistory, NoQuestionWhileTheMainWindowWorksInTheBackground)
     EXPECT_TRUE(test.UI().FBoxes.empty());
     EXPECT_TRUE(ask);
     EXPECT_GE(D->NeedUpdate(), 0);
+}
+
+TEST(TDateiPrintHistory, TheMadeUpPageMarkReadsTheStoredPages)
+{
+    TTwentyPages f;
+    TDCFile& text = *f.P().Datei()->TxtFile();
+    TPageBreakSource& source = TAppContext::Current().Global<TPageBreakSource>();
+    EXPECT_EQ(source.For(text), nullptr);
+    InstallStoredPageBreaks();
+    const TPageBreakRecords* pages = source.For(text);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->Count(), 21);
+    for (int32_t i = 1; i < pages->Count(); ++i) {
+        EXPECT_EQ(pages->EndPos(i) + 1, f.Reached[size_t(i) - 1]);
+        EXPECT_EQ(pages->FormattedPageNumber(i), QString::number(i));
+    }
+    EXPECT_EQ(pages->FormattedPageNumber(21), QString());
+    TDocumentTest other;
+    EXPECT_EQ(TAppContext::Current().Global<TPageBreakSource>().For(*OpenText("p1\r\n")->TxtFile()), nullptr);
 }
