@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFileInfo>
 
 namespace {
 
@@ -475,4 +476,19 @@ TEST(TDateiPrint, APageHasContentByItsTextOrItsPrintedEntries)
         notes.PrintHoehe = c.hoehe;
         EXPECT_EQ(p.PageHasContent(c.a), c.want);
     }
+}
+
+TEST(TDateiPrint, ThePageCycleCallsThePartAndHeaderStepsInOrder)
+{
+    TDocumentTest test;
+    TPageDriver driver(OpenText(SectionOf(2, Section('P'))));
+    const QString history = driver.P->PageHistory()->Path();
+    EXPECT_TRUE(QFileInfo::exists(history));
+    driver.LayOutPage();
+    EXPECT_EQ(driver.Steps.Calls, (std::vector<QByteArray>{"reset A1", "reset N1", "begin A1", "begin N1", "close N1",
+                                                           "close A1", "headers"}));
+    EXPECT_EQ(driver.P->lDC, nullptr);
+    EXPECT_TRUE(driver.P->TxtlSt.empty());
+    driver.P.reset();
+    EXPECT_FALSE(QFileInfo::exists(history));
 }
