@@ -34,6 +34,7 @@
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
 #include "platform/TAppContext.h"
+#include "print/pages/StoredPageBreaks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +64,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
+    InstallStoredPageBreaks();
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -197,6 +197,11 @@ public:
     int32_t GetTextChanged() const override { return TextChanged; }
     void SetTextChanged(int32_t value) override { TextChanged = value; }
     bool GetIsAutoBackup() const override { return IsAutoBackup; }
+    QString GetConsolidateMaster() const override { return ConsolidateMaster; }
+    void SetConsolidateMaster(const QString& path) override { ConsolidateMaster = path; }
+    std::vector<int32_t> GetConsolidated() const override { return ConsolidatedNZeile; }
+    void SetConsolidated(const std::vector<int32_t>& pages) override { ConsolidatedNZeile = pages; }
+    int32_t ConsolidatedPages() const { return int32_t(ConsolidatedNZeile.size()); }
     void SetIsAutoBackup(bool value) override { IsAutoBackup = value; }
 
     // TDocumentEvents.
@@ -315,6 +320,11 @@ public:
     bool FindSiglaAusnahmen = false;
     std::unique_ptr<TUmbruch> Umbruch;
     int32_t TextChanged = -1;           // first changed main-text position; -1 none
+    // Main-text lines per page fixed by a consolidation (page 1 first), the
+    // counts of the pass before, and the master document they were made for.
+    std::vector<int32_t> ConsolidatedNZeile;
+    std::vector<int32_t> LConsolidatedNZeile;
+    QString ConsolidateMaster;
     std::vector<TDCFileNotifyProc> DCFileNotifyBeforeProcs;  // registration order
     std::vector<TDCFileNotifyProc> DCFileNotifyAfterProcs;
     int32_t ActSynchron1 = -1;          // the word range windows were last moved to

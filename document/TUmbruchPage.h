@@ -5,11 +5,13 @@
 #include <vector>
 
 // One line as the page layout recorded it: where it starts in the main
-// text, its number within its chapter and its vertical place on the page.
+// text, its number within its chapter and on its page, and its vertical
+// place on the page.
 struct TUmbruchZeile {
     int32_t A = 0;
     int32_t nKZeile = 0;
     int32_t Y = 0;
+    int32_t nPZeile = 0;
 };
 
 // One page of a document's page-break state. Zeilen ascend by A.

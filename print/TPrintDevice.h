@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 class TDeviceContext;
 
 // The target to which the page make-up sends its pages while printing; the
@@ -18,4 +20,7 @@ public:
     virtual void PrinterAbort() {}
     // One blank page, to keep recto and verso in step.
     virtual void PrintEmptyPage() = 0;
+    // Where the printable area starts on the paper, in device pixels; a
+    // preview or a PDF file prints from the paper's edge.
+    virtual QPoint PhysicalOffset() const { return QPoint(); }
 };

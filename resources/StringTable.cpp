@@ -43,6 +43,7 @@ constexpr TStringEntry Strings[] = {
     {36, u"Import Format"},
     {37, u"The current formats will be lost after saving. Do you want to proceed?"},
     {39, u"Initializing document..."},
+    {43, u"Printing"},
     {45, u"Import Sigla"},
     {47, u"New sigla have been imported."},
     {54, u"Tastovia"},
@@ -61,6 +62,8 @@ constexpr TStringEntry Strings[] = {
          u"(Menu: Help - Update)."},
     {85, u"Inserting file. Please stand by..."},
     {88, u"File not found or used by another application."},
+    {89, u"You have changed the text since the last update. Some references may be wrong. Do you want do "
+         u"update the references now?"},
     {94, u"Save As Document Template"},
     {96, u"Do you want to overwrite the existing template \"%s\"?"},
     {97, u"Refreshing Sigla"},

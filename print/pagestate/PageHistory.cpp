@@ -157,6 +157,14 @@ bool HistoryAllValid(const TDocumentLayoutState& S)
     return true;
 }
 
+bool HistoryPageValid(TPageHistory* History, int32_t i, const TDocumentLayoutState& S)
+{
+    if (History == nullptr || i < 0 || i >= History->Count())
+        return false;
+    std::unique_ptr<TDocumentLayoutState> scratch = S.CreateScratch();
+    return RecordValid(*History, i, *scratch);
+}
+
 // Validity falls off once and stays off, so the first invalid record is
 // found between a valid and an invalid one.
 int32_t ValidHistoryPages(TPageHistory* History, const TDocumentLayoutState& S)

@@ -33,6 +33,10 @@ void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S);
 // written.
 bool HistoryAllValid(const TDocumentLayoutState& S);
 
+// Whether the record of page i + 1 holds a page that no edit has reached;
+// false for a page without a record. Probes in a scratch state.
+bool HistoryPageValid(TPageHistory* History, int32_t i, const TDocumentLayoutState& S);
+
 // The number of leading pages of the history that are still valid, found
 // by binary search. Records are probed in a scratch state: S stays as it is.
 int32_t ValidHistoryPages(TPageHistory* History, const TDocumentLayoutState& S);

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/format/TAbsatz.h"
+#include "core/format/TParaVorl.h"
+#include "print/pagestate/TDocumentLayoutState.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TAppNotFile;
+class TCatFile;
+class TDatei;
+class TDCFile;
+class TDeviceMapping;
+class TPageGroup;
+class TPageHistory;
+class TPageLayoutSteps;
+struct TUmbruchPage;
+
+// The page layout of one document inside the layout of its group: the
+// running state of the main text, the section and page numbering, the
+// state of every apparatus and notes part and of the running headers
+// (all in the layout state it extends), and the page history through which
+// any stored page comes back. The group drives it page by page:
+// BeginPage, BeginPageParts, lines while CanContinueOnPage, ClosePage,
+// StorePage. Vertical values in fine units (1/10000 mm), document geometry
+// in tmm.
+//
+// Invariants: after StorePage the state is that of the end of page nSeite
+// and the history holds nSeite pages; TxtlSt is empty outside a page; lDC
+// exists only between BeginPageParts and ClosePage.
+class TDateiPrint : public TDocumentLayoutState {
+public:
+    // Throws EPageHistoryError when the history file cannot be made.
+    TDateiPrint(TPageGroup* AOwner, TDatei* ADatei, TPageLayoutSteps* ASteps = nullptr);
+    ~TDateiPrint();
+
+    // Setting up the laid-out text and the parts.
+    void InitTxtFile();
+    void FreeTxtFile();
+    void CreateTeile();
+    void OnCatTxtInsert(int32_t N, int32_t M, int32_t lPC);
+
+    // The page cycle.
+    void ResetLayout();
+    void NextSection();
+    void BeginPage();
+    void BeginPageParts();
+    bool CanContinueOnPage();
+    void ClosePage();
+    // a: 1 or 2 for a page of the spread, below 1 for either.
+    bool PageHasContent(int32_t a);
+    void StorePage();
+
+    // Drawing values of page ActSeite (1 or 2) of the spread.
+    void SetSeitenWerte(TDeviceMapping& uDC, uint8_t AnsichtModus, int32_t Page2Offset, uint8_t ActSeite);
+    int32_t GetBezugsRand(const TSpZeile* SpB, TDCFile* F) const;  // tmm
+    int32_t GetCaretBezugsRand(const TSpZeile* SpB, TDCFile* F) const { return -FMirrorY1; }
+
+    // The page history and the page-break state.
+    bool HistoryPageValid(int32_t i);
+    int32_t ValidHistoryPages();
+    bool HistoryAllValid() const;
+    void CutHistory(int32_t n);
+    bool GetPageFromHistory(int32_t Nr);
+    int32_t PositionToPage(int32_t A);
+    void StoreUmbruchPage();
+
+    // Updates outdated references before paginating; the flags are shared
+    // by the documents of the group.
+    void DoAskUpdate(bool& AskUpdate, bool& DoUpdate);
+    TTeil* AppNotToTeil(TAppNotFile* AN) const;
+    bool IsBeforeTextEnde(int32_t A);
+    int32_t ConsolidationChangedFrom() const;
+
+    // Properties.
+    TDatei* Datei() const { return FDatei; }
+    TTxtFile* TxtFile() const { return CatTxtFile; }
+    const TTextStatus& TxtStA() const { return FTxtStA; }
+    int32_t StAActPos() const { return FTxtStA.ActPos; }
+    int32_t StBActPos() const { return L0.StB.ActPos; }
+    const std::array<int32_t, 2>& TxtPrintHoehe() const { return FTxtPrintHoehe; }
+    TSpBlockInfo& TxtSpB() { return TxtSpBlock[0]; }
+    int32_t MirrorY1() const { return FMirrorY1; }
+    int32_t nPrintedPages() const;
+    int32_t Pagenumber() const { return L0.nPageNr; }
+    QString FormattedPagenumber() const;
+    THeaderRefs& HeaderRefs() { return FHeaderRefs; }
+    TPageHistory* PageHistory() const { return FPageHistory.get(); }
+    int32_t nDApp() const { return int32_t(TlApp.size()); }
+    int32_t nDNot() const { return int32_t(TlNot.size()); }
+
+    TPageGroup* Owner;                 // not owned
+    TDeviceMapping* DC = nullptr;      // not owned: set by the group
+    bool SeiteFertig = false;
+    int32_t FMirrorY1 = 0;             // tmm
+    int32_t FirstNewChapterZeile = 0;  // 1-based line of the page; -1 none yet
+    bool UnvollstErwuenscht = false;
+    bool Unvollstaendig = false;
+    bool ErsterAbstand = false;
+    int32_t nSpaltenWechsel = 0;
+    TAbsatz Abst{};
+    TParaVorl ParaVorl{};
+    std::unique_ptr<TDeviceMapping> lDC;  // owned, while a page is laid out
+
+private:
+    void RestartCatFile();
+    void ResetSections();
+    void ResetPageNumber();
+    void ResetRunningState();
+    void ScanBeforePage();
+    void MeasureBeforePage();
+    void StartTextBlock();
+    void CountPage();
+    void SetStartFlags();
+    void CloseConsolidatedCount();
+    void ApplyNextSectionNumbering(const TAbschnitt& next);
+    void FillTags(TUmbruchPage& page, bool withPageLines);
+    bool IsMirroredPage() const;
+    bool HasPrintedEntriesOn(int32_t a) const;
+    int32_t SourcePos(int32_t A);
+
+    TDatei* FDatei;                                // not owned
+    TPageLayoutSteps* FSteps;                      // not owned
+    std::unique_ptr<TCatFile> FCatFile;            // owned when the document has end notes
+    std::unique_ptr<TPageHistory> FPageHistory;    // owned; its file goes with it
+};

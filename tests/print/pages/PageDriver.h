@@ -1,0 +1,80 @@
+#pragma once
+
+#include "print/pages/TDateiPrint.h"
+#include "print/pages/TPageGroup.h"
+#include "print/pages/TPageLayoutSteps.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TAbschnitt;
+class TDatei;
+
+// The group as a document's layout sees it, with values a test sets.
+class TFakePageGroup : public TPageGroup {
+public:
+    int32_t nSeite() const override { return Page; }
+    int32_t ConsolidatedPages() const override { return Consolidated; }
+    int32_t SeitenBreite() const override { return Width; }
+    double Zoom() const override { return 1.0; }
+    TPrintDevice* PrintDevice() const override { return Device; }
+    bool BackgroundActivity() const override { return Busy; }
+
+    int32_t Page = 0;
+    int32_t Consolidated = 0;
+    int32_t Width = 2100;  // tmm
+    TPrintDevice* Device = nullptr;
+    bool Busy = false;
+};
+
+// Records the part and header steps of the page cycle: "reset A1",
+// "begin N1", "close A1", "headers".
+class TRecordingPageLayoutSteps : public TPageLayoutSteps {
+public:
+    void ResetPart(TDateiPrint& P, TTeil& T) override;
+    void BeginPageOfPart(TDateiPrint& P, TTeil& T) override;
+    void ClosePageOfPart(TDateiPrint& P, TTeil& T) override;
+    void CompleteHeaderRefs(TDateiPrint& P) override;
+    std::vector<QByteArray> Calls;
+};
+
+// One document laid out alone: the group's part of the page cycle with a
+// stand-in for the main-text line layout, which takes one paragraph per
+// line at a fixed height.
+class TPageDriver {
+public:
+    static constexpr int32_t LineHeight = 50000;  // fine units
+
+    explicit TPageDriver(TDatei* D);
+    // Page Page + 1: begin, lines while the layout allows, close, store.
+    void LayOutPage();
+    // Every page takes Lines lines, as after a consolidation.
+    void FixLinesPerPage(int32_t Lines, int32_t Pages = 100);
+    // Pages until no text follows (at most Limit); the number laid out.
+    int32_t LayOutAll(int32_t Limit = 200);
+    // The stand-in line: the rest of the paragraph at the position reached.
+    void StandInLine();
+    // Pages From..To of the page-break state, one line each.
+    QString Dump(int32_t From, int32_t To) const;
+
+    TFakePageGroup Group;
+    TRecordingPageLayoutSteps Steps;
+    std::unique_ptr<TDateiPrint> P;
+    std::vector<QString> PageDumps;  // at StorePage, page 1 first
+    std::vector<QString> Numbers;    // formatted page numbers, page 1 first
+
+private:
+    QString DumpCurrentPage() const;
+    TDatei* FD;
+};
+
+// A section tag closing the paragraph before it, written from S.
+QByteArray SectionTag(const TAbschnitt& S);
+// A document whose main text is Text (paragraphs ending "\r\n") with one
+// header/footer section per section tag in it, and one empty notes and
+// apparatus part.
+TDatei* OpenText(const QByteArray& Text);
+// Paragraphs "p1 ..." to "pn ...", each Words words long.
+QByteArray Paragraphs(int32_t n, int32_t Words = 3, int32_t First = 1);
