@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 
 void EnsureApplication()
 {
@@ -43,6 +44,14 @@ QString TDialogTest::WriteDocument(const QString& path, const QString& descripti
     bytes += "{Text\\{S\\\\S}\\Text}\r\n\x01";
     WriteAll(path, bytes);
     return path;
+}
+
+QStringList Captions(const QListWidget& list)
+{
+    QStringList captions;
+    for (int i = 0; i < list.count(); ++i)
+        captions << list.item(i)->text();
+    return captions;
 }
 
 std::vector<TTextRun> TextRuns(const TRecordingTarget& target)

@@ -5,7 +5,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
+
+class QListWidget;
+
+// The texts of a list's items, in order.
+QStringList Captions(const QListWidget& list);
 
 // The text runs a recording holds, in drawing order.
 std::vector<TTextRun> TextRuns(const TRecordingTarget& target);

@@ -1,6 +1,7 @@
 #include "dialogs/documentformat/TSettingsCopyDlg.h"
 
 #include "FormatDlgTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -13,14 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList Captions(const QListWidget& list)
-{
-    QStringList captions;
-    for (int i = 0; i < list.count(); ++i)
-        captions << list.item(i)->text();
-    return captions;
-}
 
 void SetParagraph(TAbsatz& a, int32_t left, int32_t size, int32_t marginLeft, int32_t marginSize)
 {

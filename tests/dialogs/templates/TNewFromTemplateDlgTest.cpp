@@ -27,14 +27,6 @@
 
 namespace {
 
-QStringList Captions(const QListWidget& list)
-{
-    QStringList captions;
-    for (int i = 0; i < list.count(); ++i)
-        captions << list.item(i)->text();
-    return captions;
-}
-
 // The names the file list shows once the folder is read.
 QStringList ListedFiles(TNewFromTemplateDlg& dlg, int expected)
 {

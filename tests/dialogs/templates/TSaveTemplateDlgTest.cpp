@@ -10,18 +10,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QStringList Captions(const QListWidget& list)
-{
-    QStringList captions;
-    for (int i = 0; i < list.count(); ++i)
-        captions << list.item(i)->text();
-    return captions;
-}
-
-}  // namespace
-
 TEST(TSaveTemplateDlg, ListsTheTemplatesWithTheirDates)
 {
     TDialogTest t;
