@@ -23,25 +23,29 @@ void TPageLayoutSteps::ClosePageOfPart(TDateiPrint&, TTeil&) {}
 void TPageLayoutSteps::CompleteHeaderRefs(TDateiPrint&) {}
 
 // One column: each line below the one before, paragraphs apart by the
-// larger of their spacings.
+// larger of their spacings. Lines change only where their place does, so
+// that saved blocks keep sharing them.
 int32_t TPageLayoutSteps::BalanceColumns(TDateiPrint&, TSpBlockInfo& Block, bool, int32_t)
 {
     const int32_t before = Block.Hoehe;
     int32_t y = 0;
     int32_t counted = 0;
     for (int32_t i = 1; i <= Block.nZ(); ++i) {
-        const TSpZeile& prev = Block.Z(i - 1);
-        if (i > 1 && (Block.Z(i).Flags & ParagraphStart) != 0)
-            y += prev.AbstNach;
-        TSpZeile& line = Block.Zeile(i);
+        const TSpZeile& z = Block.Z(i);
+        const int32_t height = z.Hoehe();
+        if (i > 1 && (z.Flags & ParagraphStart) != 0)
+            y += Block.Z(i - 1).AbstNach;
         if (i > 1)
-            y += line.AbstVor;
-        line.Y = y;
-        line.Spalte = 1;
-        if ((line.Flags & UncountedMarginLine) == 0)
+            y += z.AbstVor;
+        if ((z.Flags & UncountedMarginLine) == 0)
             ++counted;
-        line.nSZ = counted;
-        y += line.Hoehe();
+        if (z.Y != y || z.Spalte != 1 || z.nSZ != counted) {
+            TSpZeile& line = Block.Zeile(i);
+            line.Y = y;
+            line.Spalte = 1;
+            line.nSZ = counted;
+        }
+        y += height;
     }
     const int32_t n = Block.nZ();
     if (n >= 1 && (Block.Z(n).Flags & ParagraphEnd) != 0)

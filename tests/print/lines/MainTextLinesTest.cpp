@@ -7,6 +7,7 @@
 #include "document/format/TDateiFormat.h"
 #include "print/lines/AddSpZeile.h"
 #include "print/lines/PageCommands.h"
+#include "print/lines/TMainLineMeasure.h"
 #include "print/pages/PageDriver.h"
 
 #include <gtest/gtest.h>
@@ -476,4 +477,76 @@ TEST(MainTextLines, TheLineStepsOfLaterLayoutsRunInOrder)
     EXPECT_TRUE(d.Steps.LineCalls[0].startsWith("entries "));
     EXPECT_EQ(std::vector<QByteArray>(d.Steps.LineCalls.begin() + 1, d.Steps.LineCalls.end()),
               (std::vector<QByteArray>{"notes", "relayout", "entry lines", "move on", "pop"}));
+}
+
+// The line engines break a long paragraph into lines of real heights.
+TEST(MainTextLines, ThePrinterMeasureLaysOutRealLines)
+{
+    TDocumentTest test;
+    QByteArray words;
+    for (int32_t i = 0; i < 60; ++i)
+        words += "Gallia est omnis divisa in partes tres ";
+    TPageDriver d(OpenText(Para(words) + Para("finis")));
+    d.P->LineMeasure = &TMainLineMeasure::Printer();
+    d.LayOutAll(10);
+    ASSERT_FALSE(d.LineDumps.empty());
+    int32_t lines = 0;
+    for (const QString& page : d.LineDumps)
+        lines += int32_t(page.split('\n').size());
+    EXPECT_GT(lines, 5);
+    EXPECT_FALSE(d.P->HasNextPage);
+    const TSpBlockInfo& block = d.P->TxtSpBlock[0];
+    ASSERT_GE(block.nZ(), 1);
+    EXPECT_GT(block.Z(1).Hoehe(), 0);
+}
+
+// A line's snapshot shares every line the line did not change.
+TEST(MainTextLines, SnapshotsShareTheUnchangedLines)
+{
+    TDocumentTest test;
+    TPageDriver d(OpenText(Para("aaaa bbbb cccc dddd eeee ffff")), 4);
+    ++d.Group.Page;
+    d.P->BeginPage();
+    d.P->BeginPageParts();
+    for (int32_t i = 0; i < 6; ++i)
+        d.P->LayoutLine();
+    const TSpBlockInfo& now = d.P->TxtSpBlock[0];
+    const TSpBlockInfo& before = d.P->TxtSpBlock[1];
+    ASSERT_EQ(now.nZ(), 6);
+    for (int32_t i = 1; i <= 5; ++i)
+        EXPECT_TRUE(now.SharesLine(i, before, i)) << i;
+}
+
+namespace {
+
+// Parts that hold a split last entry line twice, and a page that stays
+// overfull.
+class TSplitEntrySteps : public TRecordingPageLayoutSteps {
+public:
+    int32_t Arrange(TDateiPrint&, int32_t) override { return -1; }
+    bool DropSplitEntryLines(TDateiPrint&) override { return ++Drops <= 2; }
+    int32_t Drops = 0;
+};
+
+}  // namespace
+
+TEST(MainTextLines, TakeBackOverflowDropsSplitEntryLinesWhileThePageOverflows)
+{
+    TDocumentTest test;
+    TDatei* D = OpenText(Para("aaaa") + Para("bbbb") + Para("cccc"));
+    TFakeMainLineMeasure measure(4);
+    TSplitEntrySteps steps;
+    TFakePageGroup group;
+    TDateiPrint p(&group, D, &steps);
+    p.LineMeasure = &measure;
+    p.ResetLayout();
+    ++group.Page;
+    p.BeginPage();
+    p.BeginPageParts();
+    p.LayoutLine();
+    p.LayoutLine();
+    p.TakeBackOverflow();
+    EXPECT_EQ(p.nZeile, 1);
+    EXPECT_EQ(steps.Drops, 3);
+    EXPECT_TRUE(p.SeiteFertig);
 }
