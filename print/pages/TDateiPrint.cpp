@@ -13,6 +13,7 @@
 #include "platform/TDeviceMapping.h"
 #include "print/TCatFile.h"
 #include "print/TCatHdlFile.h"
+#include "print/lines/TMainLineMeasure.h"
 #include "print/pages/TPageGroup.h"
 #include "print/pages/TPageLayoutSteps.h"
 #include "print/pagestate/TPageHistory.h"
@@ -40,6 +41,7 @@ TDateiPrint::TDateiPrint(TPageGroup* AOwner, TDatei* ADatei, TPageLayoutSteps* A
     : TDocumentLayoutState(ADatei, static_cast<TTxtFile*>(ADatei->TxtFile())), Owner(AOwner), FDatei(ADatei),
       FSteps(ASteps != nullptr ? ASteps : &TPageLayoutSteps::Default())
 {
+    LineMeasure = &TMainLineMeasure::Printer();
     FDatei->UpdateWordChanges();
     InitTxtFile();
     TxtSpBlock.assign(2, TSpBlockInfo());

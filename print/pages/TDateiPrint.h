@@ -8,12 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TAppNotFile;
 class TCatFile;
 class TDatei;
 class TDCFile;
 class TDeviceMapping;
+class TMainLineMeasure;
 class TPageGroup;
 class TPageHistory;
 class TPageLayoutSteps;
@@ -50,6 +52,21 @@ public:
     void BeginPageParts();
     bool CanContinueOnPage();
     void ClosePage();
+
+    // The main-text lines of the page. LayoutLine lays out the next line
+    // and all that hangs on it (called while CanContinueOnPage); every
+    // line can be taken back exactly (UndoLastLine). The group calls
+    // TakeBackOverflow after a line that overfilled the page,
+    // ApplyKeepRules at the page end, and TrimToSync to end parallel
+    // documents level at its common synchronisation value Target
+    // (IsLowest: this document defines it).
+    void LayoutLine();
+    void UndoLastLine();
+    void TakeBackOverflow();
+    void ApplyKeepRules();
+    void TrimToSync(bool IsLowest, double Target);
+    // The synchronisation value after the last line of the page.
+    double SyncWert() const;
     // a: 1 or 2 for a page of the spread, below 1 for either.
     bool PageHasContent(int32_t a);
     void StorePage();
@@ -104,8 +121,22 @@ public:
     TAbsatz Abst{};
     TParaVorl ParaVorl{};
     std::unique_ptr<TDeviceMapping> lDC;  // owned, while a page is laid out
+    // Remaining height of the page after the last arrangement, fine units;
+    // negative when it overflows.
+    int32_t GesamtHoehe = 0;
+    TMainLineMeasure* LineMeasure = nullptr;  // not owned; the line engines unless a test sets another
 
 private:
+    void NewLineSnapshot();
+    void ReadParagraphFlags(bool StartsParagraph);
+    void UpdateHeaderChapters(const std::vector<TKapitel>& Chapters);
+    bool OnlyBlanksBefore(int32_t Pos);
+    void UpdateSyncValue();
+    bool SeekNextSync(TTxtlSt& S, int32_t X);
+    void Arrange(int32_t Mode);
+    void RestoreFromSnapshot();
+    bool ShouldTrimToSync(bool IsLowest, double Target) const;
+    bool SecondLastLineIsOrphan() const;
     void RestartCatFile();
     void ResetSections();
     void ResetPageNumber();

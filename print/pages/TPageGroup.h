@@ -8,7 +8,8 @@ class TPrintDevice;
 // associated documents: the group's page counter, how many pages carry
 // consolidated line counts, the page width, the zoom at which lines are
 // measured, the device that pages go to, and whether the main window is
-// busy with background work. The group implements it.
+// busy with background work, and how its documents
+// keep level. The group implements it.
 class TPageGroup {
 public:
     virtual ~TPageGroup() = default;
@@ -23,4 +24,8 @@ public:
     virtual TPrintDevice* PrintDevice() const = 0;
     // Questions wait while the main window works in the background.
     virtual bool BackgroundActivity() const = 0;
+    // How the group keeps its documents level, the first document's
+    // setting: 0 not at all, 1 by paragraphs, 2 by chapters, 3 by "s"
+    // commands.
+    virtual uint8_t FileSync() const = 0;
 };

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 class TDateiPrint;
+class TSpBlockInfo;
 class TTeil;
 
 // The steps of a page that belong to the layout of the apparatus and notes
-// parts and of the running headers: a document's page layout calls them at
-// fixed points of its page cycle. Until those layouts are installed the
-// steps leave parts and headers as they are.
+// parts, of the running headers, of columns and of the arrangement of the
+// page: a document's page layout calls them at fixed points of its page
+// cycle and of every main-text line. Until those layouts are installed the
+// steps leave parts and headers as they are, stack a text block's lines in
+// one column, and give the page the room below its text.
 class TPageLayoutSteps {
 public:
     virtual ~TPageLayoutSteps() = default;
@@ -18,6 +23,34 @@ public:
     virtual void ClosePageOfPart(TDateiPrint& P, TTeil& T);
     // The running-header texts of the finished page.
     virtual void CompleteHeaderRefs(TDateiPrint& P);
+
+    // Places the lines of Block in columns and gives each its top; returns
+    // by how much the block's height grew (fine units).
+    virtual int32_t BalanceColumns(TDateiPrint& P, TSpBlockInfo& Block, bool Justify, int32_t Extra);
+    // The page's remaining height (fine units), negative when it
+    // overflows; Mode 2 only measures.
+    virtual int32_t Arrange(TDateiPrint& P, int32_t Mode);
+
+    // Around each main-text line: every part printed on the page steps
+    // back one entry line (orphan control of the main text); adds the
+    // entries up to word W; section-end notes go into the running text;
+    // parts whose format changed are laid out again; entry lines follow
+    // while there is room; parts move on to their next entry.
+    virtual void StepBackParts(TDateiPrint& P);
+    virtual void AddEntriesOfLine(TDateiPrint& P, int32_t W);
+    virtual void InsertEndNotes(TDateiPrint& P, bool AfterParagraph);
+    virtual void RelayoutChangedParts(TDateiPrint& P);
+    virtual void LayoutEntryLines(TDateiPrint& P);
+    virtual void MovePartsOn(TDateiPrint& P);
+    // Taking a main-text line back: the end notes it inserted leave the
+    // running text, and every part drops what the line added.
+    virtual void TakeBackEndNotes(TDateiPrint& P);
+    virtual void PopPartLines(TDateiPrint& P);
+    // Whether a part's last entry line must move with the main text.
+    virtual bool PartNeedsStepBack(TDateiPrint& P);
+    // Each part with a split last entry drops that entry line; whether
+    // any did.
+    virtual bool DropSplitEntryLines(TDateiPrint& P);
 
     // The steps every layout uses unless given others.
     static TPageLayoutSteps& Default();

@@ -4,6 +4,7 @@
 #include "core/sections/TAbschnitt.h"
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "print/pagestate/TTeil.h"
@@ -37,10 +38,53 @@ void TRecordingPageLayoutSteps::CompleteHeaderRefs(TDateiPrint&)
     Calls.push_back("headers");
 }
 
-TPageDriver::TPageDriver(TDatei* D) : FD(D)
+void TRecordingPageLayoutSteps::StepBackParts(TDateiPrint&)
 {
+    LineCalls.push_back("step back");
+}
+
+void TRecordingPageLayoutSteps::AddEntriesOfLine(TDateiPrint&, int32_t W)
+{
+    LineCalls.push_back("entries " + QByteArray::number(W));
+}
+
+void TRecordingPageLayoutSteps::InsertEndNotes(TDateiPrint&, bool AfterParagraph)
+{
+    LineCalls.push_back(AfterParagraph ? "notes pn" : "notes");
+}
+
+void TRecordingPageLayoutSteps::RelayoutChangedParts(TDateiPrint&)
+{
+    LineCalls.push_back("relayout");
+}
+
+void TRecordingPageLayoutSteps::LayoutEntryLines(TDateiPrint&)
+{
+    LineCalls.push_back("entry lines");
+}
+
+void TRecordingPageLayoutSteps::MovePartsOn(TDateiPrint&)
+{
+    LineCalls.push_back("move on");
+}
+
+void TRecordingPageLayoutSteps::PopPartLines(TDateiPrint&)
+{
+    LineCalls.push_back("pop");
+}
+
+TPageDriver::TPageDriver(TDatei* D, int32_t Width) : FD(D)
+{
+    Measure = std::make_unique<TFakeMainLineMeasure>(Width, LineHeight);
     P = std::make_unique<TDateiPrint>(&Group, D, &Steps);
+    P->LineMeasure = Measure.get();
     P->ResetLayout();
+}
+
+void TPageDriver::SetPageLines(int32_t Lines)
+{
+    TDateiFormat* format = FD->Format.get();
+    format->PageBottom = format->PageTop + Lines * LineHeight / 1000;
 }
 
 void TPageDriver::LayOutPage()
@@ -49,7 +93,10 @@ void TPageDriver::LayOutPage()
     P->BeginPage();
     P->BeginPageParts();
     while (P->CanContinueOnPage())
-        StandInLine();
+        Line();
+    P->ApplyKeepRules();
+    LineDumps.resize(size_t(Group.Page));
+    LineDumps[size_t(Group.Page) - 1] = LineDump();
     P->ClosePage();
     P->StorePage();
     PageDumps.resize(size_t(Group.Page));
@@ -76,28 +123,33 @@ int32_t TPageDriver::LayOutAll(int32_t Limit)
     return pages;
 }
 
-void TPageDriver::StandInLine()
+void TPageDriver::Line()
 {
-    TDateiPrint& p = *P;
-    TTxtFile& text = *p.TxtFile();
-    p.TxtlSt.insert(p.TxtlSt.begin(), p.L0);
-    const int32_t start = p.L0.StB.ActPos;
-    text.Pos2AbsatzFormat(start, p.Abst);
-    const int32_t end = text.ThisAbsatz(start) + 2;
-    p.L0.StB.ActPos = std::min(end, text.PosLast() - 5);
-    p.L0.StB.Absatz = true;
-    if (p.Abst.A[0].SpaltenUmbruch == 1)
-        ++p.nSpaltenWechsel;
-    ++p.nZeile;
-    TSpBlockInfo& block = p.TxtSpBlock[0];
-    block.ResizeSpB(p.nZeile);
-    TSpZeile& line = block.Zeile(p.nZeile);
-    line.A = p.L0.StB.ActPos;
-    line.Y = p.PageTop + (p.nZeile - 1) * LineHeight;
-    line.nPZ = p.nZeile;
-    line.nKZ = p.L0.StB.nKZeile++;
-    block.Hoehe += LineHeight;
-    p.NextSection();
+    P->LayoutLine();
+    if (P->Unvollstaendig || P->GesamtHoehe < 0)
+        P->TakeBackOverflow();
+}
+
+QString TPageDriver::LineDump() const
+{
+    const TDateiPrint& p = *P;
+    const TSpBlockInfo& block = p.TxtSpBlock[0];
+    QStringList lines;
+    for (int32_t i = 1; i <= block.nZ(); ++i) {
+        const TSpZeile& z = block.Z(i);
+        const size_t snapshot = size_t(block.nZ() - i);
+        const double sync = snapshot < p.TxtlSt.size() ? p.TxtlSt[snapshot].SyncWert : -1;
+        lines << QString("%1/%2/%3 %4 v%5 n%6 m%7 s%8")
+                     .arg(z.A)
+                     .arg(z.nPZ)
+                     .arg(z.nKZ)
+                     .arg(z.Flags, 0, 16)
+                     .arg(z.AbstVor)
+                     .arg(z.AbstNach)
+                     .arg(z.maxAdd)
+                     .arg(sync, 0, 'f', 4);
+    }
+    return lines.join("\n");
 }
 
 QString TPageDriver::DumpCurrentPage() const

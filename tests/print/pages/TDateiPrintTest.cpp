@@ -152,9 +152,9 @@ TEST(TDateiPrint, SectionChangesEndPagesAsTheSectionStartAsks)
         TPageDriver driver(OpenText(SectionOf(2, first) + SectionOf(2, next, 3) + SectionOf(2, Section('P'), 5)));
         driver.P->BeginPage();
         driver.P->BeginPageParts();
-        driver.StandInLine();
+        driver.Line();
         EXPECT_EQ(driver.P->AbschnittsWechsel, 0);
-        driver.StandInLine();
+        driver.Line();
         EXPECT_EQ(driver.P->AbschnittsWechsel, c.want);
         EXPECT_TRUE(driver.P->CanContinueOnPage());
     }
@@ -467,7 +467,7 @@ TEST(TDateiPrint, APageHasContentByItsTextOrItsPrintedEntries)
         p.BeginPage();
         p.BeginPageParts();
         if (c.text)
-            driver.StandInLine();
+            driver.Line();
         p.nAbstaende = c.abstaende;
         TTeil& notes = *p.TlNot[0];
         FirstPartOf<TNotFile>(*D)->PrintAs = c.printAs;
