@@ -7,6 +7,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentCommandHost.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/fields/TFieldKind.h"
 #include "editor/macros/MacroRecording.h"
 #include "editor/objects/InsertObjectCommand.h"
 #include "editor/spelling/TSpellCheckDlg.h"
@@ -109,4 +110,10 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
         return std::nullopt;
     }
     return TDChildCommandOps::Dialog(W, id);
+}
+
+bool TEditorCommandOps::InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2)
+{
+    const TFieldKind* kind = FieldRegistry::KindOf(TypeID);
+    return kind != nullptr && kind->InsertFromDialog(AF, A1, A2);
 }

@@ -1,6 +1,8 @@
 #include "tests/layout/LineDump.h"
 
 #include "core/numbers/Units.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/references/TFieldServices.h"
 #include "layout/PrintLine.h"
 #include "layout/TLayoutPreferences.h"
 #include "layout/TPrintChar.h"
@@ -189,4 +191,51 @@ TEST(TClassicLine, ObjectTakesItsWidthAndHeight)
     f.Prefs().DrawObjects = false;
     EXPECT_EQ(objectWidth(Edit), DeciPtToFine(120));
     EXPECT_EQ(objectWidth(MadeUp), 50000);
+}
+
+namespace {
+
+// Fields whose type id 8 is graphic, 5 x 4 mm with its baseline 1 mm up.
+class TGraphicFields : public TFieldServices {
+    class TGraphic : public TTextFieldObject {
+    public:
+        explicit TGraphic(bool graphic) : Graphic(graphic) {}
+        bool UpdateWithReferences() const override { return false; }
+        void Update(::TLocation*) override {}
+        bool IsCrossdoc() const override { return false; }
+        void SetNeedUmbruch() override {}
+        bool IsGraphic() const override { return Graphic; }
+        int32_t GraphicWidth() const override { return 50000; }
+        int32_t GraphicHeight() const override { return 40000; }
+        int32_t GraphicBaseline() const override { return 10000; }
+        bool Graphic;
+    };
+
+public:
+    std::unique_ptr<TTextFieldObject> GetField(TDCFile& part, int32_t A) override
+    {
+        return std::make_unique<TGraphic>(part.GetChar(A + 2) == '8');
+    }
+};
+
+}  // namespace
+
+// A graphic field is one item of its extent; another "{T" is entered as
+// before, its content laid out as text.
+TEST(TClassicLine, GraphicFieldTakesItsExtent)
+{
+    TFieldServices::Install(std::make_unique<TGraphicFields>());
+    TAreaFixture graphic("a{T8\\x\\T}b");
+    TAreaFixture computed("a{T1\\x\\T}b");
+    const auto fieldWidth = [&](TAreaFixture& f) {
+        for (const TPrintChar& e : f.Lines(MadeUp).front().Elements)
+            if (e.Ch == ElementCode::Field)
+                return e.W;
+        return -1;
+    };
+    EXPECT_EQ(fieldWidth(graphic), 50000);
+    EXPECT_LE(fieldWidth(computed), 0);
+    EXPECT_TRUE(computed.FirstLine(MadeUp).contains(QLatin1Char('x')));
+    EXPECT_FALSE(graphic.FirstLine(MadeUp).contains(QLatin1Char('x')));
+    TFieldServices::Install(nullptr);
 }
