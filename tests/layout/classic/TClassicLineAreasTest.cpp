@@ -224,18 +224,16 @@ public:
 // before, its content laid out as text.
 TEST(TClassicLine, GraphicFieldTakesItsExtent)
 {
+    TAreaFixture f("a{T8\\x\\T}b{T1\\y\\T}c");
     TFieldServices::Install(std::make_unique<TGraphicFields>());
-    TAreaFixture graphic("a{T8\\x\\T}b");
-    TAreaFixture computed("a{T1\\x\\T}b");
-    const auto fieldWidth = [&](TAreaFixture& f) {
-        for (const TPrintChar& e : f.Lines(MadeUp).front().Elements)
-            if (e.Ch == ElementCode::Field)
-                return e.W;
-        return -1;
-    };
-    EXPECT_EQ(fieldWidth(graphic), 50000);
-    EXPECT_LE(fieldWidth(computed), 0);
-    EXPECT_TRUE(computed.FirstLine(MadeUp).contains(QLatin1Char('x')));
-    EXPECT_FALSE(graphic.FirstLine(MadeUp).contains(QLatin1Char('x')));
+    std::vector<int32_t> widths;
+    const std::vector<TLaidOutLine> lines = f.Lines(MadeUp);
+    for (const TPrintChar& e : lines.front().Elements)
+        if (e.Ch == ElementCode::Field)
+            widths.push_back(e.W);
+    EXPECT_EQ(widths, std::vector<int32_t>({50000}));
+    const QString line = f.FirstLine(MadeUp);
+    EXPECT_TRUE(line.contains(QLatin1Char('y'))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QLatin1Char('x'))) << line.toStdString();
     TFieldServices::Install(nullptr);
 }
