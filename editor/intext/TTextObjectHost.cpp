@@ -25,16 +25,6 @@ TDChild* WindowOf(TDCFile& F)
     return dynamic_cast<TDChild*>(F.OpenWindow());
 }
 
-// Marks From..To in W and scrolls there.
-void ShowRange(TDChild& W, int32_t From, int32_t To)
-{
-    W.SetMarkPos(-1);
-    W.SetCaretActPos(From);
-    W.SetMarkPos(From);
-    W.SetCaretActPos(To);
-    W.CaretMoved(true);
-}
-
 }  // namespace
 
 TTextObjectHost& TTextObjectHost::Current()
@@ -76,13 +66,12 @@ void TTextObjectHost::ShowMainTextWords(TDCFile& F, int32_t W1, int32_t W2)
     TTxtFile* txt = d ? dynamic_cast<TTxtFile*>(d->TxtFile()) : nullptr;
     if (txt == nullptr)
         return;
-    int32_t from = 0, unused = 0, to = 0, last = 0;
-    txt->Wort2Pos(W1, from, unused);
-    txt->Wort2Pos(std::max(W1, W2), last, to);
+    int32_t from = 0, to = 0;
+    txt->Wort2Pos(W1, std::max(W1, W2), from, to);
     if (TDChild* w = WindowOf(*txt)) {
         w->Synchronize(W1, W2, false);
         if (from >= 0 && to >= from)
-            ShowRange(*w, from, to);
+            w->SetCaretMark(to, from);
     }
 }
 
