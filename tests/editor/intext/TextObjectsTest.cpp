@@ -285,3 +285,20 @@ TEST(TextObjects, ObjectWithoutIdIsNoObject)
     EXPECT_THROW(t.Get(l, l + 2), ESilentAbort);
     EXPECT_EQ(TDChildSeams::Current().Object(*t.F, l, l + 2), nullptr);
 }
+
+// A mark and a reference at one "{ " resolve to the mark; a mark whose
+// notes part does not exist still takes Ctrl+click but not the double click.
+TEST(TextObjects, Footnotes)
+{
+    TObjectsFixture t("a{ |N7|DB\\1\\ }b{ |R1|DB\\2\\ }c\r\n");
+    const int32_t mark = t.At("{ "), ref = t.At("{ ", 1);
+    std::unique_ptr<TTextObject> both = t.Get(mark, mark + 2);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(&both->Class(), &TTOTFootnote::StaticClass());
+    EXPECT_TRUE(TTOTFootnoteReference::StaticClass().Test(*t.F, mark, mark + 2));
+    EXPECT_EQ(ClassOf(t.Get(ref, ref + 2)), &TTOTFootnoteReference::StaticClass());
+
+    EXPECT_TRUE(both->Click(Qt::ControlModifier));
+    EXPECT_FALSE(both->DblClick());
+    EXPECT_TRUE(t.Log.isEmpty());
+}
