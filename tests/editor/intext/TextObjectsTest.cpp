@@ -6,6 +6,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "editor/commands/TEditorCommandOps.h"
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TObjPopupMenu.h"
 #include "editor/intext/TTOTAreas.h"
@@ -301,4 +302,17 @@ TEST(TextObjects, Footnotes)
     EXPECT_TRUE(both->Click(Qt::ControlModifier));
     EXPECT_FALSE(both->DblClick());
     EXPECT_TRUE(t.Log.isEmpty());
+}
+
+// The window's "Change to normal text" dissolves the object at the caret
+// and closes its undo step.
+TEST(TextObjects, WindowDissolvesTheObjectAtTheCaret)
+{
+    TObjectsFixture t("a{C1\\ch\\C}b\r\n");
+    TDChild& w = TDChildFixture::Window(*t.D);
+    TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+    w.SetCaretMark(t.At("ch"), -1);
+    w.PerformCommand(mc::NormalText, 0);
+    TDChildCommandOps::Install(nullptr);
+    EXPECT_TRUE(t.Text().contains("achb\r\n")) << t.Text().constData();
 }
