@@ -30,6 +30,7 @@
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/objects/EditorObjectClasses.h"
+#include "editor/fields/TEditorFieldServices.h"
 #include "editor/objects/TQRXImageObject.h"
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
@@ -47,6 +48,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
 {
     InstallQtInteraction();
     InstallEditorObjectClasses();
+    TFieldServices::Install(std::make_unique<TEditorFieldServices>());
     TQRXImageObject::OpenPictureDialog() = [] {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), LoadStr(309), QString(),
                                             QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.svgz "

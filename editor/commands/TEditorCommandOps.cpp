@@ -7,12 +7,42 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentCommandHost.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/fields/TFieldKind.h"
+#include "editor/intext/ObjectMenuCommands.h"
+#include "editor/intext/TTextObjectClass.h"
+#include "editor/intext/TTextObject.h"
 #include "editor/macros/MacroRecording.h"
+#include "platform/Errors.h"
 #include "editor/objects/InsertObjectCommand.h"
 #include "editor/spelling/TSpellCheckDlg.h"
 #include "editor/window/TDChild.h"
 
 namespace {
+
+// The object that covers the selection (or stands at the caret) loses its
+// markup; true when it did.
+bool DissolveObject(TDChild& W)
+{
+    TDCFile* F = W.File();
+    if (F == nullptr)
+        return false;
+    int32_t n = 0, m = 0;
+    W.CaretMarkToNM(n, m);
+    if (m < 0) {
+        m = W.GetPosCaret();
+        n = F->Left(m);
+    }
+    std::unique_ptr<TTextObject> object;
+    try {
+        object = TextObjectRegistry::Get(*F, n, m);
+    } catch (const ESilentAbort&) {
+        return false;
+    }
+    if (!object || !object->IsNormalisable())
+        return false;
+    object->MakeNormalText();
+    return true;
+}
 
 constexpr int32_t CheckSpelling = 41271;
 constexpr int32_t DocumentFormat = 41048;
@@ -91,6 +121,8 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         InsertOLEObjectCommand();
         return false;
     }
+    if (id == ObjectMenuCommands::NormalText)
+        return DissolveObject(W);
     return TDChildCommandOps::Operation(W, id, arg);
 }
 
@@ -109,4 +141,10 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
         return std::nullopt;
     }
     return TDChildCommandOps::Dialog(W, id);
+}
+
+bool TEditorCommandOps::InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2)
+{
+    const TFieldKind* kind = FieldRegistry::KindOf(TypeID);
+    return kind != nullptr && kind->InsertFromDialog(AF, A1, A2);
 }

@@ -2,6 +2,8 @@
 
 #include "editor/clipboard/TQXDragAppInterface.h"
 #include "editor/window/TDChild.h"
+#include "editor/intext/TTextObjectClass.h"
+#include "platform/Errors.h"
 
 namespace {
 
@@ -49,4 +51,30 @@ void TDChildSeams::InsertText(TDChild& W, const QByteArray& Text, bool Record)
         W.ExInsRecord(Text);
     else
         W.ExIns(Text);
+}
+
+int32_t TDChildSeams::ObjectClass(TDCFile& F, int32_t N, int32_t M)
+{
+    return TextObjectRegistry::GetClass(F, N, M);
+}
+
+std::unique_ptr<TTextObject> TDChildSeams::Object(TDCFile& F, int32_t N, int32_t M)
+{
+    try {
+        return TextObjectRegistry::Get(F, N, M);
+    } catch (const ESilentAbort&) {
+        return nullptr;  // an area naming no object ends the event quietly
+    }
+}
+
+bool TDChildSeams::CanHover(int32_t ObjectClass)
+{
+    const TTextObjectClass* cls = TextObjectRegistry::ClassAt(ObjectClass);
+    return cls != nullptr && cls->CanHover();
+}
+
+void TDChildSeams::GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor)
+{
+    if (const TTextObjectClass* cls = TextObjectRegistry::ClassAt(ObjectClass))
+        cls->GetCursor(Shift, Cursor);
 }

@@ -7,36 +7,28 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/intext/TTextObject.h"
+
 class TDCFile;
 class TDChild;
-
-// An in-text object as the document window hands clicks, hovers and
-// context menus to it. Made by TDChildSeams::Object; the caller owns it.
-class TTextObject {
-public:
-    virtual ~TTextObject() = default;
-    virtual bool Click(Qt::KeyboardModifiers Shift) { return false; }  // true: handled
-    virtual bool DblClick() { return false; }
-    virtual bool Popup(TDChild& Window, QPoint P) { return false; }   // P: client pixels
-    virtual bool Hover(QPoint P) { return false; }                    // true: a hint shows
-};
 
 // What the document window hands to work that lives outside its input
 // handling: in-text objects, the start of a drag from the selection, the
 // location history, the internal keyboard, and typing and deleting. The
-// defaults know no objects, drag through the window's drag source, keep no
-// history and change the text through the window's Insert; the program and the tests
-// install others. One per application, installed like the window host.
+// defaults find objects in the in-text object registry, drag through the
+// window's drag source, keep no history and change the text through the
+// window's Insert; the program and the tests install others. One per application, installed like the window host.
 class TDChildSeams {
 public:
     virtual ~TDChildSeams() = default;
 
-    // The class of the object in N..M (0: none) and the object itself.
-    virtual int32_t ObjectClass(TDCFile& F, int32_t N, int32_t M) { return 0; }
-    virtual std::unique_ptr<TTextObject> Object(TDCFile& F, int32_t N, int32_t M) { return nullptr; }
-    virtual bool CanHover(int32_t ObjectClass) { return false; }
+    // The kind of the object in N..M (its number in the in-text object
+    // registry, 0: none) and the object itself.
+    virtual int32_t ObjectClass(TDCFile& F, int32_t N, int32_t M);
+    virtual std::unique_ptr<TTextObject> Object(TDCFile& F, int32_t N, int32_t M);
+    virtual bool CanHover(int32_t ObjectClass);
     // Whether the object class changes the hover cursor; Cursor in and out.
-    virtual void GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor) {}
+    virtual void GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor);
     // True when a drag of the selection started at P (client pixels) and
     // dropped its data somewhere; the window's own drag source runs it.
     virtual bool StartDrag(TDChild& W, QPoint P);

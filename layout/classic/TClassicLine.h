@@ -194,7 +194,9 @@ private:
     // The width of the object whose tag starts at pos; its height joins
     // the line's.
     int32_t MeasureObject(int32_t pos);
-    // Seam of a service not built yet, with null behaviour.
+    // The same for a graphic field ("{T" at pos).
+    int32_t MeasureGraphicField(int32_t pos);
+    // Whether the installed fields make the "{T" at pos a graphic field.
     bool IsGraphicField(int32_t pos) const;
 
     TDeviceContext& FDC;

@@ -192,7 +192,7 @@ void TClassicLine::ProcessObject(uint8_t letter)
     const int32_t inside = paramsEnd >= 0 ? paramsEnd + 1 : p + 1;
     AddElement(ElementCode::Hidden, p, 0);
     const bool shown = FModus == Ansicht::Edit || FR->Flg.IsNormalText();
-    const int32_t w = letter == 'L' ? MeasureObject(p) : 0;
+    const int32_t w = letter == 'L' ? MeasureObject(p) : MeasureGraphicField(p);
     AddElement(letter == 'L' ? ElementCode::Object : ElementCode::Field, shown ? inside : 0, w);
     SkipPast(closing, false);
     FR->PBreite += w;

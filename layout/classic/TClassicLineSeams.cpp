@@ -1,8 +1,23 @@
-// Stand-ins for services not built yet; each has null behaviour.
 #include "layout/classic/TClassicLine.h"
 
-// Text fields are not built: no field is graphic, every field is entered.
-bool TClassicLine::IsGraphicField(int32_t) const
+#include "document/text/references/TFieldServices.h"
+
+#include <algorithm>
+
+// The installed fields decide; without them no field is graphic.
+bool TClassicLine::IsGraphicField(int32_t pos) const
 {
-    return false;
+    const std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(FFile, pos);
+    return field && field->IsGraphic();
+}
+
+int32_t TClassicLine::MeasureGraphicField(int32_t pos)
+{
+    const std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(FFile, pos);
+    if (!field)
+        return 0;
+    const int32_t below = field->GraphicBaseline();
+    FR->MaxOben = std::max(FR->MaxOben, field->GraphicHeight() - below);
+    FR->MaxUnten = std::max(FR->MaxUnten, below);
+    return field->GraphicWidth();
 }

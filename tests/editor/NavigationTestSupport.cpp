@@ -1,13 +1,26 @@
 #include "NavigationTestSupport.h"
 
 #include "document/text/part/TDCFile.h"
+#include "editor/intext/TTextObjectClass.h"
 #include "editor/window/TDChild.h"
 
 namespace {
 
+class TRecordingObjectClass : public TTextObjectClass {
+public:
+    std::unique_ptr<TTextObject> Get(TDCFile&, int32_t, int32_t) const override { return nullptr; }
+    bool Test(TDCFile&, int32_t, int32_t) const override { return false; }
+    std::unique_ptr<TTextObject> Create(TDCFile*, int32_t) const override { return nullptr; }
+};
+
 class TRecordingObject : public TTextObject {
 public:
-    TRecordingObject(QStringList& log, bool takes) : FLog(log), FTakes(takes) {}
+    TRecordingObject(QStringList& log, bool takes) : TTextObject(nullptr, -1), FLog(log), FTakes(takes) {}
+    const TTextObjectClass& Class() const override
+    {
+        static const TRecordingObjectClass cls;
+        return cls;
+    }
     bool Click(Qt::KeyboardModifiers) override { FLog << "object click"; return FTakes; }
     bool DblClick() override { FLog << "object dblclick"; return true; }
     bool Popup(TDChild&, QPoint P) override

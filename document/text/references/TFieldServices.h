@@ -36,6 +36,12 @@ public:
     virtual void SetReferenceID(int64_t) {}
     // The field was pasted or inserted from the document source.
     virtual void OnPaste(TDateiBasic& source) {}
+    // A graphic field stands in a line as one box of this extent (1/10000
+    // mm) whose baseline lies GraphicBaseline above its bottom.
+    virtual bool IsGraphic() const { return false; }
+    virtual int32_t GraphicWidth() const { return 0; }
+    virtual int32_t GraphicHeight() const { return 0; }
+    virtual int32_t GraphicBaseline() const { return 0; }
 };
 
 // The editor's fields and dialogs that the reference refresh uses. Until the

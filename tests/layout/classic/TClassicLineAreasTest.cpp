@@ -1,6 +1,8 @@
 #include "tests/layout/LineDump.h"
 
 #include "core/numbers/Units.h"
+#include "document/text/part/TDCFile.h"
+#include "document/text/references/TFieldServices.h"
 #include "layout/PrintLine.h"
 #include "layout/TLayoutPreferences.h"
 #include "layout/TPrintChar.h"
@@ -189,4 +191,49 @@ TEST(TClassicLine, ObjectTakesItsWidthAndHeight)
     f.Prefs().DrawObjects = false;
     EXPECT_EQ(objectWidth(Edit), DeciPtToFine(120));
     EXPECT_EQ(objectWidth(MadeUp), 50000);
+}
+
+namespace {
+
+// Fields whose type id 8 is graphic, 5 x 4 mm with its baseline 1 mm up.
+class TGraphicFields : public TFieldServices {
+    class TGraphic : public TTextFieldObject {
+    public:
+        explicit TGraphic(bool graphic) : Graphic(graphic) {}
+        bool UpdateWithReferences() const override { return false; }
+        void Update(::TLocation*) override {}
+        bool IsCrossdoc() const override { return false; }
+        void SetNeedUmbruch() override {}
+        bool IsGraphic() const override { return Graphic; }
+        int32_t GraphicWidth() const override { return 50000; }
+        int32_t GraphicHeight() const override { return 40000; }
+        int32_t GraphicBaseline() const override { return 10000; }
+        bool Graphic;
+    };
+
+public:
+    std::unique_ptr<TTextFieldObject> GetField(TDCFile& part, int32_t A) override
+    {
+        return std::make_unique<TGraphic>(part.GetChar(A + 2) == '8');
+    }
+};
+
+}  // namespace
+
+// A graphic field is one item of its extent; another "{T" is entered as
+// before, its content laid out as text.
+TEST(TClassicLine, GraphicFieldTakesItsExtent)
+{
+    TAreaFixture f("a{T8\\x\\T}b{T1\\y\\T}c");
+    TFieldServices::Install(std::make_unique<TGraphicFields>());
+    std::vector<int32_t> widths;
+    const std::vector<TLaidOutLine> lines = f.Lines(MadeUp);
+    for (const TPrintChar& e : lines.front().Elements)
+        if (e.Ch == ElementCode::Field)
+            widths.push_back(e.W);
+    EXPECT_EQ(widths, std::vector<int32_t>({50000}));
+    const QString line = f.FirstLine(MadeUp);
+    EXPECT_TRUE(line.contains(QLatin1Char('y'))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QLatin1Char('x'))) << line.toStdString();
+    TFieldServices::Install(nullptr);
 }

@@ -1,0 +1,49 @@
+#include "editor/fields/TEditorFieldServices.h"
+
+#include "editor/fields/TFieldKind.h"
+#include "editor/fields/TTextField.h"
+
+namespace {
+
+// A field as the part text sees it.
+class TFieldAdapter : public TTextFieldObject {
+public:
+    explicit TFieldAdapter(std::unique_ptr<TTextField> field) : FField(std::move(field)) {}
+
+    bool UpdateWithReferences() const override { return FField->UpdateWithReferences(); }
+    void Update(::TLocation* HasChanged) override { FField->Update(HasChanged, false); }
+    bool IsCrossdoc() const override { return FField->IsCrossdoc(); }
+    void SetNeedUmbruch() override { FField->SetNeedUmbruch(); }
+    bool NeedsUpdating() const override { return FField->Kind().NeedsUpdating(); }
+    bool IsTextReference() const override { return dynamic_cast<TTextReference*>(FField.get()) != nullptr; }
+    int64_t GetReferenceID() const override
+    {
+        const auto* r = dynamic_cast<TTextReference*>(FField.get());
+        return r ? r->GetReferenceID() : -1;
+    }
+    void SetReferenceID(int64_t id) override
+    {
+        if (auto* r = dynamic_cast<TTextReference*>(FField.get())) {
+            r->SetReferenceID(id);
+            FField->WriteParam();
+        }
+    }
+    void OnPaste(TDateiBasic& source) override { FField->OnPaste(source); }
+    bool IsGraphic() const override { return FField->IsGraphic(); }
+    int32_t GraphicWidth() const override { return FField->GetGraphicExtent(nullptr).width(); }
+    int32_t GraphicHeight() const override { return FField->GetGraphicExtent(nullptr).height(); }
+    int32_t GraphicBaseline() const override { return FField->GetGraphicBaseline(nullptr); }
+
+private:
+    std::unique_ptr<TTextField> FField;
+};
+
+}  // namespace
+
+std::unique_ptr<TTextFieldObject> TEditorFieldServices::GetField(TDCFile& part, int32_t A)
+{
+    std::unique_ptr<TTextField> field = TTextField::Get(part, A);
+    if (!field)
+        return nullptr;
+    return std::make_unique<TFieldAdapter>(std::move(field));
+}
