@@ -13,6 +13,7 @@
 #include "document/text/part/TDCFile.h"
 #include "document/text/part/TDateiBasic.h"
 #include "document/text/markup/TGetStringWithPos.h"
+#include "document/text/find/TStartSkipper.h"
 #include "document/text/find/TTextSearchServices.h"
 #include "platform/TEscapeCheck.h"
 
@@ -114,7 +115,23 @@ class TFolding {
 public:
     explicit TFolding(int32_t flags) : FCase((flags & 1) == 0), FDiacritics((flags & 2) != 0) {}
 
+    // Kept per character value, as a walk folds the same few over and over.
     QList<uint32_t> Fold(char32_t c) const
+    {
+        TKept& kept = FKept[c % std::size(FKept)];
+        if (!kept.Set || kept.Cp != c)
+            kept = {c, true, FoldAnew(c)};
+        return kept.Folded;
+    }
+
+private:
+    struct TKept {
+        char32_t Cp = 0;
+        bool Set = false;
+        QList<uint32_t> Folded;
+    };
+
+    QList<uint32_t> FoldAnew(char32_t c) const
     {
         if (c >= 0x80 && c <= 0x9F)
             c = AnsiCharToWide(uint8_t(c));
@@ -131,8 +148,8 @@ public:
         return s.toUcs4();
     }
 
-private:
     bool FCase, FDiacritics;
+    mutable TKept FKept[128];
 };
 
 // One element of the pattern: a character, a caret escape or a wildcard.
@@ -196,6 +213,13 @@ public:
                  int32_t last)
         : FF(f), FPattern(std::move(pattern)), FFolding(folding), FSkipMarks((flags & 8) != 0), FLast(last)
     {
+    }
+
+    // False when no match can begin with the plain character c.
+    bool MayStartWith(char32_t c) const
+    {
+        const TUnit u{TUnit::Char, c, 0, 0};
+        return Match(u, 0) >= 0;
     }
 
     // True when the whole pattern matches from the unit at start; B2 gets
@@ -304,6 +328,7 @@ int32_t UnitEnd(TDCFile& f, int32_t p)
 class TStopCheck {
 public:
     explicit TStopCheck(const void* FW) : FActive(FW != nullptr) {}
+    bool Active() const { return FActive; }
     bool Stopped() { return FActive && FPoller.Pressed(); }
 
 private:
@@ -334,8 +359,27 @@ int32_t TDCFile::FindString(const void* FW, int32_t A, int32_t B, const QString&
         const int32_t prev = Left(Pos2LeftPos(A));
         afterWord = prev < A && ReadUnit(*this, prev, PosLast() - 5, before) && before.Start < A && IsWordUnit(before);
     }
-    for (int32_t p = Pos2LeftPos(std::max(A, 1)); ReadUnit(*this, p, PosLast() - 5, u) && u.Start <= last;
-         p = u.End) {
+    // Characters that cannot begin a match are passed in blocks; what the
+    // walk would have learnt from them is only whether the last was a word's.
+    // A search that Esc may stop looks at it after every block, and the
+    // blocks begin at one character and double up to 64 KB: a short search
+    // looks early, a long one still often.
+    TStartSkipper skipper(
+        *this, [&matcher](char32_t c) { return matcher.MayStartWith(c); }, IsWordCp);
+    const int32_t skipEnd = std::min(last + 1, PosLast() - 5);
+    constexpr int64_t LongestStretch = 1 << 16;
+    int64_t stretch = stop.Active() ? 1 : INT32_MAX;
+    for (int32_t p = Pos2LeftPos(std::max(A, 1));;) {
+        const int32_t passed = skipper.Skip(p, int32_t(std::min<int64_t>(skipEnd, p + stretch)), afterWord);
+        if (passed != p) {
+            p = passed;
+            stretch = std::min(stretch * 2, std::max(stretch, LongestStretch));
+            if (stop.Stopped())
+                return -1;
+            continue;
+        }
+        if (!ReadUnit(*this, p, PosLast() - 5, u) || u.Start > last)
+            break;
         if (stop.Stopped())
             return -1;
         const bool startAllowed = !wholeWord || (Flags & 0x20) != 0 || !afterWord;
@@ -346,6 +390,7 @@ int32_t TDCFile::FindString(const void* FW, int32_t A, int32_t B, const QString&
             return 1;
         }
         afterWord = IsWordUnit(u);
+        p = u.End;
     }
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "document/text/markup/TMarkupWalker.h"
 #include "platform/TEscapeCheck.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t MaxUtf8Length = 6;  // the old 5- and 6-byte forms included
@@ -82,6 +84,11 @@ void TDCFileDispatcher::RunUntil(int32_t B)
         return;
     AUntil = B;
     while (!FStop && !FAborted && FA < FF.PosLast() - 4 && (B < 1 || FA < B)) {
+        const int32_t taken = TakePlainRun(FA, B < 1 ? FF.PosLast() - 4 : std::min(B, FF.PosLast() - 4));
+        if (taken != FA) {
+            FA = taken;
+            continue;
+        }
         Step();
         if (!FStop && FPoller && FPoller->Pressed())
             FAborted = true;

@@ -74,6 +74,11 @@ protected:
     virtual void DoNonWhiteSpace(int32_t A, int32_t B);
 
     bool InHiddenText() const;
+    // A subclass may take a stretch of plain characters from A on at once,
+    // each as DoChar would have had it, none starting at End or later; it
+    // gives the position after them (A: it took none). Plain are the bytes
+    // a step reads as one character: no line end, closing, escape or opening.
+    virtual int32_t TakePlainRun(int32_t A, int32_t End) { return A; }
     int32_t AUntil = 0;  // end of the current walk
 
 private:

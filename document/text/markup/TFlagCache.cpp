@@ -25,14 +25,19 @@ bool PairsAreaLetter(const QByteArray& bytes)
 
 TFlagCache::TEntry TFlagCache::StartFor(int32_t A) const
 {
-    TEntry start{1, {}};
+    // The stacks are copied once, at the end: a copy per entry passed cost
+    // more than the whole walk on a long text.
+    const TEntry* start = nullptr;
+    int64_t distance = std::abs(int64_t(A) - 1);
     for (const TEntry& entry : FEntries) {
-        if (entry.Pos > 0 && std::abs(int64_t(A) - entry.Pos) <= std::abs(int64_t(A) - start.Pos))
-            start = entry;
+        if (entry.Pos > 0 && std::abs(int64_t(A) - entry.Pos) <= distance) {
+            start = &entry;
+            distance = std::abs(int64_t(A) - entry.Pos);
+        }
         if (entry.Pos >= A)
             break;
     }
-    return start;
+    return start != nullptr ? *start : TEntry{1, {}};
 }
 
 void TFlagCache::Store(int32_t A, const TTextFlags& flags)

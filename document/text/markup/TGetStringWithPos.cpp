@@ -1,8 +1,24 @@
 #include "document/text/markup/TGetStringWithPos.h"
 
+#include "core/text/Utf8.h"
 #include "document/text/part/TDCFile.h"
 
 #include <algorithm>
+
+namespace {
+
+bool& TakingPlainRuns()
+{
+    static bool on = true;
+    return on;
+}
+
+}  // namespace
+
+void TGetStringWithPos::SetTakingPlainRuns(bool on)
+{
+    TakingPlainRuns() = on;
+}
 
 TGetStringWithPos::TGetStringWithPos(TDCFile& AF, bool AGetTextTypes)
     : TDCFileDispatcher(AF), GetTextTypes(AGetTextTypes)
@@ -16,8 +32,13 @@ void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::v
     NPos = ANPos;
     FFilled = 1;
     SetA(AN);
-    if (AStr.size() < ANPos)
+    if (AStr.size() < ANPos) {
+        // The blocks live for one walk only: the text may change between walks.
+        TTextBlocks blocks(F());
+        FBlocks = TakingPlainRuns() ? &blocks : nullptr;
         Run();
+        FBlocks = nullptr;
+    }
     AN = A();
     FillGaps(size_t(AStr.size()));
     APos.resize(size_t(AStr.size()) + 1);
@@ -50,6 +71,60 @@ void TGetStringWithPos::Append(const QString& piece, int32_t A)
     S->append(piece);
     if (S->size() >= NPos)
         Stop();
+}
+
+void TGetStringWithPos::AppendChar(char32_t C, int32_t A)
+{
+    const size_t start = size_t(S->size());
+    Pos->resize(start + 1, 0);
+    FillGaps(start);
+    (*Pos)[start] = A;
+    if (C < 0x10000) {
+        S->append(QChar(char16_t(C)));
+    } else {
+        S->append(QChar(QChar::highSurrogate(C)));
+        S->append(QChar(QChar::lowSurrogate(C)));
+    }
+}
+
+// The bytes a step reads as one character, read from the store's blocks:
+// below 0xC0 the byte itself, above it the UTF-8 character it begins. A
+// control byte (line ends, code 29) is left to the step.
+int32_t TGetStringWithPos::TakePlainRun(int32_t A, int32_t End)
+{
+    if (FBlocks == nullptr)
+        return A;
+    const int32_t last = F().PosLast();
+    while (A < End) {
+        int32_t heldEnd = 0;
+        const uint8_t* held = FBlocks->Hold(A, heldEnd);
+        if (held == nullptr)
+            return A;
+        const int32_t first = A;  // held[0] is the byte at first
+        const int32_t safeEnd = std::min(End, heldEnd == last ? last : heldEnd - (TTextBlocks::CharBytes - 1));
+        while (A < safeEnd) {
+            const uint8_t b = held[A - first];
+            if (b < 0x20 || b == '\\' || b == '^' || b == '{')
+                return A;
+            char32_t C = b;
+            int32_t length = 1;
+            if (b >= 0xC0) {
+                const auto* at = reinterpret_cast<const char*>(held + (A - first));
+                const TUtf8Char c = DecodeUtf8Char(at, at + std::min(TTextBlocks::CharBytes, last - A));
+                C = c.Cp;
+                length = std::max(c.Length, 1);
+            }
+            AppendChar(C, A);
+            A += length;
+            if (S->size() >= NPos) {
+                Stop();
+                return A;
+            }
+        }
+        if (heldEnd == last)
+            return A;
+    }
+    return A;
 }
 
 void TGetStringWithPos::DoChar(char32_t C, int32_t A, int32_t B)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/text/markup/TDCFileDispatcher.h"
+#include "document/text/store/TTextBlocks.h"
 
 #include <QString>
 #include <vector>
@@ -19,15 +20,22 @@ public:
     // has: the position where the walk stopped). AN receives that position.
     void Search(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos);
 
+    // Off, every character goes through a step of its own: only for
+    // comparing the two ways.
+    static void SetTakingPlainRuns(bool on);
+
 protected:
     void DoChar(char32_t C, int32_t A, int32_t B) override;
     void DoExtChar(char32_t C, int32_t A, int32_t B) override;
     bool DoCommand(char C, int32_t A, int32_t B) override;
     void DoCommandEnd(char C, int32_t A, int32_t B) override;
     void DoParagraph(int32_t A, int32_t B) override;
+    int32_t TakePlainRun(int32_t A, int32_t End) override;
 
 private:
     void Append(const QString& piece, int32_t A);
+    // The same for one character, without making a string of it.
+    void AppendChar(char32_t C, int32_t A);
     void FillGaps(size_t upTo);
 
     bool GetTextTypes;
@@ -35,4 +43,5 @@ private:
     QString* S = nullptr;               // the caller's, during Search
     std::vector<int32_t>* Pos = nullptr;
     size_t FFilled = 1;                 // the entries of Pos below it hold their values
+    TTextBlocks* FBlocks = nullptr;     // during Search, when plain runs are taken
 };

@@ -423,6 +423,13 @@ const char* TFile::TextBytes(int32_t pos, int32_t count, std::vector<char>& scra
     return scratch.data();
 }
 
+const char* TFile::ScanBytes(int32_t pos, int32_t count, std::vector<char>& scratch)
+{
+    if (FComposed || pos < 0 || count < 0 || int64_t(pos) + count > FPosLast)
+        return nullptr;
+    return TextBytes(pos, count, scratch);
+}
+
 // ---- changing ----
 
 void TFile::InsertFrom(TFile& Src, int32_t SrcN, int32_t SrcM, int32_t N1, int32_t M1, bool Expand)

@@ -71,6 +71,11 @@ public:
     static QByteArray TurnIntoHandle(std::unique_ptr<TFile> store);
     bool WriteToStream(QIODevice& S, int32_t N, int32_t M);
     int32_t CountChars(int32_t N, int32_t M, const char* C);
+    // The text bytes pos..pos+count-1 (inside the text) where a scan may
+    // read them at once: the block itself in memory, else copied piece by
+    // piece into scratch. Null for a composed store, whose bytes only its
+    // own GetString gives.
+    const char* ScanBytes(int32_t pos, int32_t count, std::vector<char>& scratch);
     bool ExportBin(const QString& File, int32_t P, int32_t Count);
 
     // Changing. Insert replaces the bytes strictly between N and M by the
