@@ -134,14 +134,18 @@ void SetBytes(benchmark::State& state, int64_t bytes)
 
 // args: MB, FindString flags (1 case-sensitive, 0 case-insensitive,
 // 2 diacritics ignored, 4 whole word).
-void FindStringMissing(benchmark::State& state)
+void FindStringMissingIn(benchmark::State& state, TDCFile& part)
 {
-    TDCFile& part = Bench().Part(state.range(0) * MB);
     const int32_t flags = int32_t(state.range(1));
     int32_t B1 = -1, B2 = -1;
     for (auto _ : state)
         benchmark::DoNotOptimize(part.FindString(nullptr, 1, -1, Missing, flags, B1, B2));
     SetBytes(state, part.PosLast());
+}
+
+void FindStringMissing(benchmark::State& state)
+{
+    FindStringMissingIn(state, Bench().Part(state.range(0) * MB));
 }
 
 // The same search by an outside program over the plain text; args: MB,
@@ -186,9 +190,8 @@ void OutsideTool(benchmark::State& state)
 }
 
 // args: MB, pattern index of RegExPatterns; case-sensitive, as pcre2grep.
-void FindStringRegExMissing(benchmark::State& state)
+void FindStringRegExMissingIn(benchmark::State& state, TDCFile& part)
 {
-    TDCFile& part = Bench().Part(state.range(0) * MB);
     const QString pattern = QString::fromLatin1(RegExPatterns[state.range(1)]);
     int32_t B1 = -1, B2 = -1;
     for (auto _ : state) {
@@ -196,6 +199,11 @@ void FindStringRegExMissing(benchmark::State& state)
             state.SkipWithError("found a match");
     }
     SetBytes(state, part.PosLast());
+}
+
+void FindStringRegExMissing(benchmark::State& state)
+{
+    FindStringRegExMissingIn(state, Bench().Part(state.range(0) * MB));
 }
 
 // The find window searching backwards from the end of a 10 MB part for a
@@ -222,24 +230,12 @@ void FindBackwards(benchmark::State& state)
 // args: MB, FindString flags as above, on the part in a file.
 void FindStringMissingInFile(benchmark::State& state)
 {
-    TDCFile& part = Bench().FilePart(state.range(0) * MB);
-    const int32_t flags = int32_t(state.range(1));
-    int32_t B1 = -1, B2 = -1;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(part.FindString(nullptr, 1, -1, Missing, flags, B1, B2));
-    SetBytes(state, part.PosLast());
+    FindStringMissingIn(state, Bench().FilePart(state.range(0) * MB));
 }
 
 void FindStringRegExMissingInFile(benchmark::State& state)
 {
-    TDCFile& part = Bench().FilePart(state.range(0) * MB);
-    const QString pattern = QString::fromLatin1(RegExPatterns[state.range(1)]);
-    int32_t B1 = -1, B2 = -1;
-    for (auto _ : state) {
-        if (part.FindStringRegEx(nullptr, 1, -1, pattern, 1, B1, B2, nullptr) != 0)
-            state.SkipWithError("found a match");
-    }
-    SetBytes(state, part.PosLast());
+    FindStringRegExMissingIn(state, Bench().FilePart(state.range(0) * MB));
 }
 
 // The peer: memmem over the plain text of the part, in memory.
@@ -254,9 +250,8 @@ void MemmemPlain(benchmark::State& state)
     SetBytes(state, plain.size());
 }
 
-void CountStringInFile(benchmark::State& state)
+void CountStringIn(benchmark::State& state, TDCFile& part)
 {
-    TDCFile& part = Bench().FilePart(state.range(0) * MB);
     int32_t count = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(count = part.CountString(1, -1, QStringLiteral("est")));
@@ -264,14 +259,14 @@ void CountStringInFile(benchmark::State& state)
     SetBytes(state, part.PosLast());
 }
 
+void CountStringInFile(benchmark::State& state)
+{
+    CountStringIn(state, Bench().FilePart(state.range(0) * MB));
+}
+
 void CountString(benchmark::State& state)
 {
-    TDCFile& part = Bench().Part(state.range(0) * MB);
-    int32_t count = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(count = part.CountString(1, -1, QStringLiteral("est")));
-    state.counters["found"] = count;
-    SetBytes(state, part.PosLast());
+    CountStringIn(state, Bench().Part(state.range(0) * MB));
 }
 
 // A 1 MB range of a 10 MB part cut into a fragment and inserted at

@@ -5,6 +5,7 @@
 
 #include "document/text/maintext/TTxtFile.h"
 #include "print/lines/AddSpZeile.h"
+#include "print/lines/ParagraphKeepBits.h"
 #include "print/lines/TMainLineMeasure.h"
 #include "print/pages/TPageLayoutSteps.h"
 
@@ -12,11 +13,7 @@
 
 namespace {
 
-constexpr uint16_t OrphanControl = 1;
-constexpr uint16_t WidowControl = 2;
-constexpr uint16_t KeepLinesTogether = 4;
-constexpr uint16_t KeepWithNext = 8;
-constexpr uint16_t KeepChainFromTop = 0x400;
+using namespace ParagraphKeepBits;
 constexpr double NoSync = 1073741823.0;
 constexpr double SyncStep = 1e-10;
 

@@ -8,20 +8,14 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/lines/AddSpZeile.h"
 #include "print/lines/PageCommands.h"
+#include "print/lines/ParagraphKeepBits.h"
 #include "print/lines/TMainLineMeasure.h"
 #include "print/pages/TPageGroup.h"
 #include "print/pages/TPageLayoutSteps.h"
 
 namespace {
 
-// Running-state bits of the paragraph of the last line (TTxtlSt::AbsFlags).
-constexpr uint16_t OrphanControl = 1;
-constexpr uint16_t WidowControl = 2;
-constexpr uint16_t KeepLinesTogether = 4;
-constexpr uint16_t KeepWithNext = 8;
-// Every line of the page so far belongs to one chain of kept lines from
-// the page top.
-constexpr uint16_t KeepChainFromTop = 0x400;
+using namespace ParagraphKeepBits;
 
 // The arrangement measures without placing.
 constexpr int32_t MeasureOnly = 2;
