@@ -81,14 +81,6 @@ void CopyFile(const QString& from, const QString& to)
         Fail("cannot copy to", to, error);
 }
 
-bool SameFile(const QString& a, const QString& b)
-{
-    struct stat sa;
-    struct stat sb;
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // The backup is made under a temporary name first and renamed over the old
 // backup, so a failure leaves the old backup in place. A save killed
 // between the two renames leaves the backup a second name of the document:
@@ -96,7 +88,7 @@ bool SameFile(const QString& a, const QString& b)
 // the same file would do nothing and leave the staging name behind.
 void KeepBackup(const QString& target, const QString& backup)
 {
-    if (SameFile(target, backup))
+    if (IsSameFile(target, backup))
         return;
     const QString folder = QFileInfo(target).absolutePath();
     const QString staging = NewTempFileNameIn(folder);
@@ -144,6 +136,14 @@ void ExchangeSavedFile(const QString& temp, const QString& target, const QString
         throw;
     }
     Files().SyncFolder(QFileInfo(target).absolutePath());
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    struct stat sa;
+    struct stat sb;
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 QString BackupFileName(const QString& path)

@@ -17,5 +17,9 @@
 // document is untouched and EFileError is raised.
 void ExchangeSavedFile(const QString& temp, const QString& target, const QString& backup);
 
+// Whether the two names are links of one file; a symbolic link is a file
+// of its own here, not the file it names.
+bool IsSameFile(const QString& a, const QString& b);
+
 // The backup name of a document: its path with the extension ".~qr".
 QString BackupFileName(const QString& path);

@@ -1,6 +1,7 @@
 #include "document/container/SaveLeftovers.h"
 
 #include "core/files/TempFiles.h"
+#include "document/container/SafeFileExchange.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TFileLock.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,12 +33,6 @@ bool IsOursAndOld(const QFileInfo& info, const QDateTime& now)
            info.lastModified().secsTo(now) > LeftoverAgeSeconds && LooksLikeSaveFile(info);
 }
 
-bool SameFile(const QString& a, const struct stat& b)
-{
-    struct stat sa;
-    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && sa.st_dev == b.st_dev && sa.st_ino == b.st_ino;
-}
-
 }  // namespace
 
 // The file is removed while its lock is ours, so no save can take it up
@@ -47,14 +41,12 @@ void RemoveSaveLeftovers(const QString& folder, const QString& document)
 {
     TAppContext& context = TAppContext::Current();
     const QDateTime now = context.Clock().Now();
-    struct stat own;
-    const bool haveOwn = ::stat(QFile::encodeName(document).constData(), &own) == 0;
     const QFileInfoList entries =
         QDir(folder).entryInfoList({QStringLiteral("QRX*.TMP")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QFileInfo& info : entries) {
         if (!IsTempFileName(info.fileName()))
             continue;
-        if (haveOwn && !info.isSymLink() && SameFile(info.filePath(), own)) {
+        if (!info.isSymLink() && IsSameFile(info.filePath(), document)) {
             context.Files().Unlink(info.filePath());
             continue;
         }

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -219,6 +220,23 @@ TEST(TDateiSave, BackupThatIsASecondNameOfTheDocumentStaysTheBackup)
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(ReadAll(backup), before);
     EXPECT_NE(ReadAll(path), before);
+    EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), (QStringList{"Doc.qrx", "Doc.~qr"}));
+}
+
+// A backup that is a symbolic link to the document would follow the new
+// document: it becomes a real copy of the old one.
+TEST(TDateiSave, BackupThatLinksToTheDocumentBecomesACopy)
+{
+    TDocumentTest t;
+    const QByteArray before = TextContainer(GoldenParts());
+    const QString path = t.Write("Doc.qrx", before);
+    const QString backup = t.Docs() + QStringLiteral("/Doc.~qr");
+    ASSERT_TRUE(QFile::link(path, backup));
+    TDatei* D = TDatei::Open(path, nullptr, false);
+    Edit(*D, "y");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_FALSE(QFileInfo(backup).isSymLink());
+    EXPECT_EQ(ReadAll(backup), before);
     EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), (QStringList{"Doc.qrx", "Doc.~qr"}));
 }
 
