@@ -1,0 +1,214 @@
+// Entry lines of the parts: splitting at the page end, continuing on the
+// next page, the keep rules of the last entry line, laying out again after
+// a format change, and closing a page text.
+#include "PartDriver.h"
+
+#include "DocumentTestSupport.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "print/lines/AddSpZeile.h"
+#include "print/parts/TeilPageText.h"
+#include "print/pagestate/TTeil.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray MainText = Paragraphs(8, 3);
+
+// Twelve words of four letters: four lines at twelve letters a line.
+const QByteArray LongNote = " aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
+
+QByteArray Lines(const TSpBlockInfo& Block)
+{
+    QByteArrayList lines;
+    for (int32_t i = 1; i <= Block.nZ(); ++i) {
+        const TSpZeile& z = Block.Z(i);
+        lines << QByteArray::number(z.A) + "/" + QByteArray::number(z.Flags, 16) + "/" + QByteArray::number(z.Y) + "/"
+                     + QByteArray::number(z.AbstVor) + "/" + QByteArray::number(z.AbstNach);
+    }
+    return lines.join(" ");
+}
+
+}  // namespace
+
+// The page runs out of room in the middle of the long note: the note is
+// split after its last line that fits, the main text keeps its line, and
+// the next page's block starts with the rest of the note, before the note
+// that the next page brings.
+TEST(TDateiPrintTeil, SplitEntryContinuesFirstOnTheNextPage)
+{
+    TDocumentTest test;
+    TPartDriver driver(OpenEdition(MainText, Entry(1, LongNote) + Entry(8, " zzzz"), ""), 12);
+    driver.SetPageLines(4);
+    driver.LayOutPage();
+    EXPECT_TRUE(driver.P->Unvollstaendig);
+    EXPECT_EQ(driver.NotesBlocks[0], " aaaa bbbb cccc |dddd eeee ffff ");
+    EXPECT_TRUE(driver.NotesDumps[0].contains(" u1 ")) << driver.NotesDumps[0].toStdString();
+
+    // Without further splits the main-text line that would split the new
+    // note is taken back, the note's lines with it.
+    driver.P->UnvollstErwuenscht = false;
+    driver.LayOutPage();
+    EXPECT_EQ(driver.P->TxtSpB().nZ(), 1);
+    EXPECT_EQ(driver.NotesBlocks[1], "gggg hhhh iiii |jjjj kkkk llll| zzzz");
+    EXPECT_TRUE(driver.NotesDumps[1].contains(" u0 ")) << driver.NotesDumps[1].toStdString();
+}
+
+// With "bn!" the continuation repeats the before-notes text on a line of
+// its own; the map entry of the split note is cut in two around it.
+TEST(TDateiPrintTeil, RepeatedBeforeNotesTextOpensTheContinuation)
+{
+    TDocumentTest test;
+    const QByteArray note = Entry(1, " {Q\\bn!:Cont. \\Q}" + LongNote.mid(1));
+    TPartDriver driver(OpenEdition(MainText, note + Entry(8, " zzzz"), ""), 12);
+    driver.SetPageLines(4);
+    driver.LayOutPage();
+    TTeil& N = driver.Notes();
+    const std::vector<TApparatusMap> before = N.Fl->ApparatusMap;
+    ASSERT_EQ(before.size(), 1u);
+    const int32_t split = N.L0[0].StB.ActPos;
+
+    driver.LayOutPage();
+    EXPECT_TRUE(driver.NotesBlocks[1].startsWith("Cont. <br>|gggg hhhh iiii |")) << driver.NotesBlocks[1].toStdString();
+    const int32_t inserted = int32_t(QByteArray("Cont. \r").size());
+    ASSERT_GE(N.Fl->ApparatusMap.size(), 3u);
+    const TApparatusMap& head = N.Fl->ApparatusMap[0];
+    const TApparatusMap& tail = N.Fl->ApparatusMap[1];
+    EXPECT_EQ(head, (TApparatusMap{before[0].A1, split - 1, before[0].E1}));
+    EXPECT_EQ(tail, (TApparatusMap{split + inserted, before[0].A2 + inserted, before[0].E1 + split - before[0].A1}));
+    EXPECT_EQ(N.Fl->GetAnsiString(tail.A1, tail.A1 + 3), "gggg");
+}
+
+TEST(TDateiPrintTeil, LastEntryLineMovesWithTheMainTextByItsKeepRules)
+{
+    using namespace LineFlags;
+    struct {
+        const char* name;
+        int32_t lines;
+        uint16_t flags;  // of the last line
+        int32_t at;      // working status: 6 before "bbbb", 11 before "cccc", 0 at the paragraph end
+        bool split;
+        bool want;
+    } cases[] = {
+        {"widow, next line ends the paragraph", 2, NoWidows, 11, true, true},
+        {"widow, next line does not", 2, NoWidows, 6, true, false},
+        {"orphan, only line", 1, NoOrphans, 6, true, true},
+        {"orphan, first line of its paragraph", 2, NoOrphans | ParagraphStart, 6, true, true},
+        {"orphan, later line of its paragraph", 2, NoOrphans, 6, true, false},
+        {"orphan at a paragraph end", 1, NoOrphans, 0, true, false},
+        {"keep with next at a paragraph end", 2, KeepWithNext, 0, true, true},
+        {"keep with next inside the paragraph", 2, KeepWithNext, 6, true, false},
+        {"keep together inside the paragraph", 2, KeepTogether, 6, true, true},
+        {"keep together at a paragraph end", 2, KeepTogether, 0, true, false},
+        {"entry not split", 2, NoWidows | KeepTogether, 11, false, false},
+        {"empty block", 0, 0, 6, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest test;
+        TPartDriver driver(OpenEdition(MainText, "", ""), 5);
+        TTeil& N = driver.Notes();
+        TeilPageText::Append(*N.Fl, "aaaa bbbb cccc\r\n");
+        TAppNotL& S = N.L0[0];
+        S.Unvollst = c.split;
+        S.StB.ActPos = c.at == 0 ? 17 : c.at;
+        S.StB.Absatz = c.at == 0;
+        S.SpBlock.ResizeSpB(c.lines);
+        if (c.lines > 0)
+            S.SpBlock.Zeile(c.lines).Flags = c.flags;
+        EXPECT_EQ(driver.P->TeilNeedsStepBack(N), c.want);
+    }
+}
+
+TEST(TDateiPrintTeil, FinishTeilPageClosesThePageTextWithAParagraphEnd)
+{
+    struct {
+        const char* name;
+        QByteArray content;
+        bool split;
+        uint8_t breakOnNextPage;
+        uint8_t printAs;
+        bool appends;
+    } cases[] = {
+        {"only the framing", "", false, 0, 2, false},
+        {"entry ended", "abc", false, 0, 2, true},
+        {"ends with a paragraph end", "abc\r\n", false, 0, 2, false},
+        {"split, paragraph goes on", "abc", true, 0, 2, false},
+        {"split, breaks on the next page", "abc", true, 1, 2, true},
+        {"split after a paragraph end", "abc\r\n", true, 0, 2, true},
+        {"section-end notes", "abc", false, 0, 8, false},
+        {"document-end notes breaking paragraphs", "abc", false, 1, 16, true},
+        {"section-end notes breaking paragraphs", "abc", false, 1, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest test;
+        TPartDriver driver(OpenEdition(MainText, "", ""), 40);
+        TTeil& N = driver.Notes();
+        N.AN()->PrintAs = c.printAs;
+        N.AN()->SetBreakOnNextPage(c.breakOnNextPage);
+        TeilPageText::Append(*N.Fl, c.content);
+        N.L0[0].Unvollst = c.split;
+        driver.P->FinishTeilPage(N);
+        EXPECT_EQ(PageText(N), c.appends ? c.content + "\r\n" : c.content);
+    }
+}
+
+TEST(TDateiPrintTeil, FinishTeilPageClearsPrintInvalidOnceReached)
+{
+    TDocumentTest test;
+    TPartDriver driver(OpenEdition(MainText, "", ""), 40);
+    TTeil& N = driver.Notes();
+    N.AN()->PrintInvalid = 20;
+    N.ZPos = 19;
+    driver.P->FinishTeilPage(N);
+    EXPECT_EQ(N.AN()->PrintInvalid, 20);
+    N.ZPos = 20;
+    driver.P->FinishTeilPage(N);
+    EXPECT_EQ(N.AN()->PrintInvalid, -1);
+}
+
+// A paragraph format that changes in the page text lays the block out again
+// from its top, as a fresh layout of the changed text would.
+TEST(TDateiPrintTeil, RelayoutAfterAParagraphFormatChangeMatchesAFreshLayout)
+{
+    TDocumentTest test;
+    const QByteArray notes = Entry(1, " aaaa bbbb cccc dddd") + Entry(2, " eeee ffff gggg hhhh") + Entry(3, " iiii");
+    TPartDriver driver(OpenEdition(MainText, notes, ""), 8);
+    driver.SetPageLines(40);
+    TDateiPrint& P = *driver.P;
+    TTeil& N = driver.Notes();
+    P.BeginPage();
+    P.BeginPageParts();
+    CopyEntries(P, N, 9);
+    while (!P.LayoutTeilLine(N)) {
+    }
+    const QByteArray laidOut = Lines(N.L0[0].SpBlock);
+
+    const int32_t second = N.Fl->Search(0, "eeee");
+    TAbsatz spaced = N.Fl->Ab;
+    spaced.A[0].AbstVor = 120;
+    spaced.A[0].AbstNach = 60;
+    N.Fl->ChangeAbsatzFormat(second, spaced, -1);
+    N.AbsatzChanged = N.Fl->AbsatzBeginn(second);
+    P.RelayoutChangedTeil(N);
+    EXPECT_EQ(N.AbsatzChanged, -1);
+    while (!P.LayoutTeilLine(N)) {
+    }
+    const QByteArray relaidOut = Lines(N.L0[0].SpBlock);
+    EXPECT_NE(relaidOut, laidOut);
+
+    TPartDriver fresh(OpenEdition(MainText, "", ""), 8);
+    fresh.SetPageLines(40);
+    TTeil& F = fresh.Notes();
+    fresh.P->BeginPage();
+    fresh.P->BeginPageParts();
+    F.Fl->InsertFrom(*N.Fl, 1, N.Fl->PosLast() - 6, 0, 1, false);
+    while (!fresh.P->LayoutTeilLine(F)) {
+    }
+    EXPECT_EQ(relaidOut, Lines(F.L0[0].SpBlock));
+}
