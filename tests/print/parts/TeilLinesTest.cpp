@@ -58,29 +58,55 @@ TEST(TDateiPrintTeil, SplitEntryContinuesFirstOnTheNextPage)
     EXPECT_TRUE(driver.NotesDumps[1].contains(" u0 ")) << driver.NotesDumps[1].toStdString();
 }
 
-// With "bn!" the continuation repeats the before-notes text on a line of
-// its own; the map entry of the split note is cut in two around it.
+// With "bn!" the next page's block opens with the before-notes text on a
+// line of its own.
 TEST(TDateiPrintTeil, RepeatedBeforeNotesTextOpensTheContinuation)
 {
     TDocumentTest test;
     const QByteArray note = Entry(1, " {Q\\bn!:Cont. \\Q}" + LongNote.mid(1));
     TPartDriver driver(OpenEdition(MainText, note + Entry(8, " zzzz"), ""), 12);
     driver.SetPageLines(4);
-    driver.LayOutPage();
-    TTeil& N = driver.Notes();
-    const std::vector<TApparatusMap> before = N.Fl->ApparatusMap;
-    ASSERT_EQ(before.size(), 1u);
-    const int32_t split = N.L0[0].StB.ActPos;
-
-    driver.LayOutPage();
+    driver.LayOutAll(2);
+    ASSERT_EQ(driver.NotesBlocks.size(), 2u);
     EXPECT_TRUE(driver.NotesBlocks[1].startsWith("Cont. <br>|gggg hhhh iiii |")) << driver.NotesBlocks[1].toStdString();
-    const int32_t inserted = int32_t(QByteArray("Cont. \r").size());
-    ASSERT_GE(N.Fl->ApparatusMap.size(), 3u);
-    const TApparatusMap& head = N.Fl->ApparatusMap[0];
-    const TApparatusMap& tail = N.Fl->ApparatusMap[1];
-    EXPECT_EQ(head, (TApparatusMap{before[0].A1, split - 1, before[0].E1}));
-    EXPECT_EQ(tail, (TApparatusMap{split + inserted, before[0].A2 + inserted, before[0].E1 + split - before[0].A1}));
-    EXPECT_EQ(N.Fl->GetAnsiString(tail.A1, tail.A1 + 3), "gggg");
+}
+
+// The text that opens a continuation goes in at the split: the hyphen of a
+// word split at a hyphenation point, and a line break; the map entry that
+// holds the split is cut in two around it and later entries move.
+TEST(TDateiPrintTeil, ContinuationTextGoesInAtTheSplit)
+{
+    struct {
+        const char* name;
+        int32_t split;
+        const char* want;
+        std::vector<TApparatusMap> map;
+    } cases[] = {
+        {"inside a word at a hyphenation point", 7, "abcd^-Cont. -\refgh ijkl\r\n",
+         {{1, 6, 100}, {15, 18, 106}, {19, 23, 200}}},
+        {"at a word start", 12, "abcd^-efgh Cont. \rijkl\r\n", {{1, 10, 100}, {11, 11, 200}, {19, 22, 201}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest test;
+        TPartDriver driver(OpenEdition(MainText, Entry(1, " {Q\\bn!:Cont. \\Q}x"), ""), 40);
+        driver.SetPageLines(20);
+        TTeil& N = driver.Notes();
+        TeilPageText::Append(*N.Fl, "abcd^-efgh ijkl\r\n");
+        N.Fl->ApparatusMap = {{1, 10, 100}, {11, 15, 200}};
+        TAppNotL& S = N.L0[0];
+        TDateiPrint::ScanTeilCommands(*N.AN(), S, 0, N.AN()->PosLast());
+        ASSERT_LT(S.BeforeNotes1, 0);
+        S.Unvollst = true;
+        S.StB.ActPos = c.split;
+        S.StB.Absatz = false;
+        S.nApparatusMap = 1;
+        driver.P->StartTeilPage(N);
+
+        EXPECT_EQ(PageText(N), QByteArray(c.want));
+        EXPECT_EQ(N.Fl->ApparatusMap, c.map);
+        EXPECT_EQ(N.L0[0].StA.ActPos, c.split);
+    }
 }
 
 TEST(TDateiPrintTeil, LastEntryLineMovesWithTheMainTextByItsKeepRules)
