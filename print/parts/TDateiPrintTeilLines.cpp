@@ -45,11 +45,15 @@ bool TDateiPrint::LayoutTeilLine(TTeil& T)
     TAppNotL& S = T.L0[0];
     if (AtTextEnd(T, S.StB))
         return true;
+    TAppNotFile& AN = *T.AN();
+    TTextStatus next = S.StB;
+    const TLineHeight height = LineMeasure->Measure(*T.Fl, next, AN.Ab, FHeaderRefs);
+    // A line that takes no text would be laid out again and again.
+    if (next.ActPos <= S.StB.ActPos)
+        return true;
     T.llStB = T.lStB;
     T.lStB = S.StB;
-
-    TAppNotFile& AN = *T.AN();
-    const TLineHeight height = LineMeasure->Measure(*T.Fl, S.StB, AN.Ab, FHeaderRefs);
+    S.StB = next;
     T.LstSPBlock = S.SpBlock;
     TAbsatz paragraph;
     T.Fl->Pos2AbsatzFormat(T.lStB.ActPos, paragraph);
@@ -63,7 +67,12 @@ bool TDateiPrint::LayoutTeilLine(TTeil& T)
         S.StB = T.lStB;
         S.Unvollst = true;
         DropLastLine(S.SpBlock);
-        if (S.SpBlock.nZ() > 1 && T.llStB.ActPos >= 0 && TeilNeedsStepBack(T)) {
+        // The status before the second-last line must be the one kept: after
+        // the entry step laid its last line out again, both saved statuses
+        // are that line's start, and going back to it would drop the text
+        // of the line before.
+        const int32_t n = S.SpBlock.nZ();
+        if (n > 1 && T.llStB.ActPos >= 0 && T.llStB.ActPos == S.SpBlock.Z(n - 1).A && TeilNeedsStepBack(T)) {
             DropLastLine(S.SpBlock);
             S.StB = T.llStB;
         }

@@ -126,7 +126,6 @@ void TDateiPrint::ResetTeil(TTeil& T)
     TAppNotFile& AN = *T.AN();
     TTeilFile& F = *T.Fl;
 
-    T.FreeSpBlock();
     T.L0.assign(2, TAppNotL());
     T.nZeilen = 0;
     DeleteAfter(F, 0);

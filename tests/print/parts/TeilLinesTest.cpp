@@ -9,11 +9,14 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "print/lines/AddSpZeile.h"
+#include "print/lines/TMainLineMeasure.h"
 #include "print/parts/TeilPageText.h"
 #include "print/pagestate/TTeil.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -237,4 +240,73 @@ TEST(TDateiPrintTeil, RelayoutAfterAParagraphFormatChangeMatchesAFreshLayout)
     while (!fresh.P->LayoutTeilLine(F)) {
     }
     EXPECT_EQ(relaidOut, Lines(F.L0[0].SpBlock));
+}
+
+namespace {
+
+QByteArray Letters(const QByteArray& text)
+{
+    QByteArray letters;
+    for (char c : text)
+        if (c >= 'a' && c <= 'z')
+            letters += c;
+    return letters;
+}
+
+QByteArray RandomNotes(std::mt19937& rng, int32_t Entries)
+{
+    QByteArray notes;
+    for (int32_t e = 0; e < Entries; ++e) {
+        QByteArray text;
+        const int32_t words = 1 + int32_t(rng() % 25);
+        for (int32_t w = 0; w < words; ++w)
+            text += " " + QByteArray(1 + int32_t(rng() % 8), char('a' + rng() % 26));
+        notes += Entry(1 + 3 * e + int32_t(rng() % 3), text);
+    }
+    return notes;
+}
+
+// The blocks of the pages, one after the other, hold the notes' text as the
+// page text holds it: nothing is lost at a split and nothing comes twice.
+void ExpectBlocksCoverThePageText(const TPartDriver& Driver)
+{
+    QByteArray blocks;
+    for (const QByteArray& block : Driver.NotesBlocks)
+        blocks += Letters(block);
+    const QByteArray text = Letters(PageText(Driver.Notes()));
+    EXPECT_FALSE(blocks.isEmpty());
+    EXPECT_TRUE(text.startsWith(blocks)) << blocks.toStdString() << "\n" << text.toStdString();
+    if (!Driver.Notes().L0[0].Unvollst)
+        EXPECT_EQ(blocks, text);
+}
+
+}  // namespace
+
+TEST(TDateiPrintTeil, PagesCarryEveryNoteOnceAcrossSplits)
+{
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        TDocumentTest test;
+        const int32_t paragraphs = 4 + int32_t(rng() % 10);
+        // Paragraphs without notes after them let the last notes reach a page.
+        const QByteArray text = Paragraphs(paragraphs, 3) + Paragraphs(40, 3, paragraphs + 1);
+        TPartDriver driver(OpenEdition(text, RandomNotes(rng, paragraphs), ""), 10 + int32_t(rng() % 30));
+        driver.SetPageLines(3 + int32_t(rng() % 10));
+        driver.P->UnvollstErwuenscht = rng() % 4 != 0;
+        driver.LayOutAll(200);
+        ExpectBlocksCoverThePageText(driver);
+    }
+}
+
+// The line engines measure the entry lines on the device of the main text.
+TEST(TDateiPrintTeil, PagesCarryEveryNoteOnceWithTheLineEngines)
+{
+    TDocumentTest test;
+    std::mt19937 rng(7);
+    TPartDriver driver(OpenEdition(Paragraphs(12, 8) + Paragraphs(20, 8, 13), RandomNotes(rng, 12), ""), 40);
+    driver.P->LineMeasure = &TMainLineMeasure::Printer();
+    driver.SetPageLines(12);
+    EXPECT_GT(driver.LayOutAll(50), 1);
+    ExpectBlocksCoverThePageText(driver);
 }
