@@ -89,6 +89,35 @@ public:
     // by the documents of the group.
     void DoAskUpdate(bool& AskUpdate, bool& DoUpdate);
     TTeil* AppNotToTeil(TAppNotFile* AN) const;
+
+    // The apparatus and notes parts (print/parts/). Each keeps a page text
+    // of the entries reached so far, laid out into entry lines; every line
+    // of it can be taken back with the main-text line that brought it.
+    void ResetTeil(TTeil& T);
+    // Applies the part commands of AN whose tags start in N..A-1 to S.
+    static void ScanTeilCommands(TAppNotFile& AN, TAppNotL& S, int32_t N, int32_t A);
+    void SetTeilChapterPrint(TTeil& T);
+    // Chapter printing and the start of the part's block on a new page.
+    void BeginTeilPage(TTeil& T);
+    void StartTeilPage(TTeil& T);
+    void StartTeilPageMssList(TTeil& T);
+    // One entry line; true when the part is done or the page is full.
+    bool LayoutTeilLine(TTeil& T);
+    bool TeilNeedsStepBack(TTeil& T);
+    void PushTeilLine(TTeil& T);
+    void PopTeilLine(TTeil& T);
+    void TeilStepBack(TTeil& T);
+    void TeilNextSPos(TTeil& T);
+    void RelayoutChangedTeil(TTeil& T);
+    void FinishTeilPage(TTeil& T);
+    void RebuildMssList(TTeil& T);
+    // Appends AN's text From..To to Buf inside the font span in force.
+    static void CopyWithFontSpan(TDCFile& AN, int32_t From, int32_t To, QByteArray& Buf);
+    void InsertBeforeNotes(TTeil& T);
+    // Entry lines of every part on the page until each is done or split.
+    void LayoutEntryLinesOfTeile();
+    // The parts drawn in a block on the page, in the format's print order.
+    std::vector<TTeil*> TeileOnPage() const;
     bool IsBeforeTextEnde(int32_t A);
     int32_t ConsolidationChangedFrom() const;
 
@@ -127,6 +156,7 @@ public:
     TMainLineMeasure* LineMeasure = nullptr;  // not owned; the line engines unless a test sets another
 
 private:
+    void ContinueSplitEntry(TTeil& T);
     void NewLineSnapshot();
     void ReadParagraphFlags(bool StartsParagraph);
     void UpdateHeaderChapters(const std::vector<TKapitel>& Chapters);

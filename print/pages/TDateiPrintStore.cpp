@@ -198,7 +198,12 @@ void TDateiPrint::CutHistory(int32_t n)
 
 bool TDateiPrint::GetPageFromHistory(int32_t Nr)
 {
-    return ::GetPageFromHistory(FPageHistory.get(), Nr, *this);
+    if (!::GetPageFromHistory(FPageHistory.get(), Nr, *this))
+        return false;
+    // The running witness lists are not stored with the pages.
+    for (auto& part : TlApp)
+        RebuildMssList(*part);
+    return true;
 }
 
 // Probes a scratch state, so the layout stays on the page it was on.

@@ -3,6 +3,7 @@
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppNotFile.h"
 #include "print/pages/TDateiPrint.h"
 #include "print/pagestate/TSpBlockInfo.h"
 
@@ -12,13 +13,43 @@ constexpr uint16_t ParagraphStart = 0x0010;
 constexpr uint16_t ParagraphEnd = 0x0020;
 constexpr uint16_t UncountedMarginLine = 0x0800;
 
+// The blocks of the parts below the text, one under the other.
+int32_t EntryBlocksHeight(TDateiPrint& P)
+{
+    int32_t height = 0;
+    for (TTeil* T : P.TeileOnPage())
+        height += T->SpB().Hoehe;
+    return height;
+}
+
+// Parts on the page and end-note parts that merge paragraphs follow the
+// main text to their next entry.
+bool MovesOnWithTheText(TTeil& T)
+{
+    const TAppNotFile* AN = T.AN();
+    if (AN == nullptr)
+        return false;
+    constexpr uint8_t OnPage = 2 | 4;
+    constexpr uint8_t EndNotes = 8 | 16;
+    return (AN->PrintAs & OnPage) != 0 || ((AN->PrintAs & EndNotes) != 0 && AN->GetProcessParagraphs() != 0);
+}
+
 }  // namespace
 
-void TPageLayoutSteps::ResetPart(TDateiPrint&, TTeil&) {}
+void TPageLayoutSteps::ResetPart(TDateiPrint& P, TTeil& T)
+{
+    P.ResetTeil(T);
+}
 
-void TPageLayoutSteps::BeginPageOfPart(TDateiPrint&, TTeil&) {}
+void TPageLayoutSteps::BeginPageOfPart(TDateiPrint& P, TTeil& T)
+{
+    P.BeginTeilPage(T);
+}
 
-void TPageLayoutSteps::ClosePageOfPart(TDateiPrint&, TTeil&) {}
+void TPageLayoutSteps::ClosePageOfPart(TDateiPrint& P, TTeil& T)
+{
+    P.FinishTeilPage(T);
+}
 
 void TPageLayoutSteps::CompleteHeaderRefs(TDateiPrint&) {}
 
@@ -54,8 +85,8 @@ int32_t TPageLayoutSteps::BalanceColumns(TDateiPrint&, TSpBlockInfo& Block, bool
     return y - before;
 }
 
-// A page of text alone: the room between its text and the page bottom.
-// The lines take the numbers they were laid out with.
+// The text with the entry blocks stacked below it: the room left above the
+// page bottom. The lines take the numbers they were laid out with.
 int32_t TPageLayoutSteps::Arrange(TDateiPrint& P, int32_t)
 {
     TSpBlockInfo& block = P.TxtSpB();
@@ -69,27 +100,52 @@ int32_t TPageLayoutSteps::Arrange(TDateiPrint& P, int32_t)
     }
     TDateiFormat* format = P.Datei()->Format.get();
     const int32_t bottom = TmmToFine(format != nullptr ? format->PageBottom : 0);
-    return bottom - (P.PageTop + block.Hoehe);
+    return bottom - (P.PageTop + block.Hoehe + EntryBlocksHeight(P));
 }
 
-void TPageLayoutSteps::StepBackParts(TDateiPrint&) {}
+void TPageLayoutSteps::StepBackParts(TDateiPrint& P)
+{
+    for (TTeil* T : P.TeileOnPage())
+        P.TeilStepBack(*T);
+}
 
 void TPageLayoutSteps::AddEntriesOfLine(TDateiPrint&, int32_t) {}
 
 void TPageLayoutSteps::InsertEndNotes(TDateiPrint&, bool) {}
 
-void TPageLayoutSteps::RelayoutChangedParts(TDateiPrint&) {}
+void TPageLayoutSteps::RelayoutChangedParts(TDateiPrint& P)
+{
+    for (TTeil* T : P.TeileOnPage())
+        P.RelayoutChangedTeil(*T);
+}
 
-void TPageLayoutSteps::LayoutEntryLines(TDateiPrint&) {}
+void TPageLayoutSteps::LayoutEntryLines(TDateiPrint& P)
+{
+    P.LayoutEntryLinesOfTeile();
+}
 
-void TPageLayoutSteps::MovePartsOn(TDateiPrint&) {}
+void TPageLayoutSteps::MovePartsOn(TDateiPrint& P)
+{
+    for (auto* parts : {&P.TlApp, &P.TlNot})
+        for (auto& T : *parts)
+            if (MovesOnWithTheText(*T))
+                P.TeilNextSPos(*T);
+}
 
 void TPageLayoutSteps::TakeBackEndNotes(TDateiPrint&) {}
 
-void TPageLayoutSteps::PopPartLines(TDateiPrint&) {}
-
-bool TPageLayoutSteps::PartNeedsStepBack(TDateiPrint&)
+void TPageLayoutSteps::PopPartLines(TDateiPrint& P)
 {
+    for (auto* parts : {&P.TlApp, &P.TlNot})
+        for (auto& T : *parts)
+            P.PopTeilLine(*T);
+}
+
+bool TPageLayoutSteps::PartNeedsStepBack(TDateiPrint& P)
+{
+    for (TTeil* T : P.TeileOnPage())
+        if (P.TeilNeedsStepBack(*T))
+            return true;
     return false;
 }
 

@@ -9,9 +9,10 @@ class TTeil;
 // The steps of a page that belong to the layout of the apparatus and notes
 // parts, of the running headers, of columns and of the arrangement of the
 // page: a document's page layout calls them at fixed points of its page
-// cycle and of every main-text line. Until those layouts are installed the
-// steps leave parts and headers as they are, stack a text block's lines in
-// one column, and give the page the room below its text.
+// cycle and of every main-text line. The parts are laid out by the
+// document's layout; until the other layouts are installed the steps copy
+// no entries, leave headers as they are, stack a block's lines in one
+// column, and give the page the room below its text and entry blocks.
 class TPageLayoutSteps {
 public:
     virtual ~TPageLayoutSteps() = default;

@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray PartName(TTeil& T)
+QByteArray PartName(const TTeil& T)
 {
     return (dynamic_cast<TAppFile*>(T.AN()) != nullptr ? "A" : "N") + QByteArray::number(T.AN()->Nr);
 }
@@ -167,6 +167,27 @@ QString TPageDriver::DumpCurrentPage() const
     const TSpBlockInfo& block = p.TxtSpBlock[0];
     for (int32_t i = 1; i <= block.nZ(); ++i)
         s += QString(" %1/%2/%3").arg(block.Z(i).A).arg(block.Z(i).nPZ).arg(block.Z(i).nKZ);
+    for (const auto* parts : {&p.TlNot, &p.TlApp})
+        for (const auto& part : *parts)
+            if (part->Fl->PosLast() > 6)
+                s += " | " + PartName(*part) + " " + TeilDump(*part);
+    return s;
+}
+
+QString TeilDump(const TTeil& T)
+{
+    const TAppNotL& S = T.L0[0];
+    QString s = QString("h%1/%2 z%3/%4 p2z%5 [%6,%7) u%8 map")
+                    .arg(T.PrintHoehe[0])
+                    .arg(T.PrintHoehe[1])
+                    .arg(T.PZeile1[0])
+                    .arg(T.PZeile1[1])
+                    .arg(T.Page2Zeile)
+                    .arg(S.StA.ActPos)
+                    .arg(S.StB.ActPos)
+                    .arg(S.Unvollst ? 1 : 0);
+    for (const TApparatusMap& e : T.Fl->ApparatusMap)
+        s += QString(" %1-%2:%3").arg(e.A1).arg(e.A2).arg(e.E1);
     return s;
 }
 

@@ -98,5 +98,9 @@ QByteArray SectionTag(const TAbschnitt& S);
 // header/footer section per section tag in it, and one empty notes and
 // apparatus part.
 TDatei* OpenText(const QByteArray& Text);
+// One part at the end of a page: its tops on the two pages of the spread
+// (h), first line numbers (z), Page2Zeile, the page text's range on the
+// page, whether its entry is split (u1), and its map (A1-A2:E1 ...).
+QString TeilDump(const TTeil& T);
 // Paragraphs "p1 ..." to "pn ...", each Words words long.
 QByteArray Paragraphs(int32_t n, int32_t Words = 3, int32_t First = 1);

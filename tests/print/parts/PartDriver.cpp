@@ -1,0 +1,167 @@
+#include "PartDriver.h"
+
+#include "DocumentTestSupport.h"
+#include "core/witnesses/TAppEintrag.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "print/parts/TeilPageText.h"
+#include "print/pagestate/TTeil.h"
+#include "core/witnesses/WitnessLists.h"
+
+namespace {
+
+constexpr uint16_t NotPrinted = 0x400;
+
+}  // namespace
+
+void TEntryCopySteps::AddEntriesOfLine(TDateiPrint& P, int32_t W)
+{
+    for (TTeil* T : P.TeileOnPage())
+        CopyEntries(P, *T, W);
+}
+
+void CopyEntries(TDateiPrint& P, TTeil& T, int32_t W)
+{
+    TAppNotFile& AN = *T.AN();
+    // A split entry goes on in its paragraph: the paragraph end that closed
+    // the last page goes.
+    if (T.LastUnvollst && AN.GetBreakOnNextPage() == 0 && TeilPageText::EndsWithParagraph(*T.Fl)) {
+        const int32_t end = TeilPageText::AppendAfter(*T.Fl);
+        TeilPageText::DeleteAfter(*T.Fl, end - 2);
+        if (T.L0[0].FlPos > end - 2)
+            T.L0[0].FlPos -= 2;
+    }
+    if (T.nZeilen > 0)
+        P.PushTeilLine(T);
+    for (;;) {
+        const int32_t tag = AN.Search(std::max(T.ZPos - 1, 0), "{W");
+        TAppEintrag E;
+        if (tag < 0 || !AN.ReadEintrag(tag, E, nullptr) || E.W1 > W)
+            break;
+        const int32_t next = AN.Search(tag + 2, "{W");
+        const int32_t end = next >= 0 ? AN.AbsatzBeginn(next) : AN.PosLast() - 3;
+        const int32_t textStart = AN.Search(tag, "\\W}") + 3;
+        if ((E.Flag & NotPrinted) == 0 && end > textStart) {
+            if (T.nZeilen == 0) {
+                P.InsertBeforeNotes(T);
+                P.PushTeilLine(T);
+            }
+            const int32_t A1 = T.Fl->PosLast() - 5;
+            const QByteArray text = AN.GetAnsiString(textStart, end - 1);
+            TeilPageText::Append(*T.Fl, text);
+            const int32_t A2 = A1 + int32_t(text.size()) - (text.endsWith("\r\n") ? 3 : 1);
+            T.Fl->ApparatusMap.push_back({A1, A2, textStart});
+            T.L0[0].nApparatusMap = int32_t(T.Fl->ApparatusMap.size()) - 1;
+            T.L0[0].FlPos = TeilPageText::AppendAfter(*T.Fl);
+            T.LastUnvollst = false;
+        }
+        TDateiPrint::ScanTeilCommands(AN, T.L0[0], tag, end);
+        T.ZPos = end + 1;
+    }
+    TAppNotL& S = T.L0[0];
+    T.L0[1].StB = S.StB;
+    S.StB = T.lStB;
+    S.StB.YZeile = 0;
+    S.SpBlock = T.LstSPBlock;
+}
+
+QByteArray Entry(int32_t W, const QByteArray& Text, uint16_t Flag)
+{
+    return "{W" + TDCFile::FlagToStr(uint32_t(0x80 | Flag)) + QByteArray::number(W) + "\\x\\W}" + Text + "\r\n";
+}
+
+TDatei* OpenEdition(const QByteArray& Text, const QByteArray& Notes, const QByteArray& Apparatus)
+{
+    const QByteArray bytes = TextContainer({
+        {"Fonts", "|1|Gentium|"},
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Sigla", "N|I1|TA|l0|S0|H0|P100|M"},
+        {"Text", Text},
+        {"HeaderFooter", "Edition\r\n\r\n\r\n"},
+        {"Notes1", Notes},
+        {"Apparatus1", Apparatus},
+    });
+    return TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
+}
+
+TPartDriver::TPartDriver(TDatei* D, int32_t Width) : FD(D)
+{
+    Measure = std::make_unique<TFakeMainLineMeasure>(Width, TPageDriver::LineHeight);
+    P = std::make_unique<TDateiPrint>(&Group, D, &Steps);
+    P->LineMeasure = Measure.get();
+    P->UnvollstErwuenscht = true;
+    P->ResetLayout();
+}
+
+void TPartDriver::SetPageLines(int32_t Lines)
+{
+    TDateiFormat* format = FD->Format.get();
+    format->PageBottom = format->PageTop + Lines * TPageDriver::LineHeight / 1000;
+}
+
+TTeil& TPartDriver::Notes() const
+{
+    return *P->TlNot[0];
+}
+
+TTeil& TPartDriver::App() const
+{
+    return *P->TlApp[0];
+}
+
+void TPartDriver::LayOutPage()
+{
+    ++Group.Page;
+    P->BeginPage();
+    P->BeginPageParts();
+    AppWitnesses.push_back(WitnessList(App()));
+    while (P->CanContinueOnPage()) {
+        P->LayoutLine();
+        if (P->Unvollstaendig || P->GesamtHoehe < 0)
+            P->TakeBackOverflow();
+    }
+    P->ApplyKeepRules();
+    NotesBlocks.push_back(BlockText(Notes()));
+    NotesDumps.push_back(TeilDump(Notes()));
+    AppBlocks.push_back(BlockText(App()));
+    P->ClosePage();
+    P->StorePage();
+}
+
+int32_t TPartDriver::LayOutAll(int32_t Limit)
+{
+    int32_t pages = 0;
+    do {
+        LayOutPage();
+        ++pages;
+    } while (P->HasNextPage && pages < Limit);
+    return pages;
+}
+
+QByteArray PageText(const TTeil& T)
+{
+    return T.Fl->GetAnsiString(1, T.Fl->PosLast() - 6);
+}
+
+QByteArray BlockText(const TTeil& T)
+{
+    const TAppNotL& S = T.L0[0];
+    QByteArrayList lines;
+    int32_t from = S.StA.ActPos;
+    for (int32_t i = 1; i <= S.SpBlock.nZ(); ++i) {
+        const int32_t to = S.SpBlock.Z(i).A;
+        lines << T.Fl->GetAnsiString(from, to - 1).replace("\r\n", "").replace("\r", "<br>");
+        from = to;
+    }
+    return lines.join("|");
+}
+
+QByteArray WitnessList(const TTeil& T)
+{
+    QByteArrayList list;
+    for (const TBlockMs& m : T.HMssListe)
+        list << BlockMsToText(m).toUtf8();
+    return list.join(", ");
+}
