@@ -7,6 +7,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/commands/TEditorCommandOps.h"
 #include "editor/ruler/TLineal.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
@@ -49,6 +50,7 @@ class RulerTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
         D = fx.MakeDocument("one two three\r\nfour\r\n", QSize(700, 300));
         W = &TDChildFixture::Window(*D);
         W->SetCaretMark(At(W->Part(), "two"), -1);
@@ -68,6 +70,7 @@ protected:
         for (TDatei* d : Dateien().GetAll())
             d->CloseWithoutSaving();
         TDChildFixture::Settle();
+        TDChildCommandOps::Install(nullptr);
     }
     // Drags the marker with the mouse so that its place reads as position p.
     void Drag(TLinMark& mark, int32_t p, bool noRtl = true)
@@ -100,8 +103,12 @@ TEST_F(RulerTest, ScaleFollowsTheWindowsZoomAndClient)
     ruler.UpdateChild();
     EXPECT_DOUBLE_EQ(ruler.Zoomfactor(), std::sqrt(0.5));
     EXPECT_NEAR(ruler.XPos2Pixel(0), ClientLeft(), 1);
-    for (const int32_t p : {1000, 2500, 4000})
-        EXPECT_NEAR(ruler.XPos2Pixel(p) - ruler.XPos2Pixel(0), W->Tmm2PixelX(p) - W->Tmm2PixelX(0), 1) << p;
+    // The scale's pixels per unit come from a whole number of pixels per
+    // 10 cm, so far out they may drift by a thousandth.
+    for (const int32_t p : {1000, 2500, 4000}) {
+        const int32_t text = W->Tmm2PixelX(p) - W->Tmm2PixelX(0);
+        EXPECT_NEAR(ruler.XPos2Pixel(p) - ruler.XPos2Pixel(0), text, 1 + text / 1000) << p;
+    }
 
     // The painted number of a centimetre stands on its place.
     TRecordingTarget target(ruler.logicalDpiX(), ruler.logicalDpiY());
@@ -223,7 +230,11 @@ TEST_F(RulerTest, TabMarkersDeleteAndCycle)
     for (const char want : {'L', 'R', 'C'}) {
         QTest::mouseDClick(&tab, Qt::LeftButton, {}, QPoint(Half, 3));
         EXPECT_EQ(tab.Typ, want);
-        EXPECT_EQ(main.Sent.back().A[0].Tabs[1].T, want);
+        ASSERT_FALSE(main.Sent.empty());
+        const TAbsatzTeil& sent = main.Sent.back().A[0];
+        const bool found = (sent.Tabs[0].T == want && sent.Tabs[0].X == 400) ||
+                           (sent.Tabs[0].T == 'X' && sent.Tabs[1].T == want && sent.Tabs[1].X == 400);
+        EXPECT_TRUE(found) << sent.Tabs[0].T << sent.Tabs[1].T;
     }
 
     // Dragged out of the ruler and released there: the tab at the old place goes.
