@@ -142,3 +142,25 @@ TEST_F(TemplateOperations, NewFontTemplateFromASelection)
     s.W->WMCommand(41312, TCommandArg());
     EXPECT_EQ(LastBox(), LoadStr(361));
 }
+
+// In an inner margin the margin's own font is what the template adds to:
+// the text there has nothing but the template's formatting.
+TEST(TemplateOperationsInMargins, RedefiningSubtractsTheMarginsFont)
+{
+    TFormatScene s("Alpha{I\\note\\I} beta\r\n");
+    TAbsatz sizes;
+    sizes.A[0].Schrift.Size = 240;
+    sizes.A[1].Schrift.Size = 160;
+    s.F->ChangeAbsatzFormat(s.Pos("Alpha"), sizes, -1);
+    TSchrift bold;
+    bold.SetFontStyle(TSchrift::fsBold, true);
+    TDateiFormat& format = *s.D->Format;
+    const int32_t id = format.FontVorlageNrToID(format.NeueFontVorlage("Emph", 1, 0, bold, false));
+    s.F->ChangeSchrift(s.Pos("note"), s.Pos("note") + 4, TSchrift::UndefinedInstance(), id, false);
+    int32_t at = 0;
+    ASSERT_EQ(s.FontAt("note", &at).Size, 160);
+    ASSERT_EQ(at, id);
+    TTemplateOperations(*s.W).RedefineFontVorl(s.Pos("note") + 2);
+    ASSERT_FALSE(s.Fx.Context().UI().FBoxes.empty());
+    EXPECT_EQ(s.Fx.Context().UI().FBoxes.back().text, LoadStr(331));
+}
