@@ -29,6 +29,7 @@
 #include "document/seams/TDocumentDialogs.h"
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
+#include "editor/formatting/TWindowedFormatDialogs.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/fields/TEditorFieldServices.h"
 #include "editor/objects/TQRXImageObject.h"
@@ -61,6 +62,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+    TFormatDialogs::Install(std::make_unique<TWindowedFormatDialogs>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());

@@ -14,6 +14,7 @@
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "document/TDateien.h"
+#include "editor/ruler/TLineal.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 // The status line: a label that runs the attached action when clicked.
 class TStatusInfoLabel : public QLabel {
@@ -143,10 +145,17 @@ void TMainForm::FormCreate()
 {
     setObjectName(QStringLiteral("Lectiora"));
     setWindowTitle(QStringLiteral("Lectiora"));
-    FMdiArea = new QMdiArea(this);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    FLineal = new TLineal(central);
+    FMdiArea = new QMdiArea(central);
     FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(FMdiArea);
+    column->addWidget(FLineal);
+    column->addWidget(FMdiArea);
+    setCentralWidget(central);
     BuildMainMenus(*this);
     WireMacroActions(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
@@ -155,10 +164,12 @@ void TMainForm::FormCreate()
     FToolbarItem->setCheckable(true);
     FRulerItem = MenuAction(*this, "WindowsRuler");
     FRulerItem->setCheckable(true);
+    connect(FRulerItem, &QAction::toggled, FLineal, &QWidget::setVisible);
     MakeToolBar();
     MakeStatusBar();
     TbDblClick = false;
     ReadWindowSettings();
+    FLineal->setVisible(FRulerItem->isChecked());
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
     FGeneralTimer = std::make_unique<TGeneralTimer>();

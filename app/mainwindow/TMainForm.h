@@ -21,6 +21,7 @@ class TDatei;
 class TDCFile;
 class TFileCommands;
 class TGeneralTimer;
+class TLineal;
 class TStatusClickEvent;
 class TStatusInfoLabel;
 
@@ -47,6 +48,9 @@ public:
     void KeyboardGetResult(char16_t lastChar, char16_t thisChar, QString& result, bool& backSpace) override;
     void MenuKeyboardDo(QObject* sender) override;
     void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override;
+
+    // The ruler over the document windows.
+    TLineal* Lineal() const { return FLineal; }
 
     // ---- routing ----
     void PassMenuClick(QObject* sender);
@@ -182,6 +186,7 @@ private:
     QToolButton* FJustifiedButton = nullptr;
     QAction* FToolbarItem = nullptr;  // View menu: tool bar shown
     QAction* FRulerItem = nullptr;    // View menu: ruler shown
+    TLineal* FLineal = nullptr;       // over the MDI area while FRulerItem is checked
     TStatusInfoLabel* FSLInfo = nullptr;
     QWidget* FPanelGauge = nullptr;
     QProgressBar* FSLGauge = nullptr;

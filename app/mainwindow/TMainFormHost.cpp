@@ -7,6 +7,7 @@
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
 #include "editor/macros/MacroRecording.h"
+#include "editor/ruler/TLineal.h"
 #include "editor/window/TDChild.h"
 #include "editor/macros/TMacroState.h"
 
@@ -197,4 +198,30 @@ void TMainFormHost::MacroSearchFailed()
 TQRXMainBasic* TMainFormHost::MainBasic() const
 {
     return MainForm();
+}
+
+void TMainFormHost::UpdateToolbarFormat(const QString&, const QString&, const TAbsatz* A, const TSchrift*,
+                                        TDChild* child)
+{
+    TLineal* ruler = MainForm() != nullptr ? MainForm()->Lineal() : nullptr;
+    if (ruler == nullptr || child == nullptr)
+        return;
+    ruler->SetChild(child);
+    ruler->SetAbsatz(A != nullptr ? &A->A[0] : nullptr);
+}
+
+void TMainFormHost::RulerUpdateChild(TDChild& child)
+{
+    TLineal* ruler = MainForm() != nullptr ? MainForm()->Lineal() : nullptr;
+    if (ruler != nullptr && ruler->Child() == &child)
+        ruler->UpdateChild();
+}
+
+void TMainFormHost::RulerDetach(TDChild& child)
+{
+    TLineal* ruler = MainForm() != nullptr ? MainForm()->Lineal() : nullptr;
+    if (ruler != nullptr && ruler->Child() == &child) {
+        ruler->SetChild(nullptr);
+        ruler->SetAbsatz(nullptr);
+    }
 }

@@ -42,6 +42,11 @@ public:
     void DoRepeat() override;
     void MacroSearchFailed() override;
     TQRXMainBasic* MainBasic() const override;
+    // The ruler shows the paragraph at the caret of the window that shows its format.
+    void UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz* A,
+                             const TSchrift* S, TDChild* child) override;
+    void RulerUpdateChild(TDChild& child) override;
+    void RulerDetach(TDChild& child) override;
 };
 
 // The one host of the program.

@@ -8,6 +8,8 @@
 #include "document/seams/TDocumentCommandHost.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/fields/TFieldKind.h"
+#include "editor/formatting/TFormatCommands.h"
+#include "editor/formatting/TTemplateOperations.h"
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TTextObjectClass.h"
 #include "editor/intext/TTextObject.h"
@@ -16,6 +18,8 @@
 #include "editor/objects/InsertObjectCommand.h"
 #include "editor/spelling/TSpellCheckDlg.h"
 #include "editor/window/TDChild.h"
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -46,48 +50,9 @@ bool DissolveObject(TDChild& W)
 
 constexpr int32_t CheckSpelling = 41271;
 constexpr int32_t DocumentFormat = 41048;
-constexpr int32_t EditFont = 41030;
-constexpr int32_t EditParagraph = 41031;
 constexpr int32_t InsertOLEObject = 41130;
 constexpr int32_t InsertLinkedGraphic = 41138;
 constexpr int32_t InsertEmbeddedGraphic = 41139;
-
-// The features are offered where the document renders with OpenType, and
-// otherwise the dialog says where to turn them on.
-int32_t DocumentOpenType(const TDChild& W)
-{
-    const TDatei* D = W.Document();
-    return D != nullptr && D->Format != nullptr && D->Format->OpenType() ? 1 : 0;
-}
-
-// While a macro is recorded the dialogs start from nothing, so that the
-// recorded format holds only what the user set.
-TSchrift FontToEdit(TDChild& W)
-{
-    TSchrift schrift;
-    if (MacroIsRecording() || W.File() == nullptr)
-        return schrift;
-    int32_t n = 0, m = 0;
-    W.CaretMarkToNM(n, m);
-    if (m >= 0) {
-        W.File()->GetCommonSchrift(n, m, schrift, false);
-    } else {
-        TFontVorl fontVorl;
-        W.GetCaretFont(schrift, fontVorl);
-    }
-    return schrift;
-}
-
-TAbsatz ParagraphToEdit(TDChild& W)
-{
-    TAbsatz absatz;
-    if (MacroIsRecording() || W.File() == nullptr)
-        return absatz;
-    int32_t n = 0, m = 0;
-    W.CaretMarkToNM(n, m);
-    W.GetAbsatz(n, m, absatz, nullptr);
-    return absatz;
-}
 
 }  // namespace
 
@@ -123,23 +88,19 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
     }
     if (id == ObjectMenuCommands::NormalText)
         return DissolveObject(W);
+    if (TFormatCommands::Takes(id))
+        return TFormatCommands(W).Perform(id, arg, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    if (TTemplateOperations::Takes(id)) {
+        TTemplateOperations(W).Perform(id);  // each adds its own step
+        return false;
+    }
     return TDChildCommandOps::Operation(W, id, arg);
 }
 
 std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
 {
-    if (id == EditFont) {
-        TSchrift schrift = FontToEdit(W);
-        if (ExecuteSchriftDlg(&W, schrift, DocumentOpenType(W), 1))
-            return TCommandArg(schrift);
-        return std::nullopt;
-    }
-    if (id == EditParagraph) {
-        TAbsatz absatz = ParagraphToEdit(W);
-        if (ExecuteAbsatzDlg(&W, absatz, 0, false, DocumentOpenType(W)))
-            return TCommandArg(absatz);
-        return std::nullopt;
-    }
+    if (TFormatCommands::OpensDialog(id))
+        return TFormatCommands(W).FormatDialog(id);
     return TDChildCommandOps::Dialog(W, id);
 }
 

@@ -53,6 +53,7 @@ public:
     void MacroSearchFailed() override { Recorded << QStringLiteral("search failed"); }
     TQRXMainBasic* MainBasic() const override { return Main; }
     void RulerUpdateChild(TDChild& child) override { Log << QStringLiteral("ruler"); }
+    void SetStatusLine(const QString& text) override { Log << QStringLiteral("status ") + text; }
 
     std::function<void()> OnToolbar;  // runs inside each tool bar update
     // The recorded messages with copies of their data, in recording order.

@@ -451,15 +451,24 @@ void TDCFile::ChangeAbsatzFormat(int32_t N, const TAbsatz& NA, int32_t TempID)
     const int32_t end = ThisAbsatz(N);
     const int32_t existing = Pos2PosAbsatzFormat(N);
     TParaVorl vorlage;
+    // What the paragraph sets beyond its template stays unless NA sets it:
+    // moving a margin must not lose the paragraph's alignment or spacing.
+    TAbsatz kept;
+    kept.Undefine();
     if (existing >= 0) {
-        TAbsatz unused = Ab;
-        GetAbsatz(existing, unused, &vorlage);
+        kept = Ab;
+        GetAbsatz(existing, kept, &vorlage);
+        TAbsatz oldReference = Ab;
+        if (const TParaVorl* old = FindParaVorl(format, std::max(vorlage.ID, 0)))
+            oldReference.Modify(old->A, true, false);
+        kept.Subtract(oldReference, true);
     }
     const int32_t templateId = TempID >= 0 ? TempID : std::max(vorlage.ID, 0);
     TAbsatz reference = Ab;
     if (const TParaVorl* own = FindParaVorl(format, templateId))
         reference.Modify(own->A, true, false);
     TAbsatz now = reference;
+    now.Modify(kept, true, false);
     now.Modify(NA, true, false);
     QByteArray content;
     now.ToString(format, &reference, templateId > 0 ? templateId : 0, content, true, false);

@@ -7,6 +7,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "editor/commands/TEditorCommandOps.h"
+#include "editor/formatting/TWindowedFormatDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,12 +20,17 @@ constexpr int32_t EditFont = 41030, EditParagraph = 41031;
 
 class FormatDialogCommands : public testing::Test {
 protected:
-    void SetUp() override { TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>()); }
+    void SetUp() override
+    {
+        TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+        TFormatDialogs::Install(std::make_unique<TWindowedFormatDialogs>());
+    }
     void TearDown() override
     {
         for (TDatei* D : Dateien().GetAll())
             D->CloseWithoutSaving();
         TDChildCommandOps::Install(nullptr);
+        TFormatDialogs::Install(nullptr);
     }
     TDChildFixture F;
 };

@@ -199,6 +199,11 @@ TEST(TDCFileFormatChange, ParagraphFormats)
     part->ChangeAbsatzFormat(Find(*part, "b"), larger, -1);
     EXPECT_TRUE(Body(*part).contains("b{P\\SA77.0\\P}{S\\\\S}"))
         << Body(*part).constData();
+    larger.A[0].AbstNach = FormatAlgebra::NotSetInt;
+    larger.A[0].AbstVor = 33;
+    part->ChangeAbsatzFormat(Find(*part, "b"), larger, -1);
+    EXPECT_TRUE(Body(*part).contains("SA77.0")) << "the space after stays: " << Body(*part).constData();
+    EXPECT_TRUE(Body(*part).contains("SB33.0")) << Body(*part).constData();
     EXPECT_TRUE(part->DoDefaultParagraph(Find(*part, "c"), part->PosLast() - 5)) << Body(*part).constData();
     EXPECT_TRUE(Body(*part).endsWith("c{P\\P7\\P}\r\nd")) << Body(*part).constData();
     part->DefaultParagraph(1, 2);
