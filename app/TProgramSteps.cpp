@@ -31,6 +31,7 @@
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/fields/TEditorFieldServices.h"
+#include "dialogs/links/TWindowedLinkDialogs.h"
 #include "editor/objects/TQRXImageObject.h"
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
@@ -49,6 +50,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallQtInteraction();
     InstallEditorObjectClasses();
     TFieldServices::Install(std::make_unique<TEditorFieldServices>());
+    TLinkDialogs::Install(std::make_unique<TWindowedLinkDialogs>());
     TQRXImageObject::OpenPictureDialog() = [] {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), LoadStr(309), QString(),
                                             QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.svgz "

@@ -51,6 +51,10 @@ constexpr int32_t EditParagraph = 41031;
 constexpr int32_t InsertOLEObject = 41130;
 constexpr int32_t InsertLinkedGraphic = 41138;
 constexpr int32_t InsertEmbeddedGraphic = 41139;
+constexpr int32_t InsertHyperlink = 41347;
+constexpr int32_t InsertTableOfContents = 41029;
+constexpr int32_t HyperlinkTypeID = 6;
+constexpr int32_t TableOfContentsTypeID = 9;
 
 // The features are offered where the document renders with OpenType, and
 // otherwise the dialog says where to turn them on.
@@ -123,6 +127,12 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
     }
     if (id == ObjectMenuCommands::NormalText)
         return DissolveObject(W);
+    // The field insertion closes its own undo step.
+    if ((id == InsertHyperlink || id == InsertTableOfContents) && W.File() != nullptr) {
+        InsertFromDialog(id == InsertHyperlink ? HyperlinkTypeID : TableOfContentsTypeID, *W.File(), W.GetPosCaret(),
+                         W.GetPosMark());
+        return false;
+    }
     return TDChildCommandOps::Operation(W, id, arg);
 }
 
