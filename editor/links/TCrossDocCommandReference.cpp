@@ -40,13 +40,6 @@ TDChildBas* OpenPartWindow(TDatei& D, int32_t i)
     return part->Wnd;
 }
 
-// The "\Q}" of the anchor at A, moved left off its markup to the last text before it.
-int32_t AnchorEnd(TDCFile& part, int32_t A)
-{
-    const int32_t close = part.Search(A, "\\Q}");
-    return close < 0 ? A : close;
-}
-
 }  // namespace
 
 QByteArray EscapeParamValue(const QByteArray& S)
@@ -126,8 +119,9 @@ bool TCrossDocCommandReference::FindTarget()
         if (window == nullptr)
             continue;
         const int32_t second = FindAnchor(*part, Tag, first + 1);
+        // The range ends where the second anchor's markup begins.
         if (second >= 0 && second - first <= RangeReach)
-            window->GotoPos(AnchorEnd(*part, second), first);
+            window->GotoPos(first, second);
         else
             window->GotoPos(first, -1);
         return true;

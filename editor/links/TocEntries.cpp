@@ -11,6 +11,8 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TEscapeCheck.h"
 
+#include <algorithm>
+
 namespace {
 
 // Areas whose text is no part of a heading's entry, and areas whose

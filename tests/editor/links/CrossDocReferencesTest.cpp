@@ -249,8 +249,8 @@ TEST(CrossDocReferences, FindAnchor)
                    "\r\n{Q\\r:far\\Q}\r\nsee {T1|D0|Rt\\##\\T} {T1|D0|Rfar\\##\\T} {T1|D0|Rnone\\##\\T}\r\n");
     TDChildBas& w = *t.F()->Wnd;
     ASSERT_TRUE(t.Field<TCrossDocLineReference>("{T1")->FindTarget());
-    EXPECT_EQ(w.PosAtMark(), t.At("{Q"));
-    EXPECT_EQ(w.PosAtCaret(), t.At("\\Q}", 1));
+    EXPECT_EQ(w.PosAtCaret(), t.At("{Q"));
+    EXPECT_EQ(w.PosAtMark(), t.At("{Q", 1));
     ASSERT_TRUE(t.Field<TCrossDocLineReference>("{T1", 1)->FindTarget());
     EXPECT_EQ(w.PosAtCaret(), t.At("{Q\\r:far"));
     EXPECT_EQ(w.PosAtMark(), -1);
