@@ -163,11 +163,11 @@ void TGraphicLink::SetParam(const QByteArray& P)
     if (P.startsWith('D')) {
         FDoc = P.mid(1).toInt();
     } else if (P.startsWith('P')) {
-        const QList<QPoint> points = StrToPolygon(QByteArrayView(P).mid(1));
+        const QList<QPoint> points = StrToPolygon(QByteArrayView(P).sliced(1));
         if (points.size() >= MinPolygonPoints)
             Area.push_back(FromQPoints(points));
     } else if (P.startsWith('V')) {
-        ViewParams = ReadStrField(QByteArrayView(P).mid(1));
+        ViewParams = ReadStrField(QByteArrayView(P).sliced(1));
     }
 }
 

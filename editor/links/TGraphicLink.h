@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPainter;
+class TDateiFormat;
 class QRect;
 
 // A field drawn as a small picture that links an image file, optionally

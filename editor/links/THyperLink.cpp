@@ -46,9 +46,9 @@ void THyperLink::SetParam(const QByteArray& P)
     if (P.startsWith('H'))
         Typ = P.mid(1).toInt();
     else if (P.startsWith('L'))
-        Ref = ReadStrField(QByteArrayView(P).mid(1));
+        Ref = ReadStrField(QByteArrayView(P).sliced(1));
     else if (P.startsWith('D'))
-        Description = ReadStrField(QByteArrayView(P).mid(1));
+        Description = ReadStrField(QByteArrayView(P).sliced(1));
 }
 
 QByteArray THyperLink::GetParam() const

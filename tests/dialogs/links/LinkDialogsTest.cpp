@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,7 +76,7 @@ TEST(LinkDialogs, CrossDocReference)
         EXPECT_EQ(dlg.ETag->text(), QStringLiteral("anchor"));
         QTest::mouseClick(dlg.RGUsePage, Qt::LeftButton);
         QTest::mouseClick(dlg.BSeparatorDefault, Qt::LeftButton);
-        dlg.EComma->setText(QStringLiteral("; "));
+        dlg.EComma->setText(QStringLiteral("; {"));
         dlg.EBis->setText(QStringLiteral("to"));
         dlg.BLine->setChecked(false);
         QTest::mouseClick(dlg.BOK, Qt::LeftButton);
@@ -84,7 +85,7 @@ TEST(LinkDialogs, CrossDocReference)
     EXPECT_EQ(r.Use, 1);
     EXPECT_FALSE(r.Lines);
     EXPECT_FALSE(r.SeparatorDefault);
-    EXPECT_EQ(r.Separator, QByteArray(";^_"));
+    EXPECT_EQ(r.Separator, QByteArray("; ^[")) << "as marked-up text";
     EXPECT_EQ(r.Bis, QByteArray("to"));
 }
 

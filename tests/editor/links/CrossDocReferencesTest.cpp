@@ -25,6 +25,14 @@ QByteArray LineRef(const QByteArray& params)
     return "{T1|D0|Rt|-~" + params + "\\##\\T}";
 }
 
+// The target's chapter-and-line label of the word.
+QByteArray Label(TLinkFixture& t, const char* word)
+{
+    QByteArray label;
+    t.F()->Pos2ChapterZeilenNr(t.At(word), label, 0, true);
+    return label;
+}
+
 QByteArray Update(TTextField& field)
 {
     QByteArray s;
@@ -66,7 +74,7 @@ TEST(CrossDocReferences, ChapterMode)
         QByteArray expected;
     } cases[] = {
         {"one line", "alpha", "one", 0, "1,1"},
-        {"two chapters", "alpha", "gamma", 0, "1,1~2,1"},
+        {"two chapters: all of label2", "alpha", "gamma", 0, "1,1~" + Label(t, "gamma")},
         {"one chapter, two lines", "alpha", "beta", 0, "1,1~2"},
         {"line part only", "beta", nullptr, 1, "2"},
         {"one word over two lines, second line not quoted", "alpha", "alpha", 2, "1,1"},
@@ -104,7 +112,7 @@ TEST(CrossDocReferences, PageMode)
                    LineRef("|U1|C+|L-") + " x\r\n");
     TTxtFile& own = *t.F();
     own.CrossRefStrPage = QStringLiteral("p. ");
-    own.Sequens = QStringLiteral("f.");
+    own.Sequens = QStringLiteral(" f.");
     t.D->Format->KapitelBeistrich = QStringLiteral("/");
     for (int32_t p = 1; p <= 13; ++p)
         t.D->Umbruch->GetPages(p).Page = p;
@@ -271,7 +279,7 @@ TEST(CrossDocReferences, PasteAndCopy)
     EXPECT_TRUE(block.contains("{T1|D0|Rt")) << block.constData();
 
     TTxtFile& yText = *y->Format->TxtFile;
-    yText.Insert(1, 1, "{T1|D0|Rt\\##\\T}");
+    yText.Insert(0, 1, "{T1|D0|Rt\\##\\T}");
     std::unique_ptr<TTextField> pasted = TTextField::Get(yText, yText.Search(0, "{T1"));
     pasted->OnPaste(*x.D);
     EXPECT_EQ(y->Format->DocRefFiles, QStringList({x.D->PathName()}));

@@ -4,6 +4,7 @@
 
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "editor/fields/TTextField.h"
 
 #include <QByteArray>
@@ -32,7 +33,12 @@ public:
     }
     TTxtFile* F() const;
     QByteArray Text() const;
-    TUmbruchTag& Tag(const QByteArray& name) { return *D->Umbruch->AddTag(name); }
+    // The page-break record of the anchor, made on first use.
+    TUmbruchTag& Tag(const QByteArray& name)
+    {
+        TUmbruchTag* tag = D->Umbruch->GetTag(name);
+        return tag ? *tag : *D->Umbruch->AddTag(name);
+    }
 
     TDChildFixture fx;
     TDatei* D = nullptr;

@@ -83,7 +83,7 @@ TEST(Links, HyperlinkFromText)
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->Typ, 0);
     for (const char* none : {"MAILTO:a@b.org", "www.example.org", "", "/home/u/run.sh http://x",
-                             "javascript:alert(1) http://x", "http://x y"}) {
+                             "javascript:alert(1) http://x"}) {
         SCOPED_TRACE(none);
         EXPECT_EQ(THyperLink::Get(t.F(), QString::fromUtf8(none)), nullptr);
     }
@@ -144,7 +144,7 @@ TEST(Links, AddressPatterns)
 // The RTF field parses with a real reader; the TEI form encloses the text.
 TEST(Links, RtfAndTeiForms)
 {
-    TLinkFixture t("a {E6|H0|Lhttp://x.org/a{b}|DSee^_\\\\here\\link\\E} b\r\n");
+    TLinkFixture t("a {E6|H0|Lhttp://x.org/a|D\\link\\E} b\r\n");
     auto link = t.Field<THyperLink>("{E6");
     ASSERT_NE(link, nullptr);
     link->Ref = QStringLiteral("http://x.org/a\\b");

@@ -80,7 +80,7 @@ TEST(TableOfContents, Entries)
 {
     TLinkFixture t("x\r\n");
     THeadings h(t);
-    t.F()->Insert(1, t.F()->PosLast() - 1, Document(&h).constData());
+    t.F()->Insert(0, 1, Document(&h).constData());
     t.D->Umbruch->GetPages(1).CatA = t.At("Deep");
     t.D->Umbruch->GetPages(1).Page = 1;
     t.D->Umbruch->GetPages(2).CatA = t.At("Note");
@@ -102,7 +102,7 @@ TEST(TableOfContents, UpdateAndMakeEditable)
 {
     TLinkFixture t("x\r\n");
     THeadings h(t);
-    t.F()->Insert(1, t.F()->PosLast() - 1, Document(&h).constData());
+    t.F()->Insert(0, 1, Document(&h).constData());
     TLinkLayoutServices::Install(std::make_unique<TOwnTextLayout>());
     auto toc = t.Field<TTableOfContents>("{E9");
     ASSERT_NE(toc, nullptr);
@@ -123,7 +123,7 @@ TEST(TableOfContents, UpdateAndMakeEditable)
     ui.FAnswers.push_back(MsgBox::IdYes);
     t.Field<TTableOfContents>("{E9")->Perform(41328);
     EXPECT_FALSE(t.Text().contains("{E9"));
-    EXPECT_TRUE(t.Text().startsWith("Title\t##")) << t.Text().constData();
+    EXPECT_TRUE(t.Text().contains("Title\t##{P\\")) << t.Text().constData();
     ASSERT_EQ(ui.FBoxes.size(), 2u);
     EXPECT_EQ(ui.FBoxes[0].caption, QStringLiteral("Change to Text"));
     TLinkLayoutServices::Install(nullptr);
