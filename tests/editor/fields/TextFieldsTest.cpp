@@ -207,6 +207,12 @@ TEST(TextFields, InsertFromDialog)
     EXPECT_EQ(t.Log, QStringList({"dialog two"}));
     EXPECT_TRUE(t.Text().contains("one {E6\\link\\E}{V1")) << t.Text().constData();
     EXPECT_TRUE(t.D->Format->UpdateTextRef);
+
+    // No selection (mark -1): the field goes to the caret.
+    t.Log.clear();
+    EXPECT_TRUE(kind.InsertFromDialog(*t.F, t.At("three"), -1));
+    EXPECT_EQ(t.Log, QStringList({"dialog "}));
+    EXPECT_TRUE(t.Text().contains("\\V}{E6\\link\\E}three")) << t.Text().constData();
 }
 
 // With UpdateTextRef set the pagination needs visit every field, those
