@@ -307,14 +307,14 @@ TEST(CrossDocReferences, TEIForms)
         EXPECT_EQ(inside, open);
         EXPECT_TRUE(xml.contains("target=\"#r-t+a #r-t+a-e\"")) << xml.constData();
         EXPECT_TRUE(xml.contains("rend=\"line\"")) << xml.constData();
-        EXPECT_EQ(XmlLintErrors(xml), QString());
+        EXPECT_EQ(XmlLintErrors(xml).toStdString(), "") << xml.constData();
     }
     Preferences().XMLPaths = 0;
     const QByteArray other = Xml([&](TXMLFile& f) { t.Field<TCrossDocLineReference>("{T1", 1)->ToXML(f); });
     EXPECT_TRUE(other.contains("target=\"other.xml#r-t other.xml#r-t-e\"")) << other.constData();
     const QByteArray note = Xml([&](TXMLFile& f) { EXPECT_TRUE(t.Field<TCrossDocFootnoteReference>("{T2")->ToXML(f)); });
     EXPECT_TRUE(note.contains("target=\"other.xml#fr5\" rend=\"footnote\"")) << note.constData();
-    EXPECT_EQ(XmlLintErrors(note), QString());
+    EXPECT_EQ(XmlLintErrors(note).toStdString(), "") << note.constData();
     Preferences().XMLMilestones = 0;
 
     std::unique_ptr<TTextField> line =

@@ -22,7 +22,8 @@
 
 namespace {
 
-QByteArray Xml(const std::function<void(TXMLFile&)>& write)
+// The element the field opens is closed after its text, as the export does.
+QByteArray Xml(const std::function<void(TXMLFile&)>& write, const QByteArray& closing = "ref")
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -32,6 +33,7 @@ QByteArray Xml(const std::function<void(TXMLFile&)>& write)
         xml.ATag("TEI", XmlTag::Opening, 0);
         write(xml);
         xml.AppendWProcess(QStringLiteral("text"));
+        xml.ATag(closing, XmlTag::Closing, 4);
         xml.ATag("TEI", XmlTag::Closing, 0);
         xml.Close();
     }
@@ -161,7 +163,7 @@ TEST(Links, RtfAndTeiForms)
     link->Ref = QStringLiteral("http://x.org/?a=1&b=\"2\"");
     const QByteArray xml = Xml([&](TXMLFile& f) { EXPECT_TRUE(link->ToXML(f)); });
     EXPECT_TRUE(xml.contains("<ref target=")) << xml.constData();
-    EXPECT_EQ(XmlLintErrors(xml), QString());
+    EXPECT_EQ(XmlLintErrors(xml).toStdString(), "") << xml.constData();
     std::unique_ptr<TTextField> imported = FieldRegistry::FromTEI(t.F(), "ref target=\"https://x.org/p\"");
     auto* back = dynamic_cast<THyperLink*>(imported.get());
     ASSERT_NE(back, nullptr);
@@ -226,7 +228,7 @@ TEST(Links, GraphicLinkTEI)
     const QByteArray xml = Xml([&](TXMLFile& f) { EXPECT_FALSE(g.ToXML(f)); });
     EXPECT_TRUE(xml.contains("<milestone unit=\"facs\" facs=\"surf1\" />")) << xml.constData();
     EXPECT_EQ(rec.Surfaces, QStringList({QStringLiteral("/img/p1.png zone")}));
-    EXPECT_EQ(XmlLintErrors(xml), QString());
+    EXPECT_EQ(XmlLintErrors(xml).toStdString(), "") << xml.constData();
 
     rec.Document = "<TEI><facsimile><surface><zone xml:id=\"z0\" points=\"0,0 1,0 1,1\"/></surface>"
                    "<surface><graphic url=\"img/a.png\" xml:id=\"g1\"/><zone xml:id=\"z1\" points=\"1,2 3,4 5,6\"/>"
