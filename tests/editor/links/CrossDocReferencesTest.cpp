@@ -8,10 +8,12 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDChildBas.h"
+#include "editor/fields/TEditorFieldServices.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/links/TCrossDocFootnoteReference.h"
 #include "editor/links/TCrossDocIndexReference.h"
 #include "editor/links/TCrossDocLineReference.h"
+#include "editor/links/TLinkDialogs.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -332,4 +334,42 @@ TEST(CrossDocReferences, TEIForms)
     EXPECT_EQ(n->Ref, 12);
     EXPECT_EQ(FieldRegistry::FromTEI(t.F(), "ref target=\"c.xml#fn0\" rend=\"footnote\""), nullptr);
     EXPECT_EQ(FieldRegistry::FromTEI(t.F(), "ref target=\"nohash\" rend=\"line\""), nullptr);
+}
+
+namespace {
+
+class TAcceptingDialogs : public TLinkDialogs {
+public:
+    bool CrossDocReference(TCrossDocLineReference& R) override
+    {
+        ++Shown;
+        R.Use = 1;
+        return Accept;
+    }
+    int Shown = 0;
+    bool Accept = true;
+};
+
+}  // namespace
+
+// "Copy cross-document reference": the line reference from its dialog, the
+// index reference without one, both as blocks naming the own document.
+TEST(CrossDocReferences, CopyThroughTheFieldServices)
+{
+    TLinkFixture t("text\r\n");
+    auto dialogs = std::make_unique<TAcceptingDialogs>();
+    TAcceptingDialogs& rec = *dialogs;
+    TLinkDialogs::Install(std::move(dialogs));
+    TEditorFieldServices services;
+    QByteArray data;
+    ASSERT_TRUE(services.CrossDocReferenceDialog(*t.F(), 0, "abc", data));
+    EXPECT_EQ(rec.Shown, 1);
+    EXPECT_TRUE(data.contains("{T1|D0|Rabc|U1|")) << data.constData();
+    EXPECT_TRUE(data.contains("FilePath=")) << data.constData();
+    ASSERT_TRUE(services.CrossDocReferenceDialog(*t.F(), 1, "abc", data));
+    EXPECT_EQ(rec.Shown, 1);
+    EXPECT_TRUE(data.contains("{T3|D0|Rabc\\")) << data.constData();
+    rec.Accept = false;
+    EXPECT_FALSE(services.CrossDocReferenceDialog(*t.F(), 0, "abc", data));
+    TLinkDialogs::Install(nullptr);
 }
