@@ -32,6 +32,7 @@
 #include "editor/formatting/TWindowedFormatDialogs.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/fields/TEditorFieldServices.h"
+#include "dialogs/links/TWindowedLinkDialogs.h"
 #include "editor/objects/TQRXImageObject.h"
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
@@ -50,6 +51,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallQtInteraction();
     InstallEditorObjectClasses();
     TFieldServices::Install(std::make_unique<TEditorFieldServices>());
+    TLinkDialogs::Install(std::make_unique<TWindowedLinkDialogs>());
     TQRXImageObject::OpenPictureDialog() = [] {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), LoadStr(309), QString(),
                                             QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.svgz "

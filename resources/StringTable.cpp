@@ -51,6 +51,7 @@ constexpr TStringEntry Strings[] = {
     {56, u"Import Sigla"},
     {62, u"{Fb+\\Error: Reference too long\\F}"},
     {69, u"Choose File with Templates to Copy From"},
+    {70, u"Unable to connect to the internet"},
     {71, u"Repair References"},
     {72, u"Repairing shifts the references of this part by the given number of words. Do you want to proceed?"},
     {73, u"Fatal Error"},
@@ -201,6 +202,9 @@ constexpr TStringEntry Strings[] = {
     {379, u"No apparatus of available sources was found, or no sources are defined for the present "
           u"passage."},
     {385, u"No further missing glyph found."},
+    {392, u"Change to Text"},
+    {393, u"Do you want to turn this index into normal text?\nPlease note that it will no longer be possible to "
+          u"update it later."},
     {397, u"Object creation error"},
     {398, u"Unable to establish the requested object - sorry."},
     {406, u"Could not read file."},

@@ -53,6 +53,10 @@ constexpr int32_t DocumentFormat = 41048;
 constexpr int32_t InsertOLEObject = 41130;
 constexpr int32_t InsertLinkedGraphic = 41138;
 constexpr int32_t InsertEmbeddedGraphic = 41139;
+constexpr int32_t InsertHyperlink = 41347;
+constexpr int32_t InsertTableOfContents = 41029;
+constexpr int32_t HyperlinkTypeID = 6;
+constexpr int32_t TableOfContentsTypeID = 9;
 
 }  // namespace
 
@@ -92,6 +96,12 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         return TFormatCommands(W).Perform(id, arg, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     if (TTemplateOperations::Takes(id)) {
         TTemplateOperations(W).Perform(id);  // each adds its own step
+        return false;
+    }
+    // The field insertion closes its own undo step.
+    if ((id == InsertHyperlink || id == InsertTableOfContents) && W.File() != nullptr) {
+        InsertFromDialog(id == InsertHyperlink ? HyperlinkTypeID : TableOfContentsTypeID, *W.File(), W.GetPosCaret(),
+                         W.GetPosMark());
         return false;
     }
     return TDChildCommandOps::Operation(W, id, arg);

@@ -1,5 +1,6 @@
 #include "editor/fields/MinimalFieldKinds.h"
 
+#include "editor/links/LinkFieldKinds.h"
 #include "reference/TBiblioList.h"
 #include "reference/TBiblioReference.h"
 #include "reference/TIndex.h"
@@ -41,8 +42,10 @@ std::vector<const TFieldKind*> All()
         {"BiblioList", TBiblioList::TypeID, TBiblioList::Editable, false},
     };
     std::vector<const TFieldKind*> all;
-    for (const TMinimalFieldKind& k : kinds)
-        all.push_back(&k);
+    for (const TMinimalFieldKind& k : kinds) {
+        const TFieldKind* link = LinkFieldKinds::Find(k.TypeID());
+        all.push_back(link ? link : &k);
+    }
     return all;
 }
 

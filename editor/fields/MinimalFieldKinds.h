@@ -6,10 +6,11 @@
 #include <QString>
 
 // The field kinds in registry order as far as this frame knows them: type
-// id, opening and name. Their contents, dialogs and TEI forms come with the
-// cross-document references, links and tables of contents, the counters,
-// the indexes and the bibliographies; until then a field of such a kind
-// keeps its content and its parameters as they stand.
+// id, opening and name. The references, links and tables of contents have
+// their own kinds (editor/links); the contents, dialogs and TEI forms of the
+// others come with the counters, the indexes and the bibliographies; until
+// then a field of such a kind keeps its content and its parameters as they
+// stand.
 class TMinimalFieldKind : public TFieldKind {
 public:
     TMinimalFieldKind(const char* AName, int32_t ATypeID, bool AEditable, bool AReference)

@@ -2,6 +2,8 @@
 
 #include "editor/fields/TFieldKind.h"
 #include "editor/fields/TTextField.h"
+#include "editor/links/TCrossDocIndexReference.h"
+#include "editor/links/TCrossDocLineReference.h"
 
 namespace {
 
@@ -46,4 +48,21 @@ std::unique_ptr<TTextFieldObject> TEditorFieldServices::GetField(TDCFile& part, 
     if (!field)
         return nullptr;
     return std::make_unique<TFieldAdapter>(std::move(field));
+}
+
+bool TEditorFieldServices::CrossDocReferenceDialog(TDCFile& part, int32_t Typ, const QByteArray& id, QByteArray& data)
+{
+    std::unique_ptr<TCrossDocCommandReference> reference;
+    if (Typ == 0)
+        reference = std::make_unique<TCrossDocLineReference>(&part, -1);
+    else if (Typ == 1)
+        reference = std::make_unique<TCrossDocIndexReference>(&part, -1);
+    if (!reference)
+        return false;
+    reference->Doc = 0;
+    reference->Tag = id;
+    if (!reference->Dialog(nullptr))
+        return false;
+    data = reference->GetCopyHandle();
+    return !data.isEmpty();
 }

@@ -8,4 +8,6 @@
 class TEditorFieldServices : public TFieldServices {
 public:
     std::unique_ptr<TTextFieldObject> GetField(TDCFile& part, int32_t A) override;
+    // Typ 0 a line reference, 1 an index reference to the anchor id.
+    bool CrossDocReferenceDialog(TDCFile& part, int32_t Typ, const QByteArray& id, QByteArray& data) override;
 };

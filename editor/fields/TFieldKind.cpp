@@ -41,7 +41,10 @@ std::unique_ptr<TTextObject> TFieldKind::Create(TDCFile* AF, int32_t AA) const
 
 bool TFieldKind::InsertFromDialog(TDCFile& AF, int32_t A1, int32_t A2) const
 {
-    if (A1 > A2 || A1 < 0)
+    // Without a selection the mark is -1: the field goes to the caret.
+    if (A2 < 0)
+        A2 = A1;
+    if (A1 > A2)
         std::swap(A1, A2);
     if (A1 <= 0 || InsideArea(AF, A1) || (A2 >= 1 && InsideArea(AF, A2))) {
         BeepWarning();

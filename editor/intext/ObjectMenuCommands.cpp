@@ -28,6 +28,10 @@ QString Caption(int32_t Command)
     case DeleteCommand: return QStringLiteral("Delete command");
     case DeleteChapter: return QStringLiteral("Delete chapter identifier");
     case ShiftReference: return QStringLiteral("Shift reference");
+    case FormatIndex: return QStringLiteral("Edit index settings...");
+    case UpdateIndex: return QStringLiteral("Update index");
+    case MakeEditable: return QStringLiteral("Make editable");
+    case CopyLink: return QStringLiteral("Copy link");
     case EditUndo: return QStringLiteral("&Undo");
     case EditCut: return QStringLiteral("Cu&t");
     case EditCopy: return QStringLiteral("&Copy");
