@@ -10,8 +10,8 @@ class TTeil;
 // parts, of the running headers, of columns and of the arrangement of the
 // page: a document's page layout calls them at fixed points of its page
 // cycle and of every main-text line. Until those layouts are installed the
-// steps leave parts and headers as they are, stack a text block's lines in
-// one column, and give the page the room below its text.
+// steps leave parts as they are and give the page the room below its text;
+// columns and running headers are the document layout's own.
 class TPageLayoutSteps {
 public:
     virtual ~TPageLayoutSteps() = default;
