@@ -1,6 +1,9 @@
 #include "print/columns/ColumnBalancing.h"
 
+#include "DocumentTestSupport.h"
+#include "core/sections/TAbschnitt.h"
 #include "print/lines/AddSpZeile.h"
+#include "print/pages/PageDriver.h"
 #include "print/pagestate/TSpBlockInfo.h"
 
 #include <QString>
@@ -275,4 +278,22 @@ TEST(ColumnBalancing, JustifiedColumnsKeepTheirOrder)
             }
         }
     }
+}
+
+// A page of a two-column section holds twice the lines of its height; the
+// line layout balances the block after every line.
+TEST(ColumnBalancing, PagesOfATwoColumnSection)
+{
+    TDocumentTest test;
+    TAbschnitt twoColumns;
+    twoColumns.nSpalten = 2;
+    QByteArray text = Paragraphs(20);
+    text.insert(text.size() - 2, SectionTag(twoColumns));
+    TPageDriver d(OpenText(text));
+    d.SetPageLines(4);
+    d.LayOutPage();
+    const TSpBlockInfo& block = d.P->TxtSpBlock[0];
+    EXPECT_EQ(Columns(block), "1:1-4 2:5-8");
+    // The block reaches down to its lowest baseline.
+    EXPECT_EQ(block.Hoehe, 4 * TPageDriver::LineHeight - block.Z(4).Descent());
 }
