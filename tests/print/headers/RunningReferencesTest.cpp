@@ -1,6 +1,7 @@
 #include "print/pages/TDateiPrint.h"
 
 #include "DocumentTestSupport.h"
+#include "document/TDatei.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "layout/THeaderRefs.h"
 #include "print/pages/PageDriver.h"
@@ -56,6 +57,9 @@ TEST(RunningReferences, ChaptersOfThePageAndItsFacingPage)
         EXPECT_EQ(h.GetKapitelSeite1(1), w.k1);
         EXPECT_EQ(h.GetKapitelSeite1(2), w.k2);
         EXPECT_EQ(h.GetKapitelSeite1(3), w.k3);
+        QByteArray chapterOnPage;  // what a "chapter on page" field shows
+        d.P->HeaderRefs().GetHeaderChapter("6T3", d.P->Datei(), chapterOnPage);
+        EXPECT_EQ(chapterOnPage, w.k2);
         EXPECT_EQ(h.FAPage, d.P->StAActPos());
         if (d.P->L0.nPageNr1 % 2 == 0)
             leftPageTop = h.FAPage;
