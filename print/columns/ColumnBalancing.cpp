@@ -67,8 +67,8 @@ private:
     int32_t ShareOf(const TGroup& g) const;
     int32_t Take(int32_t wanted);
     void JustifyGroup(const TGroup& g, int32_t Index, bool LastGroup);
-    void SpreadOverGaps(const TColumn& col, int32_t F, int32_t t, int32_t& largest);
-    void SpreadCapped(const TColumn& col, int32_t largest);
+    int32_t SpreadOverGaps(const TColumn& col, int32_t F, int32_t t, int32_t& largest);
+    int32_t SpreadCapped(const TColumn& col, int32_t largest);
     void Commit();
 
     TSpBlockInfo& FB;
@@ -323,6 +323,11 @@ void TBalancer::JustifyGroup(const TGroup& g, int32_t Index, bool LastGroup)
             if (FPlace[size_t(j)].Y < BelowAnyPage)
                 FPlace[size_t(j)].Y += FShift;
 
+    int32_t groupBase = 0;
+    for (const TColumn& col : g.Filled)
+        if (col.Number <= g.Columns)
+            groupBase = std::max(groupBase, col.Bottom);
+    int32_t lowest = groupBase;
     int32_t runAdd = 0;
     int32_t largest = 0;
     bool firstOfRun = true;
@@ -341,20 +346,25 @@ void TBalancer::JustifyGroup(const TGroup& g, int32_t Index, bool LastGroup)
         }
         firstOfRun = false;
         F += runAdd;
+        int32_t moved = 0;
         if (t >= F)
-            SpreadOverGaps(col, F, t, largest);
+            moved = SpreadOverGaps(col, F, t, largest);
         else if (largest > 0)
-            SpreadCapped(col, largest);
+            moved = SpreadCapped(col, largest);
+        lowest = std::max(lowest, col.Bottom + moved);
     }
+    // The groups below move by as much as this one grew beyond its lowest
+    // column, so that no group runs into the next.
+    FShift += lowest - groupBase;
 }
 
 // Gap i (before line i) receives maxAdd_i / t * F; the rounding remainder
 // goes on to the next gap (kept exactly, in units of 1/t), so the gaps
 // receive F in all and a gap that may take nothing receives nothing.
-void TBalancer::SpreadOverGaps(const TColumn& col, int32_t F, int32_t t, int32_t& largest)
+int32_t TBalancer::SpreadOverGaps(const TColumn& col, int32_t F, int32_t t, int32_t& largest)
 {
     if (F <= 0)
-        return;
+        return 0;
     int64_t carry = 0;
     int32_t moved = 0;
     for (int32_t i = col.First + 1; i <= col.Last; ++i) {
@@ -365,17 +375,19 @@ void TBalancer::SpreadOverGaps(const TColumn& col, int32_t F, int32_t t, int32_t
         moved += add;
         FPlace[size_t(i)].Y += moved;
     }
+    return moved;
 }
 
 // A column that cannot reach the others' baseline opens its gaps as far as
 // the column before opened its widest one.
-void TBalancer::SpreadCapped(const TColumn& col, int32_t largest)
+int32_t TBalancer::SpreadCapped(const TColumn& col, int32_t largest)
 {
     int32_t moved = 0;
     for (int32_t i = col.First + 1; i <= col.Last; ++i) {
         moved += std::min(largest, std::max(Z(i).maxAdd, 0));
         FPlace[size_t(i)].Y += moved;
     }
+    return moved;
 }
 
 void TBalancer::Commit()

@@ -194,6 +194,31 @@ TEST(ColumnBalancing, JustificationCarriesTheRoundingRemainder)
     }
 }
 
+// Free space shared between a one-column group and a two-column group
+// below it (weights 2 and 1): the first spreads its share over its gaps,
+// the second moves down by that and by the space above it, then spreads
+// the rest; the whole block grows by exactly the free space.
+TEST(ColumnBalancing, GroupsBelowMoveWithTheGrowthAbove)
+{
+    TSpBlockInfo B = MakeBlock({{3, 0, false, 30000}}, 1);
+    const TSpBlockInfo two = MakeBlock({{1}, {4, 0, false, 30000}}, 2);
+    for (int32_t j = 2; j <= 5; ++j) {
+        B.ResizeSpB(B.nZ() + 1);
+        B.Zeile(B.nZ()) = two.Z(j);
+    }
+    B.Zeile(4).Flags |= LineFlags::SectionChange | LineFlags::ColumnLayoutChange;
+    Balance(B);
+    EXPECT_EQ(Columns(B), "1:1-3 1:4-5 2:6-7");
+    const std::vector<int32_t> natural = Tops(B);
+    Balance(B, true, 12000);
+    std::vector<int32_t> added;
+    for (int32_t j = 1; j <= B.nZ(); ++j)
+        added.push_back(B.Z(j).Y - natural[size_t(j) - 1]);
+    // Group 1 takes 8000 (4000 a gap); group 2 moves by that and 2000 above
+    // it, and its columns open their one gap by the last 2000.
+    EXPECT_EQ(added, (std::vector<int32_t>{0, 4000, 8000, 10000, 12000, 10000, 12000}));
+}
+
 // With Justify alone the shorter column is spread to the longer one's
 // baseline.
 TEST(ColumnBalancing, JustifyLevelsTheShorterColumn)
