@@ -38,6 +38,10 @@ struct TGroup {
     std::vector<TColumn> Filled;
 };
 
+// One balancing of a block: the new places are worked out on a copy of
+// the lines' places (FPlace) and written back to the lines that changed.
+// Groups are taken top down; each is filled into its columns, then, when
+// asked, justified.
 class TBalancer {
 public:
     TBalancer(TSpBlockInfo& B, const TColumnHeaderHeight& HeaderHeight)
@@ -75,10 +79,10 @@ private:
     const TColumnHeaderHeight& FHeaderHeight;
     const int32_t n;
     std::vector<TPlace> FPlace;          // 1..n; entry 0 unused
-    std::vector<int32_t> FShareOfLine;   // share of the group that starts at a line
+    std::vector<int32_t> FShareOfLine;   // share of the section that starts at a line
     bool FWithShares = false;
     int32_t FExtra = 0;                  // free space not given yet
-    int32_t FShift = 0;                  // space added above the groups so far
+    int32_t FShift = 0;                  // how far the group being justified moves down
     int32_t FMaxBase = 0;                // lowest column bottom so far
 };
 
