@@ -1,7 +1,11 @@
 #include "print/columns/ColumnBalancing.h"
 
 #include "DocumentTestSupport.h"
+#include "core/markup/TCommandStr.h"
 #include "core/sections/TAbschnitt.h"
+#include "core/markup/TTextStatus.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/TLineLayout.h"
 #include "print/lines/AddSpZeile.h"
 #include "print/pages/PageDriver.h"
 #include "print/pagestate/TSpBlockInfo.h"
@@ -321,4 +325,41 @@ TEST(ColumnBalancing, PagesOfATwoColumnSection)
     EXPECT_EQ(Columns(block), "1:1-4 2:5-8");
     // The block reaches down to its lowest baseline.
     EXPECT_EQ(block.Hoehe, 4 * TPageDriver::LineHeight - block.Z(4).Descent());
+}
+
+namespace {
+
+// Lays out whatever it is given as one line 30000 high.
+class TOneLineLayout : public TLineLayout {
+public:
+    TLineHeight NextLine(TDCFile& F, TTextStatus& S) override
+    {
+        S.ActPos = F.PosLast();
+        S.Absatz = true;
+        return {30000, 0};
+    }
+};
+
+}  // namespace
+
+// The text's column header ("bm") stands above the columns of the layout
+// it heads.
+TEST(ColumnBalancing, ColumnHeaderOfTheTextPushesTheColumnsDown)
+{
+    TDocumentTest test;
+    TLineLayout::Install(std::make_unique<TOneLineLayout>());
+    TPageDriver d(OpenText("{Q\\bm:Head\\Q}" + Paragraphs(4)));
+    TTxtFile& text = *d.P->TxtFile();
+    const int32_t A = text.Search(1, "p2");
+    TCommandStr comm;
+    int32_t H = 0;
+    ASSERT_TRUE(text.GetColumnHeader(A, comm, H));
+    ASSERT_GT(H, 0);
+    TSpBlockInfo B = MakeBlock({{4}}, 2);
+    B.Zeile(1).Flags |= LineFlags::ColumnHeader;
+    B.Zeile(1).A = A;
+    d.P->BalanceColumns(text, B, false, 0);
+    EXPECT_EQ(Columns(B), "1:1-2 2:3-4");
+    EXPECT_EQ(B.Z(1).Y, H);
+    EXPECT_EQ(B.Z(3).Y, H);
 }
