@@ -150,6 +150,21 @@ inline int32_t RoundToInt(double x)
     return int32_t(rounded);
 }
 
+// Num / Den to the nearest integer, halves to the even neighbour, exactly
+// (no floating point): the form for ratios of integers. Den must be > 0.
+inline int64_t RoundRatio(int64_t Num, int64_t Den)
+{
+    int64_t q = Num / Den;
+    int64_t r = Num % Den;
+    if (r < 0) {
+        --q;
+        r += Den;
+    }
+    if (2 * r > Den || (2 * r == Den && q % 2 != 0))
+        ++q;
+    return q;
+}
+
 // The same for Int64, saturated at its bounds; NaN gives 0.
 inline int64_t RoundToInt64(double x)
 {

@@ -14,6 +14,7 @@ class TAppNotFile;
 class TCatFile;
 class TDatei;
 class TDCFile;
+class TDeviceContext;
 class TDeviceMapping;
 class TMainLineMeasure;
 class TPageGroup;
@@ -67,6 +68,10 @@ public:
     void TrimToSync(bool IsLowest, double Target);
     // The synchronisation value after the last line of the page.
     double SyncWert() const;
+    // Places the lines of Block, a block of F's lines, in columns and, with
+    // Justify or free space Extra (fine units), justifies it vertically;
+    // by how much the block's height grew.
+    int32_t BalanceColumns(TDCFile& F, TSpBlockInfo& Block, bool Justify, int32_t Extra);
     // a: 1 or 2 for a page of the spread, below 1 for either.
     bool PageHasContent(int32_t a);
     void StorePage();
@@ -75,6 +80,21 @@ public:
     void SetSeitenWerte(TDeviceMapping& uDC, uint8_t AnsichtModus, int32_t Page2Offset, uint8_t ActSeite);
     int32_t GetBezugsRand(const TSpZeile* SpB, TDCFile* F) const;  // tmm
     int32_t GetCaretBezugsRand(const TSpZeile* SpB, TDCFile* F) const { return -FMirrorY1; }
+
+    // Running headers, footers and page numbers. CompleteHeaderRefs sets
+    // the running references at the page's end; drawing a page sets its
+    // number (SetHeaderPageNumber) and draws header, footer and number on
+    // DC with the page's drawing flags and view mode.
+    void CompleteHeaderRefs();
+    void SetHeaderPageNumber();
+    // A section's switch for its first and later pages: 2 always, 1 not on
+    // the section's first page, 3 only there, 0 never.
+    bool PrintOnThisPage(int32_t Switch) const;
+    void DrawHeaderFooter(TDeviceContext& DC, uint32_t Flags, int32_t Mode);
+    // The paragraph at Pos of the header/footer text, its first line's top
+    // at Y less 80 % of its line spacing (fine units); nothing when Y < 0.
+    void DrawHeaderFooterLine(TDeviceContext& DC, int32_t Pos, int32_t Y, uint32_t Flags, int32_t Mode);
+    void DrawPageNumber(TDeviceContext& DC, int32_t Mode);
 
     // The page history and the page-break state.
     bool HistoryPageValid(int32_t i);

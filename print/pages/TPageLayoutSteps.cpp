@@ -4,14 +4,12 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "print/pages/TDateiPrint.h"
 #include "print/pagestate/TSpBlockInfo.h"
 
 namespace {
 
-constexpr uint16_t ParagraphStart = 0x0010;
-constexpr uint16_t ParagraphEnd = 0x0020;
-constexpr uint16_t UncountedMarginLine = 0x0800;
 
 // The blocks of the parts below the text, one under the other.
 int32_t EntryBlocksHeight(TDateiPrint& P)
@@ -51,38 +49,14 @@ void TPageLayoutSteps::ClosePageOfPart(TDateiPrint& P, TTeil& T)
     P.FinishTeilPage(T);
 }
 
-void TPageLayoutSteps::CompleteHeaderRefs(TDateiPrint&) {}
-
-// One column: each line below the one before, paragraphs apart by the
-// larger of their spacings. Lines change only where their place does, so
-// that saved blocks keep sharing them.
-int32_t TPageLayoutSteps::BalanceColumns(TDateiPrint&, TSpBlockInfo& Block, bool, int32_t)
+void TPageLayoutSteps::CompleteHeaderRefs(TDateiPrint& P)
 {
-    const int32_t before = Block.Hoehe;
-    int32_t y = 0;
-    int32_t counted = 0;
-    for (int32_t i = 1; i <= Block.nZ(); ++i) {
-        const TSpZeile& z = Block.Z(i);
-        const int32_t height = z.Hoehe();
-        if (i > 1 && (z.Flags & ParagraphStart) != 0)
-            y += Block.Z(i - 1).AbstNach;
-        if (i > 1)
-            y += z.AbstVor;
-        if ((z.Flags & UncountedMarginLine) == 0)
-            ++counted;
-        if (z.Y != y || z.Spalte != 1 || z.nSZ != counted) {
-            TSpZeile& line = Block.Zeile(i);
-            line.Y = y;
-            line.Spalte = 1;
-            line.nSZ = counted;
-        }
-        y += height;
-    }
-    const int32_t n = Block.nZ();
-    if (n >= 1 && (Block.Z(n).Flags & ParagraphEnd) != 0)
-        y += Block.Z(n).AbstNach;
-    Block.Hoehe = y;
-    return y - before;
+    P.CompleteHeaderRefs();
+}
+
+int32_t TPageLayoutSteps::BalanceColumns(TDateiPrint& P, TSpBlockInfo& Block, bool Justify, int32_t Extra)
+{
+    return P.BalanceColumns(*P.TxtFile(), Block, Justify, Extra);
 }
 
 // The text with the entry blocks stacked below it: the room left above the

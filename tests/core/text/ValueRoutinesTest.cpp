@@ -71,6 +71,12 @@ TEST(ValueRoutines, RoundingHalvesToEvenAndSaturates)
         {"RoundToInt64 above", RoundToInt64(1e300), INT64_MAX},
         {"RoundToInt64 below", RoundToInt64(-1e300), INT64_MIN},
         {"RoundToInt64 NaN", RoundToInt64(nan), 0},
+        {"RoundRatio 1/2", RoundRatio(1, 2), 0},
+        {"RoundRatio 3/2", RoundRatio(3, 2), 2},
+        {"RoundRatio -5/2", RoundRatio(-5, 2), -2},
+        {"RoundRatio -7/3", RoundRatio(-7, 3), -2},
+        {"RoundRatio 10/3", RoundRatio(10, 3), 3},
+        {"RoundRatio 11/3", RoundRatio(11, 3), 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

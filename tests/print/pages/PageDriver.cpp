@@ -33,9 +33,10 @@ void TRecordingPageLayoutSteps::ClosePageOfPart(TDateiPrint&, TTeil& T)
     Calls.push_back("close " + PartName(T));
 }
 
-void TRecordingPageLayoutSteps::CompleteHeaderRefs(TDateiPrint&)
+void TRecordingPageLayoutSteps::CompleteHeaderRefs(TDateiPrint& P)
 {
     Calls.push_back("headers");
+    TPageLayoutSteps::CompleteHeaderRefs(P);
 }
 
 void TRecordingPageLayoutSteps::StepBackParts(TDateiPrint&)
