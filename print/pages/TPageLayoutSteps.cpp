@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // The blocks of the parts below the text, one under the other.
 int32_t EntryBlocksHeight(TDateiPrint& P)
 {
