@@ -10,12 +10,19 @@
 
 namespace {
 
+// A block's height reaches its lowest baseline; the page needs the room
+// of its last line's descent below that too.
+int32_t HeightOnPage(const TSpBlockInfo& Block)
+{
+    return Block.nZ() > 0 ? Block.Hoehe + Block.Z(Block.nZ()).Descent() : Block.Hoehe;
+}
+
 // The blocks of the parts below the text, one under the other.
 int32_t EntryBlocksHeight(TDateiPrint& P)
 {
     int32_t height = 0;
     for (TTeil* T : P.TeileOnPage())
-        height += T->SpB().Hoehe;
+        height += HeightOnPage(T->SpB());
     return height;
 }
 
@@ -73,7 +80,7 @@ int32_t TPageLayoutSteps::Arrange(TDateiPrint& P, int32_t)
     }
     TDateiFormat* format = P.Datei()->Format.get();
     const int32_t bottom = TmmToFine(format != nullptr ? format->PageBottom : 0);
-    return bottom - (P.PageTop + block.Hoehe + EntryBlocksHeight(P));
+    return bottom - (P.PageTop + HeightOnPage(block) + EntryBlocksHeight(P));
 }
 
 void TPageLayoutSteps::StepBackParts(TDateiPrint& P)
