@@ -245,3 +245,37 @@ TEST(TGetStringWithPos, SlidWindowsFindWhatNewWalksFind)
     }
     Preferences().MaxTextFound = longest;
 }
+
+// A window slid on holds what a new walk from the kept part's first
+// position gives: the same units, positions and stop, over random drops,
+// with and without the "^" codes of areas.
+TEST(TGetStringWithPos, ASlidWindowIsANewWalk)
+{
+    TTestContext test;
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        TFormatDatei doc;
+        QByteArray body;
+        while (body.size() < 400)
+            body += RandomBody(rng) + (rng() % 3 == 0 ? "\r\n" : " ");
+        auto part = FormatPart(&doc, body);
+        const bool textTypes = rng() % 2 == 0;
+        const int32_t size = 10 + int32_t(rng() % 40);
+        TGetStringWithPos walker(*part, textTypes);
+        TWalk slid{{}, {}, 1};
+        walker.Search(slid.Stop, size, slid.Text, slid.Pos);
+        for (int step = 0; step < 40 && slid.Text.size() >= size; ++step) {
+            const int32_t drop = 1 + int32_t(rng() % uint32_t(slid.Text.size()));
+            const int32_t from = slid.Pos[size_t(drop)];
+            const bool insidePiece = drop < slid.Text.size() && from == slid.Pos[size_t(drop) - 1];
+            ASSERT_EQ(walker.Slide(drop, slid.Stop, size, slid.Text, slid.Pos), !insidePiece) << drop;
+            if (insidePiece) {  // the caller walks anew
+                slid = TWalk{{}, {}, from};
+                walker.Search(slid.Stop, size, slid.Text, slid.Pos);
+                continue;
+            }
+            ASSERT_EQ(slid, Walk(*part, true, textTypes, from, size)) << "drop " << drop << " at step " << step;
+        }
+    }
+}

@@ -84,7 +84,7 @@ TEST(TFileBlockCache, AFailedReadIsNotKept)
     file.write(bytes.data(), qint64(bytes.size()));
     file.close();
     TFailingFileOps ops(1, TFailingFileOps::kRead);
-    const int fd = ops.Open(path, O_RDONLY);
+    const int fd = ops.Open(path, O_RDONLY, 0);
     TFileBlockCache cache;
     std::string got(10, '#');
     EXPECT_FALSE(cache.Copy(ops, fd, 100, 10, got.data()));
