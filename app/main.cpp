@@ -36,21 +36,29 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 
-// Occurrences of a two-byte pattern in the part's text.
-int32_t CountPairs(TDCFile& part, const char* pair)
+// Paragraph ends and entries in the part's text, counted in one pass: a
+// match of either pair cannot begin inside a match of the other, so this
+// counts what two separate passes would.
+struct TPairCounts {
+    int32_t Paragraphs = 0;
+    int32_t Entries = 0;
+};
+
+TPairCounts CountPairs(TDCFile& part)
 {
-    int32_t count = 0;
-    for (int32_t p = part.Search(1, pair); p >= 0; p = part.Search(p + 2, pair))
-        ++count;
-    return count;
+    static const QList<QByteArray> pairs{"\r\n", "{W"};
+    TPairCounts counts;
+    int32_t which = 0;
+    for (int32_t p = part.Search(1, pairs, &which); p >= 0; p = part.Search(p + 2, pairs, &which))
+        ++(which == 0 ? counts.Paragraphs : counts.Entries);
+    return counts;
 }
 
 void PrintPart(const char* name, TDCFile& part)
 {
     const int32_t length = std::max(part.PosLast() - 4, 0);  // without the framing
-    const int32_t paragraphs = CountPairs(part, "\r\n");
-    const int32_t entries = CountPairs(part, "{W");
-    std::printf("  %-14s %8d bytes %5d paragraphs %5d entries\n", name, length, paragraphs, entries);
+    const TPairCounts counts = CountPairs(part);
+    std::printf("  %-14s %8d bytes %5d paragraphs %5d entries\n", name, length, counts.Paragraphs, counts.Entries);
 }
 
 void PrintSummary(TDatei& D)

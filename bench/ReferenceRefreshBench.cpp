@@ -44,8 +44,10 @@ QByteArray Container(int32_t entries, int32_t marksEvery = 50)
     int32_t mark = 0;
     for (int32_t w = 0; w < entries * 2; ++w) {
         text += Vocabulary[(w * 7 + w / 3) % 8];
-        if (marksEvery > 0 && w % marksEvery == marksEvery - 1)
-            text += "{ N1|I" + QByteArray::number(++mark) + "|Z1\\{F\\" + QByteArray::number(mark) + "\\F}\\ }";
+        if (marksEvery > 0 && w % marksEvery == marksEvery - 1) {
+            const QByteArray number = QByteArray::number(++mark);
+            text += "{ N1|I" + number + "|Z1\\{F\\" + number + "\\F}\\ }";
+        }
         text += w % 12 == 11 ? "\r\n" : " ";
     }
     text += "end{S\\\\S}\r\n";

@@ -1,9 +1,11 @@
 #include "core/search/RegEx.h"
 
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -108,22 +110,72 @@ struct TRegEx::TPcre {
 TRegExSubject::TRegExSubject(const QString& text)
     : FText(text)
 {
-    FByteOfUnit.reserve(size_t(text.size()) + 1);
-    FUtf8.reserve(text.size() * 3);
-    FUnitOfByte.reserve(size_t(text.size()) * 3 + 1);
-    for (qsizetype i = 0; i < text.size();) {
-        const auto [cp, units] = CodePointAt(text, i);
-        const auto start = int32_t(FUtf8.size());
-        AppendUtf8(FUtf8, cp);
-        // A position inside a surrogate pair is taken as the next character.
-        FByteOfUnit.push_back(start);
-        if (units == 2)
-            FByteOfUnit.push_back(int32_t(FUtf8.size()));
-        FUnitOfByte.insert(FUnitOfByte.end(), size_t(FUtf8.size() - start), int32_t(i));
-        i += units;
+    Convert(0, 0);
+}
+
+TRegExSubject::TRegExSubject(const TRegExSubject& previous, int32_t drop, const QString& text)
+    : FText(text)
+{
+    qsizetype keep = drop >= 0 && drop <= previous.Length() ? previous.Length() - drop : 0;
+    if (keep > text.size() || (keep > 0 && IsLowSurrogate(text[0].unicode()))
+        || (keep > 0 && memcmp(text.constData(), previous.FText.constData() + drop, size_t(keep) * 2) != 0))
+        keep = 0;
+    // A high surrogate may pair with a unit that follows now.
+    if (keep > 0 && IsHighSurrogate(text[keep - 1].unicode()))
+        --keep;
+    const int32_t first = keep > 0 ? previous.FByteOfUnit[size_t(drop)] : 0;
+    const int32_t bytes = keep > 0 ? previous.FByteOfUnit[size_t(drop + keep)] - first : 0;
+    const qsizetype n = text.size();
+    FUtf8.resize(bytes + (n - keep) * 3);
+    FByteOfUnit.resize(size_t(n) + 1);
+    FUnitOfByte.resize(size_t(bytes + (n - keep) * 3) + 1);
+    if (keep > 0) {
+        memcpy(FUtf8.data(), previous.FUtf8.constData() + first, size_t(bytes));
+        for (qsizetype i = 0; i < keep; ++i)
+            FByteOfUnit[size_t(i)] = previous.FByteOfUnit[size_t(drop + i)] - first;
+        for (int32_t j = 0; j < bytes; ++j)
+            FUnitOfByte[size_t(j)] = previous.FUnitOfByte[size_t(first + j)] - drop;
     }
-    FByteOfUnit.push_back(int32_t(FUtf8.size()));
-    FUnitOfByte.push_back(int32_t(text.size()));
+    Convert(keep, bytes);
+}
+
+// Filled in place: appending byte by byte was a fifth of an expression find.
+void TRegExSubject::Convert(qsizetype unit, int32_t b)
+{
+    const qsizetype n = FText.size();
+    // A unit gives at most three bytes, a surrogate pair four.
+    const size_t room = size_t(b) + size_t(n - unit) * 3;
+    if (size_t(FUtf8.size()) < room)
+        FUtf8.resize(qsizetype(room));
+    FByteOfUnit.resize(size_t(n) + 1);
+    FUnitOfByte.resize(room + 1);
+    char* out = FUtf8.data();
+    const char16_t* units = reinterpret_cast<const char16_t*>(FText.constData());
+    QByteArray encoded;
+    for (qsizetype i = unit; i < n;) {
+        if (units[i] < 0x80) {
+            FByteOfUnit[size_t(i)] = b;
+            FUnitOfByte[size_t(b)] = int32_t(i);
+            out[b++] = char(units[i++]);
+            continue;
+        }
+        const auto [cp, count] = CodePointAt(FText, i);
+        encoded.resize(0);
+        AppendUtf8(encoded, cp);
+        // A position inside a surrogate pair is taken as the next character.
+        FByteOfUnit[size_t(i)] = b;
+        if (count == 2)
+            FByteOfUnit[size_t(i) + 1] = b + int32_t(encoded.size());
+        for (qsizetype k = 0; k < encoded.size(); ++k) {
+            FUnitOfByte[size_t(b)] = int32_t(i);
+            out[b++] = encoded[k];
+        }
+        i += count;
+    }
+    FByteOfUnit[size_t(n)] = b;
+    FUnitOfByte[size_t(b)] = int32_t(n);
+    FUtf8.resize(b);
+    FUnitOfByte.resize(size_t(b) + 1);
 }
 
 int32_t TRegExSubject::ByteOf(int32_t unit) const

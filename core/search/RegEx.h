@@ -59,6 +59,10 @@ constexpr TRegExLimits DefaultRegExLimits{10'000'000, 2'000'000, 256 * 1024};
 class TRegExSubject {
 public:
     explicit TRegExSubject(const QString& text);
+    // The same for text whose beginning repeats previous from unit drop
+    // on, as when a window moves on: the bytes and offsets of what they
+    // share are taken over instead of converted again.
+    TRegExSubject(const TRegExSubject& previous, int32_t drop, const QString& text);
     const QString& Text() const { return FText; }
     int32_t Length() const { return int32_t(FText.size()); }
     const QByteArray& Utf8() const { return FUtf8; }
@@ -66,6 +70,9 @@ public:
     int32_t UnitOf(int32_t byte) const;  // a byte inside a character maps to its start
 
 private:
+    // Converts the units from unit on, the bytes before b being done.
+    void Convert(qsizetype unit, int32_t b);
+
     QString FText;
     QByteArray FUtf8;
     std::vector<int32_t> FByteOfUnit;  // Length() + 1 entries

@@ -432,13 +432,13 @@ int32_t TDCFile::FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil
         from = Left(from);
     TGetStringWithPos walker(*this, HasCaseCodes(Pattern, true));
     TStopCheck stop(FW);
+    QString text;
+    std::vector<int32_t> pos;
+    int32_t stopAt = from;
+    walker.Search(stopAt, 3 * L, text, pos);
+    TRegExSubject subject(text);
     for (;;) {
-        QString text;
-        std::vector<int32_t> pos;
-        int32_t stopAt = from;
-        walker.Search(stopAt, 3 * L, text, pos);
         const bool ended = text.size() < 3 * L;
-        const TRegExSubject subject(text);
         int32_t searchFrom = 0;
         int32_t lastStart = -1;
         try {
@@ -471,8 +471,18 @@ int32_t TDCFile::FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil
             return 0;
         if (stop.Stopped())
             return -1;
-        const int32_t drop = std::max(L, lastStart - L);
-        from = pos[size_t(std::min<int32_t>(drop, int32_t(pos.size()) - 1))];
+        // The next window starts L units before the last match tried, or L
+        // units on; the units it shares with this one are not walked again.
+        const int32_t drop = std::min<int32_t>(std::max(L, lastStart - L), int32_t(pos.size()) - 1);
+        if (walker.Slide(drop, stopAt, 3 * L, text, pos)) {
+            subject = TRegExSubject(subject, drop, text);
+        } else {
+            stopAt = pos[size_t(drop)];
+            text.clear();
+            pos.clear();
+            walker.Search(stopAt, 3 * L, text, pos);
+            subject = TRegExSubject(text);
+        }
     }
 }
 

@@ -160,7 +160,7 @@ void TDCFileDispatcher::StepOpening()
     }
     const bool enter = DoCommand(letter, FA, E) || letter == 'F';
     if (enter && letter != 'P' && letter != 'S') {
-        SetA(E + 1);
+        MoveTo(E + 1);
         return;
     }
     const int32_t after = TMarkupWalker(FF, &FF.FlagBuf).AreaEnd(FA);
@@ -168,7 +168,15 @@ void TDCFileDispatcher::StepOpening()
         EndWalk();
         return;
     }
-    SetA(after);
+    MoveTo(after);
+}
+
+void TDCFileDispatcher::MoveTo(int32_t value)
+{
+    if (FWithoutState)
+        FA = value;
+    else
+        SetA(value);
 }
 
 // A character cannot change the areas or the format, so the state stays.

@@ -79,6 +79,10 @@ protected:
     // gives the position after them (A: it took none). Plain are the bytes
     // a step reads as one character: no line end, closing, escape or opening.
     virtual int32_t TakePlainRun(int32_t A, int32_t End) { return A; }
+    // For a subclass whose reports do not depend on the margin, command and
+    // format state: entering or skipping an area then moves on without
+    // reading that state again (a look-up in the part's flag cache each).
+    void SetWithoutState(bool value) { FWithoutState = value; }
     int32_t AUntil = 0;  // end of the current walk
 
 private:
@@ -88,6 +92,7 @@ private:
     void StepOpening();
     void StepCharacter();
     void EndWalk();
+    void MoveTo(int32_t value);
     uint8_t At(int32_t p) const;
 
     TDCFile& FF;
@@ -101,5 +106,6 @@ private:
     bool FCommand = false;
     bool FWhiteSpace = true;
     bool FTrackFont = false;
+    bool FWithoutState = false;
     TSchrift Schr;
 };

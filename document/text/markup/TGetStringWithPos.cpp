@@ -13,6 +13,15 @@ bool& TakingPlainRuns()
     return on;
 }
 
+// Windows up to this size get their room at once.
+constexpr int32_t WindowReserve = 1 << 20;
+
+bool& Sliding()
+{
+    static bool on = true;
+    return on;
+}
+
 }  // namespace
 
 void TGetStringWithPos::SetTakingPlainRuns(bool on)
@@ -20,19 +29,37 @@ void TGetStringWithPos::SetTakingPlainRuns(bool on)
     TakingPlainRuns() = on;
 }
 
+void TGetStringWithPos::SetSliding(bool on)
+{
+    Sliding() = on;
+}
+
 TGetStringWithPos::TGetStringWithPos(TDCFile& AF, bool AGetTextTypes)
     : TDCFileDispatcher(AF), GetTextTypes(AGetTextTypes)
 {
+    // What is appended depends on the bytes alone.
+    SetWithoutState(Sliding());
 }
 
 void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos)
 {
+    SetA(AN);
+    WalkOn(AN, ANPos, AStr, APos, 1);
+}
+
+// The walk from where the walker stands; what it appends does not depend on
+// the margin and command state, which SetA would read again.
+void TGetStringWithPos::WalkOn(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos, size_t filled)
+{
     S = &AStr;
     Pos = &APos;
     NPos = ANPos;
-    FFilled = 1;
-    SetA(AN);
+    FFilled = filled;
     if (AStr.size() < ANPos) {
+        if (ANPos <= WindowReserve) {
+            AStr.reserve(ANPos + 1);
+            APos.reserve(size_t(ANPos) + 2);
+        }
         // The blocks live for one walk only: the text may change between walks.
         TTextBlocks blocks(F());
         FBlocks = TakingPlainRuns() ? &blocks : nullptr;
@@ -45,6 +72,24 @@ void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::v
     APos[size_t(AStr.size())] = AN;
     S = nullptr;
     Pos = nullptr;
+}
+
+bool TGetStringWithPos::Slide(int32_t drop, int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos)
+{
+    const int32_t size = int32_t(AStr.size());
+    if (!Sliding() || drop <= 0 || drop > size || APos.size() != size_t(size) + 1)
+        return false;
+    if (drop < size && APos[size_t(drop)] == APos[size_t(drop) - 1])
+        return false;  // inside a piece: a new walk would give all of it
+    AN = APos[size_t(size)];
+    AStr.remove(0, drop);
+    APos.erase(APos.begin(), APos.begin() + drop);
+    APos.pop_back();  // the stop, which the walk sets again
+    if (A() == AN)
+        WalkOn(AN, ANPos, AStr, APos, size_t(AStr.size()));  // the kept entries are filled
+    else
+        Search(AN, ANPos, AStr, APos);
+    return true;
 }
 
 // Entries of the units after a piece's first one stay 0 until the next
@@ -76,9 +121,12 @@ void TGetStringWithPos::Append(const QString& piece, int32_t A)
 void TGetStringWithPos::AppendChar(char32_t C, int32_t A)
 {
     const size_t start = size_t(S->size());
-    Pos->resize(start + 1, 0);
-    FillGaps(start);
+    if (FFilled < start)
+        FillGaps(start);
+    Pos->resize(start + 1);
     (*Pos)[start] = A;
+    if (A != 0)  // a 0 is a gap that the next fill closes
+        FFilled = start + 1;
     if (C < 0x10000) {
         S->append(QChar(char16_t(C)));
     } else {
@@ -106,6 +154,14 @@ int32_t TGetStringWithPos::TakePlainRun(int32_t A, int32_t End)
             const uint8_t b = held[A - first];
             if (b < 0x20 || b == '\\' || b == '^' || b == '{')
                 return A;
+            if (b < 0x80) {
+                A += AppendAsciiRun(held + (A - first), std::min<int64_t>(safeEnd - A, int64_t(NPos) - S->size()), A);
+                if (S->size() >= NPos) {
+                    Stop();
+                    return A;
+                }
+                continue;
+            }
             char32_t C = b;
             int32_t length = 1;
             if (b >= 0xC0) {
@@ -125,6 +181,29 @@ int32_t TGetStringWithPos::TakePlainRun(int32_t A, int32_t End)
             return A;
     }
     return A;
+}
+
+// The plain ASCII bytes from bytes[0] on, at most limit of them (at least
+// one), each a character of its own at its position.
+int32_t TGetStringWithPos::AppendAsciiRun(const uint8_t* bytes, int64_t limit, int32_t A)
+{
+    int32_t n = 1;
+    while (n < limit) {
+        const uint8_t b = bytes[n];
+        if (b < 0x20 || b >= 0x80 || b == '\\' || b == '^' || b == '{')
+            break;
+        ++n;
+    }
+    const size_t start = size_t(S->size());
+    if (FFilled < start)
+        FillGaps(start);
+    Pos->resize(start + size_t(n));
+    for (int32_t i = 0; i < n; ++i)
+        (*Pos)[start + size_t(i)] = A + i;
+    if (A != 0)
+        FFilled = start + size_t(n);
+    S->append(QLatin1StringView(reinterpret_cast<const char*>(bytes), n));
+    return n;
 }
 
 void TGetStringWithPos::DoChar(char32_t C, int32_t A, int32_t B)

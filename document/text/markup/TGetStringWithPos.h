@@ -24,6 +24,18 @@ public:
     // comparing the two ways.
     static void SetTakingPlainRuns(bool on);
 
+    // Moves a window that Search filled on, so that it starts at its unit
+    // drop and again holds ANPos units: the units from drop on are kept and
+    // the walk goes on from where it stopped (AN receives the new stop).
+    // That gives what a new Search from APos[drop] gives, as what a step
+    // appends depends only on the bytes from where the step starts. False,
+    // with nothing changed, when drop is not where a step's units begin.
+    bool Slide(int32_t drop, int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos);
+    // Off, Slide always declines and a walker made then reads the margin
+    // and command state at every area, as the base does: only for
+    // comparing the two ways.
+    static void SetSliding(bool on);
+
 protected:
     void DoChar(char32_t C, int32_t A, int32_t B) override;
     void DoExtChar(char32_t C, int32_t A, int32_t B) override;
@@ -33,10 +45,12 @@ protected:
     int32_t TakePlainRun(int32_t A, int32_t End) override;
 
 private:
+    void WalkOn(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos, size_t filled);
     void Append(const QString& piece, int32_t A);
     // The same for one character, without making a string of it.
     void AppendChar(char32_t C, int32_t A);
     void FillGaps(size_t upTo);
+    int32_t AppendAsciiRun(const uint8_t* bytes, int64_t limit, int32_t A);
 
     bool GetTextTypes;
     int32_t NPos = 0;

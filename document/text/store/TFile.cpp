@@ -128,6 +128,7 @@ uint32_t TFile::Ticks()
 
 void TFile::Close()
 {
+    FFileBlocks.Clear();  // the file may be another one when reopened
     if (FHandle != -1) {
         Files().Close(FHandle);
         FHandle = -1;
@@ -192,6 +193,7 @@ void TFile::Rewrite()
     } else {
         if (Reopen())
             Files().FTruncate(FHandle, 0);
+        FFileBlocks.Clear();
         FBuf1 = FBuf2 = -1;
         EmptyPieces();
     }
@@ -205,8 +207,11 @@ void TFile::Rewrite()
 bool TFile::ReadFile(int32_t physical, int32_t count, char* dest)
 {
     ssize_t done = 0;
-    if (Reopen())
+    if (Reopen()) {
+        if (FFileBlocks.Copy(Files(), FHandle, physical, count, dest))
+            return true;
         done = std::max<ssize_t>(PReadAll(Files(), FHandle, dest, size_t(count), off_t(physical)), 0);
+    }
     if (done < count)
         memset(dest + done, 0, size_t(count - done));
     return done == count;
@@ -227,9 +232,10 @@ bool TFile::ReadText(int32_t pos, int32_t count, char* dest)
         return true;
     }
     bool complete = true;
-    int32_t d = 0;  // text position minus file position
     const int32_t n = PieceCount();
-    for (int32_t k = 1; k <= n && count > 0; ++k) {
+    int32_t k = PieceEndingAfter(pos);
+    int32_t d = ShiftBefore(k);  // text position minus file position
+    for (; k <= n && count > 0; ++k) {
         const TFileInput& piece = FInput[k];
         const int32_t length = PieceLength(k);
         const int32_t pieceStart = piece.P1 + d;
@@ -402,6 +408,7 @@ bool TFile::ExportBin(const QString& File, int32_t P, int32_t Count)
     const int handle = Files().Open(File, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (handle == -1)
         return false;
+    FFileBlocks.Clear();  // File may name this store's own file
     bool written = true;
     std::vector<char> scratch;
     for (int32_t pos = P; written && pos < Count;) {
@@ -507,6 +514,7 @@ int32_t TFile::AppendPhysical(const char* PC, int32_t lPC)
         return -(errno ? errno : EIO);
     const int32_t end = PhysicalLength();
     const ssize_t written = PWriteAll(Files(), FHandle, PC, size_t(lPC), off_t(end));
+    FFileBlocks.Clear();  // the block at the old end held fewer bytes
     if (written != lPC) {
         Files().FTruncate(FHandle, off_t(end));
         return written < 0 ? int32_t(written) : -EIO;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/text/store/TFileBlockCache.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -162,6 +164,9 @@ private:
     int32_t PieceLength(int32_t k) const { return FInput[k].O - FInput[k - 1].O - 1; }
     const char* PieceBytes(int32_t k) const { return FInputString.data() + FInput[k - 1].O; }
     TLocation Locate(int32_t a) const;
+    int32_t PieceEndingAfter(int32_t a) const;
+    int32_t ShiftBefore(int32_t k) const { return FShift[size_t(k)]; }
+    void RecountShifts(int32_t from);
 
     void InsertVirtual(int32_t N, int32_t M, const char* PC, int32_t lPC);
     void InsertPhysical(int32_t N, int32_t M, const char* PC, int32_t lPC);
@@ -182,9 +187,13 @@ private:
 
     std::vector<char> FBlock;          // virtual: the text, a zero byte, spare room
     char FBuffer[1024] = {};           // physical: the read window
+    TFileBlockCache FFileBlocks;       // physical: blocks of the file last read
     int32_t FBuf1 = -1, FBuf2 = -1;    // positions held in the window, inclusive
     std::vector<TFileInput> FInput;    // the piece table, sentinel first
     std::vector<char> FInputString;    // bytes of all pieces, each followed by a zero byte
+    // Text position minus file position before piece k (k = 1..n+1, n+1:
+    // after the last), so a read finds its first piece by halving.
+    std::vector<int32_t> FShift{0, 0};
     bool FVirt = false;
     bool FComposed = false;
     uint32_t FLastFlushTick = 0;       // ms, from the application clock

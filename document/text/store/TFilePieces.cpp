@@ -144,22 +144,37 @@ void TFile::AdjustWindow(int32_t N, int32_t M, int32_t delta)
     }
 }
 
-// Walks the pieces keeping d, text position minus file position, until the
-// piece that ends after a; a lies in that piece or in the file before it.
+// The first piece whose text ends after a, n+1 when none does; the text
+// ends of the pieces never decrease.
+int32_t TFile::PieceEndingAfter(int32_t a) const
+{
+    int32_t low = 1, high = PieceCount() + 1;
+    while (low < high) {
+        const int32_t k = low + (high - low) / 2;
+        if (FInput[k].P1 + ShiftBefore(k) + PieceLength(k) > a)
+            high = k;
+        else
+            low = k + 1;
+    }
+    return low;
+}
+
+// a lies in the first piece that ends after it, or in the file before it.
 TFile::TLocation TFile::Locate(int32_t a) const
 {
-    const int32_t n = PieceCount();
-    int32_t d = 0;
-    int32_t k = 1;
-    for (; k <= n; ++k) {
-        const int32_t length = PieceLength(k);
-        if (FInput[k].P1 + length + d > a)
-            break;
-        d += FInput[k].P1 + length - FInput[k].P2;
-    }
-    if (k <= n && FInput[k].P1 + d <= a)
+    const int32_t k = PieceEndingAfter(a);
+    const int32_t d = ShiftBefore(k);
+    if (k <= PieceCount() && FInput[k].P1 + d <= a)
         return {k, -1, a - FInput[k].P1 - d};
     return {k, a - d, -1};
+}
+
+void TFile::RecountShifts(int32_t from)
+{
+    const int32_t n = PieceCount();
+    FShift.resize(size_t(n) + 2);
+    for (int32_t k = std::max(from, 1); k <= n; ++k)
+        FShift[size_t(k) + 1] = FShift[size_t(k)] + FInput[k].P1 + PieceLength(k) - FInput[k].P2;
 }
 
 // Replaces the entries first..last (none when last < first) and their bytes
@@ -190,6 +205,7 @@ void TFile::ReplacePieces(int32_t first, int32_t last, const TFileInput& range, 
     }
     for (size_t k = size_t(first) + 1; k < FInput.size(); ++k)
         FInput[k].O += shift;
+    RecountShifts(first);
 }
 
 bool TFile::NeedsFlush(int32_t pendingBefore)
@@ -209,6 +225,7 @@ void TFile::EmptyPieces()
 {
     FInput.assign(1, TFileInput{});
     FInputString.clear();
+    FShift.assign(2, 0);
 }
 
 int32_t TFile::PhysicalLength() const

@@ -248,3 +248,84 @@ TEST(RegEx, RepeatedGroupOverALongText)
     ASSERT_TRUE(regEx.Match(text));
     EXPECT_EQ(regEx.Range(0).Length, text.size());
 }
+
+namespace {
+
+// Bytes and both offset maps of a subject, converted the plain way: each
+// code point on its own, an unpaired surrogate as U+FFFD.
+struct TSubjectMaps {
+    QByteArray Utf8;
+    std::vector<int32_t> ByteOfUnit, UnitOfByte;
+    bool operator==(const TSubjectMaps&) const = default;
+};
+
+TSubjectMaps PlainMaps(const QString& text)
+{
+    TSubjectMaps m;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t cp = pair ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                            : text[i].isSurrogate() ? U'\uFFFD' : char32_t(text[i].unicode());
+        const QByteArray bytes = QString::fromUcs4(&cp, 1).toUtf8();
+        m.ByteOfUnit.push_back(int32_t(m.Utf8.size()));
+        if (pair)
+            m.ByteOfUnit.push_back(int32_t(m.Utf8.size() + bytes.size()));
+        m.UnitOfByte.insert(m.UnitOfByte.end(), size_t(bytes.size()), int32_t(i));
+        m.Utf8 += bytes;
+        i += pair ? 2 : 1;
+    }
+    m.ByteOfUnit.push_back(int32_t(m.Utf8.size()));
+    m.UnitOfByte.push_back(int32_t(text.size()));
+    return m;
+}
+
+TSubjectMaps MapsOf(const TRegExSubject& s)
+{
+    TSubjectMaps m{s.Utf8(), {}, {}};
+    for (int32_t u = 0; u <= s.Length(); ++u)
+        m.ByteOfUnit.push_back(s.ByteOf(u));
+    for (int32_t b = 0; b <= int32_t(s.Utf8().size()); ++b)
+        m.UnitOfByte.push_back(s.UnitOf(b));
+    return m;
+}
+
+void PrintTo(const TSubjectMaps& m, std::ostream* out)
+{
+    *out << m.Utf8.toHex().toStdString();
+}
+
+QString RandomUnits(std::mt19937& rng, int length)
+{
+    static const char16_t units[] = {u'a', u' ', 0x7F, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0xD800, 0xDC00, u'^'};
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        if (rng() % 4 == 0) {  // a whole pair
+            text += QChar(char16_t(0xD83D));
+            text += QChar(char16_t(0xDE00));
+        } else {
+            text += QChar(units[rng() % std::size(units)]);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// A subject made from the one before it (a window moved on) against one
+// converted anew; the cut may fall inside a pair, and now and then the new
+// text does not repeat the old one at all.
+TEST(RegExSubject, TakingOverThePreviousWindowGivesTheFreshConversion)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 2000; ++round) {
+        const QString old = RandomUnits(rng, int(rng() % 40));
+        const TRegExSubject previous(old);
+        ASSERT_EQ(MapsOf(previous), PlainMaps(old)) << round;
+        const int32_t drop = int32_t(rng() % uint32_t(old.size() + 2)) - (rng() % 9 == 0 ? 1 : 0);
+        QString text = drop >= 0 && drop <= old.size() ? old.mid(drop) : QString();
+        if (rng() % 7 == 0 && !text.isEmpty())
+            text[0] = u'z';
+        text += RandomUnits(rng, int(rng() % 20));
+        ASSERT_EQ(MapsOf(TRegExSubject(previous, drop, text)), PlainMaps(text)) << round << " drop " << drop;
+    }
+}

@@ -2,6 +2,7 @@
 // alone, over random marked-up texts, patterns and options.
 #include "tests/document/text/FormatTestSupport.h"
 
+#include "core/TPreferences.h"
 #include "document/text/find/TStartSkipper.h"
 #include "document/text/markup/TGetStringWithPos.h"
 #include "document/text/part/TDCFile.h"
@@ -117,6 +118,27 @@ TRegExFound FindRegEx(TDCFile& part, bool plainRuns, int32_t A, int32_t until, c
     return r;
 }
 
+// Every match from A on, one after the other, with the windows slid or
+// walked anew.
+std::vector<TRegExFound> AllRegEx(TDCFile& part, bool sliding, int32_t A, const QString& pattern)
+{
+    TGetStringWithPos::SetSliding(sliding);
+    std::vector<TRegExFound> found;
+    for (int k = 0; k < 200; ++k) {
+        TRegExFound r{};
+        TRegExRangesArray ranges;
+        r.Result = part.FindRegExPattern(nullptr, A, -1, pattern, r.B1, r.B2, &ranges);
+        for (int32_t g = 0; g < ranges.GetCount(); ++g)
+            r.Groups.append(ranges.GetText(g));
+        found.push_back(r);
+        if (r.Result <= 0)
+            break;
+        A = std::max(r.B2, A + 1);
+    }
+    TGetStringWithPos::SetSliding(true);
+    return found;
+}
+
 const char* const RegExChoices[] = {"l(or)em", "(?i)ETE|\\w+\\s+\\w+", "^\\w", "\\bi", "(?<=a)\\S{2}",
                                     "[\\x{80}-\\x{10FFFF}]+", "\\p{Greek}+", "x$", ".{3}\\z", "\\n\\W"};
 
@@ -196,5 +218,64 @@ TEST(TGetStringWithPos, PlainRunsGiveWhatTheStepsGive)
         for (const int32_t from : {1, A})
             ASSERT_EQ(FindRegEx(*part, true, from, until, pattern), FindRegEx(*part, false, from, until, pattern))
                 << pattern.toStdString() << " from " << from;
+    }
+}
+
+// Windows of 60 units over texts of some hundred, with escapes, codes of
+// several units and areas shown as one character at the window edges; with
+// case codes in the pattern the walk gives the "^" codes of areas too.
+TEST(TGetStringWithPos, SlidWindowsFindWhatNewWalksFind)
+{
+    TTestContext test;
+    const int32_t longest = Preferences().MaxTextFound;
+    Preferences().MaxTextFound = 20;
+    const char* const patterns[] = {"l(or)em", "\\w+\\s+\\w+", "^\\w", "\\bi", "(?<=a)\\S{2}", "[\\x{80}-\\x{10FFFF}]+",
+                                    "x$", "\\n\\W", "\\^_|\\^s", "[\\x01-\\x1F]", "\\^i|\\^O|\\^c.", "\\w{15,25}"};
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        TFormatDatei doc;
+        QByteArray body;
+        while (body.size() < 600)
+            body += RandomBody(rng) + (rng() % 3 == 0 ? "\r\n" : " ");
+        auto part = FormatPart(&doc, body);
+        const QString pattern = QString::fromUtf8(patterns[seed % std::size(patterns)]);
+        const int32_t A = 1 + int32_t(rng() % uint32_t(part->PosLast() / 2));
+        ASSERT_EQ(AllRegEx(*part, true, A, pattern), AllRegEx(*part, false, A, pattern)) << pattern.toStdString();
+    }
+    Preferences().MaxTextFound = longest;
+}
+
+// A window slid on holds what a new walk from the kept part's first
+// position gives: the same units, positions and stop, over random drops,
+// with and without the "^" codes of areas.
+TEST(TGetStringWithPos, ASlidWindowIsANewWalk)
+{
+    TTestContext test;
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        TFormatDatei doc;
+        QByteArray body;
+        while (body.size() < 400)
+            body += RandomBody(rng) + (rng() % 3 == 0 ? "\r\n" : " ");
+        auto part = FormatPart(&doc, body);
+        const bool textTypes = rng() % 2 == 0;
+        const int32_t size = 10 + int32_t(rng() % 40);
+        TGetStringWithPos walker(*part, textTypes);
+        TWalk slid{{}, {}, 1};
+        walker.Search(slid.Stop, size, slid.Text, slid.Pos);
+        for (int step = 0; step < 40 && slid.Text.size() >= size; ++step) {
+            const int32_t drop = 1 + int32_t(rng() % uint32_t(slid.Text.size()));
+            const int32_t from = slid.Pos[size_t(drop)];
+            const bool insidePiece = drop < slid.Text.size() && from == slid.Pos[size_t(drop) - 1];
+            ASSERT_EQ(walker.Slide(drop, slid.Stop, size, slid.Text, slid.Pos), !insidePiece) << drop;
+            if (insidePiece) {  // the caller walks anew
+                slid = TWalk{{}, {}, from};
+                walker.Search(slid.Stop, size, slid.Text, slid.Pos);
+                continue;
+            }
+            ASSERT_EQ(slid, Walk(*part, true, textTypes, from, size)) << "drop " << drop << " at step " << step;
+        }
     }
 }
