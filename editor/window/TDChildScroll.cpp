@@ -484,10 +484,11 @@ void TDChild::VScrollThumb(int32_t Pos)
     TDiscardingTarget discarding(Mapping().LogPixelsX(), Mapping().LogPixelsY());
     TDeviceContext dc(discarding, TAppContext::Current().Global<TFontStore>());
     dc.SetMapping(Mapping());
-    FZeilen[2] = TextStateAt(F->Pos2EstablishChapterLinePos(target));
+    FZeilen[2] = KnownLineStart(TextStateAt(F->Pos2EstablishChapterLinePos(target)), target - 1);
     for (int guard = 0; guard < 1000000; ++guard) {
         FZeilen[1] = FZeilen[2];
         PrintZeile(dc, FZeilen[2], false, nullptr, 0);
+        LineLaid(FZeilen[1], FZeilen[2]);
         if (FZeilen[2].ActPos >= target || FZeilen[2].ActPos <= FZeilen[1].ActPos)
             break;
     }

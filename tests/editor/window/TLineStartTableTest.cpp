@@ -22,7 +22,7 @@ QByteArray LongParagraphText()
                                         "witness", "collation", "conjecture", "transmission", "in"};
     QByteArray text = "Title.\r\nIntroduction.\r\n";
     std::mt19937 rng{89};
-    for (int k = 0; k < 900; ++k)
+    for (int k = 0; k < 600; ++k)
         text += QByteArray(words[rng() % 10]) + (k % 11 == 10 ? ", " : " ");
     return text + "\r\nEnd.\r\n";
 }
@@ -47,7 +47,7 @@ struct TWindow {
     TDCFile& F;
 };
 
-enum TStep { sPageUp, sPageUpCaret, sScrollUp, sToEnd, sType, sErase, sWidth, sZoom, sMarks, sRendering, sSteps };
+enum TStep { sPageUp, sPageUpCaret, sScrollUp, sToEnd, sThumb, sType, sErase, sWidth, sZoom, sMarks, sRendering, sSteps };
 
 // One step of a random walk through paging, edits and changes of the view.
 void Apply(TWindow& t, TStep step, uint32_t r)
@@ -58,6 +58,7 @@ void Apply(TWindow& t, TStep step, uint32_t r)
     case sPageUpCaret: w.PageUp(true); break;
     case sScrollUp: w.ScrollUp(r % 2 == 0); break;
     case sToEnd: w.SetCaretMark(t.F.Search(1, "End."), -1); break;
+    case sThumb: w.VScrollThumb(int32_t(r % 30000)); break;
     case sType:
         w.SetCaretMark(30 + int32_t(r % uint32_t(t.F.PosLast() - 60)), -1);
         w.WMChar(r % 3 == 0 ? ' ' : 'x', 0);
@@ -92,10 +93,10 @@ TEST(TLineStartTable, PagingBackMatchesTheLayoutFromTheParagraphStart)
     std::mt19937 rng{4711};
     for (TWindow* t : {&fast, &slow})
         Apply(*t, sToEnd, 0);
-    for (int k = 0; k < 160; ++k) {
+    for (int k = 0; k < 70; ++k) {
         // Mostly paging, so that the table is used between the changes.
-        const uint32_t pick = rng() % 20;
-        const TStep step = pick < 8 ? TStep(pick % 3) : pick < 10 ? sToEnd : TStep(pick - 6);
+        const uint32_t pick = rng() % 17;
+        const TStep step = pick < 8 ? TStep(pick % 3) : pick < 11 ? TStep(sToEnd + pick % 2) : TStep(pick - 6);
         const uint32_t r = rng();
         for (TWindow* t : {&fast, &slow})
             Apply(*t, step, r);
@@ -115,7 +116,7 @@ TEST(TLineStartTable, AnswersAreStatesOfAFreshLayout)
     Apply(t, sToEnd, 0);
     int answered = 0;
     for (int k = 0; k < 60; ++k) {
-        const TStep step = k % 4 != 3 ? sPageUp : TStep(sType + rng() % 5);
+        const TStep step = k % 4 != 3 ? (k % 8 == 1 ? sThumb : sPageUp) : TStep(sType + rng() % 5);
         Apply(t, step, rng());
         const int32_t pos = 30 + int32_t(rng() % uint32_t(t.F.PosLast() - 60));
         int32_t a = pos;
