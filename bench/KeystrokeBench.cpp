@@ -12,8 +12,8 @@
 // The same at the start, in the middle and at the end of the 10 MB main
 // text of a generated book-length edition, with the bytes each keystroke
 // reads from the stores; there also the bytes read by 100 keystrokes and
-// 100 Backspaces, one undo and one redo step of typing, and Page Up into a
-// single paragraph of 200 KB, 1 MB and 2 MB.
+// 100 Backspaces, one undo and one redo step of typing, Page Up into a
+// single paragraph of 200 KB, 1 MB and 2 MB, and on through 2 MB.
 #include "BookEdition.h"
 #include "WindowBenchSupport.h"
 
@@ -304,5 +304,41 @@ void BM_PageUpLongParagraph(benchmark::State& state)
     state.SetLabel(QByteArray::number(state.range(0)) + " KB paragraph");
 }
 BENCHMARK(BM_PageUpLongParagraph)->Arg(200)->Arg(1024)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Page Up after Page Up through a paragraph of args[0] KB, from its end to
+// its start and again: each with its paint. The first Page Up into the
+// paragraph is made before the timing (the row above).
+void BM_PageUpThroughLongParagraph(benchmark::State& state)
+{
+    const int64_t bytes = state.range(0) << 10;
+    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
+    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    const int32_t start = w.Part().Search(1, "Title.") + 8;
+    const int32_t end = w.Part().Search(1, "End.");
+    std::vector<double> micros;
+    int64_t lines = 0;
+    for (auto _ : state) {
+        if (w.Zeilen()[1].ActPos <= start) {
+            state.PauseTiming();
+            w.SetCaretMark(end, -1);
+            w.PaintPending();
+            w.PageUp(true);
+            w.PaintPending();
+            state.ResumeTiming();
+        }
+        LaidOut() = 0;
+        const auto begin = std::chrono::steady_clock::now();
+        w.PageUp(true);
+        w.PaintPending();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(took.count());
+        micros.push_back(took.count() * 1e6);
+        lines += LaidOut();
+    }
+    Percentiles(state, micros);
+    state.counters["lines"] = double(lines) / double(std::max<size_t>(micros.size(), 1));
+    state.SetLabel(QByteArray::number(state.range(0)) + " KB paragraph");
+}
+BENCHMARK(BM_PageUpThroughLongParagraph)->Arg(2048)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

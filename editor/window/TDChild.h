@@ -10,6 +10,7 @@
 #include "editor/window/TCaret.h"
 #include "editor/window/TCommandArg.h"
 #include "editor/window/TDChildSeams.h"
+#include "editor/window/TLineStartTable.h"
 
 #include <QImage>
 #include <QPoint>
@@ -76,8 +77,9 @@ public:
     void Show() override;
     bool IsMinimized() const override;
     void Restore() override;
-    void UpdateAll() override { Update1(-1); }
-    void Invalidate() override { Update1(-1); }
+    // Formats or metrics changed: line starts found before may not hold.
+    void UpdateAll() override;
+    void Invalidate() override;
     void PlaceAt(const TRect& r) override;
     void Free() override;
 
@@ -271,6 +273,10 @@ public:
     const TCaretZeile& GetCaretZeile() const { return CaretZeile; }
     int32_t GetnCaretZeile() const { return nCaretZeile; }
     int32_t GetBreite() const { return Breite; }
+    // The line starts kept for paging back in long paragraphs, and what
+    // they hold under.
+    TLineStartTable& LineStarts() { return FLineStarts; }
+    TLineLayoutKey LineLayoutKey();
     const QImage& Screen() const { return FScreen; }
     QWidget* Client() const { return FClient; }
     QScrollBar* VBar() const { return FVBar; }
@@ -327,6 +333,11 @@ private:
     int32_t CaretXOf(int32_t P);
     int32_t CaretEntryOf(int32_t P) const;
     TTextStatus TextStateAt(int32_t pos);
+    // The state to lay out from towards pos in the layout that begins at
+    // start: the latest kept line start at or before pos, or start.
+    TTextStatus KnownLineStart(const TTextStatus& start, int32_t pos);
+    // A line of that layout was laid out from from to to.
+    void LineLaid(const TTextStatus& from, const TTextStatus& to) { FLineStarts.Laid(from, to); }
     int32_t ScrollToLine(int32_t i);
     void NotifyCaretMove();
     void ShowJumpTarget();
@@ -416,4 +427,5 @@ private:
     uint32_t FAutoScrollDue = 0;      // tick count of the next scroll step
     std::unique_ptr<TQXDragAppInterface> FDragApp;
     std::unique_ptr<TQXDropAppInterface> FDropApp;  // its target watches the client area
+    TLineStartTable FLineStarts;
 };

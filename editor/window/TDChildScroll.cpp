@@ -11,6 +11,7 @@
 #include "platform/draw/TDiscardingTarget.h"
 #include "platform/fonts/TFontStore.h"
 #include "editor/window/TLayoutDC.h"
+#include "print/TCatFile.h"
 
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -251,11 +252,13 @@ bool TDChild::ScrollUp(bool ByLine)
     t.nPZeile = t.nSZeile = 0;
     if (t.nKZeile >= 0)
         t.nKZeile = 0;
+    t = KnownLineStart(t, first - 1);
     TTextStatus above = t;
     int32_t h = 0;
     while (t.ActPos < first && t.ActPos < PosLast()) {
         above = t;
         h = LayoutHeightInto(t);
+        LineLaid(above, t);
         if (t.ActPos <= above.ActPos)
             break;
     }
@@ -353,10 +356,17 @@ void TDChild::PageUp(bool ByCaret)
     TTextStatus dropped;
     dropped.ActPos = INT32_MAX;
     TLayoutDC dc(Mapping());
+    // A start from a kept line start that drops no line goes back by twice
+    // the distance; from the paragraph's start, to the paragraph before.
+    int32_t reach = 0;
     while (dropped.ActPos == INT32_MAX && PosFirst() < estimate) {
         estimate = F->Pos2EstablishChapterLinePos(estimate - 1);
+        const int32_t wanted = estimate;
         TTextStatus ts;
         F->SetTextStatus(estimate, ts, true);
+        ts = KnownLineStart(ts, wanted - reach);
+        estimate = ts.ActPos;
+        reach = std::max(target - estimate, 0);
         FnZeilen = 1;
         FZeilen.assign(2, TTextStatus{});
         FZeilen[1] = ts;
@@ -364,7 +374,9 @@ void TDChild::PageUp(bool ByCaret)
         do {
             ++FnZeilen;
             FZeilen.push_back(FZeilen[size_t(FnZeilen - 1)]);
+            const TTextStatus from = FZeilen[size_t(FnZeilen)];
             const int32_t h = PrintZeile(dc.DC(), FZeilen[size_t(FnZeilen)], false, nullptr, 0);
+            LineLaid(from, FZeilen[size_t(FnZeilen)]);
             FZeilen[size_t(FnZeilen - 1)].YZeile = h;  // the line's height until the paint places it
             sum += h;
             while (sum > clientFine && FnZeilen > 2) {
@@ -384,6 +396,48 @@ void TDChild::PageUp(bool ByCaret)
     Update1(-1);
     PaintPending();
     PlaceCaretAfterPage(ByCaret, p);
+}
+
+TLineLayoutKey TDChild::LineLayoutKey()
+{
+    const TDeviceMapping mapping = Mapping();
+    TLineLayoutKey key;
+    key.Width = Breite;
+    key.DpiX = mapping.LogPixelsX();
+    key.DpiY = mapping.LogPixelsY();
+    key.WindowExt = mapping.WindowExt();
+    key.ViewportExt = mapping.ViewportExt();
+    key.WindowOrg = mapping.WindowOrg();
+    key.ViewportOrg = mapping.ViewportOrg();
+    key.MapMode = int32_t(mapping.MapMode());
+    key.Rendering = LocalRendering();
+    key.ViewMode = AnsichtModus();
+    key.ShowControls = GetShowAbsatzMarken();
+    key.Renderer = reinterpret_cast<const void*>(LineRenderer);
+    return key;
+}
+
+// A composed view reads other parts, whose changes it is not told of: it
+// keeps no line starts.
+TTextStatus TDChild::KnownLineStart(const TTextStatus& start, int32_t pos)
+{
+    if (dynamic_cast<TCatFile*>(F) != nullptr)
+        return start;
+    const TLineLayoutKey key = LineLayoutKey();
+    FLineStarts.Begin(*F, key, start);
+    return FLineStarts.AtOrBefore(*F, key, start, pos);
+}
+
+void TDChild::UpdateAll()
+{
+    FLineStarts.Drop();
+    Update1(-1);
+}
+
+void TDChild::Invalidate()
+{
+    FLineStarts.Drop();
+    Update1(-1);
 }
 
 // Where the page before starts, from the byte density of the visible
@@ -430,10 +484,11 @@ void TDChild::VScrollThumb(int32_t Pos)
     TDiscardingTarget discarding(Mapping().LogPixelsX(), Mapping().LogPixelsY());
     TDeviceContext dc(discarding, TAppContext::Current().Global<TFontStore>());
     dc.SetMapping(Mapping());
-    FZeilen[2] = TextStateAt(F->Pos2EstablishChapterLinePos(target));
+    FZeilen[2] = KnownLineStart(TextStateAt(F->Pos2EstablishChapterLinePos(target)), target - 1);
     for (int guard = 0; guard < 1000000; ++guard) {
         FZeilen[1] = FZeilen[2];
         PrintZeile(dc, FZeilen[2], false, nullptr, 0);
+        LineLaid(FZeilen[1], FZeilen[2]);
         if (FZeilen[2].ActPos >= target || FZeilen[2].ActPos <= FZeilen[1].ActPos)
             break;
     }

@@ -94,8 +94,8 @@ void TClassicLine::Run(TCaretZeile* caret, TLineResult& result, TLaidOutLine* la
 
 void TClassicLine::StartLine()
 {
-    TLocalStatus keep = std::move(*FR);
-    *FR = TLocalStatus();
+    const TLocalFields keep = *FR;
+    static_cast<TLocalFields&>(*FR) = TLocalFields();  // no elements: those in the buffer are not read
     FR->Pos = keep.Pos;
     FR->Pending = keep.Pending;
     FR->Flg = keep.Flg;

@@ -11,6 +11,7 @@
 #include "core/text/Utf8.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -63,9 +64,8 @@ private:
         char32_t Ch = 0;
     };
 
-    // The line record; a copy of it is kept at the last break opportunity.
-    struct TLocalStatus {
-        std::array<TPrintChar, BufferSize + 1> Txt{};  // 1-based
+    // The line record but its elements.
+    struct TLocalFields {
         int32_t nTxt = 0;
         int32_t PBreite = 0, UBreite = 0, lBreakUBreiteNonHyph = 0;
         int32_t EffLinks = 0, EffRechts = 0;
@@ -103,6 +103,23 @@ private:
         int32_t FontProz = 100;  // small-capitals size
         int32_t FirstInner = -1, FirstOuter = -1;
         TReplacement Replaced;
+    };
+
+    // The line record; a copy of it is kept at the last break opportunity,
+    // taken at every opportunity. Elements past nTxt are never read (each
+    // is written whole as nTxt reaches it), so a copy takes only those up
+    // to nTxt: the whole buffer made each copy cost as much as a line.
+    struct TLocalStatus : TLocalFields {
+        std::array<TPrintChar, BufferSize + 1> Txt{};  // 1-based
+
+        TLocalStatus() = default;
+        TLocalStatus(const TLocalStatus&) = delete;
+        TLocalStatus& operator=(const TLocalStatus& other)
+        {
+            TLocalFields::operator=(other);
+            std::copy_n(other.Txt.begin(), size_t(other.nTxt) + 1, Txt.begin());
+            return *this;
+        }
     };
 
     // Set-up.

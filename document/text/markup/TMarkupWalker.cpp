@@ -406,11 +406,21 @@ bool TMarkupWalker::IsParagraphEnd(int32_t cr)
 
 int32_t TMarkupWalker::ThisAbsatz(int32_t A)
 {
+    int32_t stop = 0;
+    return ParagraphEndBefore(A, INT32_MAX, stop);
+}
+
+int32_t TMarkupWalker::ParagraphEndBefore(int32_t A, int32_t limit, int32_t& stop)
+{
     A = std::max(A, 0);
     TTextFlags flags = Pos2Flag(A);
     const uint16_t paragraphKinds = TTextFlags::KindSet(TTextFlags::KindChapter, TTextFlags::KindField);
     TBlockReader reader(FText);
     for (int32_t p = A; p < FText.PosLast(); ++p) {
+        if (p >= limit) {
+            stop = p;
+            return -1;
+        }
         const uint8_t b = reader.At(p);
         if (IsBrace(b))
             ApplyTagForward(flags, reader, p);

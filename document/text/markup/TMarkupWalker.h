@@ -55,6 +55,9 @@ public:
 
     // Paragraphs ----------------------------------------------------------------
     int32_t ThisAbsatz(int32_t A);
+    // The same walk, stopped where it reaches limit: -1, and stop where it
+    // stood (a tag can carry it past limit).
+    int32_t ParagraphEndBefore(int32_t A, int32_t limit, int32_t& stop);
     int32_t AbsatzBeginn(int32_t A);
     int32_t ThisAllAbsatz(int32_t A);
 

@@ -20,6 +20,14 @@ int32_t TParagraphEndCache::Find(TFile& text, int32_t A) const
     return FEnd;
 }
 
+int32_t TParagraphEndCache::After(TFile& text, int32_t A, int32_t& from) const
+{
+    if (&text != FText || FChanged || text.PosLast() != FLength || FEnd < 0 || A >= FFrom)
+        return -1;
+    from = FFrom;
+    return FEnd;
+}
+
 void TParagraphEndCache::Keep(TFile& text, int32_t A, int32_t end)
 {
     if (end < A)

@@ -134,7 +134,20 @@ int32_t TDCFile::ThisAbsatz(int32_t A)
     const int32_t known = cache.Find(*this, A);
     if (known >= 0)
         return known;
-    const int32_t end = TMarkupWalker(*this, &FlagBuf).ThisAbsatz(A);
+    TMarkupWalker walker(*this, &FlagBuf);
+    // Paging back through a long paragraph asks for ever earlier positions:
+    // the walk from each goes only to where the kept answer starts to hold.
+    int32_t from = 0;
+    const int32_t later = cache.After(*this, A, from);
+    int32_t end = -1;
+    if (later >= 0) {
+        int32_t stop = 0;
+        end = walker.ParagraphEndBefore(A, from, stop);
+        if (end < 0)
+            end = stop <= later ? later : walker.ThisAbsatz(A);
+    } else {
+        end = walker.ThisAbsatz(A);
+    }
     cache.Keep(*this, A, end);
     return end;
 }

@@ -113,6 +113,10 @@ TEST(TDCFileWalk, ParagraphEndsAgreeWithAFreshWalk)
             ASSERT_EQ(f.ThisAbsatz(A), TMarkupWalker(f).ThisAbsatz(A)) << "at " << A;
             ASSERT_EQ(other->ThisAbsatz(A % other->PosLast()), TMarkupWalker(*other).ThisAbsatz(A % other->PosLast()));
         }
+        // Backwards, as paging back asks: each answer from a walk up to
+        // where the one before holds.
+        for (int32_t A = f.PosLast(); A >= 0; A -= step)
+            ASSERT_EQ(f.ThisAbsatz(A), TMarkupWalker(f).ThisAbsatz(A)) << "back at " << A;
     };
     expectAgreement(*part, 1);
     for (int edit = 0; edit < 10; ++edit) {
