@@ -5,6 +5,8 @@
 #include "core/format/TParaVorl.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
 #include "document/text/part/TDCFile.h"
 #include "document/undo/TUndoDocumentFormat.h"
 #include "editor/formatting/TCopiedFormats.h"
@@ -105,14 +107,32 @@ bool TFormatCommands::PasteParagraphFormat()
 
 // ---- part settings ----
 
+namespace {
+
+// A copy of the same kind, so that an apparatus or notes part passes on
+// its own settings and not only those every part has.
+std::unique_ptr<TDCFile> SettingsCopy(TDCFile& Part)
+{
+    std::unique_ptr<TDCFile> copy;
+    if (dynamic_cast<TAppFile*>(&Part) != nullptr)
+        copy = TAppFile::CreateVirtual(Part.Datei(), static_cast<TAppFile&>(Part).Nr);
+    else if (dynamic_cast<TNotFile*>(&Part) != nullptr)
+        copy = TNotFile::CreateVirtual(Part.Datei(), static_cast<TNotFile&>(Part).Nr);
+    else
+        copy = TDCFile::CreateVirtual(Part.Datei());
+    copy->AssignFrom(Part);
+    return copy;
+}
+
+}  // namespace
+
 // The parts that share this part's standard template (or one based on it)
 // take over what the dialog changed; the whole change is one step.
 bool TFormatCommands::EditPartSettings()
 {
     if (D == nullptr || !D->Format)
         return false;
-    std::unique_ptr<TDCFile> before = TDCFile::CreateVirtual(D);
-    before->AssignFrom(F);
+    std::unique_ptr<TDCFile> before = SettingsCopy(F);
     auto undo = std::make_unique<TUndoDocumentFormat>();
     undo->Prepare1(*D->Format, -1, -1);
     if (!TFormatDialogs::Current().PartSettingsDialog(&W, F))

@@ -6,6 +6,7 @@
 #include "core/format/TParaVorl.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppNotFile.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/formatting/TCopiedFormats.h"
 #include "editor/formatting/TFormatCommands.h"
@@ -368,6 +369,26 @@ TEST(FormatDialogs, PartSettingsAreOneStep)
     s.Command(41047);
     EXPECT_TRUE(s.D->IsDirty);
     EXPECT_EQ(s.LastStep(), 1150);
+}
+
+// A change made in one apparatus carries into the parts based on its
+// standard template, and only into those.
+TEST(FormatDialogs, PartSettingsCarryIntoThePartsBasedOnTheSameTemplate)
+{
+    TFormatScene s("one\r\n");
+    TAppNotFile* first = s.D->Format->AppNotFromNr('A', 1, true);
+    TAppNotFile* based = s.D->Format->AppNotFromNr('A', 2, true);
+    TAppNotFile* other = s.D->Format->AppNotFromNr('A', 3, true);
+    based->BasedOn = first->StandardTemplateID();
+    TDChild& window = *dynamic_cast<TDChild*>(first->OpenWindow());
+    s.Dialogs->Settings = [](TDCFile& part) { dynamic_cast<TAppNotFile&>(part).MinAbstVor = 33; };
+    const int32_t before = s.LastStep();
+    window.WMCommand(41047, TCommandArg());
+    EXPECT_EQ(first->MinAbstVor, 33);
+    EXPECT_EQ(based->MinAbstVor, 33);
+    EXPECT_EQ(other->MinAbstVor, 0);
+    EXPECT_EQ(s.LastStep(), 1150);
+    EXPECT_EQ(s.D->GetUndoID(1), before);  // one step for all parts
 }
 
 // ---- copied formats ----
