@@ -54,8 +54,12 @@ protected:
     void resizeEvent(QResizeEvent*) override { FOwner.ClientResized(); }
     void focusInEvent(QFocusEvent*) override
     {
-        if (!FOwner.FDestroying)
-            FOwner.Caret->SetActive(true);
+        if (FOwner.FDestroying)
+            return;
+        FOwner.Caret->SetActive(true);
+        // An activation without focus left the format display behind.
+        if (FOwner.FAbsatzChanged)
+            FOwner.UpdateAbsatz();
     }
     void focusOutEvent(QFocusEvent*) override
     {

@@ -589,6 +589,23 @@ TEST(TDChild, FocusLossMakesTheCaretInactiveUnlessSomethingIsSelected)
     EXPECT_TRUE(w.GetCaret().Active());
 }
 
+// A window activated while its client has no focus shows the caret's
+// format (tool bar, ruler) once the focus arrives.
+TEST(TDChild, FocusAfterActivationShowsTheCaretsFormat)
+{
+    TDChildFixture fx;
+    TDatei* D = fx.MakeDocument(NumberedParagraphs(5));
+    TDChild& w = TDChildFixture::Window(*D);
+    w.Client()->clearFocus();
+    w.MdiActivated(true);
+    fx.Host().Log.clear();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(w.Client(), &in);
+    EXPECT_TRUE(fx.Host().Log.filter(QStringLiteral("format ")).size() == 1) << fx.Host().Log.join('\n').toStdString();
+    QApplication::sendEvent(w.Client(), &in);  // nothing changed since
+    EXPECT_TRUE(fx.Host().Log.filter(QStringLiteral("format ")).size() == 1);
+}
+
 TEST(TDChild, ClosingTheLastWindowClosesTheDocumentWithItsQuestion)
 {
     TDChildFixture fx;
