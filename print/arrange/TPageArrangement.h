@@ -1,0 +1,62 @@
+#pragma once
+
+#include "print/arrange/TArrangeVar.h"
+
+#include <cstdint>
+
+class TDateiFormat;
+class TDateiPrint;
+class TPrintOuts;
+class TSpBlockInfo;
+class TTeil;
+
+// One arrangement of the current page of a group: where every text block
+// and every apparatus and notes block stands, how the free space is shared
+// out between them and which page line each block starts with.
+class TPageArrangement {
+public:
+    static constexpr int32_t FinalPlacement = 1;
+    static constexpr int32_t MarkIncomplete = 2;
+
+    explicit TPageArrangement(TPrintOuts& AOuts) : Outs(AOuts) {}
+
+    // The free space of the page (the smallest over documents and sides),
+    // negative when it overflows.
+    int32_t Arrange(int32_t Mode);
+
+    // The spacing mode that holds on the current side for document j's
+    // format: the last page's once the free space passes the limit.
+    int32_t ChooseSpacing(int32_t j) const;
+
+    const TArrangeVar& Var() const { return V; }
+
+private:
+    void Prepare();
+    int32_t ArrangeTextTextNotes();
+    int32_t ArrangeColumnsOnBase();
+    int32_t ArrangeStacked();
+    void SpaceInterleaved();
+    void FindTextBottoms(TArrangeVar::TSides& Bottom) const;
+
+    template <class F>
+    void ForEachTeil(F Callback);
+    void StackTeil(TTeil& T);
+    void SpaceTeil(TTeil& T);
+    void SpaceTeilInterleaved(TTeil& T);
+    int32_t InterleavedShift(int32_t Spacing) const;
+
+    TDateiPrint& Doc(int32_t j) const;
+    const TDateiFormat* Fmt(int32_t j) const;
+    int32_t TextHeight(int32_t j) const;
+    int32_t PageBottom(int32_t j) const;
+    int32_t MaxApparatAbstand(int32_t j) const;
+    bool ExemptFromAlign(int32_t j) const;
+    bool RestartPageLine() const;
+    bool FloatingHeader() const;
+    bool Final() const { return (V.Flgs & FinalPlacement) != 0; }
+    bool Marks() const { return (V.Flgs & MarkIncomplete) != 0; }
+
+    TPrintOuts& Outs;
+    TArrangeVar V;
+    uint8_t FC = 0;
+};
