@@ -104,6 +104,11 @@ int32_t TPageArrangement::Arrange(int32_t Mode)
     if (IsFloating(FC))
         V.Flgs |= FinalPlacement;
     Prepare();
+    if (SyncActive()) {
+        Synchronise();
+        if (Final())
+            AlignBottoms();
+    }
     switch (FC) {
     case 3:
         return ArrangeTextTextNotes();

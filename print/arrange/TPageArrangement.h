@@ -3,6 +3,7 @@
 #include "print/arrange/TArrangeVar.h"
 
 #include <cstdint>
+#include <vector>
 
 class TDateiFormat;
 class TDateiPrint;
@@ -32,6 +33,14 @@ public:
 
 private:
     void Prepare();
+    // Vertical synchronisation of parallel documents and the alignment of
+    // their text bottoms (TPageArrangementSync.cpp).
+    bool SyncActive() const;
+    void Synchronise();
+    void AlignBottoms();
+    void RaiseSharedLines(const std::vector<int32_t>& SyncedAt);
+    bool MayAlignAt(int32_t j, int32_t l) const;
+    int32_t CorrectedY(int32_t j, int32_t l) const;
     int32_t ArrangeTextTextNotes();
     int32_t ArrangeColumnsOnBase();
     int32_t ArrangeStacked();
@@ -59,4 +68,6 @@ private:
     TPrintOuts& Outs;
     TArrangeVar V;
     uint8_t FC = 0;
+    // Per document (from 1): its last synchronised line, 0 none.
+    std::vector<int32_t> FLastSynced;
 };
