@@ -114,9 +114,9 @@ int32_t TPageArrangement::Arrange(int32_t Mode)
         return ArrangeTextTextNotes();
     case 4:
         return ArrangeColumnsOnBase();
+    case 6: case 9: case 11: case 12:
+        return ArrangeFloating();
     default:
-        // The floating layouts go the stacked way until their own
-        // placement exists; it is their fallback too.
         return ArrangeStacked();
     }
 }

@@ -44,6 +44,13 @@ private:
     int32_t ArrangeTextTextNotes();
     int32_t ArrangeColumnsOnBase();
     int32_t ArrangeStacked();
+    // Floating notes (TPageArrangementFloating.cpp).
+    int32_t ArrangeFloating();
+    void PlaceFloatingTexts();
+    void StackFloatingParts();
+    void SpaceFloating();
+    void SpaceTeilFloating(TTeil& T);
+    void MarkFloating();
     void SpaceInterleaved();
     void FindTextBottoms(TArrangeVar::TSides& Bottom) const;
 

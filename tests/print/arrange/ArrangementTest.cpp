@@ -200,4 +200,47 @@ TEST(ArrangementGroup, SidesOfASpreadAreArrangedApart)
     EXPECT_EQ(group.Part(2, 1).PZeile1[1], 5);
 }
 
+// Floating notes: each side's notes stand below its own text while both
+// sides hold them; layout 9 gives both sides the lower text bottom.
+TEST(ArrangementFloating, NotesStandOnTheSideOfTheirDocument)
+{
+    struct TFloatCase {
+        uint8_t FileCombination;
+        uint8_t Spacing;
+        int32_t Side2NotesTop;
+    };
+    for (const TFloatCase& c : {TFloatCase{6, 0, 400000}, TFloatCase{9, 0, 700000}, TFloatCase{6, 1, 1900000}}) {
+        TGroupHarness group({{10, {2}}, {4, {2}}});
+        group.ForAllFormats([&c](TDateiFormat& F) {
+            F.FileCombination = c.FileCombination;
+            F.Spacing = c.Spacing;
+        });
+        // The measuring call places as the final one: floating notes
+        // always do.
+        EXPECT_EQ(group.Arrange(0), 1200000) << int(c.FileCombination);
+        EXPECT_EQ(group.Part(2, 1).PrintHoehe[1], c.Side2NotesTop) << int(c.FileCombination);
+        EXPECT_EQ(group.Part(1, 1).PrintHoehe[0], c.Spacing == 1 ? 1900000 : 700000);
+        EXPECT_EQ(group.Part(2, 1).PZeile1[1], 5);
+        EXPECT_EQ(group.P(2).TxtPZeile1, 1);
+    }
+}
+
+TEST(ArrangementFloating, ASpreadThatDoesNotFitReportsBothSidesTogether)
+{
+    struct TOverflowCase {
+        int32_t Side2Lines;
+        uint8_t Direction;
+        int32_t Result;
+    };
+    // Side 1 misses 100000; side 2 has 200000 to spare or misses 50000.
+    for (const TOverflowCase& c : {TOverflowCase{35, 0, -150000}, TOverflowCase{30, 2, -100000}}) {
+        TGroupHarness group({{36, {2}}, {c.Side2Lines, {2}}});
+        group.ForAllFormats([&c](TDateiFormat& F) {
+            F.FileCombination = 6;
+            F.FloatDirection = c.Direction;
+        });
+        EXPECT_EQ(group.Arrange(1), c.Result) << c.Side2Lines;
+    }
+}
+
 }  // namespace
