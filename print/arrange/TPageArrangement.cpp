@@ -172,15 +172,14 @@ int32_t TPageArrangement::ChooseSpacing(int32_t j) const
     return F->Spacing;
 }
 
-template <class F>
-void TPageArrangement::ForEachTeil(F Callback)
+void TPageArrangement::ForEachTeil(TTeilStep Step)
 {
     V.Int2 = 0;
     V.AbstFixed = true;
     V.nAnmAN = 0;
     for (TTeil* T : Doc(V.i).TeileOnPage()) {
         ++V.nAnmAN;
-        Callback(*T);
+        (this->*Step)(*T);
     }
 }
 
@@ -273,7 +272,7 @@ int32_t TPageArrangement::ArrangeTextTextNotes()
     V.BlockExists[1] = true;
     for (V.i = 1; V.i <= n; ++V.i) {
         V.ErsteAnm = true;
-        ForEachTeil([this](TTeil& T) { StackTeil(T); });
+        ForEachTeil(&TPageArrangement::StackTeil);
     }
     V.HDiff[1] = PageBottom(1) - V.H[1];
     if (Marks())
@@ -304,7 +303,7 @@ int32_t TPageArrangement::ArrangeTextTextNotes()
     }
     --V.nAbst[1];
     for (V.i = 1; V.i <= n; ++V.i)
-        ForEachTeil([this](TTeil& T) { SpaceTeil(T); });
+        ForEachTeil(&TPageArrangement::SpaceTeil);
     return V.HDiff[1];
 }
 
@@ -326,7 +325,7 @@ int32_t TPageArrangement::ArrangeColumnsOnBase()
     V.GesAbst[1] = 0;
     for (V.i = 1; V.i <= n; ++V.i) {
         V.ErsteAnm = true;
-        ForEachTeil([this](TTeil& T) { StackTeil(T); });
+        ForEachTeil(&TPageArrangement::StackTeil);
     }
     V.HDiff[1] = PageBottom(1) - V.H[1];
     if (Marks()) {
@@ -346,7 +345,7 @@ int32_t TPageArrangement::ArrangeColumnsOnBase()
     }
     V.nAbst[1] = 0;
     for (V.i = 1; V.i <= n; ++V.i)
-        ForEachTeil([this](TTeil& T) { SpaceTeil(T); });
+        ForEachTeil(&TPageArrangement::SpaceTeil);
     return V.HDiff[1];
 }
 
@@ -407,7 +406,7 @@ int32_t TPageArrangement::ArrangeStacked()
             V.H[S] = std::max(V.H[S], textBottom[S]);
         const int32_t gapsBefore = V.GesAbst[S];
         V.ErsteAnm = true;
-        ForEachTeil([this](TTeil& T) { StackTeil(T); });
+        ForEachTeil(&TPageArrangement::StackTeil);
         V.HDiff[S] = PageBottom(j) - V.H[S];
         // A single line that misses by a rounding unit still fits.
         if (V.HDiff[S] == -1 && P.TxtSpB().nZ() == 1)
@@ -420,7 +419,7 @@ int32_t TPageArrangement::ArrangeStacked()
             V.PZ1[S] += CountNumberedLines(P.TxtSpB());
             V.GesAbst[S] -= gapsBefore;
             V.nAbst[S] = 0;
-            ForEachTeil([this](TTeil& T) { SpaceTeil(T); });
+            ForEachTeil(&TPageArrangement::SpaceTeil);
         }
         result = std::min(result, V.HDiff[S]);
         if (V.BlockExists[S])
@@ -471,7 +470,7 @@ void TPageArrangement::SpaceInterleaved()
         }
         ++V.nAbst[S];
         V.BlockExists[S] = true;
-        ForEachTeil([this](TTeil& T) { SpaceTeilInterleaved(T); });
+        ForEachTeil(&TPageArrangement::SpaceTeilInterleaved);
         ++V.nBlck[S];
     }
 }

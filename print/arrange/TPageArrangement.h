@@ -54,8 +54,8 @@ private:
     void SpaceInterleaved();
     void FindTextBottoms(TArrangeVar::TSides& Bottom) const;
 
-    template <class F>
-    void ForEachTeil(F Callback);
+    using TTeilStep = void (TPageArrangement::*)(TTeil&);
+    void ForEachTeil(TTeilStep Step);
     void StackTeil(TTeil& T);
     void SpaceTeil(TTeil& T);
     void SpaceTeilInterleaved(TTeil& T);

@@ -60,7 +60,7 @@ void TPageArrangement::StackFloatingParts()
         V.ErsteAnm = true;
         if (Doc(V.i).TxtSpB().Hoehe > 0)
             V.BlockExists[size_t(V.S)] = true;
-        ForEachTeil([this](TTeil& T) { StackTeil(T); });
+        ForEachTeil(&TPageArrangement::StackTeil);
     }
     V.HDiff[1] = V.PgBottom[1] - V.H[1];
     V.HDiff[2] = secondSide ? V.PgBottom[2] - V.H[2] : V.HDiff[1];
@@ -106,7 +106,7 @@ void TPageArrangement::SpaceFloating()
     }
     for (V.i = 1; V.i <= Outs.nPO(); ++V.i) {
         V.S = Outs.nPOtoSeite(V.i);
-        ForEachTeil([this](TTeil& T) { SpaceTeilFloating(T); });
+        ForEachTeil(&TPageArrangement::SpaceTeilFloating);
     }
 }
 

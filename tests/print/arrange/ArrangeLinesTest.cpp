@@ -61,7 +61,7 @@ TEST(DistributeSpace, HandsOutExactlyTheExtraInProportion)
         const int32_t n = 1 + int32_t(random() % 8);
         TSpBlockInfo block;
         block.ResizeSpB(n);
-        std::vector<int32_t> maxAdd(size_t(n));
+        std::vector<int32_t> maxAdd(static_cast<size_t>(n));
         for (int32_t i = 1; i <= n; ++i) {
             maxAdd[size_t(i - 1)] = random() % 3 == 0 ? 0 : int32_t(random() % 5000);
             block.Zeile(i).maxAdd = maxAdd[size_t(i - 1)];
@@ -79,8 +79,9 @@ TEST(DistributeSpace, HandsOutExactlyTheExtraInProportion)
             const int32_t total = block.Z(i).Y - i * 1000;
             const int32_t given = total - before;
             EXPECT_GE(given, 0);
-            if (maxAdd[size_t(i - 1)] == 0)
+            if (maxAdd[size_t(i - 1)] == 0) {
                 EXPECT_EQ(given, 0) << "line " << i;
+            }
             before = total;
         }
         EXPECT_EQ(before, handedOut) << "round " << round;

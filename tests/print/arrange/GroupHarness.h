@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DocumentTestSupport.h"
 #include "print/arrange/TPrintOuts.h"
 #include "print/pages/PageDriver.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,7 @@ public:
     static constexpr int32_t PageBottom = 2000000;
 
     explicit TGroupHarness(const std::vector<TDocSpec>& Docs);
+    TGroupHarness(std::initializer_list<TDocSpec> Docs) : TGroupHarness(std::vector<TDocSpec>(Docs)) {}
     int32_t Arrange(int32_t Mode) { return Outs.Arrange(Mode); }
     TDateiFormat& Format(int32_t i) const;
     // Sets a value in every document's format.
@@ -52,6 +55,7 @@ public:
     int32_t TextTop(int32_t i) const;
     int32_t PartTop(int32_t i, int32_t k) const;
 
+    TDocumentTest Test;  // the documents' context; first made, last gone
     TPrintOuts Outs;
 
 private:
