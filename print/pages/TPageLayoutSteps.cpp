@@ -1,30 +1,14 @@
 #include "print/pages/TPageLayoutSteps.h"
 
-#include "core/numbers/Units.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "print/arrange/TPrintOuts.h"
 #include "print/pages/TDateiPrint.h"
 #include "print/pagestate/TSpBlockInfo.h"
 
 namespace {
-
-// A block's height reaches its lowest baseline; the page needs the room
-// of its last line's descent below that too.
-int32_t HeightOnPage(const TSpBlockInfo& Block)
-{
-    return Block.nZ() > 0 ? Block.Hoehe + Block.Z(Block.nZ()).Descent() : Block.Hoehe;
-}
-
-// The blocks of the parts below the text, one under the other.
-int32_t EntryBlocksHeight(TDateiPrint& P)
-{
-    int32_t height = 0;
-    for (TTeil* T : P.TeileOnPage())
-        height += HeightOnPage(T->SpB());
-    return height;
-}
 
 // Parts on the page and end-note parts that merge paragraphs follow the
 // main text to their next entry.
@@ -65,22 +49,12 @@ int32_t TPageLayoutSteps::BalanceColumns(TDateiPrint& P, TSpBlockInfo& Block, bo
     return P.BalanceColumns(*P.TxtFile(), Block, Justify, Extra);
 }
 
-// The text with the entry blocks stacked below it: the room left above the
-// page bottom. The lines take the numbers they were laid out with.
-int32_t TPageLayoutSteps::Arrange(TDateiPrint& P, int32_t)
+// A document laid out on its own is a group of one.
+int32_t TPageLayoutSteps::Arrange(TDateiPrint& P, int32_t Mode)
 {
-    TSpBlockInfo& block = P.TxtSpB();
-    for (int32_t i = 1; i <= block.nZ(); ++i) {
-        const TSpZeile& z = block.Z(i);
-        if (z.nPZ != z.nPZOrig || z.nKZ != z.nKZOrig) {
-            TSpZeile& line = block.Zeile(i);
-            line.nPZ = line.nPZOrig;
-            line.nKZ = line.nKZOrig;
-        }
-    }
-    TDateiFormat* format = P.Datei()->Format.get();
-    const int32_t bottom = TmmToFine(format != nullptr ? format->PageBottom : 0);
-    return bottom - (P.PageTop + HeightOnPage(block) + EntryBlocksHeight(P));
+    TPrintOuts alone;
+    alone.AttachPO(&P);
+    return alone.Arrange(Mode);
 }
 
 void TPageLayoutSteps::StepBackParts(TDateiPrint& P)

@@ -11,7 +11,7 @@ class TTeil;
 // page: a document's page layout calls them at fixed points of its page
 // cycle and of every main-text line. The parts are laid out by the
 // document's layout; until the other layouts are installed the steps copy
-// no entries and give the page the room below its text and entry blocks;
+// no entries; the page is arranged as a group of one document;
 // columns and running headers are the document layout's own.
 class TPageLayoutSteps {
 public:

@@ -88,6 +88,10 @@ TDatei* OpenEdition(const QByteArray& Text, const QByteArray& Notes, const QByte
 
 TPartDriver::TPartDriver(TDatei* D, int32_t Width) : FD(D)
 {
+    // Pages of whole lines without gaps between the blocks; any room left
+    // makes the page rather stay incomplete.
+    D->Format->Int0 = D->Format->Int1 = D->Format->Int2 = 0;
+    D->Format->maxApparatAbstand = -1;
     Measure = std::make_unique<TFakeMainLineMeasure>(Width, TPageDriver::LineHeight);
     P = std::make_unique<TDateiPrint>(&Group, D, &Steps);
     P->LineMeasure = Measure.get();

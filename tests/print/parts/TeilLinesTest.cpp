@@ -55,6 +55,8 @@ TEST(TDateiPrintTeil, SplitEntryContinuesFirstOnTheNextPage)
     // Without further splits the main-text line that would split the new
     // note is taken back, the note's lines with it.
     driver.P->UnvollstErwuenscht = false;
+    // The arrangement marks the page from the largest gap the format allows.
+    driver.P->Datei()->Format->maxApparatAbstand = 100000;
     driver.LayOutPage();
     EXPECT_EQ(driver.P->TxtSpB().nZ(), 1);
     EXPECT_EQ(driver.NotesBlocks[1], "gggg hhhh iiii |jjjj kkkk llll| zzzz");

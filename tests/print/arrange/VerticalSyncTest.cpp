@@ -1,0 +1,121 @@
+#include "GroupHarness.h"
+
+#include "document/format/TDateiFormat.h"
+#include "print/pages/TDateiPrint.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr int32_t LH = TGroupHarness::LineH;
+
+void SetSync(TDateiPrint& P, const std::vector<int32_t>& Values)
+{
+    for (int32_t l = 1; l <= int32_t(Values.size()); ++l)
+        P.TxtSpB().Zeile(l).IntSync = Values[size_t(l - 1)];
+}
+
+TAssocOptions Options(std::initializer_list<TEnumAssocOptions> Bits)
+{
+    TAssocOptions o = 0;
+    for (const TEnumAssocOptions b : Bits)
+        o |= TAssocOptions(1u << b);
+    return o;
+}
+
+// The master reaches value 2 at its third line, the client at its second:
+// where the client may align, its second line starts level with the
+// master's third.
+TEST(VerticalSync, ClientLinesStartAtTheReferenceLine)
+{
+    struct TSyncCase {
+        const char* Name;
+        TAssocOptions Client;
+        uint16_t FirstLineFlags;
+        uint16_t SecondLineFlags;
+        int32_t ClientPageTopShift;  // the client's page top lies lower than its format's
+        int32_t Moved;
+    };
+    const TSyncCase cases[] = {
+        {"at any line", Options({aoCommands, aoLines}), 0, 0, 0, LH},
+        {"page tops corrected", Options({aoCommands, aoLines}), 0, 0, 20000, LH - 20000},
+        {"paragraphs, inside a paragraph", Options({aoCommands, aoParagraphs}), 0, 0, 0, 0},
+        {"paragraphs, at a paragraph start", Options({aoCommands, aoParagraphs}), 0x20, 0, 0, LH},
+        {"commands, at a command", Options({aoCommands}), 0, 0x1000, 0, LH},
+        {"commands, without one", Options({aoCommands}), 0x20, 0, 0, 0},
+    };
+    for (const TSyncCase& c : cases) {
+        for (const int32_t mode : {0, 1, 2}) {
+            TGroupHarness group({{4}, {4}});
+            group.Format(1).AssocOptions = Options({aoMaster});
+            group.Format(2).AssocOptions = c.Client;
+            group.P(2).PageTop += c.ClientPageTopShift;
+            SetSync(group.P(1), {1, 1, 2, 2});
+            SetSync(group.P(2), {1, 2, 2, 3});
+            group.P(2).TxtSpB().Zeile(1).Flags = c.FirstLineFlags;
+            group.P(2).TxtSpB().Zeile(2).Flags = c.SecondLineFlags;
+            group.Arrange(mode);
+            const TSpBlockInfo& client = group.P(2).TxtSpB();
+            EXPECT_EQ(client.Z(1).Y, 0) << c.Name;
+            EXPECT_EQ(client.Z(2).Y, LH + c.Moved) << c.Name << " mode " << mode;
+            EXPECT_EQ(client.Z(4).Y, 3 * LH + c.Moved) << c.Name;
+            EXPECT_EQ(client.Hoehe, 4 * LH + c.Moved) << c.Name;
+            // The master itself stays.
+            EXPECT_EQ(group.P(1).TxtSpB().Z(3).Y, 2 * LH) << c.Name;
+        }
+    }
+}
+
+TEST(VerticalSync, NothingMovesWithoutAClientThatFollowsCommands)
+{
+    TGroupHarness group({{4}, {4}});
+    group.Format(1).AssocOptions = Options({aoMaster});
+    group.Format(2).AssocOptions = Options({aoLines});
+    SetSync(group.P(1), {1, 1, 2, 2});
+    SetSync(group.P(2), {1, 2, 2, 3});
+    group.Arrange(1);
+    EXPECT_EQ(group.P(2).TxtSpB().Z(2).Y, LH);
+}
+
+TEST(VerticalSync, SharedPageLinesAreRaisedToTheLargestAtTheSyncPoint)
+{
+    TGroupHarness group({{4}, {4}});
+    group.Format(1).AssocOptions = Options({aoMaster, aoCommands, aoLines, aoRestartPageLine, aoSharePageLines});
+    group.Format(2).AssocOptions = Options({aoCommands, aoLines, aoSharePageLines});
+    SetSync(group.P(1), {1, 1, 2, 2});
+    SetSync(group.P(2), {1, 2, 2, 3});
+    for (int32_t l = 1; l <= 4; ++l)
+        group.P(2).TxtSpB().Zeile(l).nPZOrig = 9 + l;
+    group.Arrange(1);
+    std::vector<int32_t> master;
+    std::vector<int32_t> client;
+    for (int32_t l = 1; l <= 4; ++l) {
+        master.push_back(group.P(1).TxtSpB().Z(l).nPZ);
+        client.push_back(group.P(2).TxtSpB().Z(l).nPZ);
+    }
+    EXPECT_EQ(master, (std::vector<int32_t>{10, 11, 12, 13}));
+    EXPECT_EQ(client, (std::vector<int32_t>{10, 12, 13, 14}));
+}
+
+// Layouts that align bottoms make the text blocks as tall as the tallest,
+// the added room going to the lines after the last synchronised one.
+TEST(VerticalSync, AligningLayoutsEndTheTextBlocksLevel)
+{
+    for (const uint8_t fc : {uint8_t(0), uint8_t(7)}) {
+        TGroupHarness group({{4}, {4}});
+        group.ForAllFormats([fc](TDateiFormat& F) { F.FileCombination = fc; });
+        group.Format(1).AssocOptions = Options({aoMaster});
+        group.Format(2).AssocOptions = Options({aoCommands, aoLines});
+        SetSync(group.P(1), {1, 1, 2, 2});
+        SetSync(group.P(2), {1, 2, 2, 3});
+        for (int32_t l = 2; l <= 4; ++l)
+            group.P(1).TxtSpB().Zeile(l).maxAdd = 100000;
+        group.Arrange(1);
+        const TSpBlockInfo& master = group.P(1).TxtSpB();
+        EXPECT_EQ(master.Hoehe, fc == 7 ? 5 * LH : 4 * LH) << int(fc);
+        EXPECT_EQ(master.Z(4).Y, fc == 7 ? 4 * LH : 3 * LH) << int(fc);
+    }
+}
+
+}  // namespace
