@@ -196,10 +196,10 @@ QByteArray TEntryTexts::LineNumberText(size_t Index) const
 
 void TEntryTexts::AddEntriesOfLine(int32_t W)
 {
-    TAppNotL& S = FT.L0[0];
-    // The working line holds the entry's paragraph start.
-    TSpZeile& working = S.SpBlock.Zeile(0);
-    working.Flags = S.StB.Absatz ? uint16_t(working.Flags | 0x20) : uint16_t(working.Flags & ~0x20);
+    // Snapshots are pushed below: the working state is taken afresh each
+    // time. The working line holds the entry's paragraph start.
+    TSpZeile& working = FT.L0[0].SpBlock.Zeile(0);
+    working.Flags = FT.L0[0].StB.Absatz ? uint16_t(working.Flags | 0x20) : uint16_t(working.Flags & ~0x20);
     DropParagraphEndOfSplitEntry();
     if (FT.nZeilen > 0)
         FP.PushTeilLine(FT);
@@ -230,13 +230,13 @@ void TEntryTexts::AddEntriesOfLine(int32_t W)
             first = false;
             CopyEntry(textStart, end);
         }
-        TDateiPrint::ScanTeilCommands(FAN, S, tag, end);
+        TDateiPrint::ScanTeilCommands(FAN, FT.L0[0], tag, end);
         FT.ZPos = end + 1;
         if (printed) {
-            if (S.PrintAllChapters)
+            if (FT.L0[0].PrintAllChapters)
                 BuildEntryReference(AllChapters, false, false, false, textStart);
             if (IsEndNotePart(FAN))
-                S.Unvollst = true;
+                FT.L0[0].Unvollst = true;
         }
     }
     if (FT.ErsterEintragAufSeite <= int32_t(FK.size()) - 1)

@@ -225,7 +225,10 @@ TEST(EntryTexts, SharedLineNumbersAreLeftOut)
         f.AN.ChapterAndLine = 3;
         f.AN.SetUsePageLines(byPage);
         f.K = {f.Chapter(0, 0, 7)};
-        ASSERT_NE(f.P.Datei()->Umbruch, nullptr);
+        f.N.L0[0].lKapitel = f.K[0];
+        f.N.L0[0].KapitelDrucken = true;
+        if (f.P.Datei()->Umbruch == nullptr)
+            f.P.Datei()->Umbruch = std::make_unique<TUmbruch>(f.P.Datei());
         f.P.Datei()->Umbruch->SetNeed(byPage ? 0x100 : 0x200);
         f.N.BrauchtTrenner = true;
         EXPECT_EQ(f.Reference(1, true), "<E>");

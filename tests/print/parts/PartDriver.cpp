@@ -33,7 +33,16 @@ TDatei* OpenEdition(const QByteArray& Text, const QByteArray& Notes, const QByte
         {"Notes1", Notes},
         {"Apparatus1", Apparatus},
     });
-    return TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
+    TDatei* D = TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
+    // The blocks here are about entry lines: entries go in without
+    // references and separators.
+    TAppNotFile* AN = nullptr;
+    for (uint16_t i = 1; D->Format->Anmerkung(i, AN); ++i) {
+        AN->ChapterAndLine = 0;
+        AN->EintraegeTrennung.clear();
+        AN->EintragZeilenTrennung.clear();
+    }
+    return D;
 }
 
 TPartDriver::TPartDriver(TDatei* D, int32_t Width) : FD(D)
