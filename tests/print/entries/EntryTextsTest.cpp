@@ -5,10 +5,12 @@
 #include "DocumentTestSupport.h"
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "print/entries/EntryTexts.h"
 #include "print/pagestate/TTeil.h"
+#include "print/parts/TeilPageText.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +258,107 @@ TEST(EntryTexts, CopiesEntriesBehindTheirReferences)
         EXPECT_NE(f.N.Fl->GetChar(m.A2), '\r');
     }
     EXPECT_EQ(f.N.L0[0].nApparatusMap, 1);
+}
+
+// Range entries: the entry with the range flag is separated as a new line
+// but gets no number; the entry after it cites its line again (chapter-only
+// styles their chapter).
+TEST(EntryTexts, EntriesAfterARange)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Style;
+        const char* Range;
+        const char* After;
+    } const cases[] = {
+        {"chapter and line", 2, "<L>", "<L>7<N>"},
+        {"line", 3, "<L>", "<L>7<N>"},
+        {"chapter", 1, "<L>", "<L>1<N>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = c.Style;
+        f.K = {f.Chapter(0, 0, 7)};
+        f.N.L0[0].lKapitel = f.K[0];
+        f.N.L0[0].KapitelDrucken = true;
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(1, false, true), c.Range);
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(2, false), c.After);
+    }
+}
+
+// "cpa": after an entry the chapters of the line not yet cited follow,
+// each without the levels it shares with the one before.
+TEST(EntryTexts, AllChaptersOfTheLineAfterAnEntry)
+{
+    TReferenceFixture f;
+    f.AN.ChapterAndLine = 2;
+    f.K = {f.Chapter(0, 0, 7), f.Chapter(1, 3, 1), f.Chapter(2, 5, 1)};
+    f.N.L0[0].lKapitel = f.K[0];
+    f.N.L0[0].PrintAllChapters = true;
+    f.N.BrauchtTrenner = true;
+    const QByteArray before = PageText(f.N);
+    TEntryTexts(f.P, f.N, f.K).BuildEntryReference(TEntryTexts::AllChapters, false, false, false, 1);
+    EXPECT_EQ(WithoutSpans(PageText(f.N).mid(before.size())), "<L>1,<L>2,<N>");
+    EXPECT_EQ(f.N.L0[0].lKapitel, f.K[2]);
+    EXPECT_FALSE(f.N.L0[0].KapitelDrucken);
+}
+
+// End notes counting page lines cite the page before their first entry
+// of the page and hide chapter and line before the reference.
+TEST(EntryTexts, EndNotesCiteThePageAndHideTheirAnchor)
+{
+    TReferenceFixture f(Entry(1, " one") + Entry(2, " two"));
+    f.AN.PrintAs = 16;
+    f.AN.ChapterAndLine = 2;
+    f.AN.SetUsePageLines(true);
+    f.P.L0.nPageNr1 = 5;
+    f.P.L0.Kapitel = f.Chapter(0, 0, 7);
+    CopyEntries(f.P, f.N, 1);
+    const QByteArray text = PageText(f.N);
+    EXPECT_TRUE(text.contains("{C\\{Fv+\\1,3\\F}\\C}")) << text.constData();
+    EXPECT_EQ(WithoutSpans(text), "5,1,33<N> one\r\n");
+    EXPECT_TRUE(f.N.L0[0].Unvollst);
+}
+
+// A copy whose paragraph format differs from the page text's last one
+// marks where the entry lines must be laid out again; one that ends its
+// paragraph does not.
+TEST(EntryTexts, ChangedParagraphFormatIsMarked)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Note;
+        bool Changed;
+    } const cases[] = {
+        {"same format", " plain", false},
+        {"other format, own paragraph end", " big{P\\P9|Fs100||\\P}", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReferenceFixture f(Entry(1, c.Note));
+        f.AN.ChapterAndLine = 0;
+        const int32_t before = TeilPageText::AppendAfter(*f.N.Fl);
+        CopyEntries(f.P, f.N, 1);
+        EXPECT_EQ(f.N.AbsatzChanged, c.Changed ? before : -1);
+    }
+}
+
+// Through the page layout: every line's entries come with the line's page
+// number; the entry lines equal a fresh layout of the page text.
+TEST(EntryTexts, PageLayoutWritesLineNumbers)
+{
+    TDocumentTest test;
+    TDatei* D = OpenEdition(Paragraphs(4, 3), Entry(1, " one") + Entry(2, " two") + Entry(4, " four"), "");
+    TAppNotFile& AN = *D->Format->NotFile(1);
+    AN.ChapterAndLine = 3;
+    AN.SetUsePageLines(true);
+    AN.EintragZeilenTrennung = "; ";
+    AN.EintragNachZeilenNr = " ";
+    TPartDriver driver(D, 40);
+    driver.SetPageLines(20);
+    driver.LayOutPage();
+    EXPECT_EQ(WithoutSpans(PageText(driver.Notes())), "1  one\r\n two\r\n2  four\r\n");
 }
