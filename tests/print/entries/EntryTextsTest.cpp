@@ -3,6 +3,7 @@
 #include "print/parts/PartDriver.h"
 
 #include "DocumentTestSupport.h"
+#include "core/numbers/NumberFormatting.h"
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
 #include "document/format/TDateiFormat.h"
@@ -192,7 +193,7 @@ TEST(EntryTexts, SeparatorInvariantsOverRandomLines)
     std::mt19937 random(80);
     for (int32_t run = 0; run < 60; ++run) {
         TReferenceFixture f;
-        const uint8_t style = uint8_t(random() % 7);
+        const uint8_t style = uint8_t(random() % 8);
         f.AN.ChapterAndLine = style;
         f.AN.SetUsePageLines(random() % 2 == 0);
         f.AN.PageInitialChapter = uint8_t(random() % 5);
@@ -208,7 +209,8 @@ TEST(EntryTexts, SeparatorInvariantsOverRandomLines)
             for (int32_t e = 0; e < entries; ++e) {
                 f.N.BrauchtTrenner = true;
                 const QByteArray ref = f.Reference(word++, e == 0);
-                const bool lines = style == 2 || style == 3 || style == 5 || style == 6;
+                // 7: the chapter's own style, by default chapter and line.
+                const bool lines = style == 2 || style == 3 || style == 5 || style == 6 || style == 7;
                 if (lines && e == 0)
                     EXPECT_EQ(ref, "<L>" + number + "<N>");
                 else
@@ -361,4 +363,20 @@ TEST(EntryTexts, PageLayoutWritesLineNumbers)
     driver.SetPageLines(20);
     driver.LayOutPage();
     EXPECT_EQ(WithoutSpans(PageText(driver.Notes())), "1  one\r\n two\r\n2  four\r\n");
+}
+
+// Page lines are numbered in the format's line-number style, chapter lines
+// in the chapter's own.
+TEST(EntryTexts, LineNumbersInTheirNumberingStyle)
+{
+    for (const bool byPage : {true, false}) {
+        SCOPED_TRACE(byPage ? "page lines" : "chapter lines");
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = 3;
+        f.AN.SetUsePageLines(byPage);
+        f.P.Datei()->Format->LineNumbers.NrTyp = NumberStyle::RomanUpper;
+        f.K = {f.Chapter(0, 0, 7)};
+        f.K[0].Chapter.NrTyp = NumberStyle::RomanLower;
+        EXPECT_EQ(f.Reference(1, true), byPage ? "III<N>" : "vii<N>");
+    }
 }
