@@ -281,6 +281,8 @@ void TEntryTexts::SetFirstChapterOfPage()
 // End notes counting lines per page cite the page before its first entry.
 void TEntryTexts::WritePageReference(int32_t EntryPos)
 {
+    if (FK.empty())
+        return;
     const uint8_t style = StyleOf(FK.back());
     if (!ShowsChapter(style))
         return;
