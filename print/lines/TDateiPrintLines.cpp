@@ -91,7 +91,7 @@ void TDateiPrint::LayoutLine()
 
     const bool textLeft = IsBeforeTextEnde(FTxtStA.ActPos);
     if (textLeft)
-        FSteps->AddEntriesOfLine(*this, CatTxtFile->Pos2Wort(E - (L0.StB.Absatz ? 3 : 1)));
+        FSteps->AddEntriesOfLine(*this, CatTxtFile->Pos2Wort(E - (L0.StB.Absatz ? 3 : 1)), chapters);
     FSteps->InsertEndNotes(*this, commands.NotesAfterParagraph);
     NextSection();
     FSteps->RelayoutChangedParts(*this);

@@ -5,6 +5,7 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "print/arrange/TPrintOuts.h"
+#include "print/entries/EntryTexts.h"
 #include "print/pages/TDateiPrint.h"
 #include "print/pagestate/TSpBlockInfo.h"
 
@@ -63,7 +64,10 @@ void TPageLayoutSteps::StepBackParts(TDateiPrint& P)
         P.TeilStepBack(*T);
 }
 
-void TPageLayoutSteps::AddEntriesOfLine(TDateiPrint&, int32_t) {}
+void TPageLayoutSteps::AddEntriesOfLine(TDateiPrint& P, int32_t W, const std::vector<TKapitel>& K)
+{
+    ::AddEntriesOfLine(P, W, K);
+}
 
 void TPageLayoutSteps::InsertEndNotes(TDateiPrint&, bool) {}
 

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class TDateiPrint;
 class TSpBlockInfo;
 class TTeil;
+struct TKapitel;
 
 // The steps of a page that belong to the layout of the apparatus and notes
 // parts, of the running headers, of columns and of the arrangement of the
 // page: a document's page layout calls them at fixed points of its page
 // cycle and of every main-text line. The parts are laid out by the
-// document's layout; until the other layouts are installed the steps copy
-// no entries; the page is arranged as a group of one document;
+// document's layout, their entries by the entry texts; the page is
+// arranged as a group of one document;
 // columns and running headers are the document layout's own.
 class TPageLayoutSteps {
 public:
@@ -34,11 +36,11 @@ public:
 
     // Around each main-text line: every part printed on the page steps
     // back one entry line (orphan control of the main text); adds the
-    // entries up to word W; section-end notes go into the running text;
+    // entries up to word W under the line's chapters K; section-end notes go into the running text;
     // parts whose format changed are laid out again; entry lines follow
     // while there is room; parts move on to their next entry.
     virtual void StepBackParts(TDateiPrint& P);
-    virtual void AddEntriesOfLine(TDateiPrint& P, int32_t W);
+    virtual void AddEntriesOfLine(TDateiPrint& P, int32_t W, const std::vector<TKapitel>& K);
     virtual void InsertEndNotes(TDateiPrint& P, bool AfterParagraph);
     virtual void RelayoutChangedParts(TDateiPrint& P);
     virtual void LayoutEntryLines(TDateiPrint& P);

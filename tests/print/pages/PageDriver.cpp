@@ -44,7 +44,7 @@ void TRecordingPageLayoutSteps::StepBackParts(TDateiPrint&)
     LineCalls.push_back("step back");
 }
 
-void TRecordingPageLayoutSteps::AddEntriesOfLine(TDateiPrint&, int32_t W)
+void TRecordingPageLayoutSteps::AddEntriesOfLine(TDateiPrint&, int32_t W, const std::vector<TKapitel>&)
 {
     LineCalls.push_back("entries " + QByteArray::number(W));
 }

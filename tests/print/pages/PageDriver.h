@@ -44,7 +44,7 @@ public:
     void ClosePageOfPart(TDateiPrint& P, TTeil& T) override;
     void CompleteHeaderRefs(TDateiPrint& P) override;
     void StepBackParts(TDateiPrint& P) override;
-    void AddEntriesOfLine(TDateiPrint& P, int32_t W) override;
+    void AddEntriesOfLine(TDateiPrint& P, int32_t W, const std::vector<TKapitel>& K) override;
     void InsertEndNotes(TDateiPrint& P, bool AfterParagraph) override;
     void RelayoutChangedParts(TDateiPrint& P) override;
     void LayoutEntryLines(TDateiPrint& P) override;

@@ -6,65 +6,15 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "print/entries/EntryTexts.h"
 #include "print/parts/TeilPageText.h"
 #include "print/pagestate/TTeil.h"
 #include "core/witnesses/WitnessLists.h"
 
-namespace {
-
-constexpr uint16_t NotPrinted = 0x400;
-
-}  // namespace
-
-void TEntryCopySteps::AddEntriesOfLine(TDateiPrint& P, int32_t W)
-{
-    for (TTeil* T : P.TeileOnPage())
-        CopyEntries(P, *T, W);
-}
-
 void CopyEntries(TDateiPrint& P, TTeil& T, int32_t W)
 {
-    TAppNotFile& AN = *T.AN();
-    // A split entry goes on in its paragraph: the paragraph end that closed
-    // the last page goes.
-    if (T.LastUnvollst && AN.GetBreakOnNextPage() == 0 && TeilPageText::EndsWithParagraph(*T.Fl)) {
-        const int32_t end = TeilPageText::AppendAfter(*T.Fl);
-        TeilPageText::DeleteAfter(*T.Fl, end - 2);
-        if (T.L0[0].FlPos > end - 2)
-            T.L0[0].FlPos -= 2;
-    }
-    if (T.nZeilen > 0)
-        P.PushTeilLine(T);
-    for (;;) {
-        const int32_t tag = AN.Search(std::max(T.ZPos - 1, 0), "{W");
-        TAppEintrag E;
-        if (tag < 0 || !AN.ReadEintrag(tag, E, nullptr) || E.W1 > W)
-            break;
-        const int32_t next = AN.Search(tag + 2, "{W");
-        const int32_t end = next >= 0 ? AN.AbsatzBeginn(next) : AN.PosLast() - 3;
-        const int32_t textStart = AN.Search(tag, "\\W}") + 3;
-        if ((E.Flag & NotPrinted) == 0 && end > textStart) {
-            if (T.nZeilen == 0) {
-                P.InsertBeforeNotes(T);
-                P.PushTeilLine(T);
-            }
-            const int32_t A1 = T.Fl->PosLast() - 5;
-            const QByteArray text = AN.GetAnsiString(textStart, end - 1);
-            TeilPageText::Append(*T.Fl, text);
-            const int32_t A2 = A1 + int32_t(text.size()) - (text.endsWith("\r\n") ? 3 : 1);
-            T.Fl->ApparatusMap.push_back({A1, A2, textStart});
-            T.L0[0].nApparatusMap = int32_t(T.Fl->ApparatusMap.size()) - 1;
-            T.L0[0].FlPos = TeilPageText::AppendAfter(*T.Fl);
-            T.LastUnvollst = false;
-        }
-        TDateiPrint::ScanTeilCommands(AN, T.L0[0], tag, end);
-        T.ZPos = end + 1;
-    }
-    TAppNotL& S = T.L0[0];
-    T.L0[1].StB = S.StB;
-    S.StB = T.lStB;
-    S.StB.YZeile = 0;
-    S.SpBlock = T.LstSPBlock;
+    const std::vector<TKapitel> chapters{P.L0.Kapitel};
+    TEntryTexts(P, T, chapters).AddEntriesOfLine(W);
 }
 
 QByteArray Entry(int32_t W, const QByteArray& Text, uint16_t Flag)
@@ -83,7 +33,16 @@ TDatei* OpenEdition(const QByteArray& Text, const QByteArray& Notes, const QByte
         {"Notes1", Notes},
         {"Apparatus1", Apparatus},
     });
-    return TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
+    TDatei* D = TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
+    // The blocks here are about entry lines: entries go in without
+    // references and separators.
+    TAppNotFile* AN = nullptr;
+    for (uint16_t i = 1; D->Format->Anmerkung(i, AN); ++i) {
+        AN->ChapterAndLine = 0;
+        AN->EintraegeTrennung.clear();
+        AN->EintragZeilenTrennung.clear();
+    }
+    return D;
 }
 
 TPartDriver::TPartDriver(TDatei* D, int32_t Width) : FD(D)

@@ -13,18 +13,8 @@
 class TAppNotFile;
 class TDatei;
 
-// The parts' own steps with entries copied as the entry-text step copies
-// them, without references: every entry whose first word the line has
-// reached, its text after the tag up to the next entry's paragraph.
-class TEntryCopySteps : public TPageLayoutSteps {
-public:
-    void AddEntriesOfLine(TDateiPrint& P, int32_t W) override;
-};
-
-// Copies the entries of T up to word W into its page text, pushing the
-// line's snapshot, and steps the working state back one entry line so
-// that the last line is laid out again with what was added. After a split
-// entry the paragraph end that closed the last page goes first.
+// Copies the entries of T up to word W into its page text as a line
+// within the chapter in force would.
 void CopyEntries(TDateiPrint& P, TTeil& T, int32_t W);
 
 // An entry on word W of the part text: tag, then Text, then a paragraph
@@ -47,7 +37,7 @@ public:
     TTeil& App() const;
 
     TFakePageGroup Group;
-    TEntryCopySteps Steps;
+    TPageLayoutSteps Steps;
     std::unique_ptr<TFakeMainLineMeasure> Measure;
     std::unique_ptr<TDateiPrint> P;
     // The notes part's block per page, page 1 first: its lines' texts

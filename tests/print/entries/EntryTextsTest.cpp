@@ -1,0 +1,382 @@
+// The entry texts of a main-text line: the references written before each
+// entry, and the copies of the entries with their separators and map.
+#include "print/parts/PartDriver.h"
+
+#include "DocumentTestSupport.h"
+#include "core/numbers/NumberFormatting.h"
+#include "document/TDatei.h"
+#include "document/TUmbruch.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "print/entries/EntryTexts.h"
+#include "print/pagestate/TTeil.h"
+#include "print/parts/TeilPageText.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <random>
+
+namespace {
+
+constexpr char Level = 29;
+const QByteArray Sub1 = QByteArray("1") + Level + "1";
+const QByteArray Sub2 = QByteArray("1") + Level + "2";
+
+// Chapters "1", "1"/"1", "1"/"2" and "@x", one paragraph each.
+const QByteArray ChapterText = "{C\\1\\C}a b c\r\n{C\\" + Sub1 + "\\C}d e\r\n{C\\" + Sub2 + "\\C}f g\r\n{C\\@x\\C}h i\r\n";
+
+// Span openings and closings of references and copies taken out, so that
+// the texts read as the separators and numbers they hold.
+QByteArray WithoutSpans(QByteArray t)
+{
+    static const QRegularExpression spans(R"(\{F[^\\]*\\|\\F\}|\{C\\|\\C\})");
+    return QString::fromUtf8(t).remove(spans).toUtf8();
+}
+
+// One notes part right after its page start, its separators set to
+// markers: "<L>" between lines, "<E>" between entries, "<N>" after line
+// numbers, "<A>" after each note.
+class TReferenceFixture {
+public:
+    explicit TReferenceFixture(const QByteArray& Notes = Entry(1, " n"))
+        : Driver(OpenEdition(ChapterText, Notes, ""), 40), P(*Driver.P), N(Driver.Notes()),
+          AN(*static_cast<TNotFile*>(N.AN()))
+    {
+        AN.EintragZeilenTrennung = "<L>";
+        AN.EintraegeTrennung = "<E>";
+        AN.EintragNachZeilenNr = "<N>";
+        P.BeginPage();
+        P.BeginPageParts();
+        P.L0.StB.nPZeile = 3;
+    }
+
+    // Chapter number i of the main text (0 "1" ... 3 "@x") beginning at
+    // word Wort with chapter line Line.
+    TKapitel Chapter(int32_t i, int32_t Wort, int32_t Line) const
+    {
+        TKapitel K;
+        int32_t pos = -1;
+        for (int32_t n = 0; n <= i; ++n)
+            pos = P.TxtFile()->Search(pos + 1, "{C\\");
+        K.Pos = pos;
+        K.Wort = Wort;
+        K.nKZeile = Line;
+        return K;
+    }
+
+    // The text the reference for word A appends to the page text.
+    QByteArray Reference(int32_t A, bool First, bool Range = false)
+    {
+        const QByteArray before = PageText(N);
+        TEntryTexts(P, N, K).BuildEntryReference(A, true, First, Range, 1);
+        N.EntryHasRange = Range;
+        return WithoutSpans(PageText(N).mid(before.size()));
+    }
+
+    TDocumentTest Test;
+    TPartDriver Driver;
+    TDateiPrint& P;
+    TTeil& N;
+    TNotFile& AN;
+    std::vector<TKapitel> K;
+};
+
+struct TSequenceCase {
+    const char* Name;
+    uint8_t Style;
+    bool ByPage;
+    // The first entry of the line in chapter "1", a further one, the first
+    // of the next line.
+    const char* First;
+    const char* Further;
+    const char* NextLine;
+};
+
+}  // namespace
+
+// Within one chapter: the first entry cites the chapter (chapter styles)
+// and the line (line styles), later entries of the line are separated by
+// the between-entries string, the next line's first entry by the
+// between-lines string and its number.
+TEST(EntryTexts, ReferencesWithinOneChapter)
+{
+    const TSequenceCase cases[] = {
+        {"none", 0, false, "", "<E>", "<E>"},
+        {"chapter", 1, false, "1<N>", "<E>", "<E>"},
+        {"chapter and line", 2, false, "1,7<N>", "<E>", "<L>8<N>"},
+        {"line", 3, false, "7<N>", "<E>", "<L>8<N>"},
+        {"chapter, ranges first", 4, false, "1<N>", "<E>", "<E>"},
+        {"chapter and line, ranges first", 5, false, "1,7<N>", "<E>", "<L>8<N>"},
+        {"line, ranges first", 6, false, "7<N>", "<E>", "<L>8<N>"},
+        {"page lines, chapter and line", 2, true, "3<N>", "<E>", "<L>4<N>"},
+        {"page lines, line", 3, true, "3<N>", "<E>", "<L>4<N>"},
+        {"page lines, chapter", 1, true, "", "<E>", "<E>"},
+    };
+    for (const TSequenceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = c.Style;
+        f.AN.SetUsePageLines(c.ByPage);
+        f.K = {f.Chapter(0, 0, 7)};
+        EXPECT_EQ(f.Reference(1, true), c.First);
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(2, false), c.Further);
+        f.K[0].nKZeile = 8;
+        ++f.P.L0.StB.nPZeile;
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(3, true), c.NextLine);
+    }
+}
+
+// A chapter that begins in the line is cited before its first entry
+// without the levels it shares with the last one cited; "@" chapters are
+// never printed; a style of 7 takes the chapter's own.
+TEST(EntryTexts, NewChapterInTheLine)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Style;
+        int32_t Cited, Begun;  // chapter numbers of the fixture
+        const char* Expected;
+    } const cases[] = {
+        {"last level only", 2, 1, 2, "<L>2,1<N>"},
+        {"different first level", 1, 3, 2, "<L>" "1\x1d" "2<N>"},
+        {"@ chapter", 2, 2, 3, "<L>1<N>"},
+        {"@ chapter, chapter only", 1, 2, 3, "<E>"},
+        {"the chapter's style", 7, 1, 2, "<L>2,1<N>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = c.Style;
+        f.K = {f.Chapter(c.Cited, 0, 7), f.Chapter(c.Begun, 5, 1)};
+        f.N.L0[0].lKapitel = f.K[0];
+        f.N.L0[0].KapitelDrucken = true;
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(6, true), c.Expected);
+    }
+}
+
+// The page rules for a page that starts inside chapter "1"/"2": never
+// repeated, repeated whole, or only its last level.
+TEST(EntryTexts, ChapterAtThePageStart)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Rule;
+        const char* Expected;
+    } const cases[] = {
+        {"never", 1, "7<N>"},
+        {"always", 2, "1\x1d" "2,7<N>"},
+        {"always, only the last part", 3, "2,7<N>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = 2;
+        f.AN.PageInitialChapter = c.Rule;
+        f.K = {f.Chapter(2, 0, 7)};
+        f.N.L0[0].lKapitel = f.K[0];
+        f.P.L0.Kapitel = f.K[0];
+        f.P.SetTeilChapterPrint(f.N);
+        f.N.ErsterEintragAufSeite = TEntryTexts::AllChapters;
+        EXPECT_EQ(f.Reference(1, true), c.Expected);
+    }
+}
+
+// Over random lines: the invariants of separators and numbers hold for
+// every style, counting and page rule.
+TEST(EntryTexts, SeparatorInvariantsOverRandomLines)
+{
+    std::mt19937 random(80);
+    for (int32_t run = 0; run < 60; ++run) {
+        TReferenceFixture f;
+        const uint8_t style = uint8_t(random() % 8);
+        f.AN.ChapterAndLine = style;
+        f.AN.SetUsePageLines(random() % 2 == 0);
+        f.AN.PageInitialChapter = uint8_t(random() % 5);
+        SCOPED_TRACE(testing::Message() << "style " << int(style) << " by page " << f.AN.GetUsePageLines());
+        f.K = {f.Chapter(0, 0, 1)};
+        f.Reference(1, true);
+        int32_t word = 2;
+        for (int32_t line = 2; line < 6; ++line) {
+            f.K[0].nKZeile = line;
+            f.P.L0.StB.nPZeile = line;
+            const QByteArray number = QByteArray::number(line);
+            const int32_t entries = 1 + int32_t(random() % 3);
+            for (int32_t e = 0; e < entries; ++e) {
+                f.N.BrauchtTrenner = true;
+                const QByteArray ref = f.Reference(word++, e == 0);
+                // 7: the chapter's own style, by default chapter and line.
+                const bool lines = style == 2 || style == 3 || style == 5 || style == 6 || style == 7;
+                if (lines && e == 0)
+                    EXPECT_EQ(ref, "<L>" + number + "<N>");
+                else
+                    EXPECT_EQ(ref, "<E>");
+            }
+        }
+    }
+}
+
+// The need bits of shared line numbers keep the numbers out.
+TEST(EntryTexts, SharedLineNumbersAreLeftOut)
+{
+    for (const bool byPage : {false, true}) {
+        SCOPED_TRACE(byPage ? "page lines" : "chapter lines");
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = 3;
+        f.AN.SetUsePageLines(byPage);
+        f.K = {f.Chapter(0, 0, 7)};
+        f.N.L0[0].lKapitel = f.K[0];
+        f.N.L0[0].KapitelDrucken = true;
+        if (f.P.Datei()->Umbruch == nullptr)
+            f.P.Datei()->Umbruch = std::make_unique<TUmbruch>(f.P.Datei());
+        f.P.Datei()->Umbruch->SetNeed(byPage ? 0x100 : 0x200);
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(1, true), "<E>");
+    }
+}
+
+// Copying: an entry not printed adds nothing but its commands apply; the
+// after-each-note string goes before a final paragraph end; the map
+// records every copy with its end before the final CR.
+TEST(EntryTexts, CopiesEntriesBehindTheirReferences)
+{
+    const QByteArray notes =
+        Entry(1, " hidden{Q\\bl:l. \\Q}", 0x400) + Entry(1, " one") + Entry(2, " two") + Entry(9, " later");
+    TReferenceFixture f(notes);
+    f.AN.ChapterAndLine = 3;
+    f.AN.EintraegeEnde = "<A>";
+    f.P.L0.Kapitel = f.Chapter(0, 0, 7);
+    CopyEntries(f.P, f.N, 5);
+    const QByteArray text = WithoutSpans(PageText(f.N));
+    EXPECT_EQ(text, "l. 7<N> one<A>\r\n two<A>\r\n");
+    ASSERT_EQ(f.N.Fl->ApparatusMap.size(), 2u);
+    for (const TApparatusMap& m : f.N.Fl->ApparatusMap) {
+        const QByteArray copied = f.N.Fl->GetAnsiString(m.A1, m.A2);
+        EXPECT_EQ(copied, f.AN.GetAnsiString(m.E1, m.E1 + m.A2 - m.A1));
+        EXPECT_NE(f.N.Fl->GetChar(m.A2), '\r');
+    }
+    EXPECT_EQ(f.N.L0[0].nApparatusMap, 1);
+}
+
+// Range entries: the entry with the range flag is separated as a new line
+// but gets no number; the entry after it cites its line again (chapter-only
+// styles their chapter).
+TEST(EntryTexts, EntriesAfterARange)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Style;
+        const char* Range;
+        const char* After;
+    } const cases[] = {
+        {"chapter and line", 2, "<L>", "<L>7<N>"},
+        {"line", 3, "<L>", "<L>7<N>"},
+        {"chapter", 1, "<L>", "<L>1<N>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = c.Style;
+        f.K = {f.Chapter(0, 0, 7)};
+        f.N.L0[0].lKapitel = f.K[0];
+        f.N.L0[0].KapitelDrucken = true;
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(1, false, true), c.Range);
+        f.N.BrauchtTrenner = true;
+        EXPECT_EQ(f.Reference(2, false), c.After);
+    }
+}
+
+// "cpa": after an entry the chapters of the line not yet cited follow,
+// each without the levels it shares with the one before.
+TEST(EntryTexts, AllChaptersOfTheLineAfterAnEntry)
+{
+    TReferenceFixture f;
+    f.AN.ChapterAndLine = 2;
+    f.K = {f.Chapter(0, 0, 7), f.Chapter(1, 3, 1), f.Chapter(2, 5, 1)};
+    f.N.L0[0].lKapitel = f.K[0];
+    f.N.L0[0].PrintAllChapters = true;
+    f.N.BrauchtTrenner = true;
+    const QByteArray before = PageText(f.N);
+    TEntryTexts(f.P, f.N, f.K).BuildEntryReference(TEntryTexts::AllChapters, false, false, false, 1);
+    EXPECT_EQ(WithoutSpans(PageText(f.N).mid(before.size())), "<L>1,<L>2,<N>");
+    EXPECT_EQ(f.N.L0[0].lKapitel, f.K[2]);
+    EXPECT_FALSE(f.N.L0[0].KapitelDrucken);
+}
+
+// End notes counting page lines cite the page before their first entry
+// of the page and hide chapter and line before the reference.
+TEST(EntryTexts, EndNotesCiteThePageAndHideTheirAnchor)
+{
+    TReferenceFixture f(Entry(1, " one") + Entry(2, " two"));
+    f.AN.PrintAs = 16;
+    f.AN.ChapterAndLine = 2;
+    f.AN.SetUsePageLines(true);
+    f.P.L0.nPageNr1 = 5;
+    f.P.L0.Kapitel = f.Chapter(0, 0, 7);
+    CopyEntries(f.P, f.N, 1);
+    const QByteArray text = PageText(f.N);
+    EXPECT_TRUE(text.contains("{C\\{Fv+\\1,3\\F}\\C}")) << text.constData();
+    EXPECT_EQ(WithoutSpans(text), "5,1,33<N> one\r\n");
+    EXPECT_TRUE(f.N.L0[0].Unvollst);
+}
+
+// A copy whose paragraph format differs from the page text's last one
+// marks where the entry lines must be laid out again; one that ends its
+// paragraph does not.
+TEST(EntryTexts, ChangedParagraphFormatIsMarked)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Note;
+        bool Changed;
+    } const cases[] = {
+        {"same format", " plain", false},
+        {"other format, own paragraph end", " big{P\\P9|Fs100||\\P}", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReferenceFixture f(Entry(1, c.Note));
+        f.AN.ChapterAndLine = 0;
+        const int32_t before = TeilPageText::AppendAfter(*f.N.Fl);
+        CopyEntries(f.P, f.N, 1);
+        EXPECT_EQ(f.N.AbsatzChanged, c.Changed ? before : -1);
+    }
+}
+
+// Through the page layout: every line's entries come with the line's page
+// number; the entry lines equal a fresh layout of the page text.
+TEST(EntryTexts, PageLayoutWritesLineNumbers)
+{
+    TDocumentTest test;
+    TDatei* D = OpenEdition(Paragraphs(4, 3), Entry(1, " one") + Entry(2, " two") + Entry(4, " four"), "");
+    TAppNotFile& AN = *D->Format->NotFile(1);
+    AN.ChapterAndLine = 3;
+    AN.SetUsePageLines(true);
+    AN.EintragZeilenTrennung = "; ";
+    AN.EintragNachZeilenNr = " ";
+    TPartDriver driver(D, 40);
+    driver.SetPageLines(20);
+    driver.LayOutPage();
+    EXPECT_EQ(WithoutSpans(PageText(driver.Notes())), "1  one\r\n two\r\n2  four\r\n");
+}
+
+// Page lines are numbered in the format's line-number style, chapter lines
+// in the chapter's own.
+TEST(EntryTexts, LineNumbersInTheirNumberingStyle)
+{
+    for (const bool byPage : {true, false}) {
+        SCOPED_TRACE(byPage ? "page lines" : "chapter lines");
+        TReferenceFixture f;
+        f.AN.ChapterAndLine = 3;
+        f.AN.SetUsePageLines(byPage);
+        f.P.Datei()->Format->LineNumbers.NrTyp = NumberStyle::RomanUpper;
+        f.K = {f.Chapter(0, 0, 7)};
+        f.K[0].Chapter.NrTyp = NumberStyle::RomanLower;
+        EXPECT_EQ(f.Reference(1, true), byPage ? "III<N>" : "vii<N>");
+    }
+}
