@@ -65,6 +65,8 @@ constexpr TStringEntry Strings[] = {
     {88, u"File not found or used by another application."},
     {89, u"You have changed the text since the last update. Some references may be wrong. Do you want do "
          u"update the references now?"},
+    {91, u"References may only extend from text to text or from margin to margin."},
+    {92, u"Wrong Reference Range"},
     {94, u"Save As Document Template"},
     {96, u"Do you want to overwrite the existing template \"%s\"?"},
     {97, u"Refreshing Sigla"},
@@ -150,6 +152,8 @@ constexpr TStringEntry Strings[] = {
           u"under a different name."},
     {299, u"Read-Only File"},
     {300, u"This computer system does not currently support enhanced OpenType features."},
+    {304, u"New Chapter"},
+    {305, u"Please enter the chapter identifier:"},
     {306, u"&Properties"},
     {307, u"&Update"},
     {308, u"&Open"},
@@ -233,6 +237,8 @@ constexpr TStringEntry Strings[] = {
     {475, u"S&top"},
     {476, u"Change Reading"},
     {478, u"At this position, the apparatus is too complex for switching variants."},
+    {480, u"Insert footnote"},
+    {481, u"New single footnotes cannot be created for highlighted text."},
     {483, u"Document Format (\"%s\")"},
     {484, u"Version conflict"},
     {485, u"This will require saving your document in %s format.\nYou will not be able to revert to an "

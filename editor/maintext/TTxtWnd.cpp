@@ -1,0 +1,91 @@
+#include "editor/maintext/TTxtWnd.h"
+
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr int32_t InsertChapterCmd = 41012;
+constexpr int32_t InsertSectionBreak = 41014;
+constexpr int32_t NewAppEntry = 41016;
+constexpr int32_t NewNotEntry = 41017;
+constexpr int32_t NewAppCrossRef = 41020;
+constexpr int32_t NewNotCrossRef = 41021;
+
+}  // namespace
+
+TTxtWnd::TTxtWnd(TDCFile& AFile, TWindowHost& host) : TDChild(AFile, host) {}
+
+TTxtFile& TTxtWnd::Text() const
+{
+    return static_cast<TTxtFile&>(*File());
+}
+
+bool TTxtWnd::Takes(int32_t id)
+{
+    switch (id) {
+    case InsertChapterCmd:
+    case InsertSectionBreak:
+    case NewAppEntry:
+    case NewNotEntry:
+    case NewAppCrossRef:
+    case NewNotCrossRef: return true;
+    default: return false;
+    }
+}
+
+bool TTxtWnd::Command(int32_t id, const TCommandArg& arg)
+{
+    int32_t N = 0, M = 0;
+    CaretMarkToNM(N, M);
+    switch (id) {
+    case InsertChapterCmd: {
+        if (M >= 0)
+            return InsertChapter(N, M);
+        QString identifier;
+        if (!TAppContext::Current().UI().InputBox(LoadStr(304), LoadStr(305), identifier))
+            return false;
+        return InsertChapter(GetPosCaret(), identifier);
+    }
+    case InsertSectionBreak: return InsertAbschnitt(N, M);
+    case NewAppEntry:
+    case NewNotEntry: return NewAppNotReference(false, ArgInt(arg), id == NewAppEntry ? 1 : 2);
+    case NewAppCrossRef:
+    case NewNotCrossRef: return NewAppNotReference(true, ArgInt(arg), id == NewAppCrossRef ? 1 : 2);
+    default: return false;
+    }
+}
+
+int32_t TTxtWnd::ChooseTargetPart(int32_t id)
+{
+    return TargetPart(0, id == NewAppEntry || id == NewAppCrossRef ? 1 : 2);
+}
+
+// A part of the kind shown in a window is the one the user works on; with
+// none or several shown the number given holds, and without one the user
+// chooses.
+int32_t TTxtWnd::TargetPart(int32_t Nr, int32_t AppOrNot)
+{
+    TDateiFormat& format = *Document()->Format;
+    const int32_t count = AppOrNot == 1 ? format.nApp() : format.nNot();
+    int32_t shown = 0, shownNr = 0;
+    for (int32_t n = 1; n <= count; ++n) {
+        TDCFile* part = AppOrNot == 1 ? static_cast<TDCFile*>(format.AppFile(n)) : format.NotFile(n);
+        if (part != nullptr && part->Wnd != nullptr) {
+            ++shown;
+            shownNr = n;
+        }
+    }
+    if (shown == 1)
+        return shownNr;
+    if (Nr >= 1)
+        return Nr;
+    return DocumentDialogs().ExecuteAppNotNrDlg(count, AppOrNot == 1 ? 3 : 2);
+}

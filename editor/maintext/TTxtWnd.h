@@ -1,0 +1,49 @@
+#pragma once
+
+#include "editor/window/TDChild.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class TAppNotFile;
+class TMarkInsertion;
+class TTxtFile;
+
+// The window of a document's main text. Besides what every document
+// window does it makes apparatus and notes entries and footnote marks for
+// the words at the caret or the selection, and inserts section breaks and
+// chapter identifiers. The methods answer whether the text changed, which
+// closes the command's undo step.
+class TTxtWnd : public TDChild {
+public:
+    TTxtWnd(TDCFile& AFile, TWindowHost& host);
+
+    TTxtFile& Text() const;
+
+    // The main-text commands this window performs itself.
+    static bool Takes(int32_t id);
+    bool Command(int32_t id, const TCommandArg& arg);
+    // The part a new entry command id goes to when none is named: the one
+    // part of its kind shown in a window, else the user's choice; 0 none.
+    int32_t ChooseTargetPart(int32_t id);
+
+    // A new entry (AppOrNot 1 apparatus, 2 notes), footnote, or with
+    // Single a cross reference, in part Nr of the kind.
+    bool NewAppNotReference(bool Single, int32_t Nr, int32_t AppOrNot);
+    // A section break at N; only without a selection (M negative).
+    bool InsertAbschnitt(int32_t N, int32_t M);
+    // Whether a chapter identifier may go at N (M negative) or around N..M.
+    bool CanInsertChapter(int32_t N, int32_t M);
+    // A chapter identifier around N..M, or one with the text S at N.
+    bool InsertChapter(int32_t N, int32_t M);
+    bool InsertChapter(int32_t N, const QString& S);
+
+private:
+    int32_t TargetPart(int32_t Nr, int32_t AppOrNot);
+    bool RangeAllowed(int32_t N, int32_t M);
+    void TrimWhiteSpace(int32_t& N, int32_t& M);
+    bool SingleFootnote(TAppNotFile& part, char letter, int32_t N, int32_t M, bool selected);
+    bool FramedFootnote(TAppNotFile& part, char letter, int32_t N, int32_t M, bool selected);
+    QByteArray ChapterOpening(int32_t N);
+};

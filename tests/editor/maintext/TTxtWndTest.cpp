@@ -1,0 +1,370 @@
+#include "tests/editor/DChildTestSupport.h"
+
+#include "core/witnesses/TAppEintrag.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/commands/TEditorCommandOps.h"
+#include "editor/maintext/TEntryTargetWindow.h"
+#include "editor/maintext/TMarkInsertion.h"
+#include "editor/maintext/TTxtWnd.h"
+#include "platform/TUserInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// Records each entry and cross reference the main-text window asks for.
+class TRecordingTarget : public TEntryTargetWindow {
+public:
+    explicit TRecordingTarget(QStringList& log) : FLog(log) {}
+    void NewReference(TAppNotFile& part, int32_t W1, int32_t W2, int32_t Flags) override
+    {
+        FLog << QStringLiteral("entry %1 %2 %3 %4").arg(part.Nr).arg(W1).arg(W2).arg(Flags);
+    }
+    void NewCrossRef(TAppNotFile& part, int32_t W1, int32_t W2) override
+    {
+        FLog << QStringLiteral("crossref %1 %2 %3").arg(part.Nr).arg(W1).arg(W2);
+    }
+
+private:
+    QStringList& FLog;
+};
+
+// Answers the part chooser from a script and counts the questions.
+class TScriptedChooser : public TDocumentDialogs {
+public:
+    TScriptedChooser(std::deque<int32_t>& answers, int& asked) : FAnswers(answers), FAsked(asked) {}
+    int32_t ExecuteAppNotNrDlg(int32_t Count, int32_t Kind) override
+    {
+        ++FAsked;
+        if (FAnswers.empty())
+            return 0;
+        const int32_t answer = FAnswers.front();
+        FAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    std::deque<int32_t>& FAnswers;
+    int& FAsked;
+};
+
+class TTxtWndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+        TEntryTargetWindow::Install(std::make_unique<TRecordingTarget>(Targets));
+        SetDocumentDialogs(std::make_unique<TScriptedChooser>(Answers, Asked));
+    }
+    void TearDown() override
+    {
+        for (TDatei* d : Dateien().GetAll())
+            d->CloseWithoutSaving();
+        TDChildFixture::Settle();
+        TEntryTargetWindow::Install(nullptr);
+        TDChildCommandOps::Install(nullptr);
+    }
+
+    TTxtWnd& Open(const QByteArray& paragraphs)
+    {
+        D = Fx.MakeDocument(paragraphs);
+        D->Format->AApp.push_back(TAppFile::CreateVirtual(D, 2));
+        auto* w = dynamic_cast<TTxtWnd*>(&TDChildFixture::Window(*D));
+        EXPECT_NE(w, nullptr) << "the main text's window is a main-text window";
+        return *w;
+    }
+    TTxtFile& Text() { return *D->Format->TxtFile; }
+    TAppFile& App(int32_t n) { return *D->Format->AppFile(n); }
+    QByteArray Body() { return Text().GetAnsiString(1, Text().PosLast() - 1); }
+    // The byte position of the first occurrence of s in the main text.
+    int32_t At(const char* s) { return Text().Search(1, s); }
+    std::vector<int32_t> EntryWords(TDCFile& part)
+    {
+        std::vector<int32_t> words;
+        TAppEintrag e;
+        for (int32_t p = part.Search(0, "{W"); p >= 0; p = part.Search(p + 2, "{W"))
+            if (part.ReadEintrag(p, e, nullptr))
+                words.push_back(e.W1);
+        return words;
+    }
+
+    TDChildFixture Fx;
+    TDatei* D = nullptr;
+    QStringList Targets;
+    std::deque<int32_t> Answers;
+    int Asked = 0;
+};
+
+}  // namespace
+
+TEST_F(TTxtWndTest, EntryGoesToTheOnlyShownPartOtherwiseTheChooserDecides)
+{
+    struct TCase {
+        const char* name;
+        std::vector<int32_t> shown;
+        std::deque<int32_t> answers;
+        QString target;  // the recorded entry, empty for none
+        int asked;
+        int beeps;
+    };
+    const TCase cases[] = {
+        {"one of two shown", {2}, {}, "entry 2", 0, 0},
+        {"none shown", {}, {1}, "entry 1", 1, 0},
+        {"both shown", {1, 2}, {2}, "entry 2", 1, 0},
+        {"chosen out of range", {}, {3}, "", 1, 1},
+        {"chooser cancelled", {}, {}, "", 1, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTxtWnd& W = Open("alpha beta gamma\r\n");
+        for (int32_t n : c.shown)
+            App(n).OpenWindow();
+        W.SetCaretMark(At("beta") + 1, -1);
+        Targets.clear();
+        Answers = c.answers;
+        Asked = 0;
+        const int beeps = Fx.Context().UI().FBeeps;
+        W.PerformCommand(41016, 0);
+        EXPECT_EQ(Asked, c.asked);
+        EXPECT_EQ(Fx.Context().UI().FBeeps - beeps, c.beeps);
+        if (c.target.isEmpty()) {
+            EXPECT_TRUE(Targets.isEmpty());
+        } else {
+            ASSERT_EQ(Targets.size(), 1);
+            const int32_t w = Text().Pos2Wort(At("beta"));
+            EXPECT_EQ(Targets[0], c.target + QStringLiteral(" %1 %1 -1").arg(w));
+            EXPECT_TRUE(Fx.Host().Recorded.contains(QStringLiteral("recorded 41016 %1").arg(c.target.back())));
+        }
+        D->CloseWithoutSaving();
+        TDChildFixture::Settle();
+    }
+}
+
+TEST_F(TTxtWndTest, LockedTargetPartDoesNothing)
+{
+    TTxtWnd& W = Open("alpha beta gamma\r\n");
+    App(1).ReadOnly = true;
+    W.SetCaretMark(At("beta"), -1);
+    EXPECT_FALSE(W.NewAppNotReference(false, 1, 1));
+    EXPECT_TRUE(Targets.isEmpty());
+}
+
+TEST_F(TTxtWndTest, LemmaRangeIsTrimmedAndMayNotLeaveTheTextForAMargin)
+{
+    TTxtWnd& W = Open("alpha beta gamma{I\\inner note\\I} delta\r\n");
+    const int32_t beta = At("beta");
+    const int32_t wBeta = Text().Pos2Wort(beta);
+
+    // The word and the space after it: the entry is for the word only.
+    W.SetCaretMark(beta + 5, beta);
+    EXPECT_TRUE(W.NewAppNotReference(false, 1, 1));
+    ASSERT_EQ(Targets.size(), 1);
+    EXPECT_EQ(Targets[0], QStringLiteral("entry 1 %1 %1 -1").arg(wBeta));
+
+    // From the text into the margin note.
+    Targets.clear();
+    W.SetCaretMark(At("note"), beta);
+    EXPECT_FALSE(W.NewAppNotReference(false, 1, 1));
+    EXPECT_TRUE(Targets.isEmpty());
+    ASSERT_FALSE(Fx.Context().UI().FBoxes.empty());
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().caption, QStringLiteral("Wrong Reference Range"));
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().flags & 0xF0, MsgBox::IconWarning);
+
+    // Within the one margin note.
+    const size_t boxes = Fx.Context().UI().FBoxes.size();
+    W.SetCaretMark(At("note") + 4, At("inner"));
+    EXPECT_TRUE(W.NewAppNotReference(false, 1, 1));
+    EXPECT_EQ(Fx.Context().UI().FBoxes.size(), boxes);
+    EXPECT_EQ(Targets.size(), 1);
+}
+
+TEST_F(TTxtWndTest, CrossReferenceIsRaisedOverAFootnoteMark)
+{
+    TTxtWnd& W = Open("alpha beta{ A1\\\\ } gamma\r\n");
+    const int32_t end = At("{ A1");
+    const int32_t wBeta = Text().Pos2Wort(At("beta"));
+    W.SetCaretMark(end, -1);
+    EXPECT_FALSE(W.NewAppNotReference(true, 1, 1)) << "a cross reference closes no step here";
+    ASSERT_EQ(Targets.size(), 1);
+    EXPECT_EQ(Targets[0], QStringLiteral("crossref 1 %1 %1").arg(wBeta + 1));
+
+    Targets.clear();
+    EXPECT_TRUE(W.NewAppNotReference(false, 1, 1));
+    ASSERT_EQ(Targets.size(), 1);
+    EXPECT_EQ(Targets[0], QStringLiteral("entry 1 %1 %1 3").arg(wBeta + 1));
+}
+
+TEST_F(TTxtWndTest, MarkShiftDependsOnTheHalfOfTheWord)
+{
+    Open("alpha beta gamma\r\n");
+    const int32_t beta = At("beta");  // "beta" spans 4 bytes
+    const int32_t b = Text().Pos2Wort(beta);
+    struct TCase {
+        int32_t at;
+        TChangeWord shift;
+    };
+    const TCase cases[] = {
+        {beta, {b, b, b + 2}},
+        {beta + 1, {b, b, b + 2}},
+        {beta + 3, {b + 1, b + 1, b + 3}},
+        {beta + 4, {b + 1, b + 1, b + 3}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.at - beta);
+        EXPECT_EQ(TMarkInsertion::ShiftFor(Text(), c.at), c.shift);
+    }
+}
+
+TEST_F(TTxtWndTest, SingleFootnoteMarkIsInsertedNumberedAndShiftsEveryPartsEntries)
+{
+    TTxtWnd& W = Open("alpha beta gamma delta\r\n");
+    const int32_t wAlpha = Text().Pos2Wort(At("alpha"));
+    const int32_t wGamma = Text().Pos2Wort(At("gamma"));
+    const int32_t wDelta = Text().Pos2Wort(At("delta"));
+    App(1).NewReference(1, wAlpha, wAlpha, true, 0);
+    App(1).NewReference(1, wDelta, wDelta, true, 0);
+    App(2).NewReference(1, wGamma, wGamma, true, 0);
+    App(1).FootnoteStyle = 1;
+
+    W.SetCaretMark(At(" gamma"), -1);
+    const size_t undos = D->ChangeWordQueue().size();
+    EXPECT_TRUE(W.NewAppNotReference(false, 1, 1));
+    EXPECT_TRUE(Body().startsWith("alpha beta{ A1|")) << Body().constData();
+    EXPECT_TRUE(Body().contains("\\1\\F}\\ } gamma")) << Body().constData();
+    EXPECT_EQ(EntryWords(App(1)), (std::vector<int32_t>{wAlpha, wDelta + 2}));
+    EXPECT_EQ(EntryWords(App(2)), (std::vector<int32_t>{wGamma + 2}));
+    EXPECT_EQ(D->ChangeWordQueue().size(), undos) << "the shift is applied at once";
+    ASSERT_EQ(Targets.size(), 1);
+    EXPECT_EQ(Targets[0], QStringLiteral("entry 1 %1 %1 -1").arg(wGamma));
+    EXPECT_EQ(Text().Pos2Wort(At("gamma")), wGamma + 2);
+}
+
+TEST_F(TTxtWndTest, FootnoteCommandsWithoutAPlaceForTheMark)
+{
+    TTxtWnd& W = Open("alpha beta gamma\r\n");
+    App(1).FootnoteStyle = 1;
+    // A selection without a mark of the part: the self-closing box.
+    W.SetCaretMark(At("gamma"), At("beta"));
+    EXPECT_FALSE(W.NewAppNotReference(false, 1, 1));
+    ASSERT_EQ(Fx.Context().UI().FBoxes.size(), 1u);
+    EXPECT_EQ(Fx.Context().UI().FBoxes[0].text, QStringLiteral("New single footnotes cannot be created for highlighted text."));
+    EXPECT_EQ(Fx.Context().UI().FBoxes[0].caption, QStringLiteral("Insert footnote"));
+    EXPECT_EQ(Fx.Context().UI().FBoxes[0].timeoutMs, 5000u);
+    // A locked main text places no mark, in any style.
+    Text().ReadOnly = true;
+    const QByteArray before = Body();
+    for (uint8_t style : {1, 2, 3}) {
+        App(1).FootnoteStyle = style;
+        W.SetCaretMark(At("beta"), -1);
+        EXPECT_FALSE(W.NewAppNotReference(false, 1, 1));
+    }
+    EXPECT_EQ(Body(), before);
+    EXPECT_TRUE(Targets.isEmpty());
+}
+
+TEST_F(TTxtWndTest, FramedFootnotesMarkBothEnds)
+{
+    struct TCase {
+        uint8_t style;
+        const char* startHead;
+        const char* endHead;
+    };
+    const TCase cases[] = {{2, "{ A1|D", "{ R|D"}, {3, "{ A1|", "{ A1|"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        TTxtWnd& W = Open("alpha beta gamma delta\r\n");
+        App(1).FootnoteStyle = c.style;
+        const int32_t wBeta = Text().Pos2Wort(At("beta"));
+        const int32_t wGamma = Text().Pos2Wort(At("gamma"));
+        W.SetCaretMark(At(" delta"), At("beta"));
+        Targets.clear();
+        EXPECT_TRUE(W.NewAppNotReference(false, 1, 1));
+        const QByteArray body = Body();
+        const int32_t start = int32_t(body.indexOf("alpha ") + 6);
+        EXPECT_EQ(body.mid(start, int32_t(qstrlen(c.startHead))), QByteArray(c.startHead)) << body.constData();
+        const int32_t end = int32_t(body.indexOf("gamma") + 5);
+        EXPECT_EQ(body.mid(end, int32_t(qstrlen(c.endHead))), QByteArray(c.endHead)) << body.constData();
+        EXPECT_EQ(body.count("\\F}\\ }"), 2) << "both marks are numbered: " << body.constData();
+        if (c.style == 2) {
+            // The start mark and the back reference share the new id.
+            const QByteArray id = body.mid(start + 6, body.indexOf('\\', start) - start - 6).split('|').front();
+            EXPECT_FALSE(id.isEmpty());
+            EXPECT_TRUE(body.mid(end).startsWith("{ R|D" + id)) << body.constData();
+        }
+        ASSERT_EQ(Targets.size(), 1);
+        EXPECT_EQ(Targets[0], QStringLiteral("entry 1 %1 %2 -1").arg(wBeta + 1).arg(wGamma + 3));
+        D->CloseWithoutSaving();
+        TDChildFixture::Settle();
+    }
+}
+
+TEST_F(TTxtWndTest, SectionBreakTakesOverTheFollowingSectionsFormat)
+{
+    TTxtWnd& W = Open("one\r\ntwo\r\nthree{S|K2\\\\S}\r\nfour\r\n");
+    W.SetCaretMark(At("two") + 1, -1);
+    EXPECT_TRUE(W.InsertAbschnitt(W.GetPosCaret(), -1));
+    EXPECT_EQ(Body(), QByteArray("one\r\ntwo{S|K2\\\\S}\r\nthree{S\\\\S}\r\nfour\r\n"));
+
+    // The paragraph already ends with a section tag: only the step.
+    const QByteArray before = Body();
+    EXPECT_TRUE(W.InsertAbschnitt(At("two"), -1));
+    EXPECT_EQ(Body(), before);
+    // Not with a selection.
+    EXPECT_FALSE(W.InsertAbschnitt(At("one"), At("one") + 2));
+    EXPECT_EQ(Body(), before);
+}
+
+TEST_F(TTxtWndTest, ChapterIdentifierPlaces)
+{
+    TTxtWnd& W = Open("alpha beta{I\\note\\I} gamma delta\r\n");
+    struct TCase {
+        const char* name;
+        const char* from;
+        int32_t fromOffset;
+        const char* to;  // null: no selection
+        bool can;
+    };
+    const TCase cases[] = {
+        {"caret in text", "alpha", 0, nullptr, true},
+        {"caret in a margin", "note", 1, nullptr, false},
+        {"selection in text", "gamma", 0, " delta", true},
+        {"selection over a margin's opening", "alpha", 0, " gamma", false},
+        {"selection ending in a margin", "alpha", 0, "ote", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t n = At(c.from) + c.fromOffset;
+        EXPECT_EQ(W.CanInsertChapter(n, c.to != nullptr ? At(c.to) : -1), c.can);
+    }
+    EXPECT_FALSE(W.CanInsertChapter(-1, -1));
+
+    EXPECT_TRUE(W.InsertChapter(At("alpha"), QStringLiteral("I")));
+    EXPECT_TRUE(Body().startsWith("{C\\{Fv+\\I\\F}\\C}alpha")) << Body().constData();
+    EXPECT_TRUE(W.InsertChapter(At("gamma"), At(" delta")));
+    EXPECT_TRUE(Body().contains("{C\\gamma\\C} delta")) << Body().constData();
+    const int beeps = Fx.Context().UI().FBeeps;
+    EXPECT_FALSE(W.InsertChapter(At("note") + 1, QStringLiteral("II")));
+    EXPECT_EQ(Fx.Context().UI().FBeeps, beeps + 1);
+}
+
+TEST_F(TTxtWndTest, ChapterAndSectionCommandsCloseTheirSteps)
+{
+    TTxtWnd& W = Open("alpha beta\r\ngamma\r\n");
+    Fx.Context().UI().FInputs.push_back(QStringLiteral("1"));
+    W.SetCaretMark(At("alpha"), -1);
+    W.PerformCommand(41012, 0);
+    EXPECT_TRUE(Body().startsWith("{C\\{Fv+\\1\\F}\\C}alpha")) << Body().constData();
+    EXPECT_EQ(D->GetUndoID(0), 1146);
+    W.SetCaretMark(At("beta"), -1);
+    W.PerformCommand(41014, 0);
+    EXPECT_TRUE(Body().contains("beta{S\\\\S}\r\n")) << Body().constData();
+    EXPECT_EQ(D->GetUndoID(0), 1152);
+}
