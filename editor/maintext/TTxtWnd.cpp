@@ -6,6 +6,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "editor/maintext/TTextPositionInfo.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -18,6 +19,9 @@ constexpr int32_t NewAppEntry = 41016;
 constexpr int32_t NewNotEntry = 41017;
 constexpr int32_t NewAppCrossRef = 41020;
 constexpr int32_t NewNotCrossRef = 41021;
+constexpr int32_t RenumberSync = 41265;
+constexpr int32_t DeleteSyncNumbers = 41278;
+constexpr int32_t PositionInfo = 41330;
 
 }  // namespace
 
@@ -36,7 +40,10 @@ bool TTxtWnd::Takes(int32_t id)
     case NewAppEntry:
     case NewNotEntry:
     case NewAppCrossRef:
-    case NewNotCrossRef: return true;
+    case NewNotCrossRef:
+    case RenumberSync:
+    case DeleteSyncNumbers:
+    case PositionInfo: return true;
     default: return false;
     }
 }
@@ -59,6 +66,9 @@ bool TTxtWnd::Command(int32_t id, const TCommandArg& arg)
     case NewNotEntry: return NewAppNotReference(false, ArgInt(arg), id == NewAppEntry ? 1 : 2);
     case NewAppCrossRef:
     case NewNotCrossRef: return NewAppNotReference(true, ArgInt(arg), id == NewAppCrossRef ? 1 : 2);
+    case RenumberSync:
+    case DeleteSyncNumbers: return RenumberSyncCommands(id == DeleteSyncNumbers);
+    case PositionInfo: ShowPositionInfo(); return false;
     default: return false;
     }
 }
@@ -88,4 +98,17 @@ int32_t TTxtWnd::TargetPart(int32_t Nr, int32_t AppOrNot)
     if (Nr >= 1)
         return Nr;
     return DocumentDialogs().ExecuteAppNotNrDlg(count, AppOrNot == 1 ? 3 : 2);
+}
+
+// The popup's top left is the caret's place on the screen.
+TTextPositionInfo* TTxtWnd::ShowPositionInfo()
+{
+    QPoint caret;
+    int32_t height = 0;
+    GetCaret().GetPos(&caret, &height);
+    auto* popup = new TTextPositionInfo(this, Client()->mapToGlobal(caret),
+                                        TPopupFrm::AlignTop | TPopupFrm::AlignLeft, *this);
+    popup->show();
+    popup->activateWindow();
+    return popup;
 }

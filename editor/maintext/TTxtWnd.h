@@ -8,6 +8,7 @@
 
 class TAppNotFile;
 class TMarkInsertion;
+class TTextPositionInfo;
 class TTxtFile;
 
 // The window of a document's main text. Besides what every document
@@ -38,6 +39,16 @@ public:
     // A chapter identifier around N..M, or one with the text S at N.
     bool InsertChapter(int32_t N, int32_t M);
     bool InsertChapter(int32_t N, const QString& S);
+    // Numbers the synchronisation commands anew, or with Delete empties
+    // their numbers; whether anything changed.
+    bool RenumberSyncCommands(bool Delete);
+
+    // The section and word popup at the caret; it deletes itself on close.
+    TTextPositionInfo* ShowPositionInfo();
+
+    void ShiftReferences(int32_t Diff) override;
+    // Moves the caret to word Wort1 and highlights up to word Wort2.
+    void Synchronize(int32_t Wort1, int32_t Wort2, bool Exp) override;
 
 private:
     int32_t TargetPart(int32_t Nr, int32_t AppOrNot);

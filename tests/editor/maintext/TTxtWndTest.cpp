@@ -8,6 +8,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/text/markup/PartMarkup.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/maintext/TEntryTargetWindow.h"
 #include "editor/maintext/TMarkInsertion.h"
@@ -76,14 +77,26 @@ protected:
     TTxtWnd& Open(const QByteArray& paragraphs)
     {
         D = Fx.MakeDocument(paragraphs);
-        D->Format->AApp.push_back(TAppFile::CreateVirtual(D, 2));
+        auto second = TAppFile::CreateVirtual(D, 2);
+        second->Append(PartMarkup::EmptyPart, int32_t(sizeof PartMarkup::EmptyPart) - 1);
+        D->Format->AApp.push_back(std::move(second));
         auto* w = dynamic_cast<TTxtWnd*>(&TDChildFixture::Window(*D));
         EXPECT_NE(w, nullptr) << "the main text's window is a main-text window";
         return *w;
     }
     TTxtFile& Text() { return *D->Format->TxtFile; }
     TAppFile& App(int32_t n) { return *D->Format->AppFile(n); }
-    QByteArray Body() { return Text().GetAnsiString(1, Text().PosLast() - 1); }
+    // The paragraphs, without the part's closing markup and the new
+    // document's final section paragraph.
+    QByteArray Body()
+    {
+        QByteArray all = Text().GetAnsiString(1, Text().PosLast() - 1);
+        all = all.left(all.lastIndexOf("\r\n") + 2);
+        const QByteArray finalSection = "\r\n{S\\\\S}\r\n";
+        if (all.endsWith(finalSection))
+            all.chop(finalSection.size() - 2);
+        return all;
+    }
     // The byte position of the first occurrence of s in the main text.
     int32_t At(const char* s) { return Text().Search(1, s); }
     std::vector<int32_t> EntryWords(TDCFile& part)
@@ -277,7 +290,7 @@ TEST_F(TTxtWndTest, FramedFootnotesMarkBothEnds)
         const char* startHead;
         const char* endHead;
     };
-    const TCase cases[] = {{2, "{ A1|D", "{ R|D"}, {3, "{ A1|", "{ A1|"}};
+    const TCase cases[] = {{2, "{ A1|", "{ R|D"}, {3, "{ A1|", "{ A1|"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.style);
         TTxtWnd& W = Open("alpha beta gamma delta\r\n");
@@ -295,9 +308,10 @@ TEST_F(TTxtWndTest, FramedFootnotesMarkBothEnds)
         EXPECT_EQ(body.count("\\F}\\ }"), 2) << "both marks are numbered: " << body.constData();
         if (c.style == 2) {
             // The start mark and the back reference share the new id.
-            const QByteArray id = body.mid(start + 6, body.indexOf('\\', start) - start - 6).split('|').front();
+            const QByteArray id = body.mid(end + 5, body.indexOf('\\', end) - end - 5);
+            const QByteArray startParams = body.mid(start, body.indexOf('\\', start) - start);
             EXPECT_FALSE(id.isEmpty());
-            EXPECT_TRUE(body.mid(end).startsWith("{ R|D" + id)) << body.constData();
+            EXPECT_TRUE(startParams.contains("|D" + id)) << body.constData();
         }
         ASSERT_EQ(Targets.size(), 1);
         EXPECT_EQ(Targets[0], QStringLiteral("entry 1 %1 %2 -1").arg(wBeta + 1).arg(wGamma + 3));
@@ -311,7 +325,7 @@ TEST_F(TTxtWndTest, SectionBreakTakesOverTheFollowingSectionsFormat)
     TTxtWnd& W = Open("one\r\ntwo\r\nthree{S|K2\\\\S}\r\nfour\r\n");
     W.SetCaretMark(At("two") + 1, -1);
     EXPECT_TRUE(W.InsertAbschnitt(W.GetPosCaret(), -1));
-    EXPECT_EQ(Body(), QByteArray("one\r\ntwo{S|K2\\\\S}\r\nthree{S\\\\S}\r\nfour\r\n"));
+    EXPECT_EQ(Body().toStdString(), std::string("one\r\ntwo{S|K2\\\\S}\r\nthree{S\\\\S}\r\nfour\r\n"));
 
     // The paragraph already ends with a section tag: only the step.
     const QByteArray before = Body();
@@ -367,4 +381,62 @@ TEST_F(TTxtWndTest, ChapterAndSectionCommandsCloseTheirSteps)
     W.PerformCommand(41014, 0);
     EXPECT_TRUE(Body().contains("beta{S\\\\S}\r\n")) << Body().constData();
     EXPECT_EQ(D->GetUndoID(0), 1152);
+}
+
+TEST_F(TTxtWndTest, SynchronisationCommandsAreRenumberedAndCleared)
+{
+    TTxtWnd& W = Open("a{Q\\s:7\\Q} b{Q\\s\\Q} c{Q\\s+:\\Q} d{Q\\x:3\\Q} e{Q\\s:\\Q}\r\n");
+    W.PerformCommand(41265, 0);
+    EXPECT_EQ(Body().toStdString(), std::string("a{Q\\s:1\\Q} b{Q\\s:2\\Q} c{Q\\s+:\\Q} d{Q\\x:3\\Q} e{Q\\s:1-1\\Q}\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1144);
+
+    EXPECT_FALSE(W.RenumberSyncCommands(false)) << "nothing left to change";
+    EXPECT_TRUE(W.RenumberSyncCommands(true));
+    EXPECT_EQ(Body().toStdString(), std::string("a{Q\\s:\\Q} b{Q\\s:\\Q} c{Q\\s+:\\Q} d{Q\\x:3\\Q} e{Q\\s:\\Q}\r\n"));
+}
+
+TEST_F(TTxtWndTest, ShiftReferencesQueuesTheWordChanges)
+{
+    TTxtWnd& W = Open("alpha beta gamma delta epsilon zeta eta theta\r\n");
+    const int32_t b = Text().Pos2Wort(At("beta"));
+    W.SetCaretMark(At("beta"), -1);
+    W.ShiftReferences(3);
+    ASSERT_EQ(D->ChangeWordQueue().size(), 1u);
+    EXPECT_EQ(D->ChangeWordQueue()[0], (TChangeWord{b, b - 3, b}));
+
+    // A negative shift over a selection: the end's change is applied
+    // first, the start's stays queued.
+    Open("alpha beta gamma delta epsilon zeta eta theta\r\n");
+    TTxtWnd& W2 = dynamic_cast<TTxtWnd&>(TDChildFixture::Window(*D));
+    const int32_t c = Text().Pos2Wort(At("delta"));
+    const int32_t e = 2 * c - b;
+    App(1).NewReference(1, e + 1, e + 1, true, 0);
+    W2.SetCaretMark(At("delta"), At("beta"));
+    W2.ShiftReferences(-2);
+    EXPECT_EQ(EntryWords(App(1)), (std::vector<int32_t>{e + 3}));
+    ASSERT_EQ(D->ChangeWordQueue().size(), 1u);
+    EXPECT_EQ(D->ChangeWordQueue()[0], (TChangeWord{b, b, b - 2}));
+}
+
+TEST_F(TTxtWndTest, SynchronizeMovesToTheWordAndHighlightsTheRange)
+{
+    TTxtWnd& W = Open("alpha beta{ A1\\\\ } gamma delta\r\n");
+    const int32_t wAlpha = Text().Pos2Wort(At("alpha"));
+    const int32_t wGamma = Text().Pos2Wort(At("gamma"));
+    // The highlight does not end inside the mark after the second word.
+    W.Synchronize(wAlpha, wAlpha + 1, false);
+    EXPECT_EQ(W.GetPosCaret(), At("alpha"));
+    EXPECT_EQ(W.GetPosMark(), At(" gamma"));
+
+    // The word that starts right after a mark's opening: before the mark.
+    W.Synchronize(Text().Pos2Wort(At("{ A1") + 2), -1, false);
+    EXPECT_EQ(W.GetPosCaret(), At("{ A1"));
+    EXPECT_LT(W.GetPosMark(), 0);
+
+    W.Synchronize(wGamma, wGamma, false);
+    EXPECT_EQ(W.GetPosCaret(), At("gamma"));
+    EXPECT_EQ(W.GetPosMark(), At(" delta"));
+    // A word beyond the text changes nothing.
+    W.Synchronize(wGamma + 100, -1, false);
+    EXPECT_EQ(W.GetPosCaret(), At("gamma"));
 }
