@@ -12,11 +12,18 @@
 #include "editor/macros/TMacroState.h"
 
 #include <QMdiArea>
+#include <QMenu>
 
 TMainFormHost& MainFormHost()
 {
     static TMainFormHost host;
     return host;
+}
+
+// The document windows' context menu, made with the main menus.
+QMenu* TMainFormHost::ChildPopupMenu() const
+{
+    return MainForm() != nullptr ? MainForm()->findChild<QMenu*>(QStringLiteral("ChildPopupMenu")) : nullptr;
 }
 
 QMdiArea* TMainFormHost::MdiArea() const

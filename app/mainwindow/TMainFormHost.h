@@ -47,6 +47,7 @@ public:
                              const TSchrift* S, TDChild* child) override;
     void RulerUpdateChild(TDChild& child) override;
     void RulerDetach(TDChild& child) override;
+    QMenu* ChildPopupMenu() const override;
 };
 
 // The one host of the program.
