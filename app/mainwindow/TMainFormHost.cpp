@@ -68,6 +68,12 @@ void TMainFormHost::SetCommandTarget(QWidget* window)
     CommandTargetForm() = window;
 }
 
+void TMainFormHost::SetPageLabel(const QString& text)
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetPageLabel(text);
+}
+
 void TMainFormHost::SetStatusLine(const QString& text)
 {
     if (MainForm() != nullptr)

@@ -16,6 +16,7 @@ public:
     void SetCommandTarget(QWidget* window) override;
     void SetStatusLine(const QString& text) override;
     void SetStatusGauge(int32_t percent) override;
+    void SetPageLabel(const QString& text) override;
     void ClearStatusClick() override;
     bool Overwrite() const override;
     void SetMarkierungErweitern(bool on) override;

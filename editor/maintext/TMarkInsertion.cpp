@@ -2,6 +2,7 @@
 
 #include "document/TDatei.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/Errors.h"
 
 TChangeWord TMarkInsertion::ShiftFor(TTxtFile& T, int32_t A)
 {
@@ -20,6 +21,7 @@ void TMarkInsertion::Insert(int32_t A, const QByteArray& Mark)
         FD.AddWordChangesUndo();
         FUndoAdded = true;
     }
+    const int32_t before = FT.PosLast();
     const bool monitor = FT.MonitorWords();
     FT.SetMonitorWords(false);
     try {
@@ -29,6 +31,10 @@ void TMarkInsertion::Insert(int32_t A, const QByteArray& Mark)
         throw;
     }
     FT.SetMonitorWords(monitor);
+    // The store refuses some changes without a word (a place outside the
+    // text, a text grown too large).
+    if (FT.PosLast() == before)
+        throw EQrxError("The footnote mark could not be inserted; the entries keep their words.");
     FD.ChangeWords(shift);
     FD.UpdateWordChanges();
 }

@@ -21,7 +21,8 @@ public:
     static TChangeWord ShiftFor(TTxtFile& T, int32_t A);
     // Inserts Mark before the byte at A, then applies its shift; the text
     // goes first so that a failed insertion leaves every entry where it
-    // was. Throws what the insertion threw.
+    // was. Throws EQrxError when nothing was inserted, and what the
+    // insertion threw.
     void Insert(int32_t A, const QByteArray& Mark);
 
 private:

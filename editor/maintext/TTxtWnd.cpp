@@ -6,6 +6,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "editor/window/TDChildCommandOps.h"
 #include "editor/maintext/TTextPositionInfo.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
@@ -22,6 +23,8 @@ constexpr int32_t NewNotCrossRef = 41021;
 constexpr int32_t RenumberSync = 41265;
 constexpr int32_t DeleteSyncNumbers = 41278;
 constexpr int32_t PositionInfo = 41330;
+constexpr int32_t InsertTableOfContentsCmd = 41029;
+constexpr int32_t TableOfContentsTypeID = 9;
 
 }  // namespace
 
@@ -43,7 +46,8 @@ bool TTxtWnd::Takes(int32_t id)
     case NewNotCrossRef:
     case RenumberSync:
     case DeleteSyncNumbers:
-    case PositionInfo: return true;
+    case PositionInfo:
+    case InsertTableOfContentsCmd: return true;
     default: return false;
     }
 }
@@ -69,6 +73,7 @@ bool TTxtWnd::Command(int32_t id, const TCommandArg& arg)
     case RenumberSync:
     case DeleteSyncNumbers: return RenumberSyncCommands(id == DeleteSyncNumbers);
     case PositionInfo: ShowPositionInfo(); return false;
+    case InsertTableOfContentsCmd: InsertTableOfContents(); return false;
     default: return false;
     }
 }
@@ -111,4 +116,16 @@ TTextPositionInfo* TTxtWnd::ShowPositionInfo()
     popup->show();
     popup->activateWindow();
     return popup;
+}
+
+// A table of contents stands in plain text only; the field closes its own
+// undo step.
+bool TTxtWnd::InsertTableOfContents()
+{
+    const bool markInText = GetPosMark() < 0 || Text().Pos2Flag(GetPosMark()).IsText();
+    if (!Text().Pos2Flag(GetPosCaret()).IsText() || !markInText) {
+        TAppContext::Current().UI().Beep();
+        return false;
+    }
+    return TDChildCommandOps::Current().InsertFromDialog(TableOfContentsTypeID, Text(), GetPosCaret(), GetPosMark());
 }

@@ -43,12 +43,16 @@ public:
     // their numbers; whether anything changed.
     bool RenumberSyncCommands(bool Delete);
 
+    // The table-of-contents field from its dialog, outside every area.
+    bool InsertTableOfContents();
     // The section and word popup at the caret; it deletes itself on close.
     TTextPositionInfo* ShowPositionInfo();
 
     void ShiftReferences(int32_t Diff) override;
     // Moves the caret to word Wort1 and highlights up to word Wort2.
     void Synchronize(int32_t Wort1, int32_t Wort2, bool Exp) override;
+    // Then the page that holds the caret goes to the status bar.
+    void SetCaretActPos(int32_t AP) override;
 
 private:
     int32_t TargetPart(int32_t Nr, int32_t AppOrNot);

@@ -1,5 +1,8 @@
 #include "core/TPreferences.h"
 #include "core/markup/TTextFlags.h"
+#include "document/TDatei.h"
+#include "document/TUmbruch.h"
+#include "document/TUmbruchPage.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/maintext/TTxtWnd.h"
 #include "editor/toolwindows/TWindowHost.h"
@@ -59,4 +62,20 @@ void TTxtWnd::Synchronize(int32_t Wort1, int32_t Wort2, bool Exp)
     }
     SetCaretMark(caret, mark == caret ? -1 : mark);
     SetCaretToActPos(true, false);
+}
+
+// Only the active document's caret tells the page; without a page layout
+// the label stays empty.
+void TTxtWnd::SetCaretActPos(int32_t AP)
+{
+    TDChild::SetCaretActPos(AP);
+    TDatei* D = Document();
+    TDChild* active = Host().ActiveDChild();
+    if (D == nullptr || active == nullptr || active->Document() != D)
+        return;
+    Host().SetPageLabel(QString());
+    if (D->Umbruch == nullptr)
+        return;
+    if (const TUmbruchPage* page = D->Umbruch->GetPage(AP))
+        Host().SetPageLabel(page->FormattedPageNumber());
 }

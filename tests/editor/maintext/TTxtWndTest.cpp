@@ -9,10 +9,13 @@
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/PartMarkup.h"
+#include "document/TUmbruch.h"
+#include "document/TUmbruchPage.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/maintext/TEntryTargetWindow.h"
 #include "editor/maintext/TMarkInsertion.h"
 #include "editor/maintext/TTxtWnd.h"
+#include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
 
 #include <gtest/gtest.h>
@@ -439,4 +442,51 @@ TEST_F(TTxtWndTest, SynchronizeMovesToTheWordAndHighlightsTheRange)
     // A word beyond the text changes nothing.
     W.Synchronize(wGamma + 100, -1, false);
     EXPECT_EQ(W.GetPosCaret(), At("gamma"));
+}
+
+TEST_F(TTxtWndTest, FailedMarkInsertionLeavesTheEntriesWhereTheyWere)
+{
+    Open("alpha beta gamma\r\n");
+    const int32_t wGamma = Text().Pos2Wort(At("gamma"));
+    App(1).NewReference(1, wGamma, wGamma, true, 0);
+    const QByteArray before = Body();
+    TMarkInsertion marks(*D, Text());
+    EXPECT_THROW(marks.Insert(Text().PosLast() + 10, "{ A1\\\\ }"), EQrxError);
+    EXPECT_EQ(Body(), before);
+    EXPECT_EQ(EntryWords(App(1)), (std::vector<int32_t>{wGamma}));
+    EXPECT_TRUE(D->ChangeWordQueue().empty());
+}
+
+TEST_F(TTxtWndTest, TableOfContentsIsRefusedInsideAnArea)
+{
+    TTxtWnd& W = Open("alpha{I\\note\\I} beta\r\n");
+    const QByteArray before = Body();
+    const int beeps = Fx.Context().UI().FBeeps;
+    W.SetCaretMark(At("note") + 1, -1);
+    W.PerformCommand(41029, 0);
+    W.SetCaretMark(At("beta"), At("note") + 1);
+    W.PerformCommand(41029, 0);
+    EXPECT_EQ(Fx.Context().UI().FBeeps, beeps + 2);
+    EXPECT_EQ(Body(), before);
+}
+
+TEST_F(TTxtWndTest, StatusBarShowsThePageOfTheCaret)
+{
+    TTxtWnd& W = Open("alpha beta\r\ngamma delta\r\n");
+    D->Umbruch = std::make_unique<TUmbruch>(D);
+    TUmbruchPage& first = D->Umbruch->GetPages(1);
+    first.A = At("gamma");
+    first.Page = 4;
+    first.PTyp = 0;
+    TUmbruchPage& second = D->Umbruch->GetPages(2);
+    second.A = Text().PosLast();
+    second.Page = 5;
+    second.PTyp = 0;
+    Fx.Host().Log.clear();
+    W.SetCaretMark(At("delta"), -1);
+    ASSERT_FALSE(Fx.Host().Log.filter(QStringLiteral("page ")).isEmpty());
+    EXPECT_EQ(Fx.Host().Log.filter(QStringLiteral("page ")).last(), QStringLiteral("page ") + second.FormattedPageNumber());
+    EXPECT_EQ(second.FormattedPageNumber(), QStringLiteral("5"));
+    W.SetCaretMark(At("beta"), -1);
+    EXPECT_EQ(Fx.Host().Log.filter(QStringLiteral("page ")).last(), QStringLiteral("page 4"));
 }
