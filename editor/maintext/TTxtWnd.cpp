@@ -25,6 +25,9 @@ constexpr int32_t DeleteSyncNumbers = 41278;
 constexpr int32_t PositionInfo = 41330;
 constexpr int32_t InsertTableOfContentsCmd = 41029;
 constexpr int32_t TableOfContentsTypeID = 9;
+constexpr int32_t CopyFootnoteRef = 41286;
+constexpr int32_t ChapterFormatCmd = 126;
+constexpr int32_t FormatChapterCmd = 41279;
 
 }  // namespace
 
@@ -47,7 +50,10 @@ bool TTxtWnd::Takes(int32_t id)
     case RenumberSync:
     case DeleteSyncNumbers:
     case PositionInfo:
-    case InsertTableOfContentsCmd: return true;
+    case InsertTableOfContentsCmd:
+    case CopyFootnoteRef:
+    case ChapterFormatCmd:
+    case FormatChapterCmd: return true;
     default: return false;
     }
 }
@@ -74,6 +80,14 @@ bool TTxtWnd::Command(int32_t id, const TCommandArg& arg)
     case DeleteSyncNumbers: return RenumberSyncCommands(id == DeleteSyncNumbers);
     case PositionInfo: ShowPositionInfo(); return false;
     case InsertTableOfContentsCmd: InsertTableOfContents(); return false;
+    case CopyFootnoteRef: return CopyFootnoteReference(N, M);
+    case ChapterFormatCmd: {
+        const TChapter* format = std::get_if<TChapter>(&arg);
+        if (format == nullptr)
+            return false;
+        return M < 0 ? ChangeChapter(N, *format) : ChangeChapters(N, M, *format, false);
+    }
+    case FormatChapterCmd: return FormatChapter(N, M);
     default: return false;
     }
 }

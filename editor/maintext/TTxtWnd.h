@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TAppNotFile;
+struct TChapter;
 class TMarkInsertion;
 class TTextPositionInfo;
 class TTxtFile;
@@ -39,10 +40,20 @@ public:
     // A chapter identifier around N..M, or one with the text S at N.
     bool InsertChapter(int32_t N, int32_t M);
     bool InsertChapter(int32_t N, const QString& S);
+    // The chapter format: of the chapter tag governing A (or the next one),
+    // of every tag in A..B, the common format in A1..A2 or of the chapter
+    // governing A1, and the chapter dialog over that.
+    bool ChangeChapter(int32_t A, const TChapter& Format);
+    bool ChangeChapters(int32_t A, int32_t B, const TChapter& Format, bool NoAsk);
+    bool GetChapterFormat(int32_t A1, int32_t A2, TChapter& Format);
+    bool FormatChapter(int32_t A1, int32_t A2);
     // Numbers the synchronisation commands anew, or with Delete empties
     // their numbers; whether anything changed.
     bool RenumberSyncCommands(bool Delete);
 
+    // A reference to the first footnote mark in N..M (M negative: to the
+    // end) on the clipboard; whether the mark had to be given an id.
+    bool CopyFootnoteReference(int32_t N, int32_t M);
     // The table-of-contents field from its dialog, outside every area.
     bool InsertTableOfContents();
     // The section and word popup at the caret; it deletes itself on close.
@@ -61,4 +72,5 @@ private:
     bool SingleFootnote(TAppNotFile& part, char letter, int32_t N, int32_t M, bool selected);
     bool FramedFootnote(TAppNotFile& part, char letter, int32_t N, int32_t M, bool selected);
     QByteArray ChapterOpening(int32_t N);
+    bool RewriteChapterTag(int32_t p, const TChapter& Format);
 };

@@ -12,7 +12,11 @@
 #include "document/TUmbruch.h"
 #include "document/TUmbruchPage.h"
 #include "editor/commands/TEditorCommandOps.h"
+#include "core/sections/TChapter.h"
 #include "editor/maintext/TEntryTargetWindow.h"
+#include "editor/maintext/TMainTextDialogs.h"
+#include "platform/TEscapeCheck.h"
+#include "tests/editor/formatting/FormatTestSupport.h"
 #include "editor/maintext/TMarkInsertion.h"
 #include "editor/maintext/TTxtWnd.h"
 #include "platform/Errors.h"
@@ -489,4 +493,108 @@ TEST_F(TTxtWndTest, StatusBarShowsThePageOfTheCaret)
     EXPECT_EQ(second.FormattedPageNumber(), QStringLiteral("5"));
     W.SetCaretMark(At("beta"), -1);
     EXPECT_EQ(Fx.Host().Log.filter(QStringLiteral("page ")).last(), QStringLiteral("page 4"));
+}
+
+TEST_F(TTxtWndTest, CopyFootnoteReferenceGivesTheMarkAnIdAndCopiesAReference)
+{
+    TRecordingClipboard& clipboard = Fx.Context().UseClipboard();
+    TTxtWnd& W = Open("alpha beta{ A1|I1|Z1\\{F\\1\\F}\\ } gamma\r\n");
+    W.SetCaretMark(At("alpha"), -1);
+    EXPECT_TRUE(W.CopyFootnoteReference(W.GetPosCaret(), -1));
+    const QByteArray body = Body();
+    const qsizetype idAt = body.indexOf("|D");
+    ASSERT_GE(idAt, 0) << body.constData();
+    const QByteArray id = body.mid(idAt + 2, body.indexOf('\\', idAt) - idAt - 2);
+    EXPECT_FALSE(id.isEmpty());
+    for (char c : id)
+        EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << id.constData();
+    bool copied = false;
+    for (const QByteArray& data : clipboard.FData)
+        copied = copied || (data.contains("{ R2|D" + id + "\\{F\\1\\F}\\ }") && data.contains("FilePath="));
+    EXPECT_TRUE(copied);
+
+    // A mark that has an id keeps it.
+    EXPECT_FALSE(W.CopyFootnoteReference(At("alpha"), -1));
+    EXPECT_EQ(Body(), body);
+
+    // No mark in the range.
+    EXPECT_FALSE(W.CopyFootnoteReference(At("gamma"), -1));
+    ASSERT_FALSE(Fx.Context().UI().FBoxes.empty());
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().text, QStringLiteral("No footnote found."));
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().caption, QStringLiteral("No Footnote"));
+}
+
+namespace {
+
+QByteArray ChapterTag(int32_t lineNumber, const char* identifier)
+{
+    TChapter chapter;
+    chapter.Undefine();
+    chapter.LineNumber = lineNumber;
+    QByteArray params;
+    chapter.ToString(nullptr, params);
+    return "{C" + params + "\\{Fv+\\" + identifier + "\\F}\\C}";
+}
+
+class TScriptedChapterDialog : public TMainTextDialogs {
+public:
+    explicit TScriptedChapterDialog(int32_t lineNumber) : FLineNumber(lineNumber) {}
+    bool ChapterDialog(TChapter& Chapter) override
+    {
+        Chapter.LineNumber = FLineNumber;
+        return true;
+    }
+
+private:
+    int32_t FLineNumber;
+};
+
+}  // namespace
+
+TEST_F(TTxtWndTest, ChapterFormatsAreReadAndChanged)
+{
+    TTxtWnd& W = Open(ChapterTag(5, "I") + "alpha beta " + ChapterTag(7, "II") + "gamma " + ChapterTag(9, "III") +
+                      "delta\r\n");
+    TChapter format;
+    // The governing chapter, then the tags inside a range.
+    ASSERT_TRUE(W.GetChapterFormat(At("beta"), -1, format));
+    EXPECT_EQ(format.LineNumber, 5);
+    ASSERT_TRUE(W.GetChapterFormat(At("beta"), At("delta"), format));
+    EXPECT_EQ(format.LineNumber, int32_t(0x80000001)) << "7 and 9 disagree";
+
+    // Over a range, from the end backwards; Esc at the first tag and Yes
+    // keep what was changed.
+    SetCurrentEscapeCheck(std::make_unique<TEscapeAt>(std::vector<int32_t>{1}));
+    Fx.Context().UI().FAnswers.push_back(MsgBox::IdYes);
+    TChapter eleven;
+    eleven.Undefine();
+    eleven.LineNumber = 11;
+    EXPECT_TRUE(W.ChangeChapters(At("beta"), At("delta"), eleven, false));
+    SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().caption, QStringLiteral("Abort Formatting?"));
+    EXPECT_EQ(Text().Pos2ChapterData(At("delta")).LineNumber, 11);
+    EXPECT_EQ(Text().Pos2ChapterData(At("gamma")).LineNumber, 7);
+
+    // The dialog on the chapter at the caret; the command is recorded.
+    TMainTextDialogs::Install(std::make_unique<TScriptedChapterDialog>(3));
+    W.SetCaretMark(At("beta"), -1);
+    W.PerformCommand(41279, 0);
+    TMainTextDialogs::Install(nullptr);
+    EXPECT_EQ(Text().Pos2ChapterData(At("beta")).LineNumber, 3);
+    EXPECT_EQ(D->GetUndoID(0), 1145);
+    EXPECT_TRUE(Fx.Host().Recorded.filter(QStringLiteral("126")).size() == 1) << Fx.Host().Recorded.join(u'|').toStdString();
+
+    // The command with a format, as macros replay it.
+    W.SetCaretMark(At("gamma"), -1);
+    W.WMCommand(126, eleven);
+    EXPECT_EQ(Text().Pos2ChapterData(At("gamma")).LineNumber, 11);
+}
+
+TEST_F(TTxtWndTest, FormatChapterWithoutAChapterSaysSo)
+{
+    TTxtWnd& W = Open("alpha beta\r\n");
+    EXPECT_FALSE(W.FormatChapter(At("beta"), -1));
+    ASSERT_FALSE(Fx.Context().UI().FBoxes.empty());
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().text, QStringLiteral("The present range does not include a chapter."));
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().caption, QStringLiteral("No Chapter Found"));
 }
