@@ -2,7 +2,9 @@
 
 #include <memory>
 
+class TAbschnitt;
 struct TChapter;
+struct TFootnote;
 
 // The dialogs the main-text window opens whose windows come with the
 // dialog work: until those install theirs, each is cancelled. Tests
@@ -13,6 +15,11 @@ public:
 
     // The chapter dialog over Chapter; true on OK.
     virtual bool ChapterDialog(TChapter& Chapter) { return false; }
+    // The section dialog; FirstSection tells that the range lies in the
+    // part's first section.
+    virtual bool SectionDialog(TAbschnitt& Abschnitt, bool FirstSection) { return false; }
+    // The footnote-format dialog over a mark's numbering.
+    virtual bool FootnoteDialog(TFootnote& Footnote) { return false; }
 
     static TMainTextDialogs& Current();
     // Null puts the default back.

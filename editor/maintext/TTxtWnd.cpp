@@ -28,6 +28,10 @@ constexpr int32_t TableOfContentsTypeID = 9;
 constexpr int32_t CopyFootnoteRef = 41286;
 constexpr int32_t ChapterFormatCmd = 126;
 constexpr int32_t FormatChapterCmd = 41279;
+constexpr int32_t SectionFormatCmd = 122;
+constexpr int32_t FootnoteFormatCmd = 127;
+constexpr int32_t FormatSectionsCmd = 41034;
+constexpr int32_t FormatReferenceCmd = 41036;
 
 }  // namespace
 
@@ -53,7 +57,11 @@ bool TTxtWnd::Takes(int32_t id)
     case InsertTableOfContentsCmd:
     case CopyFootnoteRef:
     case ChapterFormatCmd:
-    case FormatChapterCmd: return true;
+    case FormatChapterCmd:
+    case SectionFormatCmd:
+    case FootnoteFormatCmd:
+    case FormatSectionsCmd:
+    case FormatReferenceCmd: return true;
     default: return false;
     }
 }
@@ -88,6 +96,19 @@ bool TTxtWnd::Command(int32_t id, const TCommandArg& arg)
         return M < 0 ? ChangeChapter(N, *format) : ChangeChapters(N, M, *format, false);
     }
     case FormatChapterCmd: return FormatChapter(N, M);
+    case SectionFormatCmd: {
+        const TAbschnitt* format = std::get_if<TAbschnitt>(&arg);
+        return format != nullptr && ChangeAbschnittFormats(N, M, *format);
+    }
+    case FootnoteFormatCmd: {
+        const TFootnote* format = std::get_if<TFootnote>(&arg);
+        if (format == nullptr)
+            return false;
+        Text().ChangeFootnote(N, M, *format, false);
+        return true;
+    }
+    case FormatSectionsCmd: return FormatSections(N, M);
+    case FormatReferenceCmd: return EditReference(N, M);
     default: return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+class TAbschnitt;
 class TAppNotFile;
 struct TChapter;
 class TMarkInsertion;
@@ -47,6 +48,14 @@ public:
     bool ChangeChapters(int32_t A, int32_t B, const TChapter& Format, bool NoAsk);
     bool GetChapterFormat(int32_t A1, int32_t A2, TChapter& Format);
     bool FormatChapter(int32_t A1, int32_t A2);
+    // The section format of N's section, of the sections from N to M's, the
+    // common format of the sections in N..M, and the section dialog.
+    bool ChangeAbschnittFormat(int32_t N, const TAbschnitt& NA);
+    bool ChangeAbschnittFormats(int32_t N, int32_t M, const TAbschnitt& NA);
+    void GetAbschnittFormat(int32_t N, int32_t M, TAbschnitt& Format);
+    bool FormatSections(int32_t N, int32_t M);
+    // The footnote-format dialog on the first mark in A1..A2.
+    bool EditReference(int32_t A1, int32_t A2);
     // Numbers the synchronisation commands anew, or with Delete empties
     // their numbers; whether anything changed.
     bool RenumberSyncCommands(bool Delete);

@@ -12,6 +12,7 @@
 #include "document/TUmbruch.h"
 #include "document/TUmbruchPage.h"
 #include "editor/commands/TEditorCommandOps.h"
+#include "core/sections/TAbschnitt.h"
 #include "core/sections/TChapter.h"
 #include "editor/maintext/TEntryTargetWindow.h"
 #include "editor/maintext/TMainTextDialogs.h"
@@ -329,10 +330,15 @@ TEST_F(TTxtWndTest, FramedFootnotesMarkBothEnds)
 
 TEST_F(TTxtWndTest, SectionBreakTakesOverTheFollowingSectionsFormat)
 {
-    TTxtWnd& W = Open("one\r\ntwo\r\nthree{S|K2\\\\S}\r\nfour\r\n");
+    TTxtWnd& W = Open("one\r\ntwo\r\nthree{S\\C2\\S}\r\nfour\r\n");
     W.SetCaretMark(At("two") + 1, -1);
     EXPECT_TRUE(W.InsertAbschnitt(W.GetPosCaret(), -1));
-    EXPECT_EQ(Body().toStdString(), std::string("one\r\ntwo{S|K2\\\\S}\r\nthree{S\\\\S}\r\nfour\r\n"));
+    EXPECT_EQ(Body().toStdString(), std::string("one\r\ntwo{S\\C2\\S}\r\nthree{S\\\\S}\r\nfour\r\n"));
+    TAbschnitt format;
+    Text().Pos2Abschnitt(At("one"), format);
+    EXPECT_EQ(format.nSpalten, 2) << "the new section has the format the later one had";
+    Text().Pos2Abschnitt(At("three"), format);
+    EXPECT_NE(format.nSpalten, 2);
 
     // The paragraph already ends with a section tag: only the step.
     const QByteArray before = Body();
@@ -597,4 +603,49 @@ TEST_F(TTxtWndTest, FormatChapterWithoutAChapterSaysSo)
     ASSERT_FALSE(Fx.Context().UI().FBoxes.empty());
     EXPECT_EQ(Fx.Context().UI().FBoxes.back().text, QStringLiteral("The present range does not include a chapter."));
     EXPECT_EQ(Fx.Context().UI().FBoxes.back().caption, QStringLiteral("No Chapter Found"));
+}
+
+TEST_F(TTxtWndTest, SectionFormatsAreChangedAndShared)
+{
+    TTxtWnd& W = Open("one\r\ntwo\r\nthree\r\n");
+    TAbschnitt columns;
+    columns.Undefine();
+    columns.nSpalten = 2;
+    W.SetCaretMark(At("two"), -1);
+    EXPECT_TRUE(W.ChangeAbschnittFormat(At("two"), columns));
+    TAbschnitt format;
+    W.GetAbschnittFormat(At("one"), -1, format);
+    EXPECT_EQ(format.nSpalten, 2);
+
+    // A break after "one" makes two sections (the first takes the format
+    // over); the common format of both keeps only what they share.
+    EXPECT_TRUE(W.InsertAbschnitt(At("one"), -1));
+    TAbschnitt three;
+    three.Undefine();
+    three.nSpalten = 3;
+    EXPECT_TRUE(W.ChangeAbschnittFormat(At("two"), three));
+    W.GetAbschnittFormat(At("one"), -1, format);
+    EXPECT_EQ(format.nSpalten, 2);
+    W.GetAbschnittFormat(At("two"), -1, format);
+    EXPECT_EQ(format.nSpalten, 3);
+    W.GetAbschnittFormat(At("one"), At("three"), format);
+    EXPECT_NE(format.nSpalten, 2);
+    EXPECT_NE(format.nSpalten, 3);
+
+    // The command with a format over both sections.
+    W.SetCaretMark(At("three"), At("one"));
+    W.WMCommand(122, columns);
+    W.GetAbschnittFormat(At("one"), At("three"), format);
+    EXPECT_EQ(format.nSpalten, 2);
+    EXPECT_EQ(D->GetUndoID(0), 1143);
+}
+
+TEST_F(TTxtWndTest, EditReferenceWithoutAFootnoteSaysSo)
+{
+    TTxtWnd& W = Open("alpha beta\r\n");
+    W.SetCaretMark(At("beta"), -1);
+    W.PerformCommand(41036, 0);
+    ASSERT_FALSE(Fx.Context().UI().FBoxes.empty());
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().text, QStringLiteral("There is no footnote to be formatted."));
+    EXPECT_EQ(Fx.Context().UI().FBoxes.back().caption, QStringLiteral("No Footnote"));
 }
