@@ -1,6 +1,7 @@
 #include "editor/TEditorPartEnvironment.h"
 
 #include "document/text/part/TDCFile.h"
+#include "editor/maintext/TTxtWnd.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildFrame.h"
 #include "editor/toolwindows/TWindowHost.h"
@@ -38,7 +39,7 @@ TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls
     TWindowHost* host = TWindowHost::Current();
     if (host == nullptr || host->MdiArea() == nullptr || cls == TWindowClass::None)
         return nullptr;
-    auto* child = new TDChild(part, *host);
+    auto* child = cls == TWindowClass::TxtWnd ? new TTxtWnd(part, *host) : new TDChild(part, *host);
     auto* frame = new TDChildFrame(child);
     TDChildFrame::WatchActivations(*host->MdiArea());
     InstallWindowSnapping(host->AddMDIChild(frame));

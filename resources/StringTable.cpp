@@ -65,6 +65,8 @@ constexpr TStringEntry Strings[] = {
     {88, u"File not found or used by another application."},
     {89, u"You have changed the text since the last update. Some references may be wrong. Do you want do "
          u"update the references now?"},
+    {91, u"References may only extend from text to text or from margin to margin."},
+    {92, u"Wrong Reference Range"},
     {94, u"Save As Document Template"},
     {96, u"Do you want to overwrite the existing template \"%s\"?"},
     {97, u"Refreshing Sigla"},
@@ -129,6 +131,8 @@ constexpr TStringEntry Strings[] = {
     {234, u"You are inserting characters belonging to a complex script. Basic rendering is still "
           u"guaranteed. However some features will be available only if you enable complex rendering "
           u"(\"Format - Document - Characters - Complex\"). Do you want to enable it now?"},
+    {235, u"No Footnote"},
+    {236, u"There is no footnote to be formatted."},
     {244, u"Critical Error"},
     {245, u"Could not save document.\n\n%s"},
     {271, u"- None -"},
@@ -150,6 +154,9 @@ constexpr TStringEntry Strings[] = {
           u"under a different name."},
     {299, u"Read-Only File"},
     {300, u"This computer system does not currently support enhanced OpenType features."},
+    {301, u"No footnote found."},
+    {304, u"New Chapter"},
+    {305, u"Please enter the chapter identifier:"},
     {306, u"&Properties"},
     {307, u"&Update"},
     {308, u"&Open"},
@@ -201,6 +208,8 @@ constexpr TStringEntry Strings[] = {
     {378, u"No Witnesses Found"},
     {379, u"No apparatus of available sources was found, or no sources are defined for the present "
           u"passage."},
+    {380, u"No Chapter Found"},
+    {381, u"The present range does not include a chapter."},
     {385, u"No further missing glyph found."},
     {392, u"Change to Text"},
     {393, u"Do you want to turn this index into normal text?\nPlease note that it will no longer be possible to "
@@ -233,6 +242,8 @@ constexpr TStringEntry Strings[] = {
     {475, u"S&top"},
     {476, u"Change Reading"},
     {478, u"At this position, the apparatus is too complex for switching variants."},
+    {480, u"Insert footnote"},
+    {481, u"New single footnotes cannot be created for highlighted text."},
     {483, u"Document Format (\"%s\")"},
     {484, u"Version conflict"},
     {485, u"This will require saving your document in %s format.\nYou will not be able to revert to an "

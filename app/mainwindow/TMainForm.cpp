@@ -253,6 +253,9 @@ void TMainForm::MakeStatusBar()
     FLExpand = MakeLamp(QStringLiteral("EXP"), bar);
     FSLBackground = new QLabel(bar);
     FSLBackground->setObjectName(QStringLiteral("SLBackground"));
+    FSLPage = new QLabel(bar);
+    FSLPage->setObjectName(QStringLiteral("SLPage"));
+    bar->addPermanentWidget(FSLPage);
     for (QLabel* panel : {FLCaps, FLNum, FLOverwrite, FLExpand, FSLBackground})
         bar->addPermanentWidget(panel);
 }
@@ -494,6 +497,11 @@ void TMainForm::StatusInfoClicked()
     running->DoClick();
     if (generation == FStatusGeneration && !FStatusClickEvent)
         FStatusClickEvent = std::move(running);
+}
+
+void TMainForm::SetPageLabel(const QString& text)
+{
+    FSLPage->setText(text);
 }
 
 void TMainForm::SetStatusGauge(int32_t percent)

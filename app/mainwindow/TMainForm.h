@@ -78,6 +78,7 @@ public:
     QString StatusLine() const;
     void SetStatusClickEvent(std::unique_ptr<TStatusClickEvent> event);
     void SetStatusGauge(int32_t percent);
+    void SetPageLabel(const QString& text);
     bool StatusGaugeUsed() const;
     void SetBackgroundStatus(const QString& text);
     bool Overwrite() const { return FOverwrite; }
@@ -195,6 +196,7 @@ private:
     QLabel* FLOverwrite = nullptr;
     QLabel* FLExpand = nullptr;
     QLabel* FSLBackground = nullptr;
+    QLabel* FSLPage = nullptr;  // the page of the caret
     TStatusInfoLabel* FIPasteReference = nullptr;
     QPointer<QWidget> FRedrawShield;  // swallows the mouse while drawing is off
 

@@ -12,11 +12,18 @@
 #include "editor/macros/TMacroState.h"
 
 #include <QMdiArea>
+#include <QMenu>
 
 TMainFormHost& MainFormHost()
 {
     static TMainFormHost host;
     return host;
+}
+
+// The document windows' context menu, made with the main menus.
+QMenu* TMainFormHost::ChildPopupMenu() const
+{
+    return MainForm() != nullptr ? MainForm()->findChild<QMenu*>(QStringLiteral("ChildPopupMenu")) : nullptr;
 }
 
 QMdiArea* TMainFormHost::MdiArea() const
@@ -59,6 +66,12 @@ QWidget* TMainFormHost::CommandTarget() const
 void TMainFormHost::SetCommandTarget(QWidget* window)
 {
     CommandTargetForm() = window;
+}
+
+void TMainFormHost::SetPageLabel(const QString& text)
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetPageLabel(text);
 }
 
 void TMainFormHost::SetStatusLine(const QString& text)

@@ -16,6 +16,7 @@ public:
     void SetCommandTarget(QWidget* window) override;
     void SetStatusLine(const QString& text) override;
     void SetStatusGauge(int32_t percent) override;
+    void SetPageLabel(const QString& text) override;
     void ClearStatusClick() override;
     bool Overwrite() const override;
     void SetMarkierungErweitern(bool on) override;
@@ -47,6 +48,7 @@ public:
                              const TSchrift* S, TDChild* child) override;
     void RulerUpdateChild(TDChild& child) override;
     void RulerDetach(TDChild& child) override;
+    QMenu* ChildPopupMenu() const override;
 };
 
 // The one host of the program.

@@ -13,6 +13,7 @@
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TTextObjectClass.h"
 #include "editor/intext/TTextObject.h"
+#include "editor/maintext/TTxtWnd.h"
 #include "editor/macros/MacroRecording.h"
 #include "platform/Errors.h"
 #include "editor/objects/InsertObjectCommand.h"
@@ -75,6 +76,8 @@ bool TEditorCommandOps::Search(TDChild& W, int32_t id)
 // document format closes its own, so neither command reports a change.
 bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg)
 {
+    if (auto* text = dynamic_cast<TTxtWnd*>(&W); text != nullptr && TTxtWnd::Takes(id))
+        return text->Command(id, arg);
     if (id == CheckSpelling) {
         ShowSpellCheck(W);
         return false;
@@ -111,6 +114,11 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
 {
     if (TFormatCommands::OpensDialog(id))
         return TFormatCommands(W).FormatDialog(id);
+    if (auto* text = dynamic_cast<TTxtWnd*>(&W); text != nullptr && TTxtWnd::Takes(id)) {
+        // Only the entry commands come here: without a part number.
+        const int32_t part = text->ChooseTargetPart(id);
+        return part >= 1 ? std::optional<TCommandArg>(part) : std::nullopt;
+    }
     return TDChildCommandOps::Dialog(W, id);
 }
 

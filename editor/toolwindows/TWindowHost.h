@@ -43,6 +43,8 @@ public:
 
     virtual void SetStatusLine(const QString& text) {}
     virtual void SetStatusGauge(int32_t percent) {}
+    // The page of the active document's caret; empty clears it.
+    virtual void SetPageLabel(const QString& text) {}
     virtual void ClearStatusClick() {}
     virtual void UpdateToolbar(TDatei* D, bool forceSigla) {}
     virtual void UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz* A,

@@ -54,6 +54,7 @@ public:
     TQRXMainBasic* MainBasic() const override { return Main; }
     void RulerUpdateChild(TDChild& child) override { Log << QStringLiteral("ruler"); }
     void SetStatusLine(const QString& text) override { Log << QStringLiteral("status ") + text; }
+    void SetPageLabel(const QString& text) override { Log << QStringLiteral("page ") + text; }
 
     std::function<void()> OnToolbar;  // runs inside each tool bar update
     // The recorded messages with copies of their data, in recording order.

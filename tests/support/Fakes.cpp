@@ -101,7 +101,7 @@ int TFakeTimers::ActiveCount() const
 
 int32_t TRecordingInteraction::MessageBox(const QString& text, const QString& caption, uint32_t flags)
 {
-    FBoxes.push_back({text, caption, flags});
+    FBoxes.push_back({text, caption, flags, 0});
     if (FAnswers.empty())
         return DefaultButtonOf(flags);
     const int32_t answer = FAnswers.front();
@@ -110,9 +110,11 @@ int32_t TRecordingInteraction::MessageBox(const QString& text, const QString& ca
 }
 
 int32_t TRecordingInteraction::TimeOutBox(const QString& text, const QString& caption, uint32_t flags,
-                                          uint32_t)
+                                          uint32_t timeoutMs)
 {
-    return MessageBox(text, caption, flags);
+    const int32_t answer = MessageBox(text, caption, flags);
+    FBoxes.back().timeoutMs = timeoutMs;
+    return answer;
 }
 
 bool TRecordingInteraction::InputBox(const QString&, const QString&, QString& value)

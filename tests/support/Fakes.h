@@ -79,6 +79,7 @@ public:
         QString text;
         QString caption;
         uint32_t flags;
+        uint32_t timeoutMs = 0;  // of a self-closing box; 0 for the others
     };
     int32_t MessageBox(const QString& text, const QString& caption, uint32_t flags) override;
     int32_t TimeOutBox(const QString& text, const QString& caption, uint32_t flags,

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+class TAbschnitt;
+struct TChapter;
+struct TFootnote;
+
+// The dialogs the main-text window opens whose windows come with the
+// dialog work: until those install theirs, each is cancelled. Tests
+// install scripted ones.
+class TMainTextDialogs {
+public:
+    virtual ~TMainTextDialogs() = default;
+
+    // The chapter dialog over Chapter; true on OK.
+    virtual bool ChapterDialog(TChapter& Chapter) { return false; }
+    // The section dialog; FirstSection tells that the range lies in the
+    // part's first section.
+    virtual bool SectionDialog(TAbschnitt& Abschnitt, bool FirstSection) { return false; }
+    // The footnote-format dialog over a mark's numbering.
+    virtual bool FootnoteDialog(TFootnote& Footnote) { return false; }
+
+    static TMainTextDialogs& Current();
+    // Null puts the default back.
+    static void Install(std::unique_ptr<TMainTextDialogs> dialogs);
+};
