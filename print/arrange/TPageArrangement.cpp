@@ -216,17 +216,25 @@ void TPageArrangement::StackTeil(TTeil& T)
     V.AbstFixed = true;
 }
 
-void TPageArrangement::SpaceTeil(TTeil& T)
+bool TPageArrangement::NumberTeilLines(TTeil& T, bool OnPage)
 {
     const size_t S = size_t(V.S);
-    if (!HasTextOnPage(T)) {
+    if (!OnPage) {
         if (!FixedDistance(T))
             V.AbstFixed = false;
-        return;
+        return false;
     }
     if (!RestartPageLine())
         T.PZeile1[S - 1] = V.PZ1[S];
     V.PZ1[S] += CountNumberedLines(T.SpB());
+    return true;
+}
+
+void TPageArrangement::SpaceTeil(TTeil& T)
+{
+    if (!NumberTeilLines(T, HasTextOnPage(T)))
+        return;
+    const size_t S = size_t(V.S);
     if (!(V.AbstFixed && FixedDistance(T)))
         ++V.nAbst[S];
     V.AbstFixed = true;
@@ -477,15 +485,9 @@ void TPageArrangement::SpaceInterleaved()
 
 void TPageArrangement::SpaceTeilInterleaved(TTeil& T)
 {
-    const size_t S = size_t(V.S);
-    if (!HasTextOnPage(T)) {
-        if (!FixedDistance(T))
-            V.AbstFixed = false;
+    if (!NumberTeilLines(T, HasTextOnPage(T)))
         return;
-    }
-    if (!RestartPageLine())
-        T.PZeile1[S - 1] = V.PZ1[S];
-    V.PZ1[S] += CountNumberedLines(T.SpB());
+    const size_t S = size_t(V.S);
     const TDateiFormat* G = Fmt(V.LayoutPO[size_t(V.i)]);
     const int32_t spacing = G != nullptr ? G->Spacing : 0;
     if (spacing == 1 && V.GesBlck[S] <= 0)

@@ -57,6 +57,9 @@ private:
     using TTeilStep = void (TPageArrangement::*)(TTeil&);
     void ForEachTeil(TTeilStep Step);
     void StackTeil(TTeil& T);
+    // A part without text on the page breaks a run of fixed distances; one
+    // with text takes its first page line. Whether the part is spaced.
+    bool NumberTeilLines(TTeil& T, bool OnPage);
     void SpaceTeil(TTeil& T);
     void SpaceTeilInterleaved(TTeil& T);
     int32_t InterleavedShift(int32_t Spacing) const;

@@ -112,15 +112,9 @@ void TPageArrangement::SpaceFloating()
 
 void TPageArrangement::SpaceTeilFloating(TTeil& T)
 {
-    const size_t S = size_t(V.S);
-    if (!T.L0[0].ExistsOnPage()) {
-        if (!FixedDistance(T))
-            V.AbstFixed = false;
+    if (!NumberTeilLines(T, T.L0[0].ExistsOnPage()))
         return;
-    }
-    if (!RestartPageLine())
-        T.PZeile1[S - 1] = V.PZ1[S];
-    V.PZ1[S] += CountNumberedLines(T.SpB());
+    const size_t S = size_t(V.S);
     if (!(V.AbstFixed && FixedDistance(T)))
         ++V.nAbst[S];
     V.AbstFixed = true;
