@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
@@ -179,9 +180,17 @@ int TParagraphNrsDlg::MyShowModal(TDChild& AT)
     Wnd = &AT;
     FillTemplates();
     MYUpdate();
+    CentreOnScreen();
     const int result = exec();
     Wnd = nullptr;
     return result;
+}
+
+void TParagraphNrsDlg::CentreOnScreen()
+{
+    adjustSize();
+    if (const QScreen* shown = screen())
+        move(shown->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 // The unchecked names survive a new list, so a template left out stays

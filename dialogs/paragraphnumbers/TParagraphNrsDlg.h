@@ -64,6 +64,7 @@ private:
     QWidget* MakeActionGroup();
     QWidget* MakeFormatGroup();
     QWidget* MakeTemplateGroup();
+    void CentreOnScreen();
     void FillTemplates();
     QSet<QString> UncheckedNames() const;
     void EditFont(TSchrift& Format);
