@@ -33,6 +33,7 @@
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/fields/TEditorFieldServices.h"
 #include "dialogs/links/TWindowedLinkDialogs.h"
+#include "dialogs/paragraphnumbers/TWindowedParagraphNumbersDialog.h"
 #include "editor/objects/TQRXImageObject.h"
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
@@ -65,6 +66,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TFormatDialogs::Install(std::make_unique<TWindowedFormatDialogs>());
+    TParagraphNumbersDialog::Install(std::make_unique<TWindowedParagraphNumbersDialog>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());

@@ -8,6 +8,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/window/TDChildCommandOps.h"
 #include "editor/maintext/TTextPositionInfo.h"
+#include "editor/paragraphnumbers/TParagraphNumbersDialog.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int32_t InsertChapterCmd = 41012;
+constexpr int32_t InsertParagraphNrs = 41013;
 constexpr int32_t InsertSectionBreak = 41014;
 constexpr int32_t NewAppEntry = 41016;
 constexpr int32_t NewNotEntry = 41017;
@@ -46,6 +48,7 @@ bool TTxtWnd::Takes(int32_t id)
 {
     switch (id) {
     case InsertChapterCmd:
+    case InsertParagraphNrs:
     case InsertSectionBreak:
     case NewAppEntry:
     case NewNotEntry:
@@ -79,6 +82,7 @@ bool TTxtWnd::Command(int32_t id, const TCommandArg& arg)
             return false;
         return InsertChapter(GetPosCaret(), identifier);
     }
+    case InsertParagraphNrs: return OpenParagraphNumbers(*this);
     case InsertSectionBreak: return InsertAbschnitt(N, M);
     case NewAppEntry:
     case NewNotEntry: return NewAppNotReference(false, ArgInt(arg), id == NewAppEntry ? 1 : 2);
