@@ -2,6 +2,8 @@
 
 #include "core/TPreferences.h"
 #include "core/witnesses/TAppEintrag.h"
+#include "dialogs/launchers/TLaunchedDialogs.h"
+#include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
@@ -762,5 +764,46 @@ TEST_F(TTxtWndTest, SynchronizeWithoutHighlightOnlyMovesTheCaret)
     W.Synchronize(Text().Pos2Wort(At("beta")), Text().Pos2Wort(At("delta")), false);
     EXPECT_EQ(W.GetPosCaret(), At("beta"));
     EXPECT_LT(W.GetPosMark(), 0);
+}
+
+namespace {
+
+// The part-number dialog: records the number it opens on, answers the
+// next scripted choice.
+class TScriptedPartDialog : public TLaunchedDialogs {
+public:
+    TScriptedPartDialog(std::deque<int32_t>& answers, std::vector<int32_t>& openedOn)
+        : FAnswers(answers), FOpenedOn(openedOn)
+    {
+    }
+    int32_t AppNotNrDialog(QWidget*, int32_t, int32_t, int32_t Selected) override
+    {
+        FOpenedOn.push_back(Selected);
+        const int32_t answer = FAnswers.empty() ? 0 : FAnswers.front();
+        if (!FAnswers.empty())
+            FAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    std::deque<int32_t>& FAnswers;
+    std::vector<int32_t>& FOpenedOn;
+};
+
+}  // namespace
+
+TEST_F(TTxtWndTest, PartChooserOpensOnTheLastChoice)
+{
+    SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
+    std::vector<int32_t> openedOn;
+    SetLaunchedDialogs(std::make_unique<TScriptedPartDialog>(Answers, openedOn));
+    TTxtWnd& W = Open("alpha beta gamma\r\n");
+    W.SetCaretMark(At("beta") + 1, -1);
+    Answers = {2, 0, 1};
+    for (int n = 0; n < 3; ++n)
+        W.PerformCommand(41016, 0);
+    EXPECT_EQ(openedOn, (std::vector<int32_t>{1, 2, 2})) << "a cancelled choice leaves the last one";
+    const int32_t w = Text().Pos2Wort(At("beta"));
+    EXPECT_EQ(Targets, (QStringList{QStringLiteral("entry 2 %1 %1 -1").arg(w), QStringLiteral("entry 1 %1 %1 -1").arg(w)}));
 }
 
