@@ -46,7 +46,10 @@ bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTab
 bool ExecuteMarginDataDlg(QWidget* Owner, TDatei& D, TMargin& Margin);
 bool ExecuteTabulatorDlg(QWidget* Owner, TAbsatz& Absatz, bool DelTabs);
 bool ExecuteFootnoteDlg(QWidget* Owner, TFootnote& Footnote);
+// The word count by which the references after the caret, or one
+// reference, move; Shift is 0 unless OK.
 bool ExecuteRepairDlg(QWidget* Owner, int32_t& Shift);
+bool ExecuteReferenceShiftDlg(QWidget* Owner, int32_t& Shift);
 // On OK the reference's scale factors follow the new size.
 bool ExecuteOLEScaleDlg(QWidget* Owner, TQRXObjRef& Ref);
 bool ExecutePhysicalSizeDlg(QWidget* Owner, int32_t& Width, int32_t& Height, int32_t PictureWidth,

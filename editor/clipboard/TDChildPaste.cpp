@@ -128,7 +128,7 @@ bool TDChildPaste::EditPaste(int32_t N, int32_t M, TSchrift& NeuSchr)
         TQRXClipbrd& clip = open.Clip();
         for (QString format = clip.EnumClipbrdFormats(QString()); !format.isEmpty() && !pasted;
              format = clip.EnumClipbrdFormats(format))
-            pasted = PasteData(format, nullptr, SourceDateiID(), clip.Cut(), N, M, NeuSchr);
+            pasted = W.PasteData(format, nullptr, SourceDateiID(), clip.Cut(), N, M, NeuSchr);
     }
     if (!pasted)
         pasted = PasteObject(N, NeuSchr);
@@ -161,15 +161,13 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
 {
     TSchrift none;
     none.Undefine();
-    return PasteData(ClipFrm, Hnd, DateiID, Cut, -1, -1, none);
+    return W.PasteData(ClipFrm, Hnd, DateiID, Cut, -1, -1, none);
 }
 
 bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, double DateiID, bool Cut, int32_t N,
                              int32_t M, TSchrift& NeuSchr)
 {
     const bool withNotes = Preferences().CopyPasteWithNotes;
-    if (W.WindowClass() == TWindowClass::TxtWnd && withNotes && D != nullptr)
-        D->UpdateWordChanges();  // entries must see the main text's words as they are now
     const bool atCaret = N < 0;
     if (atCaret)
         N = W.GetPosCaret();
@@ -299,7 +297,7 @@ void TDChildPaste::PasteAs(int32_t N, int32_t M, TSchrift& NeuSchr, int32_t Clip
             TAppContext::Current().UI().Beep();
             return;
         }
-        PasteData(FormatName(ClipFrm), nullptr, SourceDateiID(), open.Clip().Cut(), N, M, NeuSchr);
+        W.PasteData(FormatName(ClipFrm), nullptr, SourceDateiID(), open.Clip().Cut(), N, M, NeuSchr);
     }
     F.SetUndo(TUndoSteps::Paste, false);
     TDChildCommand::RecordItem(W.Host(), PasteAsCommand, int32_t(ClipFrm), false);

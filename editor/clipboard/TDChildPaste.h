@@ -28,7 +28,9 @@ public:
     // True when anything was pasted; step "Paste" is then closed.
     bool EditPaste(int32_t N, int32_t M, TSchrift& NeuSchr);
     // Pastes one format, from Hnd when given, else from the clipboard; true
-    // when the format was taken. The short form pastes at the caret (drops).
+    // when the format was taken. The window's PasteData does this after what
+    // its part needs first; the short form asks the window at the caret
+    // (drops), and the loops of the pastes ask it for every format.
     bool PasteData(const QString& ClipFrm, const QByteArray* Hnd, double DateiID, bool Cut, int32_t N, int32_t M,
                    TSchrift& NeuSchr);
     bool PasteData(const QString& ClipFrm, const QByteArray* Hnd, double DateiID, bool Cut);

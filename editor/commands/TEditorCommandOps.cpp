@@ -10,6 +10,7 @@
 #include "editor/fields/TFieldKind.h"
 #include "editor/formatting/TFormatCommands.h"
 #include "editor/formatting/TTemplateOperations.h"
+#include "editor/header/THdlWnd.h"
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TTextObjectClass.h"
 #include "editor/intext/TTextObject.h"
@@ -19,6 +20,7 @@
 #include "editor/objects/InsertObjectCommand.h"
 #include "editor/spelling/TSpellCheckDlg.h"
 #include "editor/window/TDChild.h"
+#include "editor/window/TDChildCommandTable.h"
 
 #include <QGuiApplication>
 
@@ -78,6 +80,8 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
 {
     if (auto* text = dynamic_cast<TTxtWnd*>(&W); text != nullptr && TTxtWnd::Takes(id))
         return text->Command(id, arg);
+    if (auto* header = dynamic_cast<THdlWnd*>(&W); header != nullptr && THdlWnd::Takes(id))
+        return header->Command(id, arg);
     if (id == CheckSpelling) {
         ShowSpellCheck(W);
         return false;
@@ -118,6 +122,11 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
         // Only the entry commands come here: without a part number.
         const int32_t part = text->ChooseTargetPart(id);
         return part >= 1 ? std::optional<TCommandArg>(part) : std::nullopt;
+    }
+    if (id == TDChildCommands::Repair) {
+        int32_t words = 0;
+        ExecuteRepairDlg(&W, words);
+        return TCommandArg(words);
     }
     return TDChildCommandOps::Dialog(W, id);
 }

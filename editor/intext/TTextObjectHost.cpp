@@ -1,11 +1,13 @@
 #include "editor/intext/TTextObjectHost.h"
 
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/part/TDateiBasic.h"
 #include "editor/macros/MacroRecording.h"
 #include "editor/window/TDChild.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <algorithm>
 #include <QMenu>
@@ -97,4 +99,9 @@ void TTextObjectHost::PassCommand(TDCFile& F, int32_t Command)
 {
     if (TDChild* child = dynamic_cast<TDChild*>(F.Wnd))
         child->PerformCommand(Command, 0);
+}
+
+bool TTextObjectHost::AskWordShift(int32_t& Count)
+{
+    return ExecuteReferenceShiftDlg(QApplication::activeWindow(), Count);
 }

@@ -34,7 +34,7 @@ public:
     // that performs it.
     virtual bool WindowCommand(TDCFile& F, int32_t Command, int32_t A, int32_t B);
     // The reference shift question: a word count; false on Cancel.
-    virtual bool AskWordShift(int32_t& Count) { return false; }
+    virtual bool AskWordShift(int32_t& Count);
     // The background pagination is at work: fields wait with their updates.
     virtual bool BackgroundActivity() { return false; }
     // Pops Menu up at the screen point P.

@@ -34,6 +34,7 @@ constexpr int32_t SectionFormatCmd = 122;
 constexpr int32_t FootnoteFormatCmd = 127;
 constexpr int32_t FormatSectionsCmd = 41034;
 constexpr int32_t FormatReferenceCmd = 41036;
+constexpr int32_t CleanReference = 41087;
 
 }  // namespace
 
@@ -64,7 +65,8 @@ bool TTxtWnd::Takes(int32_t id)
     case SectionFormatCmd:
     case FootnoteFormatCmd:
     case FormatSectionsCmd:
-    case FormatReferenceCmd: return true;
+    case FormatReferenceCmd:
+    case CleanReference: return true;
     default: return false;
     }
 }
@@ -113,6 +115,7 @@ bool TTxtWnd::Command(int32_t id, const TCommandArg& arg)
     }
     case FormatSectionsCmd: return FormatSections(N, M);
     case FormatReferenceCmd: return EditReference(N, M);
+    case CleanReference: return ClearReference(N, M);
     default: return false;
     }
 }

@@ -68,6 +68,12 @@ public:
     // The section and word popup at the caret; it deletes itself on close.
     TTextPositionInfo* ShowPositionInfo();
 
+    // The footnote marks in N..M (M negative: to the end) show their
+    // numbers anew; whether any changed.
+    bool ClearReference(int32_t N, int32_t M) override;
+    void OverwriteMarked() override;
+    bool PasteData(const QString& ClipFrm, const QByteArray* Hnd, double DateiID, bool Cut, int32_t N, int32_t M,
+                   TSchrift& NeuSchr) override;
     void ShiftReferences(int32_t Diff) override;
     // Moves the caret to word Wort1 and highlights up to word Wort2.
     void Synchronize(int32_t Wort1, int32_t Wort2, bool Exp) override;

@@ -106,6 +106,13 @@ public:
     // Moves to the main-text word range; only the window classes of the
     // parts know where their text of a word stands.
     virtual void Synchronize(int32_t Wort1, int32_t Wort2, bool Exp) {}
+    // Refreshes what the references in N..M (M negative: to the end) show;
+    // whether the text changed. Only parts with references have any.
+    virtual bool ClearReference(int32_t N, int32_t M) { return false; }
+    // Pastes one clipboard or drop format in place of N..M-1 (N negative: at
+    // the caret); true when the format was taken.
+    virtual bool PasteData(const QString& ClipFrm, const QByteArray* Hnd, double DateiID, bool Cut, int32_t N,
+                           int32_t M, TSchrift& NeuSchr);
 
     // ---- layout and painting ----
     int32_t PrintZeile(TDeviceContext& DC, TTextStatus& St, bool Draw, TCaretZeile* CZ, uint32_t Flags);

@@ -2,6 +2,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/clipboard/TDChildPaste.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TLayoutDC.h"
 #include "editor/toolwindows/TWindowHost.h"
@@ -195,4 +196,10 @@ void TDChild::InvalidateFrom(int32_t topFine)
         area.setTop(std::max(LuToPx(FineToLu(topFine)), 0));
     FPending += area;
     FClient->update(area);
+}
+
+bool TDChild::PasteData(const QString& ClipFrm, const QByteArray* Hnd, double DateiID, bool Cut, int32_t N, int32_t M,
+                        TSchrift& NeuSchr)
+{
+    return TDChildPaste(*this).PasteData(ClipFrm, Hnd, DateiID, Cut, N, M, NeuSchr);
 }

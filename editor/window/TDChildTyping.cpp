@@ -91,11 +91,10 @@ char16_t& TDChild::PendingSurrogate()
 
 // ---- insertion at the caret ----
 
+// "Never" keeps the selection's text and only ends the selection.
 void TDChild::OverwriteMarked()
 {
-    const uint8_t block = Preferences().OverwriteBlock;
-    const bool keep = WindowClass() == TWindowClass::TxtWnd ? block != 0 : block == 2;
-    if (keep)
+    if (Preferences().OverwriteBlock == 2)
         DropSelection();
     else
         DeleteSelection(true, false);

@@ -101,16 +101,20 @@ void THdlFile::CopyPrevious(int32_t nAbschnitt)
     const int32_t target = nAbschnitt2Pos(nAbschnitt);
     if (nAbschnitt < 2 || source < 0 || target < 0)
         return;
+    // A paragraph missing in either section is passed over; the first
+    // section's first paragraph starts at 1.
     for (int32_t k = ParagraphsPerSection; k >= 1; --k) {
         int32_t from = source;
         int32_t to = target;
-        for (int32_t i = 1; i < k; ++i) {
-            from = Search(from, "\r\n") + 2;
-            to = Search(to, "\r\n") + 2;
+        for (int32_t i = 1; i < k && from > 0 && to > 0; ++i) {
+            const int32_t fromBreak = Search(from, "\r\n");
+            const int32_t toBreak = Search(to, "\r\n");
+            from = fromBreak < 0 ? -1 : fromBreak + 2;
+            to = toBreak < 0 ? -1 : toBreak + 2;
         }
-        const int32_t fromEnd = Search(from, "\r\n");
-        const int32_t toEnd = Search(to, "\r\n");
-        if (from < 2 || to < 2 || fromEnd < 0 || toEnd < 0)
+        const int32_t fromEnd = from > 0 ? Search(from, "\r\n") : -1;
+        const int32_t toEnd = to > 0 ? Search(to, "\r\n") : -1;
+        if (fromEnd < 0 || toEnd < 0)
             continue;
         Insert(to - 1, toEnd, GetAnsiString(from, fromEnd - 1).constData());
     }

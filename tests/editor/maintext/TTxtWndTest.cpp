@@ -1,16 +1,23 @@
 #include "tests/editor/DChildTestSupport.h"
 
+#include "core/TPreferences.h"
 #include "core/witnesses/TAppEintrag.h"
+#include "dialogs/launchers/TLaunchedDialogs.h"
+#include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentDialogs.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/PartMarkup.h"
 #include "document/TUmbruch.h"
 #include "document/TUmbruchPage.h"
+#include "document/undo/TDocUndos.h"
+#include "document/undo/TUndoWordChanges.h"
+#include "editor/clipboard/ClipboardFormats.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "core/sections/TAbschnitt.h"
 #include "core/sections/TChapter.h"
@@ -18,6 +25,7 @@
 #include "editor/maintext/TMainTextDialogs.h"
 #include "platform/TEscapeCheck.h"
 #include "tests/editor/formatting/FormatTestSupport.h"
+#include "tests/editor/header/HeaderBlocks.h"
 #include "editor/maintext/TMarkInsertion.h"
 #include "editor/maintext/TTxtWnd.h"
 #include "platform/Errors.h"
@@ -649,3 +657,153 @@ TEST_F(TTxtWndTest, EditReferenceWithoutAFootnoteSaysSo)
     EXPECT_EQ(Fx.Context().UI().FBoxes.back().text, QStringLiteral("There is no footnote to be formatted."));
     EXPECT_EQ(Fx.Context().UI().FBoxes.back().caption, QStringLiteral("No Footnote"));
 }
+
+namespace {
+
+// The preferences as they were before the test changed them.
+struct TPreferencesKept {
+    TPreferencesKept() : Saved(Preferences()) {}
+    ~TPreferencesKept() { Preferences() = Saved; }
+    TPreferences Saved;
+};
+
+// The queues the document's word-change undo records hold, oldest first.
+std::vector<std::vector<TChangeWord>> WordChangeRecords(TDatei& D)
+{
+    std::vector<std::vector<TChangeWord>> queues;
+    for (const std::unique_ptr<TUndo>& record : D.Undos->Records())
+        if (auto* changes = dynamic_cast<TUndoWordChanges*>(record.get()))
+            queues.push_back(changes->Changes);
+    return queues;
+}
+
+}  // namespace
+
+TEST_F(TTxtWndTest, CleanReferenceNumbersTheMarksOfTheSelectionOrToTheEnd)
+{
+    TTxtWnd& W = Open("alpha{ A1\\\\ } beta{ A1\\\\ } gamma{ A1\\\\ } delta\r\n");
+    App(1).FootnoteStyle = 1;
+    W.SetCaretMark(At(" gamma"), At("alpha"));
+    W.PerformCommand(41087, 0);
+    EXPECT_TRUE(Body().contains("\\1\\F}\\ } beta")) << Body().constData();
+    EXPECT_TRUE(Body().contains("\\2\\F}\\ } gamma")) << Body().constData();
+    EXPECT_TRUE(Body().contains("gamma{ A1\\\\ } delta")) << "the mark after the selection stays";
+    EXPECT_EQ(D->GetUndoID(0), 1138);
+
+    W.SetCaretMark(At("gamma"), -1);
+    W.PerformCommand(41087, 0);
+    EXPECT_TRUE(Body().contains("\\3\\F}\\ } delta")) << Body().constData();
+    const int32_t step = D->GetUndoID(0);
+    const QByteArray before = Body();
+    EXPECT_FALSE(W.ClearReference(1, -1)) << "nothing left to refresh";
+    EXPECT_EQ(Body(), before);
+    EXPECT_EQ(D->GetUndoID(0), step);
+}
+
+TEST_F(TTxtWndTest, PasteWithNotesAppliesThePendingWordChangesFirst)
+{
+    TPreferencesKept kept;
+    for (bool withNotes : {false, true}) {
+        SCOPED_TRACE(withNotes);
+        TTxtWnd& W = Open("alpha beta gamma delta\r\n");
+        const int32_t wDelta = Text().Pos2Wort(At("delta"));
+        App(1).NewReference(1, wDelta, wDelta, true, 0);
+        D->ChangeWords({1, 1, 2});  // a repair still queued: the entry is word wDelta + 1 once applied
+        Preferences().CopyPasteWithNotes = withNotes;
+        W.SetCaretMark(At("alpha"), -1);
+        const QByteArray text = "new";
+        TSchrift none;
+        none.Undefine();
+        EXPECT_TRUE(W.PasteData(ClipboardFormats::FormatName(ClipboardFormats::CF_UNICODETEXT), &text, 0, false, -1,
+                                -1, none));
+        EXPECT_TRUE(Body().startsWith("newalpha"));
+        EXPECT_EQ(EntryWords(App(1)), (std::vector<int32_t>{withNotes ? wDelta + 1 : wDelta}));
+        D->CloseWithoutSaving();
+        TDChildFixture::Settle();
+    }
+}
+
+// Undoing the command must give back the queue as it stood before it, so
+// the first mark records it once; each mark's shift, applied at once,
+// records its own queue.
+TEST_F(TTxtWndTest, FirstMarkOfACommandRecordsThePendingWordChangesOnce)
+{
+    TTxtWnd& W = Open("alpha beta gamma delta epsilon\r\n");
+    App(1).FootnoteStyle = 3;
+    const TChangeWord repair{9, 8, 9};
+    D->ChangeWords(repair);
+    const size_t before = WordChangeRecords(*D).size();
+    W.SetCaretMark(At(" delta"), At("beta"));
+    W.PerformCommand(41016, 1);
+    const std::vector<std::vector<TChangeWord>> records = WordChangeRecords(*D);
+    ASSERT_EQ(records.size(), before + 3) << "one for the command and one for each of the two marks";
+    EXPECT_EQ(records[before], std::vector<TChangeWord>{repair});
+    EXPECT_NE(std::find(records[before + 1].begin(), records[before + 1].end(), repair), records[before + 1].end())
+        << "the end mark's shift joins the pending queue";
+    EXPECT_EQ(records[before + 2].size(), 1u) << "the start mark's shift alone";
+    EXPECT_EQ(D->GetUndoID(0), 1139);
+}
+
+TEST_F(TTxtWndTest, SectionBreakGivesTheNewSectionTheHeaderAndFooterOfThePreviousOne)
+{
+    TTxtWnd& W = Open("one\r\ntwo\r\n");
+    THdlFile& H = *D->Format->HdlFile();
+    ASSERT_TRUE(HeaderBlock(H, 2).isEmpty()) << "one section to begin with";
+    SetHeaderBlock(H, 1, {"head", "", "foot"});
+    W.SetCaretMark(At("one") + 1, -1);
+    EXPECT_TRUE(W.InsertAbschnitt(W.GetPosCaret(), -1));
+    EXPECT_EQ(HeaderBlock(H, 1), (QList<QByteArray>{"head", "", "foot", "{S\\\\S}"}));
+    EXPECT_EQ(HeaderBlock(H, 2), HeaderBlock(H, 1));
+}
+
+TEST_F(TTxtWndTest, SynchronizeWithoutHighlightOnlyMovesTheCaret)
+{
+    TPreferencesKept kept;
+    Preferences().HighlightSynchronized = false;
+    TTxtWnd& W = Open("alpha beta gamma delta\r\n");
+    W.Synchronize(Text().Pos2Wort(At("beta")), Text().Pos2Wort(At("delta")), false);
+    EXPECT_EQ(W.GetPosCaret(), At("beta"));
+    EXPECT_LT(W.GetPosMark(), 0);
+}
+
+namespace {
+
+// The part-number dialog: records the number it opens on, answers the
+// next scripted choice.
+class TScriptedPartDialog : public TLaunchedDialogs {
+public:
+    TScriptedPartDialog(std::deque<int32_t>& answers, std::vector<int32_t>& openedOn)
+        : FAnswers(answers), FOpenedOn(openedOn)
+    {
+    }
+    int32_t AppNotNrDialog(QWidget*, int32_t, int32_t, int32_t Selected) override
+    {
+        FOpenedOn.push_back(Selected);
+        const int32_t answer = FAnswers.empty() ? 0 : FAnswers.front();
+        if (!FAnswers.empty())
+            FAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    std::deque<int32_t>& FAnswers;
+    std::vector<int32_t>& FOpenedOn;
+};
+
+}  // namespace
+
+TEST_F(TTxtWndTest, PartChooserOpensOnTheLastChoice)
+{
+    SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
+    std::vector<int32_t> openedOn;
+    SetLaunchedDialogs(std::make_unique<TScriptedPartDialog>(Answers, openedOn));
+    TTxtWnd& W = Open("alpha beta gamma\r\n");
+    W.SetCaretMark(At("beta") + 1, -1);
+    Answers = {2, 0, 1};
+    for (int n = 0; n < 3; ++n)
+        W.PerformCommand(41016, 0);
+    EXPECT_EQ(openedOn, (std::vector<int32_t>{1, 2, 2})) << "a cancelled choice leaves the last one";
+    const int32_t w = Text().Pos2Wort(At("beta"));
+    EXPECT_EQ(Targets, (QStringList{QStringLiteral("entry 2 %1 %1 -1").arg(w), QStringLiteral("entry 1 %1 %1 -1").arg(w)}));
+}
+

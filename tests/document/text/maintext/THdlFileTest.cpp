@@ -175,3 +175,12 @@ TEST_F(TSectionTest, PrintInvalidIsLoweredToTheChangedWord)
 }
 
 }  // namespace
+
+TEST_F(TSectionTest, CopyPreviousCopiesEveryParagraphOfTheFirstSection)
+{
+    Make("one{S\\\\S}\r\ntwo{S\\\\S}", "head\r\n\r\nfoot\r\n{S\\\\S}\r\nx\r\ny\r\nz\r\n{S\\\\S}");
+    FHdl->CopyPrevious(2);
+    EXPECT_TRUE(PartText(*FHdl).contains("head\r\n\r\nfoot\r\n{S\\\\S}\r\nhead\r\n\r\nfoot\r\n{S\\\\S}"))
+        << PartText(*FHdl).constData();
+}
+
