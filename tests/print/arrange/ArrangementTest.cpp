@@ -70,6 +70,11 @@ std::vector<TArrangeCase> Cases()
          {Top, 500000 + 1200000}, {{400000, -1}, {700000 + 1200000, -1}}},
         {"InterleavedSpacingTwoSharesPerGap", {{4, {2}}, {4, {2}}}, 2, 2, false, 100000, 1200000,
          {Top, 500000 + 800000}, {{400000 + 400000, -1}, {700000 + 1200000, -1}}},
+        // Facing pages: documents 1 and 2 share side 1, document 3 has
+        // side 2 to itself, where its notes move down by the whole free
+        // space.
+        {"TwoPagesInterleavedSharesPerBlockOnEachSide", {{4, {2}}, {4, {2}}, {4, {2}}}, 10, 1, false, 100000, 1200000,
+         {Top, 500000 + 1200000, Top}, {{400000, -1}, {700000 + 1200000, -1}, {400000 + 1500000, -1}}},
         // The text blocks end level: the notes of the shorter text start
         // below the longer one.
         {"AlignedLayoutStacksBelowTheCommonTextBottom", {{4, {2}}, {8, {2}}}, 7, 0, false, 100000, 1300000,
@@ -159,7 +164,7 @@ TEST(ArrangementMarks, IncompletePageWantedByFreeSpaceAgainstTheLargestGap)
     // Free space: 2000000 - 700000 = 1300000 fine, 1300 tmm.
     for (const TMarkCase& c : {TMarkCase{MeasureAndMark, 1299, true}, TMarkCase{MeasureAndMark, 1300, false},
                                TMarkCase{0, 10, false}, TMarkCase{Final, 10, false}}) {
-        for (const uint8_t fc : {uint8_t(0), uint8_t(3), uint8_t(4)}) {
+        for (const uint8_t fc : {uint8_t(0), uint8_t(3), uint8_t(4), uint8_t(6)}) {
             TGroupHarness group({{10}});
             group.Format(1).FileCombination = fc;
             group.Format(1).maxApparatAbstand = c.MaxAbstandTmm;

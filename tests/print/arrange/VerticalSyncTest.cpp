@@ -118,4 +118,43 @@ TEST(VerticalSync, AligningLayoutsEndTheTextBlocksLevel)
     }
 }
 
+// The room a client's line gets at a synchronisation point is spread over
+// the lines since the previous one when the client expands internally:
+// the master reaches value 2 at its sixth line (250000).
+TEST(VerticalSync, ExpandingInternallySpreadsTheRoomOverTheLinesBefore)
+{
+    struct TExpandCase {
+        const char* Name;
+        std::vector<int32_t> ClientSync;
+        bool Expand;
+        int32_t Mode;
+        int32_t Y2, Y3;
+    };
+    const TExpandCase cases[] = {
+        // Line 4 gets 100000; lines 2 and 3 share what is left after the
+        // last one's share (50000) in proportion.
+        {"two lines between", {1, 1, 1, 2, 2, 2}, true, 1, LH + 25000, 2 * LH + 50000},
+        // Line 3 gets 150000; the single line between moves down by half.
+        {"one line between", {1, 1, 2, 2, 2, 2}, true, 1, LH + 75000, 2 * LH + 150000},
+        {"without the option", {1, 1, 1, 2, 2, 2}, false, 1, LH, 2 * LH},
+        {"measuring", {1, 1, 1, 2, 2, 2}, true, 0, LH, 2 * LH},
+    };
+    for (const TExpandCase& c : cases) {
+        TGroupHarness group({{6}, {6}});
+        group.Format(1).AssocOptions = Options({aoMaster});
+        group.Format(2).AssocOptions = c.Expand ? Options({aoCommands, aoLines, aoExpandInternal})
+                                                : Options({aoCommands, aoLines});
+        SetSync(group.P(1), {1, 1, 1, 1, 1, 2});
+        SetSync(group.P(2), c.ClientSync);
+        for (const int32_t l : {2, 3})
+            group.P(2).TxtSpB().Zeile(l).maxAdd = 100000;
+        group.Arrange(c.Mode);
+        const TSpBlockInfo& client = group.P(2).TxtSpB();
+        EXPECT_EQ(client.Z(2).Y, c.Y2) << c.Name;
+        EXPECT_EQ(client.Z(3).Y, c.Y3) << c.Name;
+        // The synchronised line stays level with the master's.
+        EXPECT_EQ(client.Z(6).Y, 5 * LH + (c.ClientSync[2] == 2 ? 150000 : 100000)) << c.Name;
+    }
+}
+
 }  // namespace
