@@ -1,5 +1,7 @@
 #include "GroupHarness.h"
 
+#include "core/numbers/Units.h"
+#include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "print/arrange/TArrangeVar.h"
 #include "print/pages/TDateiPrint.h"
@@ -246,6 +248,20 @@ TEST(ArrangementFloating, ASpreadThatDoesNotFitReportsBothSidesTogether)
         });
         EXPECT_EQ(group.Arrange(1), c.Result) << c.Side2Lines;
     }
+}
+
+// The page dump shows where the layout's own arrangement put the text: at
+// the page top, numbered from 1 on each page.
+TEST(ArrangementPageDump, ShowsTheTextBlockOfEachPage)
+{
+    TDocumentTest test;
+    TPageDriver driver(OpenText(Paragraphs(40)));
+    driver.SetPageLines(10);
+    EXPECT_GE(driver.LayOutAll(), 2);
+    const TDateiFormat& F = *driver.P->Datei()->Format;
+    const QString text = QString(" | text z1 y%1,-1 hd%2 u0").arg(TmmToFine(F.PageTop)).arg(TmmToFine(F.Headline));
+    for (const QString& page : driver.PageDumps)
+        EXPECT_TRUE(page.endsWith(text)) << page.toStdString();
 }
 
 }  // namespace

@@ -102,10 +102,17 @@ TEST(VerticalSync, SharedPageLinesAreRaisedToTheLargestAtTheSyncPoint)
 // the added room going to the lines after the last synchronised one.
 TEST(VerticalSync, AligningLayoutsEndTheTextBlocksLevel)
 {
-    for (const uint8_t fc : {uint8_t(0), uint8_t(7)}) {
+    struct TAlignCase {
+        uint8_t FileCombination;
+        bool MasterExempt;
+    };
+    for (const TAlignCase a : {TAlignCase{0, false}, TAlignCase{7, false}, TAlignCase{4, false}, TAlignCase{8, false},
+                               TAlignCase{9, false}, TAlignCase{12, false}, TAlignCase{7, true}}) {
+        const uint8_t fc = a.FileCombination;
+        const bool aligns = fc != 0 && !a.MasterExempt;
         TGroupHarness group({{4}, {4}});
         group.ForAllFormats([fc](TDateiFormat& F) { F.FileCombination = fc; });
-        group.Format(1).AssocOptions = Options({aoMaster});
+        group.Format(1).AssocOptions = a.MasterExempt ? Options({aoMaster, aoExemptFromAlign}) : Options({aoMaster});
         group.Format(2).AssocOptions = Options({aoCommands, aoLines});
         SetSync(group.P(1), {1, 1, 2, 2});
         SetSync(group.P(2), {1, 2, 2, 3});
@@ -113,8 +120,8 @@ TEST(VerticalSync, AligningLayoutsEndTheTextBlocksLevel)
             group.P(1).TxtSpB().Zeile(l).maxAdd = 100000;
         group.Arrange(1);
         const TSpBlockInfo& master = group.P(1).TxtSpB();
-        EXPECT_EQ(master.Hoehe, fc == 7 ? 5 * LH : 4 * LH) << int(fc);
-        EXPECT_EQ(master.Z(4).Y, fc == 7 ? 4 * LH : 3 * LH) << int(fc);
+        EXPECT_EQ(master.Hoehe, aligns ? 5 * LH : 4 * LH) << int(fc) << " exempt " << a.MasterExempt;
+        EXPECT_EQ(master.Z(4).Y, aligns ? 4 * LH : 3 * LH) << int(fc) << " exempt " << a.MasterExempt;
     }
 }
 
