@@ -109,16 +109,24 @@ int32_t TPageArrangement::Arrange(int32_t Mode)
         if (Final())
             AlignBottoms();
     }
+    int32_t result = 0;
     switch (FC) {
     case 3:
-        return ArrangeTextTextNotes();
+        result = ArrangeTextTextNotes();
+        break;
     case 4:
-        return ArrangeColumnsOnBase();
+        result = ArrangeColumnsOnBase();
+        break;
     case 6: case 9: case 11: case 12:
-        return ArrangeFloating();
+        result = ArrangeFloating();
+        break;
     default:
-        return ArrangeStacked();
+        result = ArrangeStacked();
+        break;
     }
+    if (Final())
+        Fill();
+    return result;
 }
 
 void TPageArrangement::Prepare()

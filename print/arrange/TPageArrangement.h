@@ -2,6 +2,7 @@
 
 #include "print/arrange/TArrangeVar.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,8 +40,15 @@ private:
     void Synchronise();
     void AlignBottoms();
     void RaiseSharedLines(const std::vector<int32_t>& SyncedAt);
+    void ExpandInternally(int32_t j);
+    bool ReceivedSyncSpace(int32_t j) const;
+    bool TakesPartInSync(int32_t j) const;
     bool MayAlignAt(int32_t j, int32_t l) const;
     int32_t CorrectedY(int32_t j, int32_t l) const;
+    // Filling (TPageArrangementFill.cpp).
+    void Fill();
+    bool SideHasGaps(int32_t S) const;
+    void StretchText(int32_t j, int32_t Extra);
     int32_t ArrangeTextTextNotes();
     int32_t ArrangeColumnsOnBase();
     int32_t ArrangeStacked();
@@ -48,9 +56,32 @@ private:
     int32_t ArrangeFloating();
     void PlaceFloatingTexts();
     void StackFloatingParts();
-    void SpaceFloating();
+    // Numbers the text blocks of both sides (those without text too when
+    // AllTexts) and spaces the parts on their sides.
+    void SpaceFloating(bool AllTexts);
     void SpaceTeilFloating(TTeil& T);
+    void ShiftTeilBySpacing(TTeil& T);
     void MarkFloating();
+    // Lines moved to the facing side (TPageArrangementFloatSplit.cpp).
+    int32_t FloatOverflow();
+    void CollectTeile();
+    void FloatTeilForward();
+    void FloatTeilBackward();
+    // Parts from Nr on (in the order of FTeile, from 1) stand on side 2,
+    // those before it on side 1; Nr itself goes to side 2 from its line
+    // Line on (1: whole). A line past its last keeps it on side 1.
+    void FloatFrom(int32_t Nr, int32_t Line);
+    // Of the split lines tried from Line by Step up to Last, the one that
+    // leaves both sides fitting with the most even free space; Line when
+    // none does.
+    int32_t BalancedSplit(int32_t Nr, int32_t Line, int32_t Step, int32_t Last);
+    bool BalancedFloating() const;
+    void StackFloatingSplit();
+    void StackTeilFloating(TTeil& T);
+    int32_t FloatSideOf(int32_t Nr) const;
+    void FindSplitTeile();
+    void ShiftReversed();
+    int32_t Side2Bottom(const TTeil& T) const;
     void SpaceInterleaved();
     void FindTextBottoms(TArrangeVar::TSides& Bottom) const;
 
@@ -78,6 +109,21 @@ private:
     TPrintOuts& Outs;
     TArrangeVar V;
     uint8_t FC = 0;
-    // Per document (from 1): its last synchronised line, 0 none.
+    // Per document (from 1): its last synchronised line, 0 none, and each
+    // line it was synchronised at with the room it was given there.
     std::vector<int32_t> FLastSynced;
+    std::vector<std::vector<std::array<int32_t, 2>>> FSyncSpace;
+
+    // Floating notes: every part of the page in the order of the
+    // documents and their print order, with its document.
+    struct TOrderedTeil {
+        TTeil* T;
+        int32_t Doc;
+    };
+    std::vector<TOrderedTeil> FTeile;
+    // The place in FTeile (from 1) from which on the parts stand on side 2;
+    // 0: every part on its document's side; past the end: all on side 1.
+    int32_t FFloatAt = 0;
+    bool FFloatSplit = false;  // the part at FFloatAt keeps its first lines on side 1
+    int32_t FTeilNr = 0;       // the part walked, its place in FTeile
 };

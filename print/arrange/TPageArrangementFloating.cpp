@@ -66,9 +66,10 @@ void TPageArrangement::StackFloatingParts()
     V.HDiff[2] = secondSide ? V.PgBottom[2] - V.H[2] : V.HDiff[1];
 }
 
-// Floating notes stand on the side of their document while both sides
-// hold them; a spread that does not fit is reported whole, and the side
-// the notes may not float from is arranged stacked.
+// Floating notes stand on their own side while the spread holds them;
+// when one side overflows, the lines that do not fit move to the facing
+// side. A spread that does not fit is reported whole, and the side the
+// notes may not float from is arranged stacked.
 int32_t TPageArrangement::ArrangeFloating()
 {
     PlaceFloatingTexts();
@@ -82,45 +83,65 @@ int32_t TPageArrangement::ArrangeFloating()
         MarkFloating();
         return spread;
     }
-    if (V.HDiff[1] < 0 || V.HDiff[2] < 0) {
-        // Moving lines to the facing side is not done here: the page takes
-        // lines back as if the notes could not float.
-        return ArrangeStacked();
-    }
-    SpaceFloating();
+    if (V.HDiff[1] < 0 || V.HDiff[2] < 0)
+        return FloatOverflow();
+    SpaceFloating(false);
     MarkFloating();
     return std::min(V.HDiff[1], V.HDiff[2]);
 }
 
-void TPageArrangement::SpaceFloating()
+void TPageArrangement::SpaceFloating(bool AllTexts)
 {
     V.nAbst = {0, 0, 0};
     V.PZ1 = {0, 1, 1};
     for (int32_t j = 1; j <= Outs.nPO(); ++j) {
-        if (!Outs.HasTextOnPage(j))
+        if (!AllTexts && !Outs.HasTextOnPage(j))
             continue;
         const size_t S = size_t(Outs.nPOtoSeite(j));
         if (!RestartPageLine())
             Doc(j).TxtPZeile1 = V.PZ1[S];
         V.PZ1[S] += CountNumberedLines(Doc(j).TxtSpB());
     }
-    for (V.i = 1; V.i <= Outs.nPO(); ++V.i) {
-        V.S = Outs.nPOtoSeite(V.i);
+    FTeilNr = 0;
+    for (V.i = 1; V.i <= Outs.nPO(); ++V.i)
         ForEachTeil(&TPageArrangement::SpaceTeilFloating);
-    }
 }
 
+// A part's page lines and its share of the free space on the side it
+// stands on; the continuation of a split part is numbered on side 2 from
+// the first line it holds there.
 void TPageArrangement::SpaceTeilFloating(TTeil& T)
 {
+    const int32_t nr = ++FTeilNr;
+    const bool floatStart = FFloatAt > 0 && nr == FFloatAt;
+    const bool split = floatStart && FFloatSplit;
+    V.S = split ? 1 : FloatSideOf(nr);
+    const bool counts = floatStart && !split ? !FixedDistance(T) : !(V.AbstFixed && FixedDistance(T));
     if (!NumberTeilLines(T, T.L0[0].ExistsOnPage()))
         return;
-    const size_t S = size_t(V.S);
-    if (!(V.AbstFixed && FixedDistance(T)))
-        ++V.nAbst[S];
+    if (counts)
+        ++V.nAbst[size_t(V.S)];
     V.AbstFixed = true;
+    ShiftTeilBySpacing(T);
+    if (!split)
+        return;
+    V.S = 2;
+    if (!RestartPageLine())
+        T.PZeile1[1] = V.PZ1[2] - T.Page2Zeile + 1;
+    V.PZ1[2] += CountNumberedLines(T.SpB()) - T.Page2Zeile + 1;
+    if (!FixedDistance(T))
+        ++V.nAbst[2];
+    ShiftTeilBySpacing(T);
+}
+
+// The spacing of a side follows the format of its first document.
+void TPageArrangement::ShiftTeilBySpacing(TTeil& T)
+{
+    const size_t S = size_t(V.S);
     if (T.PrintHoehe[S - 1] < 0)
         return;
-    switch (ChooseSpacing(S == 1 ? 1 : V.ZweiteSeiteAb)) {
+    const int32_t governing = S == 1 ? 1 : std::min(V.ZweiteSeiteAb, Outs.nPO());
+    switch (ChooseSpacing(governing)) {
     case 1:
         T.PrintHoehe[S - 1] += V.HDiff[S];
         break;

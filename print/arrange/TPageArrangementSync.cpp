@@ -105,6 +105,7 @@ void TPageArrangement::Synchronise()
             masters.push_back(j);
     }
     FLastSynced.assign(size_t(n + 1), 0);
+    FSyncSpace.assign(size_t(n + 1), {});
     std::vector<int32_t> syncedAt(size_t(n + 1), 0);
     int64_t last = std::numeric_limits<int64_t>::min();
     for (;;) {
@@ -145,6 +146,7 @@ void TPageArrangement::Synchronise()
                     block.Zeile(m).Y += need;
             }
             FLastSynced[size_t(j)] = l;
+            FSyncSpace[size_t(j)].push_back({l, need});
             syncedAt[size_t(j)] = l;
         }
         RaiseSharedLines(syncedAt);
@@ -207,6 +209,9 @@ void TPageArrangement::AlignBottoms()
     for (int32_t j = 1; j <= n; ++j)
         if (!ExemptFromAlign(j))
             h = std::max(h, Doc(j).TxtSpB().Hoehe);
+    for (int32_t j = 1; j <= n; ++j)
+        if (!ExemptFromAlign(j) && Has(Fmt(j), aoExpandInternal))
+            ExpandInternally(j);
     if (!(FC == 4 || FC == 7 || FC == 8 || FC == 9 || FC == 12))
         return;
     for (int32_t j = 1; j <= n; ++j) {
@@ -217,4 +222,41 @@ void TPageArrangement::AlignBottoms()
         DistributeSpace(block, from, block.nZ(), h - block.Hoehe, false, false);
         block.Hoehe = h;
     }
+}
+
+// The room a synchronised line was given is spread over the lines since the
+// previous synchronised one instead of opening above it; a single line in
+// between, or a synchronised last line, takes half of it.
+void TPageArrangement::ExpandInternally(int32_t j)
+{
+    if (FSyncSpace.size() <= size_t(j))
+        return;
+    TSpBlockInfo& block = Doc(j).TxtSpB();
+    int32_t previous = 0;
+    for (const std::array<int32_t, 2>& point : FSyncSpace[size_t(j)]) {
+        const int32_t from = previous + 1;
+        const int32_t to = point[0] - 1;
+        previous = point[0];
+        if (point[1] <= 0 || from > to)
+            continue;
+        if (from == to || point[0] == block.nZ())
+            DistributeSpace(block, from, to, point[1] / 2, false, false);
+        else
+            DistributeSpace(block, from, to, point[1], false, true);
+    }
+}
+
+bool TPageArrangement::ReceivedSyncSpace(int32_t j) const
+{
+    if (FSyncSpace.size() <= size_t(j) || !Has(Fmt(j), aoCommands))
+        return false;
+    for (const std::array<int32_t, 2>& point : FSyncSpace[size_t(j)])
+        if (point[1] > 0)
+            return true;
+    return false;
+}
+
+bool TPageArrangement::TakesPartInSync(int32_t j) const
+{
+    return Has(Fmt(j), aoMaster) || Has(Fmt(j), aoCommands);
 }

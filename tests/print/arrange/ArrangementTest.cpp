@@ -1,5 +1,7 @@
 #include "GroupHarness.h"
 
+#include "core/numbers/Units.h"
+#include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "print/arrange/TArrangeVar.h"
 #include "print/pages/TDateiPrint.h"
@@ -70,6 +72,11 @@ std::vector<TArrangeCase> Cases()
          {Top, 500000 + 1200000}, {{400000, -1}, {700000 + 1200000, -1}}},
         {"InterleavedSpacingTwoSharesPerGap", {{4, {2}}, {4, {2}}}, 2, 2, false, 100000, 1200000,
          {Top, 500000 + 800000}, {{400000 + 400000, -1}, {700000 + 1200000, -1}}},
+        // Facing pages: documents 1 and 2 share side 1, document 3 has
+        // side 2 to itself, where its notes move down by the whole free
+        // space.
+        {"TwoPagesInterleavedSharesPerBlockOnEachSide", {{4, {2}}, {4, {2}}, {4, {2}}}, 10, 1, false, 100000, 1200000,
+         {Top, 500000 + 1200000, Top}, {{400000, -1}, {700000 + 1200000, -1}, {400000 + 1500000, -1}}},
         // The text blocks end level: the notes of the shorter text start
         // below the longer one.
         {"AlignedLayoutStacksBelowTheCommonTextBottom", {{4, {2}}, {8, {2}}}, 7, 0, false, 100000, 1300000,
@@ -159,7 +166,7 @@ TEST(ArrangementMarks, IncompletePageWantedByFreeSpaceAgainstTheLargestGap)
     // Free space: 2000000 - 700000 = 1300000 fine, 1300 tmm.
     for (const TMarkCase& c : {TMarkCase{MeasureAndMark, 1299, true}, TMarkCase{MeasureAndMark, 1300, false},
                                TMarkCase{0, 10, false}, TMarkCase{Final, 10, false}}) {
-        for (const uint8_t fc : {uint8_t(0), uint8_t(3), uint8_t(4)}) {
+        for (const uint8_t fc : {uint8_t(0), uint8_t(3), uint8_t(4), uint8_t(6)}) {
             TGroupHarness group({{10}});
             group.Format(1).FileCombination = fc;
             group.Format(1).maxApparatAbstand = c.MaxAbstandTmm;
@@ -241,6 +248,20 @@ TEST(ArrangementFloating, ASpreadThatDoesNotFitReportsBothSidesTogether)
         });
         EXPECT_EQ(group.Arrange(1), c.Result) << c.Side2Lines;
     }
+}
+
+// The page dump shows where the layout's own arrangement put the text: at
+// the page top, numbered from 1 on each page.
+TEST(ArrangementPageDump, ShowsTheTextBlockOfEachPage)
+{
+    TDocumentTest test;
+    TPageDriver driver(OpenText(Paragraphs(40)));
+    driver.SetPageLines(10);
+    EXPECT_GE(driver.LayOutAll(), 2);
+    const TDateiFormat& F = *driver.P->Datei()->Format;
+    const QString text = QString(" | text z1 y%1,-1 hd%2 u0").arg(TmmToFine(F.PageTop)).arg(TmmToFine(F.Headline));
+    for (const QString& page : driver.PageDumps)
+        EXPECT_TRUE(page.endsWith(text)) << page.toStdString();
 }
 
 }  // namespace

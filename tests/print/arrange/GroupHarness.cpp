@@ -56,6 +56,7 @@ TGroupHarness::TGroupHarness(const std::vector<TDocSpec>& Docs)
 
 void TGroupHarness::SetUpText(TDateiPrint& D, int32_t Lines)
 {
+    D.SeiteFertig = true;
     D.FTxtStA.ActPos = 1;
     D.L0.StB.ActPos = Lines > 0 ? 1 + 10 * Lines : 1;
     FillBlock(D.TxtSpB(), Lines);
@@ -64,6 +65,7 @@ void TGroupHarness::SetUpText(TDateiPrint& D, int32_t Lines)
 void TGroupHarness::SetUpPart(TTeil& T, const TPartSpec& Spec)
 {
     T.AN()->AbstandFixed = Spec.Fixed ? 1 : 0;
+    T.AN()->DontFloat = Spec.DontFloat ? 1 : 0;
     T.AN()->MinAbstVor = 0;
     T.L0[0].StA.ActPos = 1;
     T.L0[0].StB.ActPos = Spec.Lines > 0 ? 1 + 10 * Spec.Lines : 1;

@@ -17,7 +17,8 @@ class TTeil;
 // no lines means the part has nothing on the page.
 struct TPartSpec {
     int32_t Lines = 0;
-    bool Fixed = false;  // its distance above is fixed
+    bool Fixed = false;      // its distance above is fixed
+    bool DontFloat = false;  // it stays on its document's side
 };
 
 // One document of the group: its text lines on the page and its two parts
@@ -29,7 +30,7 @@ struct TDocSpec {
 };
 
 // The page state of one to three documents as their layouts leave it
-// after the lines of a page, arranged as a group. Every format starts with
+// after the lines of a page (the pages finished), arranged as a group. Every format starts with
 // the page top at 200 and the page bottom at 2000 tmm, no gaps and
 // spacing limits that never switch to the last page's spacing.
 class TGroupHarness {

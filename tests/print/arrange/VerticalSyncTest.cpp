@@ -102,10 +102,17 @@ TEST(VerticalSync, SharedPageLinesAreRaisedToTheLargestAtTheSyncPoint)
 // the added room going to the lines after the last synchronised one.
 TEST(VerticalSync, AligningLayoutsEndTheTextBlocksLevel)
 {
-    for (const uint8_t fc : {uint8_t(0), uint8_t(7)}) {
+    struct TAlignCase {
+        uint8_t FileCombination;
+        bool MasterExempt;
+    };
+    for (const TAlignCase a : {TAlignCase{0, false}, TAlignCase{7, false}, TAlignCase{4, false}, TAlignCase{8, false},
+                               TAlignCase{9, false}, TAlignCase{12, false}, TAlignCase{7, true}}) {
+        const uint8_t fc = a.FileCombination;
+        const bool aligns = fc != 0 && !a.MasterExempt;
         TGroupHarness group({{4}, {4}});
         group.ForAllFormats([fc](TDateiFormat& F) { F.FileCombination = fc; });
-        group.Format(1).AssocOptions = Options({aoMaster});
+        group.Format(1).AssocOptions = a.MasterExempt ? Options({aoMaster, aoExemptFromAlign}) : Options({aoMaster});
         group.Format(2).AssocOptions = Options({aoCommands, aoLines});
         SetSync(group.P(1), {1, 1, 2, 2});
         SetSync(group.P(2), {1, 2, 2, 3});
@@ -113,8 +120,47 @@ TEST(VerticalSync, AligningLayoutsEndTheTextBlocksLevel)
             group.P(1).TxtSpB().Zeile(l).maxAdd = 100000;
         group.Arrange(1);
         const TSpBlockInfo& master = group.P(1).TxtSpB();
-        EXPECT_EQ(master.Hoehe, fc == 7 ? 5 * LH : 4 * LH) << int(fc);
-        EXPECT_EQ(master.Z(4).Y, fc == 7 ? 4 * LH : 3 * LH) << int(fc);
+        EXPECT_EQ(master.Hoehe, aligns ? 5 * LH : 4 * LH) << int(fc) << " exempt " << a.MasterExempt;
+        EXPECT_EQ(master.Z(4).Y, aligns ? 4 * LH : 3 * LH) << int(fc) << " exempt " << a.MasterExempt;
+    }
+}
+
+// The room a client's line gets at a synchronisation point is spread over
+// the lines since the previous one when the client expands internally:
+// the master reaches value 2 at its sixth line (250000).
+TEST(VerticalSync, ExpandingInternallySpreadsTheRoomOverTheLinesBefore)
+{
+    struct TExpandCase {
+        const char* Name;
+        std::vector<int32_t> ClientSync;
+        bool Expand;
+        int32_t Mode;
+        int32_t Y2, Y3;
+    };
+    const TExpandCase cases[] = {
+        // Line 4 gets 100000; lines 2 and 3 share what is left after the
+        // last one's share (50000) in proportion.
+        {"two lines between", {1, 1, 1, 2, 2, 2}, true, 1, LH + 25000, 2 * LH + 50000},
+        // Line 3 gets 150000; the single line between moves down by half.
+        {"one line between", {1, 1, 2, 2, 2, 2}, true, 1, LH + 75000, 2 * LH + 150000},
+        {"without the option", {1, 1, 1, 2, 2, 2}, false, 1, LH, 2 * LH},
+        {"measuring", {1, 1, 1, 2, 2, 2}, true, 0, LH, 2 * LH},
+    };
+    for (const TExpandCase& c : cases) {
+        TGroupHarness group({{6}, {6}});
+        group.Format(1).AssocOptions = Options({aoMaster});
+        group.Format(2).AssocOptions = c.Expand ? Options({aoCommands, aoLines, aoExpandInternal})
+                                                : Options({aoCommands, aoLines});
+        SetSync(group.P(1), {1, 1, 1, 1, 1, 2});
+        SetSync(group.P(2), c.ClientSync);
+        for (const int32_t l : {2, 3})
+            group.P(2).TxtSpB().Zeile(l).maxAdd = 100000;
+        group.Arrange(c.Mode);
+        const TSpBlockInfo& client = group.P(2).TxtSpB();
+        EXPECT_EQ(client.Z(2).Y, c.Y2) << c.Name;
+        EXPECT_EQ(client.Z(3).Y, c.Y3) << c.Name;
+        // The synchronised line stays level with the master's.
+        EXPECT_EQ(client.Z(6).Y, 5 * LH + (c.ClientSync[2] == 2 ? 150000 : 100000)) << c.Name;
     }
 }
 

@@ -168,11 +168,22 @@ QString TPageDriver::DumpCurrentPage() const
     const TSpBlockInfo& block = p.TxtSpBlock[0];
     for (int32_t i = 1; i <= block.nZ(); ++i)
         s += QString(" %1/%2/%3").arg(block.Z(i).A).arg(block.Z(i).nPZ).arg(block.Z(i).nKZ);
+    s += " | " + TextDump(p);
     for (const auto* parts : {&p.TlNot, &p.TlApp})
         for (const auto& part : *parts)
             if (part->Fl->PosLast() > 6)
                 s += " | " + PartName(*part) + " " + TeilDump(*part);
     return s;
+}
+
+QString TextDump(const TDateiPrint& P)
+{
+    return QString("text z%1 y%2,%3 hd%4 u%5")
+        .arg(P.TxtPZeile1)
+        .arg(P.TxtPrintHoehe()[0])
+        .arg(P.TxtPrintHoehe()[1])
+        .arg(P.YHeader)
+        .arg(P.UnvollstErwuenscht ? 1 : 0);
 }
 
 QString TeilDump(const TTeil& T)

@@ -70,7 +70,8 @@ public:
     int32_t LayOutAll(int32_t Limit = 200);
     // One line, taken back again when it overfills the page.
     void Line();
-    // Pages From..To of the page-break state, one line each.
+    // Pages From..To of the page-break state, one line each: the page,
+    // its text range and lines, its arrangement (TextDump) and its parts.
     QString Dump(int32_t From, int32_t To) const;
     // The text block of the page being laid out: per line A, nPZ, nKZ,
     // the flags in hex, AbstVor, AbstNach, maxAdd, and the snapshot's
@@ -98,6 +99,10 @@ QByteArray SectionTag(const TAbschnitt& S);
 // header/footer section per section tag in it, and one empty notes and
 // apparatus part.
 TDatei* OpenText(const QByteArray& Text);
+// The arrangement of a document's text block: its first page line (z),
+// its tops on the two pages of the spread (y), the header's top (hd) and
+// whether the page would rather stay incomplete (u).
+QString TextDump(const TDateiPrint& P);
 // One part at the end of a page: its tops on the two pages of the spread
 // (h), first line numbers (z), Page2Zeile, the page text's range on the
 // page, whether its entry is split (u1), and its map (A1-A2:E1 ...).
