@@ -1,6 +1,8 @@
 #include "editor/TEditorPartEnvironment.h"
 
 #include "document/text/part/TDCFile.h"
+#include "editor/apparatus/TAppWnd.h"
+#include "editor/apparatus/TNotWnd.h"
 #include "editor/maintext/TTxtWnd.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildFrame.h"
@@ -39,7 +41,14 @@ TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls
     TWindowHost* host = TWindowHost::Current();
     if (host == nullptr || host->MdiArea() == nullptr || cls == TWindowClass::None)
         return nullptr;
-    auto* child = cls == TWindowClass::TxtWnd ? new TTxtWnd(part, *host) : new TDChild(part, *host);
+    TDChild* child = nullptr;
+    switch (cls) {
+    case TWindowClass::TxtWnd: child = new TTxtWnd(part, *host); break;
+    case TWindowClass::AppWnd: child = new TAppWnd(part, *host); break;
+    case TWindowClass::NotWnd:
+    case TWindowClass::NotWndXML: child = new TNotWnd(part, *host); break;
+    default: child = new TDChild(part, *host); break;
+    }
     auto* frame = new TDChildFrame(child);
     TDChildFrame::WatchActivations(*host->MdiArea());
     InstallWindowSnapping(host->AddMDIChild(frame));
