@@ -6,6 +6,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "editor/apparatus/TApparatusDialogs.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -39,10 +40,18 @@ QString TAppWnd::PartKindCaption() const
     return LoadStr(3);
 }
 
+namespace {
+
+// One limit per program run, as the find window sets it.
+struct TSearchLimit {
+    int32_t Until = -1;
+};
+
+}  // namespace
+
 int32_t& TAppWnd::SearchUntil()
 {
-    static int32_t until = -1;
-    return until;
+    return TAppContext::Current().Global<TSearchLimit>().Until;
 }
 
 bool TAppWnd::Takes(int32_t id) const

@@ -91,7 +91,7 @@ int32_t TAppWnd::FindMisplacedMss(int32_t A, int32_t& B1, int32_t& B2)
             result = -1;
     }
     if (result == 1) {
-        ShowAt(B2);
+        ShowAt(B2 + 1);
         ReportSigla(229, 230, mss);
     }
     return result;
@@ -123,7 +123,7 @@ int32_t TAppWnd::FindPositiveAppError(int32_t A, int32_t& B1, int32_t& B2)
             if (entries > 0 && !required.empty()) {
                 B1 = keptB1;
                 B2 = keptB2;
-                ShowAt(B2);
+                ShowAt(B2 + 1);
                 ReportSigla(267, 268, required);
                 result = 1;
                 entries = 0;
@@ -145,7 +145,7 @@ int32_t TAppWnd::FindPositiveAppError(int32_t A, int32_t& B1, int32_t& B2)
         App().DeleteVariantLectures(surplus, left);
         Trim(surplus, left);
         if (!surplus.empty()) {
-            ShowAt(B2);
+            ShowAt(B2 + 1);
             ReportSigla(269, 270, surplus);
             result = 1;
         }
@@ -170,7 +170,7 @@ int32_t TAppWnd::Search(int32_t SrchType, bool FromCursor)
     const int32_t result = SrchType == MisplacedSearch ? FindMisplacedMss(A, B1, B2) : FindPositiveAppError(A, B1, B2);
     if (result > 0) {
         Show();
-        SetCaretActPos(Part().Pos2LeftPos(B2));
+        SetCaretActPos(Part().Pos2LeftPos(B2 + 1));  // after the block's last byte
         SetCaretToActPos(true, false);
     }
     return result;

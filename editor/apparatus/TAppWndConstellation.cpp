@@ -61,9 +61,10 @@ bool TAppWnd::FindSiglaBlock(int32_t A, int32_t& B1, int32_t& B2, bool WithSigla
                 }
             }
         }
-        // A block that reaches beyond the search limit is not in the range.
-        if (SearchUntil() >= 0 && SearchUntil() < B2)
-            match = false;
+        // A block that reaches beyond the search limit is not in the range,
+        // nor is any after it.
+        if (SearchUntil() >= 0 && SearchUntil() <= B2)
+            return false;
         if (match)
             return true;
         A = B2 + 1;
@@ -79,7 +80,8 @@ bool TAppWnd::FindSigla(bool WithSigla, bool Ausnahmen)
     int32_t B1 = 0, B2 = 0;
     if (!FindSiglaBlock(start, B1, B2, WithSigla, Ausnahmen))
         return false;
-    FindSetCaret(B2, B1);
+    // B2 is the block's last byte; the caret goes after it.
+    FindSetCaret(B2 + 1, B1);
     return true;
 }
 

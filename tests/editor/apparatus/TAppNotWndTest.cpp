@@ -1,6 +1,7 @@
 #include "tests/editor/DChildTestSupport.h"
 
 #include "core/GeneralProcs.h"
+#include "core/search/FindReplData.h"
 #include "core/sections/TChapter.h"
 #include "core/text/Utf8.h"
 #include "core/witnesses/TAppEintrag.h"
@@ -498,6 +499,11 @@ TEST_F(TAppNotWndTest, SiglumDigitsAndTheDefaultSectionFormat)
     w.SetCaretMark(At(App(), " x"), -1);
     w.PerformCommand(41063, 0);
     EXPECT_GE(Body(App()).indexOf("two{V\\3\\V} x"), 0) << Body(App()).constData();
+    // Inside a text area only the witness number goes in.
+    OpenApp(Entry(2, 0, "two {I\\xy\\I}"));
+    w.SetCaretMark(At(App(), "y"), -1);
+    w.PerformCommand(41065, 0);
+    EXPECT_GE(Body(App()).indexOf("x5y"), 0) << Body(App()).constData();
 
     TMainTextDialogs::Install(std::make_unique<TMarginSectionDialog>());
     const int32_t step = D->GetUndoID(0);
@@ -589,4 +595,46 @@ TEST_F(TAppNotWndTest, WitnessChecksReportWhatTheWitnessListDoesNotAllow)
     Log.clear();
     EXPECT_EQ(w.Search(41058, false), -1);
     EXPECT_TRUE(Log.isEmpty());
+}
+
+TEST_F(TAppNotWndTest, ConstellationSearchSelectsMatchingBlocksAndTellsWhenThereIsNoneLeft)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, " lemma 1, 2 alt 3") + Entry(5, 0, " other 2, 4"));
+    TFindMssData& data = FindMssData();
+    data = TFindMssData{};
+    data.Present = {{2, 1}};
+    data.Absent = {{4, 1}};
+    TAppWnd::SearchUntil() = -1;
+    w.SetCaretMark(1, -1);
+    Fx.Host().Recorded.clear();
+
+    // Witness 2 without witness 4: only the first entry's first block.
+    w.PerformCommand(41056, 0);
+    ASSERT_GE(w.GetPosMark(), 0);
+    EXPECT_EQ(App().GetAnsiString(w.GetPosMark(), w.GetPosCaret()).left(4), QByteArray("1, 2"));
+    w.PerformCommand(41056, 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().text, QStringLiteral("The specified mss constellation could not be found."));
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("Find Sigla"));
+    EXPECT_TRUE(Fx.Host().Recorded.contains(QStringLiteral("search failed")));
+
+    // Counting finds both blocks that hold witness 2 once witness 4 is allowed.
+    data.Absent.clear();
+    EXPECT_EQ(w.CountConstellations(), 2);
+    data = TFindMssData{};
+
+    // A format that refuses rewriting sigla leaves the block alone.
+    D->Format->SiglaSecurity = 2;
+    const QByteArray before = Body(App());
+    EXPECT_FALSE(w.SiglaBlockBilden(At(App(), "1, 2"), 0, 1));
+    EXPECT_EQ(Body(App()), before);
+}
+
+TEST_F(TAppNotWndTest, WitnessGroupingNeedsPresentWitnesses)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, " lemma 1 alt 2"));
+    w.SetCaretMark(At(App(), "alt"), -1);
+    w.PerformCommand(41317, 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("No Witnesses Found"));
 }
