@@ -638,3 +638,22 @@ TEST_F(TAppNotWndTest, WitnessGroupingNeedsPresentWitnesses)
     ASSERT_FALSE(UI().FBoxes.empty());
     EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("No Witnesses Found"));
 }
+
+TEST_F(TAppNotWndTest, WithoutItsOccasionACommandChangesNothing)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, "two") + Entry(5, 0, "five"));
+    const QByteArray before = Body(App());
+
+    // An entry that is no footnote cannot become a lemma entry.
+    w.SetCaretMark(At(App(), "five"), -1);
+    w.PerformCommand(41332, 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("Transform Footnote"));
+
+    // Redirecting needs the main text's window.
+    TextWindow().close();
+    TDChildFixture::Settle();
+    ASSERT_EQ(Text().Wnd, nullptr);
+    w.PerformCommand(41089, 0);
+    EXPECT_EQ(Body(App()), before);
+}
