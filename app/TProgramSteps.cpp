@@ -23,6 +23,7 @@
 #include "dialogs/launchers/TLaunchedDialogs.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDateien.h"
+#include "editor/apparatus/TAppNotEntryTarget.h"
 #include "editor/charmap/TXkbCharKeys.h"
 #include "document/seams/TDateiWindows.h"
 #include "document/seams/TDocumentCommandHost.h"
@@ -65,6 +66,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+    TEntryTargetWindow::Install(std::make_unique<TAppNotEntryTarget>());
     TFormatDialogs::Install(std::make_unique<TWindowedFormatDialogs>());
     TParagraphNumbersDialog::Install(std::make_unique<TWindowedParagraphNumbersDialog>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());

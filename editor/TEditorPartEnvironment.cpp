@@ -1,6 +1,8 @@
 #include "editor/TEditorPartEnvironment.h"
 
 #include "document/text/part/TDCFile.h"
+#include "editor/apparatus/TAppWnd.h"
+#include "editor/apparatus/TNotWnd.h"
 #include "editor/header/THdlWnd.h"
 #include "editor/maintext/TTxtWnd.h"
 #include "editor/window/TDChild.h"
@@ -44,6 +46,9 @@ TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls
     switch (cls) {
     case TWindowClass::TxtWnd: child = new TTxtWnd(part, *host); break;
     case TWindowClass::HdlWnd: child = new THdlWnd(part, *host); break;
+    case TWindowClass::AppWnd: child = new TAppWnd(part, *host); break;
+    case TWindowClass::NotWnd:
+    case TWindowClass::NotWndXML: child = new TNotWnd(part, *host); break;
     default: child = new TDChild(part, *host); break;
     }
     auto* frame = new TDChildFrame(child);

@@ -64,7 +64,8 @@ int32_t TDatei::Search(TDChildBas& Frm, int32_t SrchType)
     if (R == 0 && within == swWindow && Frm.File() != nullptr && Frm.File()->Pos2LeftPos(Start) > 1 && !silent &&
         ResMessageBox(281, 280, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes)
         R = SearchFromTop(Frm, SrchType, Frm, Start);
-    if (R >= 1 || within == swWindow)
+    // A check stopped with Esc (-1) ends the search too.
+    if (R != 0 || within == swWindow)
         return R;
 
     std::vector<TDatei*> documents;

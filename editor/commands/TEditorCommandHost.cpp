@@ -1,6 +1,7 @@
 #include "editor/commands/TEditorCommandHost.h"
 
 #include "core/search/FindReplData.h"
+#include "editor/apparatus/TAppNotWnd.h"
 #include "editor/commands/TWindowFind.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
@@ -43,6 +44,8 @@ void TEditorCommandHost::SetMdiScrollBars(bool on)
 
 int32_t TEditorCommandHost::SearchWindow(TDChildBas& W, int32_t SrchType, bool FromCaret)
 {
+    if (auto* entries = dynamic_cast<TAppNotWnd*>(&W); entries != nullptr && SrchType != FindAgainSearch)
+        return entries->Search(SrchType, FromCaret);
     auto* child = dynamic_cast<TDChild*>(&W);
     if (child == nullptr || SrchType != FindAgainSearch)
         return 0;

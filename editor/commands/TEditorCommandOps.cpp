@@ -14,6 +14,7 @@
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TTextObjectClass.h"
 #include "editor/intext/TTextObject.h"
+#include "editor/apparatus/TAppNotWnd.h"
 #include "editor/maintext/TTxtWnd.h"
 #include "editor/macros/MacroRecording.h"
 #include "platform/Errors.h"
@@ -71,7 +72,8 @@ void TEditorCommandOps::DocumentCommand(TDatei& D, int32_t id, const TCommandArg
 bool TEditorCommandOps::Search(TDChild& W, int32_t id)
 {
     TDatei* D = W.Document();
-    return D != nullptr && D->Search(W, id) >= 1;
+    // A check stopped with Esc (-1) ends without a message.
+    return D != nullptr && D->Search(W, id) != 0;
 }
 
 // The spell check closes an undo step with each change it types, and the
@@ -82,6 +84,8 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         return text->Command(id, arg);
     if (auto* header = dynamic_cast<THdlWnd*>(&W); header != nullptr && THdlWnd::Takes(id))
         return header->Command(id, arg);
+    if (auto* entries = dynamic_cast<TAppNotWnd*>(&W); entries != nullptr && entries->Takes(id))
+        return entries->Command(id, arg);
     if (id == CheckSpelling) {
         ShowSpellCheck(W);
         return false;

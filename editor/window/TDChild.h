@@ -267,7 +267,7 @@ public:
     TQXDropAppInterface& DropApp() const { return *FDropApp; }
 
     // ---- activation and closing ----
-    void DoActivate();
+    virtual void DoActivate();
     void DoDeactivate();
     void MdiActivated(bool active);
     // Paints the active-document frame on the sub-window when it is due.

@@ -1,0 +1,659 @@
+#include "tests/editor/DChildTestSupport.h"
+
+#include "core/GeneralProcs.h"
+#include "core/search/FindReplData.h"
+#include "core/sections/TChapter.h"
+#include "core/text/Utf8.h"
+#include "core/witnesses/TAppEintrag.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/markup/PartMarkup.h"
+#include "editor/apparatus/TAppNotEntryTarget.h"
+#include "editor/apparatus/TAppWnd.h"
+#include "editor/apparatus/TApparatusDialogs.h"
+#include "editor/apparatus/TNotWnd.h"
+#include "core/TPreferences.h"
+#include "document/seams/TDocumentCommandHost.h"
+#include "editor/commands/TEditorCommandHost.h"
+#include "editor/commands/TEditorCommandOps.h"
+#include "editor/maintext/TMainTextDialogs.h"
+#include "editor/maintext/TTxtWnd.h"
+#include "platform/TEscapeCheck.h"
+#include "platform/TUserInteraction.h"
+#include "tests/editor/formatting/FormatTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr uint16_t Marker = 0x80;
+constexpr uint16_t Dirty = TAppEintrag::DirtyFlag;
+
+// Records what the dialogs and tool windows were given; the reference
+// options answer with Answer (none: cancel).
+class TRecordingApparatusDialogs : public TApparatusDialogs {
+public:
+    explicit TRecordingApparatusDialogs(QStringList& log) : FLog(log) {}
+    bool ReferenceOptions(uint16_t& Flags, uint16_t& Mask) override
+    {
+        FLog << QStringLiteral("options %1 %2").arg(Flags).arg(Mask);
+        if (!Answer)
+            return false;
+        Flags = Answer->first;
+        Mask = Answer->second;
+        return true;
+    }
+    void MessageWithSigla(const QString& Caption, const QString& Text, const std::vector<TBlockMs>& Mss,
+                          TDateiFormat&) override
+    {
+        FLog << QStringLiteral("sigla %1 (%2)").arg(Caption).arg(Mss.size());
+    }
+    std::optional<std::pair<uint16_t, uint16_t>> Answer;
+
+private:
+    QStringList& FLog;
+};
+
+// The section dialog sets the top margin.
+class TMarginSectionDialog : public TMainTextDialogs {
+public:
+    bool SectionDialog(TAbschnitt& Abschnitt, bool FirstSection) override
+    {
+        Abschnitt.AbstVor = 4321;
+        return FirstSection;
+    }
+};
+
+// Throws at the first poll, as a failing step inside a loop would.
+class TThrowingEscape : public TEscapeCheck {
+public:
+    bool PeekEscape(int32_t) override { throw std::runtime_error("injected"); }
+};
+
+struct TEntry {
+    int32_t W1, W2;
+    uint16_t Flag;
+    friend bool operator==(const TEntry&, const TEntry&) = default;
+};
+
+void PrintTo(const TEntry& e, std::ostream* os)
+{
+    *os << e.W1 << "-" << e.W2 << " flag " << e.Flag;
+}
+
+QByteArray Tag(char letter, int32_t W1, int32_t W2, uint16_t flag)
+{
+    QByteArray t = "{" + QByteArray(1, letter) + TDCFile::FlagToStr(flag | Marker) + QByteArray::number(W1);
+    if (W2 > W1)
+        t += '-' + QByteArray::number(W2);
+    return t;
+}
+
+QByteArray Entry(int32_t W1, uint16_t flag, const QByteArray& text, int32_t W2 = -1)
+{
+    return Tag('W', W1, W2, flag) + "\\#\\W}" + text + "\r\n";
+}
+
+QByteArray CrossRef(int32_t W1, uint16_t flag)
+{
+    return Tag('R', W1, W1, flag) + "\\\\R}";
+}
+
+class TAppNotWndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+        TEntryTargetWindow::Install(std::make_unique<TAppNotEntryTarget>());
+        SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
+        Preferences().SearchWithin = 0;
+        TApparatusDialogs::Install(std::make_unique<TRecordingApparatusDialogs>(Log));
+        D = Fx.MakeDocument("alpha beta gamma delta epsilon zeta eta theta\r\n");
+    }
+    void TearDown() override
+    {
+        SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());
+        for (TDatei* d : Dateien().GetAll())
+            d->CloseWithoutSaving();
+        TDChildFixture::Settle();
+        TApparatusDialogs::Install(nullptr);
+        TMainTextDialogs::Install(nullptr);
+        TEntryTargetWindow::Install(nullptr);
+        TDChildCommandOps::Install(nullptr);
+        SetDocumentCommandHost(std::make_unique<TDocumentCommandHost>());
+    }
+
+    TRecordingApparatusDialogs& Dialogs() { return static_cast<TRecordingApparatusDialogs&>(TApparatusDialogs::Current()); }
+    TRecordingInteraction& UI() { return Fx.Context().UI(); }
+    TTxtFile& Text() { return *D->Format->TxtFile; }
+    TTxtWnd& TextWindow() { return dynamic_cast<TTxtWnd&>(TDChildFixture::Window(*D)); }
+    TAppFile& App() { return *D->Format->AppFile(1); }
+    int32_t Word(const char* s) { return Text().Pos2Wort(Text().Search(1, s)); }
+
+    // The apparatus holds the paragraphs and shows them in its window.
+    TAppWnd& OpenApp(const QByteArray& paragraphs)
+    {
+        App().Insert(0, App().PosLast() - 3, paragraphs.constData());
+        D->SetUndo(1105, false);  // the commands' steps are their own
+        auto* w = dynamic_cast<TAppWnd*>(App().OpenWindow());
+        EXPECT_NE(w, nullptr) << "an apparatus part opens an apparatus window";
+        return *w;
+    }
+    QByteArray Body(TDCFile& part)
+    {
+        const QByteArray all = part.GetAnsiString(1, part.PosLast() - 1);
+        return all.left(all.lastIndexOf("\r\n") + 2);
+    }
+    int32_t At(TDCFile& part, const char* s, int n = 0)
+    {
+        int32_t p = part.Search(0, s);
+        while (n-- > 0 && p >= 0)
+            p = part.Search(p + 1, s);
+        return p;
+    }
+    std::vector<TEntry> Entries(TDCFile& part, const char* tag = "{W")
+    {
+        std::vector<TEntry> entries;
+        TAppEintrag e;
+        for (int32_t p = part.Search(0, tag); p >= 0; p = part.Search(p + 2, tag))
+            if (part.ReadEintrag(p, e, nullptr))
+                entries.push_back({e.W1, e.W2, uint16_t(e.Flag & ~Marker)});
+        return entries;
+    }
+    // The entry whose paragraph holds the caret, by its first word.
+    int32_t EntryAtCaret(TAppNotWnd& w)
+    {
+        TAppEintrag e;
+        const int32_t tag = w.AppNot().GetRelevantReference(w.GetPosCaret());
+        return tag >= 0 && w.Part().ReadEintrag(tag, e, nullptr) ? e.W1 : -1;
+    }
+
+    TDChildFixture Fx;
+    TDatei* D = nullptr;
+    QStringList Log;
+};
+
+}  // namespace
+
+TEST_F(TAppNotWndTest, PartWindowsAreTheEntryWindowsOfTheirKind)
+{
+    TAppWnd& app = OpenApp(Entry(2, 0, "two"));
+    EXPECT_EQ(app.PartKindCaption(), QStringLiteral("Apparatus"));
+    auto* notes = dynamic_cast<TNotWnd*>(D->Format->NotFile(1)->OpenWindow());
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->PartKindCaption(), QStringLiteral("Notes"));
+}
+
+TEST_F(TAppNotWndTest, NewEntryGoesToItsSortedPlaceAndAnExistingOneIsEntered)
+{
+    struct TCase {
+        int32_t W1, W2;
+        std::vector<int32_t> words;  // the entries' first words afterwards
+        bool inserted;
+        const char* tagText;         // the new tag's numbers
+    };
+    const TCase cases[] = {
+        {3, 3, {2, 3, 5}, true, "3\\"},
+        {1, 2, {1, 2, 5}, true, "1-2\\"},
+        {9, 9, {2, 5, 9}, true, "9\\"},
+        {5, 5, {2, 5}, false, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.W1);
+        TAppWnd& w = OpenApp(Entry(2, 0, "two") + Entry(5, 0, "five"));
+        const QByteArray before = Body(App());
+        w.NewReference(c.W1, c.W2, -1);
+        std::vector<int32_t> words;
+        for (const TEntry& e : Entries(App()))
+            words.push_back(e.W1);
+        EXPECT_EQ(words, c.words);
+        if (!c.inserted)
+            EXPECT_EQ(Body(App()), before);
+        else
+            EXPECT_GE(Body(App()).indexOf(c.tagText), 0) << Body(App()).constData();
+        // The caret stands at the end of the entry's paragraph.
+        EXPECT_EQ(App().GetChar(w.GetPosCaret()), '\r');
+        EXPECT_EQ(EntryAtCaret(w), c.W1);
+        EXPECT_EQ(Body(App()).count("\r\n"), qsizetype(c.words.size()));
+    }
+}
+
+TEST_F(TAppNotWndTest, ApparatusReferenceKeyInTheMainTextMakesTheEntryInTheApparatusWindow)
+{
+    OpenApp(Entry(1, 0, "one") + Entry(7, 0, "seven"));
+    TTxtWnd& text = TextWindow();
+    text.SetCaretMark(Text().Search(1, "gamma") + 1, -1);
+    text.PerformCommand(41016, 1);
+    auto* w = dynamic_cast<TAppWnd*>(App().Wnd);
+    ASSERT_NE(w, nullptr);
+    const int32_t gamma = Word("gamma");
+    ASSERT_EQ(Entries(App()).size(), 3u);
+    EXPECT_EQ(Entries(App())[1].W1, gamma);
+    EXPECT_EQ(EntryAtCaret(*w), gamma);
+    EXPECT_EQ(D->GetUndoID(0), 1139);
+}
+
+TEST_F(TAppNotWndTest, CrossReferenceFlagFollowsThePartOrTheChaptersReferenceStyle)
+{
+    TTxtWnd& text = TextWindow();
+    ASSERT_TRUE(text.InsertChapter(Text().Search(1, "alpha"), QStringLiteral("I")));
+    struct TCase {
+        uint8_t partStyle;
+        int32_t chapterStyle;
+        int32_t W1, W2;
+        uint8_t flag;
+        QByteArray numbers;
+    };
+    const TCase cases[] = {
+        {7, 5, 3, 3, 160, "3"}, {7, 1, 3, 5, 128, "3-5"}, {6, 1, 4, 4, 160, "4"}, {1, 5, 4, 2, 128, "4"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.partStyle) * 10 + c.chapterStyle);
+        TChapter style;
+        style.Undefine();
+        style.ChapterAndLine = c.chapterStyle;
+        ASSERT_TRUE(text.ChangeChapter(Text().Search(1, "alpha"), style));
+        ASSERT_EQ(Text().Pos2ChapterData(Text().Search(1, "gamma")).ChapterAndLine, c.chapterStyle);
+        TAppWnd& w = OpenApp(Entry(1, 0, "one x"));
+        App().ChapterAndLine = c.partStyle;
+        w.SetCaretMark(At(App(), " x") + 1, -1);
+        w.NewCrossRef(c.W1, c.W2);
+        const QByteArray tag = "{R" + ByteToUtf8(c.flag) + c.numbers + "\\";
+        EXPECT_GE(Body(App()).indexOf(tag), 0) << Body(App()).toHex(' ').constData();
+        EXPECT_EQ(D->GetUndoID(0), 1139);
+    }
+}
+
+TEST_F(TAppNotWndTest, FlagCommandsChangeTheRelevantEntryOrEveryEntryOfTheSelection)
+{
+    struct TCase {
+        int32_t id;
+        uint16_t bit;
+        bool set;
+    };
+    const TCase cases[] = {{41081, 1, false}, {41082, 1, true},  {41083, 2, true},  {41084, 2, false},
+                           {41085, 4, true},  {41086, 4, false}, {41087, 8, false}, {41273, 32, true},
+                           {41274, 32, false}, {41276, 64, true}, {41277, 64, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        const uint16_t before = c.set ? Dirty : uint16_t(c.bit | Dirty);
+        const uint16_t after = c.set ? uint16_t(before | c.bit) : uint16_t(before & ~c.bit);
+        const QByteArray body =
+            Entry(2, before, "two " + CrossRef(6, before)) + Entry(5, before, "five") + Entry(8, before, "eight");
+        // Without a selection: the entry of the caret's paragraph.
+        TAppWnd& w = OpenApp(body);
+        w.SetCaretMark(At(App(), "five"), -1);
+        w.PerformCommand(c.id, 0);
+        EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{2, 2, before}, {5, 5, after}, {8, 8, before}}));
+        EXPECT_EQ(D->GetUndoID(0), 1138);
+        // A selection from the first entry's text into the last entry.
+        OpenApp(body);
+        w.SetCaretMark(At(App(), "eight"), At(App(), "two"));
+        w.PerformCommand(c.id, 0);
+        EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{2, 2, before}, {5, 5, after}, {8, 8, after}}));
+        const uint16_t crossAfter = c.id == 41087 ? after : before;
+        EXPECT_EQ(Entries(App(), "{R"), (std::vector<TEntry>{{6, 6, crossAfter}}));
+    }
+}
+
+TEST_F(TAppNotWndTest, CleanReferenceAfterACrossReferenceCleansItAndHideFallsBackToTheEntryAtTheStart)
+{
+    const QByteArray body = Entry(2, Dirty, "two") + Entry(5, Dirty, "five " + CrossRef(6, Dirty) + " after");
+    TAppWnd& w = OpenApp(body);
+    w.SetCaretMark(At(App(), " after") + 1, -1);
+    w.PerformCommand(41087, 0);
+    EXPECT_EQ(Entries(App(), "{R"), (std::vector<TEntry>{{6, 6, 0}}));
+    EXPECT_EQ(Entries(App())[1].Flag, Dirty);
+
+    // A selection inside the entry's text holds no entry tag.
+    OpenApp(body);
+    w.SetCaretMark(At(App(), "after"), At(App(), "five"));
+    w.PerformCommand(41082, 0);
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{2, 2, Dirty}, {5, 5, Dirty | 1}}));
+
+    // Nothing to change: no step.
+    OpenApp("nothing here\r\n");
+    const int32_t step = D->GetUndoID(0);
+    w.SetCaretMark(At(App(), "here"), -1);
+    w.PerformCommand(41082, 0);
+    EXPECT_EQ(D->GetUndoID(0), step);
+}
+
+TEST_F(TAppNotWndTest, EscInAFlagLoopAsksAndKeepsWhatWasDoneAsOneStep)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, "two") + Entry(5, 0, "five") + Entry(8, 0, "eight"));
+    SetCurrentEscapeCheck(std::make_unique<TEscapeAt>(std::vector<int32_t>{1}));
+    UI().FAnswers.push_back(MsgBox::IdYes);
+    w.SetCaretMark(At(App(), "eight"), At(App(), "{W"));
+    w.PerformCommand(41083, 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("Abort Formatting?"));
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{2, 2, 2}, {5, 5, 0}, {8, 8, 0}}));
+    EXPECT_EQ(D->GetUndoID(0), 1138);
+    D->Undo(false);
+    ASSERT_EQ(Entries(App()).size(), 3u);
+    EXPECT_EQ(Entries(App())[0].Flag, 0);
+
+    // A failure inside the loop lets the window repaint again.
+    SetCurrentEscapeCheck(std::make_unique<TThrowingEscape>());
+    EXPECT_THROW(w.ManipulateReference(41083, At(App(), "{W"), At(App(), "eight")), std::runtime_error);
+    EXPECT_EQ(App().WindowUpdate, 0);
+}
+
+TEST_F(TAppNotWndTest, ReferenceOptionsGoToTheDialogAndTheirRecordedFormReplaysAlike)
+{
+    const QByteArray body = Entry(2, 1 | 4, "two") + Entry(5, 1 | 2, "five") + Entry(8, 0, "eight");
+    TAppWnd& w = OpenApp(body);
+    Fx.Host().Recorded.clear();
+    Dialogs().Answer = std::make_pair(uint16_t(Marker | 2), uint16_t(2 | 1));
+    w.SetCaretMark(At(App(), "five"), At(App(), "{W"));
+    w.PerformCommand(41036, 0);
+    // The dialog gets the last entry's flag and the bits both entries agree on.
+    ASSERT_EQ(Log.size(), 1);
+    const uint16_t agreed = uint16_t(0xFFFF & ~(2 | 4));
+    EXPECT_EQ(Log[0], QStringLiteral("options %1 %2").arg(Marker | 1 | 2).arg(agreed));
+    const std::vector<TEntry> changed{{2, 2, 2 | 4}, {5, 5, 2}, {8, 8, 0}};
+    EXPECT_EQ(Entries(App()), changed);
+    EXPECT_EQ(D->GetUndoID(0), 1142);
+    const int32_t packed = PackTriStateBits(Marker | 2, 2 | 1);
+    EXPECT_TRUE(Fx.Host().Recorded.contains(QStringLiteral("recorded 41270 %1").arg(packed)))
+        << Fx.Host().Recorded.join('|').toStdString();
+
+    OpenApp(body);
+    w.SetCaretMark(At(App(), "five"), At(App(), "{W"));
+    w.PerformCommand(41270, packed);
+    EXPECT_EQ(Entries(App()), changed);
+}
+
+TEST_F(TAppNotWndTest, DeletingAReferenceKeepsItsTextOrDeletesTheSelection)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, "two") + Entry(5, 0, "five") + Entry(8, 0, "eight"));
+    w.SetCaretMark(At(App(), "five") + 2, -1);
+    w.PerformCommand(41032, 0);
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{2, 2, 0}, {8, 8, 0}}));
+    EXPECT_GE(Body(App()).indexOf("\r\nfive\r\n"), 0);
+    EXPECT_EQ(D->GetUndoID(0), 1141);
+
+    w.SetCaretMark(At(App(), "eight"), At(App(), "two"));
+    w.PerformCommand(41032, 0);
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{2, 2, 0}}));
+    EXPECT_EQ(At(App(), "five"), -1);
+    EXPECT_EQ(D->GetUndoID(0), 1128);
+}
+
+TEST_F(TAppNotWndTest, RedirectingRewritesTheWordsAndMovesTheEntryWithItsBlock)
+{
+    struct TCase {
+        const char* words;           // main-text selection: first and last word
+        const char* entry;           // the text of the entry to redirect
+        std::vector<TEntry> result;  // word numbers relative to "alpha"
+        const char* order;           // the entry texts in order
+    };
+    const int32_t a = Word("alpha");
+    const TCase cases[] = {
+        {"gamma", "five", {{a + 1, a + 1, 0}, {a + 2, a + 2, 0}, {a + 7, a + 7, 0}}, "two|five|eight"},
+        {"alpha", "eight", {{a, a, 0}, {a + 1, a + 1, 0}, {a + 4, a + 4, 0}}, "eight|two|five"},
+        {"theta", "two", {{a + 4, a + 4, 0}, {a + 7, a + 7, 0}, {a + 7, a + 7, 0}}, "five|two|eight"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.entry);
+        // The last entry carries a paragraph without an entry tag.
+        TAppWnd& w = OpenApp(Entry(a + 1, 0, "two") + Entry(a + 4, 0, "five") + Entry(a + 7, 0, "eight") +
+                             "more of eight\r\n");
+        const int32_t start = Text().Search(1, c.words);
+        TextWindow().SetCaretMark(start + 1, -1);
+        w.SetCaretMark(At(App(), c.entry), -1);
+        w.PerformCommand(41089, 0);
+        EXPECT_EQ(Entries(App()), c.result);
+        QList<QByteArray> order;
+        for (const QByteArray& name : QByteArray(c.order).split('|'))
+            order << name;
+        int32_t previous = -1;
+        for (const QByteArray& name : order) {
+            const int32_t p = At(App(), name.constData());
+            EXPECT_GT(p, previous) << name.constData() << " " << Body(App()).constData();
+            previous = p;
+        }
+        // The paragraph of the last entry's run went with it.
+        EXPECT_EQ(At(App(), "more of eight"), App().Search(At(App(), "eight"), "\r\n") + 2);
+        EXPECT_EQ(D->GetUndoID(0), 1140);
+    }
+}
+
+TEST_F(TAppNotWndTest, ShiftingReferencesKeepsWordsInOrderFromTheCaretOn)
+{
+    TAppWnd& w = OpenApp(Entry(1, 0, "one", 2) + Entry(1, 0, "other") + Entry(5, 0, "five") + Entry(8, 0, "eight"));
+    w.SetCaretMark(At(App(), "{W", 2), At(App(), "{W"));
+    w.ShiftReferences(-3);
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{0, 0, 0}, {0, 0, 0}, {5, 5, 0}, {8, 8, 0}}));
+
+    w.SetCaretMark(At(App(), "other"), -1);
+    w.ShiftReferences(2);
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{0, 0, 0}, {0, 0, 0}, {7, 7, 0}, {10, 10, 0}}));
+}
+
+TEST_F(TAppNotWndTest, DirtyReferenceSearchStepsIntoTheNextAndSynchronisationFindsTheWordsEntries)
+{
+    TAppWnd& w = OpenApp(Entry(2, Dirty, "two") + Entry(5, 0, "five " + CrossRef(3, Dirty)) + Entry(8, 0, "eight"));
+    w.SetCaretMark(At(App(), "two"), -1);
+    EXPECT_EQ(w.Search(41050, true), 1);
+    EXPECT_GT(w.GetPosCaret(), At(App(), "{R")) << "one step into the reference";
+    EXPECT_LT(w.GetPosCaret(), At(App(), "eight"));
+    EXPECT_EQ(w.Search(41050, true), 0);
+    EXPECT_EQ(w.Search(41050, false), 1);
+    EXPECT_EQ(EntryAtCaret(w), 2);
+
+    // The document's search reaches the window's.
+    w.SetCaretMark(At(App(), "two"), -1);
+    w.PerformCommand(41050, 0);
+    EXPECT_GT(w.GetPosCaret(), At(App(), "{R"));
+
+    // Through the dispatcher the failed search tells the macro and the user.
+    w.SetCaretMark(At(App(), "eight"), -1);
+    Fx.Host().Recorded.clear();
+    UI().FAnswers.push_back(MsgBox::IdNo);  // not from the part's start
+    w.PerformCommand(41050, 0);
+    EXPECT_TRUE(Fx.Host().Recorded.contains(QStringLiteral("search failed")));
+
+    // The caret goes to the first entry whose word is at least the one given.
+    const std::pair<int32_t, int32_t> sync[] = {{5, 5}, {3, 5}, {1, 2}, {8, 8}};
+    for (const auto& [word, entry] : sync) {
+        w.Synchronize(word, -1, false);
+        EXPECT_EQ(EntryAtCaret(w), entry) << word;
+    }
+    w.Synchronize(9, -1, false);
+    EXPECT_GT(w.GetPosCaret(), At(App(), "eight"));
+}
+
+TEST_F(TAppNotWndTest, BlockStartWalksBackOverWitnessNumbersAndParentheses)
+{
+    struct TCase {
+        QByteArray paragraph;
+        const char* start;  // where the block starts, within the paragraph
+    };
+    const TCase cases[] = {
+        {"7 (12, a)", "7"},       // the letter inside parentheses does not stop the walk
+        {"word 7 (12, a)", "7"},  // the word before it does
+        {"3, 4^! 5", "3"},        // a listed escape is passed over
+        {"x 3 ^a 5", "5"},        // another escape stops
+        {"(x ^a) 5", "5"},        // but not inside parentheses
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.paragraph.constData());
+        TAppWnd& w = OpenApp(Entry(2, 0, "lemma") + c.paragraph + "\r\n");
+        const int32_t paragraph = At(App(), c.paragraph.constData());
+        const int32_t end = App().Search(paragraph, "\r\n");
+        EXPECT_EQ(w.BlockStart(end), App().Search(paragraph, c.start));
+    }
+}
+
+TEST_F(TAppNotWndTest, SiglumDigitsAndTheDefaultSectionFormat)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, "two x"));
+    w.SetCaretMark(At(App(), " x"), -1);
+    w.PerformCommand(41063, 0);
+    EXPECT_GE(Body(App()).indexOf("two{V\\3\\V} x"), 0) << Body(App()).constData();
+    // Inside a text area only the witness number goes in.
+    OpenApp(Entry(2, 0, "two {I\\xy\\I}"));
+    w.SetCaretMark(At(App(), "y"), -1);
+    w.PerformCommand(41065, 0);
+    EXPECT_GE(Body(App()).indexOf("x5y"), 0) << Body(App()).constData();
+
+    TMainTextDialogs::Install(std::make_unique<TMarginSectionDialog>());
+    const int32_t step = D->GetUndoID(0);
+    D->IsDirty = false;
+    Fx.Host().Recorded.clear();
+    w.PerformCommand(41034, 0);
+    EXPECT_EQ(App().Abschnitt.AbstVor, 4321);
+    EXPECT_TRUE(D->IsDirty);
+    EXPECT_EQ(D->GetUndoID(0), step);
+    EXPECT_TRUE(Fx.Host().Recorded.filter(QStringLiteral("typed 122")).size() == 1)
+        << Fx.Host().Recorded.join('|').toStdString();
+}
+
+TEST_F(TAppNotWndTest, ClosingATemporaryLastApparatusRemovesItUnlessTheUserKeepsIt)
+{
+    for (const int32_t answer : {MsgBox::IdNo, MsgBox::IdYes}) {
+        SCOPED_TRACE(answer);
+        const int32_t before = D->Format->nApp();
+        auto second = TAppFile::CreateVirtual(D, before + 1);
+        second->Append(PartMarkup::EmptyPart, int32_t(sizeof PartMarkup::EmptyPart) - 1);
+        TAppFile* part = second.get();
+        D->Format->AApp.push_back(std::move(second));
+        part->Temporary = true;
+        auto* w = dynamic_cast<TAppWnd*>(part->OpenWindow());
+        ASSERT_NE(w, nullptr);
+        UI().FAnswers.push_back(answer);
+        w->close();
+        TDChildFixture::Settle();
+        EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("Closing Temporary Apparatus"));
+        if (answer == MsgBox::IdNo) {
+            EXPECT_EQ(D->Format->nApp(), before);
+        } else {
+            ASSERT_EQ(D->Format->nApp(), before + 1);
+            EXPECT_FALSE(D->Format->AppFile(before + 1)->Temporary);
+        }
+    }
+}
+
+TEST_F(TAppNotWndTest, CountingConstellationsWithoutBlocksTellsNone)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, "two"));
+    EXPECT_EQ(w.CountConstellations(), 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().text, QStringLiteral("The constellation appears 0 times."));
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("Count Mss Constellations"));
+}
+
+TEST_F(TAppNotWndTest, WitnessChecksReportWhatTheWitnessListDoesNotAllow)
+{
+    // The second apparatus lists witnesses 1 and 2 as present from word 1.
+    auto list = TAppFile::CreateVirtual(D, 2);
+    list->Append(PartMarkup::EmptyPart, int32_t(sizeof PartMarkup::EmptyPart) - 1);
+    TAppFile& sources = *list;
+    D->Format->AApp.push_back(std::move(list));
+    sources.Insert(0, sources.PosLast() - 3, Entry(1, 0, " lemma [1, 2").constData());
+    sources.SetMssListe(1);
+
+    struct TCase {
+        int32_t search;
+        QByteArray entries;
+        QString report;  // the sigla message, empty for none
+        int32_t result;
+    };
+    const TCase cases[] = {
+        {41058, Entry(3, 0, " lemma 1, 2 other 1"), {}, 0},
+        {41058, Entry(3, 0, " lemma 1, 3"), QStringLiteral("sigla Misplaced Mss (1)"), 1},
+        {41300, Entry(3, 0, " lemma 1 other 2"), {}, 0},
+        {41300, Entry(3, 0, " lemma 1") + Entry(5, 0, " next 1, 2"),
+         QStringLiteral("sigla Positive Apparatus - Missing Sources (1)"), 1},
+        {41300, Entry(3, 0, " lemma 1, 2 other 2"), QStringLiteral("sigla Positive Apparatus - Surplus Sources (1)"),
+         1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.entries.constData());
+        TAppWnd& w = OpenApp(c.entries);
+        Log.clear();
+        w.SetCaretMark(1, -1);
+        EXPECT_EQ(w.Search(c.search, false), c.result);
+        EXPECT_EQ(Log.join('|'), c.report);
+    }
+    // A witness list checks nothing.
+    auto* listWindow = dynamic_cast<TAppWnd*>(sources.OpenWindow());
+    ASSERT_NE(listWindow, nullptr);
+    EXPECT_EQ(listWindow->Search(41058, false), 0);
+
+    // Esc ends the check without a message.
+    TAppWnd& w = OpenApp(Entry(3, 0, " lemma 1 x 2") + Entry(4, 0, " lemma 2"));
+    SetCurrentEscapeCheck(std::make_unique<TEscapeAt>(std::vector<int32_t>{1}));
+    Log.clear();
+    EXPECT_EQ(w.Search(41058, false), -1);
+    EXPECT_TRUE(Log.isEmpty());
+}
+
+TEST_F(TAppNotWndTest, ConstellationSearchSelectsMatchingBlocksAndTellsWhenThereIsNoneLeft)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, " lemma 1, 2 alt 3") + Entry(5, 0, " other 2, 4"));
+    TFindMssData& data = FindMssData();
+    data = TFindMssData{};
+    data.Present = {{2, 1}};
+    data.Absent = {{4, 1}};
+    TAppWnd::SearchUntil() = -1;
+    w.SetCaretMark(1, -1);
+    Fx.Host().Recorded.clear();
+
+    // Witness 2 without witness 4: only the first entry's first block.
+    w.PerformCommand(41056, 0);
+    ASSERT_GE(w.GetPosMark(), 0);
+    EXPECT_EQ(App().GetAnsiString(w.GetPosMark(), w.GetPosCaret()).left(4), QByteArray("1, 2"));
+    w.PerformCommand(41056, 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().text, QStringLiteral("The specified mss constellation could not be found."));
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("Find Sigla"));
+    EXPECT_TRUE(Fx.Host().Recorded.contains(QStringLiteral("search failed")));
+
+    // Counting finds both blocks that hold witness 2 once witness 4 is allowed.
+    data.Absent.clear();
+    EXPECT_EQ(w.CountConstellations(), 2);
+    data = TFindMssData{};
+
+    // A format that refuses rewriting sigla leaves the block alone.
+    D->Format->SiglaSecurity = 2;
+    const QByteArray before = Body(App());
+    EXPECT_FALSE(w.SiglaBlockBilden(At(App(), "1, 2"), 0, 1));
+    EXPECT_EQ(Body(App()), before);
+}
+
+TEST_F(TAppNotWndTest, WitnessGroupingNeedsPresentWitnesses)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, " lemma 1 alt 2"));
+    w.SetCaretMark(At(App(), "alt"), -1);
+    w.PerformCommand(41317, 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("No Witnesses Found"));
+}
+
+TEST_F(TAppNotWndTest, WithoutItsOccasionACommandChangesNothing)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, "two") + Entry(5, 0, "five"));
+    const QByteArray before = Body(App());
+
+    // An entry that is no footnote cannot become a lemma entry.
+    w.SetCaretMark(At(App(), "five"), -1);
+    w.PerformCommand(41332, 0);
+    ASSERT_FALSE(UI().FBoxes.empty());
+    EXPECT_EQ(UI().FBoxes.back().caption, QStringLiteral("Transform Footnote"));
+
+    // Redirecting needs the main text's window.
+    TextWindow().close();
+    TDChildFixture::Settle();
+    ASSERT_EQ(Text().Wnd, nullptr);
+    w.PerformCommand(41089, 0);
+    EXPECT_EQ(Body(App()), before);
+}
