@@ -10,6 +10,7 @@
 #include "print/TEFLine.h"
 #include "print/pages/TDateiPrint.h"
 #include "print/pagestate/TTeil.h"
+#include "print/pagestate/TTeilFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -205,21 +206,29 @@ void TEndNotes::AppendDocumentEnd()
         return;
     TAppNotFile* AN = nullptr;
     for (uint16_t i = 1; format->Anmerkung(i, AN, DocumentEnd); ++i)
-        if (TTeil* T = FP.AppNotToTeil(AN); T != nullptr && IsCarried(*T))
+        if (TTeil* T = FP.AppNotToTeil(AN))
             AppendDocumentEndNotes(*T);
 }
 
 void TEndNotes::AppendDocumentEndNotes(TTeil& T)
 {
-    if (FCat == nullptr || !IsCarried(T))
+    TAppNotFile* part = T.AN();
+    if (FCat == nullptr || part == nullptr || (part->PrintAs & DocumentEnd) == 0)
         return;
-    TAppNotFile& AN = *T.AN();
+    TAppNotFile& AN = *part;
     const int32_t A = NotesStart(AN, 1);
     const int32_t end = AN.PosLast();
     if (A >= end - 6)
         return;
     const int32_t at = FCat->PosLast() - TrailBytes;
-    FCat->InsertLink(at - 1, at, &AN, A, end - 4, true);
+    const bool merging = AN.GetProcessParagraphs() != 0;
+    if (merging) {
+        int32_t to = at;
+        if (!CopyMergedNotes(T, to, 1))
+            return;
+    } else {
+        FCat->InsertLink(at - 1, at, &AN, A, end - 4, true);
+    }
     const int32_t paragraphEnd = FCat->SearchBackUntil(FCat->PosLast() - TrailBytes - 1, at, "\r\n");
     if (paragraphEnd < 0)
         return;
@@ -227,6 +236,8 @@ void TEndNotes::AppendDocumentEndNotes(TTeil& T)
     const TTxtFile* main = static_cast<TTxtFile*>(FP.Datei()->TxtFile());
     AN.Abschnitt.ToString(main != nullptr ? &main->Abschnitt : nullptr, own);
     InsertSectionTag(paragraphEnd, "{S\\" + own + "\\S}");
+    if (merging)
+        InsertNotesParagraphFormat(T, at);
     const int32_t section = FCat->Pos2nAbschnitt(paragraphEnd);
     FCat->NeuerHdlAbschnitt(section - 1);
     if (HasOwnHeader(AN))
@@ -251,6 +262,51 @@ QByteArray TEndNotes::BuildNotesSectionTag(const TTeil& T, bool IsFirst, TAppNot
     QByteArray text;
     s.ToString(main != nullptr ? &main->Abschnitt : nullptr, text);
     return "{S\\" + text + "\\S}";
+}
+
+// References and separators of the page text go in as literal text, each
+// entry as a link to its source, so that an edit inside it lands in the
+// part. At moves behind what went in.
+bool TEndNotes::CopyMergedNotes(TTeil& T, int32_t& At, int32_t From)
+{
+    TTeilFile& F = *T.Fl;
+    TAppNotFile& AN = *T.AN();
+    auto inserted = [this, &At](int32_t before) { At += FCat->PosLast() - before; };
+    int32_t copyPoint = From;
+    bool copied = false;
+    for (const TApparatusMap& m : std::vector<TApparatusMap>(F.ApparatusMap)) {
+        if (m.A1 < From)
+            continue;
+        if (m.A1 > copyPoint) {
+            const int32_t before = FCat->PosLast();
+            FCat->InsertText(At - 1, At, F.GetAnsiString(copyPoint, m.A1 - 1), true);
+            inserted(before);
+        }
+        const int32_t before = FCat->PosLast();
+        FCat->InsertLink(At - 1, At, &AN, m.E1, m.E1 + (m.A2 - m.A1), true);
+        inserted(before);
+        copyPoint = m.A2 + 1;
+        copied = true;
+    }
+    const int32_t end = F.PosLast() - 4;
+    if (copied && end >= copyPoint) {
+        const int32_t before = FCat->PosLast();
+        FCat->InsertText(At - 1, At, F.GetAnsiString(copyPoint, end), true);
+        inserted(before);
+    }
+    return copied;
+}
+
+// The part's paragraph format goes before the first paragraph end from A.
+void TEndNotes::InsertNotesParagraphFormat(TTeil& T, int32_t A)
+{
+    const int32_t paragraphEnd = FCat->Search(A, "\r\n");
+    if (paragraphEnd < 0)
+        return;
+    QByteArray format;
+    T.AN()->Ab.ToString(FP.Datei()->Format.get(), &FCat->Ab, 0, format, false, false);
+    if (!format.isEmpty())
+        FCat->InsertText(paragraphEnd - 1, paragraphEnd, "{P\\" + format + "\\P}", false);
 }
 
 // The tag goes in before the paragraph end at A.

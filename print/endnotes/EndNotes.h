@@ -17,8 +17,10 @@ class TTeil;
 // line's running state (Inserted from InsertedAt), so that taking the line
 // back removes it and moves the parts back to where their notes began.
 //
-// Only for a layout over a concatenated text; parts that merge their
-// paragraphs into a page text are left to that page text.
+// Only for a layout over a concatenated text. Parts that merge their
+// paragraphs bring their page text (references and entries) at the
+// document's end; at section ends only parts that do not merge are
+// carried.
 class TEndNotes {
 public:
     explicit TEndNotes(TDateiPrint& P);
@@ -50,6 +52,8 @@ private:
     void InsertSectionTag(int32_t A, const QByteArray& Tag);
     void StartNotesHdlSection(TTeil& T, int32_t A);
     void InsertNotesHeaderFooter(TTeil& T, int32_t Section);
+    bool CopyMergedNotes(TTeil& T, int32_t& At, int32_t From);
+    void InsertNotesParagraphFormat(TTeil& T, int32_t A);
     bool IsCarried(const TTeil& T) const;
     std::pair<int32_t, int32_t> NotesUpToLine(const TTeil& T) const;
     bool HasNotesUpToLine(const TTeil& T) const;

@@ -368,3 +368,35 @@ TEST(EndNotes, LayingOutAgainAfterACutGivesTheSameRunningText)
         EXPECT_EQ(LinkDump(C, D), links);
     }
 }
+
+// A document-end part that merges its paragraphs brings its page text:
+// references and separators as text, each entry as a link to its source,
+// so that an edit through the running text inside an entry lands in the
+// part.
+TEST(EndNotes, MergedDocumentEndNotesLinkTheirEntries)
+{
+    TDocumentTest test;
+    const QByteArray text = Section(6, 1);
+    TDatei* D = OpenNotes(text, Entry(1, " first") + Entry(7, " second") + Entry(13, " third"), 16);
+    TNotFile& AN = *D->Format->NotFile(1);
+    AN.SetProcessParagraphs(1);
+    AN.ChapterAndLine = 3;
+    AN.EintragNachZeilenNr = "<N>";
+    TEndNotesFixture f(D);
+    f.Driver.LayOutAll();
+    TCatFile& C = Cat(f.Driver);
+
+    const QByteArray content = Content(C);
+    ASSERT_TRUE(content.startsWith(text));
+    const QByteArray notes = content.mid(text.size());
+    EXPECT_EQ(notes.count("<N>"), 3) << notes.constData();
+    EXPECT_LT(notes.indexOf(" first"), notes.indexOf(" second"));
+    EXPECT_LT(notes.indexOf(" second"), notes.indexOf(" third"));
+    EXPECT_EQ(LinkDump(C, D).count('N'), 3) << LinkDump(C, D).toStdString();
+    EXPECT_TRUE(notes.endsWith("\\S}\r\n"));
+
+    const int32_t at = int32_t(C.GetAnsiString(0, C.PosLast() - 1).indexOf(" second")) + 1;
+    ASSERT_EQ(C.GetDCFile(at), &AN);
+    C.Insert(at, at + 1, "X");
+    EXPECT_TRUE(AN.GetAnsiString(1, AN.PosLast() - 4).contains(" sXecond"));
+}
