@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <random>
 
 namespace {
@@ -156,7 +157,11 @@ TEST(EndNotes, SectionEndNotesFollowTheirSection)
     };
     const QByteArray expected = Section(2, 1) + join({0, 1}) + Section(2, 3) + join({2}) + Section(2, 5) + join({3, 4});
     EXPECT_EQ(Content(C), expected);
-    EXPECT_EQ(LinkDump(C, D).count('N'), 6) << LinkDump(C, D).toStdString();
+    // Each section's notes are split by their tag before their last
+    // paragraph end; the main text runs on after them.
+    QString kinds = LinkDump(C, D);
+    kinds.remove(QRegularExpression(R"(\[[^\]]*\]|\([^)]*\))"));
+    EXPECT_EQ(kinds, "T N G N T N G N T N G N T") << LinkDump(C, D).toStdString();
 
     const TAbschnitt s = TagFormat(D, tag);
     EXPECT_EQ(s.AbstVor, TmmToDeciPt(50));
