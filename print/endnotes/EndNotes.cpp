@@ -1,5 +1,6 @@
 #include "print/endnotes/EndNotes.h"
 
+#include "core/format/TAbsatz.h"
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -11,6 +12,7 @@
 #include "print/pages/TDateiPrint.h"
 #include "print/pagestate/TTeil.h"
 #include "print/pagestate/TTeilFile.h"
+#include "print/parts/TeilPageText.h"
 
 #include <algorithm>
 #include <utility>
@@ -62,6 +64,12 @@ TEndNotes::TEndNotes(TDateiPrint& P) : FP(P), FCat(dynamic_cast<TCatFile*>(P.Txt
 
 // Parts that merge their paragraphs go through their page text; the
 // others are linked into the running text from their source.
+bool TEndNotes::IsFootnotePart(const TTeil& T) const
+{
+    const TAppNotFile* AN = T.AN();
+    return AN != nullptr && (AN->PrintAs & 4) != 0;
+}
+
 bool TEndNotes::IsCarried(const TTeil& T) const
 {
     const TAppNotFile* AN = T.AN();
@@ -105,15 +113,17 @@ bool TEndNotes::HasNotesUpToLine(const TTeil& T) const
     return stop > start;
 }
 
-void TEndNotes::InsertAfterLine()
+void TEndNotes::InsertAfterLine(bool NotesAfterParagraph)
 {
     if (FCat == nullptr)
         return;
     const int32_t before = FCat->PosLast();
     int32_t at = -1;
-    if (ReachedSectionEnd()) {
+    // At a section end a "pn" of the line is served by the section end.
+    const bool sectionEnd = ReachedSectionEnd();
+    if (sectionEnd || (NotesAfterParagraph && FP.L0.StB.Absatz)) {
         at = FP.L0.StB.ActPos;
-        InsertSectionEnds();
+        InsertSectionEnds(!sectionEnd);
     }
     // A line that brought section notes is not the text's end any more:
     // the document-end notes follow once those are laid out, so that one
@@ -143,7 +153,7 @@ bool TEndNotes::ReachedSectionEnd()
 // first distance, the others the second. With hierarchical separator
 // lines, a part takes the better line of the earlier parts that have no
 // notes here.
-void TEndNotes::InsertSectionEnds()
+void TEndNotes::InsertSectionEnds(bool AtParagraph)
 {
     TDateiFormat* format = FP.Datei()->Format.get();
     if (format == nullptr)
@@ -151,12 +161,13 @@ void TEndNotes::InsertSectionEnds()
     std::vector<TTeil*> parts;
     TAppNotFile* AN = nullptr;
     for (uint16_t i = 1; format->Anmerkung(i, AN, AtSectionEnds); ++i)
-        if (TTeil* T = FP.AppNotToTeil(AN); T != nullptr && IsCarried(*T))
-            parts.push_back(T);
+        if (TTeil* T = FP.AppNotToTeil(AN); T != nullptr && (IsCarried(*T) || IsFootnotePart(*T)))
+            if (!AtParagraph || IsFootnotePart(*T))
+                parts.push_back(T);
     std::vector<bool> pending(parts.size());
     int32_t first = -1;
     for (size_t i = 0; i < parts.size(); ++i) {
-        pending[i] = HasNotesUpToLine(*parts[i]);
+        pending[i] = IsFootnotePart(*parts[i]) ? TeilHasPendingEndNotes(*parts[i]) : HasNotesUpToLine(*parts[i]);
         if (!pending[i])
             continue;
         if (first < 0)
@@ -173,8 +184,67 @@ void TEndNotes::InsertSectionEnds()
                 else if (parts[j]->AN()->Linie.IsBetterThan(parts[k]->AN()->Linie))
                     linePart = parts[j]->AN();
             }
-        InsertSectionEndNotes(*parts[k], int32_t(k) == first, linePart);
+        if (IsFootnotePart(*parts[k]))
+            InsertFootnotesAtSectionEnd(*parts[k], int32_t(k) == first, linePart, AtParagraph);
+        else
+            InsertSectionEndNotes(*parts[k], int32_t(k) == first, linePart);
     }
+}
+
+// The footnotes of the page not yet printed go to the section end: the page
+// text from the block's top to its last paragraph end is linked in at the
+// line's end, headed by the section tag (at a "pn" only the paragraph's
+// space before changes), and the part goes on behind it with an empty
+// block.
+void TEndNotes::InsertFootnotesAtSectionEnd(TTeil& T, bool IsFirst, TAppNotFile* LinePart, bool AtParagraph)
+{
+    if (FCat == nullptr || !IsFootnotePart(T) || !TeilHasPendingEndNotes(T))
+        return;
+    // Taking the line back pops the part's state: a line that brought it
+    // no entries pushed none yet.
+    if (T.nZeilen == 0)
+        FP.PushTeilLine(T);
+    TTeilFile& F = *T.Fl;
+    TAppNotL& S = T.L0[0];
+    TAppNotFile& AN = *T.AN();
+    if (!TeilPageText::EndsWithParagraph(F))
+        TeilPageText::Append(F, "\r\n");
+    const int32_t paragraphEnd = TeilPageText::AppendAfter(F) - 1;
+    int32_t Q = paragraphEnd;
+    if (F.GetAnsiString(paragraphEnd - 3, paragraphEnd - 1) == "\\P}") {
+        const int32_t opening = F.SearchBackUntil(paragraphEnd - 1, S.StA.ActPos, "{P");
+        if (opening >= 0)
+            Q = opening;
+    }
+    const int32_t at = FP.L0.StB.ActPos;
+    FCat->InsertLink(at - 1, at, &F, S.StA.ActPos, paragraphEnd + 1, true);
+    const int32_t P = FCat->FilePos2Pos(&F, Q);
+    const int32_t space = TmmToDeciPt(IsFirst ? AN.Int1() : AN.Int2());
+    if (AtParagraph) {
+        TAbsatz format;
+        FCat->Pos2AbsatzFormat(P, format);
+        format.A[0].AbstVor = space;
+        QByteArray text;
+        format.ToString(FP.Datei()->Format.get(), &FCat->Ab, 0, text, false, false);
+        // The paragraph's own tag makes way for the changed one.
+        if (Q != paragraphEnd)
+            FCat->DeleteRange(P - 1, FCat->FilePos2Pos(&F, paragraphEnd));
+        FCat->InsertText(P - 1, P, "{P\\" + text + "\\P}", false);
+    } else {
+        InsertSectionTag(P, BuildNotesSectionTag(T, IsFirst, LinePart));
+        StartNotesHdlSection(T, P);
+        FCat->Pos2Abschnitt(at, FP.L0.NaechsterAbschnitt);
+    }
+    T.BrauchtTrenner = false;
+    const int32_t end = F.PosLast() - 5;
+    for (TTextStatus* status : {&S.StA, &S.StB, &T.lStB}) {
+        status->ActPos = end;
+        status->Absatz = true;
+    }
+    S.FlPos = S.StA.ActPos - 1;
+    S.SpBlock.ResizeSpB(0);
+    S.SpBlock.Hoehe = 0;
+    T.LstSPBlock = S.SpBlock;
 }
 
 void TEndNotes::InsertSectionEndNotes(TTeil& T, bool IsFirst, TAppNotFile* LinePart)

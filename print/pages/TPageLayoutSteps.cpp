@@ -70,9 +70,9 @@ void TPageLayoutSteps::AddEntriesOfLine(TDateiPrint& P, int32_t W, const std::ve
     ::AddEntriesOfLine(P, W, K);
 }
 
-void TPageLayoutSteps::InsertEndNotes(TDateiPrint& P, bool)
+void TPageLayoutSteps::InsertEndNotes(TDateiPrint& P, bool AfterParagraph)
 {
-    TEndNotes(P).InsertAfterLine();
+    TEndNotes(P).InsertAfterLine(AfterParagraph);
 }
 
 void TPageLayoutSteps::RelayoutChangedParts(TDateiPrint& P)

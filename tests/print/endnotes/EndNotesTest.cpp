@@ -21,6 +21,7 @@
 
 #include <QRegularExpression>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -281,8 +282,9 @@ TEST(EndNotes, DocumentEndNotesAreAppendedOnceAndLaidOut)
 }
 
 // Taking back a line that carried notes restores the running text (links,
-// length, header/footer sections) and every part's positions exactly; laid
-// out again, the line carries them again.
+// length, header/footer sections) and every part's positions and page text
+// exactly; the line then goes to the next page and carries them there, and
+// the document is laid out to its end.
 TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
 {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -306,34 +308,39 @@ TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
             if (random() % 4 == 0)
                 app += Entry(w, " a" + QByteArray::number(w));
         }
-        TDatei* D = OpenNotes(text, notes, 8, app, random() % 2 == 0 ? 8 : 16);
+        const uint8_t appAs[] = {4, 8, 16};
+        TDatei* D = OpenNotes(text, notes, 8, app, appAs[random() % 3]);
         TEndNotesFixture f(D);
         TCatFile& C = Cat(f.Driver);
         TDateiPrint& P = f.P;
         auto state = [&] {
             QByteArray s = C.GetAnsiString(0, C.PosLast() - 1) + "|" + LinkDump(C, D).toUtf8() + "|"
                            + Content(*C.CatHdlFile()) + "|" + QByteArray::number(P.DocumentAnmDone);
+            // Parts on the page take their next entry from SPos again at the
+            // next page's start; the others keep ZPos.
             for (auto* parts : {&P.TlApp, &P.TlNot})
                 for (auto& T : *parts)
-                    s += "|" + QByteArray::number(T->ZPos) + "," + QByteArray::number(T->L0[0].SPos) + ","
-                         + QByteArray::number(T->L0[0].SectA);
+                    s += "|" + QByteArray::number((T->AN()->PrintAs & 6) != 0 ? -1 : T->ZPos) + ","
+                         + QByteArray::number(T->L0[0].SPos) + "," + QByteArray::number(T->L0[0].SectA) + ","
+                         + QByteArray::number(T->L0[0].StA.ActPos) + "," + PageText(*T);
             return s;
         };
         int32_t carried = 0;
-        for (int32_t page = 0; page < 40 && P.HasNextPage; ++page) {
+        std::set<int32_t> tried;  // starts of lines taken back once
+        for (int32_t page = 0; page < 60 && P.HasNextPage; ++page) {
             ++f.Driver.Group.Page;
             P.BeginPage();
             P.BeginPageParts();
             while (P.CanContinueOnPage()) {
+                const int32_t lineStart = P.L0.StB.ActPos;
                 const QByteArray before = state();
                 P.LayoutLine();
-                if (P.L0.Inserted > 0) {
+                if (P.L0.Inserted > 0 && tried.insert(lineStart).second) {
                     ++carried;
-                    const QByteArray after = state();
                     P.UndoLastLine();
                     ASSERT_EQ(state(), before);
-                    P.LayoutLine();
-                    ASSERT_EQ(state(), after);
+                    // As after an overflow: the line goes to the next page.
+                    break;
                 }
                 if (P.Unvollstaendig || P.GesamtHoehe < 0)
                     P.TakeBackOverflow();
@@ -404,4 +411,55 @@ TEST(EndNotes, MergedDocumentEndNotesLinkTheirEntries)
     ASSERT_EQ(C.GetDCFile(at), &AN);
     C.Insert(at, at + 1, "X");
     EXPECT_TRUE(AN.GetAnsiString(1, AN.PosLast() - 4).contains(" sXecond"));
+}
+
+// "Footnotes and section end": the footnotes of a section's last page go
+// behind the section under their tag instead of onto the page; at a "pn"
+// the pending ones go to the end of that paragraph with only a space
+// before, no section of their own.
+TEST(EndNotes, FootnotesGoToTheSectionEndOrBehindTheParagraph)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Text;
+        const char* NotesAfter;  // the main text they follow
+        bool Section;
+    } const cases[] = {
+        {"section end", Section(3, 1) + Section(2, 4), "p3 w1 w2", true},
+        {"pn", Paragraphs(1) + "p2 w1{Q\\pn\\Q} w2\r\n" + Section(2, 3), "p2 w1{Q\\pn\\Q} w2", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDocumentTest test;
+        TDatei* D = OpenNotes(c.Text, "", 2, Entry(1, " f1") + Entry(4, " f2"), 4);
+        TEndNotesFixture f(D);
+        D->Format->Int1 = 50;
+        D->Format->Int2 = 30;
+        f.Driver.LayOutAll();
+        TCatFile& C = Cat(f.Driver);
+        const QByteArray content = Content(C);
+        const qsizetype after = content.indexOf(c.NotesAfter);
+        ASSERT_GE(after, 0) << content.constData();
+        const qsizetype f1 = content.indexOf(" f1"), f2 = content.indexOf(" f2");
+        EXPECT_GT(f1, after) << content.constData();
+        EXPECT_GT(f2, f1);
+        const qsizetype next = content.indexOf(c.Section ? "p4 " : "p3 ");
+        EXPECT_GT(next, f2);
+        const QByteArray moved = content.mid(f2, next - f2);
+        const QByteArrayList tags = GeneratedTags(C);
+        if (c.Section) {
+            ASSERT_EQ(tags.size(), 1);
+            EXPECT_TRUE(moved.contains(tags[0]));
+            EXPECT_EQ(TagFormat(D, tags[0]).Weiter, 'C');
+            EXPECT_EQ(TagFormat(D, tags[0]).AbstVor, TmmToDeciPt(50));
+        } else {
+            EXPECT_TRUE(tags.isEmpty());
+            TAbsatz format;
+            C.Pos2AbsatzFormat(int32_t(f2), format);
+            EXPECT_EQ(format.A[0].AbstVor, TmmToDeciPt(50));
+        }
+        // Nothing of them stands on a page as footnotes.
+        for (const QByteArray& block : f.Driver.AppBlocks)
+            EXPECT_FALSE(block.contains(" f1") || block.contains(" f2")) << block.constData();
+    }
 }
