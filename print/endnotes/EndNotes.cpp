@@ -62,14 +62,15 @@ TEndNotes::TEndNotes(TDateiPrint& P) : FP(P), FCat(dynamic_cast<TCatFile*>(P.Txt
 {
 }
 
-// Parts that merge their paragraphs go through their page text; the
-// others are linked into the running text from their source.
+// Footnotes whose remainder goes to the section end.
 bool TEndNotes::IsFootnotePart(const TTeil& T) const
 {
     const TAppNotFile* AN = T.AN();
     return AN != nullptr && (AN->PrintAs & 4) != 0;
 }
 
+// Parts that merge their paragraphs go through their page text; the
+// others are linked into the running text from their source.
 bool TEndNotes::IsCarried(const TTeil& T) const
 {
     const TAppNotFile* AN = T.AN();

@@ -15,9 +15,10 @@ class TTeil;
 // document), headed by a section tag of their own, and are then laid out
 // like main text. Footnotes that keep their remainder for the section end
 // bring the part of their page text not yet printed (at a "pn" behind the
-// line's paragraph, with a space before instead of a section). Everything a main-text line inserts is counted in the
-// line's running state (Inserted from InsertedAt), so that taking the line
-// back removes it and moves the parts back to where their notes began.
+// line's paragraph, with a space before instead of a section). Everything
+// a main-text line inserts is counted in the line's running state
+// (Inserted from InsertedAt), so that taking the line back removes it and
+// moves the parts back to where their notes began.
 //
 // Only for a layout over a concatenated text. Parts that merge their
 // paragraphs bring their page text (references and entries) at the
