@@ -110,6 +110,28 @@ QByteArray ParagraphTag(TDCFile& F, int32_t A)
     return F.GetAnsiString(opening, F.ThisAbsatz(A) - 1);
 }
 
+// The reference goes in as any fragment does: fitted to the spans around
+// its place, with empty spans and equal neighbouring spans joined away
+// (a span reopened after the after-chapter text may get no number).
+void MergeIntoPageText(TTeilFile& F, QByteArray Text)
+{
+    if (Text.isEmpty())
+        return;
+    const int32_t after = AppendAfter(F);
+    F.ExpInsString(after, -1, Text, 0, false);
+    F.Insert(after, after + 1, Text.constData());
+}
+
+// The paragraph tag at the very end of Text: the last paragraph of a part
+// may run to the part's end without a paragraph end of its own.
+QByteArray TrailingParagraphTag(const QByteArray& Text)
+{
+    if (!Text.endsWith("\\P}"))
+        return QByteArray();
+    const qsizetype opening = Text.lastIndexOf("{P\\");
+    return opening < 0 ? QByteArray() : Text.mid(opening);
+}
+
 }  // namespace
 
 // The reference being assembled: grown as needed, merged at the end.
@@ -306,7 +328,7 @@ void TEntryTexts::CopyEntry(int32_t TextStart, int32_t End)
     TTeilFile& F = *FT.Fl;
     TAppNotL& S = FT.L0[0];
     const int32_t before = AppendAfter(F);
-    const bool tagDiffers = ParagraphTag(FAN, End - 1) != ParagraphTag(F, before);
+    const QByteArray pageTag = ParagraphTag(F, before);
 
     QByteArray body = FAN.GetAnsiString(TextStart, End - 1);
     QByteArray tail;
@@ -318,6 +340,7 @@ void TEntryTexts::CopyEntry(int32_t TextStart, int32_t End)
         tail = body.right(tagLength + 2);
         body.chop(tagLength + 2);
     }
+    const bool tagDiffers = (endsParagraph ? ParagraphTag(FAN, End - 1) : TrailingParagraphTag(body)) != pageTag;
     QByteArray opening;
     if (!FAN.Pos2SchriftString(TextStart, opening))
         opening.clear();
@@ -399,7 +422,7 @@ void TEntryTexts::BuildEntryReference(int32_t A, bool Full, bool First, bool Ran
         R.Text += "\\C}";
     if ((R.ChapterWritten || R.LineWritten) && !Range)
         R.Text += Marked(FAN.EintragNachZeilenNr);
-    Append(*FT.Fl, R.Text);
+    MergeIntoPageText(*FT.Fl, R.Text);
     FT.BrauchtTrenner = !R.Text.isEmpty();
 }
 

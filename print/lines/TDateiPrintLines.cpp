@@ -124,6 +124,8 @@ void TDateiPrint::NewLineSnapshot()
         CopySync(TxtlSt[0], snapshot);
     TxtlSt.insert(TxtlSt.begin(), std::move(snapshot));
     L0.Inserted = 0;
+    L0.InsertedAt = 0;
+    L0.AppendedDocumentEnd = false;
     TxtSpBlock.insert(TxtSpBlock.begin(), TxtSpBlock[0]);
 }
 

@@ -382,7 +382,10 @@ bool TDateiPrint::IsBeforeTextEnde(int32_t A)
 {
     if (FCatFile == nullptr)
         return A < CatTxtFile->PosLast() - 3;
-    return FCatFile->TextFilePos1(A) < FCatFile->TextFilePos1(FCatFile->PosLast() - 4);
+    // Positions of the running text itself: once notes are linked in, the
+    // source positions of two places may belong to different parts, and
+    // the text's end is where the last notes end, not the main text.
+    return A < FCatFile->PosLast() - 4;
 }
 
 TTeil* TDateiPrint::AppNotToTeil(TAppNotFile* AN) const

@@ -5,6 +5,7 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "print/arrange/TPrintOuts.h"
+#include "print/endnotes/EndNotes.h"
 #include "print/entries/EntryTexts.h"
 #include "print/pages/TDateiPrint.h"
 #include "print/pagestate/TSpBlockInfo.h"
@@ -69,7 +70,10 @@ void TPageLayoutSteps::AddEntriesOfLine(TDateiPrint& P, int32_t W, const std::ve
     ::AddEntriesOfLine(P, W, K);
 }
 
-void TPageLayoutSteps::InsertEndNotes(TDateiPrint&, bool) {}
+void TPageLayoutSteps::InsertEndNotes(TDateiPrint& P, bool AfterParagraph)
+{
+    TEndNotes(P).InsertAfterLine(AfterParagraph);
+}
 
 void TPageLayoutSteps::RelayoutChangedParts(TDateiPrint& P)
 {
@@ -90,7 +94,10 @@ void TPageLayoutSteps::MovePartsOn(TDateiPrint& P)
                 P.TeilNextSPos(*T);
 }
 
-void TPageLayoutSteps::TakeBackEndNotes(TDateiPrint&) {}
+void TPageLayoutSteps::TakeBackEndNotes(TDateiPrint& P)
+{
+    TEndNotes(P).TakeBackLine();
+}
 
 void TPageLayoutSteps::PopPartLines(TDateiPrint& P)
 {

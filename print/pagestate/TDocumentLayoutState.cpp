@@ -52,6 +52,13 @@ int32_t TDocumentLayoutState::ResumePosition() const
 {
     if (CatTxtFile == nullptr || D == nullptr)
         return L0.StB.ActPos;
+    // A page that ends inside notes carried into the text goes on in them:
+    // everything inserted before the main text resumes stays.
+    if (auto* cat = dynamic_cast<TCatFile*>(CatTxtFile); cat != nullptr && !cat->Links().empty()
+                                                     && !cat->IsInTxtFile(L0.StB.ActPos)) {
+        const int32_t next = cat->FileStartAfter(D->TxtFile(), L0.StB.ActPos);
+        return next < 0 ? cat->PosLast() : cat->FilePos2Pos(D->TxtFile(), next) - 1;
+    }
     const int32_t back = CatTxtFile->FilePos2Pos(D->TxtFile(), ReachedMainTextPos());
     return back >= 0 ? back : L0.StB.ActPos;
 }

@@ -58,6 +58,11 @@ public:
     uint8_t SyncStrictness = 0;
     uint8_t FileCombination = 0;
     double SyncWert = 0;
+    // Not stored (a line is taken back only on its own page): where the
+    // Inserted bytes of the line begin in the running text, and whether
+    // the line appended the document-end notes.
+    int32_t InsertedAt = 0;
+    bool AppendedDocumentEnd = false;
 };
 
 // Sets St up for walking F from A: the font spans and area flags in force

@@ -10,13 +10,17 @@
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "print/entries/EntryTexts.h"
+#include "print/pagestate/TSpBlockInfo.h"
 #include "print/pagestate/TTeil.h"
 #include "print/parts/TeilPageText.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <map>
 #include <random>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -72,6 +76,7 @@ public:
         const QByteArray before = PageText(N);
         TEntryTexts(P, N, K).BuildEntryReference(A, true, First, Range, 1);
         N.EntryHasRange = Range;
+        N.ErsterEintragAufSeite = -1;
         return WithoutSpans(PageText(N).mid(before.size()));
     }
 
@@ -186,38 +191,202 @@ TEST(EntryTexts, ChapterAtThePageStart)
     }
 }
 
+namespace {
+
+// Styles that cite lines; 7, the chapter's own style, is chapter and line
+// by default.
+bool CitesLines(uint8_t Style)
+{
+    return Style == 2 || Style == 3 || Style == 5 || Style == 6 || Style == 7;
+}
+
+bool CitesChapter(uint8_t Style)
+{
+    return Style == 1 || Style == 2 || Style == 4 || Style == 5 || Style == 7;
+}
+
+// One row of the reference table. The page starts inside chapter "1"/"2"
+// (chapter line 7, page line 3), the last chapter cited was "1"; the line
+// holds a first entry on word 5 and a further one on word 6; the range
+// flag is on the entry looked at.
+struct TReferenceRow {
+    uint8_t Style;
+    bool ByPage;
+    bool First;
+    bool Range;
+    uint8_t Rule;
+
+    std::string Name() const
+    {
+        return "style " + std::to_string(Style) + (ByPage ? ", by page" : ", by chapter")
+               + (First ? ", first" : ", further") + (Range ? ", range" : ", no range") + ", rule "
+               + std::to_string(Rule);
+    }
+};
+
+QByteArray ReferenceOfRow(const TReferenceRow& Row)
+{
+    TReferenceFixture f;
+    f.AN.ChapterAndLine = Row.Style;
+    f.AN.SetUsePageLines(Row.ByPage);
+    f.AN.PageInitialChapter = Row.Rule;
+    f.K = {f.Chapter(2, 3, 7)};
+    f.N.L0[0].lKapitel = f.Chapter(0, 0, 1);
+    f.P.L0.Kapitel = f.K[0];
+    f.P.SetTeilChapterPrint(f.N);
+    f.N.ErsterEintragAufSeite = TEntryTexts::AllChapters;
+    f.N.BrauchtTrenner = true;
+    if (Row.First)
+        return f.Reference(5, true, Row.Range);
+    f.Reference(5, true);
+    f.N.BrauchtTrenner = true;
+    return f.Reference(6, false, Row.Range);
+}
+
+// What holds for every row, worked out or not.
+void ExpectRowInvariants(const TReferenceRow& Row, const QByteArray& Ref)
+{
+    const QByteArray number = Row.ByPage ? "3" : "7";
+    if (!Row.First) {
+        EXPECT_EQ(Ref, Row.Range ? "<L>" : "<E>");
+        return;
+    }
+    EXPECT_FALSE(Ref.contains("<E>") && Ref.size() > 3);
+    EXPECT_FALSE(Ref.contains('@'));
+    if (Row.Range || !CitesLines(Row.Style)) {
+        EXPECT_FALSE(Ref.contains(number));
+        if (Row.Range)
+            EXPECT_FALSE(Ref.contains("<N>"));
+        return;
+    }
+    EXPECT_TRUE(Ref.endsWith(number + "<N>"));
+    // Rule "on the first entry in the chapter": "1"/"2" is new to the
+    // part, so chapter styles cite its last level before the number.
+    if (Row.Rule == 0 && !Row.ByPage)
+        EXPECT_EQ(Ref, CitesChapter(Row.Style) ? "<L>2," + number + "<N>" : "<L>" + number + "<N>");
+}
+
+}  // namespace
+
+// Every style, counting, entry place, range flag and page rule: the exact
+// text written before the entry for the rows worked out by hand, the
+// invariants for all.
+TEST(EntryTexts, ReferenceTableOverEveryStyleCountingAndRule)
+{
+    const std::map<std::string, QByteArray> worked = {
+        {"style 2, by chapter, first, no range, rule 0", "<L>2,7<N>"},
+        {"style 2, by chapter, first, no range, rule 1", "<L>7<N>"},
+        {"style 2, by chapter, first, no range, rule 2", "<L>1\x1d" "2,7<N>"},
+        {"style 2, by chapter, first, no range, rule 3", "<L>2,7<N>"},
+        {"style 2, by chapter, first, no range, rule 4", "<L>7<N>"},
+        {"style 2, by chapter, first, range, rule 0", "<L>2,"},
+        {"style 1, by chapter, first, no range, rule 0", "<L>2<N>"},
+        {"style 1, by chapter, first, no range, rule 1", "<E>"},
+        {"style 1, by chapter, first, range, rule 0", "<L>"},
+        {"style 4, by chapter, first, range, rule 3", "<L>"},
+        {"style 3, by chapter, first, no range, rule 2", "<L>7<N>"},
+        {"style 7, by chapter, first, no range, rule 2", "<L>1\x1d" "2,7<N>"},
+        {"style 0, by chapter, first, no range, rule 2", "<E>"},
+        {"style 2, by page, first, no range, rule 0", "3<N>"},
+        {"style 2, by page, first, no range, rule 1", "<L>3<N>"},
+        {"style 1, by page, first, no range, rule 0", ""},
+        {"style 2, by chapter, further, no range, rule 2", "<E>"},
+        {"style 5, by chapter, further, range, rule 0", "<L>"},
+    };
+    std::set<std::string> seen;
+    for (uint8_t style = 0; style <= 7; ++style)
+        for (const bool byPage : {false, true})
+            for (const bool first : {true, false})
+                for (const bool range : {false, true})
+                    for (uint8_t rule = 0; rule <= 4; ++rule) {
+                        const TReferenceRow row{style, byPage, first, range, rule};
+                        SCOPED_TRACE(row.Name());
+                        const QByteArray ref = ReferenceOfRow(row);
+                        ExpectRowInvariants(row, ref);
+                        if (const auto w = worked.find(row.Name()); w != worked.end()) {
+                            EXPECT_EQ(ref, w->second);
+                            seen.insert(w->first);
+                        }
+                    }
+    EXPECT_EQ(seen.size(), worked.size()) << "a worked row names no row of the table";
+}
+
 // Over random lines: the invariants of separators and numbers hold for
-// every style, counting and page rule.
+// every style, counting and page rule; now and then a line begins the
+// next chapter ("1"/"1", "1"/"2", "@x"), whose first entry cites it.
 TEST(EntryTexts, SeparatorInvariantsOverRandomLines)
 {
+    const QByteArray lastLevels[] = {"1", "1", "2", ""};  // "" for "@x", never printed
     std::mt19937 random(80);
     for (int32_t run = 0; run < 60; ++run) {
         TReferenceFixture f;
         const uint8_t style = uint8_t(random() % 8);
+        const bool byPage = random() % 2 == 0;
         f.AN.ChapterAndLine = style;
-        f.AN.SetUsePageLines(random() % 2 == 0);
+        f.AN.SetUsePageLines(byPage);
         f.AN.PageInitialChapter = uint8_t(random() % 5);
-        SCOPED_TRACE(testing::Message() << "style " << int(style) << " by page " << f.AN.GetUsePageLines());
+        SCOPED_TRACE(testing::Message() << "style " << int(style) << " by page " << byPage);
         f.K = {f.Chapter(0, 0, 1)};
         f.Reference(1, true);
         int32_t word = 2;
-        for (int32_t line = 2; line < 6; ++line) {
-            f.K[0].nKZeile = line;
+        int32_t chapter = 0;
+        int32_t chapterLine = 1;
+        for (int32_t line = 2; line < 9; ++line) {
+            SCOPED_TRACE(testing::Message() << "line " << line);
+            const bool newChapter = chapter < 3 && random() % 3 == 0;
+            if (newChapter) {
+                f.K = {f.K.back(), f.Chapter(++chapter, word, 1)};
+                chapterLine = 1;
+            } else {
+                f.K = {f.K.back()};
+                f.K[0].nKZeile = ++chapterLine;
+            }
             f.P.L0.StB.nPZeile = line;
-            const QByteArray number = QByteArray::number(line);
+            const QByteArray number = QByteArray::number(byPage ? line : chapterLine);
             const int32_t entries = 1 + int32_t(random() % 3);
             for (int32_t e = 0; e < entries; ++e) {
                 f.N.BrauchtTrenner = true;
                 const QByteArray ref = f.Reference(word++, e == 0);
-                // 7: the chapter's own style, by default chapter and line.
-                const bool lines = style == 2 || style == 3 || style == 5 || style == 6 || style == 7;
-                if (lines && e == 0)
-                    EXPECT_EQ(ref, "<L>" + number + "<N>");
-                else
+                if (e > 0) {
                     EXPECT_EQ(ref, "<E>");
+                } else if (!newChapter) {
+                    EXPECT_EQ(ref, CitesLines(style) ? "<L>" + number + "<N>" : QByteArray("<E>"));
+                } else if (!byPage) {
+                    const QByteArray level = lastLevels[chapter];
+                    if (!level.isEmpty() && CitesChapter(style))
+                        EXPECT_EQ(ref, "<L>" + level + (CitesLines(style) ? "," + number : QByteArray()) + "<N>");
+                    else
+                        EXPECT_EQ(ref, CitesLines(style) ? "<L>" + number + "<N>" : QByteArray("<E>"));
+                } else {
+                    // Counting by page cites no chapter: the page cites it.
+                    EXPECT_FALSE(ref.contains('@') || ref.contains(char(29)));
+                    if (CitesLines(style))
+                        EXPECT_TRUE(ref.endsWith(number + "<N>"));
+                }
             }
         }
     }
+}
+
+// The reference is merged into the page text like any fragment: the
+// line-number span reopened after the after-chapter text ("ac") holds
+// nothing under a chapter-only style and does not stay behind empty.
+TEST(EntryTexts, ReferenceLeavesNoEmptySpanAfterTheAfterChapterText)
+{
+    TReferenceFixture f(Entry(1, " {Q\\ac:; \\Q}n"));
+    f.AN.ChapterAndLine = 1;
+    f.AN.FLineNrs.Size = 80;
+    TDateiPrint::ScanTeilCommands(f.AN, f.N.L0[0], 0, f.AN.PosLast());
+    ASSERT_GT(f.N.L0[0].AfterChapter1, 0);
+    f.K = {f.Chapter(0, 0, 7)};
+    f.N.BrauchtTrenner = true;
+    const QByteArray before = PageText(f.N);
+    TEntryTexts(f.P, f.N, f.K).BuildEntryReference(1, true, true, false, 1);
+    const QByteArray ref = PageText(f.N).mid(before.size());
+    static const QRegularExpression emptySpan(R"(\{F[^\\]*\\\\F\})");
+    EXPECT_FALSE(QString::fromUtf8(ref).contains(emptySpan)) << ref.constData();
+    EXPECT_TRUE(ref.contains("{F")) << ref.constData();
+    EXPECT_EQ(WithoutSpans(ref), "<L>1; <N>");
 }
 
 // The need bits of shared line numbers keep the numbers out.
@@ -346,6 +515,68 @@ TEST(EntryTexts, ChangedParagraphFormatIsMarked)
         CopyEntries(f.P, f.N, 1);
         EXPECT_EQ(f.N.AbsatzChanged, c.Changed ? before : -1);
     }
+}
+
+namespace {
+
+// Per line of the block: start, flags, top, space before and after.
+QByteArray Lines(const TSpBlockInfo& Block)
+{
+    QByteArrayList lines;
+    for (int32_t i = 1; i <= Block.nZ(); ++i) {
+        const TSpZeile& z = Block.Z(i);
+        lines << QByteArray::number(z.A) + "/" + QByteArray::number(z.Flags, 16) + "/" + QByteArray::number(z.Y) + "/"
+                     + QByteArray::number(z.AbstVor) + "/" + QByteArray::number(z.AbstNach);
+    }
+    return lines.join(" ");
+}
+
+}  // namespace
+
+// The part's last entry runs to the part's end without a paragraph end of
+// its own: its copy leaves the page text's last paragraph open with the
+// entry's paragraph format, which differs from the one the entry lines
+// were laid out with. They are laid out again and come out as a fresh
+// layout of the page text.
+TEST(EntryTexts, ChangedParagraphFormatLaysTheEntryLinesOutAgain)
+{
+    TDocumentTest test;
+    const QByteArray notes =
+        Entry(1, " aaaa bbbb cccc dddd") + Entry(2, " eeee ffff gggg hhhh{P\\P9|Fs100||\\P}");
+    TPartDriver driver(OpenEdition(Paragraphs(4, 3), notes, ""), 8);
+    driver.SetPageLines(40);
+    TDateiPrint& P = *driver.P;
+    TTeil& N = driver.Notes();
+    TAppNotFile& AN = *N.AN();
+    // Without its final paragraph end the last entry ends at the part's end.
+    const int32_t last = AN.PosLast() - 3;
+    ASSERT_EQ(AN.GetAnsiString(last - 2, last - 1), "\r\n");
+    AN.Insert(last - 3, last, "");
+    ASSERT_TRUE(AN.GetAnsiString(1, AN.PosLast() - 4).endsWith("\\P}"));
+
+    P.BeginPage();
+    P.BeginPageParts();
+    CopyEntries(P, N, 1);
+    while (!P.LayoutTeilLine(N)) {
+    }
+    const int32_t before = TeilPageText::AppendAfter(*N.Fl);
+    CopyEntries(P, N, 2);
+    EXPECT_EQ(N.AbsatzChanged, before);
+    P.RelayoutChangedTeil(N);
+    EXPECT_EQ(N.AbsatzChanged, -1);
+    while (!P.LayoutTeilLine(N)) {
+    }
+    const QByteArray relaidOut = Lines(N.L0[0].SpBlock);
+
+    TPartDriver fresh(OpenEdition(Paragraphs(4, 3), "", ""), 8);
+    fresh.SetPageLines(40);
+    TTeil& F = fresh.Notes();
+    fresh.P->BeginPage();
+    fresh.P->BeginPageParts();
+    F.Fl->InsertFrom(*N.Fl, 1, N.Fl->PosLast() - 6, 0, 1, false);
+    while (!fresh.P->LayoutTeilLine(F)) {
+    }
+    EXPECT_EQ(relaidOut, Lines(F.L0[0].SpBlock));
 }
 
 // Through the page layout: every line's entries come with the line's page
