@@ -10,6 +10,7 @@
 #include "editor/window/TCaret.h"
 #include "editor/window/TCommandArg.h"
 #include "editor/window/TDChildSeams.h"
+#include "editor/window/TIdleSlices.h"
 #include "editor/window/TLineStartTable.h"
 
 #include <QImage>
@@ -277,6 +278,12 @@ public:
     // they hold under.
     TLineStartTable& LineStarts() { return FLineStarts; }
     TLineLayoutKey LineLayoutKey();
+    // Lays out lines of the paragraph above the first visible line from
+    // the start Page Up lays out from, keeping their starts, for about
+    // budget; true while lines up to the first visible one are missing.
+    // The window runs it while the user rests (IdleLineFill).
+    bool FillLineStarts(std::chrono::milliseconds budget);
+    TIdleSlices& IdleLineFill() { return FIdleLineFill; }
     const QImage& Screen() const { return FScreen; }
     QWidget* Client() const { return FClient; }
     QScrollBar* VBar() const { return FVBar; }
@@ -428,4 +435,5 @@ private:
     std::unique_ptr<TQXDragAppInterface> FDragApp;
     std::unique_ptr<TQXDropAppInterface> FDropApp;  // its target watches the client area
     TLineStartTable FLineStarts;
+    TIdleSlices FIdleLineFill{[this](std::chrono::milliseconds budget) { return FillLineStarts(budget); }};
 };

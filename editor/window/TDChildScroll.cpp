@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -426,6 +427,40 @@ TTextStatus TDChild::KnownLineStart(const TTextStatus& start, int32_t pos)
     const TLineLayoutKey key = LineLayoutKey();
     FLineStarts.Begin(*F, key, start);
     return FLineStarts.AtOrBefore(*F, key, start, pos);
+}
+
+// Page Up into a long paragraph lays out from its start every line above
+// the window once; done ahead while the user rests, it finds them kept.
+bool TDChild::FillLineStarts(std::chrono::milliseconds budget)
+{
+    constexpr int32_t WorthKeeping = 4096;  // bytes of paragraph above the window
+    if (F == nullptr || FDestroying || FClosing || FnZeilen < 1 || FZeilen.size() < 2 || !FLineStarts.Enabled() ||
+        dynamic_cast<TCatFile*>(F) != nullptr)
+        return false;
+    const int32_t first = FZeilen[1].ActPos;
+    if (first <= PosFirst() || first > PosLast())
+        return false;
+    // The start Page Up takes for a place just above the window.
+    int32_t a = F->Pos2EstablishChapterLinePos(first - 1);
+    TTextStatus start;
+    F->SetTextStatus(a, start, true);
+    if (first - start.ActPos < WorthKeeping)
+        return false;
+    TTextStatus t = KnownLineStart(start, INT32_MAX);
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    TLayoutDC dc(Mapping());
+    while (t.ActPos < first && t.ActPos < PosLast()) {
+        const TTextStatus from = t;
+        PrintZeile(dc.DC(), t, false, nullptr, 0);
+        if (t.ActPos <= from.ActPos)
+            return false;
+        LineLaid(from, t);
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    // Stop when the table did not keep what was laid out (it was dropped).
+    return t.ActPos < first && t.ActPos < PosLast() &&
+           FLineStarts.AtOrBefore(*F, LineLayoutKey(), start, INT32_MAX).ActPos == t.ActPos;
 }
 
 void TDChild::UpdateAll()
