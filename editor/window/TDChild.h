@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -278,11 +279,14 @@ public:
     // they hold under.
     TLineStartTable& LineStarts() { return FLineStarts; }
     TLineLayoutKey LineLayoutKey();
-    // Lays out lines of the paragraph above the first visible line from
-    // the start Page Up lays out from, keeping their starts, for about
-    // budget; true while lines up to the first visible one are missing.
+    // Lays out lines of the paragraph Page Up will start in from the
+    // state it lays out from, keeping their starts, for about budget; true
+    // while lines up to where it will look are missing.
     // The window runs it while the user rests (IdleLineFill).
     bool FillLineStarts(std::chrono::milliseconds budget);
+    // The state the next Page Up lays out from and the place it looks for
+    // a line start before (the window shows lines and a part).
+    std::pair<TTextStatus, int32_t> NextPageUpStart();
     TIdleSlices& IdleLineFill() { return FIdleLineFill; }
     const QImage& Screen() const { return FScreen; }
     QWidget* Client() const { return FClient; }
@@ -360,6 +364,9 @@ private:
     void ShiftView(int32_t d);
     void PlaceCaretAfterPage(bool ByCaret, QPoint p);
     int32_t PageUpEstimate();
+    int32_t PageUpFirstEstimate();
+    bool PageUpScrollsALine();
+    TTextStatus ScrollUpStart();
     int32_t LayoutHeightInto(TTextStatus& line);
     void MoveEntriesBy(int32_t dyFine);
     void StopAutoScroll();

@@ -163,14 +163,11 @@ TEST(TLineStartTable, IdleFillAgreesWithAFreshLayout)
         w.LineStarts().Drop();
         while (w.FillLineStarts(std::chrono::milliseconds(1))) {
         }
-        const int32_t first = w.Zeilen()[1].ActPos;
-        int32_t a = first - 1;
-        TTextStatus start;
-        fast.F.SetTextStatus(a, start, true);
+        const auto [start, until] = w.NextPageUpStart();
         const TTextStatus last = w.LineStarts().AtOrBefore(fast.F, w.LineLayoutKey(), start, INT32_MAX);
         if (last.ActPos != start.ActPos) {
             ++filled;
-            ASSERT_GE(last.ActPos, first) << k;
+            ASSERT_GE(last.ActPos, until) << k;
             // Fresh layout from the start through every kept start.
             TLayoutDC dc(w.Mapping());
             TTextStatus s = start;
@@ -201,13 +198,11 @@ TEST(TLineStartTable, WindowFillsItsLineStartsWhenTheUserRests)
     Apply(t, sToEnd, 0);
     w.LineStarts().Drop();
     const auto lastKnown = [&] {
-        int32_t a = w.Zeilen()[1].ActPos - 1;
-        TTextStatus start;
-        t.F.SetTextStatus(a, start, true);
+        const TTextStatus start = w.NextPageUpStart().first;
         return w.LineStarts().AtOrBefore(t.F, w.LineLayoutKey(), start, INT32_MAX).ActPos;
     };
     const int32_t before = lastKnown();
-    ASSERT_LT(before, w.Zeilen()[1].ActPos);
+    ASSERT_LT(before, w.NextPageUpStart().second);
 
     w.IdleLineFill().SetPauseMs(60 * 60 * 1000);
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
@@ -221,6 +216,6 @@ TEST(TLineStartTable, WindowFillsItsLineStartsWhenTheUserRests)
     for (int guard = 0; guard < 100000 && w.IdleLineFill().Busy(); ++guard)
         QApplication::processEvents();
     EXPECT_FALSE(w.IdleLineFill().Busy());
-    EXPECT_GE(lastKnown(), w.Zeilen()[1].ActPos);
+    EXPECT_GE(lastKnown(), w.NextPageUpStart().second);
     w.IdleLineFill().SetPauseMs(TIdleSlices::DefaultPauseMs);
 }
