@@ -106,10 +106,10 @@ void TFlagCache::Shift(int32_t N, int32_t M, int32_t delta)
         Shift(entry, N, M, delta);
 }
 
+// Without branches, so that the loop over a long text's entries, run at
+// every change, is vectorised; an emptied entry's stack is never read.
 void TFlagCache::Shift(TEntry& entry, int32_t N, int32_t M, int32_t delta)
 {
-    if (entry.Pos > M)
-        entry.Pos += delta;
-    else if (entry.Pos > N)
-        entry = {};
+    const int32_t pos = entry.Pos;
+    entry.Pos = pos > M ? pos + delta : pos > N ? 0 : pos;
 }
