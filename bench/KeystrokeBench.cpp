@@ -13,7 +13,8 @@
 // text of a generated book-length edition, with the bytes each keystroke
 // reads from the stores; there also the bytes read by 100 keystrokes and
 // 100 Backspaces, one undo and one redo step of typing, Page Up into a
-// single paragraph of 200 KB, 1 MB and 2 MB, and on through 2 MB.
+// single paragraph of 200 KB, 1 MB and 2 MB (also after the window filled
+// its line starts while the user rested), and on through 2 MB.
 #include "BookEdition.h"
 #include "WindowBenchSupport.h"
 
