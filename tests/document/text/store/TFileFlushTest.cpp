@@ -109,8 +109,10 @@ TEST(TFileFlush, LimitsGrowWithALongText)
     huge->Insert(200000, 200001, chunk.constData());
     huge->Insert(300000, 300001, "d");  // 20000 pending: a short text flushes here
     EXPECT_EQ(huge->PieceCount(), 3);
-    huge->Insert(400000, 400001, QByteArray(12765, 'e').constData());
-    EXPECT_EQ(huge->PieceCount(), 4);  // 32768 pending, counted before a change
+    // 32903 pending bytes, counted before a change, against a limit of
+    // 32832 for the text grown by the inserts.
+    huge->Insert(400000, 400001, QByteArray(12900, 'e').constData());
+    EXPECT_EQ(huge->PieceCount(), 4);
     huge->Insert(500000, 500001, "d");
     EXPECT_EQ(huge->PieceCount(), 0);
 }

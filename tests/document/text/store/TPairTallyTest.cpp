@@ -66,7 +66,12 @@ TEST(TPairTally, KeptCountsAreThoseOfTheSearchesUntilTheTextChanges)
             ExpectCountsOfTheSearches(*store, where);
 
             switch (k % 3) {
-            case 0: store->Insert(-1, 0, "{"); break;
+            case 0:
+                if (store->PosLast() >= 1)
+                    store->Insert(0, 1, "{");
+                else
+                    store->Append("{");
+                break;
             case 1: store->Append("W"); break;
             default: store->Rewrite(); break;
             }
