@@ -107,9 +107,11 @@ void TFlagCache::Shift(int32_t N, int32_t M, int32_t delta)
 }
 
 // Without branches, so that the loop over a long text's entries, run at
-// every change, is vectorised; an emptied entry's stack is never read.
+// every change, is vectorised.
 void TFlagCache::Shift(TEntry& entry, int32_t N, int32_t M, int32_t delta)
 {
     const int32_t pos = entry.Pos;
-    entry.Pos = pos > M ? pos + delta : pos > N ? 0 : pos;
+    const bool inside = pos > N && pos <= M;
+    entry.Pos = pos > M ? pos + delta : inside ? 0 : pos;
+    entry.Flags.FF = inside ? 0 : entry.Flags.FF;
 }
