@@ -106,12 +106,10 @@ void TFlagCache::Shift(int32_t N, int32_t M, int32_t delta)
         Shift(entry, N, M, delta);
 }
 
-// Without branches, so that the loop over a long text's entries, run at
-// every change, is vectorised.
 void TFlagCache::Shift(TEntry& entry, int32_t N, int32_t M, int32_t delta)
 {
-    const int32_t pos = entry.Pos;
-    const bool inside = pos > N && pos <= M;
-    entry.Pos = pos > M ? pos + delta : inside ? 0 : pos;
-    entry.Flags.FF = inside ? 0 : entry.Flags.FF;
+    if (entry.Pos > M)
+        entry.Pos += delta;
+    else if (entry.Pos > N)
+        entry = {};
 }
