@@ -48,6 +48,11 @@ TPairCounts CountPairs(TDCFile& part)
 {
     static const QList<QByteArray> pairs{"\r\n", "{W"};
     TPairCounts counts;
+    // Counted while the part was read, when it did not change since.
+    const auto paragraphs = part.KnownPairCount(TPairTally::ParagraphEnd);
+    const auto entries = part.KnownPairCount(TPairTally::EntryOpening);
+    if (paragraphs && entries)
+        return {*paragraphs, *entries};
     int32_t which = 0;
     for (int32_t p = part.Search(1, pairs, &which); p >= 0; p = part.Search(p + 2, pairs, &which))
         ++(which == 0 ? counts.Paragraphs : counts.Entries);

@@ -13,7 +13,8 @@
 // text of a generated book-length edition, with the bytes each keystroke
 // reads from the stores; there also the bytes read by 100 keystrokes and
 // 100 Backspaces, one undo and one redo step of typing, Page Up into a
-// single paragraph of 200 KB, 1 MB and 2 MB, and on through 2 MB.
+// single paragraph of 200 KB, 1 MB and 2 MB (also after the window filled
+// its line starts while the user rested), and on through 2 MB.
 #include "BookEdition.h"
 #include "WindowBenchSupport.h"
 
@@ -304,6 +305,38 @@ void BM_PageUpLongParagraph(benchmark::State& state)
     state.SetLabel(QByteArray::number(state.range(0)) + " KB paragraph");
 }
 BENCHMARK(BM_PageUpLongParagraph)->Arg(200)->Arg(1024)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same first Page Up after the window filled its line starts while the
+// user rested (the fill itself, done in slices between events, reported
+// as fill_ms).
+void BM_PageUpLongParagraphAfterIdleFill(benchmark::State& state)
+{
+    const int64_t bytes = state.range(0) << 10;
+    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
+    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    const int32_t end = w.Part().Search(1, "End.");
+    int64_t lines = 0;
+    double fillMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.LineStarts().Drop();
+        w.SetCaretMark(end, -1);
+        w.PaintPending();
+        const auto begin = std::chrono::steady_clock::now();
+        while (w.FillLineStarts(TIdleSlices::SliceBudget)) {
+        }
+        fillMs += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() * 1e3;
+        LaidOut() = 0;
+        state.ResumeTiming();
+        w.PageUp(true);
+        w.PaintPending();
+        lines += LaidOut();
+    }
+    state.counters["lines"] = double(lines) / double(state.iterations());
+    state.counters["fill_ms"] = fillMs / double(state.iterations());
+    state.SetLabel(QByteArray::number(state.range(0)) + " KB paragraph");
+}
+BENCHMARK(BM_PageUpLongParagraphAfterIdleFill)->Arg(200)->Arg(1024)->Arg(2048)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Page Up after Page Up through a paragraph of args[0] KB, from its end to
 // its start and again: each with its paint. The first Page Up into the

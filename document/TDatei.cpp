@@ -399,8 +399,11 @@ void TDatei::ReadHeaderFooter(bool& Err)
     hdl.Insert(0, 1, "\r\n\r\n\r\n{S\\\\S}");
     TTxtFile& text = *Format->TxtFile;
     int32_t further = 0;
-    for (int32_t p = text.Search(1, "{S"); p >= 0 && (p = text.Search(p + 2, "{S")) >= 0;)
-        ++further;
+    if (const auto known = text.KnownPairCount(TPairTally::SectionOpening))
+        further = std::max(*known - 1, 0);
+    else
+        for (int32_t p = text.Search(1, "{S"); p >= 0 && (p = text.Search(p + 2, "{S")) >= 0;)
+            ++further;
     // In one change: adding them one by one looked for the last section
     // each time, and thousands of sections took minutes.
     hdl.AppendSections(further);

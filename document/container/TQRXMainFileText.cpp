@@ -354,15 +354,23 @@ bool TQRXMainFileText::ReadInto(const QByteArray& C, TFile& F, bool RewriteBefor
     }
     if (!RewriteBefore)
         F.Rewrite();
-    if (framed)
+    // The counts made on the way spare a marked-up part's first readers
+    // (section and summary counts) a pass over the text.
+    TPairTally tally;
+    if (framed) {
         AppendTo(F, PartFraming::Lead);
+        tally.Feed(PartFraming::Lead, PartFraming::LeadBytes);
+    }
     if (place->ContentEnd > place->ContentStart) {
-        const int32_t result = F.AppendFrom(*MF, place->ContentStart, place->ContentEnd - 1);
+        const int32_t result = F.AppendFrom(*MF, place->ContentStart, place->ContentEnd - 1, &tally);
         if (result < 0)
             throw EFileError("cannot write a part into its store", -result);
     }
-    if (framed)
+    if (framed) {
         AppendTo(F, PartFraming::Trail);
+        tally.Feed(PartFraming::Trail, PartFraming::TrailBytes);
+        F.KeepPairCounts(tally);
+    }
     return true;
 }
 

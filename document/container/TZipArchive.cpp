@@ -138,7 +138,8 @@ bool TZipArchive::IsSound(const QString& path, QString* reason)
 bool TZipArchive::HasZipSignature(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: only the four bytes asked for are read.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray start = file.read(4);
     return start == QByteArray("PK\x03\x04", 4) || start == QByteArray("PK\x05\x06", 4);

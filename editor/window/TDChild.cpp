@@ -50,6 +50,12 @@ public:
     }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        if (IsInput(e->type()))
+            FOwner.FIdleLineFill.Poke();
+        return QWidget::event(e);
+    }
     void paintEvent(QPaintEvent*) override { FOwner.ClientPaint(); }
     void resizeEvent(QResizeEvent*) override { FOwner.ClientResized(); }
     void focusInEvent(QFocusEvent*) override
@@ -131,6 +137,24 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    static bool IsInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     TDChild& FOwner;
 };
 

@@ -10,6 +10,7 @@
 #include "editor/window/TCaret.h"
 #include "editor/window/TCommandArg.h"
 #include "editor/window/TDChildSeams.h"
+#include "editor/window/TIdleSlices.h"
 #include "editor/window/TLineStartTable.h"
 
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -284,6 +286,15 @@ public:
     // they hold under.
     TLineStartTable& LineStarts() { return FLineStarts; }
     TLineLayoutKey LineLayoutKey();
+    // Lays out lines of the paragraph Page Up will start in from the
+    // state it lays out from, keeping their starts, for about budget; true
+    // while lines up to where it will look are missing.
+    // The window runs it while the user rests (IdleLineFill).
+    bool FillLineStarts(std::chrono::milliseconds budget);
+    // The state the next Page Up lays out from and the place it looks for
+    // a line start before (the window shows lines and a part).
+    std::pair<TTextStatus, int32_t> NextPageUpStart();
+    TIdleSlices& IdleLineFill() { return FIdleLineFill; }
     const QImage& Screen() const { return FScreen; }
     QWidget* Client() const { return FClient; }
     QScrollBar* VBar() const { return FVBar; }
@@ -360,6 +371,9 @@ private:
     void ShiftView(int32_t d);
     void PlaceCaretAfterPage(bool ByCaret, QPoint p);
     int32_t PageUpEstimate();
+    int32_t PageUpFirstEstimate();
+    bool PageUpScrollsALine();
+    TTextStatus ScrollUpStart();
     int32_t LayoutHeightInto(TTextStatus& line);
     void MoveEntriesBy(int32_t dyFine);
     void StopAutoScroll();
@@ -435,4 +449,5 @@ private:
     std::unique_ptr<TQXDragAppInterface> FDragApp;
     std::unique_ptr<TQXDropAppInterface> FDropApp;  // its target watches the client area
     TLineStartTable FLineStarts;
+    TIdleSlices FIdleLineFill{[this](std::chrono::milliseconds budget) { return FillLineStarts(budget); }};
 };

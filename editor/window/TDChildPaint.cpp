@@ -151,6 +151,7 @@ void TDChild::PaintPending()
         return;
     const QRect area = FPending.boundingRect();
     FPending = QRegion();
+    FIdleLineFill.Poke();
     PaintArea(area);
     UpdateScrollBars(false);
 }

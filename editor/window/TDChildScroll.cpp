@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -239,20 +240,7 @@ bool TDChild::ScrollUp(bool ByLine)
         return false;
     Caret->Suspend();
     const int32_t first = FZeilen[1].ActPos;
-    int32_t start = F->AbsatzBeginn(first);
-    while (start >= first && start > PosFirst()) {
-        const int32_t previous = F->AbsatzBeginn(std::max(start - 2, 0));
-        if (previous >= start)
-            break;
-        start = previous;
-    }
-    if (FZeilen[1].nKZeile <= 0 || FnZeilen < 2 || F->SearchUntil(first, FZeilen[2].ActPos, "{C") >= 0)
-        start = F->Pos2EstablishChapterLinePos(start);
-    TTextStatus t = TextStateAt(start);
-    t.nPZeile = t.nSZeile = 0;
-    if (t.nKZeile >= 0)
-        t.nKZeile = 0;
-    t = KnownLineStart(t, first - 1);
+    TTextStatus t = KnownLineStart(ScrollUpStart(), first - 1);
     TTextStatus above = t;
     int32_t h = 0;
     while (t.ActPos < first && t.ActPos < PosLast()) {
@@ -278,6 +266,27 @@ bool TDChild::ScrollUp(bool ByLine)
     UpdateScrollBars(false);
     Caret->Release();
     return true;
+}
+
+// The state a line up from the first visible line lays out from: the
+// start of the paragraph holding the line above.
+TTextStatus TDChild::ScrollUpStart()
+{
+    const int32_t first = FZeilen[1].ActPos;
+    int32_t start = F->AbsatzBeginn(first);
+    while (start >= first && start > PosFirst()) {
+        const int32_t previous = F->AbsatzBeginn(std::max(start - 2, 0));
+        if (previous >= start)
+            break;
+        start = previous;
+    }
+    if (FZeilen[1].nKZeile <= 0 || FnZeilen < 2 || F->SearchUntil(first, FZeilen[2].ActPos, "{C") >= 0)
+        start = F->Pos2EstablishChapterLinePos(start);
+    TTextStatus t = TextStateAt(start);
+    t.nPZeile = t.nSZeile = 0;
+    if (t.nKZeile >= 0)
+        t.nKZeile = 0;
+    return t;
 }
 
 void TDChild::PageDown(bool ByCaret)
@@ -342,17 +351,13 @@ void TDChild::PageUp(bool ByCaret)
     int32_t size = 0;
     Caret->GetPos(&p, &size);
     p.setY(p.y() + size / 2);
-    const int32_t clientFine = ClientHeightFine();
-    if (FnZeilen < 3 || FZeilen[2].YZeile - FZeilen[1].YZeile > clientFine / 2) {
+    if (PageUpScrollsALine()) {
         ScrollUp(false);
         return;
     }
+    const int32_t clientFine = ClientHeightFine();
     const int32_t target = FZeilen[2].ActPos;
-    int32_t estimate = PageUpEstimate();
-    if (target - estimate < 1000)
-        estimate = target - 1000;
-    if (PosFirst() >= estimate)
-        estimate = PosFirst() + 1;
+    int32_t estimate = PageUpFirstEstimate();
     TTextStatus dropped;
     dropped.ActPos = INT32_MAX;
     TLayoutDC dc(Mapping());
@@ -398,6 +403,26 @@ void TDChild::PageUp(bool ByCaret)
     PlaceCaretAfterPage(ByCaret, p);
 }
 
+// A window of one line, or whose first line fills half of it, pages up by
+// scrolling a line.
+bool TDChild::PageUpScrollsALine()
+{
+    return FnZeilen < 3 || FZeilen[2].YZeile - FZeilen[1].YZeile > ClientHeightFine() / 2;
+}
+
+// Where Page Up first looks for the page before: at least 1000 bytes
+// before the second visible line.
+int32_t TDChild::PageUpFirstEstimate()
+{
+    const int32_t target = FZeilen[2].ActPos;
+    int32_t estimate = PageUpEstimate();
+    if (target - estimate < 1000)
+        estimate = target - 1000;
+    if (PosFirst() >= estimate)
+        estimate = PosFirst() + 1;
+    return estimate;
+}
+
 TLineLayoutKey TDChild::LineLayoutKey()
 {
     const TDeviceMapping mapping = Mapping();
@@ -426,6 +451,48 @@ TTextStatus TDChild::KnownLineStart(const TTextStatus& start, int32_t pos)
     const TLineLayoutKey key = LineLayoutKey();
     FLineStarts.Begin(*F, key, start);
     return FLineStarts.AtOrBefore(*F, key, start, pos);
+}
+
+std::pair<TTextStatus, int32_t> TDChild::NextPageUpStart()
+{
+    if (PageUpScrollsALine())
+        return {ScrollUpStart(), FZeilen[1].ActPos};
+    const int32_t estimate = PageUpFirstEstimate();
+    int32_t a = F->Pos2EstablishChapterLinePos(estimate - 1);
+    TTextStatus start;
+    F->SetTextStatus(a, start, true);
+    return {start, estimate};
+}
+
+// Page Up into a long paragraph lays out from its start every line above
+// the window once; done ahead while the user rests, it finds them kept.
+bool TDChild::FillLineStarts(std::chrono::milliseconds budget)
+{
+    constexpr int32_t WorthKeeping = 4096;  // bytes from the start to where Page Up looks
+    if (F == nullptr || FDestroying || FClosing || FnZeilen < 1 || FZeilen.size() < 2 || !FLineStarts.Enabled() ||
+        dynamic_cast<TCatFile*>(F) != nullptr)
+        return false;
+    const int32_t first = FZeilen[1].ActPos;
+    if (first <= PosFirst() || first > PosLast())
+        return false;
+    const auto [start, until] = NextPageUpStart();
+    if (until - start.ActPos < WorthKeeping)
+        return false;
+    TTextStatus t = KnownLineStart(start, INT32_MAX);
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    TLayoutDC dc(Mapping());
+    while (t.ActPos < until && t.ActPos < PosLast()) {
+        const TTextStatus from = t;
+        PrintZeile(dc.DC(), t, false, nullptr, 0);
+        if (t.ActPos <= from.ActPos)
+            return false;
+        LineLaid(from, t);
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    // Stop when the table did not keep what was laid out (it was dropped).
+    return t.ActPos < until && t.ActPos < PosLast() &&
+           FLineStarts.AtOrBefore(*F, LineLayoutKey(), start, INT32_MAX).ActPos == t.ActPos;
 }
 
 void TDChild::UpdateAll()

@@ -54,6 +54,7 @@ public:
 
     // On unless a test compares with layouts from the paragraph's start.
     void SetEnabled(bool on) { FEnabled = on; }
+    bool Enabled() const { return FEnabled; }
 
 private:
     struct TChain {

@@ -3,6 +3,7 @@
 #include "document/text/store/TFile.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +28,10 @@ TFlagCache::TEntry TFlagCache::StartFor(int32_t A) const
 {
     // The stacks are copied once, at the end: a copy per entry passed cost
     // more than the whole walk on a long text.
+    // A place just asked about nearby is as good a start as any entry.
+    for (const TEntry& entry : FRecent)
+        if (entry.Pos > 0 && std::abs(int64_t(A) - entry.Pos) <= RefreshFrom)
+            return entry;
     const TEntry* start = nullptr;
     int64_t distance = std::abs(int64_t(A) - 1);
     for (const TEntry& entry : FEntries) {
@@ -36,6 +41,12 @@ TFlagCache::TEntry TFlagCache::StartFor(int32_t A) const
         }
         if (entry.Pos >= A)
             break;
+    }
+    for (const TEntry& entry : FRecent) {
+        if (entry.Pos > 0 && std::abs(int64_t(A) - entry.Pos) < distance) {
+            start = &entry;
+            distance = std::abs(int64_t(A) - entry.Pos);
+        }
     }
     return start != nullptr ? *start : TEntry{1, {}};
 }
@@ -50,11 +61,19 @@ void TFlagCache::Store(int32_t A, const TTextFlags& flags)
     TEntry& entry = FEntries[k];
     if (entry.Pos == 0 || std::abs(int64_t(A) - entry.Pos) > RefreshFrom)
         entry = {A, flags};
+    for (const TEntry& recent : FRecent)
+        if (recent.Pos == A)
+            return;
+    FRecent[FNextRecent] = {A, flags};
+    FNextRecent = (FNextRecent + 1) % RecentCount;
 }
 
 void TFlagCache::InvalidateFlagBuffer(int32_t A)
 {
     for (TEntry& entry : FEntries)
+        if (entry.Pos > A)
+            entry = {};
+    for (TEntry& entry : FRecent)
         if (entry.Pos > A)
             entry = {};
 }
@@ -65,7 +84,7 @@ void TFlagCache::InvalidateFlagBuffer(int32_t A)
 // brace.
 void TFlagCache::BeforeInsert(TFile& text, int32_t N, int32_t M, const char* PC, int32_t lPC)
 {
-    if (FEntries.empty())
+    if (FEntries.empty() && std::none_of(FRecent.begin(), FRecent.end(), [](const TEntry& e) { return e.Pos > 0; }))
         return;
     const QByteArray before = text.GetAnsiString(N, M);
     QByteArray after;
@@ -81,10 +100,16 @@ void TFlagCache::BeforeInsert(TFile& text, int32_t N, int32_t M, const char* PC,
 
 void TFlagCache::Shift(int32_t N, int32_t M, int32_t delta)
 {
-    for (TEntry& entry : FEntries) {
-        if (entry.Pos > M)
-            entry.Pos += delta;
-        else if (entry.Pos > N)
-            entry = {};
-    }
+    for (TEntry& entry : FEntries)
+        Shift(entry, N, M, delta);
+    for (TEntry& entry : FRecent)
+        Shift(entry, N, M, delta);
+}
+
+void TFlagCache::Shift(TEntry& entry, int32_t N, int32_t M, int32_t delta)
+{
+    if (entry.Pos > M)
+        entry.Pos += delta;
+    else if (entry.Pos > N)
+        entry = {};
 }

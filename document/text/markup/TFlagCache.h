@@ -2,6 +2,7 @@
 
 #include "core/markup/TTextFlags.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,13 @@ public:
 
 private:
     void Shift(int32_t N, int32_t M, int32_t delta);
+    static void Shift(TEntry& entry, int32_t N, int32_t M, int32_t delta);
 
     std::vector<TEntry> FEntries;
+    // The last places asked about, whatever their blocks: a caller going
+    // back and forth between a few places in one block (an entry and its
+    // reference) would otherwise walk between them at every question.
+    static constexpr size_t RecentCount = 4;
+    std::array<TEntry, RecentCount> FRecent{};
+    size_t FNextRecent = 0;
 };

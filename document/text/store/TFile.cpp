@@ -173,6 +173,7 @@ bool TFile::Rename(const QString& Name)
 
 bool TFile::NewFile(const QString& Name)
 {
+    ++FChanges;
     if (FVirt)
         return false;
     Close();
@@ -185,6 +186,7 @@ bool TFile::NewFile(const QString& Name)
 
 void TFile::Rewrite()
 {
+    ++FChanges;
     for (bool* watch : FChangeWatches)
         *watch = true;
     if (FVirt) {
@@ -497,6 +499,7 @@ int32_t TFile::Append(const QByteArray& S)
 
 int32_t TFile::AppendVirtual(const char* PC, int32_t lPC)
 {
+    ++FChanges;
     EnsureBlockSize(FPosLast + lPC + 2);
     memmove(FBlock.data() + FPosLast, PC, size_t(lPC));
     FPosLast += lPC;
@@ -519,11 +522,12 @@ int32_t TFile::AppendPhysical(const char* PC, int32_t lPC)
         Files().FTruncate(FHandle, off_t(end));
         return written < 0 ? int32_t(written) : -EIO;
     }
+    ++FChanges;
     FPosLast += lPC;
     return end + lPC;
 }
 
-int32_t TFile::AppendFrom(TFile& Src, int32_t N, int32_t M)
+int32_t TFile::AppendFrom(TFile& Src, int32_t N, int32_t M, TPairTally* tally)
 {
     N = std::max(N, 0);
     if (M < 0)
@@ -536,6 +540,8 @@ int32_t TFile::AppendFrom(TFile& Src, int32_t N, int32_t M)
         block.resize(size_t(count));
         Src.ReadText(pos, count, block.data());
         result = Append(block.data(), count);
+        if (tally != nullptr && result >= 0)
+            tally->Feed(block.data(), count);
         pos += count;
     }
     return result;
@@ -578,6 +584,21 @@ int32_t TFile::AppendBin(const QString& File)
 }
 
 // ---- change watches ----
+
+void TFile::KeepPairCounts(const TPairTally& tally)
+{
+    if (FComposed || tally.Bytes() != FPosLast)
+        return;
+    FKeptPairs = tally;
+    FKeptPairsAt = FChanges;
+}
+
+std::optional<int32_t> TFile::KnownPairCount(TPairTally::TPair pair) const
+{
+    if (FKeptPairsAt != FChanges || FComposed)
+        return std::nullopt;
+    return FKeptPairs.Count(pair);
+}
 
 void TFile::SetChangeWatch(bool& W)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/text/store/TFileBlockCache.h"
+#include "document/text/store/TPairTally.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -91,11 +93,19 @@ public:
     int32_t Append(const char* PC, int32_t lPC);
     int32_t Append(const char* PC);
     int32_t Append(const QByteArray& S);
-    int32_t AppendFrom(TFile& Src, int32_t N, int32_t M);
+    // The tally, when given, sees every byte copied, in order.
+    int32_t AppendFrom(TFile& Src, int32_t N, int32_t M, TPairTally* tally = nullptr);
     int32_t AppendFromStream(QIODevice& S, int32_t N);
     int32_t AppendBin(const QString& File);
     // False when the pending changes could not be written; they stay pending.
     bool Flush();
+
+    // Counts of byte pairs that a copy into the store made on the way, so
+    // that whoever counts them next need not read the text again. The
+    // tally must have seen the whole text from position 0; the counts are
+    // kept until the text changes in any way.
+    void KeepPairCounts(const TPairTally& tally);
+    std::optional<int32_t> KnownPairCount(TPairTally::TPair pair) const;
 
     void SetChangeWatch(bool& W);
     void RemoveChangeWatch(bool& W);
@@ -203,4 +213,7 @@ private:
     QString FPathName;
     bool FReadonly = false;
     int32_t FPosLast = 0;
+    uint64_t FChanges = 0;             // grows with every change of the text
+    TPairTally FKeptPairs;
+    uint64_t FKeptPairsAt = UINT64_MAX; // FChanges when they were kept
 };

@@ -18,9 +18,14 @@ constexpr int32_t BlockSlack = 1024;      // spare room when a memory block grow
 
 // The flush rule: pending changes are folded into the file once there are
 // many of them, once they are large, or once they are large relative to the
-// text; a moderate amount waits for a pause of more than a second.
+// text; a moderate amount waits for a pause of more than a second. "Many"
+// and "large" grow with a text above a few megabytes, as a flush rewrites
+// the whole text: with fixed limits a long run of changes to a long text
+// (a reference refresh) rewrote it again and again.
 constexpr int32_t MaxPendingPieces = 400;
 constexpr int32_t MaxPendingBytes = 16000;
+constexpr int32_t TextBytesPerAllowedPiece = 16384;
+constexpr int32_t TextBytesPerAllowedByte = 512;
 constexpr int32_t FewPieces = 12;
 constexpr int32_t TextBytesPerPiece = 4096;
 constexpr int32_t FewPendingBytes = 508;
@@ -80,6 +85,7 @@ void TFile::Ins(int32_t N, int32_t M, const char* PC)
 void TFile::InsertVirtual(int32_t N, int32_t M, const char* PC, int32_t lPC)
 {
     const int32_t delta = lPC - (M - N - 1);
+    ++FChanges;
     EnsureBlockSize(FPosLast + delta + 1);
     char* block = FBlock.data();
     memmove(block + N + 1 + lPC, block + M, size_t(FPosLast - M + 1));
@@ -100,6 +106,7 @@ void TFile::EnsureBlockSize(int32_t size)
 // a change in an untouched gap adds one.
 void TFile::InsertPhysical(int32_t N, int32_t M, const char* PC, int32_t lPC)
 {
+    ++FChanges;
     const int32_t pendingBefore = FInput.back().O;
     const int32_t delta = lPC - (M - N - 1);
     AdjustWindow(N, M, delta);
@@ -212,7 +219,9 @@ bool TFile::NeedsFlush(int32_t pendingBefore)
 {
     const int32_t n = PieceCount();
     const int32_t S = pendingBefore;
-    if (n >= MaxPendingPieces || S >= MaxPendingBytes
+    const int32_t maxPieces = std::max(MaxPendingPieces, FPosLast / TextBytesPerAllowedPiece);
+    const int32_t maxBytes = std::max(MaxPendingBytes, FPosLast / TextBytesPerAllowedByte);
+    if (n >= maxPieces || S >= maxBytes
         || (n >= FewPieces && n > FPosLast / TextBytesPerPiece)
         || (S >= FewPendingBytes && FPosLast / TextBytesPerPendingByte < S))
         return true;

@@ -455,3 +455,38 @@ TEST(TQRXMainFileText, CutShortIsAFileOfOurFormWithoutItsEndByte)
     }
     EXPECT_FALSE(TQRXMainFileText::CreateVirtual((Header + part).constData())->IsCutShort());
 }
+
+// A marked-up part read from the container knows the pair counts of its
+// text, which its first readers would otherwise search for; an upgrade
+// that changes the text drops them.
+TEST(TQRXMainFileText, ReadPartKeepsThePairCountsOfItsText)
+{
+    TTextFixture f;
+    const QByteArray contents[] = {"", "\r\n", "{S\\S}\r\n{W\x81" "2\\W} a\r\n\r\n{S\\S}\r\n", "{W{S\r\r\n{"};
+    for (TContainerFlavour flavour : BothFlavours) {
+        SCOPED_TRACE(NameOf(flavour));
+        auto container = MakeContainer(flavour, f.Path("pairs.qrx"));
+        container->Rewrite();
+        for (int i = 0; i < 4; ++i) {
+            auto part = TFile::CreateVirtual(Framed(contents[i]));
+            container->WritePart("Notes" + QByteArray::number(i + 1), TMarkedUpPart{*part, {}});
+        }
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const QByteArray name = "Notes" + QByteArray::number(i + 1);
+            auto back = TFile::CreatePhysical();
+            bool err = false;
+            ASSERT_TRUE(container->ReadPart(name, TMarkedUpPart{*back, {}}, false, err));
+            for (int pair = 0; pair < TPairTally::PairCount; ++pair) {
+                const char* pattern = TPairTally::Patterns[size_t(pair)];
+                int32_t searched = 0;
+                for (int32_t p = back->Search(1, pattern); p >= 0; p = back->Search(p + 2, pattern))
+                    ++searched;
+                EXPECT_EQ(back->KnownPairCount(TPairTally::TPair(pair)), std::optional<int32_t>(searched)) << pair;
+            }
+            ASSERT_TRUE(container->ReadPart(name, TMarkedUpPart{*back, [&] { back->Insert(0, 1, "{S"); }}, false, err));
+            EXPECT_FALSE(back->KnownPairCount(TPairTally::SectionOpening).has_value());
+            back->Delete();
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "editor/window/TLineStartTable.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,13 +17,15 @@ namespace {
 
 // Two short paragraphs, one of some 150 lines in a narrow window with a
 // font span in it, and a closing one.
-QByteArray LongParagraphText()
+QByteArray LongParagraphText(int words = 600);
+
+QByteArray LongParagraphText(int count)
 {
     static const char* const words[] = {"edition", "manuscript", "variant", "{Fb+\\apparatus\\F}", "reading",
                                         "witness", "collation", "conjecture", "transmission", "in"};
     QByteArray text = "Title.\r\nIntroduction.\r\n";
     std::mt19937 rng{89};
-    for (int k = 0; k < 600; ++k)
+    for (int k = 0; k < count; ++k)
         text += QByteArray(words[rng() % 10]) + (k % 11 == 10 ? ", " : " ");
     return text + "\r\nEnd.\r\n";
 }
@@ -137,4 +140,82 @@ TEST(TLineStartTable, AnswersAreStatesOfAFreshLayout)
         ASSERT_EQ(s.ToBytes(), known.ToBytes()) << "step " << k << " position " << pos;
     }
     EXPECT_GT(answered, 0) << "the table never answered: nothing was compared";
+}
+
+// Every line start the idle fill kept is the state a fresh layout from the
+// paragraph's start reaches, it reaches the window's first line, and
+// paging back from there gives the windows of a layout without kept starts.
+TEST(TLineStartTable, IdleFillAgreesWithAFreshLayout)
+{
+    TDChildFixture fx;
+    const QByteArray text = LongParagraphText(1600);
+    TWindow fast(fx, text);
+    TWindow slow(fx, text);
+    slow.W.LineStarts().SetEnabled(false);
+    std::mt19937 rng{89};
+    TDChild& w = fast.W;
+    int filled = 0;
+    for (int k = 0; k < 24; ++k) {
+        const TStep step = k == 0 ? sToEnd : k % 3 == 0 ? TStep(sType + rng() % 5) : k % 3 == 1 ? sThumb : sPageUp;
+        const uint32_t r = rng();
+        for (TWindow* t : {&fast, &slow})
+            Apply(*t, step, r);
+        w.LineStarts().Drop();
+        while (w.FillLineStarts(std::chrono::milliseconds(1))) {
+        }
+        const auto [start, until] = w.NextPageUpStart();
+        const TTextStatus last = w.LineStarts().AtOrBefore(fast.F, w.LineLayoutKey(), start, INT32_MAX);
+        if (last.ActPos != start.ActPos) {
+            ++filled;
+            ASSERT_GE(last.ActPos, until) << k;
+            // Fresh layout from the start through every kept start.
+            TLayoutDC dc(w.Mapping());
+            TTextStatus s = start;
+            while (s.ActPos < last.ActPos) {
+                const int32_t pos = s.ActPos;
+                ASSERT_EQ(w.LineStarts().AtOrBefore(fast.F, w.LineLayoutKey(), start, pos).ToBytes(), s.ToBytes())
+                    << "step " << k << " line at " << pos;
+                w.PrintZeile(dc.DC(), s, false, nullptr, 0);
+                ASSERT_GT(s.ActPos, pos);
+            }
+            ASSERT_EQ(s.ToBytes(), last.ToBytes()) << k;
+        }
+        for (TWindow* t : {&fast, &slow})
+            Apply(*t, sPageUpCaret, 0);
+        ASSERT_EQ(TableBytes(fast.W), TableBytes(slow.W)) << "step " << k << " kind " << step;
+    }
+    EXPECT_GT(filled, 0) << "the fill never kept a line: nothing was compared";
+}
+
+// The window fills while it rests: after a pause with no input the fill
+// runs from the event loop to the first visible line; input in between
+// stops it and waits for the next pause.
+TEST(TLineStartTable, WindowFillsItsLineStartsWhenTheUserRests)
+{
+    TDChildFixture fx;
+    TWindow t(fx, LongParagraphText(1600));
+    TDChild& w = t.W;
+    Apply(t, sToEnd, 0);
+    w.LineStarts().Drop();
+    const auto lastKnown = [&] {
+        const TTextStatus start = w.NextPageUpStart().first;
+        return w.LineStarts().AtOrBefore(t.F, w.LineLayoutKey(), start, INT32_MAX).ActPos;
+    };
+    const int32_t before = lastKnown();
+    ASSERT_LT(before, w.NextPageUpStart().second);
+
+    w.IdleLineFill().SetPauseMs(60 * 60 * 1000);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(w.Client(), &shift);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.IdleLineFill().Busy());
+    EXPECT_EQ(lastKnown(), before) << "the fill ran before the pause ended";
+
+    w.IdleLineFill().SetPauseMs(0);
+    w.IdleLineFill().Poke();
+    for (int guard = 0; guard < 100000 && w.IdleLineFill().Busy(); ++guard)
+        QApplication::processEvents();
+    EXPECT_FALSE(w.IdleLineFill().Busy());
+    EXPECT_GE(lastKnown(), w.NextPageUpStart().second);
+    w.IdleLineFill().SetPauseMs(TIdleSlices::DefaultPauseMs);
 }

@@ -90,6 +90,33 @@ TEST(TFileFlush, ManyPiecesOrManyPendingBytesFlushAtOnce)
     EXPECT_EQ(large->PieceCount(), 0);
 }
 
+// Above 4 MB the limits grow with the text (one piece per 16 KB, one
+// pending byte per 512), so a long run of changes does not rewrite a long
+// text every 400 changes.
+TEST(TFileFlush, LimitsGrowWithALongText)
+{
+    TTestContext test;
+    auto huge = StoreOfLength(test, 1 << 24);
+    for (int k = 0; k < 1023; ++k)
+        ReplaceByteInNewGap(*huge, k);
+    EXPECT_EQ(huge->PieceCount(), 1023);
+    ReplaceByteInNewGap(*huge, 1023);
+    EXPECT_EQ(huge->PieceCount(), 0);
+
+    // Pending bytes count each piece's bytes and a zero byte after it.
+    const QByteArray chunk(9999, 'c');
+    huge->Insert(10, 11, chunk.constData());
+    huge->Insert(200000, 200001, chunk.constData());
+    huge->Insert(300000, 300001, "d");  // 20000 pending: a short text flushes here
+    EXPECT_EQ(huge->PieceCount(), 3);
+    // 32903 pending bytes, counted before a change, against a limit of
+    // 32832 for the text grown by the inserts.
+    huge->Insert(400000, 400001, QByteArray(12900, 'e').constData());
+    EXPECT_EQ(huge->PieceCount(), 4);
+    huge->Insert(500000, 500001, "d");
+    EXPECT_EQ(huge->PieceCount(), 0);
+}
+
 TEST(TFileFlush, BackingFileEqualsTheTextAfterwards)
 {
     if (QStandardPaths::findExecutable("cmp").isEmpty())
