@@ -517,22 +517,6 @@ TEST(EntryTexts, ChangedParagraphFormatIsMarked)
     }
 }
 
-namespace {
-
-// Per line of the block: start, flags, top, space before and after.
-QByteArray Lines(const TSpBlockInfo& Block)
-{
-    QByteArrayList lines;
-    for (int32_t i = 1; i <= Block.nZ(); ++i) {
-        const TSpZeile& z = Block.Z(i);
-        lines << QByteArray::number(z.A) + "/" + QByteArray::number(z.Flags, 16) + "/" + QByteArray::number(z.Y) + "/"
-                     + QByteArray::number(z.AbstVor) + "/" + QByteArray::number(z.AbstNach);
-    }
-    return lines.join(" ");
-}
-
-}  // namespace
-
 // The part's last entry runs to the part's end without a paragraph end of
 // its own: its copy leaves the page text's last paragraph open with the
 // entry's paragraph format, which differs from the one the entry lines
@@ -566,7 +550,7 @@ TEST(EntryTexts, ChangedParagraphFormatLaysTheEntryLinesOutAgain)
     EXPECT_EQ(N.AbsatzChanged, -1);
     while (!P.LayoutTeilLine(N)) {
     }
-    const QByteArray relaidOut = Lines(N.L0[0].SpBlock);
+    const QByteArray relaidOut = BlockLines(N.L0[0].SpBlock);
 
     TPartDriver fresh(OpenEdition(Paragraphs(4, 3), "", ""), 8);
     fresh.SetPageLines(40);
@@ -576,7 +560,7 @@ TEST(EntryTexts, ChangedParagraphFormatLaysTheEntryLinesOutAgain)
     F.Fl->InsertFrom(*N.Fl, 1, N.Fl->PosLast() - 6, 0, 1, false);
     while (!fresh.P->LayoutTeilLine(F)) {
     }
-    EXPECT_EQ(relaidOut, Lines(F.L0[0].SpBlock));
+    EXPECT_EQ(relaidOut, BlockLines(F.L0[0].SpBlock));
 }
 
 // Through the page layout: every line's entries come with the line's page

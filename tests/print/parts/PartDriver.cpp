@@ -108,6 +108,17 @@ QByteArray PageText(const TTeil& T)
     return T.Fl->GetAnsiString(1, T.Fl->PosLast() - 6);
 }
 
+QByteArray BlockLines(const TSpBlockInfo& Block)
+{
+    QByteArrayList lines;
+    for (int32_t i = 1; i <= Block.nZ(); ++i) {
+        const TSpZeile& z = Block.Z(i);
+        lines << QByteArray::number(z.A) + "/" + QByteArray::number(z.Flags, 16) + "/" + QByteArray::number(z.Y) + "/"
+                     + QByteArray::number(z.AbstVor) + "/" + QByteArray::number(z.AbstNach);
+    }
+    return lines.join(" ");
+}
+
 QByteArray BlockText(const TTeil& T)
 {
     const TAppNotL& S = T.L0[0];

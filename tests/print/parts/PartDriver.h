@@ -4,6 +4,7 @@
 #include "print/pages/TPageLayoutSteps.h"
 #include "print/lines/TFakeMainLineMeasure.h"
 #include "print/pages/PageDriver.h"
+#include "print/pagestate/TSpBlockInfo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,3 +59,5 @@ QByteArray WitnessList(const TTeil& T);
 QByteArray PageText(const TTeil& T);
 // The texts of the lines of T's block, joined by "|".
 QByteArray BlockText(const TTeil& T);
+// Per line of the block: start, flags, top, space before and after.
+QByteArray BlockLines(const TSpBlockInfo& Block);

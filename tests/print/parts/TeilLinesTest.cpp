@@ -25,17 +25,6 @@ const QByteArray MainText = Paragraphs(8, 3);
 // Twelve words of four letters: four lines at twelve letters a line.
 const QByteArray LongNote = " aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
 
-QByteArray Lines(const TSpBlockInfo& Block)
-{
-    QByteArrayList lines;
-    for (int32_t i = 1; i <= Block.nZ(); ++i) {
-        const TSpZeile& z = Block.Z(i);
-        lines << QByteArray::number(z.A) + "/" + QByteArray::number(z.Flags, 16) + "/" + QByteArray::number(z.Y) + "/"
-                     + QByteArray::number(z.AbstVor) + "/" + QByteArray::number(z.AbstNach);
-    }
-    return lines.join(" ");
-}
-
 }  // namespace
 
 // The page runs out of room in the middle of the long note: the note is
@@ -218,7 +207,7 @@ TEST(TDateiPrintTeil, RelayoutAfterAParagraphFormatChangeMatchesAFreshLayout)
     CopyEntries(P, N, 9);
     while (!P.LayoutTeilLine(N)) {
     }
-    const QByteArray laidOut = Lines(N.L0[0].SpBlock);
+    const QByteArray laidOut = BlockLines(N.L0[0].SpBlock);
 
     const int32_t second = N.Fl->Search(0, "eeee");
     TAbsatz spaced = N.Fl->Ab;
@@ -230,7 +219,7 @@ TEST(TDateiPrintTeil, RelayoutAfterAParagraphFormatChangeMatchesAFreshLayout)
     EXPECT_EQ(N.AbsatzChanged, -1);
     while (!P.LayoutTeilLine(N)) {
     }
-    const QByteArray relaidOut = Lines(N.L0[0].SpBlock);
+    const QByteArray relaidOut = BlockLines(N.L0[0].SpBlock);
     EXPECT_NE(relaidOut, laidOut);
 
     TPartDriver fresh(OpenEdition(MainText, "", ""), 8);
@@ -241,7 +230,7 @@ TEST(TDateiPrintTeil, RelayoutAfterAParagraphFormatChangeMatchesAFreshLayout)
     F.Fl->InsertFrom(*N.Fl, 1, N.Fl->PosLast() - 6, 0, 1, false);
     while (!fresh.P->LayoutTeilLine(F)) {
     }
-    EXPECT_EQ(relaidOut, Lines(F.L0[0].SpBlock));
+    EXPECT_EQ(relaidOut, BlockLines(F.L0[0].SpBlock));
 }
 
 namespace {
