@@ -282,13 +282,21 @@ void BM_UndoRedoTyping(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedoTyping)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A window at the classic level showing one paragraph of the given bytes
+// between a title line and an end line.
+TDChild& ShowLongParagraph(int64_t bytes)
+{
+    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
+    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    return w;
+}
+
 // Page Up from the end of a single paragraph of args[0] KB, shown in its
 // own window at the classic level.
 void BM_PageUpLongParagraph(benchmark::State& state)
 {
     const int64_t bytes = state.range(0) << 10;
-    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
-    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    TDChild& w = ShowLongParagraph(bytes);
     const int32_t end = w.Part().Search(1, "End.");
     int64_t lines = 0;
     for (auto _ : state) {
@@ -312,8 +320,7 @@ BENCHMARK(BM_PageUpLongParagraph)->Arg(200)->Arg(1024)->Arg(2048)->Iterations(1)
 void BM_PageUpLongParagraphAfterIdleFill(benchmark::State& state)
 {
     const int64_t bytes = state.range(0) << 10;
-    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
-    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    TDChild& w = ShowLongParagraph(bytes);
     const int32_t end = w.Part().Search(1, "End.");
     int64_t lines = 0;
     double fillMs = 0;
@@ -344,8 +351,7 @@ BENCHMARK(BM_PageUpLongParagraphAfterIdleFill)->Arg(200)->Arg(1024)->Arg(2048)->
 void BM_PageUpThroughLongParagraph(benchmark::State& state)
 {
     const int64_t bytes = state.range(0) << 10;
-    TDChild& w = ShowInWindow("Title.\r\n" + LongParagraph(bytes) + "End.\r\n", Client, &CountingPrintLine);
-    dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = 0;
+    TDChild& w = ShowLongParagraph(bytes);
     const int32_t start = w.Part().Search(1, "Title.") + 8;
     const int32_t end = w.Part().Search(1, "End.");
     std::vector<double> micros;
