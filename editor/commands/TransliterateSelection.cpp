@@ -1,6 +1,7 @@
 #include "editor/commands/TransliterateSelection.h"
 
 #include "dialogs/launchers/DialogLaunchers.h"
+#include "document/TDatei.h"
 #include "document/text/find/TTransliteration.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/window/TDChild.h"
@@ -24,6 +25,9 @@ void Perform(TDChild& W, const TCommandArg& arg)
     if (F == nullptr || name.isEmpty() || !W.HasHighlight())
         return;
     F->Transliterate(W.GetPosCaret(), W.GetPosMark(), name);
+    // The part holds its windows' updates while it replaces: show the result.
+    if (TDatei* D = W.Document())
+        D->Update();
 }
 
 }  // namespace TransliterateSelection
