@@ -28,6 +28,7 @@
 #include "document/seams/TDateiWindows.h"
 #include "document/seams/TDocumentCommandHost.h"
 #include "document/seams/TDocumentDialogs.h"
+#include "document/text/find/TTransliteration.h"
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/formatting/TWindowedFormatDialogs.h"
@@ -75,6 +76,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
     InstallStoredPageBreaks();
+    TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -127,6 +127,7 @@ constexpr TStringEntry Strings[] = {
     {215, u"No further occurence found."},
     {216, u"Macro is loaded."},
     {217, u"Do you want to save the sigla with the template?"},
+    {226, u"Download failed. Please check your internet connection."},
     {227, u"Script Rendition Error"},
     {228, u"The preferred script mechanism for this document is not available on this system. The QRX "
           u"Classical rendition is used instead."},
@@ -141,6 +142,9 @@ constexpr TStringEntry Strings[] = {
           u"(\"Format - Document - Characters - Complex\"). Do you want to enable it now?"},
     {235, u"No Footnote"},
     {236, u"There is no footnote to be formatted."},
+    {239, u"Download Failed"},
+    {242, u"Download File"},
+    {243, u"You have already installed a transliteration definition \"%s\".\nOverwrite this definition?"},
     {244, u"Critical Error"},
     {245, u"Could not save document.\n\n%s"},
     {267, u"Positive Apparatus - Missing Sources"},
@@ -148,6 +152,8 @@ constexpr TStringEntry Strings[] = {
     {269, u"Positive Apparatus - Surplus Sources"},
     {270, u"At this position, there seems to be an unwanted instance of the following sources:"},
     {271, u"- None -"},
+    {272, u"Transliteration Error"},
+    {273, u"The following Transliteration File could not be found:\n\n%s"},
     {274, u"Preserve Clipboard Data?"},
     {275, u"You have put large amounts of text into the clipboard.\nShall these data remain available to other "
           u"applications?"},
@@ -229,6 +235,9 @@ constexpr TStringEntry Strings[] = {
     {392, u"Change to Text"},
     {393, u"Do you want to turn this index into normal text?\nPlease note that it will no longer be possible to "
           u"update it later."},
+    {394, u"Open Transliteration Definition"},
+    {395, u"Delete Transliteration Definition"},
+    {396, u"Permanently remove the following transliteration definition?\n\n  \"%s\""},
     {397, u"Object creation error"},
     {398, u"Unable to establish the requested object - sorry."},
     {406, u"Could not read file."},

@@ -125,7 +125,7 @@ public:
 
 private:
     TTxtFile& FText;
-    std::optional<TTransliteration> FTable;
+    std::optional<TTranslitTable> FTable;
 };
 
 // Matches the quoted words from K on, backwards (the note follows the

@@ -1,4 +1,5 @@
 #include "editor/commands/TEditorCommandOps.h"
+#include "editor/commands/TransliterateSelection.h"
 
 #include "core/format/TFontVorl.h"
 #include "core/format/TParaVorl.h"
@@ -103,6 +104,10 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
     }
     if (id == ObjectMenuCommands::NormalText)
         return DissolveObject(W);
+    if (id == TransliterateSelection::ReplayId) {
+        TransliterateSelection::Perform(W, arg);  // the part closes its own step
+        return false;
+    }
     if (TFormatCommands::Takes(id))
         return TFormatCommands(W).Perform(id, arg, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     if (TTemplateOperations::Takes(id)) {
@@ -127,6 +132,8 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
         const int32_t part = text->ChooseTargetPart(id);
         return part >= 1 ? std::optional<TCommandArg>(part) : std::nullopt;
     }
+    if (id == TransliterateSelection::DialogId)
+        return TransliterateSelection::Choose(W);
     if (id == TDChildCommands::Repair) {
         int32_t words = 0;
         ExecuteRepairDlg(&W, words);

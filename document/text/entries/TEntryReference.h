@@ -82,5 +82,5 @@ private:
     TSchrift FStartFormat;  // the format at the start of the reference text
     TSchrift FLemmaFont;
     QString FPlus, FMinus;  // the format's punctuation lists
-    TTransliteration FTable;  // of the reference texts; no rows: none
+    TTranslitTable FTable;  // of the reference texts; no rows: none
 };

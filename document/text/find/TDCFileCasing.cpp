@@ -222,7 +222,7 @@ TCollected Collect(TDCFile& f, int32_t from, int32_t M, int32_t maxL)
 
 void TDCFile::Transliterate(int32_t N, int32_t M, const QString& FileName)
 {
-    const TTransliteration table = TransliteratedText::Load(FileName);
+    const TTranslitTable table = TransliteratedText::Load(FileName);
     if (M < N)
         std::swap(N, M);
     if (N < 0 || M <= N || table.Rows.empty())

@@ -8,7 +8,7 @@
 // A transliteration table as its loader gives it: rows of source and
 // target text in table order (the order decides between overlapping
 // sources).
-struct TTransliteration {
+struct TTranslitTable {
     std::vector<std::pair<QString, QString>> Rows;
 };
 
@@ -18,7 +18,7 @@ struct TTransliteration {
 // fakes. The defaults do nothing and load empty tables.
 struct TTextSearchServices {
     std::function<void()> ShowRegExGroupsFn;
-    std::function<TTransliteration(const QString& name)> LoadTransliterationFn;
+    std::function<TTranslitTable(const QString& name)> LoadTransliterationFn;
 
     // Refreshes the regular-expression groups window.
     void ShowRegExGroups() const
@@ -26,9 +26,9 @@ struct TTextSearchServices {
         if (ShowRegExGroupsFn)
             ShowRegExGroupsFn();
     }
-    TTransliteration LoadTransliteration(const QString& name) const
+    TTranslitTable LoadTransliteration(const QString& name) const
     {
-        return LoadTransliterationFn ? LoadTransliterationFn(name) : TTransliteration();
+        return LoadTransliterationFn ? LoadTransliterationFn(name) : TTranslitTable();
     }
 };
 

@@ -25,14 +25,14 @@ qsizetype MarkupLength(const QString& s, qsizetype i)
 
 namespace TransliteratedText {
 
-TTransliteration Load(const QString& name)
+TTranslitTable Load(const QString& name)
 {
-    TTransliteration table = TextSearchServices().LoadTransliteration(name);
+    TTranslitTable table = TextSearchServices().LoadTransliteration(name);
     std::erase_if(table.Rows, [](const auto& row) { return row.first.isEmpty(); });
     return table;
 }
 
-const std::pair<QString, QString>* MatchingRow(const TTransliteration& table, QStringView text)
+const std::pair<QString, QString>* MatchingRow(const TTranslitTable& table, QStringView text)
 {
     for (const auto& row : table.Rows)
         if (row.first.size() <= text.size() && text.startsWith(row.first))
@@ -40,7 +40,7 @@ const std::pair<QString, QString>* MatchingRow(const TTransliteration& table, QS
     return nullptr;
 }
 
-QByteArray Markup(const TTransliteration& table, const QByteArray& text)
+QByteArray Markup(const TTranslitTable& table, const QByteArray& text)
 {
     if (table.Rows.empty())
         return text;

@@ -13,12 +13,12 @@ namespace TransliteratedText {
 
 // The table of that name with the rows of an empty source dropped: such a
 // row would match everywhere and the walk would never advance.
-TTransliteration Load(const QString& name);
+TTranslitTable Load(const QString& name);
 // The first row, in table order, whose source begins text.
-const std::pair<QString, QString>* MatchingRow(const TTransliteration& table, QStringView text);
+const std::pair<QString, QString>* MatchingRow(const TTranslitTable& table, QStringView text);
 // Marked-up text: the runs of text between markup are transliterated; tag
 // openings up to their "\", closings and caret codes are copied untouched
 // and never matched into, so the markup stays whole.
-QByteArray Markup(const TTransliteration& table, const QByteArray& text);
+QByteArray Markup(const TTranslitTable& table, const QByteArray& text);
 
 }  // namespace TransliteratedText

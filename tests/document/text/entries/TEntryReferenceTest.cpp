@@ -370,7 +370,7 @@ namespace {
 
 void UseTable(const std::vector<std::pair<QString, QString>>& rows)
 {
-    TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTransliteration{rows}; };
+    TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTranslitTable{rows}; };
 }
 
 // The format of the first span of a reference text, read onto the part's

@@ -20,7 +20,7 @@ int32_t Find(TDCFile& part, const char* what)
 
 void UseTable(const std::vector<std::pair<QString, QString>>& rows)
 {
-    TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTransliteration{rows}; };
+    TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTranslitTable{rows}; };
 }
 
 }  // namespace
