@@ -8,6 +8,7 @@
 #include "document/seams/TDateiWindows.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "core/GeneralProcs.h"
+#include "core/witnesses/TAppEintrag.h"
 #include "core/markup/MarkupConversion.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/markup/TAutotextSource.h"
@@ -582,4 +583,33 @@ TEST_F(MarkupCommands, DeleteReferenceDeletesTheSelection)
     W.PerformCommand(41032, 0);
     EXPECT_EQ(Body(), QByteArray("alpha gamma\r\n"));
     EXPECT_EQ(D->GetUndoID(0), 1128);
+}
+
+// A cross reference stores the place in the history first, then the main
+// text goes to its words.
+TEST_F(MarkupCommands, FindReferenceSynchronisesTheMainTextToACrossReference)
+{
+    class TRecordingOps : public TEditorCommandOps {
+    public:
+        explicit TRecordingOps(QStringList& log) : FLog(log) {}
+        void Synchronize(TDChild&, int32_t Wort1, int32_t Wort2, bool) override
+        {
+            FLog << QStringLiteral("sync %1 %2").arg(Wort1).arg(Wort2);
+        }
+        void LocationAdd(TDChild&) override { FLog << QStringLiteral("history"); }
+
+    private:
+        QStringList& FLog;
+    };
+    QStringList log;
+    TDChildCommandOps::Install(std::make_unique<TRecordingOps>(log));
+    TDChild& W = Open("alpha {R\xC2\x80" "3-3\\x\\R} beta gamma\r\n");
+    TAppEintrag reference;
+    ASSERT_TRUE(Text().ReadCrossRef(At("{R"), reference));
+    W.SetCaretMark(At("alpha"), -1);
+    const int beeps = Beeps();
+    W.PerformCommand(CmFindReference, 0);
+    EXPECT_EQ(Beeps(), beeps);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("history"),
+                                QStringLiteral("sync %1 %2").arg(reference.W1).arg(reference.W2)}));
 }
