@@ -17,6 +17,7 @@
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"
 #include "tests/editor/formatting/FormatTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -235,8 +236,9 @@ TEST_F(MarkupCommands, MarginNotesStandWhereMarkupAllowsThem)
         }
         EXPECT_EQ(Body(), c.want);
         EXPECT_EQ(D->GetUndoID(0), 1127);
-        if (c.mark == nullptr)
+        if (c.mark == nullptr) {
             EXPECT_TRUE(Text().Pos2Flag(W.GetPosCaret()).HasFlag('I')) << "the caret stands in the new note";
+        }
     }
 }
 
@@ -612,4 +614,19 @@ TEST_F(MarkupCommands, FindReferenceSynchronisesTheMainTextToACrossReference)
     EXPECT_EQ(Beeps(), beeps);
     EXPECT_EQ(log, (QStringList{QStringLiteral("history"),
                                 QStringLiteral("sync %1 %2").arg(reference.W1).arg(reference.W2)}));
+}
+
+// The replay of a regular-expression transformation works on the
+// selection only; the part closes the step.
+TEST_F(MarkupCommands, RegExTransformationChangesTheSelection)
+{
+    TDChild& W = Open("the colour of honour\r\n");
+    const int32_t undo = D->GetUndoID(0);
+    W.WMCommand(41344, TCommandArg(TestData("regex/spellings.txt")));
+    EXPECT_EQ(Body(), QByteArray("the colour of honour\r\n")) << "nothing without a selection";
+    EXPECT_EQ(D->GetUndoID(0), undo);
+    W.SetCaretMark(At("colour"), At(" of"));
+    W.WMCommand(41344, TCommandArg(TestData("regex/spellings.txt")));
+    EXPECT_EQ(Body(), QByteArray("the color of honour\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1171);
 }
