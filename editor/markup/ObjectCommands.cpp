@@ -4,6 +4,7 @@
 #include "document/objects/TQRXObjects.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/part/TDateiBasic.h"
+#include "editor/markup/TObjectMenu.h"
 #include "editor/markup/TWindowTextOps.h"
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
@@ -26,7 +27,7 @@ int32_t ObjectId(TDCFile& F, int32_t AfterBrace)
 
 bool Takes(int32_t id)
 {
-    return id == Copy || (id >= Do1 && id <= Do1 + 9);
+    return id == FillMenu || id == Copy || (id >= Do1 && id <= Do1 + 9);
 }
 
 void Perform(TDChild& W, int32_t id)
@@ -35,10 +36,15 @@ void Perform(TDChild& W, int32_t id)
     const int32_t tag = TWindowTextOps::Current().FindObjectRef(W);
     auto* objects = F.Datei() != nullptr ? dynamic_cast<TQRXObjects*>(F.Datei()->Objects()) : nullptr;
     const int32_t objectId = tag < 0 ? 0 : ObjectId(F, tag);
-    if (objectId <= 0 || objects == nullptr)
+    if (objectId <= 0 || objects == nullptr) {
+        if (id == FillMenu)
+            TObjectMenu::Current().Show(false, {});
         return;
+    }
     try {
-        if (id == Copy)
+        if (id == FillMenu)
+            TObjectMenu::Current().Show(true, objects->ObjectFromID(objectId).InitMenu());
+        else if (id == Copy)
             objects->Copy(objectId);
         else
             objects->ObjectFromID(objectId).ExecuteMenu(id - Do1);

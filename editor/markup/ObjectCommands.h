@@ -4,10 +4,12 @@
 
 class TDChild;
 
-// The commands of the embedded object at or around the selection: copying
-// it and running its own menu entries.
+// The commands of the embedded object at or around the selection: filling
+// the object menu as it opens, copying the object and running its own menu
+// entries.
 namespace ObjectCommands {
 
+constexpr int32_t FillMenu = 41131;
 constexpr int32_t Copy = 41135;
 constexpr int32_t Do1 = 41140;  // ... 41149 the tenth entry
 

@@ -13,6 +13,7 @@
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/markup/TAutotextSource.h"
 #include "editor/markup/TMarkupDialogs.h"
+#include "editor/markup/TObjectMenu.h"
 #include "editor/markup/TWindowTextOps.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"
@@ -629,4 +630,29 @@ TEST_F(MarkupCommands, RegExTransformationChangesTheSelection)
     W.WMCommand(41344, TCommandArg(TestData("regex/spellings.txt")));
     EXPECT_EQ(Body(), QByteArray("the color of honour\r\n"));
     EXPECT_EQ(D->GetUndoID(0), 1171);
+}
+
+// Without an object at the selection the object menu's items are disabled
+// as it opens.
+TEST_F(MarkupCommands, ObjectMenuWithoutAnObjectIsDisabled)
+{
+    class TRecordingMenu : public TObjectMenu {
+    public:
+        explicit TRecordingMenu(QStringList& log) : FLog(log) {}
+        void Show(bool HasObject, const QStringList& Entries) override
+        {
+            FLog << QStringLiteral("%1 %2").arg(HasObject).arg(Entries.size());
+        }
+
+    private:
+        QStringList& FLog;
+    };
+    QStringList log;
+    TObjectMenu::Install(std::make_unique<TRecordingMenu>(log));
+    TDChild& W = Open("alpha beta\r\n");
+    W.PerformCommand(41131, 0);
+    W.PerformCommand(41135, 0);
+    TObjectMenu::Install(nullptr);
+    EXPECT_EQ(log, QStringList{QStringLiteral("0 0")});
+    EXPECT_EQ(Body(), QByteArray("alpha beta\r\n"));
 }
