@@ -9,6 +9,7 @@
 #include "app/mainwindow/TLogoWnd.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormHost.h"
+#include "app/mainwindow/TMainFormObjectMenu.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
@@ -68,6 +69,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TEntryTargetWindow::Install(std::make_unique<TAppNotEntryTarget>());
+    TObjectMenu::Install(std::make_unique<TMainFormObjectMenu>());
     TFormatDialogs::Install(std::make_unique<TWindowedFormatDialogs>());
     TParagraphNumbersDialog::Install(std::make_unique<TWindowedParagraphNumbersDialog>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());

@@ -17,6 +17,7 @@
 #include "editor/intext/TTextObject.h"
 #include "editor/apparatus/TAppNotWnd.h"
 #include "editor/maintext/TTxtWnd.h"
+#include "editor/markup/TMarkupCommands.h"
 #include "editor/macros/MacroRecording.h"
 #include "platform/Errors.h"
 #include "editor/objects/InsertObjectCommand.h"
@@ -27,31 +28,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-// The object that covers the selection (or stands at the caret) loses its
-// markup; true when it did.
-bool DissolveObject(TDChild& W)
-{
-    TDCFile* F = W.File();
-    if (F == nullptr)
-        return false;
-    int32_t n = 0, m = 0;
-    W.CaretMarkToNM(n, m);
-    if (m < 0) {
-        m = W.GetPosCaret();
-        n = F->Left(m);
-    }
-    std::unique_ptr<TTextObject> object;
-    try {
-        object = TextObjectRegistry::Get(*F, n, m);
-    } catch (const ESilentAbort&) {
-        return false;
-    }
-    if (!object || !object->IsNormalisable())
-        return false;
-    object->MakeNormalText();
-    return true;
-}
 
 constexpr int32_t CheckSpelling = 41271;
 constexpr int32_t DocumentFormat = 41048;
@@ -87,6 +63,8 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         return header->Command(id, arg);
     if (auto* entries = dynamic_cast<TAppNotWnd*>(&W); entries != nullptr && entries->Takes(id))
         return entries->Command(id, arg);
+    if (TMarkupCommands::Takes(id))
+        return W.File() != nullptr && TMarkupCommands(W).Perform(id, arg);
     if (id == CheckSpelling) {
         ShowSpellCheck(W);
         return false;
@@ -102,8 +80,6 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         InsertOLEObjectCommand();
         return false;
     }
-    if (id == ObjectMenuCommands::NormalText)
-        return DissolveObject(W);
     if (id == TransliterateSelection::ReplayId) {
         TransliterateSelection::Perform(W, arg);  // the part closes its own step
         return false;
@@ -127,6 +103,8 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
 {
     if (TFormatCommands::OpensDialog(id))
         return TFormatCommands(W).FormatDialog(id);
+    if (TMarkupCommands::OpensDialog(id))
+        return W.File() != nullptr ? TMarkupCommands(W).Dialog(id) : std::nullopt;
     if (auto* text = dynamic_cast<TTxtWnd*>(&W); text != nullptr && TTxtWnd::Takes(id)) {
         // Only the entry commands come here: without a part number.
         const int32_t part = text->ChooseTargetPart(id);

@@ -25,6 +25,8 @@ public:
     // Records command id with its argument as the recorder keeps it:
     // numbers as LParam, the rest as typed data; nothing while a macro plays.
     static void RecordItem(TWindowHost& host, int32_t id, const TCommandArg& arg, bool repeatable);
+    // The find's not-found message, naming the kind of text searched.
+    static void ShowFindNotFound();
 
 private:
     bool Refused(int32_t id) const;
@@ -48,7 +50,6 @@ private:
     void InsertBiblioField(int32_t id);
     void Find(int32_t id);
     void ShowNotFound(int32_t id);
-    void ShowFindNotFound();
     void ReplaceAndFindAgain();
     void RepairReferences(int32_t count);
     int32_t FirstWord() const;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// The dialogs the markup, reference and location commands ask: the tag,
+// index entry, location and cross-reference option dialogs. Until their
+// windows exist each is cancelled; tests install scripted ones.
+class TMarkupDialogs {
+public:
+    virtual ~TMarkupDialogs() = default;
+
+    // The tag text of kind 0 (HTML) or 1 (TEI); true on OK.
+    virtual bool TagDialog(QString& Tag, int32_t Kind) { return false; }
+    // The entry text, its index number and whether it marks a range.
+    virtual bool IndexEntryDialog(QString& Text, int32_t& Number, bool& Range) { return false; }
+    // A chapter caption and a line number.
+    virtual bool LocationDialog(QString& Caption, int32_t& Line) { return false; }
+    // The cross references' flag word and the mask of the bits it sets.
+    virtual bool LineReferenceDialog(uint16_t& Flags, uint16_t& Mask) { return false; }
+
+    static TMarkupDialogs& Current();
+    // Null puts the default back.
+    static void Install(std::unique_ptr<TMarkupDialogs> dialogs);
+};
