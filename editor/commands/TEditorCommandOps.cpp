@@ -12,7 +12,6 @@
 #include "editor/formatting/TFormatCommands.h"
 #include "editor/formatting/TTemplateOperations.h"
 #include "editor/header/THdlWnd.h"
-#include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TTextObjectClass.h"
 #include "editor/intext/TTextObject.h"
 #include "editor/apparatus/TAppNotWnd.h"
