@@ -68,7 +68,13 @@ public:
     {
         FLog << QStringLiteral("sigla %1 (%2)").arg(Caption).arg(Mss.size());
     }
+    bool FindSigla(TDatei&) override
+    {
+        FLog << QStringLiteral("find sigla window");
+        return FindOK;
+    }
     std::optional<std::pair<uint16_t, uint16_t>> Answer;
+    bool FindOK = false;
 
 private:
     QStringList& FLog;
@@ -364,6 +370,7 @@ TEST_F(TAppNotWndTest, CrossReferenceFlagFollowsThePartOrTheChaptersReferenceSty
         w.NewCrossRef(c.W1, c.W2);
         const QByteArray tag = "{R" + ByteToUtf8(c.flag) + c.numbers + "\\";
         EXPECT_GE(Body(App()).indexOf(tag), 0) << Body(App()).toHex(' ').constData();
+        EXPECT_LT(Body(App()).indexOf(tag + "\\R}"), 0) << "its text is computed at once";
         EXPECT_EQ(D->GetUndoID(0), 1139);
     }
 }
@@ -695,6 +702,8 @@ TEST_F(TAppNotWndTest, WitnessChecksReportWhatTheWitnessListDoesNotAllow)
         Log.clear();
         w.SetCaretMark(1, -1);
         EXPECT_EQ(w.Search(c.search, false), c.result);
+        if (c.result > 0)  // the caret right after the reported block's last witness
+            EXPECT_TRUE(QChar::isDigit(App().GetChar(w.GetPosCaret() - 1))) << w.GetPosCaret();
         EXPECT_EQ(Log.join('|'), c.report);
     }
     // A witness list checks nothing.
@@ -721,8 +730,14 @@ TEST_F(TAppNotWndTest, ConstellationSearchSelectsMatchingBlocksAndTellsWhenThere
     w.SetCaretMark(1, -1);
     Fx.Host().Recorded.clear();
 
+    // Cancelling the Find Sigla window searches nothing.
+    w.PerformCommand(41055, 0);
+    EXPECT_EQ(Log.join('|'), QStringLiteral("find sigla window"));
+    EXPECT_LT(w.GetPosMark(), 0);
+
     // Witness 2 without witness 4: only the first entry's first block.
-    w.PerformCommand(41056, 0);
+    Dialogs().FindOK = true;
+    w.PerformCommand(41055, 0);
     ASSERT_GE(w.GetPosMark(), 0);
     EXPECT_EQ(App().GetAnsiString(w.GetPosMark(), w.GetPosCaret()).left(4), QByteArray("1, 2"));
     w.PerformCommand(41056, 0);
