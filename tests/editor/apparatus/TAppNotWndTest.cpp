@@ -319,8 +319,10 @@ TEST_F(TAppNotWndTest, NewEntryGoesToItsSortedPlaceAndAnExistingOneIsEntered)
         EXPECT_EQ(words, c.words);
         if (!c.inserted)
             EXPECT_EQ(Body(App()), before);
-        else
+        else {
             EXPECT_GE(Body(App()).indexOf(c.tagText), 0) << Body(App()).constData();
+            EXPECT_LT(Body(App()).indexOf(QByteArray(c.tagText) + "#"), 0) << "the lemma is computed";
+        }
         // The caret stands at the end of the entry's paragraph.
         EXPECT_EQ(App().GetChar(w.GetPosCaret()), '\r');
         EXPECT_EQ(EntryAtCaret(w), c.W1);
