@@ -169,7 +169,9 @@ void TAppWnd::ShowVariantGroups()
         int32_t B1 = 0, B2 = 0, n = 0;
         std::vector<TBlockMs> mss;
         const TVariant& v = variants[size_t(i)];
-        if (!App().GetMssBlock(v.M1, B1, B2, mss, n, v.M2 + 1))
+        // The block starts at M1; a limit at its end would cut off what
+        // tells where it ends.
+        if (!App().GetMssBlock(v.M1, B1, B2, mss, n))
             continue;
         mss.resize(size_t(std::max(n, 0)));
         for (TWitnessReading& r : readings)

@@ -5,13 +5,18 @@
 #include "core/sections/TChapter.h"
 #include "core/text/Utf8.h"
 #include "core/witnesses/TAppEintrag.h"
+#include "core/witnesses/TSiglum.h"
+#include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/text/entries/TVariantManager.h"
 #include "document/text/markup/PartMarkup.h"
+#include "document/text/store/TUndoActivation.h"
+#include "document/undo/TUndoDocumentFormat.h"
 #include "editor/apparatus/TAppNotEntryTarget.h"
 #include "editor/apparatus/TAppWnd.h"
 #include "editor/apparatus/TApparatusDialogs.h"
@@ -28,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <stdexcept>
 
 namespace {
@@ -49,12 +55,26 @@ public:
         Mask = Answer->second;
         return true;
     }
+    void ShowWitnessGroups(const std::vector<TWitnessReading>& Readings, int32_t Realm,
+                           const std::vector<TBlockMs>&, TDateiFormat&) override
+    {
+        QStringList items;
+        for (const TWitnessReading& r : Readings)
+            items << QStringLiteral("%1=%2").arg(r.Ms.Ms).arg(r.Reading);
+        FLog << QStringLiteral("groups %1: ").arg(Realm) + items.join(' ');
+    }
     void MessageWithSigla(const QString& Caption, const QString& Text, const std::vector<TBlockMs>& Mss,
                           TDateiFormat&) override
     {
         FLog << QStringLiteral("sigla %1 (%2)").arg(Caption).arg(Mss.size());
     }
+    bool FindSigla(TDatei&) override
+    {
+        FLog << QStringLiteral("find sigla window");
+        return FindOK;
+    }
     std::optional<std::pair<uint16_t, uint16_t>> Answer;
+    bool FindOK = false;
 
 private:
     QStringList& FLog;
@@ -104,6 +124,90 @@ QByteArray CrossRef(int32_t W1, uint16_t flag)
 {
     return Tag('R', W1, W1, flag) + "\\\\R}";
 }
+
+TSiglum Siglum(uint32_t id, const char* text, const char* mss)
+{
+    TSiglum s;
+    s.ID = id;
+    s.Txt = QString::fromLatin1(text);
+    ParseMsList(mss, s.Mss);
+    return s;
+}
+
+// Sigla A to D for witnesses 1 to 4; with no part listing the witnesses
+// present, all four are present everywhere.
+void DefineSigla(TDateiFormat& format)
+{
+    format.Sigla = {Siglum(11, "A", "1"), Siglum(12, "B", "2"), Siglum(13, "C", "3"), Siglum(14, "D", "4")};
+}
+
+// Rebuilds a witness's text as the words of the chosen reading alone,
+// which is what putting a reading into the text keeps of it.
+class TReadingOnly : public TVariantManager {
+public:
+    bool GetVariant(TAppFile& App, int32_t, int32_t&, int32_t, int32_t T1, int32_t T2, int32_t, int32_t,
+                    bool) override
+    {
+        FText = T2 >= T1 ? App.GetAnsiString(T1, T2).trimmed() : QByteArray();
+        return true;
+    }
+    void TakeText(int32_t, int32_t, bool) override {}
+    void TakeSpaceBefore(int32_t, bool) override {}
+    void AppendText(const QByteArray&) override {}
+    bool CommAdd() const override { return false; }
+    QByteArray Txt() const override { return FText; }
+
+private:
+    QByteArray FText;
+};
+
+class TReadingOnlyRebuilder {
+public:
+    TReadingOnlyRebuilder()
+    {
+        TVariantManager::TMakers makers;
+        makers.Markup = [](TDateiBasic&, TDCFile&) { return std::make_unique<TReadingOnly>(); };
+        FPrevious = TVariantManager::Install(std::move(makers));
+    }
+    ~TReadingOnlyRebuilder() { TVariantManager::Install(std::move(FPrevious)); }
+
+private:
+    TVariantManager::TMakers FPrevious;
+};
+
+// While it lives, undoing a window switch first closes the given window,
+// as an undo that takes a window away does.
+class TClosingActivations {
+public:
+    explicit TClosingActivations(QWidget* window)
+    {
+        Closing() = window;
+        TUndo::RegisterReader(TUndo::ciUndoActivation, [] { return std::unique_ptr<TUndo>(new TClosing); });
+    }
+    ~TClosingActivations()
+    {
+        Closing() = nullptr;
+        TUndo::RegisterReader(TUndo::ciUndoActivation,
+                              [] { return std::unique_ptr<TUndo>(std::make_unique<TUndoActivation>()); });
+    }
+
+private:
+    static QPointer<QWidget>& Closing()
+    {
+        static QPointer<QWidget> window;
+        return window;
+    }
+    class TClosing : public TUndoActivation {
+    public:
+        std::unique_ptr<TUndo> Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI) override
+        {
+            if (QWidget* window = Closing())
+                window->close();
+            Closing() = nullptr;
+            return TUndoActivation::Apply(D, Redo, UI);
+        }
+    };
+};
 
 class TAppNotWndTest : public ::testing::Test {
 protected:
@@ -215,8 +319,10 @@ TEST_F(TAppNotWndTest, NewEntryGoesToItsSortedPlaceAndAnExistingOneIsEntered)
         EXPECT_EQ(words, c.words);
         if (!c.inserted)
             EXPECT_EQ(Body(App()), before);
-        else
+        else {
             EXPECT_GE(Body(App()).indexOf(c.tagText), 0) << Body(App()).constData();
+            EXPECT_LT(Body(App()).indexOf(QByteArray(c.tagText) + "#"), 0) << "the lemma is computed";
+        }
         // The caret stands at the end of the entry's paragraph.
         EXPECT_EQ(App().GetChar(w.GetPosCaret()), '\r');
         EXPECT_EQ(EntryAtCaret(w), c.W1);
@@ -266,6 +372,7 @@ TEST_F(TAppNotWndTest, CrossReferenceFlagFollowsThePartOrTheChaptersReferenceSty
         w.NewCrossRef(c.W1, c.W2);
         const QByteArray tag = "{R" + ByteToUtf8(c.flag) + c.numbers + "\\";
         EXPECT_GE(Body(App()).indexOf(tag), 0) << Body(App()).toHex(' ').constData();
+        EXPECT_LT(Body(App()).indexOf(tag + "\\R}"), 0) << "its text is computed at once";
         EXPECT_EQ(D->GetUndoID(0), 1139);
     }
 }
@@ -424,6 +531,18 @@ TEST_F(TAppNotWndTest, RedirectingRewritesTheWordsAndMovesTheEntryWithItsBlock)
         EXPECT_EQ(At(App(), "more of eight"), App().Search(At(App(), "eight"), "\r\n") + 2);
         EXPECT_EQ(D->GetUndoID(0), 1140);
     }
+
+    // An entry that shares its paragraph with the next goes alone and
+    // gets a paragraph end of its own.
+    TAppWnd& w = OpenApp(Entry(a + 1, 0, "two") + Tag('W', a + 4, a + 4, 0) + "\\#\\W}five" +
+                         Entry(a + 7, 0, "eight"));
+    TextWindow().SetCaretMark(Text().Search(1, "alpha") + 1, -1);
+    w.SetCaretMark(At(App(), "five"), -1);
+    w.PerformCommand(41089, 0);
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{a, a, 0}, {a + 1, a + 1, 0}, {a + 7, a + 7, 0}}));
+    EXPECT_GE(Body(App()).indexOf("five\r\n{W"), 0) << Body(App()).constData();
+    EXPECT_GE(Body(App()).indexOf("two\r\n{W"), 0) << Body(App()).constData();
+    EXPECT_EQ(D->GetUndoID(0), 1140);
 }
 
 TEST_F(TAppNotWndTest, ShiftingReferencesKeepsWordsInOrderFromTheCaretOn)
@@ -483,6 +602,8 @@ TEST_F(TAppNotWndTest, BlockStartWalksBackOverWitnessNumbersAndParentheses)
         {"3, 4^! 5", "3"},        // a listed escape is passed over
         {"x 3 ^a 5", "5"},        // another escape stops
         {"(x ^a) 5", "5"},        // but not inside parentheses
+        {"2 (x) 5", "2"},
+        {"2 ({I\\x\\I}) 5", "5"},  // a tag other than a font or siglum stops even there
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.paragraph.constData());
@@ -575,6 +696,7 @@ TEST_F(TAppNotWndTest, WitnessChecksReportWhatTheWitnessListDoesNotAllow)
          QStringLiteral("sigla Positive Apparatus - Missing Sources (1)"), 1},
         {41300, Entry(3, 0, " lemma 1, 2 other 2"), QStringLiteral("sigla Positive Apparatus - Surplus Sources (1)"),
          1},
+        {41300, Entry(3, 0, " lemma 1, 2 other 2 (vl)"), {}, 0},  // a variant reading is no surplus
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.entries.constData());
@@ -582,6 +704,8 @@ TEST_F(TAppNotWndTest, WitnessChecksReportWhatTheWitnessListDoesNotAllow)
         Log.clear();
         w.SetCaretMark(1, -1);
         EXPECT_EQ(w.Search(c.search, false), c.result);
+        if (c.result > 0)  // the caret right after the reported block's last witness
+            EXPECT_TRUE(QChar::isDigit(App().GetChar(w.GetPosCaret() - 1))) << w.GetPosCaret();
         EXPECT_EQ(Log.join('|'), c.report);
     }
     // A witness list checks nothing.
@@ -608,8 +732,14 @@ TEST_F(TAppNotWndTest, ConstellationSearchSelectsMatchingBlocksAndTellsWhenThere
     w.SetCaretMark(1, -1);
     Fx.Host().Recorded.clear();
 
+    // Cancelling the Find Sigla window searches nothing.
+    w.PerformCommand(41055, 0);
+    EXPECT_EQ(Log.join('|'), QStringLiteral("find sigla window"));
+    EXPECT_LT(w.GetPosMark(), 0);
+
     // Witness 2 without witness 4: only the first entry's first block.
-    w.PerformCommand(41056, 0);
+    Dialogs().FindOK = true;
+    w.PerformCommand(41055, 0);
     ASSERT_GE(w.GetPosMark(), 0);
     EXPECT_EQ(App().GetAnsiString(w.GetPosMark(), w.GetPosCaret()).left(4), QByteArray("1, 2"));
     w.PerformCommand(41056, 0);
@@ -621,6 +751,8 @@ TEST_F(TAppNotWndTest, ConstellationSearchSelectsMatchingBlocksAndTellsWhenThere
     // Counting finds both blocks that hold witness 2 once witness 4 is allowed.
     data.Absent.clear();
     EXPECT_EQ(w.CountConstellations(), 2);
+    data.Rules = "!4";
+    EXPECT_EQ(w.CountConstellations(), 1);
     data = TFindMssData{};
 
     // A format that refuses rewriting sigla leaves the block alone.
@@ -656,4 +788,220 @@ TEST_F(TAppNotWndTest, WithoutItsOccasionACommandChangesNothing)
     ASSERT_EQ(Text().Wnd, nullptr);
     w.PerformCommand(41089, 0);
     EXPECT_EQ(Body(App()), before);
+}
+
+TEST_F(TAppNotWndTest, WitnessGroupingNumbersTheReadingThatCitesEachPresentWitness)
+{
+    DefineSigla(*D->Format);
+    struct TCase {
+        QByteArray readings;
+        QString groups;  // present witness = reading number
+    };
+    const TCase cases[] = {
+        {" x 1, 2; y 3", QStringLiteral("groups 0: 1=1 2=1 3=2 4=0")},
+        {" x 1, 2; y 2, 3", QStringLiteral("groups 0: 1=1 2=-2 3=2 4=0")},  // cited twice
+        {" 1; x 2, 4", QStringLiteral("groups 0: 1=1 2=2 3=0 4=2")},        // an empty reading counts
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.readings.constData());
+        TAppWnd& w = OpenApp(Entry(2, 0, c.readings));
+        w.SetCaretMark(At(App(), "{W") + 3, -1);
+        Log.clear();
+        w.PerformCommand(41317, 0);
+        EXPECT_EQ(Log.join('|'), c.groups);
+    }
+}
+
+TEST_F(TAppNotWndTest, SiglumFindMarksRequireOrForbidASiglumThatAppliesInTheBlocksRealm)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, " x 1, 2; y 3"));
+    FindMssData() = TFindMssData{};
+    TAppWnd::SearchUntil() = -1;
+    struct TCase {
+        uint8_t mark;
+        std::vector<int32_t> realms;  // of the siglum for witnesses 1 and 2
+        int32_t count;
+        QByteArray first;  // the first block found
+    };
+    const TCase cases[] = {
+        {0, {}, 2, "1, 2"}, {1, {}, 1, "1, 2"}, {2, {}, 1, "3"},
+        // Outside its realm the siglum applies nowhere.
+        {1, {5}, 0, ""}, {2, {5}, 2, "1, 2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.mark) * 10 + int(c.realms.size()));
+        D->Format->Sigla = {Siglum(11, "AB", "1, 2")};
+        D->Format->Sigla[0].Srch = c.mark;
+        D->Format->Sigla[0].Realms = c.realms;
+        EXPECT_EQ(w.CountConstellations(), c.count);
+        w.SetCaretMark(1, -1);
+        EXPECT_EQ(w.FindSigla(true, false), c.count > 0);
+        if (c.count > 0)
+            EXPECT_EQ(App().GetAnsiString(w.GetPosMark(), w.GetPosCaret() - 1), c.first);
+    }
+}
+
+TEST_F(TAppNotWndTest, ConstellationSearchInASelectedRangeStartsAtItsStartAndAsksBeforeGoingOn)
+{
+    struct TCase {
+        int32_t command;
+        QString caption;
+    };
+    const TCase cases[] = {{41054, QStringLiteral("Find Mss.")}, {41056, QStringLiteral("Find Sigla")}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        TAppWnd& w = OpenApp(Entry(2, 0, " x 2; y 3") + Entry(5, 0, " z 2"));
+        FindMssData() = TFindMssData{};
+        FindMssData().Present = {{2, 0}};
+        // The range is the first entry up to the end of its first block.
+        int32_t B1 = 0, B2 = 0, n = 0;
+        std::vector<TBlockMs> mss;
+        ASSERT_TRUE(App().GetMssBlock(At(App(), "x 2"), B1, B2, mss, n));
+        const int32_t rangeEnd = B2 + 1;
+        TAppWnd::SearchUntil() = rangeEnd;
+        w.SetCaretMark(rangeEnd, At(App(), "{W"));
+        UI().FBoxes.clear();
+        w.PerformCommand(c.command, 0);
+        EXPECT_EQ(w.GetPosMark(), B1) << "the search started at the selection's start";
+        EXPECT_EQ(w.GetPosCaret(), rangeEnd);
+        EXPECT_EQ(TAppWnd::SearchUntil(), 1) << "the match used the range up";
+        EXPECT_TRUE(UI().FBoxes.empty());
+
+        // The next search asks at once; Yes searches the rest.
+        UI().FAnswers.push_back(MsgBox::IdYes);
+        w.PerformCommand(c.command, 0);
+        ASSERT_EQ(UI().FBoxes.size(), 1u);
+        EXPECT_EQ(UI().FBoxes[0].text, QStringLiteral("The specified mss. constellation could not be found in the "
+                                                      "selected part of the text. Continue search?"));
+        EXPECT_EQ(UI().FBoxes[0].caption, c.caption);
+        EXPECT_EQ(w.GetPosMark(), At(App(), "z 2") + 2);
+        EXPECT_EQ(TAppWnd::SearchUntil(), -1);
+
+        // No leaves the selection and stops a macro loop.
+        TAppWnd::SearchUntil() = 1;
+        UI().FAnswers.push_back(MsgBox::IdNo);
+        Fx.Host().Recorded.clear();
+        const int32_t caret = w.GetPosCaret();
+        w.PerformCommand(c.command, 0);
+        EXPECT_EQ(w.GetPosCaret(), caret);
+        EXPECT_TRUE(Fx.Host().Recorded.contains(QStringLiteral("search failed")));
+        EXPECT_EQ(TAppWnd::SearchUntil(), -1);
+    }
+    FindMssData() = TFindMssData{};
+}
+
+TEST_F(TAppNotWndTest, ClosingATemporaryApparatusDuringAnUndoRemovesItWithoutAQuestion)
+{
+    TDateiFormat& format = *D->Format;
+    const int32_t before = format.nApp();
+    // Made the way an ordered apparatus is made: one step that adds the part.
+    auto undo = std::make_unique<TUndoDocumentFormat>();
+    undo->Prepare1(format, -1, -1);
+    format.SetNApp(uint16_t(before + 1));
+    format.AppFile(before + 1)->Temporary = true;
+    ASSERT_NE(dynamic_cast<TAppWnd*>(format.AppFile(before + 1)->OpenWindow()), nullptr);
+    undo->Prepare2(format, false);
+    D->AddUndo(std::move(undo));
+    D->SetUndo(1105, false);
+    UI().FBoxes.clear();
+
+    // The undo takes the part and its window away.
+    D->Undo(false);
+    TDChildFixture::Settle();
+    EXPECT_EQ(format.nApp(), before);
+    EXPECT_TRUE(UI().FBoxes.empty());
+
+    // A window closed while the undo runs removes its part itself.
+    format.SetNApp(uint16_t(before + 1));
+    TAppFile& part = *format.AppFile(before + 1);
+    part.Temporary = true;
+    auto* w = dynamic_cast<TAppWnd*>(part.OpenWindow());
+    ASSERT_NE(w, nullptr);
+    {
+        const TClosingActivations closing(w);
+        D->AddUndo(std::make_unique<TUndoActivation>(nullptr, nullptr));
+        D->SetUndo(1105, false);
+        D->Undo(false);
+    }
+    TDChildFixture::Settle();
+    EXPECT_EQ(format.nApp(), before);
+    EXPECT_TRUE(UI().FBoxes.empty());
+
+    // Not the last apparatus: it stays for good, without a question.
+    format.SetNApp(uint16_t(before + 2));
+    TAppFile& middle = *format.AppFile(before + 1);
+    middle.Temporary = true;
+    auto* m = dynamic_cast<TAppWnd*>(middle.OpenWindow());
+    ASSERT_NE(m, nullptr);
+    m->close();
+    TDChildFixture::Settle();
+    EXPECT_EQ(format.nApp(), before + 2);
+    EXPECT_FALSE(format.AppFile(before + 1)->Temporary);
+    EXPECT_TRUE(UI().FBoxes.empty());
+}
+
+TEST_F(TAppNotWndTest, ReadingIntoTheTextAndPositiveEntryCloseTheirSteps)
+{
+    DefineSigla(*D->Format);
+    App().SetCriticus(1);
+    const TReadingOnlyRebuilder rebuilder;
+    const int32_t gamma = Word("gamma");
+    struct TCase {
+        int32_t command;
+        int32_t step;
+        const char* text;       // a piece of the main text afterwards
+        const char* apparatus;  // a piece of the apparatus afterwards
+    };
+    const TCase cases[] = {
+        {41348, 1174, "beta gamma delta", "4"},
+        {41333, 1166, "beta x delta", "y 3"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        TAppWnd& w = OpenApp(Entry(gamma, 0, " x 1, 2; y 3"));
+        w.SetCaretMark(At(App(), "x 1"), -1);
+        w.PerformCommand(c.command, 0);
+        EXPECT_GE(Text().Search(1, c.text), 0) << Text().GetAnsiString(1, Text().PosLast() - 1).constData();
+        EXPECT_GE(Body(App()).indexOf(c.apparatus), 0) << Body(App()).constData();
+        EXPECT_EQ(D->GetUndoID(0), c.step);
+    }
+}
+
+TEST_F(TAppNotWndTest, FootnoteRepairMovesEntriesToTheirMarks)
+{
+    D = Fx.MakeDocument("w0 w1{ A1|I1|Z1\\{F\\1\\F}\\ } w2 w3 w4{ A1|I2|Z1\\{F\\2\\F}\\ } w5 w6\r\n");
+    App().FootnoteStyle = 1;
+    std::vector<int32_t> marks;
+    for (int32_t p = Text().Search(0, "{ A1"); p >= 0; p = Text().Search(p + 2, "{ A1"))
+        marks.push_back(Text().Pos2Wort(p) + 1);
+    ASSERT_EQ(marks.size(), 2u);
+    TAppWnd& w = OpenApp(Entry(marks[0], 1, "one") + Entry(marks[1] + 2, 1, "two"));
+    w.PerformCommand(41331, 0);
+    EXPECT_EQ(Entries(App()), (std::vector<TEntry>{{marks[0], marks[0], 1}, {marks[1], marks[1], 1}}));
+    EXPECT_EQ(D->GetUndoID(0), 1155);
+}
+
+TEST_F(TAppNotWndTest, BuildingAndResolvingSiglaClosesTheStepOfItsMode)
+{
+    DefineSigla(*D->Format);
+    TAppWnd& w = OpenApp(Entry(2, 0, " x 1, 2"));
+    struct TCase {
+        int32_t command;
+        int32_t step;
+        bool sigla;  // the block is written as sigla afterwards
+    };
+    const TCase cases[] = {{41315, 1118, true}, {41039, 1117, false}, {41038, 1119, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The caret at the block's end; the command finds its start.
+        w.SetCaretMark(App().Search(At(App(), "x "), "\r\n"), -1);
+        w.PerformCommand(c.command, 0);
+        EXPECT_EQ(D->GetUndoID(0), c.step);
+        EXPECT_EQ(Body(App()).contains("{V"), c.sigla) << Body(App()).constData();
+        int32_t B1 = 0, B2 = 0, n = 0;
+        std::vector<TBlockMs> mss;
+        ASSERT_TRUE(App().GetMssBlock(At(App(), "x "), B1, B2, mss, n));
+        mss.resize(size_t(n));
+        EXPECT_EQ(BlockMsArrayToText(mss), QStringLiteral("1, 2"));
+    }
 }
