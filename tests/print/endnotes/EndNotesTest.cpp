@@ -308,7 +308,9 @@ TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
             text += Section(n, paragraph);
             paragraph += n;
         }
-        text += Paragraphs(1 + int32_t(random() % 2), 3, paragraph);
+        const int32_t trailing = 1 + int32_t(random() % 2);
+        text += Paragraphs(trailing, 3, paragraph);
+        const int32_t textWords = 3 * (paragraph - 1 + trailing);
         const int32_t words = 3 * (paragraph + 1);
         // Sparse notes leave pages on which a part gets no entry before
         // its section ends.
@@ -373,6 +375,14 @@ TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
         }
         EXPECT_FALSE(P.HasNextPage);
         EXPECT_GT(carried, 0);
+        // Every note on a word of the text went into the running text once.
+        const QString content = QString::fromLatin1(Content(C));
+        for (int32_t w = 0; w < textWords; ++w) {
+            const QString name = QString(" n%1").arg(w);
+            if (notes.contains(name.toLatin1() + "\r")) {
+                EXPECT_EQ(content.count(QRegularExpression(name + "(?!\\d)")), 1) << name.toStdString();
+            }
+        }
     }
     EXPECT_GT(carriedMerged, 0);
 }
