@@ -77,6 +77,12 @@ bool TEndNotes::IsCarried(const TTeil& T) const
     return AN != nullptr && (AN->PrintAs & (SectionEndOnly | DocumentEnd)) != 0 && AN->GetProcessParagraphs() == 0;
 }
 
+bool TEndNotes::IsMerging(const TTeil& T) const
+{
+    const TAppNotFile* AN = T.AN();
+    return AN != nullptr && (AN->PrintAs & (SectionEndOnly | DocumentEnd)) != 0 && AN->GetProcessParagraphs() != 0;
+}
+
 bool TEndNotes::TeilHasPendingEndNotes(const TTeil& T)
 {
     const TAppNotFile* AN = T.AN();
@@ -162,13 +168,13 @@ void TEndNotes::InsertSectionEnds(bool AtParagraph)
     std::vector<TTeil*> parts;
     TAppNotFile* AN = nullptr;
     for (uint16_t i = 1; format->Anmerkung(i, AN, AtSectionEnds); ++i)
-        if (TTeil* T = FP.AppNotToTeil(AN); T != nullptr && (IsCarried(*T) || IsFootnotePart(*T)))
+        if (TTeil* T = FP.AppNotToTeil(AN); T != nullptr && (IsCarried(*T) || IsMerging(*T) || IsFootnotePart(*T)))
             if (!AtParagraph || IsFootnotePart(*T))
                 parts.push_back(T);
     std::vector<bool> pending(parts.size());
     int32_t first = -1;
     for (size_t i = 0; i < parts.size(); ++i) {
-        pending[i] = IsFootnotePart(*parts[i]) ? TeilHasPendingEndNotes(*parts[i]) : HasNotesUpToLine(*parts[i]);
+        pending[i] = IsCarried(*parts[i]) ? HasNotesUpToLine(*parts[i]) : TeilHasPendingEndNotes(*parts[i]);
         if (!pending[i])
             continue;
         if (first < 0)
@@ -248,25 +254,40 @@ void TEndNotes::InsertFootnotesAtSectionEnd(TTeil& T, bool IsFirst, TAppNotFile*
     T.LstSPBlock = S.SpBlock;
 }
 
+// Parts that merge their paragraphs bring their page text from where the
+// last section end left it; the others link their source up to the
+// paragraph of their first entry beyond the line.
 void TEndNotes::InsertSectionEndNotes(TTeil& T, bool IsFirst, TAppNotFile* LinePart)
 {
-    if (FCat == nullptr || !IsCarried(T) || !TeilHasPendingEndNotes(T))
+    const bool merging = IsMerging(T);
+    if (FCat == nullptr || !(IsCarried(T) || merging) || !TeilHasPendingEndNotes(T))
         return;
     TAppNotFile& AN = *T.AN();
     TAppNotL& S = T.L0[0];
     const int32_t at = FP.L0.StB.ActPos;
-    const auto [start, stop] = NotesUpToLine(T);
-    if (stop <= start)
-        return;
     const int32_t before = FCat->PosLast();
-    FCat->InsertLink(at - 1, at, &AN, start, stop - 1, true);
-    S.SectA = stop;
+    if (merging) {
+        int32_t to = at;
+        if (!CopyMergedNotes(T, to, S.SectA))
+            return;
+        FP.L0.CopiedPageText.push_back({&AN, S.SectA});
+        S.SectA = T.Fl->PosLast() - 5;
+        T.BrauchtTrenner = false;
+    } else {
+        const auto [start, stop] = NotesUpToLine(T);
+        if (stop <= start)
+            return;
+        FCat->InsertLink(at - 1, at, &AN, start, stop - 1, true);
+        S.SectA = stop;
+    }
     const int32_t end = at + (FCat->PosLast() - before);
     const int32_t paragraphEnd = FCat->SearchBackUntil(end - 1, at, "\r\n");
     if (paragraphEnd < 0)
         return;
     InsertSectionTag(paragraphEnd, BuildNotesSectionTag(T, IsFirst, LinePart));
     StartNotesHdlSection(T, paragraphEnd);
+    if (merging)
+        InsertNotesParagraphFormat(T, paragraphEnd);
     FCat->Pos2Abschnitt(at, FP.L0.NaechsterAbschnitt);
 }
 
@@ -308,7 +329,7 @@ void TEndNotes::AppendDocumentEndNotes(TTeil& T)
     AN.Abschnitt.ToString(main != nullptr ? &main->Abschnitt : nullptr, own);
     InsertSectionTag(paragraphEnd, "{S\\" + own + "\\S}");
     if (merging)
-        InsertNotesParagraphFormat(T, at);
+        InsertNotesParagraphFormat(T, paragraphEnd);
     const int32_t section = FCat->Pos2nAbschnitt(paragraphEnd);
     FCat->NeuerHdlAbschnitt(section - 1);
     if (HasOwnHeader(AN))
@@ -460,6 +481,10 @@ void TEndNotes::TakeBackLine()
             // where nothing was carried yet.
             S.SectA = begin <= NotesStart(AN, 1) ? 1 : begin;
         }
+    // Merging parts go back to where their copied page text began.
+    for (const TCopiedPageText& copy : FP.L0.CopiedPageText)
+        if (TTeil* T = FP.AppNotToTeil(copy.AN))
+            T->L0[0].SectA = copy.From;
     FCat->DeleteRange(from - 1, to);
     if (FP.L0.AppendedDocumentEnd)
         FP.DocumentAnmDone = false;

@@ -21,9 +21,8 @@ class TTeil;
 // moves the parts back to where their notes began.
 //
 // Only for a layout over a concatenated text. Parts that merge their
-// paragraphs bring their page text (references and entries) at the
-// document's end; at section ends only parts that do not merge are
-// carried.
+// paragraphs bring their page text (references as text, entries linked
+// to their source); the others link their source.
 class TEndNotes {
 public:
     explicit TEndNotes(TDateiPrint& P);
@@ -63,6 +62,7 @@ private:
     bool CopyMergedNotes(TTeil& T, int32_t& At, int32_t From);
     void InsertNotesParagraphFormat(TTeil& T, int32_t A);
     bool IsCarried(const TTeil& T) const;
+    bool IsMerging(const TTeil& T) const;
     bool IsFootnotePart(const TTeil& T) const;
     std::pair<int32_t, int32_t> NotesUpToLine(const TTeil& T) const;
     bool HasNotesUpToLine(const TTeil& T) const;

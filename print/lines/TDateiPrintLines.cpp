@@ -126,6 +126,7 @@ void TDateiPrint::NewLineSnapshot()
     L0.Inserted = 0;
     L0.InsertedAt = 0;
     L0.AppendedDocumentEnd = false;
+    L0.CopiedPageText.clear();
     TxtSpBlock.insert(TxtSpBlock.begin(), TxtSpBlock[0]);
 }
 

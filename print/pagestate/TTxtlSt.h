@@ -6,9 +6,19 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <vector>
 
 class QIODevice;
+class TAppNotFile;
 class TDCFile;
+
+// Where a line began copying the page text of a part that merges its
+// paragraphs into the running text: the copy leaves no trace of its page
+// text position in the running text, so taking the line back reads it here.
+struct TCopiedPageText {
+    TAppNotFile* AN = nullptr;  // not owned
+    int32_t From = 0;
+};
 
 // The running main-text state of a document's page layout: the text state
 // after the last laid-out line, synchronisation, section and page counters,
@@ -59,10 +69,12 @@ public:
     uint8_t FileCombination = 0;
     double SyncWert = 0;
     // Not stored (a line is taken back only on its own page): where the
-    // Inserted bytes of the line begin in the running text, and whether
-    // the line appended the document-end notes.
+    // Inserted bytes of the line begin in the running text, whether the
+    // line appended the document-end notes, and the page texts it copied
+    // at a section end.
     int32_t InsertedAt = 0;
     bool AppendedDocumentEnd = false;
+    std::vector<TCopiedPageText> CopiedPageText;
 };
 
 // Sets St up for walking F from A: the font spans and area flags in force

@@ -163,6 +163,13 @@ TEST(EndNotes, SectionEndNotesFollowTheirSection)
     QString kinds = LinkDump(C, D);
     kinds.remove(QRegularExpression(R"(\[[^\]]*\]|\([^)]*\))"));
     EXPECT_EQ(kinds, "T N G N T N G N T N G N T") << LinkDump(C, D).toStdString();
+    // The page dump lists the same links, the generated ones with their
+    // text: the section tags.
+    const QString dump = f.Driver.TextDumps.back();
+    QString names = dump;
+    names.remove(QRegularExpression(R"(\[[^\]]*\]|"[^"]*")"));
+    EXPECT_EQ(names, "links T N1 G N1 T N1 G N1 T N1 G N1 T") << dump.toStdString();
+    EXPECT_EQ(dump.count("G\"" + QString::fromLatin1(tag) + "\""), 3) << dump.toStdString();
 
     const TAbschnitt s = TagFormat(D, tag);
     EXPECT_EQ(s.AbstVor, TmmToDeciPt(50));
@@ -283,11 +290,13 @@ TEST(EndNotes, DocumentEndNotesAreAppendedOnceAndLaidOut)
 
 // Taking back a line that carried notes restores the running text (links,
 // length, header/footer sections) and every part's positions and page text
-// exactly; the line then goes to the next page and carries them there, and
-// the document is laid out to its end.
+// exactly, also for parts that merge their paragraphs; the line then goes
+// to the next page and carries them there, and the document is laid out to
+// its end.
 TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
 {
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+    int32_t carriedMerged = 0;  // lines taken back that had copied a merging part's page text
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE(seed);
         TDocumentTest test;
         std::mt19937 random(seed);
@@ -299,30 +308,44 @@ TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
             text += Section(n, paragraph);
             paragraph += n;
         }
-        text += Paragraphs(1 + int32_t(random() % 2), 3, paragraph);
+        const int32_t trailing = 1 + int32_t(random() % 2);
+        text += Paragraphs(trailing, 3, paragraph);
+        const int32_t textWords = 3 * (paragraph - 1 + trailing);
         const int32_t words = 3 * (paragraph + 1);
+        // Sparse notes leave pages on which a part gets no entry before
+        // its section ends.
+        const uint32_t notesEvery = random() % 2 == 0 ? 3 : 12;
         QByteArray notes, app;
         for (int32_t w = 0; w < words; ++w) {
-            if (random() % 3 == 0)
+            if (random() % notesEvery == 0)
                 notes += Entry(w, " n" + QByteArray::number(w));
             if (random() % 4 == 0)
                 app += Entry(w, " a" + QByteArray::number(w));
         }
         const uint8_t appAs[] = {4, 8, 16};
         TDatei* D = OpenNotes(text, notes, 8, app, appAs[random() % 3]);
+        // Every other fixture's notes merge their paragraphs; an apparatus
+        // at section or document end merges at random.
+        D->Format->NotFile(1)->SetProcessParagraphs(seed % 2 == 0 ? 1 : 0);
+        if (D->Format->AppFile(1)->PrintAs != 4 && random() % 2 == 0)
+            D->Format->AppFile(1)->SetProcessParagraphs(1);
         TEndNotesFixture f(D);
+        f.Driver.SetPageLines(2 + int32_t(random() % 5));
         TCatFile& C = Cat(f.Driver);
         TDateiPrint& P = f.P;
         auto state = [&] {
             QByteArray s = C.GetAnsiString(0, C.PosLast() - 1) + "|" + LinkDump(C, D).toUtf8() + "|"
                            + Content(*C.CatHdlFile()) + "|" + QByteArray::number(P.DocumentAnmDone);
-            // Parts on the page take their next entry from SPos again at the
-            // next page's start; the others keep ZPos.
+            // Parts that follow the text entry by entry (on the page, or
+            // merging) take their next entry from SPos again at the next
+            // page's start; the others keep ZPos.
             for (auto* parts : {&P.TlApp, &P.TlNot})
-                for (auto& T : *parts)
-                    s += "|" + QByteArray::number((T->AN()->PrintAs & 6) != 0 ? -1 : T->ZPos) + ","
+                for (auto& T : *parts) {
+                    const bool follows = (T->AN()->PrintAs & 6) != 0 || T->AN()->GetProcessParagraphs() != 0;
+                    s += "|" + QByteArray::number(follows ? -1 : T->ZPos) + ","
                          + QByteArray::number(T->L0[0].SPos) + "," + QByteArray::number(T->L0[0].SectA) + ","
                          + QByteArray::number(T->L0[0].StA.ActPos) + "," + PageText(*T);
+                }
             return s;
         };
         int32_t carried = 0;
@@ -337,6 +360,7 @@ TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
                 P.LayoutLine();
                 if (P.L0.Inserted > 0 && tried.insert(lineStart).second) {
                     ++carried;
+                    carriedMerged += P.L0.CopiedPageText.empty() ? 0 : 1;
                     P.UndoLastLine();
                     ASSERT_EQ(state(), before);
                     // As after an overflow: the line goes to the next page.
@@ -351,7 +375,16 @@ TEST(EndNotes, TakingTheLineBackRemovesWhatItCarried)
         }
         EXPECT_FALSE(P.HasNextPage);
         EXPECT_GT(carried, 0);
+        // Every note on a word of the text went into the running text once.
+        const QString content = QString::fromLatin1(Content(C));
+        for (int32_t w = 0; w < textWords; ++w) {
+            const QString name = QString(" n%1").arg(w);
+            if (notes.contains(name.toLatin1() + "\r")) {
+                EXPECT_EQ(content.count(QRegularExpression(name + "(?!\\d)")), 1) << name.toStdString();
+            }
+        }
     }
+    EXPECT_GT(carriedMerged, 0);
 }
 
 // Cut back to an earlier page and laid out again, the running text comes
@@ -381,36 +414,56 @@ TEST(EndNotes, LayingOutAgainAfterACutGivesTheSameRunningText)
     }
 }
 
-// A document-end part that merges its paragraphs brings its page text:
-// references and separators as text, each entry as a link to its source,
-// so that an edit through the running text inside an entry lands in the
-// part.
-TEST(EndNotes, MergedDocumentEndNotesLinkTheirEntries)
+// A part that merges its paragraphs brings its page text, at the document
+// end or behind each section: references and separators as text, each
+// entry as a link to its source, so that an edit through the running text
+// inside an entry lands in the part.
+TEST(EndNotes, MergedNotesLinkTheirEntries)
 {
-    TDocumentTest test;
-    const QByteArray text = Section(6, 1);
-    TDatei* D = OpenNotes(text, Entry(1, " first") + Entry(7, " second") + Entry(13, " third"), 16);
-    TNotFile& AN = *D->Format->NotFile(1);
-    AN.SetProcessParagraphs(1);
-    AN.ChapterAndLine = 3;
-    AN.EintragNachZeilenNr = "<N>";
-    TEndNotesFixture f(D);
-    f.Driver.LayOutAll();
-    TCatFile& C = Cat(f.Driver);
+    struct TCase {
+        const char* Name;
+        uint8_t PrintAs;
+        const char* FirstAfter;    // main text that the notes follow
+        const char* SecondBefore;  // what follows the first two notes
+        qsizetype Tags;
+    } const cases[] = {
+        {"document end", 16, "p6 w2", "\x01", 1},
+        {"section end", 8, "p3 w2", "p4 ", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDocumentTest test;
+        const QByteArray text = Section(3, 1) + Section(3, 4);
+        TDatei* D = OpenNotes(text, Entry(1, " first") + Entry(7, " second") + Entry(13, " third"), c.PrintAs);
+        TNotFile& AN = *D->Format->NotFile(1);
+        AN.SetProcessParagraphs(1);
+        AN.ChapterAndLine = 3;
+        AN.EintragNachZeilenNr = "<N>";
+        TEndNotesFixture f(D);
+        f.Driver.LayOutAll();
+        TCatFile& C = Cat(f.Driver);
 
-    const QByteArray content = Content(C);
-    ASSERT_TRUE(content.startsWith(text));
-    const QByteArray notes = content.mid(text.size());
-    EXPECT_EQ(notes.count("<N>"), 3) << notes.constData();
-    EXPECT_LT(notes.indexOf(" first"), notes.indexOf(" second"));
-    EXPECT_LT(notes.indexOf(" second"), notes.indexOf(" third"));
-    EXPECT_EQ(LinkDump(C, D).count('N'), 3) << LinkDump(C, D).toStdString();
-    EXPECT_TRUE(notes.endsWith("\\S}\r\n"));
+        QByteArray content = Content(C);
+        content += '\x01';
+        const qsizetype first = content.indexOf(" first"), second = content.indexOf(" second"),
+                        third = content.indexOf(" third"), following = content.indexOf(c.SecondBefore);
+        EXPECT_GT(first, content.indexOf(c.FirstAfter));
+        EXPECT_LT(first, second);
+        EXPECT_LT(second, following);
+        EXPECT_GT(third, content.indexOf("p6 w2"));
+        EXPECT_EQ(content.count("<N>"), 3) << content.constData();
+        EXPECT_EQ(LinkDump(C, D).count('N'), 3) << LinkDump(C, D).toStdString();
+        EXPECT_EQ(GeneratedTags(C).size(), c.Tags) << content.constData();
+        // The last paragraph holds the tag and the part's paragraph format.
+        EXPECT_TRUE(QString::fromLatin1(content).contains(QRegularExpression(R"(\\S\}\{P\\[^}]*\\P\}\r\n\x01$)")))
+            << content.constData();
+        EXPECT_FALSE(f.P.HasNextPage);
 
-    const int32_t at = int32_t(C.GetAnsiString(0, C.PosLast() - 1).indexOf(" second")) + 1;
-    ASSERT_EQ(C.GetDCFile(at), &AN);
-    C.Insert(at, at + 1, "X");
-    EXPECT_TRUE(AN.GetAnsiString(1, AN.PosLast() - 4).contains(" sXecond"));
+        const int32_t at = int32_t(C.GetAnsiString(0, C.PosLast() - 1).indexOf(" second")) + 1;
+        ASSERT_EQ(C.GetDCFile(at), &AN);
+        C.Insert(at, at + 1, "X");
+        EXPECT_TRUE(AN.GetAnsiString(1, AN.PosLast() - 4).contains(" sXecond"));
+    }
 }
 
 // "Footnotes and section end": the footnotes of a section's last page go

@@ -7,6 +7,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "print/TCatFile.h"
 #include "print/pagestate/TTeil.h"
 
 namespace {
@@ -173,7 +174,30 @@ QString TPageDriver::DumpCurrentPage() const
         for (const auto& part : *parts)
             if (part->Fl->PosLast() > 6)
                 s += " | " + PartName(*part) + " " + TeilDump(*part);
+    if (const QString links = RunningTextDump(p); !links.isEmpty())
+        s += " | " + links;
     return s;
+}
+
+QString RunningTextDump(const TDateiPrint& P)
+{
+    auto* cat = dynamic_cast<TCatFile*>(P.TxtFile());
+    if (cat == nullptr || cat->Links().size() < 2)
+        return {};
+    QStringList links;
+    for (const TCatFile::TLink& l : cat->Links()) {
+        QString name = "T";
+        if (l.F == cat->LnkFile()) {
+            links << "G\"" + QString::fromLatin1(l.F->GetAnsiString(l.B1, l.B2)) + "\"";
+            continue;
+        }
+        for (const auto* parts : {&P.TlNot, &P.TlApp})
+            for (const auto& part : *parts)
+                if (part->AN() == l.F)
+                    name = PartName(*part);
+        links << QString("%1[%2-%3]").arg(name).arg(l.B1).arg(l.B2);
+    }
+    return "links " + links.join(' ');
 }
 
 QString TextDump(const TDateiPrint& P)

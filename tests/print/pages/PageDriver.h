@@ -107,5 +107,9 @@ QString TextDump(const TDateiPrint& P);
 // (h), first line numbers (z), Page2Zeile, the page text's range on the
 // page, whether its entry is split (u1), and its map (A1-A2:E1 ...).
 QString TeilDump(const TTeil& T);
+// The running text's links when notes went into it (empty while it is
+// the main text alone): "T[B1-B2]" main text, "N1[..]"/"A1[..]" a part's
+// source range, G"text" generated text such as section tags.
+QString RunningTextDump(const TDateiPrint& P);
 // Paragraphs "p1 ..." to "pn ...", each Words words long.
 QByteArray Paragraphs(int32_t n, int32_t Words = 3, int32_t First = 1);

@@ -88,6 +88,7 @@ void TPartDriver::LayOutPage()
     P->ApplyKeepRules();
     NotesBlocks.push_back(BlockText(Notes()));
     NotesDumps.push_back(TeilDump(Notes()));
+    TextDumps.push_back(RunningTextDump(*P));
     AppBlocks.push_back(BlockText(App()));
     P->ClosePage();
     P->StorePage();

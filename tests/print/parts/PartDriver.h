@@ -45,6 +45,7 @@ public:
     // joined by "|".
     std::vector<QByteArray> NotesBlocks;
     std::vector<QString> NotesDumps;  // TeilDump at each page's end
+    std::vector<QString> TextDumps;   // RunningTextDump at each page's end
     std::vector<QByteArray> AppBlocks;
     // The apparatus's running witness list at each page's start.
     std::vector<QByteArray> AppWitnesses;
