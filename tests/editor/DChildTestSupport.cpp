@@ -206,3 +206,21 @@ int DifferentPixels(const QImage& a, const QImage& b)
             n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
 }
+
+void TPerformingMain::RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData)
+{
+    FHost.SetAndRecordCommand(int32_t(aWParam), aTyp, aData);
+    FHost.Executing = true;
+    FW.PerformMessage(aMsg, aWParam, reinterpret_cast<intptr_t>(aData));
+    FHost.Executing = false;
+}
+
+QByteArray MainTextBody(TTxtFile& text)
+{
+    QByteArray all = text.GetAnsiString(1, text.PosLast() - 1);
+    all = all.left(all.lastIndexOf("\r\n") + 2);
+    const QByteArray finalSection = "\r\n{S\\\\S}\r\n";
+    if (all.endsWith(finalSection))
+        all.chop(finalSection.size() - 2);
+    return all;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TQRXMainBasic.h"
 #include "editor/window/TDChild.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "support/TTestContext.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 class TDatei;
+class TTxtFile;
 
 // A host for document windows in tests: its own MDI area, a log of the
 // calls the windows make, and preferences the test sets.
@@ -119,3 +121,26 @@ int DifferentPixels(const QImage& a, const QImage& b);
 
 // n numbered paragraphs of a few words each.
 QByteArray NumberedParagraphs(int n);
+
+// A main window whose RepeatMsgDo does what the real one does with the
+// recorder: the result becomes the repeatable command, is recorded, and is
+// performed on the window while recording is held off.
+class TPerformingMain : public TQRXMainBasic {
+public:
+    TPerformingMain(TTestWindowHost& host, TDChild& w) : FHost(host), FW(w) {}
+    void SetStatusLine(const QString&) override {}
+    QObject* KeyboardPopupMenu() override { return nullptr; }
+    bool TryPassMenuClick(int32_t) override { return false; }
+    void CharMapDialog(QObject*, char16_t, bool, bool) override {}
+    void KeyboardGetResult(char16_t, char16_t, QString&, bool&) override {}
+    void MenuKeyboardDo(QObject*) override {}
+    void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override;
+
+private:
+    TTestWindowHost& FHost;
+    TDChild& FW;
+};
+
+// The main text's paragraphs, without the part's closing markup and a new
+// document's final section paragraph.
+QByteArray MainTextBody(TTxtFile& text);

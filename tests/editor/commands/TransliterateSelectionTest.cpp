@@ -24,28 +24,6 @@
 
 namespace {
 
-// Records a typed result and performs it on the window, as the main window does.
-class TPerformingMain : public TQRXMainBasic {
-public:
-    TPerformingMain(TTestWindowHost& host, TDChild& w) : FHost(host), FW(w) {}
-    void SetStatusLine(const QString&) override {}
-    QObject* KeyboardPopupMenu() override { return nullptr; }
-    bool TryPassMenuClick(int32_t) override { return false; }
-    void CharMapDialog(QObject*, char16_t, bool, bool) override {}
-    void KeyboardGetResult(char16_t, char16_t, QString&, bool&) override {}
-    void MenuKeyboardDo(QObject*) override {}
-    void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override
-    {
-        FHost.SetAndRecordCommand(int32_t(aWParam), aTyp, aData);
-        FHost.Executing = true;
-        FW.PerformMessage(aMsg, aWParam, reinterpret_cast<intptr_t>(aData));
-        FHost.Executing = false;
-    }
-
-private:
-    TTestWindowHost& FHost;
-    TDChild& FW;
-};
 
 // The stored bytes of the part's first paragraph.
 QByteArray FirstParagraph(TDCFile& part)

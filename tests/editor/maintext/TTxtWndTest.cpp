@@ -102,17 +102,7 @@ protected:
     }
     TTxtFile& Text() { return *D->Format->TxtFile; }
     TAppFile& App(int32_t n) { return *D->Format->AppFile(n); }
-    // The paragraphs, without the part's closing markup and the new
-    // document's final section paragraph.
-    QByteArray Body()
-    {
-        QByteArray all = Text().GetAnsiString(1, Text().PosLast() - 1);
-        all = all.left(all.lastIndexOf("\r\n") + 2);
-        const QByteArray finalSection = "\r\n{S\\\\S}\r\n";
-        if (all.endsWith(finalSection))
-            all.chop(finalSection.size() - 2);
-        return all;
-    }
+    QByteArray Body() { return MainTextBody(Text()); }
     // The byte position of the first occurrence of s in the main text.
     int32_t At(const char* s) { return Text().Search(1, s); }
     std::vector<int32_t> EntryWords(TDCFile& part)

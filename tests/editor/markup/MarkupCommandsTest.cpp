@@ -171,17 +171,7 @@ protected:
         return TDChildFixture::Window(*D);
     }
     TTxtFile& Text() { return *D->Format->TxtFile; }
-    // The paragraphs, without the part's closing markup and the new
-    // document's final section paragraph.
-    QByteArray Body()
-    {
-        QByteArray all = Text().GetAnsiString(1, Text().PosLast() - 1);
-        all = all.left(all.lastIndexOf("\r\n") + 2);
-        const QByteArray finalSection = "\r\n{S\\\\S}\r\n";
-        if (all.endsWith(finalSection))
-            all.chop(finalSection.size() - 2);
-        return all;
-    }
+    QByteArray Body() { return MainTextBody(Text()); }
     int32_t At(const char* s) { return Text().Search(1, s); }
     int Beeps() { return Fx.Context().UI().FBeeps; }
     TFakeTextOps& FakeOps()

@@ -131,30 +131,6 @@ struct TOpsScope {
     TRecordingOps* Ops;
 };
 
-// A main window whose RepeatMsgDo does what the real one does with the
-// recorder: the result becomes the repeatable command, is recorded, and is
-// performed on the window while recording is held off.
-class TFakeMain : public TQRXMainBasic {
-public:
-    TFakeMain(TTestWindowHost& host, TDChild& w) : FHost(host), FW(w) {}
-    void SetStatusLine(const QString&) override {}
-    QObject* KeyboardPopupMenu() override { return nullptr; }
-    bool TryPassMenuClick(int32_t) override { return false; }
-    void CharMapDialog(QObject*, char16_t, bool, bool) override {}
-    void KeyboardGetResult(char16_t, char16_t, QString&, bool&) override {}
-    void MenuKeyboardDo(QObject*) override {}
-    void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override
-    {
-        FHost.SetAndRecordCommand(int32_t(aWParam), aTyp, aData);
-        FHost.Executing = true;
-        FW.PerformMessage(aMsg, aWParam, reinterpret_cast<intptr_t>(aData));
-        FHost.Executing = false;
-    }
-
-private:
-    TTestWindowHost& FHost;
-    TDChild& FW;
-};
 
 // A document with apparatus 1 and notes 2 parts beside its main text.
 struct TCommandDocument {
@@ -318,7 +294,7 @@ TEST(TDChildCommand, RecordingKeepsEachIdAsItsGroupSays)
 {
     TDChildFixture fx;
     TCommandDocument doc(fx);
-    TFakeMain main(fx.Host(), doc.Txt);
+    TPerformingMain main(fx.Host(), doc.Txt);
     fx.Host().Main = &main;
     TSchrift bold;
     bold.Undefine();
@@ -373,7 +349,7 @@ TEST(TDChildCommand, DialogResultsArePerformedWithTheirData)
 {
     TDChildFixture fx;
     TCommandDocument doc(fx);
-    TFakeMain main(fx.Host(), doc.Txt);
+    TPerformingMain main(fx.Host(), doc.Txt);
     fx.Host().Main = &main;
     doc.ops.Ops->Results = {{41346, QString("Verse")}, {41075, 0}};
     doc.Txt.WMCommand(41346, 0);
@@ -884,7 +860,7 @@ TEST(TDChildCommand, EndToEndWithARecorderFakeReplaysTheSameOperations)
     TDChildFixture fx;
     const QByteArray text = "alpha beta gamma\r\nsecond line\r\n";
     TCommandDocument doc(fx, text);
-    TFakeMain main(fx.Host(), doc.Txt);
+    TPerformingMain main(fx.Host(), doc.Txt);
     fx.Host().Main = &main;
     fx.Host().Recording = true;
     fx.Host().Macro.clear();
