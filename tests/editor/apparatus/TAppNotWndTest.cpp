@@ -638,6 +638,29 @@ TEST_F(TAppNotWndTest, SiglumDigitsAndTheDefaultSectionFormat)
         << Fx.Host().Recorded.join('|').toStdString();
 }
 
+// The edited default section carries into another part whose standard
+// template is based on this part's: a field it still has as it was takes
+// the new value, one it set itself stays.
+TEST_F(TAppNotWndTest, DefaultSectionFormatCarriesIntoPartsBasedOnTheSameTemplate)
+{
+    TAppWnd& w = OpenApp(Entry(2, 0, "two x"));
+    auto second = TAppFile::CreateVirtual(D, D->Format->nApp() + 1);
+    second->Append(PartMarkup::EmptyPart, int32_t(sizeof PartMarkup::EmptyPart) - 1);
+    TAppFile& other = *second;
+    D->Format->AApp.push_back(std::move(second));
+    other.BasedOn = App().StandardTemplateID();
+    other.Abschnitt = App().Abschnitt;
+    other.Abschnitt.AbstNach = 1234;
+    App().Abschnitt.AbstVor = 100;
+    other.Abschnitt.AbstVor = 100;
+
+    TMainTextDialogs::Install(std::make_unique<TMarginSectionDialog>());
+    w.PerformCommand(41034, 0);
+    EXPECT_EQ(App().Abschnitt.AbstVor, 4321);
+    EXPECT_EQ(other.Abschnitt.AbstVor, 4321);
+    EXPECT_EQ(other.Abschnitt.AbstNach, 1234);
+}
+
 TEST_F(TAppNotWndTest, ClosingATemporaryLastApparatusRemovesItUnlessTheUserKeepsIt)
 {
     for (const int32_t answer : {MsgBox::IdNo, MsgBox::IdYes}) {
