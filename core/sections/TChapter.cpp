@@ -83,6 +83,11 @@ void TChapter::FromString(QByteArrayView pc)
     }
 }
 
+bool CitesLineNumbers(int32_t ChapterAndLine)
+{
+    return ChapterAndLine == 2 || ChapterAndLine == 3 || ChapterAndLine == 5 || ChapterAndLine == 6;
+}
+
 int32_t TChapter::EffChapterAndLine() const
 {
     return EffectiveOr(ChapterAndLine, 2);

@@ -27,5 +27,8 @@ struct TChapter {
     int32_t EffNrTyp() const;
 };
 
+// Whether a citation style (ChapterAndLine) cites line numbers.
+bool CitesLineNumbers(int32_t ChapterAndLine);
+
 // The program's default chapter.
 extern const TChapter StandardChapter;

@@ -1,6 +1,7 @@
 // Making, deleting, redirecting and shifting the entries of an apparatus
 // or notes window.
 #include "core/text/Utf8.h"
+#include "core/sections/TChapter.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -18,12 +19,6 @@ constexpr int32_t DeleteReferenceStep = 1141;
 constexpr int32_t DeleteStep = 1128;
 constexpr uint8_t FlagMarker = 0x80;
 constexpr uint8_t ChapterStyleFlag = 32;
-
-// The reference styles that cite the chapter with the line.
-bool CitesChapter(int32_t style)
-{
-    return style == 2 || style == 3 || style == 5 || style == 6;
-}
 
 int32_t ParagraphStart(TDCFile& F, int32_t A)
 {
@@ -62,7 +57,7 @@ void TAppNotWnd::NewCrossRef(int32_t W1, int32_t W2)
         TTxtFile& T = *D->Format->TxtFile;
         style = T.Pos2ChapterData(T.Wort2Pos(W1)).EffChapterAndLine();
     }
-    const uint8_t flag = FlagMarker | (CitesChapter(style) ? ChapterStyleFlag : 0);
+    const uint8_t flag = FlagMarker | (CitesLineNumbers(style) ? ChapterStyleFlag : 0);
     QByteArray text = "{R" + ByteToUtf8(flag) + QByteArray::number(W1);
     if (W1 < W2)
         text += '-' + QByteArray::number(W2);

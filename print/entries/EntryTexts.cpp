@@ -1,5 +1,6 @@
 #include "print/entries/EntryTexts.h"
 
+#include "core/sections/TChapter.h"
 #include "core/GeneralProcs.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/numbers/NumberFormatting.h"
@@ -31,11 +32,6 @@ constexpr uint8_t RuleAlways = 2;
 constexpr uint8_t RuleAlwaysLastPart = 3;
 constexpr uint8_t RuleOfChapter = 4;
 constexpr uint8_t SectionEndOnly = 8;
-
-bool ShowsLines(uint8_t Style)
-{
-    return Style == 2 || Style == 3 || Style == 5 || Style == 6;
-}
 
 bool ShowsChapter(uint8_t Style)
 {
@@ -407,11 +403,11 @@ void TEntryTexts::BuildEntryReference(int32_t A, bool Full, bool First, bool Ran
     const bool byPage = FAN.GetUsePageLines();
     const uint32_t need = FAN.Events().PageBreakNeed();
     const bool needClear = byPage ? (need & NeedPageLines) == 0 : (need & NeedChapterLines) == 0;
-    if (ShowsLines(style) && (S.KapitelDrucken || byPage) && !Range && Full
+    if (CitesLineNumbers(style) && (S.KapitelDrucken || byPage) && !Range && Full
         && (First || R.ChapterWritten || R.PreviousRange) && needClear) {
         WriteLineNumber(R, inForce);
     } else if (FT.BrauchtTrenner && !R.ChapterWritten && A < AllChapters) {
-        const bool betweenLines = (FT.LastUnvollst && ShowsLines(style)) || Range;
+        const bool betweenLines = (FT.LastUnvollst && CitesLineNumbers(style)) || Range;
         R.Text += Marked(betweenLines ? FAN.EintragZeilenTrennung : FAN.EintraegeTrennung);
         FT.LastUnvollst = false;
     }
@@ -449,11 +445,11 @@ void TEntryTexts::HandleChapter(TReference& R, size_t Index, int32_t A)
     const uint8_t rule = RuleOf(C);
     QByteArray text = ChapterText(C);
     const bool printable = !text.isEmpty() && !text.startsWith('@');
-    S.KapitelDrucken = printable || ShowsLines(style);
+    S.KapitelDrucken = printable || CitesLineNumbers(style);
     const bool newForPage = S.BeforeChapterAtPageStart || int32_t(Index) > FT.ErsterEintragAufSeite;
     const bool beforeChapter = S.BeforeChapter1 > 0 && newForPage;
     // A part that cites neither chapters nor lines writes nothing here.
-    const bool cites = ShowsChapter(style) || ShowsLines(style);
+    const bool cites = ShowsChapter(style) || CitesLineNumbers(style);
 
     if (FAN.GetUsePageLines()) {
         if (S.KapitelDrucken && cites) {
@@ -533,7 +529,7 @@ void TEntryTexts::WriteAnchor(TReference& R, size_t Index, const QByteArray& Cha
     R.AnchorWritten = true;
     QByteArray text = "{C\\{Fv+\\" + CutOnCharacter(Chapter, ChapterTextLimit);
     const uint8_t style = StyleOf(FK[Index]);
-    if (ShowsLines(style)) {
+    if (CitesLineNumbers(style)) {
         if (!Chapter.isEmpty())
             text += Marked(FAN.Events().KapitelBeistrich());
         text += LineNumberText(Index);

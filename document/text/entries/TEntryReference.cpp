@@ -1,5 +1,6 @@
 #include "document/text/entries/TEntryReference.h"
 
+#include "core/sections/TChapter.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/numbers/NumberFormatting.h"
 #include "core/text/PlainText.h"
@@ -36,11 +37,6 @@ const QByteArray PrintEntryOffSpan = "{Fv+\\\xC3\x97\xE2\x80\x86\\F}";  // U+00D
 bool IsDelimiter(uint8_t b)
 {
     return b == ' ' || b == '\r' || b == '\t' || b == '\n' || b == uint8_t(Joiner);
-}
-
-bool WithLines(uint8_t m)
-{
-    return m == 2 || m == 3 || m == 5 || m == 6;
 }
 
 bool RangesPreceding(uint8_t m)
@@ -289,7 +285,7 @@ void TEntryReference::LineNumberPart()
 {
     const uint32_t need = FPart.Events().PageBreakNeed();
     const bool pageLines = FPart.GetUsePageLines();
-    const bool withLines = WithLines(FMode);
+    const bool withLines = CitesLineNumbers(FMode);
     const bool atEnds = (FPart.PrintAs & (8 | 16)) != 0 && FPart.GetProcessParagraphs() == 0;
     const QString beistrich = FPart.Events().KapitelBeistrich();
     int32_t startLine = 0, endLine = 0;
@@ -644,7 +640,7 @@ void TEntryReference::Lemma()
         return;
     }
     if (!RangesPreceding(FMode)) {
-        const bool withLines = WithLines(FMode);
+        const bool withLines = CitesLineNumbers(FMode);
         const QByteArray startLabel = Label(FP1, withLines);
         const QByteArray endLabel = Label(FPart.GetRefStartLineWord2() == 1 ? FQ1 : FQ2, withLines);
         const int32_t common =

@@ -4,6 +4,7 @@
 // result can neither split a character nor lose the closing of a span.
 #include "document/text/part/TDCFile.h"
 
+#include "core/sections/TChapter.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/UniqueIds.h"
 #include "document/text/markup/AreaScan.h"
@@ -28,11 +29,6 @@ constexpr int32_t LabelBytes = 512;
 const QByteArray Placeholder = "{Fv+\\*\\F}";
 const QByteArray PlaceholderOpening = "{Fv+\\";
 constexpr int32_t ReferenceMarkupStep = 1123;
-
-bool IsModeWithLines(int32_t m)
-{
-    return m == 2 || m == 3 || m == 5 || m == 6;
-}
 
 QByteArray Marked(const QString& s)
 {
@@ -114,7 +110,7 @@ TClipboardHandle TDCFile::CreateCrossRefHandle(int32_t N, int32_t M)
     if (N < 0)
         return nullptr;
     uint16_t flag = TFieldServices::Current().DefaultLineRefFlag() & (ForceShow | NoChapter | WithLineNumbers);
-    if (!IsModeWithLines(EffectiveMode(*this, M < 0 ? N : std::min(N, M))))
+    if (!CitesLineNumbers(EffectiveMode(*this, M < 0 ? N : std::min(N, M))))
         flag &= ~WithLineNumbers;
     return MakeClipboardBlock(RefTag(*this, flag, N, M, Placeholder), QByteArray());
 }
@@ -288,7 +284,7 @@ void TDCFile::UpdateCrossRef(int32_t A2, bool Force, bool AddForce, int32_t From
             if ((e.Flag & ForceShow) == 0) {
                 cut = std::min(LineLabelText::BisWoGleich(own.Text, first.Text, false, beistrich),
                                LineLabelText::BisWoGleich(last.Text, first.Text, false, beistrich));
-                if (perPage || !IsModeWithLines(mode))
+                if (perPage || !CitesLineNumbers(mode))
                     cut = std::min(cut, first.LineAt);
                 else if (own.Text == first.Text)
                     cut = int32_t(first.Text.size());
