@@ -1,4 +1,5 @@
 #include "tests/document/FakeVariantManager.h"
+#include "tests/support/TestSiglum.h"
 #include "tests/document/UndoTestSupport.h"
 
 #include "core/witnesses/TSiglum.h"
@@ -24,15 +25,6 @@ QByteArray Entry(int32_t W1, int32_t W2, const QByteArray& text)
     return "{W\xC2\x80" + words + "\\#\\W} " + text + "\r\n";
 }
 
-TSiglum Siglum(uint32_t id, const char* text, const char* mss)
-{
-    TSiglum s;
-    s.ID = id;
-    s.Txt = QString::fromLatin1(text);
-    ParseMsList(mss, s.Mss);
-    return s;
-}
-
 // A shown document with an undo store whose one apparatus part is a
 // critical apparatus; witnesses 1 to 4 are sigla A to D, and with no part
 // recording sources all four are present everywhere.
@@ -49,8 +41,8 @@ public:
               {"Apparatus1", apparatus},
           })
     {
-        D().Format->Sigla = {Siglum(11, "A", "1"), Siglum(12, "B", "2"), Siglum(13, "C", "3"),
-                             Siglum(14, "D", "4")};
+        D().Format->Sigla = {TestSiglum(11, "A", "1"), TestSiglum(12, "B", "2"), TestSiglum(13, "C", "3"),
+                             TestSiglum(14, "D", "4")};
         D().Format->AppComm.om = "om.";
         D().Format->AppComm.add = "add.";
         App().SetCriticus(1);

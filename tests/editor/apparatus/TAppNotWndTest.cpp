@@ -1,4 +1,5 @@
 #include "tests/editor/DChildTestSupport.h"
+#include "tests/support/TestSiglum.h"
 
 #include "core/GeneralProcs.h"
 #include "core/search/FindReplData.h"
@@ -125,20 +126,11 @@ QByteArray CrossRef(int32_t W1, uint16_t flag)
     return Tag('R', W1, W1, flag) + "\\\\R}";
 }
 
-TSiglum Siglum(uint32_t id, const char* text, const char* mss)
-{
-    TSiglum s;
-    s.ID = id;
-    s.Txt = QString::fromLatin1(text);
-    ParseMsList(mss, s.Mss);
-    return s;
-}
-
 // Sigla A to D for witnesses 1 to 4; with no part listing the witnesses
 // present, all four are present everywhere.
 void DefineSigla(TDateiFormat& format)
 {
-    format.Sigla = {Siglum(11, "A", "1"), Siglum(12, "B", "2"), Siglum(13, "C", "3"), Siglum(14, "D", "4")};
+    format.Sigla = {TestSiglum(11, "A", "1"), TestSiglum(12, "B", "2"), TestSiglum(13, "C", "3"), TestSiglum(14, "D", "4")};
 }
 
 // Rebuilds a witness's text as the words of the chosen reading alone,
@@ -853,7 +845,7 @@ TEST_F(TAppNotWndTest, SiglumFindMarksRequireOrForbidASiglumThatAppliesInTheBloc
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(int(c.mark) * 10 + int(c.realms.size()));
-        D->Format->Sigla = {Siglum(11, "AB", "1, 2")};
+        D->Format->Sigla = {TestSiglum(11, "AB", "1, 2")};
         D->Format->Sigla[0].Srch = c.mark;
         D->Format->Sigla[0].Realms = c.realms;
         EXPECT_EQ(w.CountConstellations(), c.count);

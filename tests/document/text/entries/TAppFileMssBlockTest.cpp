@@ -1,4 +1,5 @@
 #include "tests/document/ReferenceFixture.h"
+#include "tests/support/TestSiglum.h"
 
 #include "core/witnesses/TSiglum.h"
 #include "core/witnesses/WitnessLists.h"
@@ -17,15 +18,6 @@ constexpr char MainText[] = "a b c d e f g h i j k l m n\r\n";
 QByteArray Entry(int32_t W, const QByteArray& text)
 {
     return "{W\xC2\x81" + QByteArray::number(W) + "\\x\\W} " + text + "\r\n";
-}
-
-TSiglum Siglum(uint32_t id, const char* text, const char* mss)
-{
-    TSiglum s;
-    s.ID = id;
-    s.Txt = QString::fromLatin1(text);
-    ParseMsList(mss, s.Mss);
-    return s;
 }
 
 // A witness list in one line: each witness as text, its comment in
@@ -56,7 +48,7 @@ QByteArray FirstBlock(TAppFile& part)
 
 void DefineSigla(TDatei& D)
 {
-    D.Format->Sigla = {Siglum(3, "A", "1, 2"), Siglum(4, "B", "2"), Siglum(5, "C", "1, 2, 5")};
+    D.Format->Sigla = {TestSiglum(3, "A", "1, 2"), TestSiglum(4, "B", "2"), TestSiglum(5, "C", "1, 2, 5")};
 }
 
 }  // namespace
