@@ -12,6 +12,7 @@
 #include "editor/charmap/TCharmapDlg.h"
 #include "editor/clipboard/TQXDragAppInterface.h"
 #include "editor/clipboard/TQXDropAppInterface.h"
+#include "editor/search/TLocationHistory.h"
 #include "editor/window/KeyCodes.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
@@ -638,4 +639,9 @@ bool TDChild::WantsActiveFrame() const
             documents.insert(child->D);
     TDChild* active = FHost.ActiveDChild();
     return documents.size() >= 2 && active != nullptr && active->D == D;
+}
+
+void TDChild::HistoryStorePos()
+{
+    LocationHistory().Store(this, PosCaret, PosMark);
 }
