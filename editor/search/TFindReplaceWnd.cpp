@@ -242,6 +242,11 @@ void TFindReplaceWnd::BuildControls()
     connect(SBFontPlus, &QToolButton::clicked, this, [this] { SetEditFontSize(FEditFontSize + 1); });
     connect(SBFontMinus, &QToolButton::clicked, this, [this] { SetEditFontSize(FEditFontSize - 1); });
     connect(Cancel, &QPushButton::clicked, this, [this] { close(); });
+    // Enter in the edit starts the search, as the default button would.
+    connect(EFindWhat, &QLineEdit::returnPressed, this, [this] {
+        if (BFindNext->isEnabled())
+            BFindNext->click();
+    });
     connect(Help, &QPushButton::clicked, this, [] {
         if (FindWindowHooks().ShowHelp)
             FindWindowHooks().ShowHelp(0);
@@ -541,6 +546,22 @@ void TFindReplaceWnd::showEvent(QShowEvent* e)
 {
     TTransparentForm::showEvent(e);
     SetEditFontSize(FEditFontSize);
+    if (!FPlaced && parentWidget() != nullptr) {
+        // First shown over the upper right of the main window's client area,
+        // where it leaves the menus and the start of the text free.
+        FPlaced = true;
+        const QRect owner = parentWidget()->window()->geometry();
+        move(std::max(owner.left(), owner.right() - frameGeometry().width() - 16), owner.top() + 96);
+    }
+}
+
+void TFindReplaceWnd::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TTransparentForm::keyPressEvent(e);
 }
 
 void TFindReplaceWnd::closeEvent(QCloseEvent* e)

@@ -107,6 +107,8 @@ protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Esc closes the window, as its Cancel button does.
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     // The replace data while the focused control has the tag 1 (property
@@ -133,6 +135,7 @@ private:
     QWidget* FFindBox = nullptr;  // holds the list with the edit over it
     int32_t FEditFontSize = 10;
     bool FLoading = true;
+    bool FPlaced = false;
 };
 
 // The open find window, none while there is none.

@@ -379,3 +379,17 @@ TEST_F(TFindWindowTest, DeletingASavedSearch)
     d.BOKClick();
     EXPECT_EQ(d.result(), 0);
 }
+
+TEST_F(TFindWindowTest, EnterSearchesAndEscapeCloses)
+{
+    Type(QStringLiteral("omnis"));
+    QTest::keyClick(Dlg->EFindWhat, Qt::Key_Return);
+    EXPECT_EQ(Searches, QStringList{QStringLiteral("search 41052 omnis")});
+    Type(QString());
+    QTest::keyClick(Dlg->EFindWhat, Qt::Key_Return);  // nothing to search for
+    EXPECT_EQ(Searches.size(), 1);
+    QTest::keyClick(Dlg->EFindWhat, Qt::Key_Escape);
+    TDChildFixture::Settle();
+    EXPECT_EQ(FindReplaceWnd(), nullptr);
+    EXPECT_TRUE(Dlg.isNull());
+}
