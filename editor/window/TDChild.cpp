@@ -64,6 +64,10 @@ protected:
         if (FOwner.FDestroying)
             return;
         FOwner.Caret->SetActive(true);
+        // Back from a tool window the window takes the commands again, as
+        // the main window's activation does not activate its child anew.
+        if (FOwner.FHost.CommandTarget() != &FOwner)
+            FOwner.FHost.SetCommandTarget(&FOwner);
         // An activation without focus left the format display behind.
         if (FOwner.FAbsatzChanged)
             FOwner.UpdateAbsatz();

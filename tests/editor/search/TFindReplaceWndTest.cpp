@@ -393,3 +393,11 @@ TEST_F(TFindWindowTest, EnterSearchesAndEscapeCloses)
     EXPECT_EQ(FindReplaceWnd(), nullptr);
     EXPECT_TRUE(Dlg.isNull());
 }
+
+TEST_F(TFindWindowTest, TheDocumentWindowTakesTheCommandsBackWithTheFocus)
+{
+    Fixture.Host().SetCommandTarget(Dlg);  // as the window's activation does
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(W.Client(), &in);
+    EXPECT_EQ(Fixture.Host().CommandTarget(), &W);
+}
