@@ -3,6 +3,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "editor/commands/TEditorCommandOps.h"
 #include "editor/search/TSearchMissingGlyph.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/fonts/TFontStore.h"
@@ -152,4 +153,14 @@ TEST_F(TSearchMissingGlyphTest, ExecuteReportsTheCharactersBytes)
     EXPECT_EQ(b, a + 2);
     // From after it there is nothing further.
     EXPECT_EQ(search.Execute(b + 1, a, b), 0);
+}
+
+TEST_F(TSearchMissingGlyphTest, TheWindowsCommandReachesTheSearch)
+{
+    const QByteArray text = Span("Liberation Serif", QByteArray("z") + Snowman + "y") + "\r\n";
+    TDChild& w = Open(text);
+    TEditorCommandOps ops;
+    EXPECT_TRUE(ops.Search(w, 41318));
+    EXPECT_EQ(w.GetPosMark(), At(*w.File(), Snowman));
+    EXPECT_FALSE(ops.Search(w, 41318));  // none further
 }
