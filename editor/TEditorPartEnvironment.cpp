@@ -5,6 +5,7 @@
 #include "editor/apparatus/TNotWnd.h"
 #include "editor/header/THdlWnd.h"
 #include "editor/maintext/TTxtWnd.h"
+#include "editor/search/TLocationHistory.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildFrame.h"
 #include "editor/toolwindows/TWindowHost.h"
@@ -35,6 +36,8 @@ void TEditorPartEnvironment::PartClosing(TDCFile& part)
 {
     if (TDChild::LastUsedPart() == &part)
         TDChild::LastUsedPart() = nullptr;
+    if (TLocationHistory* history = TLocationHistory::Existing())
+        history->Closing(&part);
 }
 
 TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls, bool show)

@@ -4,6 +4,7 @@
 #include "app/mainwindow/FileActions.h"
 #include "app/mainwindow/TFileCommands.h"
 #include "app/mainwindow/TGeneralTimer.h"
+#include "app/mainwindow/FindActions.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/startup/Preferences.h"
@@ -158,6 +159,7 @@ void TMainForm::FormCreate()
     setCentralWidget(central);
     BuildMainMenus(*this);
     WireMacroActions(*this);
+    WireFindActions(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
     WireFileActions(*this, *FFileCommands);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");

@@ -52,6 +52,12 @@ int32_t TEditorCommandHost::SearchWindow(TDChildBas& W, int32_t SrchType, bool F
     return FindInWindow(*child, FindReplData(), FromCaret);
 }
 
+void TEditorCommandHost::HistoryStorePos(TDChildBas& W)
+{
+    if (auto* child = dynamic_cast<TDChild*>(&W))
+        child->HistoryStorePos();
+}
+
 void TEditorCommandHost::RecordCommand(int32_t Id, int32_t Ctl)
 {
     if (TWindowHost* host = TWindowHost::Current())

@@ -13,6 +13,7 @@ public:
     // Only "find again" searches a window; the other kinds (dirty
     // references, witnesses, missing glyphs) come with their window classes.
     int32_t SearchWindow(TDChildBas& W, int32_t SrchType, bool FromCaret) override;
+    void HistoryStorePos(TDChildBas& W) override;
     void RecordCommand(int32_t Id, int32_t Ctl) override;
     void UpdateToolbar(TDatei& D, bool ForceSigla) override;
 };

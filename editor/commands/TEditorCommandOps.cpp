@@ -20,6 +20,7 @@
 #include "editor/macros/MacroRecording.h"
 #include "platform/Errors.h"
 #include "editor/objects/InsertObjectCommand.h"
+#include "editor/search/TSearchMissingGlyph.h"
 #include "editor/spelling/TSpellCheckDlg.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommandTable.h"
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr int32_t CheckSpelling = 41271;
+constexpr int32_t FindMissingGlyph = 41318;
 constexpr int32_t DocumentFormat = 41048;
 constexpr int32_t InsertOLEObject = 41130;
 constexpr int32_t InsertLinkedGraphic = 41138;
@@ -47,9 +49,16 @@ void TEditorCommandOps::DocumentCommand(TDatei& D, int32_t id, const TCommandArg
 
 bool TEditorCommandOps::Search(TDChild& W, int32_t id)
 {
+    if (id == FindMissingGlyph)
+        return SearchMissingGlyph(W) == 1;
     TDatei* D = W.Document();
     // A check stopped with Esc (-1) ends without a message.
     return D != nullptr && D->Search(W, id) != 0;
+}
+
+void TEditorCommandOps::LocationAdd(TDChild& W)
+{
+    W.HistoryStorePos();
 }
 
 // The spell check closes an undo step with each change it types, and the

@@ -16,6 +16,7 @@ public:
     bool Operation(TDChild& W, int32_t id, const TCommandArg& arg) override;
     std::optional<TCommandArg> Dialog(TDChild& W, int32_t id) override;
     int32_t ReplaceAgain(TDChild& W) override { return -1; }
+    void LocationAdd(TDChild& W) override;
     // A new field of the kind TypeID over A1..A2, from its dialog.
     bool InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2) override;
 };

@@ -12,6 +12,7 @@
 #include "editor/charmap/TCharmapDlg.h"
 #include "editor/clipboard/TQXDragAppInterface.h"
 #include "editor/clipboard/TQXDropAppInterface.h"
+#include "editor/search/TLocationHistory.h"
 #include "editor/window/KeyCodes.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
@@ -63,6 +64,10 @@ protected:
         if (FOwner.FDestroying)
             return;
         FOwner.Caret->SetActive(true);
+        // Back from a tool window the window takes the commands again, as
+        // the main window's activation does not activate its child anew.
+        if (FOwner.FHost.CommandTarget() != &FOwner)
+            FOwner.FHost.SetCommandTarget(&FOwner);
         // An activation without focus left the format display behind.
         if (FOwner.FAbsatzChanged)
             FOwner.UpdateAbsatz();
@@ -638,4 +643,9 @@ bool TDChild::WantsActiveFrame() const
             documents.insert(child->D);
     TDChild* active = FHost.ActiveDChild();
     return documents.size() >= 2 && active != nullptr && active->D == D;
+}
+
+void TDChild::HistoryStorePos()
+{
+    LocationHistory().Store(this, PosCaret, PosMark);
 }

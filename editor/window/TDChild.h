@@ -152,6 +152,8 @@ public:
     void SetCaretMark(int32_t PC, int32_t PM);
     void CaretMarkToNM(int32_t& N, int32_t& M) const;
     int32_t GotoPos(int32_t A, int32_t M) override;
+    // Caret and mark go to the location history, before a jump.
+    void HistoryStorePos();
     // A position moved to the legal place GotoPos uses; negative stays.
     int32_t NormalizePos(int32_t X);
     void FindSetCaret(int32_t PC, int32_t PM);

@@ -3,6 +3,7 @@
 #include "editor/clipboard/TQXDragAppInterface.h"
 #include "editor/window/TDChild.h"
 #include "editor/intext/TTextObjectClass.h"
+#include "editor/search/TLocationHistory.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -77,4 +78,14 @@ void TDChildSeams::GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Q
 {
     if (const TTextObjectClass* cls = TextObjectRegistry::ClassAt(ObjectClass))
         cls->GetCursor(Shift, Cursor);
+}
+
+void TDChildSeams::LocationBack(TDChild&)
+{
+    LocationHistory().Back();
+}
+
+void TDChildSeams::LocationForward(TDChild&)
+{
+    LocationHistory().Forward();
 }

@@ -16,7 +16,7 @@ class TDChild;
 // handling: in-text objects, the start of a drag from the selection, the
 // location history, the internal keyboard, and typing and deleting. The
 // defaults find objects in the in-text object registry, drag through the
-// window's drag source, keep no history and change the text through the
+// window's drag source, step through the location history and change the text through the
 // window's Insert; the program and the tests install others. One per application, installed like the window host.
 class TDChildSeams {
 public:
@@ -33,8 +33,9 @@ public:
     // dropped its data somewhere; the window's own drag source runs it.
     virtual bool StartDrag(TDChild& W, QPoint P);
 
-    virtual void LocationBack(TDChild& W) {}
-    virtual void LocationForward(TDChild& W) {}
+    // Steps through the location history.
+    virtual void LocationBack(TDChild& W);
+    virtual void LocationForward(TDChild& W);
     virtual void UpdateAllDocuments() {}
 
     // The key sequence of the active keyboard that types c; empty: none.

@@ -1,0 +1,69 @@
+#include "app/mainwindow/FindActions.h"
+
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/startup/ShellGlobals.h"
+#include "editor/search/TFindDlg.h"
+#include "editor/search/TLocationHistory.h"
+
+#include <QAction>
+#include <QMenu>
+#include <functional>
+
+namespace {
+
+void On(TMainForm& form, const char* name, std::function<void()> handler)
+{
+    if (QAction* action = MenuAction(form, name))
+        QObject::connect(action, &QAction::triggered, &form, std::move(handler));
+}
+
+void SetEnabled(TMainForm& form, const char* name, bool enabled)
+{
+    if (QAction* action = MenuAction(form, name))
+        action->setEnabled(enabled);
+}
+
+void InstallFindWindowHooks()
+{
+    TFindWindowHooks& hooks = FindWindowHooks();
+    hooks.SetSearchUntil = [] {
+        if (MainForm() != nullptr)
+            MainForm()->SetSearchUntil();
+    };
+    hooks.ClearSearchUntil = [] {
+        if (ShellGlobals().Made())
+            ShellGlobals().Search().SearchUntil = -1;
+    };
+    hooks.FindHistory = []() -> TFindHistory& {
+        if (ShellGlobals().Made())
+            return ShellGlobals().Histories().FindHistory;
+        static TFindHistory before;  // the global initialisation has not run
+        return before;
+    };
+}
+
+}  // namespace
+
+void WireFindActions(TMainForm& form)
+{
+    InstallFindWindowHooks();
+    // The replace window builds on the find window; until it exists the
+    // find window serves both items.
+    for (const char* name : {"MFindFind", "MFindReplace"})
+        On(form, name, [&form] { form.FindReplaceWnd = &ShowFindWindow(&form); });
+    On(form, "FindGoBack", [] { LocationHistory().Back(); });
+    On(form, "FindGoForward", [] { LocationHistory().Forward(); });
+    // The items show what the history allows while the menu is open; their
+    // keys stay live, and a step with nowhere to go does nothing.
+    if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuFind"))) {
+        QObject::connect(menu, &QMenu::aboutToShow, &form, [&form] {
+            SetEnabled(form, "FindGoBack", LocationHistory().CanBack());
+            SetEnabled(form, "FindGoForward", LocationHistory().CanForward());
+        });
+        QObject::connect(menu, &QMenu::aboutToHide, &form, [&form] {
+            SetEnabled(form, "FindGoBack", true);
+            SetEnabled(form, "FindGoForward", true);
+        });
+    }
+}
