@@ -21,6 +21,8 @@
 #include "platform/Errors.h"
 #include "editor/objects/InsertObjectCommand.h"
 #include "editor/spelling/TSpellCheckDlg.h"
+#include "editor/textops/ReplaceFound.h"
+#include "editor/textops/TextOpsCommands.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommandTable.h"
 
@@ -83,6 +85,10 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         TransliterateSelection::Perform(W, arg);  // the part closes its own step
         return false;
     }
+    if (TextOpsCommands::Takes(id)) {
+        TextOpsCommands::Perform(W, id);  // each closes its own step
+        return false;
+    }
     if (TFormatCommands::Takes(id))
         return TFormatCommands(W).Perform(id, arg, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     if (TTemplateOperations::Takes(id)) {
@@ -117,6 +123,11 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
         return TCommandArg(words);
     }
     return TDChildCommandOps::Dialog(W, id);
+}
+
+int32_t TEditorCommandOps::ReplaceAgain(TDChild& W)
+{
+    return ReplaceFound::ReplaceAgain(W);
 }
 
 bool TEditorCommandOps::InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2)

@@ -1,0 +1,182 @@
+#include "tests/editor/DChildTestSupport.h"
+
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/textops/GlyphAndReferenceTags.h"
+#include "editor/textops/SortParagraphs.h"
+#include "editor/textops/SwapMargins.h"
+#include "editor/textops/TTextOpsDialogs.h"
+#include "layout/THeaderRefs.h"
+#include "reference/TFrameSorting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keys are a paragraph's first letter.
+class TFirstLetterSort : public TSortChoice, public TFrameSorting {
+public:
+    explicit TFirstLetterSort(bool descending, QStringList& log) : FDescending(descending), FLog(log) {}
+    TFrameSorting& Sorting() override { return *this; }
+    QByteArray SortKey(const QString& Text) override
+    {
+        FLog << QStringLiteral("key ") + Text;
+        return Text.left(1).toUtf8();
+    }
+    bool Descending() const override { return FDescending; }
+    void InitSorting() override { FLog << QStringLiteral("init"); }
+    int32_t SortKeySize() const override { return 4; }
+    void DoneSorting() override { FLog << QStringLiteral("done"); }
+
+private:
+    bool FDescending;
+    QStringList& FLog;
+};
+
+// Answers every dialog from what the test set and keeps what it was shown.
+class TRecordingTextOpsDialogs : public TTextOpsDialogs {
+public:
+    std::unique_ptr<TSortChoice> SortParagraphs(TDChild&) override
+    {
+        Log << QStringLiteral("sort dialog");
+        if (!SortOk)
+            return nullptr;
+        return std::make_unique<TFirstLetterSort>(Descending, Log);
+    }
+    std::optional<int32_t> ChooseAlternate(TDChild&, const QString& Text, QPoint, const TSchrift&) override
+    {
+        Log << QStringLiteral("alternates ") + Text;
+        return Alternate;
+    }
+    std::optional<QByteArray> HeaderReference(TDChild&, const QByteArray& Params) override
+    {
+        Log << QStringLiteral("header ") + QString::fromUtf8(Params);
+        return NewTag;
+    }
+    THeaderRefs* ExistingHeaderRefs(TDatei&) override { return Refs; }
+
+    QStringList Log;
+    bool SortOk = true;
+    bool Descending = false;
+    std::optional<int32_t> Alternate;
+    std::optional<QByteArray> NewTag;
+    THeaderRefs* Refs = nullptr;
+};
+
+class TextOperations : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto dialogs = std::make_unique<TRecordingTextOpsDialogs>();
+        Dialogs = dialogs.get();
+        TTextOpsDialogs::Install(std::move(dialogs));
+    }
+    void TearDown() override
+    {
+        for (TDatei* d : Dateien().GetAll())
+            d->CloseWithoutSaving();
+        TDChildFixture::Settle();
+        TTextOpsDialogs::Install(nullptr);
+    }
+    TDChild& Open(const QByteArray& paragraphs)
+    {
+        D = Fx.MakeDocument(paragraphs);
+        return TDChildFixture::Window(*D);
+    }
+    int32_t At(const char* s, int32_t from = 1) { return Text().Search(from, s); }
+    TTxtFile& Text() { return *D->Format->TxtFile; }
+    QByteArray Body() { return MainTextBody(Text()); }
+    int Beeps() { return Fx.Context().UI().FBeeps; }
+
+    TDChildFixture Fx;
+    TDatei* D = nullptr;
+    TRecordingTextOpsDialogs* Dialogs = nullptr;
+};
+
+}  // namespace
+
+// Equal keys keep their order in both directions.
+TEST(SortOrder, EqualKeysKeepTheirOrder)
+{
+    using SortParagraphs::TItem;
+    std::vector<TItem> items{{1, 0, "b"}, {2, 0, "a"}, {3, 0, "b"}, {4, 0, "\xc3\xa4"}, {5, 0, "a"}};
+    auto starts = [&] {
+        std::vector<int32_t> s;
+        for (const TItem& i : items)
+            s.push_back(i.Start);
+        return s;
+    };
+    SortParagraphs::Order(items, true);
+    EXPECT_EQ(starts(), (std::vector<int32_t>{4, 1, 3, 2, 5}));
+    SortParagraphs::Order(items, false);
+    EXPECT_EQ(starts(), (std::vector<int32_t>{2, 5, 1, 3, 4}));
+}
+
+// Sorting the paragraphs "b", "a", "b" descending gives b, b, a with the
+// two "b" paragraphs in their old order and their markup with them; the
+// section tag among them goes, the sort is one undo step.
+TEST_F(TextOperations, SortParagraphsMovesWholeParagraphs)
+{
+    TDChild& W = Open("first\r\nb one{Fb+\\x\\F}\r\nan{S\\\\S}\r\nb two\r\nlast\r\n");
+    Dialogs->Descending = true;
+    ASSERT_TRUE(SortParagraphs::Sort(W, At("b one") + 1, At("b two") + 2));
+    EXPECT_EQ(Body(), QByteArray("first\r\nb one{Fb+\\x\\F}\r\nb two\r\nan\r\nlast\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1132);
+    EXPECT_EQ(Dialogs->Log.first(), QStringLiteral("sort dialog"));
+    EXPECT_TRUE(Dialogs->Log.contains(QStringLiteral("key b tw")));
+    D->Undo(false);
+    EXPECT_EQ(Body(), QByteArray("first\r\nb one{Fb+\\x\\F}\r\nan{S\\\\S}\r\nb two\r\nlast\r\n"));
+}
+
+// A range inside one paragraph, no range and a cancelled dialog do nothing.
+TEST_F(TextOperations, SortParagraphsNeedsTwoParagraphsAndOk)
+{
+    TDChild& W = Open("b\r\na\r\n");
+    EXPECT_FALSE(SortParagraphs::Sort(W, 1, 2));
+    EXPECT_FALSE(SortParagraphs::Sort(W, 1, -1));
+    Dialogs->SortOk = false;
+    EXPECT_FALSE(SortParagraphs::Sort(W, 1, At("a")));
+    EXPECT_EQ(Body(), QByteArray("b\r\na\r\n"));
+}
+
+// A selection holding an inner and an outer note swaps both; without a
+// selection the note at the caret is swapped.
+TEST_F(TextOperations, SwapMarginsTurnsInnerAndOuter)
+{
+    TDChild& W = Open("a{I\\in\\I} b{O\\out\\O} c\r\n");
+    ASSERT_TRUE(SwapMargins::Swap(W, 1, At(" c")));
+    EXPECT_EQ(Body(), QByteArray("a{O\\in\\O} b{I\\out\\I} c\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1133);
+    ASSERT_TRUE(SwapMargins::Swap(W, At("out") + 1, -1));
+    EXPECT_EQ(Body(), QByteArray("a{O\\in\\O} b{O\\out\\O} c\r\n"));
+    EXPECT_FALSE(SwapMargins::Swap(W, At(" c") + 1, -1));
+}
+
+// The alternate glyph needs OpenType rendering and no selection.
+TEST_F(TextOperations, ChooseAlternateRefusesWithoutOpenTypeOrWithASelection)
+{
+    TDChild& W = Open("abc\r\n");
+    W.SetCaretMark(At("c"), At("a"));
+    EXPECT_FALSE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_TRUE(Dialogs->Log.isEmpty());
+}
+
+// The header reference dialog's tag replaces the old one and the page
+// layout's running headers are refreshed from there.
+TEST_F(TextOperations, EditHeaderRefReplacesTheTag)
+{
+    TDChild& W = Open("a{Nc1\\ \\N}b\r\n");
+    THeaderRefs refs;
+    Dialogs->Refs = &refs;
+    Dialogs->NewTag = QByteArray("{Nc2\\ \\N}");
+    ASSERT_TRUE(GlyphAndReferenceTags::EditHeaderRef(W, At("{N")));
+    EXPECT_EQ(Dialogs->Log, QStringList{QStringLiteral("header c1")});
+    EXPECT_EQ(Body(), QByteArray("a{Nc2\\ \\N}b\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1138);
+    Dialogs->NewTag.reset();
+    EXPECT_FALSE(GlyphAndReferenceTags::EditHeaderRef(W, At("{N")));
+    EXPECT_FALSE(GlyphAndReferenceTags::EditHeaderRef(W, At("b")));
+}
