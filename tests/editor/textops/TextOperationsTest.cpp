@@ -4,7 +4,11 @@
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "core/TPreferences.h"
+#include "core/witnesses/TMs.h"
+#include "core/witnesses/TSiglum.h"
 #include "editor/textops/GlyphAndReferenceTags.h"
+#include "editor/textops/InsertSigla.h"
 #include "editor/textops/SortParagraphs.h"
 #include "editor/textops/SwapMargins.h"
 #include "editor/textops/TTextOpsDialogs.h"
@@ -56,6 +60,13 @@ public:
         return NewTag;
     }
     THeaderRefs* ExistingHeaderRefs(TDatei&) override { return Refs; }
+    bool ChooseSigla(TDChild&, std::vector<uint8_t>& Chosen) override
+    {
+        Log << QStringLiteral("sigla dialog");
+        for (size_t i = 0; i < Chosen.size() && i < this->Chosen.size(); ++i)
+            Chosen[i] = this->Chosen[i];
+        return true;
+    }
 
     QStringList Log;
     bool SortOk = true;
@@ -63,6 +74,7 @@ public:
     std::optional<int32_t> Alternate;
     std::optional<QByteArray> NewTag;
     THeaderRefs* Refs = nullptr;
+    std::vector<uint8_t> Chosen;
 };
 
 class TextOperations : public testing::Test {
@@ -179,4 +191,37 @@ TEST_F(TextOperations, EditHeaderRefReplacesTheTag)
     Dialogs->NewTag.reset();
     EXPECT_FALSE(GlyphAndReferenceTags::EditHeaderRef(W, At("{N")));
     EXPECT_FALSE(GlyphAndReferenceTags::EditHeaderRef(W, At("b")));
+}
+
+// Sigla chosen in the dialog go in with the part's space between them;
+// a siglum without witnesses is skipped, and when every one is, a beep.
+TEST_F(TextOperations, InsertSiglaWritesTheChosenSigla)
+{
+    TDChild& W = Open("alpha beta\r\n");
+    TDateiFormat& format = *D->Format;
+    format.Sigla.resize(3);
+    format.Sigla[0].ID = 1;
+    format.Sigla[0].Txt = QStringLiteral("A");
+    format.Sigla[0].Mss = {TMs{1, 1}};
+    format.Sigla[1].ID = 2;
+    format.Sigla[1].Txt = QStringLiteral("B");
+    format.Sigla[2].ID = 3;
+    format.Sigla[2].Txt = QStringLiteral("C");
+    format.Sigla[2].Mss = {TMs{3, 1}};
+    Text().SpaceZwischenSigla = 1;
+    Dialogs->Chosen = {1, 1, 1};
+    Preferences().SiglaWindowStaysOnTop = false;
+    W.SetCaretMark(At(" beta"), -1);
+    ASSERT_TRUE(InsertSigla::Insert(W, 0));
+    const QByteArray body = Body();
+    EXPECT_EQ(body.count("{V"), 2) << body.constData();
+    EXPECT_TRUE(body.contains("\\V} {V")) << body.constData();
+    EXPECT_EQ(D->GetUndoID(0), 1136);
+    EXPECT_TRUE(Fx.Host().Recorded.last().startsWith(QStringLiteral("41260 "))) << Fx.Host().Recorded.join('|').toStdString();
+
+    const QByteArray before = Body();
+    EXPECT_FALSE(InsertSigla::Insert(W, 2));
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Body(), before);
+    Preferences().SiglaWindowStaysOnTop = true;
 }
