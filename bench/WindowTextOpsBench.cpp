@@ -112,13 +112,12 @@ void ReplaceAllInOneMB(benchmark::State& state)
         state.PauseTiming();
         TDChild& w = ShowInWindow(OneMB(), QSize(800, 600));
         SetFind(0);
-        FindReplData().Repl->Str = QStringLiteral("Gallia");
+        FindReplData().Repl->Str = QStringLiteral("galxia");
         w.SetCaretMark(w.PosFirst(), -1);
-        const int32_t before = w.Part().CountString(1, w.PosLast(), QStringLiteral("gallia"));
         state.ResumeTiming();
         ReplaceAll(w);
         state.PauseTiming();
-        replaced += before - w.Part().CountString(1, w.PosLast(), QStringLiteral("gallia"));
+        replaced += w.Part().CountString(1, w.PosLast(), QStringLiteral("galxia"));
         CloseAll();
         state.ResumeTiming();
     }

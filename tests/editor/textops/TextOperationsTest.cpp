@@ -9,6 +9,8 @@
 #include "core/witnesses/TSiglum.h"
 #include "editor/textops/GlyphAndReferenceTags.h"
 #include "editor/textops/InsertSigla.h"
+#include "editor/textops/InteractiveHyphenation.h"
+#include "core/markup/TTextStatus.h"
 #include "editor/textops/SortParagraphs.h"
 #include "editor/textops/SwapMargins.h"
 #include "editor/textops/TTextOpsDialogs.h"
@@ -224,4 +226,39 @@ TEST_F(TextOperations, InsertSiglaWritesTheChosenSigla)
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(Body(), before);
     Preferences().SiglaWindowStaysOnTop = true;
+}
+
+// Stepping through the words to hyphenate by hand goes forwards through
+// the text, each stop inside a word that was pushed to the next line, and
+// ends with false at the text's end; the hyphen goes in as one step.
+TEST_F(TextOperations, InteractiveHyphenationStepsThroughTheText)
+{
+    TDChild& W = Open("Extraordinarily incomprehensibilities notwithstanding, "
+                      "internationalisation characteristically overwhelms "
+                      "representatives.\r\n");
+    TDChildFixture::SetClientSize(W, QSize(120, 300));
+    TTextStatus st;
+    st.ActPos = W.PosFirst();
+    st.MaxUmbruch = -1;
+    int32_t previous = 0;
+    int stops = 0;
+    while (InteractiveHyphenation::Next(W, st) && stops < 20) {
+        const int32_t caret = W.GetPosCaret();
+        EXPECT_GT(caret, previous);
+        EXPECT_TRUE(QChar(Text().GetChar(caret - 1)).isLetter()) << caret;
+        previous = caret;
+        ++stops;
+    }
+    EXPECT_GT(stops, 0);
+    EXPECT_LT(stops, 20);
+
+    TTextStatus again;
+    again.ActPos = W.PosFirst();
+    again.MaxUmbruch = -1;
+    ASSERT_TRUE(InteractiveHyphenation::Next(W, again));
+    const QByteArray before = Body();
+    InteractiveHyphenation::Perform(W, "^-");
+    EXPECT_EQ(Body().size(), before.size() + 2);
+    D->Undo(false);
+    EXPECT_EQ(Body(), before);
 }
