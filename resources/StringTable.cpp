@@ -53,6 +53,7 @@ constexpr TStringEntry Strings[] = {
     {45, u"Import Sigla"},
     {47, u"New sigla have been imported."},
     {48, u"Find Sigla"},
+    {52, u"The specified text could not be found in the selected part of the text. Continue search?"},
     {53, u"The specified mss. constellation could not be found in the selected part of the text. Continue search?"},
     {54, u"Tastovia"},
     {55, u"Error accessing Tastovia.\nTastovia is probably not installed on your system."},

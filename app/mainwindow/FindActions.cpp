@@ -5,6 +5,7 @@
 #include "app/startup/ShellGlobals.h"
 #include "editor/search/TFindDlg.h"
 #include "editor/search/TLocationHistory.h"
+#include "editor/textops/SearchUntil.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,10 +32,7 @@ void InstallFindWindowHooks()
         if (MainForm() != nullptr)
             MainForm()->SetSearchUntil();
     };
-    hooks.ClearSearchUntil = [] {
-        if (ShellGlobals().Made())
-            ShellGlobals().Search().SearchUntil = -1;
-    };
+    hooks.ClearSearchUntil = [] { ::SearchUntil() = -1; };
     hooks.FindHistory = []() -> TFindHistory& {
         if (ShellGlobals().Made())
             return ShellGlobals().Histories().FindHistory;

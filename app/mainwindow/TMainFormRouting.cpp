@@ -10,6 +10,7 @@
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "editor/macros/TRepeatMsg.h"
+#include "editor/textops/SearchUntil.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 
@@ -145,8 +146,7 @@ void TMainForm::PassString(const QString& s)
 
 void TMainForm::SetSearchUntil()
 {
-    if (ShellGlobals().Made())
-        ShellGlobals().Search().SearchUntil = -1;
+    ::SearchUntil() = -1;
     if (TCommandTarget* child = CommandTargetOf(ActiveMDIChild()); child != nullptr && child->IsDocumentWindow())
         child->SetSearchUntil();
 }

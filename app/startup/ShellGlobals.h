@@ -36,7 +36,6 @@ struct TShellDrawing {
 
 // Search state shared by the find windows and the document windows.
 struct TShellSearch {
-    int32_t SearchUntil = -1;  // -1: no search limit
     std::vector<uint8_t> WitnessBuffer1 = {0}, WitnessBuffer2 = {0};
     int32_t WitnessCount1 = 0, WitnessCount2 = 0;
     TSchrift CopiedSchrift = TSchrift::UndefinedInstance();

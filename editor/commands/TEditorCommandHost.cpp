@@ -2,7 +2,7 @@
 
 #include "core/search/FindReplData.h"
 #include "editor/apparatus/TAppNotWnd.h"
-#include "editor/commands/TWindowFind.h"
+#include "editor/textops/WindowSearch.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
 
@@ -47,9 +47,7 @@ int32_t TEditorCommandHost::SearchWindow(TDChildBas& W, int32_t SrchType, bool F
     if (auto* entries = dynamic_cast<TAppNotWnd*>(&W); entries != nullptr && SrchType != FindAgainSearch)
         return entries->Search(SrchType, FromCaret);
     auto* child = dynamic_cast<TDChild*>(&W);
-    if (child == nullptr || SrchType != FindAgainSearch)
-        return 0;
-    return FindInWindow(*child, FindReplData(), FromCaret);
+    return child != nullptr ? WindowSearch::Search(*child, SrchType, FromCaret) : 0;
 }
 
 void TEditorCommandHost::HistoryStorePos(TDChildBas& W)

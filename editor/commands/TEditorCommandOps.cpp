@@ -22,6 +22,8 @@
 #include "editor/objects/InsertObjectCommand.h"
 #include "editor/search/TSearchMissingGlyph.h"
 #include "editor/spelling/TSpellCheckDlg.h"
+#include "editor/textops/ReplaceFound.h"
+#include "editor/textops/TextOpsCommands.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommandTable.h"
 
@@ -92,6 +94,10 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         TransliterateSelection::Perform(W, arg);  // the part closes its own step
         return false;
     }
+    if (TextOpsCommands::Takes(id)) {
+        TextOpsCommands::Perform(W, id);  // each closes its own step
+        return false;
+    }
     if (TFormatCommands::Takes(id))
         return TFormatCommands(W).Perform(id, arg, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     if (TTemplateOperations::Takes(id)) {
@@ -126,6 +132,11 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
         return TCommandArg(words);
     }
     return TDChildCommandOps::Dialog(W, id);
+}
+
+int32_t TEditorCommandOps::ReplaceAgain(TDChild& W)
+{
+    return ReplaceFound::ReplaceAgain(W);
 }
 
 bool TEditorCommandOps::InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2)

@@ -34,7 +34,7 @@ bool StartRange(TDChild& W, TDCFile& F, const TFindReplData& data, int32_t& N, i
 
 }  // namespace
 
-int32_t FindInWindow(TDChild& W, TFindReplData& data, bool FromCaret)
+int32_t FindInWindow(TDChild& W, TFindReplData& data, bool FromCaret, int32_t SearchUntil)
 {
     TDCFile* F = W.File();
     if (F == nullptr || W.IsMinimized())
@@ -47,7 +47,7 @@ int32_t FindInWindow(TDChild& W, TFindReplData& data, bool FromCaret)
     } else if (data.GetBackwards()) {
         N = W.PosLast() - 5;
     }
-    const int32_t r = F->FindFormatStringData(N, M, data, -1);
+    const int32_t r = F->FindFormatStringData(N, M, data, FromCaret ? SearchUntil : -1);
     if (r <= 0)
         return 0;
     // Searching on from the caret leaves the found text behind it.

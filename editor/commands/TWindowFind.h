@@ -10,5 +10,6 @@ class TFindReplData;
 // the caret a selection left by the previous find is entered by one
 // character, so that the next step does not find it again but may find an
 // overlapping occurrence. A hit is selected and sets the data's Found flag.
-// The result: above 0 found, 0 nothing.
-int32_t FindInWindow(TDChild& W, TFindReplData& data, bool FromCaret);
+// SearchUntil limits a search from the caret (-1 none). The result: above 0
+// found, 0 nothing.
+int32_t FindInWindow(TDChild& W, TFindReplData& data, bool FromCaret, int32_t SearchUntil = -1);

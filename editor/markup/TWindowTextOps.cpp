@@ -5,7 +5,8 @@
 #include "core/search/FindReplData.h"
 #include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
-#include "editor/commands/TWindowFind.h"
+#include "editor/textops/ReplaceFound.h"
+#include "editor/textops/WindowSearch.h"
 #include "editor/intext/TTextObject.h"
 #include "editor/intext/TTextObjectClass.h"
 #include "editor/window/TDChild.h"
@@ -39,7 +40,12 @@ void TWindowTextOps::Install(std::unique_ptr<TWindowTextOps> ops)
 
 int32_t TWindowTextOps::FindFormat(TDChild& W)
 {
-    return FindInWindow(W, FindReplData(), true);
+    return WindowSearch::FindFormat(W);
+}
+
+bool TWindowTextOps::ReplaceFound(TDChild& W)
+{
+    return ReplaceFound::Replace(W);
 }
 
 // The tag may stand only in plain text or a chapter identifier: the start

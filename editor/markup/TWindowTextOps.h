@@ -9,15 +9,14 @@ class TTextObject;
 
 // The window's find, replace, tag and object operations the markup
 // commands build on. The defaults are the program's own where it has
-// them: the find step of the find data, the tag around the selection and
-// the object at the selection; replacing a find is not there yet and
-// replaces nothing. Tests install fakes.
+// them: the find step of the find data, replacing a find, the tag around
+// the selection and the object at the selection. Tests install fakes.
 class TWindowTextOps {
 public:
     virtual ~TWindowTextOps() = default;
 
     // Replaces the found selection by the replace data; true when it did.
-    virtual bool ReplaceFound(TDChild& W) { return false; }
+    virtual bool ReplaceFound(TDChild& W);
     // One find step from the caret, the hit selected: above 0 found, 0
     // nothing, below 0 interrupted.
     virtual int32_t FindFormat(TDChild& W);

@@ -90,6 +90,7 @@ public:
     intptr_t PerformMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     bool IsDocumentWindow() const override { return true; }
     TDatei* Document() const override { return D; }
+    void SetSearchUntil() override;
 
     // ---- the window's own operations, in their slot order ----
     virtual QObject* GetCoClass() { return nullptr; }

@@ -1,3 +1,4 @@
+#include "editor/textops/SearchUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/ShellGlobals.h"
@@ -35,7 +36,7 @@ TEST(GlobalInitialisation, MakesTheGlobalsAndFreesThemInReverse)
     EXPECT_EQ(globals.Drawing().LockedWindowColor, LockedWindowColorOf(globals.Drawing().WindowColor));
     EXPECT_EQ(globals.Histories().FindHistory.size(), 24u);
     EXPECT_EQ(globals.Histories().ReplaceHistory.size(), 24u);
-    EXPECT_EQ(globals.Search().SearchUntil, -1);
+    EXPECT_EQ(::SearchUntil(), -1);
     EXPECT_TRUE(context.Context().DataFolder().endsWith(QStringLiteral("Lectiora/")));
     EXPECT_TRUE(QDir(globals.TemplateFolder).exists());
 

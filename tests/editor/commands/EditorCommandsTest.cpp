@@ -132,14 +132,15 @@ TEST_F(EditorCommands, NotFoundInOneKindOfTextNamesIt)
               QStringLiteral("The specified text could not be found.\nPlease note that you have searched only in 'Text'."));
 }
 
-// Replacing is not there yet: the command says so with the warning beep
-// instead of passing for a replacement.
-TEST_F(EditorCommands, ReplaceAgainWithoutReplacingBeeps)
+// Without a find to replace, "replace again" beeps instead of passing for
+// a replacement, and the text stays.
+TEST_F(EditorCommands, ReplaceAgainWithoutAFindBeeps)
 {
     TDatei* D = F.MakeDocument("alpha beta\r\n");
     TDChild& W = TDChildFixture::Window(*D);
     SetFind(QStringLiteral("beta"), 0);
-    W.PerformCommand(CmFindAgain, 0);
+    FindReplData().Found = false;
+    W.SetCaretMark(W.PosFirst() + 2, W.PosFirst());
     const QString before = W.GetSelectedText();
     W.PerformCommand(CmReplaceAgain, 0);
     EXPECT_EQ(F.Context().UI().FBoxes.size(), 0u);

@@ -1,0 +1,95 @@
+#include "tests/editor/DChildTestSupport.h"
+
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/textops/PrintWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class PrintWindowTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (TDatei* d : Dateien().GetAll())
+            d->CloseWithoutSaving();
+        TDChildFixture::Settle();
+    }
+    // The window printed to a small PDF page, read back by pdftotext; the
+    // pages are split at form feeds.
+    QStringList Printed(TDChild& W, const PrintWindow::TRange& range)
+    {
+        const QString path = Folder.filePath(QStringLiteral("window.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QPageSize::A6));
+            PrintWindow::Print(W, writer, range);
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!pdftotext.waitForStarted())
+            return {};
+        pdftotext.waitForFinished(60000);
+        QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
+    }
+
+    TDChildFixture Fx;
+    QTemporaryDir Folder;
+};
+
+QString Words(const QString& page)
+{
+    return page.simplified();
+}
+
+}  // namespace
+
+// The whole text goes out with a page number above it; a selection made
+// from right to left prints what the same one made from left to right does.
+TEST_F(PrintWindowTest, PrintsTheTextOrTheSelectionsLines)
+{
+    TDatei* D = Fx.MakeDocument("alpha beta\r\ngamma delta\r\nepsilon zeta\r\n");
+    TDChild& W = TDChildFixture::Window(*D);
+    const QStringList all = Printed(W, {});
+    if (all.isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(Words(all[0]), QStringLiteral("1 alpha beta gamma delta epsilon zeta"));
+
+    const int32_t from = D->Format->TxtFile->Search(1, "gamma") + 2;
+    const int32_t to = D->Format->TxtFile->Search(1, "zeta") + 1;
+    W.SetCaretMark(to, from);
+    const QStringList forwards = Printed(W, {true, 0, 0});
+    W.SetCaretMark(from, to);
+    const QStringList backwards = Printed(W, {true, 0, 0});
+    ASSERT_EQ(forwards.size(), 1);
+    EXPECT_EQ(Words(forwards[0]), QStringLiteral("1 gamma delta epsilon zeta"));
+    EXPECT_EQ(backwards, forwards);
+}
+
+// A page range prints only its pages, with their own numbers.
+TEST_F(PrintWindowTest, PageRangePrintsOnlyItsPages)
+{
+    TDatei* D = Fx.MakeDocument(NumberedParagraphs(120));
+    TDChild& W = TDChildFixture::Window(*D);
+    const QStringList all = Printed(W, {});
+    if (all.isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    ASSERT_GE(all.size(), 3);
+    const QStringList second = Printed(W, {false, 2, 2});
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0], all[1]);
+    EXPECT_TRUE(Words(second[0]).startsWith(QStringLiteral("2 "))) << second[0].toStdString();
+}

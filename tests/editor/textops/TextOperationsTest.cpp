@@ -1,0 +1,264 @@
+#include "tests/editor/DChildTestSupport.h"
+
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "core/TPreferences.h"
+#include "core/witnesses/TMs.h"
+#include "core/witnesses/TSiglum.h"
+#include "editor/textops/GlyphAndReferenceTags.h"
+#include "editor/textops/InsertSigla.h"
+#include "editor/textops/InteractiveHyphenation.h"
+#include "core/markup/TTextStatus.h"
+#include "editor/textops/SortParagraphs.h"
+#include "editor/textops/SwapMargins.h"
+#include "editor/textops/TTextOpsDialogs.h"
+#include "layout/THeaderRefs.h"
+#include "reference/TFrameSorting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keys are a paragraph's first letter.
+class TFirstLetterSort : public TSortChoice, public TFrameSorting {
+public:
+    explicit TFirstLetterSort(bool descending, QStringList& log) : FDescending(descending), FLog(log) {}
+    TFrameSorting& Sorting() override { return *this; }
+    QByteArray SortKey(const QString& Text) override
+    {
+        FLog << QStringLiteral("key ") + Text;
+        return Text.left(1).toUtf8();
+    }
+    bool Descending() const override { return FDescending; }
+    void InitSorting() override { FLog << QStringLiteral("init"); }
+    int32_t SortKeySize() const override { return 4; }
+    void DoneSorting() override { FLog << QStringLiteral("done"); }
+
+private:
+    bool FDescending;
+    QStringList& FLog;
+};
+
+// Answers every dialog from what the test set and keeps what it was shown.
+class TRecordingTextOpsDialogs : public TTextOpsDialogs {
+public:
+    std::unique_ptr<TSortChoice> SortParagraphs(TDChild&) override
+    {
+        Log << QStringLiteral("sort dialog");
+        if (!SortOk)
+            return nullptr;
+        return std::make_unique<TFirstLetterSort>(Descending, Log);
+    }
+    std::optional<int32_t> ChooseAlternate(TDChild&, const QString& Text, QPoint, const TSchrift&) override
+    {
+        Log << QStringLiteral("alternates ") + Text;
+        return Alternate;
+    }
+    std::optional<QByteArray> HeaderReference(TDChild&, const QByteArray& Params) override
+    {
+        Log << QStringLiteral("header ") + QString::fromUtf8(Params);
+        return NewTag;
+    }
+    THeaderRefs* ExistingHeaderRefs(TDatei&) override { return Refs; }
+    bool ChooseSigla(TDChild&, std::vector<uint8_t>& Chosen) override
+    {
+        Log << QStringLiteral("sigla dialog");
+        for (size_t i = 0; i < Chosen.size() && i < this->Chosen.size(); ++i)
+            Chosen[i] = this->Chosen[i];
+        return true;
+    }
+
+    QStringList Log;
+    bool SortOk = true;
+    bool Descending = false;
+    std::optional<int32_t> Alternate;
+    std::optional<QByteArray> NewTag;
+    THeaderRefs* Refs = nullptr;
+    std::vector<uint8_t> Chosen;
+};
+
+class TextOperations : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto dialogs = std::make_unique<TRecordingTextOpsDialogs>();
+        Dialogs = dialogs.get();
+        TTextOpsDialogs::Install(std::move(dialogs));
+    }
+    void TearDown() override
+    {
+        for (TDatei* d : Dateien().GetAll())
+            d->CloseWithoutSaving();
+        TDChildFixture::Settle();
+        TTextOpsDialogs::Install(nullptr);
+    }
+    TDChild& Open(const QByteArray& paragraphs)
+    {
+        D = Fx.MakeDocument(paragraphs);
+        return TDChildFixture::Window(*D);
+    }
+    int32_t At(const char* s, int32_t from = 1) { return Text().Search(from, s); }
+    TTxtFile& Text() { return *D->Format->TxtFile; }
+    QByteArray Body() { return MainTextBody(Text()); }
+    int Beeps() { return Fx.Context().UI().FBeeps; }
+
+    TDChildFixture Fx;
+    TDatei* D = nullptr;
+    TRecordingTextOpsDialogs* Dialogs = nullptr;
+};
+
+}  // namespace
+
+// Equal keys keep their order in both directions.
+TEST(SortOrder, EqualKeysKeepTheirOrder)
+{
+    using SortParagraphs::TItem;
+    std::vector<TItem> items{{1, 0, "b"}, {2, 0, "a"}, {3, 0, "b"}, {4, 0, "\xc3\xa4"}, {5, 0, "a"}};
+    auto starts = [&] {
+        std::vector<int32_t> s;
+        for (const TItem& i : items)
+            s.push_back(i.Start);
+        return s;
+    };
+    SortParagraphs::Order(items, true);
+    EXPECT_EQ(starts(), (std::vector<int32_t>{4, 1, 3, 2, 5}));
+    SortParagraphs::Order(items, false);
+    EXPECT_EQ(starts(), (std::vector<int32_t>{2, 5, 1, 3, 4}));
+}
+
+// Sorting the paragraphs "b", "a", "b" descending gives b, b, a with the
+// two "b" paragraphs in their old order and their markup with them; the
+// section tag among them goes, the sort is one undo step.
+TEST_F(TextOperations, SortParagraphsMovesWholeParagraphs)
+{
+    TDChild& W = Open("first\r\nb one{Fb+\\x\\F}\r\nan{S\\\\S}\r\nb two\r\nlast\r\n");
+    Dialogs->Descending = true;
+    ASSERT_TRUE(SortParagraphs::Sort(W, At("b one") + 1, At("b two") + 2));
+    EXPECT_EQ(Body(), QByteArray("first\r\nb one{Fb+\\x\\F}\r\nb two\r\nan\r\nlast\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1132);
+    EXPECT_EQ(Dialogs->Log.first(), QStringLiteral("sort dialog"));
+    EXPECT_TRUE(Dialogs->Log.contains(QStringLiteral("key b tw")));
+    D->Undo(false);
+    EXPECT_EQ(Body(), QByteArray("first\r\nb one{Fb+\\x\\F}\r\nan{S\\\\S}\r\nb two\r\nlast\r\n"));
+}
+
+// A range inside one paragraph, no range and a cancelled dialog do nothing.
+TEST_F(TextOperations, SortParagraphsNeedsTwoParagraphsAndOk)
+{
+    TDChild& W = Open("b\r\na\r\n");
+    EXPECT_FALSE(SortParagraphs::Sort(W, 1, 2));
+    EXPECT_FALSE(SortParagraphs::Sort(W, 1, -1));
+    Dialogs->SortOk = false;
+    EXPECT_FALSE(SortParagraphs::Sort(W, 1, At("a")));
+    EXPECT_EQ(Body(), QByteArray("b\r\na\r\n"));
+}
+
+// A selection holding an inner and an outer note swaps both; without a
+// selection the note at the caret is swapped.
+TEST_F(TextOperations, SwapMarginsTurnsInnerAndOuter)
+{
+    TDChild& W = Open("a{I\\in\\I} b{O\\out\\O} c\r\n");
+    ASSERT_TRUE(SwapMargins::Swap(W, 1, At(" c")));
+    EXPECT_EQ(Body(), QByteArray("a{O\\in\\O} b{I\\out\\I} c\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1133);
+    ASSERT_TRUE(SwapMargins::Swap(W, At("out") + 1, -1));
+    EXPECT_EQ(Body(), QByteArray("a{O\\in\\O} b{O\\out\\O} c\r\n"));
+    EXPECT_FALSE(SwapMargins::Swap(W, At(" c") + 1, -1));
+}
+
+// The alternate glyph needs OpenType rendering and no selection.
+TEST_F(TextOperations, ChooseAlternateRefusesWithoutOpenTypeOrWithASelection)
+{
+    TDChild& W = Open("abc\r\n");
+    W.SetCaretMark(At("c"), At("a"));
+    EXPECT_FALSE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_TRUE(Dialogs->Log.isEmpty());
+}
+
+// The header reference dialog's tag replaces the old one and the page
+// layout's running headers are refreshed from there.
+TEST_F(TextOperations, EditHeaderRefReplacesTheTag)
+{
+    TDChild& W = Open("a{Nc1\\ \\N}b\r\n");
+    THeaderRefs refs;
+    Dialogs->Refs = &refs;
+    Dialogs->NewTag = QByteArray("{Nc2\\ \\N}");
+    ASSERT_TRUE(GlyphAndReferenceTags::EditHeaderRef(W, At("{N")));
+    EXPECT_EQ(Dialogs->Log, QStringList{QStringLiteral("header c1")});
+    EXPECT_EQ(Body(), QByteArray("a{Nc2\\ \\N}b\r\n"));
+    EXPECT_EQ(D->GetUndoID(0), 1138);
+    Dialogs->NewTag.reset();
+    EXPECT_FALSE(GlyphAndReferenceTags::EditHeaderRef(W, At("{N")));
+    EXPECT_FALSE(GlyphAndReferenceTags::EditHeaderRef(W, At("b")));
+}
+
+// Sigla chosen in the dialog go in with the part's space between them;
+// a siglum without witnesses is skipped, and when every one is, a beep.
+TEST_F(TextOperations, InsertSiglaWritesTheChosenSigla)
+{
+    TDChild& W = Open("alpha beta\r\n");
+    TDateiFormat& format = *D->Format;
+    format.Sigla.resize(3);
+    format.Sigla[0].ID = 1;
+    format.Sigla[0].Txt = QStringLiteral("A");
+    format.Sigla[0].Mss = {TMs{1, 1}};
+    format.Sigla[1].ID = 2;
+    format.Sigla[1].Txt = QStringLiteral("B");
+    format.Sigla[2].ID = 3;
+    format.Sigla[2].Txt = QStringLiteral("C");
+    format.Sigla[2].Mss = {TMs{3, 1}};
+    Text().SpaceZwischenSigla = 1;
+    Dialogs->Chosen = {1, 1, 1};
+    Preferences().SiglaWindowStaysOnTop = false;
+    W.SetCaretMark(At(" beta"), -1);
+    ASSERT_TRUE(InsertSigla::Insert(W, 0));
+    const QByteArray body = Body();
+    EXPECT_EQ(body.count("{V"), 2) << body.constData();
+    EXPECT_TRUE(body.contains("\\V} {V")) << body.constData();
+    EXPECT_EQ(D->GetUndoID(0), 1136);
+    EXPECT_TRUE(Fx.Host().Recorded.last().startsWith(QStringLiteral("41260 "))) << Fx.Host().Recorded.join('|').toStdString();
+
+    const QByteArray before = Body();
+    EXPECT_FALSE(InsertSigla::Insert(W, 2));
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Body(), before);
+    Preferences().SiglaWindowStaysOnTop = true;
+}
+
+// Stepping through the words to hyphenate by hand goes forwards through
+// the text, each stop inside a word that was pushed to the next line, and
+// ends with false at the text's end; the hyphen goes in as one step.
+TEST_F(TextOperations, InteractiveHyphenationStepsThroughTheText)
+{
+    TDChild& W = Open("Extraordinarily incomprehensibilities notwithstanding, "
+                      "internationalisation characteristically overwhelms "
+                      "representatives.\r\n");
+    TDChildFixture::SetClientSize(W, QSize(120, 300));
+    TTextStatus st;
+    st.ActPos = W.PosFirst();
+    st.MaxUmbruch = -1;
+    int32_t previous = 0;
+    int stops = 0;
+    while (InteractiveHyphenation::Next(W, st) && stops < 20) {
+        const int32_t caret = W.GetPosCaret();
+        EXPECT_GT(caret, previous);
+        EXPECT_TRUE(QChar(Text().GetChar(caret - 1)).isLetter()) << caret;
+        previous = caret;
+        ++stops;
+    }
+    EXPECT_GT(stops, 0);
+    EXPECT_LT(stops, 20);
+
+    TTextStatus again;
+    again.ActPos = W.PosFirst();
+    again.MaxUmbruch = -1;
+    ASSERT_TRUE(InteractiveHyphenation::Next(W, again));
+    const QByteArray before = Body();
+    InteractiveHyphenation::Perform(W, "^-");
+    EXPECT_EQ(Body().size(), before.size() + 2);
+    D->Undo(false);
+    EXPECT_EQ(Body(), before);
+}
