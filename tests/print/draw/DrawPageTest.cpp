@@ -405,3 +405,59 @@ TEST(DrawPage, AStoredPageNeedsADevice)
     TDrawPage page(LetterParagraphs(1, 4));
     EXPECT_THROW(page.P().DrawPage(Ansicht::Printer, 1, 0), std::logic_error);
 }
+
+// The parts number their lines on from the page's text lines, or from
+// their own first page line, when the format numbers apparatus lines.
+TEST(DrawPage, EntryLinesAreNumberedOnFromTheTextOrFromTheirFirstLine)
+{
+    TDrawPage page(LetterParagraphs(2, 8), ZNotes(3, 20), 30);
+    NoHeaders(page.Format());
+    page.Format().LineNumbers.Inner.Art = TLineNumbers::lnPage;
+    page.Format().LineNumbers.Inner.WieOft = "1";
+    page.Format().LineNumbers.ImApparat = true;
+    TTeil& notes = page.Notes();
+    const int32_t noteLines = notes.L0[0].SpBlock.nZ();
+    const int32_t textLines = page.P().TxtSpB().nZ();
+    ASSERT_GE(noteLines, 2);
+    page.P().TxtPZeile1 = 1;
+    const auto numbers = [&] {
+        QStringList found;
+        for (const TDrawnLine& line : DrawnLines(page.Draw(Ansicht::Printer))) {
+            const QString digits = QRegularExpression("^[0-9]*").match(line.Text).captured();
+            if (line.Text.mid(digits.size()).startsWith('Z'))
+                found << digits;
+        }
+        return found;
+    };
+    const auto from = [&](int32_t First) {
+        QStringList expected;
+        for (int32_t i = 0; i < noteLines; ++i)
+            expected << QString::number(First + i);
+        return expected;
+    };
+    notes.PZeile1 = {20, Unset};
+    EXPECT_EQ(numbers(), from(20));
+    notes.PZeile1 = {Unset, Unset};
+    EXPECT_EQ(numbers(), from(1 + textLines));
+    page.Format().LineNumbers.ImApparat = false;
+    EXPECT_NE(numbers(), from(1 + textLines));
+}
+
+// The line printed before the page stands above the text, as far above
+// as the page top grew by it.
+TEST(DrawPage, TheLineBeforeThePageStandsAboveTheText)
+{
+    TDrawPage page("Xaa Xba\r\n" + LetterParagraphs(2, 6));
+    NoHeaders(page.Format());
+    TTxtFile& text = *page.P().TxtFile();
+    page.P().BeforePage1 = text.Search(1, "Xaa");
+    page.P().BeforePage2 = text.Search(1, "Xba") + 2;
+    ASSERT_GT(page.P().BeforePage1, 0);
+    page.P().PageTop += 60000;
+    std::vector<int32_t> baselines;
+    for (const TDrawnLine& line : DrawnLines(page.Draw(Ansicht::Printer)))
+        if (line.Text == "XaaXba")
+            baselines.push_back(line.Baseline);
+    ASSERT_EQ(baselines.size(), 2u);
+    EXPECT_NEAR(baselines[1] - baselines[0], 600, 1);
+}
