@@ -10,6 +10,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TLineLayout.h"
 #include "layout/PrintLine.h"
+#include "platform/TUserInteraction.h"
 #include "platform/draw/TDeviceContext.h"
 #include "print/pagestate/TTeil.h"
 
@@ -460,4 +461,29 @@ TEST(DrawPage, TheLineBeforeThePageStandsAboveTheText)
             baselines.push_back(line.Baseline);
     ASSERT_EQ(baselines.size(), 2u);
     EXPECT_NEAR(baselines[1] - baselines[0], 600, 1);
+}
+
+namespace {
+
+class TCountingProgress : public TProgress {
+public:
+    void SetProzent(double) override {}
+    void SetText(const QString&) override {}
+    void Check() override { ++Checks; }
+    bool Aborted() const override { return false; }
+    void ClearAborted() override {}
+    int32_t Checks = 0;
+};
+
+}  // namespace
+
+// A long page keeps the window answering: the progress is let through
+// between the lines drawn.
+TEST(DrawPage, TheProgressIsPumpedBetweenLines)
+{
+    TDrawPage page(LetterParagraphs(2, 10), ZNotes(2, 10), 30);
+    TCountingProgress progress;
+    page.P().DrawProgress = &progress;
+    page.Draw(Ansicht::Printer);
+    EXPECT_EQ(progress.Checks, page.P().TxtSpB().nZ() + page.Notes().L0[0].SpBlock.nZ());
 }
