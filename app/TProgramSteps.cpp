@@ -15,6 +15,7 @@
 #include "app/TWindowedDateiWindows.h"
 #include "app/TWindowedLaunchedDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
+#include "app/TWindowedPreviewSwitches.h"
 #include "app/TWindowedShell.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
@@ -74,6 +75,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TParagraphNumbersDialog::Install(std::make_unique<TWindowedParagraphNumbersDialog>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
+    TPreviewSwitches::Install(std::make_unique<TWindowedPreviewSwitches>());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());

@@ -21,7 +21,7 @@ struct TFrame {
     int32_t Shift = 0;
 };
 
-const TAppNotLinie& ChosenLine(const TAppNotFile& AN, const TAppNotFile* ANLine)
+const TAppNotLinie& ChosenLine(const TDCFile& AN, const TDCFile* ANLine)
 {
     if (ANLine == nullptr || AN.Linie.IsBetterThan(ANLine->Linie))
         return AN.Linie;
@@ -31,7 +31,7 @@ const TAppNotLinie& ChosenLine(const TAppNotFile& AN, const TAppNotFile* ANLine)
 // A paragraph that starts where the block starts and whose line starts at
 // the block's left edge moves the line with its own indent; a mirrored page
 // moves it for inner and outer alignment.
-TFrame FrameOf(const TAppNotFile& AN, const TAppNotLinie& line, int32_t Mirror, const TAbsatz* Absatz)
+TFrame FrameOf(const TDCFile& AN, const TAppNotLinie& line, int32_t Mirror, const TAbsatz* Absatz)
 {
     if (IsDefined(AN.Abschnitt.nSpalten) && AN.Abschnitt.nSpalten > 0)
         return {AN.Abschnitt.VonRand, AN.Abschnitt.Breite, 0};
@@ -62,7 +62,7 @@ TFrame FrameOf(const TAppNotFile& AN, const TAppNotLinie& line, int32_t Mirror, 
 
 }  // namespace
 
-void DrawAppNotLine(TDeviceContext& DC, const TAppNotFile* AN, const TAppNotFile* ANLine, int32_t Mirror, int32_t Y,
+void DrawAppNotLine(TDeviceContext& DC, const TDCFile* AN, const TDCFile* ANLine, int32_t Mirror, int32_t Y,
                     const TAbsatz* Absatz)
 {
     if (AN == nullptr)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class TAppNotFile;
+class TDCFile;
 class TDeviceContext;
 struct TAbsatz;
 
@@ -11,5 +11,5 @@ struct TAbsatz;
 // the line has no thickness. Y is the top of the block in 1/10000 mm,
 // Mirror the width the page is mirrored across in 1/100 mm (0 or less: not
 // mirrored), Absatz the paragraph format in force after the line or null.
-void DrawAppNotLine(TDeviceContext& DC, const TAppNotFile* AN, const TAppNotFile* ANLine, int32_t Mirror, int32_t Y,
+void DrawAppNotLine(TDeviceContext& DC, const TDCFile* AN, const TDCFile* ANLine, int32_t Mirror, int32_t Y,
                     const TAbsatz* Absatz);

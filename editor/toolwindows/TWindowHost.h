@@ -116,6 +116,8 @@ public:
     virtual TQRXMainBasic* MainBasic() const { return nullptr; }
     // The print preview blocks typing while it is open.
     virtual bool PrintPreviewOpen() const { return false; }
+    // The print preview's paragraph-areas button is down.
+    virtual bool ParagraphAreasShown() const { return false; }
 
     // The installed host; none before one is installed. Not owned.
     static TWindowHost* Current();

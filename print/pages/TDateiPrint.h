@@ -20,6 +20,7 @@ class TMainLineMeasure;
 class TPageGroup;
 class TPageHistory;
 class TPageLayoutSteps;
+class TProgress;
 struct TUmbruchPage;
 
 // The page layout of one document inside the layout of its group: the
@@ -96,6 +97,28 @@ public:
     void DrawHeaderFooterLine(TDeviceContext& DC, int32_t Pos, int32_t Y, uint32_t Flags, int32_t Mode);
     void DrawPageNumber(TDeviceContext& DC, int32_t Mode);
 
+    // Drawing a stored page (print/draw/): this document's share of page
+    // ActSeite (1 or 2) of the spread on DC in view mode Mode (Ansicht),
+    // page 2 drawn Page2Offset (tmm) further right in the preview. Reads
+    // the page values and changes none; DC's state is restored after.
+    // Throws std::logic_error without DC.
+    void DrawPage(int32_t Mode, int32_t ActSeite, int32_t Page2Offset);
+    // The column header of line Z of F's block, whose top is Top (fine
+    // units), ending at the line's top; its height, 0 without one.
+    int32_t DrawColumnHeader(TDeviceContext& DC, TDCFile& F, int32_t Top, const TSpZeile& Z, uint32_t Flags,
+                             int32_t Mode);
+    // The extension formats of a line that starts a section, at Y (fine
+    // units), with the paragraph format at Pos of F (none for part lines).
+    void DrawLineExtras(TDeviceContext& DC, const TSpZeile& Z, int32_t Y, TDCFile& F, int32_t Pos, bool PartLine);
+    // Part's separator line at Y (fine units), or Previous's when better.
+    void DrawSeparator(TDeviceContext& DC, const TDCFile* Part, const TDCFile* Previous, int32_t Y,
+                       const TAbsatz* Absatz);
+    // T's block on page ActSeite. Previous is the part whose separator
+    // line a part drawn next may take (line hierarchy); LineCounter the
+    // running page-line counter of the parts.
+    void DrawTeilBlock(TDeviceContext& DC, TTeil& T, const TDCFile*& Previous, int32_t& LineCounter, uint32_t Flags,
+                       int32_t Mode, int32_t ActSeite);
+
     // The page history and the page-break state.
     bool HistoryPageValid(int32_t i);
     int32_t ValidHistoryPages();
@@ -159,7 +182,8 @@ public:
     int32_t nDNot() const { return int32_t(TlNot.size()); }
 
     TPageGroup* Owner;                 // not owned
-    TDeviceMapping* DC = nullptr;      // not owned: set by the group
+    TDeviceContext* DC = nullptr;      // not owned: the group's device while it draws a page
+    TProgress* DrawProgress = nullptr; // not owned: pumped between the lines drawn
     bool SeiteFertig = false;
     int32_t FMirrorY1 = 0;             // tmm
     int32_t FirstNewChapterZeile = 0;  // 1-based line of the page; -1 none yet
@@ -176,6 +200,13 @@ public:
     TMainLineMeasure* LineMeasure = nullptr;  // not owned; the line engines unless a test sets another
 
 private:
+    // Drawing (print/draw/).
+    void DrawMainText(TDeviceContext& DC, TTextStatus& TS, uint32_t Flags, int32_t Mode, int32_t ActSeite);
+    void DrawPageGuidelines(TDeviceContext& DC);
+    void PumpDrawProgress();
+    static bool StartsColumnRun(const TSpBlockInfo& B, int32_t i);
+    static void ResetMarginStatus(TTextStatus& TS);
+
     void ContinueSplitEntry(TTeil& T);
     void NewLineSnapshot();
     void ReadParagraphFlags(bool StartsParagraph);
