@@ -125,14 +125,17 @@ QString TPrintOuts::FormattedPagenumber() const
     return nPO() > 0 ? PO(1).FormattedPagenumber() : QString();
 }
 
+// The text proper lies between the laid-out text's opening byte and its
+// three closing ones, so a layout at its start is at 0 and one at its end
+// at 1.
 double TPrintOuts::Prozent() const
 {
     double reached = 0;
     double total = 0;
     for (int32_t i = 1; i <= nPO(); ++i) {
         const TDateiPrint& P = PO(i);
-        const int32_t length = P.TxtFile()->PosLast();
-        reached += std::clamp(P.StBActPos(), 0, length);
+        const int32_t length = std::max(P.TxtFile()->PosLast() - 4, 0);
+        reached += std::clamp(P.StBActPos() - 1, 0, length);
         total += length;
     }
     return total < 1 ? 0.0 : reached / total;

@@ -80,8 +80,12 @@ TEST(TPrintOutsGetPage, AnEditLaysOutAgainOnlyFromItsPage)
     TTwentyPages f;
     ASSERT_GE(f.Pages, 16);
     TPrintOuts& outs = f.Group.Outs();
+    // In the first paragraph that starts on page 12.
     const auto& page12 = f.Group.Records[11];
-    f.Group.P(1).TxtFile()->Insert(page12.StA + 3, page12.StA + 4, " nova");
+    TTxtFile& text = *f.Group.P(1).TxtFile();
+    const int32_t paragraph = int32_t(text.GetAnsiString(page12.StA, page12.StB).indexOf("\r\n")) + page12.StA + 2;
+    ASSERT_LT(paragraph + 3, page12.StB);
+    text.Insert(paragraph + 3, paragraph + 4, " nova");
     EXPECT_EQ(outs.ValidHistory(), 11);
     const int32_t before = f.Status.PagesCalculated();
     ASSERT_TRUE(outs.GetPage(15, false));

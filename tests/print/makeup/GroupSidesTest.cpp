@@ -141,7 +141,7 @@ TEST(TPrintOutsGroups, ParallelDocumentsEndEveryPageAtTheSameParagraph)
 {
     TDocumentTest t;
     const auto second = TextParts(20, 3);
-    TDatei* M = OpenGroup(t, 2, "\\CombineFiles=1\\SyncFiles=1\\SyncStrictness=2", {TextParts(20, 14), second});
+    TDatei* M = OpenGroup(t, 2, "\\CombineFiles=1\\SyncFiles=1\\SyncStrictness=2", {TextParts(20, 30), second});
     TMakeupGroup group(M, 12);
     ASSERT_EQ(group.Outs().nPO(), 2);
     const int32_t pages = group.LayOutAll();

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int32_t WordsPerParagraph = 40;
-constexpr int32_t LongEntryWords = 60;
 
 QByteArray Word(int32_t n)
 {
@@ -40,7 +39,7 @@ QByteArray EntryOn(int32_t W1, int32_t W2, const QByteArray& Ref, const QByteArr
     return "{W" + TDCFile::FlagToStr(0x80) + range + "\\" + Ref + "\\W} " + Text + "\r\n";
 }
 
-TMakeupEdition::TMakeupEdition(uint32_t Seed, int32_t Paragraphs, int32_t Entries, int32_t NotesCount)
+TMakeupEdition::TMakeupEdition(uint32_t Seed, int32_t Paragraphs, int32_t Entries, int32_t NotesCount, int32_t LongWords)
 {
     std::mt19937 rng(Seed);
     // Words of the paragraphs, the chapter tag before the first word of each
@@ -72,7 +71,7 @@ TMakeupEdition::TMakeupEdition(uint32_t Seed, int32_t Paragraphs, int32_t Entrie
         const int32_t W2 = e % 5 == 4 ? std::min(W1 + 3, Words) : W1;
         QByteArray text = Reading(rng);
         if (e == longEntry)
-            for (int32_t k = 0; k < LongEntryWords; ++k)
+            for (int32_t k = 0; k < LongWords; ++k)
                 text += " longa" + QByteArray::number(k);
         Apparatus += EntryOn(W1, W2, Word(W1), text);
     }

@@ -15,7 +15,9 @@ class TDatei;
 // notes part of ten notes. Words are "w" and a number, so that a word
 // tells its place.
 struct TMakeupEdition {
-    explicit TMakeupEdition(uint32_t Seed = 83, int32_t Paragraphs = 60, int32_t Entries = 60, int32_t NotesCount = 10);
+    // LongWords: the words of the long entry in the middle; 0 for none.
+    explicit TMakeupEdition(uint32_t Seed = 83, int32_t Paragraphs = 60, int32_t Entries = 60, int32_t NotesCount = 10,
+                            int32_t LongWords = 250);
 
     // The document's parts; FormatExtra goes after the format's settings
     // ("\\CombineFiles=6" ...).
