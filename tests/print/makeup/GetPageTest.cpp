@@ -172,3 +172,20 @@ TEST(TPrintOutsGetPage, LayoutSectionsNest)
     outs.PushIsLayouting();
     EXPECT_TRUE(outs.IsLayouting()) << "never below zero";
 }
+
+// The page being made is shown in the status line, or in the panel of
+// background work while the layout runs in the background.
+TEST(TPrintOutsGetPage, ThePageBeingMadeIsShown)
+{
+    TDocumentTest t;
+    TStatusShell& status = UseStatusShell();
+    TMakeupGroup group(TMakeupEdition(5, 40, 0, 0).Open(), 10);
+    ASSERT_TRUE(group.Outs().GetPage(2, false));
+    EXPECT_EQ(status.Status, QStringList({"Calculating Page 1. Press <Esc> to abort...",
+                                          "Calculating Page 2. Press <Esc> to abort..."}));
+    status.Status.clear();
+    group.Outs().SetBackgroundActivity(true);
+    ASSERT_TRUE(group.Outs().GetPage(3, false));
+    EXPECT_TRUE(status.Status.isEmpty());
+    EXPECT_EQ(status.Background, QStringList({"3"}));
+}
