@@ -13,6 +13,12 @@ void TWindowedShell::SetStatusLine(const QString& text)
         MainForm()->SetStatusLine(text);
 }
 
+void TWindowedShell::SetBackgroundStatus(const QString& text)
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetBackgroundStatus(text);
+}
+
 void TWindowedShell::SetStatusGauge(int32_t percent)
 {
     if (MainForm() != nullptr)

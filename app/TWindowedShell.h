@@ -8,6 +8,7 @@ class TWindowedShell : public TEditorShell {
 public:
     void SetStatusLine(const QString& text) override;
     void SetStatusGauge(int32_t percent) override;
+    void SetBackgroundStatus(const QString& text) override;
     void BringApplicationToFront() override;
     QString SaveDialog(const QString& proposed, const QString& folder) override;
     QString OpenDialog(const TOpenDialogRequest& R) override;

@@ -19,6 +19,8 @@ public:
     virtual ~TDateiShell() = default;
 
     virtual void SetStatusLine(const QString& text) {}
+    // The status panel of background work.
+    virtual void SetBackgroundStatus(const QString& text) {}
     // Percent while above 0; 0 or -1 hides the gauge.
     virtual void SetStatusGauge(int32_t percent) {}
     virtual void BringToFront(TDatei& D) {}

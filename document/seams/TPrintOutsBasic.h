@@ -12,8 +12,9 @@ public:
 
     // Lays out all pages; false when aborted.
     virtual bool GetUmbruch(bool Complete) = 0;
-    // Lays out up to page P.
-    virtual void GetPage(int32_t P, bool Complete) = 0;
+    // Makes page P current, laying out up to it; AllowEsc lets Esc stop
+    // the layout. Whether page P is current afterwards.
+    virtual bool GetPage(int32_t P, bool AllowEsc) = 0;
     // One background step; false when nothing is left to do.
     virtual bool Timer() = 0;
     virtual bool GetIsLayouting() const = 0;

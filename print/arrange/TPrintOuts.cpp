@@ -6,8 +6,6 @@
 #include "print/arrange/TPageArrangement.h"
 #include "print/pages/TDateiPrint.h"
 
-TPrintOuts::~TPrintOuts() = default;
-
 void TPrintOuts::AddPO(std::unique_ptr<TDateiPrint> P)
 {
     FPO.push_back(P.get());

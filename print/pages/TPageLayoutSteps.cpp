@@ -51,9 +51,12 @@ int32_t TPageLayoutSteps::BalanceColumns(TDateiPrint& P, TSpBlockInfo& Block, bo
     return P.BalanceColumns(*P.TxtFile(), Block, Justify, Extra);
 }
 
-// A document laid out on its own is a group of one.
+// The page of a document of a group is the group's page; a document laid
+// out on its own is a group of one.
 int32_t TPageLayoutSteps::Arrange(TDateiPrint& P, int32_t Mode)
 {
+    if (auto* group = dynamic_cast<TPrintOuts*>(P.Owner))
+        return group->Arrange(Mode);
     TPrintOuts alone;
     alone.AttachPO(&P);
     return alone.Arrange(Mode);

@@ -261,7 +261,11 @@ public:
         FState.SetNeed(TUmbruch::NeedComplete);
         return true;
     }
-    void GetPage(int32_t P, bool) override { FPages.push_back(P); }
+    bool GetPage(int32_t P, bool) override
+    {
+        FPages.push_back(P);
+        return true;
+    }
     bool Timer() override
     {
         ++FSteps;

@@ -250,7 +250,7 @@ class TRecordingPO : public TPrintOutsBasic {
 public:
     explicit TRecordingPO(QStringList& calls) : FCalls(calls) {}
     bool GetUmbruch(bool) override { return true; }
-    void GetPage(int32_t, bool) override {}
+    bool GetPage(int32_t, bool) override { return true; }
     bool Timer() override { return false; }
     bool GetIsLayouting() const override { return false; }
     int32_t UpdateStage() const override { return 0; }
