@@ -4,6 +4,7 @@
 #include "core/text/UnicodeText.h"
 #include "core/text/Utf8.h"
 
+#include <array>
 #include <string_view>
 
 namespace {
@@ -19,12 +20,25 @@ bool IsWordCodeLetter(char letter)
     return letter != 0 && WordCodeLetters.find(letter) != std::string_view::npos;
 }
 
+// Whether a character is a word character below 256, as a table: texts
+// are made plain character by character, and a search through the list of
+// non-word characters for each of them showed in every long refresh.
+constexpr std::array<bool, 256> Latin1WordChars = [] {
+    std::array<bool, 256> word{};
+    for (char16_t cp = 28; cp < 256; ++cp)
+        word[cp] = NonWordLatin1.find(cp) == std::u16string_view::npos;
+    return word;
+}();
+
+// A plain pass: the lists are short, and a call into the string search per
+// character of a text made plain cost more than the comparisons.
 bool IsListedChar(char16_t ch, const QString& list)
 {
-    for (qsizetype i = list.indexOf(QChar(ch)); i >= 0; i = list.indexOf(QChar(ch), i + 1)) {
-        if (i == 0 || list[i - 1] != u'^')
+    const char16_t* units = reinterpret_cast<const char16_t*>(list.constData());
+    const qsizetype n = list.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (units[i] == ch && (i == 0 || units[i - 1] != u'^'))
             return true;
-    }
     return false;
 }
 
@@ -69,7 +83,7 @@ bool IsReferenceableChar(uint32_t cp)
     if (cp < 28)
         return false;
     if (cp < 256)
-        return NonWordLatin1.find(char16_t(cp)) == std::u16string_view::npos;
+        return Latin1WordChars[cp];
     return IsWordCategory(GeneralCategory(cp));
 }
 

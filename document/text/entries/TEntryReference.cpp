@@ -49,10 +49,11 @@ QByteArray Marked(const QString& s)
     return StrToMarkup(s, false);
 }
 
-// Tokens of a reduced line: each word with whether a joiner stands
-// before and after it.
+// Tokens of a reduced line: each word (a view into the line) with whether
+// a joiner stands before and after it. Views, as every entry of a refresh
+// splits its line twice.
 struct TToken {
-    QByteArray Word;
+    QByteArrayView Word;
     bool JoinedBefore;
     bool JoinedAfter;
 };
@@ -67,7 +68,8 @@ std::vector<TToken> Tokens(const QByteArray& plain)
         while (j < plain.size() && plain[j] != ' ' && plain[j] != Joiner)
             ++j;
         if (j > i)
-            tokens.push_back({plain.mid(i, j - i), joinedBefore, j < plain.size() && plain[j] == Joiner});
+            tokens.push_back({QByteArrayView(plain).sliced(i, j - i), joinedBefore,
+                              j < plain.size() && plain[j] == Joiner});
         i = j + 1;
     }
     return tokens;
@@ -77,6 +79,15 @@ QByteArray WithoutSoftHyphens(QByteArray s)
 {
     s.replace("^-", "");
     return s;
+}
+
+// Whether the token without its soft hyphens is the word; copied only when
+// it has a caret code.
+bool SameWithoutSoftHyphens(QByteArrayView token, const QByteArray& word)
+{
+    if (!token.contains('^'))
+        return token == QByteArrayView(word);
+    return WithoutSoftHyphens(token.toByteArray()) == word;
 }
 
 // The longest common beginning of a and b (at most LabelBytes) that ends
@@ -550,7 +561,7 @@ int32_t TEntryReference::CountOccurrences(const TWordText& word, int32_t from, i
     for (size_t i = 0; i + lemma.size() <= tokens.size(); ++i) {
         bool match = true;
         for (qsizetype k = 0; k < lemma.size() && match; ++k)
-            match = WithoutSoftHyphens(tokens[i + k].Word) == lemma[k];
+            match = SameWithoutSoftHyphens(tokens[i + k].Word, lemma[k]);
         if (!match)
             continue;
         if (word.JoinedBefore && !tokens[i].JoinedBefore)

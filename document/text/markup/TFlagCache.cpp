@@ -24,6 +24,9 @@ bool PairsAreaLetter(const QByteArray& bytes)
 
 }  // namespace
 
+// The entries are looked at in their order until the first at or after A,
+// as a walk from an entry before A is the usual case; a group wholly before
+// A offers its highest position, the last entry holding it.
 TFlagCache::TEntry TFlagCache::StartFor(int32_t A) const
 {
     // The stacks are copied once, at the end: a copy per entry passed cost
@@ -33,22 +36,40 @@ TFlagCache::TEntry TFlagCache::StartFor(int32_t A) const
         if (entry.Pos > 0 && std::abs(int64_t(A) - entry.Pos) <= RefreshFrom)
             return entry;
     const TEntry* start = nullptr;
+    int32_t startPos = 0;
     int64_t distance = std::abs(int64_t(A) - 1);
-    for (const TEntry& entry : FEntries) {
-        if (entry.Pos > 0 && std::abs(int64_t(A) - entry.Pos) <= distance) {
-            start = &entry;
-            distance = std::abs(int64_t(A) - entry.Pos);
+    auto offer = [&](size_t k, int32_t pos) {
+        if (pos > 0 && std::abs(int64_t(A) - pos) <= distance) {
+            start = &FEntries[k];
+            startPos = pos;
+            distance = std::abs(int64_t(A) - pos);
         }
-        if (entry.Pos >= A)
-            break;
+    };
+    bool done = false;
+    for (size_t g = 0; g < FGroups.size() && !done; ++g) {
+        const TGroup& group = FGroups[g];
+        if (A > 0 && group.High < A) {
+            if (group.Low > 0)
+                offer(size_t(group.HighAt), group.High);
+            continue;
+        }
+        for (size_t k = g * GroupSize; k < GroupEnd(g); ++k) {
+            const int32_t pos = PosAt(k);
+            offer(k, pos);
+            if (pos >= A) {
+                done = true;
+                break;
+            }
+        }
     }
     for (const TEntry& entry : FRecent) {
         if (entry.Pos > 0 && std::abs(int64_t(A) - entry.Pos) < distance) {
             start = &entry;
+            startPos = entry.Pos;
             distance = std::abs(int64_t(A) - entry.Pos);
         }
     }
-    return start != nullptr ? *start : TEntry{1, {}};
+    return start != nullptr ? TEntry{startPos, start->Flags} : TEntry{1, {}};
 }
 
 void TFlagCache::Store(int32_t A, const TTextFlags& flags)
@@ -56,11 +77,16 @@ void TFlagCache::Store(int32_t A, const TTextFlags& flags)
     if (A <= 0)
         return;
     const size_t k = size_t(A / BlockSize);
-    if (k >= FEntries.size())
+    if (k >= FEntries.size()) {
         FEntries.resize(k + 1);
-    TEntry& entry = FEntries[k];
-    if (entry.Pos == 0 || std::abs(int64_t(A) - entry.Pos) > RefreshFrom)
-        entry = {A, flags};
+        FGroups.resize(k / GroupSize + 1);
+    }
+    const int32_t pos = PosAt(k);
+    if (pos == 0 || std::abs(int64_t(A) - pos) > RefreshFrom) {
+        Settle(k / GroupSize);
+        FEntries[k] = {A, flags};
+        Bound(k / GroupSize);
+    }
     for (const TEntry& recent : FRecent)
         if (recent.Pos == A)
             return;
@@ -70,12 +96,25 @@ void TFlagCache::Store(int32_t A, const TTextFlags& flags)
 
 void TFlagCache::InvalidateFlagBuffer(int32_t A)
 {
-    for (TEntry& entry : FEntries)
-        if (entry.Pos > A)
-            entry = {};
+    for (size_t g = 0; g < FGroups.size(); ++g) {
+        if (FGroups[g].Low == 0 || FGroups[g].High <= A)
+            continue;
+        Settle(g);
+        for (size_t k = g * GroupSize; k < GroupEnd(g); ++k)
+            if (FEntries[k].Pos > A)
+                FEntries[k] = {};
+        Bound(g);
+    }
     for (TEntry& entry : FRecent)
         if (entry.Pos > A)
             entry = {};
+}
+
+const std::vector<TFlagCache::TEntry>& TFlagCache::Entries() const
+{
+    for (size_t g = 0; g < FGroups.size(); ++g)
+        Settle(g);
+    return FEntries;
 }
 
 // The bytes N and M stay; the pairs across them are looked at too, because
@@ -100,8 +139,21 @@ void TFlagCache::BeforeInsert(TFile& text, int32_t N, int32_t M, const char* PC,
 
 void TFlagCache::Shift(int32_t N, int32_t M, int32_t delta)
 {
-    for (TEntry& entry : FEntries)
-        Shift(entry, N, M, delta);
+    for (size_t g = 0; g < FGroups.size(); ++g) {
+        TGroup& group = FGroups[g];
+        if (group.Low == 0 || group.High <= N)
+            continue;
+        if (group.Low > M) {
+            group.Low += delta;
+            group.High += delta;
+            group.Moved += delta;
+            continue;
+        }
+        Settle(g);
+        for (size_t k = g * GroupSize; k < GroupEnd(g); ++k)
+            Shift(FEntries[k], N, M, delta);
+        Bound(g);
+    }
     for (TEntry& entry : FRecent)
         Shift(entry, N, M, delta);
 }
@@ -112,4 +164,38 @@ void TFlagCache::Shift(TEntry& entry, int32_t N, int32_t M, int32_t delta)
         entry.Pos += delta;
     else if (entry.Pos > N)
         entry = {};
+}
+
+size_t TFlagCache::GroupEnd(size_t g) const
+{
+    return std::min(FEntries.size(), (g + 1) * GroupSize);
+}
+
+// Gives the group's entries their positions, so that one of them can change.
+void TFlagCache::Settle(size_t g) const
+{
+    TGroup& group = FGroups[g];
+    if (group.Moved == 0)
+        return;
+    for (size_t k = g * GroupSize; k < GroupEnd(g); ++k)
+        if (FEntries[k].Pos != 0)
+            FEntries[k].Pos += group.Moved;
+    group.Moved = 0;
+}
+
+void TFlagCache::Bound(size_t g)
+{
+    TGroup& group = FGroups[g];
+    group.Low = group.High = 0;
+    for (size_t k = g * GroupSize; k < GroupEnd(g); ++k) {
+        const int32_t pos = PosAt(k);
+        if (pos == 0)
+            continue;
+        if (group.Low == 0 || pos < group.Low)
+            group.Low = pos;
+        if (pos >= group.High) {
+            group.High = pos;
+            group.HighAt = int32_t(k);
+        }
+    }
 }

@@ -36,13 +36,32 @@ public:
     // bytes of PC.
     void BeforeInsert(TFile& text, int32_t N, int32_t M, const char* PC, int32_t lPC);
 
-    const std::vector<TEntry>& Entries() const { return FEntries; }
+    const std::vector<TEntry>& Entries() const;
 
 private:
+    // Entries go in groups that know the range of their positions: a change
+    // passes over a group wholly before it and moves one wholly after it by
+    // an offset of the group, so that each change of a long text costs a
+    // step per group instead of one per entry (a refresh changes a text
+    // once per entry). An entry's position is its Pos plus its group's
+    // Moved; an empty entry keeps Pos 0.
+    struct TGroup {
+        int32_t Low = 0;   // lowest position in the group, 0: none
+        int32_t High = 0;  // highest position in the group
+        int32_t Moved = 0;
+        int32_t HighAt = 0;  // the last entry holding High
+    };
+    static constexpr size_t GroupSize = 64;
+
     void Shift(int32_t N, int32_t M, int32_t delta);
     static void Shift(TEntry& entry, int32_t N, int32_t M, int32_t delta);
+    int32_t PosAt(size_t k) const { return FEntries[k].Pos == 0 ? 0 : FEntries[k].Pos + FGroups[k / GroupSize].Moved; }
+    size_t GroupEnd(size_t g) const;
+    void Settle(size_t g) const;
+    void Bound(size_t g);
 
-    std::vector<TEntry> FEntries;
+    mutable std::vector<TEntry> FEntries;
+    mutable std::vector<TGroup> FGroups;
     // The last places asked about, whatever their blocks: a caller going
     // back and forth between a few places in one block (an entry and its
     // reference) would otherwise walk between them at every question.

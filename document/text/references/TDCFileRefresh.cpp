@@ -6,6 +6,7 @@
 #include "core/text/PlainText.h"
 #include "document/text/part/TDocumentDCFile.h"
 #include "document/text/references/TPartRefresh.h"
+#include "document/text/store/TLongChangeRun.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -104,6 +105,7 @@ bool TDCFile::UpdateReferences(int32_t Typ, int32_t Nr, ::TLocation* HasChanged,
     const std::unique_ptr<TProgress> progress = TAppContext::Current().UI().OpenProgress(
         LoadStr(UpdatingReferencesText), PartRefresh::Caption(Typ, Nr), true);
     PartRefresh::TPassProgress pass(*this, *progress, AbortRequest);
+    const TLongChangeRun run;
     int32_t A = std::max(B1, 0);
     while (UpdateReferenceAction(A, -1, HasChanged, FromWord, 0))
         if (pass.Step(A))

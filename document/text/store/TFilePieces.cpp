@@ -2,6 +2,8 @@
 // folding pending pieces into the file.
 #include "document/text/store/TFile.h"
 
+#include "document/text/store/TLongChangeRun.h"
+
 #include "core/files/TempFiles.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
@@ -219,11 +221,12 @@ bool TFile::NeedsFlush(int32_t pendingBefore)
 {
     const int32_t n = PieceCount();
     const int32_t S = pendingBefore;
-    const int32_t maxPieces = std::max(MaxPendingPieces, FPosLast / TextBytesPerAllowedPiece);
-    const int32_t maxBytes = std::max(MaxPendingBytes, FPosLast / TextBytesPerAllowedByte);
+    const int64_t factor = TLongChangeRun::LimitFactor();
+    const int64_t maxPieces = std::max(MaxPendingPieces, FPosLast / TextBytesPerAllowedPiece) * factor;
+    const int64_t maxBytes = std::max(MaxPendingBytes, FPosLast / TextBytesPerAllowedByte) * factor;
     if (n >= maxPieces || S >= maxBytes
-        || (n >= FewPieces && n > FPosLast / TextBytesPerPiece)
-        || (S >= FewPendingBytes && FPosLast / TextBytesPerPendingByte < S))
+        || (n >= FewPieces && n > FPosLast * factor / TextBytesPerPiece)
+        || (S >= FewPendingBytes && FPosLast * factor / TextBytesPerPendingByte < S))
         return true;
     if (n < FewPieces && S < FewPendingBytes)
         return false;

@@ -5,6 +5,7 @@
 #include "tests/core/Python3.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 TEST(WordChars, ReferenceableCharacters)
 {
@@ -144,4 +145,40 @@ TEST(WordChars, CategoryRuleAgreesWithPython)
         ++compared;
     }
     EXPECT_GT(compared, 10000);
+}
+
+namespace {
+
+// The rule as it was written before its table and its own list pass: the
+// string searches of the lists and of the non-word characters.
+bool SearchedReferenceableChar(uint32_t cp, const QString& exclude, const QString& include)
+{
+    auto listed = [cp](const QString& list) {
+        for (qsizetype i = list.indexOf(QChar(char16_t(cp))); i >= 0; i = list.indexOf(QChar(char16_t(cp)), i + 1))
+            if (i == 0 || list[i - 1] != u'^')
+                return true;
+        return false;
+    };
+    if (cp < 32 || listed(exclude))
+        return false;
+    if (listed(include))
+        return true;
+    if (cp < 256)
+        return std::u16string_view(u"\"!(),.:;<>?[]{}\u00AB\u00BB\u00A1\u00BF\u00A4\u00A6\u00B6\u0090").find(char16_t(cp)) ==
+               std::u16string_view::npos;
+    return IsReferenceableChar(cp);
+}
+
+}  // namespace
+
+TEST(WordChars, TableAndListPassAgreeWithTheSearches)
+{
+    const QString lists[] = {QString(), u"|"_qs, u"^|"_qs, u"|^|"_qs, u"^a,a^"_qs, u"\u00E9^\u00E9-"_qs,
+                             DefaultInterpunktMinus.toString(), u"^"_qs, u"^^"_qs};
+    for (const QString& exclude : lists)
+        for (const QString& include : lists)
+            for (uint32_t cp = 0; cp < 0x3400; ++cp)
+                ASSERT_EQ(IsReferenceableCharEx(cp, exclude, include), SearchedReferenceableChar(cp, exclude, include))
+                    << "U+" << std::hex << cp << " excluding " << exclude.toStdString() << " including "
+                    << include.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "tests/document/text/StoreTestSupport.h"
 
 #include "document/text/store/TFile.h"
+#include "document/text/store/TLongChangeRun.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
@@ -206,4 +207,34 @@ TEST(TFileFlush, VirtualFlushKeepsTheText)
     store->Insert(0, 5005, "");
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(TextOf(*store), QByteArray("0") + QByteArray(5, 'x'));
+}
+
+// A long run of changes lets sixteen times as many gather; the next change
+// after it folds them at the usual limit.
+TEST(TFileFlush, ALongChangeRunWidensTheLimits)
+{
+    TTestContext test;
+    auto store = StoreOfLength(test, 1 << 22);
+    QByteArray model(1 << 22, 'a');
+    {
+        const TLongChangeRun run;
+        for (int k = 0; k < 6399; ++k) {
+            ReplaceByteInNewGap(*store, k);
+            model[100 + 100 * k] = 'b';
+        }
+        EXPECT_EQ(store->PieceCount(), 6399);
+        EXPECT_EQ(TextOf(*store), model);
+        ReplaceByteInNewGap(*store, 6399);
+        model[100 + 100 * 6399] = 'b';
+        EXPECT_EQ(store->PieceCount(), 0);
+        ReplaceByteInNewGap(*store, 6400);
+        model[100 + 100 * 6400] = 'b';
+    }
+    EXPECT_EQ(store->PieceCount(), 1);
+    for (int k = 6401; k < 6800; ++k) {
+        ReplaceByteInNewGap(*store, k);
+        model[100 + 100 * k] = 'b';
+    }
+    EXPECT_EQ(store->PieceCount(), 0);
+    EXPECT_EQ(TextOf(*store), model);
 }
