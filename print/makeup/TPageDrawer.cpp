@@ -1,6 +1,7 @@
 #include "print/makeup/TPageDrawer.h"
 
 #include "platform/TAppContext.h"
+#include "print/pages/TDateiPrint.h"
 
 namespace {
 
@@ -9,6 +10,14 @@ struct TInstalledDrawer {
 };
 
 }  // namespace
+
+void TPageDrawer::DrawPage(TDateiPrint& D, int32_t Mode, int32_t ActSeite, int32_t Page2Offset)
+{
+    // Without a device (a page made up but not yet sent anywhere) there is
+    // nothing to draw on.
+    if (D.DC != nullptr)
+        D.DrawPage(Mode, ActSeite, Page2Offset);
+}
 
 TPageDrawer& TPageDrawer::Current()
 {

@@ -79,8 +79,12 @@ void TPrintOuts::DrawSide(int32_t Side, int32_t n, int32_t Offset)
         LastPrintedPage = n;
     }
     TPageDrawer& drawer = FDrawer != nullptr ? *FDrawer : TPageDrawer::Current();
-    for (int32_t i = 1; i <= nPO(); ++i)
-        drawer.DrawPage(PO(i), FAnsichtModus, Side, Offset);
+    for (int32_t i = 1; i <= nPO(); ++i) {
+        TDateiPrint& D = PO(i);
+        D.DC = FDC;
+        drawer.DrawPage(D, FAnsichtModus, Side, Offset);
+        D.DC = nullptr;  // the device belongs to the caller and may go
+    }
 }
 
 bool TPrintOuts::ShouldPrintSide(int32_t Side, int32_t n) const

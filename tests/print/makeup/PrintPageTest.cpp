@@ -159,3 +159,21 @@ TEST(TPrintOutsPrintPage, NothingIsDrawnBeforeTheFirstPage)
     EXPECT_FALSE(group.Outs().PrintPage(Preview, 0, nullptr, 0, nullptr));
     EXPECT_TRUE(group.Drawer.Calls.isEmpty());
 }
+
+TEST(TPrintOutsPrintPage, PrintingDrawsEachPageOnItsOwnDevicePage)
+{
+    TDocumentTest t;
+    TDatei* M = OpenNamed(t, "Doc", Plain(Paragraphs(40, 6)));
+    TMakeupGroup group(M, 10);
+    group.Outs().SetPageDrawer(nullptr);  // the documents' own drawing
+    TRecordingPrintDevice device;
+    group.Outs().StartPrinting();
+    for (int32_t p = 1; p <= 2; ++p) {
+        ASSERT_TRUE(group.Outs().GetPage(p, false));
+        group.Outs().PrintPage(Printing, 0, nullptr, 0, &device);
+    }
+    ASSERT_EQ(device.PageCount(), 2u);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_FALSE(device.Page(k).filter(QStringLiteral("text")).isEmpty()) << "page " << k + 1;
+    EXPECT_EQ(group.P(1).DC, nullptr);
+}
