@@ -4,6 +4,7 @@
 // Beside them a bare hb_shape of the same line texts with the same font,
 // the floor that line layout cannot beat.
 #include "BenchContext.h"
+#include "HarfBuzzFloor.h"
 #include "core/format/TFontList.h"
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
@@ -126,12 +127,7 @@ void BM_BareHbShapeOfTheLines(benchmark::State& state)
     const int32_t lines = int32_t(state.range(0));
     for (auto _ : state) {
         for (int32_t i = 0; i < lines; ++i) {
-            hb_buffer_clear_contents(buffer);
-            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()), 0,
-                                int(text.size()));
-            hb_buffer_guess_segment_properties(buffer);
-            hb_shape(font.Font(), buffer, nullptr, 0);
-            benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
+            ShapeOnce(buffer, font.Font(), text);
         }
     }
     hb_buffer_destroy(buffer);

@@ -10,6 +10,7 @@
 // only where TeX and reledmac are installed; without them it reports
 // itself skipped.
 #include "BenchContext.h"
+#include "HarfBuzzFloor.h"
 #include "MakeupEdition.h"
 #include "app/TPrintLineLayout.h"
 #include "core/format/TFontList.h"
@@ -192,12 +193,7 @@ void BM_HbShapeOfThePlainText(benchmark::State& state)
     hb_buffer_t* buffer = hb_buffer_create();
     for (auto _ : state) {
         for (const QString& text : paragraphs) {
-            hb_buffer_clear_contents(buffer);
-            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()), 0,
-                                int(text.size()));
-            hb_buffer_guess_segment_properties(buffer);
-            hb_shape(font.Font(), buffer, nullptr, 0);
-            benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
+            ShapeOnce(buffer, font.Font(), text);
         }
     }
     hb_buffer_destroy(buffer);

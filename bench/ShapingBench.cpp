@@ -3,6 +3,7 @@
 // Print on the recording device, and beside them a bare hb_shape of the same
 // string on the same font and size. Last, the hit rates and evictions of the
 // script and feature caches over about 1 MB of mixed text in many formats.
+#include "HarfBuzzFloor.h"
 #include "core/format/TFontList.h"
 #include "core/numbers/Units.h"
 #include "layout/shaping/TFMUsp10OT.h"
@@ -122,12 +123,7 @@ void BM_BareHbShape(benchmark::State& state)
     const QString text = QString::fromUtf16(f.text);
     hb_buffer_t* buffer = hb_buffer_create();
     for (auto _ : state) {
-        hb_buffer_clear_contents(buffer);
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()), 0,
-                            int(text.size()));
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(font.Font(), buffer, nullptr, 0);
-        benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
+        ShapeOnce(buffer, font.Font(), text);
     }
     hb_buffer_destroy(buffer);
     state.counters["time/char"] = TimePerChar(text.size());

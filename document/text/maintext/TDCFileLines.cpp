@@ -5,6 +5,7 @@
 #include "core/numbers/Units.h"
 #include "core/sections/TChapter.h"
 #include "core/text/PlainText.h"
+#include "document/text/maintext/RangeLineSetup.h"
 #include "document/text/part/TDateiBasic.h"
 #include "document/text/part/TDocumentEvents.h"
 #include "document/text/markup/TMarkupWalker.h"
@@ -130,22 +131,11 @@ void TDCFile::SetTextStatus(int32_t& A, TTextStatus& S, bool Relevant)
 
 TLineHeight TDCFile::PrintAsZeile(int32_t N, int32_t M, int32_t Y)
 {
-    if (N < 0 || M < N || N >= PosLast())
+    TRangeLineSetup line = SetUpRangeLine(*this, N, M, Y);
+    if (!line.Copy)
         return {};
-    const TAbsatz paragraph = *GetBasicAb(N);
-    QByteArray range = GetAnsiString(N, std::min(M, PosLast() - 1));
-    std::unique_ptr<TDCFile> copy = TDCFile::CreateVirtual(D, range.constData());
-    copy->Ab = paragraph;
-    const int32_t before = DeciPtToFine(SetOr0(paragraph.A[0].AbstVor));
-    const int32_t after = DeciPtToFine(SetOr0(paragraph.A[0].AbstNach));
-    TTextStatus s;
-    s.ActPos = 1;
-    s.Absatz = true;
-    s.PosLastSchr = -1;
-    s.PosBerSchr = -1;
-    s.YZeile = Y + before;
-    TLineHeight h = TLineLayout::Current().NextLine(*copy, s);
-    h.H += before + after;
+    TLineHeight h = TLineLayout::Current().NextLine(*line.Copy, line.Status);
+    h.H += line.Spacing;
     return h;
 }
 
