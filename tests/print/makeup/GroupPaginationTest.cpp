@@ -185,6 +185,17 @@ TEST(TPrintOutsPagination, FixtureEditionMatchesItsGoldenPages)
     EXPECT_TRUE(SomeEntrySplit(group)) << "the long entry is split across a page break";
 }
 
+TEST(TPrintOutsPagination, ReferencesCountLinesPerPageWhereThePartAsks)
+{
+    TDocumentTest t;
+    const TMakeupEdition edition;
+    TMakeupGroup group(edition.Open(), 30);
+    group.P(1).TlApp[0]->AN()->SetUsePageLines(true);
+    EXPECT_GT(group.LayOutAll(), 5);
+    ExpectSoundPages(group);
+    ExpectLineReferences(group);
+}
+
 TEST(TPrintOutsPagination, FixtureGroupMatchesItsGoldenPages)
 {
     TDocumentTest t;
