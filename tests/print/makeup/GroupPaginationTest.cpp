@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -51,11 +52,72 @@ std::map<int32_t, int32_t> EntryWords(TAppNotFile& AN)
     return words;
 }
 
+// The line cited by an entry's reference: the last number in a font span
+// of the page text before it; 0 when it cites none (it shares the line of
+// the entry before it).
+int32_t CitedLine(const QByteArray& Reference)
+{
+    static const QRegularExpression span(QStringLiteral("\\{F[^\\\\]*\\\\([^\\\\{]*)\\\\F\\}"));
+    static const QRegularExpression digits(QStringLiteral("(\\d+)\\D*$"));
+    int32_t line = 0;
+    for (const auto& m : span.globalMatch(QString::fromUtf8(Reference))) {
+        const auto n = digits.match(m.captured(1));
+        if (n.hasMatch())
+            line = n.captured(1).toInt();
+    }
+    return line;
+}
+
+// The page or chapter line of the main text at A; 0 when no page holds it.
+int32_t LineAt(const TMakeupGroup& G, int32_t A, bool PageLines)
+{
+    for (const auto& r : G.Records)
+        if (A >= r.StA && A < r.StB)
+            for (const auto& l : r.Lines)
+                if (A < l.End)
+                    return PageLines ? l.PageLine : l.ChapterLine;
+    return 0;
+}
+
+// Every entry's reference cites the page or chapter line of its lemma's
+// first word; an entry citing none shares the line of the entry before it
+// on the same page.
+void ExpectLineReferences(TMakeupGroup& G)
+{
+    TDateiPrint& P = G.P(1);
+    const std::map<int32_t, int32_t> words = EntryWords(*P.TlApp[0]->AN());
+    const bool pageLines = P.TlApp[0]->AN()->GetUsePageLines();
+    TTxtFile& text = *P.TxtFile();
+    int32_t checked = 0;
+    int32_t lastTag = -1;
+    for (const auto& r : G.Records) {
+        int32_t cited = 0;
+        for (const auto& e : r.Entries) {
+            if (!e.Starts)
+                continue;
+            auto tag = std::prev(words.upper_bound(e.Source));
+            SCOPED_TRACE("page " + std::to_string(r.Page) + ", entry at " + std::to_string(tag->first) + ": "
+                         + e.Reference.toStdString());
+            if (const int32_t line = CitedLine(e.Reference); line > 0)
+                cited = line;
+            EXPECT_GT(cited, 0) << "the page's first entry cites its line";
+            EXPECT_EQ(cited, LineAt(G, text.Wort2Pos(tag->second), pageLines)) << "cites its lemma's line";
+            EXPECT_GT(tag->first, lastTag) << "entries start in their order";
+            lastTag = tag->first;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, int32_t(words.size())) << "every entry starts once";
+}
+
 // What must hold of the pages of any edition laid out alone: every entry
 // is laid out, first on the page of its lemma's first word, and goes on
 // only on the pages right after where it was split; pages follow each
-// other in text and number, and none is empty.
-void ExpectSoundPages(TMakeupGroup& G, bool LemmaPages = true)
+// other in text and number, and none is empty. With CarryOver an entry may
+// also start on the next page, when the apparatus block of its lemma's page
+// ran out of room while the page let entries go on: the line of the lemma
+// stays and the entry's first line does not fit below it.
+void ExpectSoundPages(TMakeupGroup& G, bool CarryOver = false)
 {
     TDateiPrint& P = G.P(1);
     const std::map<int32_t, int32_t> words = EntryWords(*P.TlApp[0]->AN());
@@ -66,8 +128,9 @@ void ExpectSoundPages(TMakeupGroup& G, bool LemmaPages = true)
     for (const auto& r : G.Records) {
         SCOPED_TRACE("page " + std::to_string(r.Page));
         EXPECT_GT(r.StB, r.StA) << "an empty page";
-        if (expectedStart >= 0)
+        if (expectedStart >= 0) {
             EXPECT_EQ(r.StA, expectedStart) << "pages must follow each other";
+        }
         expectedStart = r.StB;
         EXPECT_EQ(r.Number, r.Page);
         for (const auto& e : r.Entries) {
@@ -83,10 +146,13 @@ void ExpectSoundPages(TMakeupGroup& G, bool LemmaPages = true)
     EXPECT_EQ(onPages.size(), words.size()) << "every entry is laid out";
     for (const auto& [tag, pages] : onPages) {
         SCOPED_TRACE("entry at " + std::to_string(tag));
-        if (LemmaPages)
-            EXPECT_EQ(pages[0].first, PageOf(G, text.Wort2Pos(words.at(tag)))) << "first on the page of its lemma";
-        else
-            EXPECT_GE(pages[0].first, PageOf(G, text.Wort2Pos(words.at(tag)))) << "never before its lemma";
+        const int32_t lemmaPage = PageOf(G, text.Wort2Pos(words.at(tag)));
+        ASSERT_GT(lemmaPage, 0);
+        const auto& lemmaRecord = G.Records[size_t(lemmaPage - 1)];
+        const bool carried = CarryOver && pages[0].first == lemmaPage + 1 && lemmaRecord.BlockSplit
+                             && lemmaRecord.SplitsAllowed;
+        EXPECT_TRUE(pages[0].first == lemmaPage || carried)
+            << "first on the page of its lemma " << lemmaPage << ", not " << pages[0].first;
         for (size_t k = 1; k < pages.size(); ++k) {
             EXPECT_EQ(pages[k].first, pages[k - 1].first + 1) << "goes on on the next page only";
             EXPECT_TRUE(pages[k - 1].second) << "only when split";
@@ -115,7 +181,19 @@ TEST(TPrintOutsPagination, FixtureEditionMatchesItsGoldenPages)
     EXPECT_GT(pages, 5);
     ExpectGolden(group.Pages.join("\n") + "\n", QStringLiteral("makeup-single.txt"));
     ExpectSoundPages(group);
+    ExpectLineReferences(group);
     EXPECT_TRUE(SomeEntrySplit(group)) << "the long entry is split across a page break";
+}
+
+TEST(TPrintOutsPagination, ReferencesCountLinesPerPageWhereThePartAsks)
+{
+    TDocumentTest t;
+    const TMakeupEdition edition;
+    TMakeupGroup group(edition.Open(), 30);
+    group.P(1).TlApp[0]->AN()->SetUsePageLines(true);
+    EXPECT_GT(group.LayOutAll(), 5);
+    ExpectSoundPages(group);
+    ExpectLineReferences(group);
 }
 
 TEST(TPrintOutsPagination, FixtureGroupMatchesItsGoldenPages)
@@ -143,9 +221,9 @@ TEST(TPrintOutsPagination, RandomEditionsPaginateSoundly)
         const TMakeupEdition edition(seed, paragraphs, 1 + int32_t(rng() % uint32_t(2 * paragraphs)), int32_t(rng() % 8), 0);
         TMakeupGroup group(edition.Open(), 20 + int32_t(rng() % 26));
         group.LayOutAll();
-        // Where an apparatus block ends incomplete, the entry layout may
-        // still carry the next entry of its last line over to the next page
-        // (seed 7): the lemma's page is checked on the fixture only.
-        ExpectSoundPages(group, false);
+        // Seed 7 carries an entry over: its only line does not fit below the
+        // page's last line, and the page lets entries go on.
+        ExpectSoundPages(group, true);
+        ExpectLineReferences(group);
     }
 }

@@ -78,10 +78,15 @@ TMakeupGroup::TPageRecord TMakeupGroup::Record()
     r.Number = p.L0.nPageNr1;
     r.StA = p.StAActPos();
     r.StB = p.StBActPos();
+    const TSpBlockInfo& block = p.TxtSpBlock[0];
+    for (int32_t l = 1; l <= block.nZ(); ++l)
+        r.Lines.push_back({block.Z(l).A, block.Z(l).nPZ, block.Z(l).nKZ});
+    r.SplitsAllowed = p.UnvollstErwuenscht;
     if (p.TlApp.empty())
         return r;
     const TTeil& T = *p.TlApp[0];
     const TAppNotL& S = T.L0[0];
+    r.BlockSplit = S.Unvollst;
     if (!S.ExistsOnPage())
         return r;
     const int32_t from = S.StA.ActPos;
@@ -95,6 +100,9 @@ TMakeupGroup::TPageRecord TMakeupGroup::Record()
         entry.Source = e.E1;
         entry.Starts = e.A1 >= from;
         entry.Continues = e.A2 >= to;
+        const int32_t after = std::max(from, k > 0 ? map[k - 1].A2 + 1 : from);
+        if (entry.Starts && e.A1 > after)
+            entry.Reference = T.Fl->GetAnsiString(after, e.A1 - 1);
         r.Entries.push_back(entry);
     }
     return r;

@@ -51,6 +51,13 @@ public:
         int32_t Source = 0;       // the entry's place in its part
         bool Starts = false;      // its first line is on the page
         bool Continues = false;   // it goes on on the next page
+        QByteArray Reference;     // the page text between it and the entry before
+    };
+    // A main-text line of the page: where it ends, its page and chapter line.
+    struct TLineOnPage {
+        int32_t End = 0;
+        int32_t PageLine = 0;
+        int32_t ChapterLine = 0;
     };
     struct TPageRecord {
         int32_t Page = 0;
@@ -58,6 +65,9 @@ public:
         int32_t StA = 0;
         int32_t StB = 0;
         std::vector<TEntryOnPage> Entries;
+        std::vector<TLineOnPage> Lines;
+        bool BlockSplit = false;     // the apparatus block ran out of room
+        bool SplitsAllowed = false;  // the arrangement let entries go on
     };
     std::vector<TPageRecord> Records;
     QStringList Pages;  // dumps of LayOutAll, page 1 first
