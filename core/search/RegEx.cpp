@@ -114,28 +114,32 @@ TRegExSubject::TRegExSubject(const QString& text)
 }
 
 TRegExSubject::TRegExSubject(const TRegExSubject& previous, int32_t drop, const QString& text)
-    : FText(text)
+    : TRegExSubject(previous)
 {
-    qsizetype keep = drop >= 0 && drop <= previous.Length() ? previous.Length() - drop : 0;
+    MoveOn(drop, text);
+}
+
+void TRegExSubject::MoveOn(int32_t drop, const QString& text)
+{
+    qsizetype keep = drop >= 0 && drop <= Length() ? Length() - drop : 0;
     if (keep > text.size() || (keep > 0 && IsLowSurrogate(text[0].unicode()))
-        || (keep > 0 && memcmp(text.constData(), previous.FText.constData() + drop, size_t(keep) * 2) != 0))
+        || (keep > 0 && memcmp(text.constData(), FText.constData() + drop, size_t(keep) * 2) != 0))
         keep = 0;
     // A high surrogate may pair with a unit that follows now.
     if (keep > 0 && IsHighSurrogate(text[keep - 1].unicode()))
         --keep;
-    const int32_t first = keep > 0 ? previous.FByteOfUnit[size_t(drop)] : 0;
-    const int32_t bytes = keep > 0 ? previous.FByteOfUnit[size_t(drop + keep)] - first : 0;
-    const qsizetype n = text.size();
-    FUtf8.resize(bytes + (n - keep) * 3);
-    FByteOfUnit.resize(size_t(n) + 1);
-    FUnitOfByte.resize(size_t(bytes + (n - keep) * 3) + 1);
+    const int32_t first = keep > 0 ? FByteOfUnit[size_t(drop)] : 0;
+    const int32_t bytes = keep > 0 ? FByteOfUnit[size_t(drop + keep)] - first : 0;
     if (keep > 0) {
-        memcpy(FUtf8.data(), previous.FUtf8.constData() + first, size_t(bytes));
+        // Each entry moves to a lower index, so walking up reads none written.
+        char* utf8 = FUtf8.data();
+        memmove(utf8, utf8 + first, size_t(bytes));
         for (qsizetype i = 0; i < keep; ++i)
-            FByteOfUnit[size_t(i)] = previous.FByteOfUnit[size_t(drop + i)] - first;
+            FByteOfUnit[size_t(i)] = FByteOfUnit[size_t(drop + i)] - first;
         for (int32_t j = 0; j < bytes; ++j)
-            FUnitOfByte[size_t(j)] = previous.FUnitOfByte[size_t(first + j)] - drop;
+            FUnitOfByte[size_t(j)] = FUnitOfByte[size_t(first + j)] - drop;
     }
+    FText = text;
     Convert(keep, bytes);
 }
 
@@ -147,8 +151,10 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
     const size_t room = size_t(b) + size_t(n - unit) * 3;
     if (size_t(FUtf8.size()) < room)
         FUtf8.resize(qsizetype(room));
-    FByteOfUnit.resize(size_t(n) + 1);
-    FUnitOfByte.resize(room + 1);
+    if (FByteOfUnit.size() < size_t(n) + 1)
+        FByteOfUnit.resize(size_t(n) + 1);
+    if (FUnitOfByte.size() < room + 1)
+        FUnitOfByte.resize(room + 1);
     char* out = FUtf8.data();
     const char16_t* units = reinterpret_cast<const char16_t*>(FText.constData());
     QByteArray encoded;
@@ -175,7 +181,6 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
     FByteOfUnit[size_t(n)] = b;
     FUnitOfByte[size_t(b)] = int32_t(n);
     FUtf8.resize(b);
-    FUnitOfByte.resize(size_t(b) + 1);
 }
 
 int32_t TRegExSubject::ByteOf(int32_t unit) const

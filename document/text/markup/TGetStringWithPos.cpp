@@ -41,6 +41,12 @@ TGetStringWithPos::TGetStringWithPos(TDCFile& AF, bool AGetTextTypes)
     SetWithoutState(Sliding());
 }
 
+void TGetStringWithPos::KeepBlocks()
+{
+    if (!FKeptBlocks)
+        FKeptBlocks = std::make_unique<TTextBlocks>(F());
+}
+
 void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos)
 {
     SetA(AN);
@@ -60,9 +66,10 @@ void TGetStringWithPos::WalkOn(int32_t& AN, int32_t ANPos, QString& AStr, std::v
             AStr.reserve(ANPos + 1);
             APos.reserve(size_t(ANPos) + 2);
         }
-        // The blocks live for one walk only: the text may change between walks.
+        // Unless kept, the blocks live for one walk only: the text may
+        // change between walks.
         TTextBlocks blocks(F());
-        FBlocks = TakingPlainRuns() ? &blocks : nullptr;
+        FBlocks = TakingPlainRuns() ? (FKeptBlocks ? FKeptBlocks.get() : &blocks) : nullptr;
         Run();
         FBlocks = nullptr;
     }
