@@ -71,23 +71,29 @@ std::pair<uint32_t, int32_t> CodePointAt(const QString& text, qsizetype i)
     return {unit, 1};
 }
 
-void AppendUtf8(QByteArray& out, uint32_t cp)
+// The UTF-8 bytes of cp written at out (room for four); their count.
+int32_t PutUtf8(char* out, uint32_t cp)
 {
     if (cp < 0x80) {
-        out.append(char(cp));
-    } else if (cp < 0x800) {
-        out.append(char(0xC0 | (cp >> 6)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.append(char(0xE0 | (cp >> 12)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (cp >> 18)));
-        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
+        out[0] = char(cp);
+        return 1;
     }
+    if (cp < 0x800) {
+        out[0] = char(0xC0 | (cp >> 6));
+        out[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = char(0xE0 | (cp >> 12));
+        out[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = char(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (cp >> 18));
+    out[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = char(0x80 | (cp & 0x3F));
+    return 4;
 }
 
 }  // namespace
@@ -157,25 +163,40 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
         FUnitOfByte.resize(room + 1);
     char* out = FUtf8.data();
     const char16_t* units = reinterpret_cast<const char16_t*>(FText.constData());
-    QByteArray encoded;
+    int32_t* byteOfUnit = FByteOfUnit.data();
+    int32_t* unitOfByte = FUnitOfByte.data();
     for (qsizetype i = unit; i < n;) {
         if (units[i] < 0x80) {
-            FByteOfUnit[size_t(i)] = b;
-            FUnitOfByte[size_t(b)] = int32_t(i);
-            out[b++] = char(units[i++]);
+            // A run of ASCII at once, in loops without branches that the
+            // compiler can widen.
+            qsizetype end = i + 1;
+            for (uint64_t w = 0; end + 4 <= n; end += 4) {  // four units a step
+                memcpy(&w, units + end, 8);
+                if ((w & 0xFF80FF80FF80FF80ULL) != 0)
+                    break;
+            }
+            while (end < n && units[end] < 0x80)
+                ++end;
+            const auto count = int32_t(end - i);
+            for (int32_t k = 0; k < count; ++k) {
+                byteOfUnit[i + k] = b + k;
+                unitOfByte[b + k] = int32_t(i) + k;
+                out[b + k] = char(units[i + k]);
+            }
+            i = end;
+            b += count;
             continue;
         }
         const auto [cp, count] = CodePointAt(FText, i);
-        encoded.resize(0);
-        AppendUtf8(encoded, cp);
+        // A unit gives at most three bytes, a pair four: out has the room.
+        const int32_t length = PutUtf8(out + b, cp);
         // A position inside a surrogate pair is taken as the next character.
-        FByteOfUnit[size_t(i)] = b;
+        byteOfUnit[i] = b;
         if (count == 2)
-            FByteOfUnit[size_t(i) + 1] = b + int32_t(encoded.size());
-        for (qsizetype k = 0; k < encoded.size(); ++k) {
-            FUnitOfByte[size_t(b)] = int32_t(i);
-            out[b++] = encoded[k];
-        }
+            byteOfUnit[i + 1] = b + length;
+        for (int32_t k = 0; k < length; ++k)
+            unitOfByte[b + k] = int32_t(i);
+        b += length;
         i += count;
     }
     FByteOfUnit[size_t(n)] = b;

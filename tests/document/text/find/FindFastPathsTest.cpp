@@ -321,3 +321,23 @@ TEST(TGetStringWithPos, KeptBlocksFindWhatStepsFindInAFilePart)
     Preferences().MaxTextFound = longest;
     EXPECT_GT(found, 100u);
 }
+
+// Runs of plain ASCII read eight bytes at a time: a byte that ends a run at
+// every offset of a long run, between neighbours of the byte values that
+// end one, gives what the steps give.
+TEST(TGetStringWithPos, PlainRunsEndAtEveryOffset)
+{
+    TTestContext test;
+    const char* const enders[] = {"\\\\", "^s", "{Fb+\\x\\F}", "\xC3\xA9", "\r\n", "\x7F", "~"};
+    for (const char* ender : enders) {
+        for (int at = 0; at < 20; ++at) {
+            SCOPED_TRACE(testing::Message() << ender << " at " << at);
+            QByteArray body = "[]_`|@z ZAaq09 !]}[]_`|@z";
+            body.insert(at, ender);
+            TFormatDatei doc;
+            auto part = FormatPart(&doc, body + " " + body);
+            for (const int32_t count : {INT32_MAX, 9, 17})
+                ASSERT_EQ(Walk(*part, true, false, 1, count), Walk(*part, false, false, 1, count)) << count;
+        }
+    }
+}
