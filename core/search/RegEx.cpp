@@ -142,10 +142,12 @@ void TRegExSubject::MoveOn(int32_t drop, const QString& text)
         memmove(utf8, utf8 + first, size_t(bytes));
         for (qsizetype i = 0; i < keep; ++i)
             FByteOfUnit[size_t(i)] = FByteOfUnit[size_t(drop + i)] - first;
-        for (int32_t j = 0; j < bytes; ++j)
-            FUnitOfByte[size_t(j)] = FUnitOfByte[size_t(first + j)] - drop;
     }
-    FText = text;
+    // Copied into this subject's own room: sharing the caller's string made
+    // the caller's next change to it copy it anew at every window.
+    FText.resize(text.size());
+    if (!text.isEmpty())
+        memcpy(FText.data(), text.constData(), size_t(text.size()) * sizeof(QChar));
     Convert(keep, bytes);
 }
 
@@ -159,12 +161,9 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
         FUtf8.resize(qsizetype(room));
     if (FByteOfUnit.size() < size_t(n) + 1)
         FByteOfUnit.resize(size_t(n) + 1);
-    if (FUnitOfByte.size() < room + 1)
-        FUnitOfByte.resize(room + 1);
     char* out = FUtf8.data();
     const char16_t* units = reinterpret_cast<const char16_t*>(FText.constData());
     int32_t* byteOfUnit = FByteOfUnit.data();
-    int32_t* unitOfByte = FUnitOfByte.data();
     for (qsizetype i = unit; i < n;) {
         if (units[i] < 0x80) {
             // A run of ASCII at once, in loops without branches that the
@@ -180,7 +179,6 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
             const auto count = int32_t(end - i);
             for (int32_t k = 0; k < count; ++k) {
                 byteOfUnit[i + k] = b + k;
-                unitOfByte[b + k] = int32_t(i) + k;
                 out[b + k] = char(units[i + k]);
             }
             i = end;
@@ -194,13 +192,10 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
         byteOfUnit[i] = b;
         if (count == 2)
             byteOfUnit[i + 1] = b + length;
-        for (int32_t k = 0; k < length; ++k)
-            unitOfByte[b + k] = int32_t(i);
         b += length;
         i += count;
     }
     FByteOfUnit[size_t(n)] = b;
-    FUnitOfByte[size_t(b)] = int32_t(n);
     FUtf8.resize(b);
 }
 
@@ -211,7 +206,13 @@ int32_t TRegExSubject::ByteOf(int32_t unit) const
 
 int32_t TRegExSubject::UnitOf(int32_t byte) const
 {
-    return FUnitOfByte[size_t(std::clamp(byte, 0, int32_t(FUtf8.size())))];
+    // The last unit starting at or before the byte: the unit after a
+    // surrogate pair maps to the next character, so a pair's bytes find
+    // its first unit and a character's inner bytes its start.
+    const int32_t b = std::clamp(byte, 0, int32_t(FUtf8.size()));
+    const auto* first = FByteOfUnit.data();
+    const auto* past = std::upper_bound(first, first + Length() + 1, b);
+    return int32_t(past - first) - 1;
 }
 
 TRegEx::TRegEx(uint32_t options)

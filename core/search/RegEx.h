@@ -78,10 +78,11 @@ private:
 
     QString FText;
     QByteArray FUtf8;
-    // Length() + 1 and Utf8().size() + 1 entries are used; the maps only
-    // grow, as shrinking and growing again cleared them at every window.
+    // Length() + 1 entries are used; the map only grows, as shrinking and
+    // growing again cleared it at every window. Bytes map back to units by
+    // a search in it: only the ends of matches ask, far fewer than the
+    // bytes a second map had to be filled for at every window.
     std::vector<int32_t> FByteOfUnit;
-    std::vector<int32_t> FUnitOfByte;
 };
 
 // Where a group matched, in UTF-16 units; Start -1 when it took no part.
