@@ -71,23 +71,29 @@ std::pair<uint32_t, int32_t> CodePointAt(const QString& text, qsizetype i)
     return {unit, 1};
 }
 
-void AppendUtf8(QByteArray& out, uint32_t cp)
+// The UTF-8 bytes of cp written at out (room for four); their count.
+int32_t PutUtf8(char* out, uint32_t cp)
 {
     if (cp < 0x80) {
-        out.append(char(cp));
-    } else if (cp < 0x800) {
-        out.append(char(0xC0 | (cp >> 6)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.append(char(0xE0 | (cp >> 12)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (cp >> 18)));
-        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(char(0x80 | (cp & 0x3F)));
+        out[0] = char(cp);
+        return 1;
     }
+    if (cp < 0x800) {
+        out[0] = char(0xC0 | (cp >> 6));
+        out[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = char(0xE0 | (cp >> 12));
+        out[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = char(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (cp >> 18));
+    out[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = char(0x80 | (cp & 0x3F));
+    return 4;
 }
 
 }  // namespace
@@ -114,28 +120,34 @@ TRegExSubject::TRegExSubject(const QString& text)
 }
 
 TRegExSubject::TRegExSubject(const TRegExSubject& previous, int32_t drop, const QString& text)
-    : FText(text)
+    : TRegExSubject(previous)
 {
-    qsizetype keep = drop >= 0 && drop <= previous.Length() ? previous.Length() - drop : 0;
+    MoveOn(drop, text);
+}
+
+void TRegExSubject::MoveOn(int32_t drop, const QString& text)
+{
+    qsizetype keep = drop >= 0 && drop <= Length() ? Length() - drop : 0;
     if (keep > text.size() || (keep > 0 && IsLowSurrogate(text[0].unicode()))
-        || (keep > 0 && memcmp(text.constData(), previous.FText.constData() + drop, size_t(keep) * 2) != 0))
+        || (keep > 0 && memcmp(text.constData(), FText.constData() + drop, size_t(keep) * 2) != 0))
         keep = 0;
     // A high surrogate may pair with a unit that follows now.
     if (keep > 0 && IsHighSurrogate(text[keep - 1].unicode()))
         --keep;
-    const int32_t first = keep > 0 ? previous.FByteOfUnit[size_t(drop)] : 0;
-    const int32_t bytes = keep > 0 ? previous.FByteOfUnit[size_t(drop + keep)] - first : 0;
-    const qsizetype n = text.size();
-    FUtf8.resize(bytes + (n - keep) * 3);
-    FByteOfUnit.resize(size_t(n) + 1);
-    FUnitOfByte.resize(size_t(bytes + (n - keep) * 3) + 1);
+    const int32_t first = keep > 0 ? FByteOfUnit[size_t(drop)] : 0;
+    const int32_t bytes = keep > 0 ? FByteOfUnit[size_t(drop + keep)] - first : 0;
     if (keep > 0) {
-        memcpy(FUtf8.data(), previous.FUtf8.constData() + first, size_t(bytes));
+        // Each entry moves to a lower index, so walking up reads none written.
+        char* utf8 = FUtf8.data();
+        memmove(utf8, utf8 + first, size_t(bytes));
         for (qsizetype i = 0; i < keep; ++i)
-            FByteOfUnit[size_t(i)] = previous.FByteOfUnit[size_t(drop + i)] - first;
-        for (int32_t j = 0; j < bytes; ++j)
-            FUnitOfByte[size_t(j)] = previous.FUnitOfByte[size_t(first + j)] - drop;
+            FByteOfUnit[size_t(i)] = FByteOfUnit[size_t(drop + i)] - first;
     }
+    // Copied into this subject's own room: sharing the caller's string made
+    // the caller's next change to it copy it anew at every window.
+    FText.resize(text.size());
+    if (!text.isEmpty())
+        memcpy(FText.data(), text.constData(), size_t(text.size()) * sizeof(QChar));
     Convert(keep, bytes);
 }
 
@@ -147,35 +159,44 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
     const size_t room = size_t(b) + size_t(n - unit) * 3;
     if (size_t(FUtf8.size()) < room)
         FUtf8.resize(qsizetype(room));
-    FByteOfUnit.resize(size_t(n) + 1);
-    FUnitOfByte.resize(room + 1);
+    if (FByteOfUnit.size() < size_t(n) + 1)
+        FByteOfUnit.resize(size_t(n) + 1);
     char* out = FUtf8.data();
     const char16_t* units = reinterpret_cast<const char16_t*>(FText.constData());
-    QByteArray encoded;
+    int32_t* byteOfUnit = FByteOfUnit.data();
     for (qsizetype i = unit; i < n;) {
         if (units[i] < 0x80) {
-            FByteOfUnit[size_t(i)] = b;
-            FUnitOfByte[size_t(b)] = int32_t(i);
-            out[b++] = char(units[i++]);
+            // A run of ASCII at once, in loops without branches that the
+            // compiler can widen.
+            qsizetype end = i + 1;
+            for (uint64_t w = 0; end + 4 <= n; end += 4) {  // four units a step
+                memcpy(&w, units + end, 8);
+                if ((w & 0xFF80FF80FF80FF80ULL) != 0)
+                    break;
+            }
+            while (end < n && units[end] < 0x80)
+                ++end;
+            const auto count = int32_t(end - i);
+            for (int32_t k = 0; k < count; ++k) {
+                byteOfUnit[i + k] = b + k;
+                out[b + k] = char(units[i + k]);
+            }
+            i = end;
+            b += count;
             continue;
         }
         const auto [cp, count] = CodePointAt(FText, i);
-        encoded.resize(0);
-        AppendUtf8(encoded, cp);
+        // A unit gives at most three bytes, a pair four: out has the room.
+        const int32_t length = PutUtf8(out + b, cp);
         // A position inside a surrogate pair is taken as the next character.
-        FByteOfUnit[size_t(i)] = b;
+        byteOfUnit[i] = b;
         if (count == 2)
-            FByteOfUnit[size_t(i) + 1] = b + int32_t(encoded.size());
-        for (qsizetype k = 0; k < encoded.size(); ++k) {
-            FUnitOfByte[size_t(b)] = int32_t(i);
-            out[b++] = encoded[k];
-        }
+            byteOfUnit[i + 1] = b + length;
+        b += length;
         i += count;
     }
     FByteOfUnit[size_t(n)] = b;
-    FUnitOfByte[size_t(b)] = int32_t(n);
     FUtf8.resize(b);
-    FUnitOfByte.resize(size_t(b) + 1);
 }
 
 int32_t TRegExSubject::ByteOf(int32_t unit) const
@@ -185,7 +206,13 @@ int32_t TRegExSubject::ByteOf(int32_t unit) const
 
 int32_t TRegExSubject::UnitOf(int32_t byte) const
 {
-    return FUnitOfByte[size_t(std::clamp(byte, 0, int32_t(FUtf8.size())))];
+    // The last unit starting at or before the byte: the unit after a
+    // surrogate pair maps to the next character, so a pair's bytes find
+    // its first unit and a character's inner bytes its start.
+    const int32_t b = std::clamp(byte, 0, int32_t(FUtf8.size()));
+    const auto* first = FByteOfUnit.data();
+    const auto* past = std::upper_bound(first, first + Length() + 1, b);
+    return int32_t(past - first) - 1;
 }
 
 TRegEx::TRegEx(uint32_t options)

@@ -63,6 +63,9 @@ public:
     // on, as when a window moves on: the bytes and offsets of what they
     // share are taken over instead of converted again.
     TRegExSubject(const TRegExSubject& previous, int32_t drop, const QString& text);
+    // The same in place: this subject becomes the one for text, which
+    // repeats it from unit drop on; its room is used again.
+    void MoveOn(int32_t drop, const QString& text);
     const QString& Text() const { return FText; }
     int32_t Length() const { return int32_t(FText.size()); }
     const QByteArray& Utf8() const { return FUtf8; }
@@ -75,8 +78,11 @@ private:
 
     QString FText;
     QByteArray FUtf8;
-    std::vector<int32_t> FByteOfUnit;  // Length() + 1 entries
-    std::vector<int32_t> FUnitOfByte;  // Utf8().size() + 1 entries
+    // Length() + 1 entries are used; the map only grows, as shrinking and
+    // growing again cleared it at every window. Bytes map back to units by
+    // a search in it: only the ends of matches ask, far fewer than the
+    // bytes a second map had to be filled for at every window.
+    std::vector<int32_t> FByteOfUnit;
 };
 
 // Where a group matched, in UTF-16 units; Start -1 when it took no part.

@@ -431,6 +431,7 @@ int32_t TDCFile::FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil
     for (int32_t k = 0; k < preRoll && from > 1; ++k)
         from = Left(from);
     TGetStringWithPos walker(*this, HasCaseCodes(Pattern, true));
+    walker.KeepBlocks();  // nothing changes the text during the find
     TStopCheck stop(FW);
     QString text;
     std::vector<int32_t> pos;
@@ -475,7 +476,7 @@ int32_t TDCFile::FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil
         // units on; the units it shares with this one are not walked again.
         const int32_t drop = std::min<int32_t>(std::max(L, lastStart - L), int32_t(pos.size()) - 1);
         if (walker.Slide(drop, stopAt, 3 * L, text, pos)) {
-            subject = TRegExSubject(subject, drop, text);
+            subject.MoveOn(drop, text);
         } else {
             stopAt = pos[size_t(drop)];
             text.clear();

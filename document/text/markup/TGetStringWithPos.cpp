@@ -4,6 +4,7 @@
 #include "document/text/part/TDCFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +16,19 @@ bool& TakingPlainRuns()
 
 // Windows up to this size get their room at once.
 constexpr int32_t WindowReserve = 1 << 20;
+
+// True when none of the eight bytes in w ends a plain ASCII run: none is
+// below 0x20, above 0x7F, a backslash, '^' or '{'. Word-wide tests that never miss
+// such a byte; the scan was most of taking a run.
+bool AllPlainAscii(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+    if ((w & highs) != 0 || ((w - ones * 0x20) & ~w & highs) != 0)
+        return false;
+    return !hasZeroByte(w ^ (ones * '\\')) && !hasZeroByte(w ^ (ones * '^')) && !hasZeroByte(w ^ (ones * '{'));
+}
 
 bool& Sliding()
 {
@@ -41,6 +55,12 @@ TGetStringWithPos::TGetStringWithPos(TDCFile& AF, bool AGetTextTypes)
     SetWithoutState(Sliding());
 }
 
+void TGetStringWithPos::KeepBlocks()
+{
+    if (!FKeptBlocks)
+        FKeptBlocks = std::make_unique<TTextBlocks>(F());
+}
+
 void TGetStringWithPos::Search(int32_t& AN, int32_t ANPos, QString& AStr, std::vector<int32_t>& APos)
 {
     SetA(AN);
@@ -60,9 +80,10 @@ void TGetStringWithPos::WalkOn(int32_t& AN, int32_t ANPos, QString& AStr, std::v
             AStr.reserve(ANPos + 1);
             APos.reserve(size_t(ANPos) + 2);
         }
-        // The blocks live for one walk only: the text may change between walks.
+        // Unless kept, the blocks live for one walk only: the text may
+        // change between walks.
         TTextBlocks blocks(F());
-        FBlocks = TakingPlainRuns() ? &blocks : nullptr;
+        FBlocks = TakingPlainRuns() ? (FKeptBlocks ? FKeptBlocks.get() : &blocks) : nullptr;
         Run();
         FBlocks = nullptr;
     }
@@ -188,6 +209,11 @@ int32_t TGetStringWithPos::TakePlainRun(int32_t A, int32_t End)
 int32_t TGetStringWithPos::AppendAsciiRun(const uint8_t* bytes, int64_t limit, int32_t A)
 {
     int32_t n = 1;
+    for (uint64_t w = 0; n + 8 <= limit; n += 8) {
+        memcpy(&w, bytes + n, 8);
+        if (!AllPlainAscii(w))
+            break;
+    }
     while (n < limit) {
         const uint8_t b = bytes[n];
         if (b < 0x20 || b >= 0x80 || b == '\\' || b == '^' || b == '{')

@@ -4,6 +4,7 @@
 #include "document/text/store/TTextBlocks.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 // The visible text of a range in the codes of find and replace (escapes as
@@ -36,6 +37,11 @@ public:
     // comparing the two ways.
     static void SetSliding(bool on);
 
+    // For a caller that changes no text between its walks: the blocks read
+    // stay for the next walk (a part in a file was read again for each
+    // window). Off while plain runs are not taken.
+    void KeepBlocks();
+
 protected:
     void DoChar(char32_t C, int32_t A, int32_t B) override;
     void DoExtChar(char32_t C, int32_t A, int32_t B) override;
@@ -58,4 +64,5 @@ private:
     std::vector<int32_t>* Pos = nullptr;
     size_t FFilled = 1;                 // the entries of Pos below it hold their values
     TTextBlocks* FBlocks = nullptr;     // during Search, when plain runs are taken
+    std::unique_ptr<TTextBlocks> FKeptBlocks;
 };

@@ -329,3 +329,25 @@ TEST(RegExSubject, TakingOverThePreviousWindowGivesTheFreshConversion)
         ASSERT_EQ(MapsOf(TRegExSubject(previous, drop, text)), PlainMaps(text)) << round << " drop " << drop;
     }
 }
+
+// One subject moved on window after window in place, against each window
+// converted anew: the room left from longer windows must not show.
+TEST(RegExSubject, MovingOnInPlaceGivesTheFreshConversion)
+{
+    std::mt19937 rng(12);
+    for (int chain = 0; chain < 200; ++chain) {
+        QString text = RandomUnits(rng, int(rng() % 60));
+        TRegExSubject subject(text);
+        for (int step = 0; step < 20; ++step) {
+            const int32_t drop = int32_t(rng() % uint32_t(text.size() + 2)) - (rng() % 9 == 0 ? 1 : 0);
+            QString next = drop >= 0 && drop <= text.size() ? text.mid(drop) : QString();
+            if (rng() % 7 == 0 && !next.isEmpty())
+                next[0] = u'z';
+            next += RandomUnits(rng, int(rng() % 50));
+            subject.MoveOn(drop, next);
+            ASSERT_EQ(MapsOf(subject), PlainMaps(next)) << chain << " step " << step << " drop " << drop;
+            ASSERT_EQ(subject.Text(), next);
+            text = next;
+        }
+    }
+}

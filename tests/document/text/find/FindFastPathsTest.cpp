@@ -120,9 +120,11 @@ TRegExFound FindRegEx(TDCFile& part, bool plainRuns, int32_t A, int32_t until, c
 
 // Every match from A on, one after the other, with the windows slid or
 // walked anew.
-std::vector<TRegExFound> AllRegEx(TDCFile& part, bool sliding, int32_t A, const QString& pattern)
+std::vector<TRegExFound> AllRegEx(TDCFile& part, bool sliding, int32_t A, const QString& pattern,
+                                  bool plainRuns = true)
 {
     TGetStringWithPos::SetSliding(sliding);
+    TGetStringWithPos::SetTakingPlainRuns(plainRuns);
     std::vector<TRegExFound> found;
     for (int k = 0; k < 200; ++k) {
         TRegExFound r{};
@@ -136,6 +138,7 @@ std::vector<TRegExFound> AllRegEx(TDCFile& part, bool sliding, int32_t A, const 
         A = std::max(r.B2, A + 1);
     }
     TGetStringWithPos::SetSliding(true);
+    TGetStringWithPos::SetTakingPlainRuns(true);
     return found;
 }
 
@@ -276,6 +279,65 @@ TEST(TGetStringWithPos, ASlidWindowIsANewWalk)
                 continue;
             }
             ASSERT_EQ(slid, Walk(*part, true, textTypes, from, size)) << "drop " << drop << " at step " << step;
+        }
+    }
+}
+
+// Expression finds over a long part in a file with pending changes, where
+// the blocks read stay from window to window, against windows walked anew
+// one step at a time; with short windows many edges fall on block ends,
+// pieces and characters of several bytes.
+TEST(TGetStringWithPos, KeptBlocksFindWhatStepsFindInAFilePart)
+{
+    TTestContext test;
+    std::mt19937 rng(9);
+    auto part = TDCFile::CreatePhysical(nullptr);
+    part->Append("\x01\r\n\x01\x01\x01", 6);
+    QByteArray body;
+    while (body.size() < 30000)
+        body += RandomBody(rng) + "\r\n";
+    part->Insert(0, 1, body.constData());
+    part->Flush();
+    for (int k = 0; k < 30; ++k) {
+        const int32_t at = part->Search(1 + int32_t(rng() % uint32_t(part->PosLast() - 10)), " lorem");
+        if (at > 0)
+            part->Insert(at, at + 1, k % 2 == 0 ? "\xC3\xA9t\xC3\xA9 zq " : "\xE2\x80\x8D");
+    }
+    ASSERT_GT(part->PieceCount(), 0);
+    const int32_t longest = Preferences().MaxTextFound;
+    const char* const patterns[] = {"zq", "(\\w+) (zq)", "\\bi", "(?<=a)\\S{2}", "[\\x{80}-\\x{10FFFF}]+", "nowhere$"};
+    size_t found = 0;
+    for (const int32_t windowUnit : {20, 77, longest}) {
+        Preferences().MaxTextFound = windowUnit;
+        for (const char* p : patterns) {
+            const QString pattern = QString::fromUtf8(p);
+            const int32_t A = 1 + int32_t(rng() % uint32_t(part->PosLast() / 2));
+            const std::vector<TRegExFound> fast = AllRegEx(*part, true, A, pattern);
+            ASSERT_EQ(fast, AllRegEx(*part, false, A, pattern, false))
+                << pattern.toStdString() << " windows of " << windowUnit;
+            found += fast.size() - 1;
+        }
+    }
+    Preferences().MaxTextFound = longest;
+    EXPECT_GT(found, 100u);
+}
+
+// Runs of plain ASCII read eight bytes at a time: a byte that ends a run at
+// every offset of a long run, between neighbours of the byte values that
+// end one, gives what the steps give.
+TEST(TGetStringWithPos, PlainRunsEndAtEveryOffset)
+{
+    TTestContext test;
+    const char* const enders[] = {"\\\\", "^s", "{Fb+\\x\\F}", "\xC3\xA9", "\r\n", "\x7F", "~"};
+    for (const char* ender : enders) {
+        for (int at = 0; at < 20; ++at) {
+            SCOPED_TRACE(testing::Message() << ender << " at " << at);
+            QByteArray body = "[]_`|@z ZAaq09 !]}[]_`|@z";
+            body.insert(at, ender);
+            TFormatDatei doc;
+            auto part = FormatPart(&doc, body + " " + body);
+            for (const int32_t count : {INT32_MAX, 9, 17})
+                ASSERT_EQ(Walk(*part, true, false, 1, count), Walk(*part, false, false, 1, count)) << count;
         }
     }
 }
