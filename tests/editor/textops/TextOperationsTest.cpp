@@ -20,6 +20,7 @@
 #include "layout/THeaderRefs.h"
 #include "reference/TFrameSorting.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -252,6 +253,41 @@ TEST_F(TextOperations, ChooseAlternateRefusesWithoutOpenTypeOrWithASelection)
     EXPECT_FALSE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
     EXPECT_EQ(Beeps(), 1);
     EXPECT_TRUE(Dialogs->Log.isEmpty());
+}
+
+// On OK the character left of the caret gets the kind combined with the
+// chosen alternate's number, 0 for none chosen; cancelling changes nothing.
+TEST_F(TextOperations, ChooseAlternateSetsTheCharactersAlternate)
+{
+    TDChild& W = Open("abc\r\n");
+    D->Format->Rendering = 2;
+    if (W.LocalRendering() < 2)
+        GTEST_SKIP() << "no OpenType rendering here";
+    auto alternateOfB = [&] {
+        TSchrift s;
+        Text().Pos2Schrift(Text().Search(1, "b"), s);
+        return s.OTFlags.FAlternate;
+    };
+    const QByteArray before = Body();
+    W.SetCaretMark(At("c"), -1);
+    EXPECT_FALSE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
+    EXPECT_EQ(Dialogs->Log, QStringList{QStringLiteral("alternates b")});
+    EXPECT_EQ(Body(), before);
+
+    Dialogs->Alternate = 3;
+    W.SetCaretMark(At("c"), -1);
+    ASSERT_TRUE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
+    EXPECT_EQ(alternateOfB(), 0x403);
+    EXPECT_EQ(D->GetUndoID(0), 1137);
+    EXPECT_EQ(QString::fromUtf8(Body()).remove(QRegularExpression(QStringLiteral("\\{[^\\\\]*\\\\|\\\\F\\}"))),
+              QStringLiteral("abc\r\n"));
+
+    // Again on the same character, now inside its span: none chosen.
+    Dialogs->Alternate = 0;
+    W.SetCaretMark(At("\\F}"), -1);
+    ASSERT_TRUE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400)) << Body().toStdString();
+    EXPECT_EQ(alternateOfB(), 0);
+    EXPECT_EQ(Beeps(), 0);
 }
 
 // The header reference dialog's tag replaces the old one and the page
