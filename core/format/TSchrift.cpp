@@ -183,7 +183,10 @@ bool TSchrift::IsEqual(const TSchrift& sb) const
 
 bool TSchrift::IsDefined() const
 {
-    if (NID >= 0 || (Flags & AttributeBits) != 0 || !OTFlags.IsUndefined())
+    // The alternate glyph and the stylistic set are fields of their own
+    // beside the OpenType features: a change of only one of them counts.
+    if (NID >= 0 || (Flags & AttributeBits) != 0 || !OTFlags.IsUndefined() || OTFlags.FAlternate != NotSetSmall
+        || OTFlags.FStyle != NotSetShort)
         return true;
     for (const auto field : IntegerFields) {
         if (IsSet(this->*field))

@@ -22,6 +22,11 @@ public:
     // The viewer of Part (the linked one or a new one) shows FileName with
     // Area selected and scrolled into view; false when there is none.
     virtual bool ShowInViewer(TDCFile* Part, const QString& FileName, const TPolygonArray& Area) { return false; }
+    // Whether a graphics viewer of Part is open; none until the program
+    // has its viewer.
+    virtual bool HasViewer(TDCFile* Part) { return false; }
+    // The open viewer of Part shows FileName with Area, without opening one.
+    virtual void AssignGraphics(TDCFile* Part, const QString& FileName, const TPolygonArray& Area) {}
 
     static TFacsimileServices& Current();
     static void Install(std::unique_ptr<TFacsimileServices> services);

@@ -1,6 +1,8 @@
 #include "editor/textops/SortParagraphs.h"
 
 #include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/textops/TTextOpsDialogs.h"
 #include "editor/window/TDChild.h"
@@ -52,6 +54,38 @@ void DropSectionTags(TDCFile& F, int32_t N, int32_t& End)
     }
 }
 
+
+// The items in their new order as one fragment, put together in a scratch
+// document with this document's format: pasting each piece there is cheap,
+// and the document itself then takes one paste. The pieces go in as the
+// scratch document's own, the block comes back as this document's.
+QByteArray SortedBlock(TDCFile& F, const std::vector<SortParagraphs::TItem>& Items, int32_t N)
+{
+    QByteArray empty;
+    F.MarkedToQRXText(N, N, &empty, 0);
+    TDatei* scratch = TDatei::CreateVirtual(empty.constData(), int32_t(empty.size()));
+    QByteArray sorted;
+    try {
+        const double ownID = scratch->DateiID();
+        TDCFile& text = *scratch->Format->TxtFile;
+        int32_t end = 1;
+        for (const SortParagraphs::TItem& item : Items) {
+            QByteArray piece;
+            F.MarkedToQRXText(item.Start, item.End, &piece, 3);
+            const int32_t before = text.PosLast();
+            text.PasteQRXText(piece, ownID, true, end, true);
+            end += text.PosLast() - before;
+        }
+        DropSectionTags(text, 1, end);
+        text.MarkedToQRXText(1, end, &sorted, 1);
+    } catch (...) {
+        scratch->CloseWithoutSaving();
+        throw;
+    }
+    scratch->CloseWithoutSaving();
+    return sorted;
+}
+
 }  // namespace
 
 namespace SortParagraphs {
@@ -85,25 +119,12 @@ bool Sort(TDChild& W, int32_t N, int32_t M)
         return false;
     Order(items, choice->Descending());
 
-    // The fragments are taken before anything changes, then the run is
-    // deleted and they go back in their new order.
-    std::vector<QByteArray> blocks;
-    blocks.reserve(items.size());
-    for (const TItem& item : items) {
-        blocks.emplace_back();
-        F.MarkedToQRXText(item.Start, item.End, &blocks.back(), 3);
-    }
     const double id = W.Document() != nullptr ? W.Document()->DateiID() : 0.0;
+    const QByteArray sorted = SortedBlock(F, items, N);
     ++F.WindowUpdate;
     TSchrift none = TSchrift::UndefinedInstance();
     W.ExInsAt(N, last + 2, QByteArray(), none, false);
-    int32_t end = N;
-    for (const QByteArray& block : blocks) {
-        const int32_t before = F.PosLast();
-        F.PasteQRXText(block, id, true, end, true);
-        end += F.PosLast() - before;
-    }
-    DropSectionTags(F, N, end);
+    F.PasteQRXText(sorted, id, true, N, true);
     --F.WindowUpdate;
     if (TDatei* D = W.Document())
         D->SetUndo(SortStep, false);

@@ -4,6 +4,7 @@
 #include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/charmap/TCharmapDlg.h"
+#include "editor/textops/SyncGraphics.h"
 #include "editor/window/TLayoutDC.h"
 #include "editor/toolwindows/TWindowHost.h"
 
@@ -274,7 +275,7 @@ void TDChild::NotifyCaretMove()
         if (w1 >= 0) {
             if (D->ActSynchron1 == w1 && D->ActSynchron2 == w2) {
                 if (FHost.SyncWindowsAlways() && !FHost.SyncDocsAlways())
-                    FHost.SyncGraphics(*this);
+                    SyncGraphics::Sync(*this);
             } else {
                 if (FHost.SyncWindowsAlways())
                     D->Synchronize(this, w1, false, w2);

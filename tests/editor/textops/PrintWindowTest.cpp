@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -43,6 +44,38 @@ protected:
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
             pages.removeLast();
         return pages;
+    }
+
+    // The words of the first page as pdftotext -bbox places them, in
+    // millimetres from the page's top left corner.
+    struct TWordBox {
+        QString Text;
+        double Left, Top, Right, Bottom;
+    };
+    std::vector<TWordBox> FirstPageWords(TDChild& W)
+    {
+        const QString path = Folder.filePath(QStringLiteral("boxes.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QPageSize::A6));
+            PrintWindow::Print(W, writer, {});
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                         QStringLiteral("1"), path, QStringLiteral("-")});
+        if (!pdftotext.waitForStarted())
+            return {};
+        pdftotext.waitForFinished(60000);
+        static const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        const double mm = 25.4 / 72.0;
+        std::vector<TWordBox> words;
+        for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput())))
+            words.push_back({m.captured(5), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                             m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+        return words;
     }
 
     TDChildFixture Fx;
@@ -92,4 +125,27 @@ TEST_F(PrintWindowTest, PageRangePrintsOnlyItsPages)
     ASSERT_EQ(second.size(), 1);
     EXPECT_EQ(second[0], all[1]);
     EXPECT_TRUE(Words(second[0]).startsWith(QStringLiteral("2 "))) << second[0].toStdString();
+}
+
+// The page number stands centred with its baseline 10 mm below the page's
+// top; the first line starts 20 mm below it.
+TEST_F(PrintWindowTest, PageNumberAndFirstLineSitWhereTheyBelong)
+{
+    TDatei* D = Fx.MakeDocument("alpha beta\r\ngamma\r\n");
+    TDChild& W = TDChildFixture::Window(*D);
+    const auto words = FirstPageWords(W);
+    if (words.empty())
+        GTEST_SKIP() << "pdftotext not installed";
+    ASSERT_GE(words.size(), 2u);
+    const TWordBox& number = words[0];
+    const TWordBox& first = words[1];
+    ASSERT_EQ(number.Text, QStringLiteral("1"));
+    ASSERT_EQ(first.Text, QStringLiteral("alpha"));
+    const double halfWidth = QPageSize(QPageSize::A6).size(QPageSize::Millimeter).width() / 2;
+    EXPECT_NEAR((number.Left + number.Right) / 2, halfWidth, 0.5);
+    // The glyph's bottom is the baseline plus a little descent.
+    EXPECT_LT(number.Top, 10.0);
+    EXPECT_NEAR(number.Bottom, 10.0, 1.0);
+    EXPECT_GE(first.Top, 20.0 - 0.2);
+    EXPECT_LT(first.Top, 22.0);
 }

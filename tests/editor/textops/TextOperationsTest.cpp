@@ -3,9 +3,12 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "core/TPreferences.h"
 #include "core/witnesses/TMs.h"
+#include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/TSiglum.h"
 #include "editor/textops/GlyphAndReferenceTags.h"
 #include "editor/textops/InsertSigla.h"
@@ -17,6 +20,8 @@
 #include "layout/THeaderRefs.h"
 #include "reference/TFrameSorting.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +149,78 @@ TEST_F(TextOperations, SortParagraphsMovesWholeParagraphs)
     EXPECT_EQ(Body(), QByteArray("first\r\nb one{Fb+\\x\\F}\r\nan{S\\\\S}\r\nb two\r\nlast\r\n"));
 }
 
+// Hundreds of paragraphs, some with bold words, a third with an apparatus
+// entry and a third with a note on their marker word, sorted by their first
+// letter: equal keys keep their order, every entry still stands on its
+// marker word, and one undo gives text and entries back.
+TEST_F(TextOperations, SortParagraphsKeepsEntriesOnTheirWords)
+{
+    constexpr int Count = 300;
+    QByteArray text;
+    std::vector<std::pair<char, QByteArray>> expected;
+    for (int i = 0; i < Count; ++i) {
+        const char key = char('a' + (i * 7) % 5);
+        const QByteArray marker = "m" + QByteArray::number(i).rightJustified(4, '0');
+        const QByteArray paragraph = QByteArray(1, key) + "fab " + marker +
+                                     (i % 4 == 0 ? " {Fb+\\bold\\F}" : "") + " fin\r\n";
+        text += paragraph;
+        expected.emplace_back(key, paragraph);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QByteArray sorted;
+    for (const auto& e : expected)
+        sorted += e.second;
+
+    TDChild& W = Open(text);
+    ASSERT_GE(D->Format->nApp(), 1);
+    ASSERT_GE(D->Format->nNot(), 1);
+    TDCFile& apparatus = *D->Format->AppFile(1);
+    TDCFile& notes = *D->Format->NotFile(1);
+    QByteArray appEntries, noteEntries;
+    for (int i = 0; i < Count; ++i) {
+        const QByteArray marker = "m" + QByteArray::number(i).rightJustified(4, '0');
+        const QByteArray line = "{W\xC2\x80" + QByteArray::number(Text().Pos2Wort(At(marker.constData()))) + "\\" +
+                                marker + "\\W} on " + marker + "\r\n";
+        if (i % 3 == 0)
+            appEntries += line;
+        else if (i % 3 == 1)
+            noteEntries += line;
+    }
+    apparatus.Insert(0, 1, appEntries.constData());
+    notes.Insert(0, 1, noteEntries.constData());
+    D->SetUndo(1129, false);  // the fixture's own step, before the sort
+    const QByteArray appBefore = apparatus.GetAnsiString(1, apparatus.PosLast() - 1);
+    const QByteArray notesBefore = notes.GetAnsiString(1, notes.PosLast() - 1);
+
+    // Each entry's marker word, found by the marker's text.
+    auto entriesOnTheirWords = [&](TDCFile& part) {
+        int entries = 0;
+        for (int32_t p = part.Search(0, "{W"); p >= 0; p = part.Search(p + 2, "{W")) {
+            TAppEintrag e;
+            if (!part.ReadEintrag(p, e, nullptr))
+                continue;
+            const int32_t ref = part.Search(p, "\\") + 1;
+            const QByteArray marker = part.GetAnsiString(ref, ref + 4);
+            EXPECT_EQ(e.W1, Text().Pos2Wort(At(marker.constData()))) << marker.constData();
+            ++entries;
+        }
+        return entries;
+    };
+    ASSERT_EQ(entriesOnTheirWords(apparatus), Count / 3);
+    ASSERT_EQ(entriesOnTheirWords(notes), Count / 3);
+
+    ASSERT_TRUE(SortParagraphs::Sort(W, 1, At("m0299")));
+    EXPECT_EQ(Body(), sorted);
+    EXPECT_EQ(entriesOnTheirWords(apparatus), Count / 3);
+    EXPECT_EQ(entriesOnTheirWords(notes), Count / 3);
+    EXPECT_EQ(D->GetUndoID(0), 1132);
+
+    D->Undo(false);
+    EXPECT_EQ(Body(), text);
+    EXPECT_EQ(apparatus.GetAnsiString(1, apparatus.PosLast() - 1), appBefore);
+    EXPECT_EQ(notes.GetAnsiString(1, notes.PosLast() - 1), notesBefore);
+}
+
 // A range inside one paragraph, no range and a cancelled dialog do nothing.
 TEST_F(TextOperations, SortParagraphsNeedsTwoParagraphsAndOk)
 {
@@ -176,6 +253,41 @@ TEST_F(TextOperations, ChooseAlternateRefusesWithoutOpenTypeOrWithASelection)
     EXPECT_FALSE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
     EXPECT_EQ(Beeps(), 1);
     EXPECT_TRUE(Dialogs->Log.isEmpty());
+}
+
+// On OK the character left of the caret gets the kind combined with the
+// chosen alternate's number, 0 for none chosen; cancelling changes nothing.
+TEST_F(TextOperations, ChooseAlternateSetsTheCharactersAlternate)
+{
+    TDChild& W = Open("abc\r\n");
+    D->Format->Rendering = 2;
+    if (W.LocalRendering() < 2)
+        GTEST_SKIP() << "no OpenType rendering here";
+    auto alternateOfB = [&] {
+        TSchrift s;
+        Text().Pos2Schrift(Text().Search(1, "b"), s);
+        return s.OTFlags.FAlternate;
+    };
+    const QByteArray before = Body();
+    W.SetCaretMark(At("c"), -1);
+    EXPECT_FALSE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
+    EXPECT_EQ(Dialogs->Log, QStringList{QStringLiteral("alternates b")});
+    EXPECT_EQ(Body(), before);
+
+    Dialogs->Alternate = 3;
+    W.SetCaretMark(At("c"), -1);
+    ASSERT_TRUE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400));
+    EXPECT_EQ(alternateOfB(), 0x403);
+    EXPECT_EQ(D->GetUndoID(0), 1137);
+    EXPECT_EQ(QString::fromUtf8(Body()).remove(QRegularExpression(QStringLiteral("\\{[^\\\\]*\\\\|\\\\F\\}"))),
+              QStringLiteral("abc\r\n"));
+
+    // Again on the same character, now inside its span: none chosen.
+    Dialogs->Alternate = 0;
+    W.SetCaretMark(At("\\F}"), -1);
+    ASSERT_TRUE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400)) << Body().toStdString();
+    EXPECT_EQ(alternateOfB(), 0);
+    EXPECT_EQ(Beeps(), 0);
 }
 
 // The header reference dialog's tag replaces the old one and the page
