@@ -11,6 +11,7 @@
 #include "core/search/RegExRanges.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 namespace {
@@ -51,6 +52,29 @@ QByteArray RandomBody(std::mt19937& rng)
             body.insert(at, Oddities[rng() % std::size(Oddities)]);
     }
     return body;
+}
+
+// A part in a file of random lines up to Size bytes with 30 edits left
+// pending, so that read blocks end inside characters and the store's pieces
+// lie between them; ZqInserted counts the edits that put in a "zq".
+std::unique_ptr<TDCFile> PartWithPendingChanges(std::mt19937& rng, int Size, int32_t* ZqInserted = nullptr)
+{
+    auto part = TDCFile::CreatePhysical(nullptr);
+    part->Append("\x01\r\n\x01\x01\x01", 6);
+    QByteArray body;
+    while (body.size() < Size)
+        body += RandomBody(rng) + "\r\n";
+    part->Insert(0, 1, body.constData());
+    part->Flush();
+    for (int k = 0; k < 30; ++k) {
+        const int32_t at = part->Search(1 + int32_t(rng() % uint32_t(part->PosLast() - 10)), " lorem");
+        if (at <= 0)
+            continue;
+        if (k % 2 == 0 && ZqInserted != nullptr)
+            ++*ZqInserted;
+        part->Insert(at, at + 1, k % 2 == 0 ? "\xC3\xA9t\xC3\xA9 zq " : "\xE2\x80\x8D");
+    }
+    return part;
 }
 
 // A piece of the visible text, now and then with its case changed, its
@@ -173,21 +197,8 @@ TEST(TStartSkipper, FindsInAFilePartWithPendingChanges)
 {
     TTestContext test;
     std::mt19937 rng(7);
-    auto part = TDCFile::CreatePhysical(nullptr);
-    part->Append("\x01\r\n\x01\x01\x01", 6);
-    QByteArray body;
-    while (body.size() < 40000)
-        body += RandomBody(rng) + "\r\n";
-    part->Insert(0, 1, body.constData());
-    part->Flush();
     int32_t inserted = 0;
-    for (int k = 0; k < 30; ++k) {
-        const int32_t at = part->Search(1 + int32_t(rng() % uint32_t(part->PosLast() - 10)), " lorem");
-        if (at > 0 && k % 2 == 0)
-            ++inserted;
-        if (at > 0)
-            part->Insert(at, at + 1, k % 2 == 0 ? "\xC3\xA9t\xC3\xA9 zq " : "\xE2\x80\x8D");
-    }
+    auto part = PartWithPendingChanges(rng, 40000, &inserted);
     ASSERT_GT(part->PieceCount(), 0);
     for (const QString& pattern : {u"zq"_qs, u"ETE Z"_qs, u"\u00e9"_qs, u"nowhere"_qs, u"lorem ipsum"_qs}) {
         for (const int32_t flags : {0, 1, 2, 4}) {
@@ -291,18 +302,7 @@ TEST(TGetStringWithPos, KeptBlocksFindWhatStepsFindInAFilePart)
 {
     TTestContext test;
     std::mt19937 rng(9);
-    auto part = TDCFile::CreatePhysical(nullptr);
-    part->Append("\x01\r\n\x01\x01\x01", 6);
-    QByteArray body;
-    while (body.size() < 30000)
-        body += RandomBody(rng) + "\r\n";
-    part->Insert(0, 1, body.constData());
-    part->Flush();
-    for (int k = 0; k < 30; ++k) {
-        const int32_t at = part->Search(1 + int32_t(rng() % uint32_t(part->PosLast() - 10)), " lorem");
-        if (at > 0)
-            part->Insert(at, at + 1, k % 2 == 0 ? "\xC3\xA9t\xC3\xA9 zq " : "\xE2\x80\x8D");
-    }
+    auto part = PartWithPendingChanges(rng, 30000);
     ASSERT_GT(part->PieceCount(), 0);
     const int32_t longest = Preferences().MaxTextFound;
     const char* const patterns[] = {"zq", "(\\w+) (zq)", "\\bi", "(?<=a)\\S{2}", "[\\x{80}-\\x{10FFFF}]+", "nowhere$"};
