@@ -13,6 +13,7 @@
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
+#include "app/TWindowedDocumentOutput.h"
 #include "app/TWindowedLaunchedDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedPreviewSwitches.h"
@@ -66,6 +67,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetDateiWindows(std::make_unique<TWindowedDateiWindows>());
     SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
     SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
+    SetDocumentOutput(std::make_unique<TWindowedDocumentOutput>());
     SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
