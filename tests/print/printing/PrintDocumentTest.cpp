@@ -167,23 +167,27 @@ TEST(PrintDocument, ImposedPageFormatGivesThePaper)
 
 TEST(PrintDocument, CancelPrintsNothing)
 {
+    // An entry whose reference text no longer matches the main text.
+    const QByteArray dirty = "{W\xC2\x89" "1\\two\\W} x\r\n";
     const struct {
         const char* name;
-        bool dirtyReferencesCancelled;
-        bool dialogAnswer;
+        QByteArray apparatus;
         int32_t shown;
+        QStringList status;  // the status line, cleared when the dialog was shown
     } cases[] = {
-        {"print dialog", false, false, 1},
+        {"references left outdated", dirty, 0, {}},
+        {"print dialog", QByteArray(), 1, {QString()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPrintingFixture F(5);
+        TPrintingFixture F(5, false, c.apparatus);
         TStatusShell& status = UseStatusShell();
-        F.Shell().Answer = c.dialogAnswer;
+        F.Test().UI().FAnswers = {MsgBox::IdCancel};
+        F.Shell().Answer = false;
         F.Print();
         EXPECT_EQ(F.Shell().Shown, c.shown);
         EXPECT_FALSE(QFile::exists(F.Pdf));
-        EXPECT_EQ(status.Status, QStringList{QString()});
+        EXPECT_EQ(status.Status, c.status);
     }
 }
 
