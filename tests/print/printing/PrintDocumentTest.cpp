@@ -92,7 +92,13 @@ TEST(PrintDocument, ReverseOrderLeavesNoPageFiles)
     const QStringList before = TempFiles();
     QStringList recorded;
     F.Drawer->OnDraw = [&] { recorded = TempFiles(); };
+    TStatusShell& status = UseStatusShell();
     F.Print();
+    // Counted as sent: 1 while the last page goes, 5 while the first.
+    EXPECT_EQ(status.Status.filter(QStringLiteral("Sending")),
+              (QStringList{"Sending page 1 to printer...", "Sending page 2 to printer...", "Sending page 3 to printer...",
+                           "Sending page 4 to printer...", "Sending page 5 to printer..."}));
+    EXPECT_EQ(status.Status.last(), QString());
     EXPECT_TRUE(PrintReverse());
     EXPECT_EQ(recorded.size() - before.size(), 5);  // while the last page was drawn
     EXPECT_EQ(PageTexts(F.Pdf), Numbered({5, 4, 3, 2, 1}));
