@@ -3,7 +3,9 @@
 #include "core/numbers/Units.h"
 #include "layout/shaping/TScriptCaches.h"
 #include "platform/shaping/JustificationClasses.h"
+#include "platform/TAppContext.h"
 #include "platform/shaping/OpenTypeTag.h"
+#include "platform/shaping/TShapeMemo.h"
 #include "platform/shaping/TShapeFace.h"
 
 #include <unicode/uchar.h>
@@ -148,7 +150,8 @@ void TFMUsp10::Shape(int32_t i)
         ShapePlain(i);
         return;
     }
-    Keep(i, ShapeItem(ShapingFont(), Strs[size_t(i)].S(), Items[size_t(i)].a, LangSysTag(), FeatureRanges(i)));
+    Keep(i, TAppContext::Current().Global<TShapeMemo>().Shape(ShapingFont(), Strs[size_t(i)].S(), Items[size_t(i)].a,
+                                                               LangSysTag(), FeatureRanges(i)));
 }
 
 void TFMUsp10::ShapePlain(int32_t i)
@@ -261,6 +264,18 @@ bool TFMUsp10::Accept(const QString& s)
         --start;
     const std::vector<TScriptItem> items = ScriptItemize(QStringView(s).mid(start), FBaseLevel, ScriptControl);
     return items.size() - 1 < 2;
+}
+
+// Two printable ASCII characters are one item in a left-to-right text
+// without inverted boundaries (every pair is checked by the tests); no
+// string needs making or itemizing for them.
+bool TFMUsp10::AcceptNext(const QString& text, char32_t next)
+{
+    const auto ascii = [](char32_t c) { return c >= 0x20 && c <= 0x7E; };
+    if (FBaseLevel == 0 && !ScriptControl.fInvertPreBoundDir && !ScriptControl.fInvertPostBoundDir &&
+        !text.isEmpty() && ascii(text.back().unicode()) && ascii(next))
+        return true;
+    return TFontMachine::AcceptNext(text, next);
 }
 
 bool TFMUsp10::IsRTL()

@@ -30,6 +30,7 @@ public:
     int32_t GetMinKashidaWidth() override;
     uint16_t GetKashidaGlyph() override;
     bool Accept(const QString& s) override;
+    bool AcceptNext(const QString& text, char32_t next) override;
     bool IsRTL() override;
     void SetInvertDirection(bool value) override;
     void InvertPreBoundDir() override;

@@ -4,6 +4,7 @@
 #include "core/numbers/Units.h"
 #include "layout/shaping/ShapingFaces.h"
 #include "layout/fonts/TDesignSchrift.h"
+#include "layout/fonts/TDesignSchriftShare.h"
 #include "layout/shaping/TScriptCaches.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
@@ -123,7 +124,7 @@ void TFMUsp10a::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doF
 {
     TFMUsp10::SetSchrift(schr, absRTL, aFlags, doFreeAll);
     TFontStore& fonts = TAppContext::Current().Global<TFontStore>();
-    DS = std::make_unique<TDesignSchrift>(fonts, schr);
+    DS = TAppContext::Current().Global<TDesignSchriftShare>().For(fonts, schr);
     const int32_t emLu = std::max(1, FineToLu(ShapingEmFine(schr)));
     FDeviceFont = ShapingFontKey(schr, -emLu);
     const TTextMetrics tm = TFontScale(DeviceFace().Metrics(), -emLu).TextMetrics();

@@ -56,7 +56,7 @@ protected:
     virtual void ApplyKerning(int32_t i);
     void ApplyKerningPairs(int32_t i);
 
-    std::unique_ptr<TDesignSchrift> DS;
+    std::shared_ptr<const TDesignSchrift> DS;  // shared with machines of the same format
 
 private:
     const TFontFace& DeviceFace() const;

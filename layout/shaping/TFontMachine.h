@@ -63,6 +63,8 @@ public:
     virtual int32_t EMWidth() = 0;
     // Whether s (the run's text plus one more character) is still one run.
     virtual bool Accept(const QString& s) { return true; }
+    // Accept for the run's text with next appended.
+    virtual bool AcceptNext(const QString& text, char32_t next) { return Accept(text + QString::fromUcs4(&next, 1)); }
     virtual bool IsRTL();
     virtual void InvertPostBoundDir() {}
     virtual void InvertPreBoundDir() {}

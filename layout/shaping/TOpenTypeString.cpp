@@ -31,6 +31,17 @@ void TOpenTypeString::Append(const QString& ws)
     Changed();
 }
 
+void TOpenTypeString::Append(QChar c)
+{
+    if (FF.empty() || !FF.back().Equals(FCurrentFlag)) {
+        FF.push_back(FCurrentFlag);
+        FRangeChars.push_back(0);
+    }
+    FS += c;
+    FRangeChars.back() += 1;
+    Changed();
+}
+
 void TOpenTypeString::Assign(const TOpenTypeString& ots)
 {
     FS = ots.FS;

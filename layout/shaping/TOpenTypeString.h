@@ -29,6 +29,7 @@ public:
     void SetCurrentFlag(const TOTFlags& flags) { FCurrentFlag = flags; }
 
     void Append(const QString& ws);
+    void Append(QChar c);
     void Assign(const TOpenTypeString& ots);
     void Assign(const QString& ws);
     void Clear();

@@ -192,6 +192,11 @@ int32_t TRunText::abcCKorrektur()
 
 void TRunText::AppendCodePoint(char32_t c, int32_t pos)
 {
+    if (c < 0xD800) {  // one code unit, no string made for it
+        FText.Append(QChar(char16_t(c)));
+        CaretPos.push_back(pos);
+        return;
+    }
     const QString s = QString::fromUcs4(&c, 1);
     FText.Append(s);
     for (qsizetype i = 0; i < s.size(); ++i)

@@ -657,7 +657,7 @@ void TRunText::ReadCharacter(char32_t c, int32_t extra)
         return;
     }
     const char32_t added = c;
-    if (!Run.Machine().Accept(FText.S() + QString::fromUcs4(&added, 1))) {
+    if (!Run.Machine().AcceptNext(FText.S(), added)) {
         Run.Close();
         return;
     }

@@ -7,7 +7,10 @@
 #include <unicode/ubidi.h>
 #include <unicode/uscript.h>
 
+#include <QHash>
+#include <atomic>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -114,9 +117,7 @@ TScriptAnalysis AnalysisOf(int32_t script, uint8_t level)
     return a;
 }
 
-}  // namespace
-
-std::vector<TScriptItem> ScriptItemize(QStringView text, uint8_t baseLevel, const TItemizeControl& control)
+std::vector<TScriptItem> ItemizeFresh(QStringView text, uint8_t baseLevel, const TItemizeControl& control)
 {
     std::vector<TScriptItem> items;
     const int32_t length = int32_t(text.size());
@@ -133,6 +134,48 @@ std::vector<TScriptItem> ScriptItemize(QStringView text, uint8_t baseLevel, cons
     TScriptItem closing;
     closing.iCharPos = length;
     items.push_back(closing);
+    return items;
+}
+
+// Short texts (a line's runs are mostly words, and words recur) are
+// answered from a memo per thread; it forgets everything when full.
+struct TItemizeKey {
+    QString Text;
+    uint8_t BaseLevel = 0;
+    bool Pre = false, Post = false;
+    bool operator==(const TItemizeKey&) const = default;
+};
+
+struct TItemizeKeyHash {
+    size_t operator()(const TItemizeKey& key) const
+    {
+        return qHash(key.Text) ^ (size_t(key.BaseLevel) << 2 | size_t(key.Pre) << 1 | size_t(key.Post));
+    }
+};
+
+constexpr qsizetype MemoLongestText = 64;
+constexpr size_t MemoCapacity = 4096;
+std::atomic<bool> MemoEnabled{true};
+
+}  // namespace
+
+void SetScriptItemizeMemo(bool on)
+{
+    MemoEnabled = on;
+}
+
+std::vector<TScriptItem> ScriptItemize(QStringView text, uint8_t baseLevel, const TItemizeControl& control)
+{
+    if (!MemoEnabled || text.size() > MemoLongestText)
+        return ItemizeFresh(text, baseLevel, control);
+    thread_local std::unordered_map<TItemizeKey, std::vector<TScriptItem>, TItemizeKeyHash> memo;
+    TItemizeKey key{text.toString(), baseLevel, control.fInvertPreBoundDir, control.fInvertPostBoundDir};
+    if (const auto found = memo.find(key); found != memo.end())
+        return found->second;
+    if (memo.size() >= MemoCapacity)
+        memo.clear();
+    std::vector<TScriptItem> items = ItemizeFresh(text, baseLevel, control);
+    memo.emplace(std::move(key), items);
     return items;
 }
 

@@ -43,6 +43,9 @@ struct TItemizeControl {
 // The items of text in logical order, followed by a closing item whose
 // iCharPos is the text's length; an empty text gives only the closing item.
 std::vector<TScriptItem> ScriptItemize(QStringView text, uint8_t baseLevel, const TItemizeControl& control);
+// Off: every text is itemized afresh (for comparing with the memo of short
+// texts that answers otherwise).
+void SetScriptItemizeMemo(bool on);
 
 // Logical item numbers in visual order (left to right) for the items'
 // levels, as ICU reorders runs.
