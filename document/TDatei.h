@@ -202,6 +202,12 @@ public:
     std::vector<int32_t> GetConsolidated() const override { return ConsolidatedNZeile; }
     void SetConsolidated(const std::vector<int32_t>& pages) override { ConsolidatedNZeile = pages; }
     int32_t ConsolidatedPages() const { return int32_t(ConsolidatedNZeile.size()); }
+    // Keeps the counts of the first n pages only.
+    void SetConsolidatedPages(int32_t n)
+    {
+        if (n >= 0 && size_t(n) < ConsolidatedNZeile.size())
+            ConsolidatedNZeile.resize(size_t(n));
+    }
     void SetIsAutoBackup(bool value) override { IsAutoBackup = value; }
 
     // TDocumentEvents.
