@@ -99,13 +99,14 @@ TBackgroundRun PaginateInBackground(TPOManager& Manager, TPrintOuts& Outs)
 
 void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
 {
-    const int32_t page = int32_t(state.range(0));
+    const int32_t pages = int32_t(state.range(0));
+    const int32_t page = int32_t(state.range(1));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     SetPowerStatusSource([] { return TACLineStatus::Online; });
     Preferences().BackgroundLayoutAC = 1;
     Preferences().BackgroundReferencesAC = 0;  // pagination only
-    TDatei* D = DenseEdition(300);
+    TDatei* D = DenseEdition(pages);
     TPOManager manager;
     TPrintOuts& outs = *manager.GetPrintOuts(D, false);
     outs.GetPage(1000, false);
@@ -114,27 +115,29 @@ void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
         EditOnPage(outs, page);
         run = PaginateInBackground(manager, outs);
     }
-    state.counters["pages"] = run.Pages;
+    state.counters["pages made"] = run.Pages;
     state.counters["wall ms"] = run.WallMs;
     state.counters["bound ms"] = 1000.0 + run.Pages * (100.0 + run.PageMs);
     state.counters["ms/page"] = run.PageMs;
     state.counters["max stall ms"] = run.MaxStallMs;
 }
 BENCHMARK(BM_BackgroundPaginationAfterEdit)
-    ->ArgName("edit on page")
-    ->Arg(1)
-    ->Arg(150)
-    ->Arg(299)
+    ->ArgNames({"pages", "edit on page"})
+    ->Args({300, 1})
+    ->Args({300, 150})
+    ->Args({300, 299})
+    ->Args({30, 15})  // a quick look
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The same pages in one go, as the full pagination lays them out.
 void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
 {
-    const int32_t page = int32_t(state.range(0));
+    const int32_t pages = int32_t(state.range(0));
+    const int32_t page = int32_t(state.range(1));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
-    TDatei* D = DenseEdition(300);
+    TDatei* D = DenseEdition(pages);
     TPrintOuts outs(D);
     outs.GetPage(1000, false);
     for (auto _ : state) {
@@ -144,14 +147,15 @@ void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
         const auto t0 = TClockNs::now();
         outs.GetUmbruch(std::max(valid, 1));
         state.counters["wall ms"] = Ms(TClockNs::now() - t0);
-        state.counters["pages"] = outs.nPrintedPages() - valid;
+        state.counters["pages made"] = outs.nPrintedPages() - valid;
     }
 }
 BENCHMARK(BM_UnthrottledPaginationAfterEdit)
-    ->ArgName("edit on page")
-    ->Arg(1)
-    ->Arg(150)
-    ->Arg(299)
+    ->ArgNames({"pages", "edit on page"})
+    ->Args({300, 1})
+    ->Args({300, 150})
+    ->Args({300, 299})
+    ->Args({30, 15})  // a quick look
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
