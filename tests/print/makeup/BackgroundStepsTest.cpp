@@ -7,8 +7,11 @@
 #include "document/BackgroundLevel.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
+#include "document/TUmbruch.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
+#include "document/undo/TDocUndos.h"
 #include "platform/TUserInteraction.h"
 #include "print/pages/TDateiPrint.h"
 
@@ -153,6 +156,7 @@ TEST(TPrintOutsFullUpdate, AChangingUpdateOffersItsPlaceAndTheNextFindsNothing)
     TMakeupGroup group(D, 10);
     TPrintOuts& outs = group.Outs();
     D->TextChanged = 0;
+    D->Undos = std::make_unique<TDocUndos>(*D);
     // The references of the edition were written before any layout: the
     // first update fills in the lines.
     ASSERT_TRUE(outs.FullUpdateReferences(true));
@@ -163,10 +167,46 @@ TEST(TPrintOutsFullUpdate, AChangingUpdateOffersItsPlaceAndTheNextFindsNothing)
     EXPECT_EQ(f.Status.Clicks[0].N, outs.Update.HasChangedAll.N);
     EXPECT_EQ(D->ConsolidateMaster, D->PathName());
     EXPECT_FALSE(outs.IsLayouting());
+    EXPECT_EQ(D->GetUndoID(0), TUndoSteps::UpdateReferences) << "the update is one undo step";
 
     ASSERT_TRUE(outs.FullUpdateReferences(true));
     EXPECT_EQ(f.Status.Status.last(), "Update established no textual differences.");
     EXPECT_EQ(f.Status.Clicks.size(), 1u) << "no click without a change";
     EXPECT_EQ(outs.Update.HasChangedAll.F, nullptr);
     EXPECT_TRUE(f.Test.UI().FBoxes.empty()) << "no missing documents to report";
+}
+
+// The first round only sets the baseline of the line counts: when its
+// update changed text, the pages are laid out again from where they
+// changed, and the rounds end once the counts hold up to the last page.
+TEST(TPrintOutsFullUpdate, ARoundThatChangedTextIsFollowedByAnother)
+{
+    TBackgroundTest f;
+    TDatei* D = TMakeupEdition(3, 20, 12, 2).Open();
+    TMakeupGroup group(D, 10);
+    TPrintOuts& outs = group.Outs();
+    D->Umbruch->SetNeed(0x02);
+    D->TextChanged = 0;
+    ASSERT_TRUE(outs.FullUpdateReferences(false));
+    EXPECT_FALSE(outs.HasNextPage());
+    const int32_t pages = outs.nPrintedPages();
+    EXPECT_GT(f.Status.PagesCalculated(), pages) << "a second round";
+    EXPECT_EQ(D->ConsolidatedPages(), outs.ConsolidatedPages()) << "stored in the document";
+    EXPECT_EQ(int32_t(D->ConsolidatedNZeile.size()), pages) << "the counts stay for the next comparison";
+}
+
+// Fixed counts that outlived an edit would squeeze the pages after it to
+// the lines they had before.
+TEST(TPrintOutsConsolidate, AUsersEditUnfixesTheCountsButKeepsThemForComparison)
+{
+    TBackgroundTest f;
+    TDatei* D = TMakeupEdition(3, 12, 0, 0).Open();
+    D->SetConsolidated({3, 4, 5});
+    EXPECT_EQ(D->ConsolidatedPages(), 3);
+    D->SetConsolidatedPages(2);
+    EXPECT_EQ(D->GetConsolidated(), (std::vector<int32_t>{3, 4})) << "only the fixed pages are stored";
+    D->Format->TxtFile->Insert(5, 6, " nova");
+    EXPECT_EQ(D->ConsolidatedPages(), 0);
+    EXPECT_TRUE(D->GetConsolidated().empty());
+    EXPECT_EQ(D->ConsolidatedNZeile, (std::vector<int32_t>{3, 4, 5}));
 }
