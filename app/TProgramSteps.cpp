@@ -44,6 +44,7 @@
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
 #include "platform/TAppContext.h"
+#include "print/manager/TPOManager.h"
 #include "print/pages/StoredPageBreaks.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
     InstallStoredPageBreaks();
+    TPOManagerBasic::Install(std::make_unique<TPOManager>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
 }
 

@@ -1,6 +1,7 @@
 #include "app/TWindowedShell.h"
 
 #include "app/mainwindow/TMainForm.h"
+#include "app/mainwindow/TSCEUpdateReferences.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "dialogs/templates/TMergeAppDlg.h"
 
@@ -11,6 +12,12 @@ void TWindowedShell::SetStatusLine(const QString& text)
 {
     if (MainForm() != nullptr)
         MainForm()->SetStatusLine(text);
+}
+
+void TWindowedShell::SetStatusClick(const TLocation& L)
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetStatusClickEvent(std::make_unique<TSCEUpdateReferences>(L));
 }
 
 void TWindowedShell::SetBackgroundStatus(const QString& text)

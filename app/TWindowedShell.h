@@ -7,6 +7,7 @@
 class TWindowedShell : public TEditorShell {
 public:
     void SetStatusLine(const QString& text) override;
+    void SetStatusClick(const TLocation& L) override;
     void SetStatusGauge(int32_t percent) override;
     void SetBackgroundStatus(const QString& text) override;
     void BringApplicationToFront() override;

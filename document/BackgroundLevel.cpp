@@ -19,6 +19,13 @@ uint8_t BackgroundReferencesLevel()
                                             : preferences.BackgroundReferencesAC;
 }
 
+uint8_t BackgroundLayoutLevel()
+{
+    const TACLineStatus status = TAppContext::Current().Global<TPowerStatusSource>().FSource();
+    const TPreferences& preferences = Preferences();
+    return status == TACLineStatus::Offline ? preferences.BackgroundLayoutBattery : preferences.BackgroundLayoutAC;
+}
+
 void SetPowerStatusSource(std::function<TACLineStatus()> source)
 {
     if (source)

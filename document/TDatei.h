@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -199,9 +200,12 @@ public:
     bool GetIsAutoBackup() const override { return IsAutoBackup; }
     QString GetConsolidateMaster() const override { return ConsolidateMaster; }
     void SetConsolidateMaster(const QString& path) override { ConsolidateMaster = path; }
-    std::vector<int32_t> GetConsolidated() const override { return ConsolidatedNZeile; }
-    void SetConsolidated(const std::vector<int32_t>& pages) override { ConsolidatedNZeile = pages; }
-    int32_t ConsolidatedPages() const { return int32_t(ConsolidatedNZeile.size()); }
+    std::vector<int32_t> GetConsolidated() const override;
+    void SetConsolidated(const std::vector<int32_t>& pages) override;
+    // The pages whose line counts a consolidation fixed; the counts beyond
+    // stay for the next comparison but fix nothing.
+    int32_t ConsolidatedPages() const { return FConsolidatedPages; }
+    void SetConsolidatedPages(int32_t n) { FConsolidatedPages = std::max(n, 0); }
     void SetIsAutoBackup(bool value) override { IsAutoBackup = value; }
 
     // TDocumentEvents.
@@ -225,6 +229,8 @@ public:
     QString KapitelBeistrich() const override;
     int32_t MaxDropCapLines() const override;
     void SetUpdating(bool on) override { IsUpdating = on; }
+    // A user's edit unfixes the line counts.
+    void ResetConsolidatedPages() override { FConsolidatedPages = 0; }
     // Reference updates (TDateiReferences.cpp). The background update's
     // place: the part (GetDCFile numbering), the word from which references
     // are stale and the position reached in that part.
@@ -325,6 +331,7 @@ public:
     std::vector<int32_t> ConsolidatedNZeile;
     std::vector<int32_t> LConsolidatedNZeile;
     QString ConsolidateMaster;
+    int32_t FConsolidatedPages = 0;
     std::vector<TDCFileNotifyProc> DCFileNotifyBeforeProcs;  // registration order
     std::vector<TDCFileNotifyProc> DCFileNotifyAfterProcs;
     int32_t ActSynchron1 = -1;          // the word range windows were last moved to

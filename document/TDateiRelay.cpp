@@ -5,6 +5,7 @@
 #include "document/TDatei.h"
 
 #include "document/seams/TDateiWindows.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDChildBas.h"
@@ -79,6 +80,7 @@ void TDatei::OnFormatChange()
     windows.ReOpenWindows(*this);
     windows.UpdateToolbar(*this);
     windows.LayoutFormatChange(*this);
+    TPOManagerBasic::Current().OnChangeDocumentFormat(this);
     TextChanged = 0;
     ForEachPart(Format.get(), [](TDCFile& part) {
         if (auto* documentPart = dynamic_cast<TDocumentDCFile*>(&part))

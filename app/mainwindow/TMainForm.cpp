@@ -8,6 +8,7 @@
 #include "app/mainwindow/OutputActions.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/ReferenceActions.h"
 #include "app/startup/Preferences.h"
 #include "app/startup/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
@@ -162,6 +163,7 @@ void TMainForm::FormCreate()
     WireMacroActions(*this);
     WireFindActions(*this);
     WirePrintAction(*this);
+    WireReferenceActions(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
     WireFileActions(*this, *FFileCommands);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");

@@ -8,6 +8,7 @@
 
 class TDatei;
 class TMergeAppModel;
+struct TLocation;
 
 // What the document road asks of the main window: status line and gauge,
 // bringing documents to the front, the save dialog, the part windows and
@@ -19,6 +20,8 @@ public:
     virtual ~TDateiShell() = default;
 
     virtual void SetStatusLine(const QString& text) {}
+    // A click on the status line text now shows L, until the line changes.
+    virtual void SetStatusClick(const TLocation& L) {}
     // The status panel of background work.
     virtual void SetBackgroundStatus(const QString& text) {}
     // Percent while above 0; 0 or -1 hides the gauge.

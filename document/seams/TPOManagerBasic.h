@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class TDatei;
@@ -15,6 +16,14 @@ public:
 
     virtual TPrintOutsBasic* GetPO(TDatei* D, int32_t Flags) { return nullptr; }
     virtual void DeletePO(TDatei* D) {}
+    // The document's format changed: its group is laid out anew.
+    virtual void OnChangeDocumentFormat(TDatei* D) {}
+    // Makes the group of D again.
+    virtual void ResetPO(TDatei* D) {}
+    // User input: background work waits.
+    virtual void NotIdle() {}
+    // One tick of the background timer.
+    virtual void Timer() {}
 
     // The one installed in the application context.
     static TPOManagerBasic& Current();

@@ -187,6 +187,20 @@ bool TDatei::AskForDirtyReferences()
     return ResMessageBox(DirtyEntriesText, WarningCaption, MsgBox::OkCancel | MsgBox::IconWarning) == MsgBox::IdOk;
 }
 
+// ---- the fixed line counts ----
+
+std::vector<int32_t> TDatei::GetConsolidated() const
+{
+    const size_t n = std::min(size_t(FConsolidatedPages), ConsolidatedNZeile.size());
+    return std::vector<int32_t>(ConsolidatedNZeile.begin(), ConsolidatedNZeile.begin() + ptrdiff_t(n));
+}
+
+void TDatei::SetConsolidated(const std::vector<int32_t>& pages)
+{
+    ConsolidatedNZeile = pages;
+    FConsolidatedPages = int32_t(pages.size());
+}
+
 // ---- what the parts read ----
 
 uint32_t TDatei::PageBreakNeed() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/seams/TPrintOutsBasic.h"
+#include "document/text/part/TLocation.h"
 #include "print/pages/TPageGroup.h"
 
 #include <QString>
@@ -117,8 +118,19 @@ public:
     void PopIsLayouting() override;
     bool IsLayouting() const { return FIsLayouting > 0; }
     bool GetIsLayouting() const override { return IsLayouting(); }
-    // The background steps come with the page-layout manager.
-    bool Timer() override { return false; }
+    // One step of the background work (TPrintOutsBackground.cpp): stage 0
+    // starts a round, 1 prepares it, 2 lays out one page, 3 updates one
+    // slice of one document's references, 4 consolidates the line counts
+    // (and goes back to 1 when a page before the current one lost lines),
+    // 5 stores them, -1 idle. False when idle.
+    bool Timer() override;
+    // The update of every document's references with a progress window,
+    // repeated until the line counts hold (TPrintOutsReferences.cpp);
+    // false when the layout was aborted or an update failed.
+    bool FullUpdateReferences(bool DoComplain) override;
+    // One consolidation step: the first page whose line count fell becomes
+    // ConsolidatedPages, and its count the smaller of both rounds.
+    void ConsolidateLines();
     int32_t UpdateStage() const override { return Update.Stage; }
 
     // The master's position reached in its laid-out text, and the same in
@@ -152,6 +164,10 @@ public:
 
     struct TUpdate {
         int32_t Stage = -1;
+        int32_t iPO = 0;          // 1-based: the document whose references stage 3 updates
+        TLocation HasChanged;     // first place the current round changed
+        TLocation HasChangedAll;  // first place changed since stage 0
+        int32_t FromPage = 1;     // first page to lay out again
     };
 
     int32_t GesamtHoehe = 0;       // fine units: the last dry run of a spread; negative overflows
@@ -184,6 +200,20 @@ private:
     void DrawSide(int32_t Side, int32_t n, int32_t Offset);
     // Full pagination (TPrintOutsUmbruch.cpp).
     bool PaginateWithProgress(int32_t FromPage, uint32_t Needs);
+    // Background work and reference updates.
+    void StartBackgroundRound();
+    int32_t LowestConsolidatedPages() const;
+    void BackgroundPage();
+    void BackgroundReferences();
+    bool ReferenceSlice(TDatei& D);
+    void NextDocumentToUpdate();
+    void BackgroundConsolidation();
+    bool KeepsLineCounts() const;
+    void StoreConsolidation();
+    std::vector<TDatei*> Documents() const;
+    void StartFullUpdate(const std::vector<TDatei*>& docs);
+    bool UpdateRounds(const std::vector<TDatei*>& docs);
+    void ReportUpdate();
 
     std::vector<TDateiPrint*> FPO;                   // not owned unless in FOwned
     std::vector<std::unique_ptr<TDateiPrint>> FOwned;

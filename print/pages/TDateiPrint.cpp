@@ -179,8 +179,10 @@ void TDateiPrint::BeginPage()
     nSeite = -1;
     TDatei* master = FDatei->GetMaster();
     const QString masterPath = master != nullptr ? master->PathName() : QString();
-    if (FDatei->ConsolidatedPages() > 0 && FDatei->ConsolidateMaster != masterPath)
+    if (!FDatei->ConsolidatedNZeile.empty() && FDatei->ConsolidateMaster != masterPath) {
         FDatei->ConsolidatedNZeile.clear();
+        FDatei->SetConsolidatedPages(0);
+    }
     Unvollstaendig = false;
     for (auto* parts : {&TlApp, &TlNot})
         for (auto& part : *parts)

@@ -35,6 +35,7 @@ constexpr int32_t OrderedApparatus = 1154;
 constexpr int32_t RepairFootnotes = 1155;
 constexpr int32_t DragDrop = 1156;
 constexpr int32_t Macro = 1160;  // the one step of a played macro
+constexpr int32_t UpdateReferences = 1167;
 constexpr int32_t First = 1104;  // step ids callers use run from here ...
 constexpr int32_t Last = 1174;   // ... to here
 

@@ -59,6 +59,20 @@ TMakeupGroup::TMakeupGroup(TDatei* Master, int32_t PageLines)
 
 TMakeupGroup::~TMakeupGroup() = default;
 
+std::unique_ptr<TPrintOuts> TMakeupGroupMaker::Make(TDatei* Master)
+{
+    TLineLayout::Install(std::make_unique<TEntryLineLayout>());
+    auto outs = std::make_unique<TPrintOuts>(Master);
+    for (int32_t i = 1; i <= outs->nPO(); ++i) {
+        TDateiFormat& F = *outs->PO(i).Datei()->Format;
+        F.PageBottom = F.PageTop + FPageLines * TMakeupGroup::LineHeight / 1000;
+        FMeasures.push_back(
+            std::make_unique<TFakeMainLineMeasure>(TMakeupGroup::LineWidth, TMakeupGroup::LineHeight));
+        outs->PO(i).LineMeasure = FMeasures.back().get();
+    }
+    return outs;
+}
+
 int32_t TMakeupGroup::LayOutAll(int32_t Limit)
 {
     Pages.clear();

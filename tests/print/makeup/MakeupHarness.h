@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,10 +80,28 @@ private:
     std::unique_ptr<TPrintOuts> FOuts;
 };
 
+// Makes groups on the measures of TMakeupGroup, for the page-layout
+// manager; the measures live as long as the maker.
+class TMakeupGroupMaker {
+public:
+    explicit TMakeupGroupMaker(int32_t PageLines = 10) : FPageLines(PageLines) {}
+    std::unique_ptr<TPrintOuts> Make(TDatei* Master);
+    std::function<std::unique_ptr<TPrintOuts>(TDatei*)> Maker()
+    {
+        return [this](TDatei* D) { return Make(D); };
+    }
+
+private:
+    int32_t FPageLines;
+    std::vector<std::unique_ptr<TFakeMainLineMeasure>> FMeasures;
+};
+
 // Records the status texts of the page layout.
 class TStatusShell : public TDateiShell {
 public:
     void SetStatusLine(const QString& text) override { Status << text; }
+    void SetStatusClick(const TLocation& L) override { Clicks.push_back(L); }
+    std::vector<TLocation> Clicks;
     void SetBackgroundStatus(const QString& text) override { Background << text; }
     // Status texts of laid-out pages.
     int32_t PagesCalculated() const;

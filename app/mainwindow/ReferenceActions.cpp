@@ -1,0 +1,19 @@
+#include "app/mainwindow/ReferenceActions.h"
+
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/TMainForm.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+
+#include <QAction>
+
+void WireReferenceActions(TMainForm& form)
+{
+    // The group is the master's: the update of any of its documents lays
+    // out and updates them all.
+    if (QAction* action = MenuAction(form, "EditUpdateAllReferences"))
+        QObject::connect(action, &QAction::triggered, &form, [] {
+            if (TDatei* master = Dateien().ActiveMaster())
+                master->M_UpdReferences(true);
+        });
+}
