@@ -7,6 +7,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/makeup/MakeupEdition.h"
 #include "print/makeup/MakeupHarness.h"
+#include "platform_draw/DrawTestSupport.h"
 #include "print/pdf/MakePDF.h"
 #include "support/TestSupport.h"
 
@@ -89,9 +90,12 @@ TAbsatz Styled(int32_t Bold, int32_t Italic, int32_t Color)
 
 }  // namespace
 
-TPdfEdition::TPdfEdition(const QByteArray& FormatExtra, int32_t Paragraphs)
+TPdfEdition::TPdfEdition(const QByteArray& FormatExtra, int32_t Paragraphs, std::unique_ptr<TFileOps> Files)
 {
+    if (Files)
+        T.Test().Context().SetFiles(std::move(Files));
     qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
+    PrepareDrawTests();
     TMakeupEdition edition(29, Paragraphs, Paragraphs, 8, 0);
     auto parts = edition.Parts(FormatExtra);
     for (auto& part : parts)

@@ -7,6 +7,7 @@
 #include "print/arrange/TPrintOuts.h"
 #include "print/pdf/TMakePDFSettings.h"
 #include "print/pdf/TPdfDialogs.h"
+#include "platform/storage/TFileOps.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,7 +68,10 @@ class TPdfEdition {
 public:
     static constexpr int32_t Heading1 = 101, Heading3 = 103, Heading4 = 104;
 
-    explicit TPdfEdition(const QByteArray& FormatExtra = QByteArray(), int32_t Paragraphs = 48);
+    // Files, when given, is the file seam from the start (the page history
+    // keeps the one it was made with).
+    explicit TPdfEdition(const QByteArray& FormatExtra = QByteArray(), int32_t Paragraphs = 48,
+                         std::unique_ptr<TFileOps> Files = nullptr);
 
     // The PDF output of the document, with its dialog.
     void Make(int32_t SelStart = 0, int32_t SelEnd = -1);

@@ -3,6 +3,7 @@
 
 #include "PdfHarness.h"
 #include "platform/Errors.h"
+#include "platform_draw/DrawTestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,6 +19,7 @@ namespace {
 
 QByteArray Painted(int32_t Pages)
 {
+    PrepareDrawTests();
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);

@@ -8,6 +8,7 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +26,16 @@ QString Info(const QString& File, const QString& Key)
         if (line.startsWith(Key + u':'))
             return line.mid(Key.size() + 1).trimmed();
     return QString();
+}
+
+// pdfinfo's page sizes, in points.
+std::vector<QSizeF> PageSizes(const QString& File, int32_t Pages)
+{
+    std::vector<QSizeF> sizes;
+    const QString out = RunTool("pdfinfo", {"-f", "1", "-l", QString::number(Pages), File}).Out;
+    for (const auto& m : QRegularExpression("size: +([0-9.]+) x ([0-9.]+) pts").globalMatch(out))
+        sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+    return sizes;
 }
 
 QString PageText(const QString& File, int32_t Page)
@@ -53,7 +64,7 @@ QJsonArray Outlines(const QString& File)
 }
 
 // The words of Pattern in a text.
-QStringList Words(const QString& Text, const char* Pattern = "\\bw\\d+\\b")
+QStringList Words(const QString& Text, const char* Pattern = "(?<![A-Za-z])w\\d+\\b")
 {
     QStringList words;
     for (const auto& m : QRegularExpression(QString::fromLatin1(Pattern)).globalMatch(Text))
@@ -107,19 +118,19 @@ TEST(PdfOutput, TheEditionAsOutsideToolsReadIt)
     EXPECT_EQ(Info(file, "Creator"), QStringLiteral("Lectiora"));
     EXPECT_EQ(Info(file, "Title"), QStringLiteral("Edition.qrx"));
     EXPECT_EQ(RunTool("qpdf", {"--check", file}).Code, 0);
-    const QString sizes = RunTool("pdfinfo", {"-f", "1", "-l", QString::number(pages), file}).Out;
-    EXPECT_EQ(sizes.count(QStringLiteral("size:       595.276 x 841.89 pts (A4)")), pages) << sizes.toStdString();
+    EXPECT_EQ(PageSizes(file, pages), std::vector<QSizeF>(size_t(pages), QSizeF(595.276, 841.89)));
 
     for (int32_t k = 1; k <= pages; ++k) {
         SCOPED_TRACE("page " + std::to_string(k));
         const TPageWords want = WordsOfPage(E, k);
         const QStringList got = Words(PageText(file, k));
-        EXPECT_TRUE(got.contains(want.First)) << want.First.toStdString();
+        EXPECT_TRUE(got.contains(want.First)) << want.First.toStdString() << " in " << got.join(" ").toStdString();
         const QStringList readings = Words(PageText(file, k), "\\blectio\\d+\\b");
         for (const QString& word : want.Entries)
             EXPECT_TRUE(got.contains(word) || readings.contains(word)) << word.toStdString();
     }
-    EXPECT_TRUE(E.Shell->Status.contains(QString())) << "the status line is cleared after success";
+    ASSERT_FALSE(E.Shell->Status.isEmpty());
+    EXPECT_EQ(E.Shell->Status.back(), QString()) << "the status line is cleared after success";
 }
 
 namespace {
@@ -201,19 +212,23 @@ TEST(PdfOutput, PagesHaveTheDocumentsPageSize)
     const struct {
         const char* name;
         QByteArray format;
-        const char* size;
+        double widthMm, heightMm;
     } cases[] = {
-        {"A4", "I9|O1", "595.276 x 841.89 pts (A4)"},
-        {"A4 landscape", "I9|O2", "841.89 x 595.276 pts (A4)"},
-        {"user-defined", "I-1|O1|W1234|H1876", "349.795 x 531.78 pts"},
+        {"A4", "I9|O1", 210, 297},
+        {"A4 landscape", "I9|O2", 297, 210},
+        {"user-defined", "I-1|O1|W1234|H1876", 123.4, 187.6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TPdfEdition E("\\PageFormat=" + c.format, 16);
         E.Make();
         const int32_t pages = E.PageCount();
-        const QString sizes = RunTool("pdfinfo", {"-f", "1", "-l", QString::number(pages), E.Target}).Out;
-        EXPECT_EQ(sizes.count(QString::fromLatin1(c.size)), pages) << sizes.toStdString();
+        const std::vector<QSizeF> sizes = PageSizes(E.Target, pages);
+        ASSERT_EQ(int32_t(sizes.size()), pages);
+        for (const QSizeF& size : sizes) {
+            EXPECT_NEAR(size.width(), c.widthMm * 72 / 25.4, 0.01);
+            EXPECT_NEAR(size.height(), c.heightMm * 72 / 25.4, 0.01);
+        }
     }
 }
 
