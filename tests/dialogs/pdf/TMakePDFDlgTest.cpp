@@ -1,5 +1,6 @@
 #include "dialogs/pdf/TMakePDFDlg.h"
 
+#include "dialogs/DialogTestSupport.h"
 #include "print/pdf/TMakePDFSettings.h"
 
 #include <QButtonGroup>
@@ -14,6 +15,7 @@
 // the file; what was chosen stays for the next showing, Cancel included.
 TEST(TMakePDFDlg, ChoicesGoBackToTheSettings)
 {
+    EnsureApplication();
     TMakePDFDlg dlg(nullptr);
     TMakePDFSettings S;
     int asked = 0;
