@@ -14,6 +14,7 @@
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
 #include "app/TWindowedDocumentOutput.h"
+#include "print/printing/TQtPrintDialogShell.h"
 #include "app/TWindowedLaunchedDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedPreviewSwitches.h"
@@ -70,6 +71,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
     SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
     SetDocumentOutput(std::make_unique<TWindowedDocumentOutput>());
+    TPrintDialogShell::Install(std::make_unique<TQtPrintDialogShell>());
     SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());

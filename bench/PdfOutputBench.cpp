@@ -16,8 +16,8 @@
 #include "platform/TUserInteraction.h"
 #include "platform/fonts/TFontStore.h"
 #include "print/arrange/TPrintOuts.h"
-#include "print/pdf/PdfPageLoop.h"
 #include "print/pdf/TPdfPrintDevice.h"
+#include "print/printing/TPageSender.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +102,7 @@ void BM_EditionToPdf(benchmark::State& state)
         device.PrinterBeginDoc();
         outs.StartPrinting();
         auto progress = context.Context->UI().OpenProgress(QString(), QString(), true);
-        SendPages(outs, *progress, TPdfPageRange{}, 0, device);
+        TPageSender(outs, device, *progress, TQRXPrintDialogPages::All).Send(TPrintRange{});
         const auto ended = TClockNs::now();
         device.PrinterEnddoc();
         outline = TClockNs::now() - ended;

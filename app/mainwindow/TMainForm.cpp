@@ -5,9 +5,9 @@
 #include "app/mainwindow/TFileCommands.h"
 #include "app/mainwindow/TGeneralTimer.h"
 #include "app/mainwindow/FindActions.h"
+#include "app/mainwindow/OutputActions.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/OutputActions.h"
 #include "app/startup/Preferences.h"
 #include "app/startup/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
@@ -161,6 +161,7 @@ void TMainForm::FormCreate()
     BuildMainMenus(*this);
     WireMacroActions(*this);
     WireFindActions(*this);
+    WirePrintAction(*this);
     WireMakePDFAction(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
     WireFileActions(*this, *FFileCommands);

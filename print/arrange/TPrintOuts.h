@@ -143,6 +143,8 @@ public:
     int32_t nSeite() const override { return FSeite; }
     int32_t ConsolidatedPages() const override { return FConsolidatedPages; }
     int32_t SeitenBreite() const override { return FSeitenBreite; }
+    // Printing lays out on the printer's paper.
+    void SetSeitenBreite(int32_t W) { FSeitenBreite = W; }
     double Zoom() const override { return Zoomfactor; }
     TPrintDevice* PrintDevice() const override { return FPrintDevice; }
     bool BackgroundActivity() const override { return FBackgroundActivity; }

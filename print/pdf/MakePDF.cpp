@@ -16,10 +16,10 @@
 #include "platform/fonts/TFontStore.h"
 #include "platform/storage/TFileOps.h"
 #include "print/arrange/TPrintOuts.h"
-#include "print/pdf/PdfPageLoop.h"
 #include "print/pdf/TMakePDFSettings.h"
 #include "print/pdf/TPdfDialogs.h"
 #include "print/pdf/TPdfPrintDevice.h"
+#include "print/printing/TPageSender.h"
 #include "resources/StringTable.h"
 
 #include <QFileInfo>
@@ -103,8 +103,9 @@ bool WriteGroup(TPrintOuts& Outs, const TMakePDFSettings& S, int32_t SelStart, i
     Outs.WndLengthy = progress.get();
     bool aborted = false;
     try {
-        TPdfPageRange range{S.GetPrintRange(), SelStart, SelEnd, S.GetFromPage(), S.GetToPage()};
-        aborted = SendPages(Outs, *progress, range, S.GetPages(), device);
+        TPageSender sender(Outs, device, *progress, S.Faces());
+        sender.Send(S.Range(SelStart, SelEnd));
+        aborted = sender.Aborted();
     } catch (...) {
         Outs.WndLengthy = nullptr;
         device.PrinterAbort();

@@ -29,6 +29,24 @@ int32_t TMakePDFSettings::GetToPage() const
     return std::max(to, GetFromPage());
 }
 
+TPrintRange TMakePDFSettings::Range(int32_t SelStart, int32_t SelEnd) const
+{
+    TPrintRange range;
+    range.Kind = PrintRange == RangeSelection ? TPrintRangeKind::Selection
+                 : PrintRange == RangePages   ? TPrintRangeKind::PageNums
+                                              : TPrintRangeKind::AllPages;
+    range.FromPage = GetFromPage();
+    range.ToPage = GetToPage();
+    range.SelStart = SelStart;
+    range.SelEnd = SelEnd;
+    return range;
+}
+
+TQRXPrintDialogPages TMakePDFSettings::Faces() const
+{
+    return Pages >= 0 && Pages <= 4 ? TQRXPrintDialogPages(Pages) : TQRXPrintDialogPages::All;
+}
+
 QString TMakePDFSettings::ProposedFile(const QString& DocPath) const
 {
     const QFileInfo doc(DocPath);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/printing/TPrintRange.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -27,6 +29,9 @@ struct TMakePDFSettings {
     // The file proposed for the document at DocPath: its name with the
     // extension "pdf", in the folder chosen last in the run.
     QString ProposedFile(const QString& DocPath) const;
+    // The pages a job covers, the selection being SelStart..SelEnd.
+    TPrintRange Range(int32_t SelStart, int32_t SelEnd) const;
+    TQRXPrintDialogPages Faces() const;
     // Takes a file the user chose, and its folder for the next proposal.
     void ChooseFile(const QString& Path);
 };

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <set>
 
@@ -115,4 +119,25 @@ TEST(TPaperSizes, FillListPutsTheTwoChoicesBeforeTheTable)
     EXPECT_EQ(list[2], (TPaperListEntry{"- Default -", 0}));
     EXPECT_EQ(list[3], (TPaperListEntry{"US Letter", 1}));
     EXPECT_EQ(list[66], (TPaperListEntry{"E size sheet", 26}));
+}
+
+// A system whose locale paper is US Letter: the locale is made for the
+// test with localedef, as Debian's "locales" makes it.
+TEST(TPaperSizes, DefaultPaperOfAUsLetterLocale)
+{
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/en_US")))
+        GTEST_SKIP() << "localedef or the en_US locale source missing (package locales)";
+    QTemporaryDir dir;
+    QProcess make;
+    make.start(localedef, {"-i", "en_US", "-f", "UTF-8", dir.filePath(QStringLiteral("en_US.UTF-8"))});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    const TEnvironmentValue noAll("LC_ALL", "");
+    const TEnvironmentValue path("LOCPATH", dir.path().toLocal8Bit().constData());
+    const TEnvironmentValue paper("LC_PAPER", "en_US.UTF-8");
+    const TPaperSizes sizes(TPaperSizes::AskLocalePaper());
+    EXPECT_EQ(sizes.GetWidth(0), 2159);
+    EXPECT_EQ(sizes.GetHeight(0), 2794);
+    EXPECT_EQ(sizes.GetName(999), "");
 }

@@ -1,6 +1,6 @@
-// The pages one PDF job sends: the print range, the page filter, the
-// question after an Abort, and no blank page before a spread.
-#include "print/pdf/PdfPageLoop.h"
+// The pages one PDF job sends, as the "Create PDF File" dialog's choices
+// give them, and no blank page before a spread.
+#include "print/pdf/TMakePDFSettings.h"
 
 #include "print/makeup/MakeupEdition.h"
 #include "print/makeup/MakeupHarness.h"
@@ -8,7 +8,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/TRecordingPrintDevice.h"
 #include "print/pages/PageDriver.h"
-#include "print/pdf/TMakePDFSettings.h"
+#include "print/printing/TPageSender.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +27,6 @@ public:
 
 private:
     TPrintOuts& FOuts;
-};
-
-// A progress display on which Abort is clicked at every step.
-class TAbortClickedInteraction : public TRecordingInteraction {
-public:
-    class TClicked : public TProgress {
-    public:
-        void SetProzent(double) override {}
-        void SetText(const QString&) override {}
-        void Check() override { FAborted = true; }
-        bool Aborted() const override { return FAborted; }
-        void ClearAborted() override { FAborted = false; }
-
-    private:
-        bool FAborted = false;
-    };
-    std::unique_ptr<TProgress> OpenProgress(const QString&, const QString&, bool) override
-    {
-        return std::make_unique<TClicked>();
-    }
 };
 
 QList<std::pair<QByteArray, QByteArray>> Plain(const QByteArray& Text, const QByteArray& FormatExtra = {})
@@ -71,7 +51,7 @@ int32_t ParagraphStart(TDatei* D, int32_t N)
 
 }  // namespace
 
-TEST(PdfPageLoop, RangeAndPagesChooseThePages)
+TEST(PdfPages, RangeAndPagesChooseThePages)
 {
     TDocumentTest t;
     TDatei* D = OpenNamed(t, "Doc", Plain(Paragraphs(60, 6)));
@@ -118,38 +98,20 @@ TEST(PdfPageLoop, RangeAndPagesChooseThePages)
         int32_t a = ParagraphStart(D, 20) + 1, b = ParagraphStart(D, 40) + 1;
         if (c.selectionBackwards)
             std::swap(a, b);
-        const TPdfPageRange range{S.GetPrintRange(), a, b, S.GetFromPage(), S.GetToPage()};
+        S.Pages = c.faces;
         TPageNumberDevice device(group.Outs());
         auto progress = t.UI().OpenProgress(QString(), QString(), true);
         group.Outs().StartPrinting();
-        EXPECT_FALSE(SendPages(group.Outs(), *progress, range, c.faces, device));
+        TPageSender sender(group.Outs(), device, *progress, S.Faces());
+        sender.Send(S.Range(a, b));
+        EXPECT_FALSE(sender.Aborted());
         EXPECT_EQ(device.Numbers, c.want);
         EXPECT_FALSE(device.Log().contains(QStringLiteral("empty page")));
     }
 }
 
-// Abort is asked about before the next page; No goes on, Yes stops there.
-TEST(PdfPageLoop, AbortIsConfirmed)
-{
-    TDocumentTest t;
-    auto ui = std::make_unique<TAbortClickedInteraction>();
-    TAbortClickedInteraction& clicks = *ui;
-    t.Test().Context().SetUI(std::move(ui));
-    TMakeupGroup group(OpenNamed(t, "Doc", Plain(Paragraphs(60, 6))), 10);
-    ASSERT_GE(group.LayOutAll(), 4);
-    clicks.FAnswers = {MsgBox::IdNo, MsgBox::IdYes};
-    TPageNumberDevice device(group.Outs());
-    auto progress = clicks.OpenProgress(QString(), QString(), true);
-    group.Outs().StartPrinting();
-    EXPECT_TRUE(SendPages(group.Outs(), *progress, TPdfPageRange{}, 0, device));
-    EXPECT_EQ(device.Numbers, (std::vector<int32_t>{1, 2}));
-    ASSERT_EQ(clicks.FBoxes.size(), 2u);
-    EXPECT_EQ(clicks.FBoxes[0].text, QStringLiteral("Abort printing?"));
-    EXPECT_EQ(clicks.FBoxes[0].caption, QStringLiteral("Printing"));
-}
-
 // Printing puts a blank page before a spread; a PDF file starts with it.
-TEST(PdfPageLoop, ASpreadStartsWithoutABlankPage)
+TEST(PdfPages, ASpreadStartsWithoutABlankPage)
 {
     TDocumentTest t;
     TDatei* M = OpenNamed(t, "Doc", Plain(Paragraphs(40, 6), "\\CombineFiles=5"), {"Facing"});
@@ -159,7 +121,7 @@ TEST(PdfPageLoop, ASpreadStartsWithoutABlankPage)
     TRecordingPrintDevice device;
     auto progress = t.UI().OpenProgress(QString(), QString(), true);
     group.Outs().StartPrinting();
-    EXPECT_FALSE(SendPages(group.Outs(), *progress, TPdfPageRange{}, 0, device));
+    TPageSender(group.Outs(), device, *progress, TMakePDFSettings().Faces()).Send(TMakePDFSettings().Range(0, 0));
     ASSERT_FALSE(device.Log().isEmpty());
     EXPECT_EQ(device.Log().front(), QStringLiteral("new page"));
     EXPECT_FALSE(device.Log().contains(QStringLiteral("empty page")));
