@@ -129,9 +129,11 @@ void TPrintDevicePrinter::SendRecordedPages()
 {
     if (FPainter == nullptr)
         return;
-    for (qsizetype i = FPageMetaFileFiles.size() - 1; i >= 0; --i) {
-        const int32_t sent = int32_t(FPageMetaFileFiles.size() - i);
+    const qsizetype count = FPageMetaFileFiles.size();
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        const int32_t sent = int32_t(count - i);
         DateiShell().SetStatusLine(LoadStr(SendingPageText).replace(QStringLiteral("%d"), QString::number(sent)));
+        FPainter->Clip(TClipChange{});  // each recorded page starts unclipped
         PlayRecordedPage(FPageMetaFileFiles[i], *FPainter);
         QFile::remove(FPageMetaFileFiles[i]);
         FPageMetaFileFiles.removeAt(i);

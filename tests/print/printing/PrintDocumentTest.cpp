@@ -92,7 +92,13 @@ TEST(PrintDocument, ReverseOrderLeavesNoPageFiles)
     const QStringList before = TempFiles();
     QStringList recorded;
     F.Drawer->OnDraw = [&] { recorded = TempFiles(); };
+    TStatusShell& status = UseStatusShell();
     F.Print();
+    // Counted as sent: 1 while the last page goes, 5 while the first.
+    EXPECT_EQ(status.Status.filter(QStringLiteral("Sending")),
+              (QStringList{"Sending page 1 to printer...", "Sending page 2 to printer...", "Sending page 3 to printer...",
+                           "Sending page 4 to printer...", "Sending page 5 to printer..."}));
+    EXPECT_EQ(status.Status.last(), QString());
     EXPECT_TRUE(PrintReverse());
     EXPECT_EQ(recorded.size() - before.size(), 5);  // while the last page was drawn
     EXPECT_EQ(PageTexts(F.Pdf), Numbered({5, 4, 3, 2, 1}));
@@ -167,23 +173,27 @@ TEST(PrintDocument, ImposedPageFormatGivesThePaper)
 
 TEST(PrintDocument, CancelPrintsNothing)
 {
+    // An entry whose reference text no longer matches the main text.
+    const QByteArray dirty = "{W\xC2\x89" "1\\two\\W} x\r\n";
     const struct {
         const char* name;
-        bool dirtyReferencesCancelled;
-        bool dialogAnswer;
+        QByteArray apparatus;
         int32_t shown;
+        QStringList status;  // the status line, cleared when the dialog was shown
     } cases[] = {
-        {"print dialog", false, false, 1},
+        {"references left outdated", dirty, 0, {}},
+        {"print dialog", QByteArray(), 1, {QString()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPrintingFixture F(5);
+        TPrintingFixture F(5, false, c.apparatus);
         TStatusShell& status = UseStatusShell();
-        F.Shell().Answer = c.dialogAnswer;
+        F.Test().UI().FAnswers = {MsgBox::IdCancel};
+        F.Shell().Answer = false;
         F.Print();
         EXPECT_EQ(F.Shell().Shown, c.shown);
         EXPECT_FALSE(QFile::exists(F.Pdf));
-        EXPECT_EQ(status.Status, QStringList{QString()});
+        EXPECT_EQ(status.Status, c.status);
     }
 }
 

@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-QList<std::pair<QByteArray, QByteArray>> PlainParts(int32_t Count, const QByteArray& FormatExtra)
+QList<std::pair<QByteArray, QByteArray>> PlainParts(int32_t Count, const QByteArray& FormatExtra, const QByteArray& Apparatus)
 {
     auto parts = TMakeupEdition(1, 2, 0, 0).Parts(FormatExtra);
     for (auto& part : parts) {
@@ -23,7 +23,9 @@ QList<std::pair<QByteArray, QByteArray>> PlainParts(int32_t Count, const QByteAr
             part.second = Paragraphs(Count, 6);
         else if (part.first == "HeaderFooter")
             part.second = "Edition\r\n\r\n\r\n";
-        else if (part.first == "Notes1" || part.first == "Apparatus1")
+        else if (part.first == "Apparatus1")
+            part.second = Apparatus;
+        else if (part.first == "Notes1")
             part.second.clear();
     }
     return parts;
@@ -74,13 +76,13 @@ void PreparePrintingTests()
     PrepareDrawTests();
 }
 
-TPrintingFixture::TPrintingFixture(int32_t Count, bool Facing)
+TPrintingFixture::TPrintingFixture(int32_t Count, bool Facing, const QByteArray& Apparatus)
 {
     PreparePrintingTests();
     QStringList others;
     if (Facing)
         others << QStringLiteral("Facing");
-    FMaster = OpenNamed(FTest, QStringLiteral("Doc"), PlainParts(Count, Facing ? "\\CombineFiles=5" : ""), others);
+    FMaster = OpenNamed(FTest, QStringLiteral("Doc"), PlainParts(Count, Facing ? "\\CombineFiles=5" : "", Apparatus), others);
     if (Facing)
         OpenNamed(FTest, QStringLiteral("Facing"), PlainParts(Count));
     FGroup = std::make_unique<TMakeupGroup>(FMaster, 10);

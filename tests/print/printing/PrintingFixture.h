@@ -51,7 +51,8 @@ void PreparePrintingTests();
 
 // A document of plain paragraphs "p1 ..." without apparatus or notes;
 // FormatExtra goes after the format's settings.
-QList<std::pair<QByteArray, QByteArray>> PlainParts(int32_t Paragraphs, const QByteArray& FormatExtra = {});
+QList<std::pair<QByteArray, QByteArray>> PlainParts(int32_t Paragraphs, const QByteArray& FormatExtra = {},
+                                                    const QByteArray& Apparatus = {});
 
 // Draws "Page <n> side <s>" for each side of the group's current page
 // that the first document of its side draws, and notes each one ("n.s").
@@ -93,7 +94,8 @@ public:
 // into the PDF file Pdf with page-number drawing.
 class TPrintingFixture {
 public:
-    explicit TPrintingFixture(int32_t Paragraphs = 30, bool Facing = false);
+    // Apparatus: the text of the apparatus part; none when empty.
+    explicit TPrintingFixture(int32_t Paragraphs = 30, bool Facing = false, const QByteArray& Apparatus = {});
     ~TPrintingFixture();
 
     TDatei& Master() { return *FMaster; }
