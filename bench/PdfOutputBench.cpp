@@ -26,6 +26,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <chrono>
@@ -82,8 +83,21 @@ int64_t FontProgramBytes(const QByteArray& Pdf, int32_t& Fonts)
     return bytes;
 }
 
+// Painting glyphs needs the GUI application, once.
+void EnsureGuiApplication()
+{
+    static QGuiApplication* app = [] {
+        static int argc = 1;
+        static char name[] = "PdfOutputBench";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+}
+
 void BM_EditionToPdf(benchmark::State& state)
 {
+    EnsureGuiApplication();
     const bool validHistory = state.range(0) != 0;
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
