@@ -40,12 +40,14 @@
 #include "editor/fields/TEditorFieldServices.h"
 #include "dialogs/links/TWindowedLinkDialogs.h"
 #include "dialogs/paragraphnumbers/TWindowedParagraphNumbersDialog.h"
+#include "dialogs/pdf/TWindowedPdfDialogs.h"
 #include "editor/objects/TQRXImageObject.h"
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
 #include "platform/TAppContext.h"
 #include "print/manager/TPOManager.h"
 #include "print/pages/StoredPageBreaks.h"
+#include "print/pdf/TPdfDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +83,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
     TPreviewSwitches::Install(std::make_unique<TWindowedPreviewSwitches>());
+    TPdfDialogs::Install(std::make_unique<TWindowedPdfDialogs>());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     TSystemColors::Install(std::make_unique<TQtSystemColors>());
     TCharKeys::Install(TXkbCharKeys::ForDisplay());

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "print/pdf/MakePDF.h"
 #include "print/printing/PrintDocument.h"
 #include "resources/StringTable.h"
 
@@ -20,6 +21,7 @@ void TWindowedDocumentOutput::PrintDocument(TDatei& D, int32_t A, int32_t B)
 
 void TWindowedDocumentOutput::MakePDF(TDatei& D, int32_t A, int32_t B)
 {
+    ::MakePDF(D, A, B, true);
 }
 
 void TWindowedDocumentOutput::ShowPrintPreview(TDatei& D, int32_t A)

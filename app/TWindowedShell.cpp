@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 void TWindowedShell::SetStatusLine(const QString& text)
 {
@@ -69,6 +70,23 @@ QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
+}
+
+QString TWindowedShell::SaveFileDialog(TOpenDialogRequest& R)
+{
+    QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = FilterToNameFilters(R.Filter);
+    dialog.setNameFilters(filters);
+    if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
+        dialog.selectNameFilter(filters[R.FilterIndex]);
+    dialog.setDefaultSuffix(R.DefaultExt);
+    if (!R.FileName.isEmpty())
+        dialog.selectFile(QFileInfo(R.FileName).fileName());
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    R.FilterIndex = std::max(int32_t(filters.indexOf(dialog.selectedNameFilter())), 0);
+    return chosen ? dialog.selectedFiles().first() : QString();
 }
 
 bool TWindowedShell::SyncWindowsAlways() const

@@ -13,6 +13,7 @@ public:
     void BringApplicationToFront() override;
     QString SaveDialog(const QString& proposed, const QString& folder) override;
     QString OpenDialog(const TOpenDialogRequest& R) override;
+    QString SaveFileDialog(TOpenDialogRequest& R) override;
     bool SyncWindowsAlways() const override;
     void DateiAbmelden(TDatei& D) override;
     // Importing entries: the program's one "Import Apparatus/Notes Entries" dialog.

@@ -162,6 +162,7 @@ constexpr TStringEntry Strings[] = {
     {243, u"You have already installed a transliteration definition \"%s\".\nOverwrite this definition?"},
     {244, u"Critical Error"},
     {245, u"Could not save document.\n\n%s"},
+    {263, u"PDF Error"},
     {267, u"Positive Apparatus - Missing Sources"},
     {268, u"For a positive apparatus, the following sources are required at this position:"},
     {269, u"Positive Apparatus - Surplus Sources"},

@@ -28,3 +28,12 @@ void WirePrintAction(TMainForm& form)
         }
     });
 }
+
+void WireMakePDFAction(TMainForm& form)
+{
+    if (QAction* action = MenuAction(form, "FileMakePDF"))
+        QObject::connect(action, &QAction::triggered, &form, [] {
+            if (TDatei* D = Dateien().ActiveMaster())
+                D->M_MakePDF();
+        });
+}

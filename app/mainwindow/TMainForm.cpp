@@ -164,6 +164,7 @@ void TMainForm::FormCreate()
     WireFindActions(*this);
     WirePrintAction(*this);
     WireReferenceActions(*this);
+    WireMakePDFAction(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
     WireFileActions(*this, *FFileCommands);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");

@@ -7,6 +7,8 @@
 
 #include "core/markup/TCommandStr.h"
 #include "core/format/FormatAlgebra.h"
+#include "core/format/TParaVorl.h"
+#include "core/text/PlainText.h"
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -16,6 +18,7 @@
 #include "platform/TUserInteraction.h"
 #include "platform/draw/TDeviceContext.h"
 #include "print/AppNotLine.h"
+#include "print/TPrintDevice.h"
 #include "print/draw/Guidelines.h"
 #include "print/draw/RangeAsLine.h"
 #include "print/draw/TPreviewSwitches.h"
@@ -136,6 +139,8 @@ void TDateiPrint::DrawMainText(TDeviceContext& DC, TTextStatus& TS, uint32_t Fla
         TAbsatz def;
         if (basic == nullptr)
             CatTxtFile->Pos2AbsatzFormat(TS.ActPos, def);
+        if (TS.Absatz && Mode == Ansicht::Printer)
+            ReportHeading(DC, TS);
         TLineResult r;
         PrintLine(DC, *CatTxtFile, *format, basic != nullptr ? *basic : def, TS, 0, Mode,
                   GetBezugsRand(&z, CatTxtFile), nullptr, Flags, &FHeaderRefs, r);
@@ -143,6 +148,27 @@ void TDateiPrint::DrawMainText(TDeviceContext& DC, TTextStatus& TS, uint32_t Fla
         ++TS.nKZeile;
         ++TS.nPZeile;
     }
+}
+
+// The first line of a heading tells a device that keeps headings (the
+// PDF outline) its text and where it stands on the page.
+void TDateiPrint::ReportHeading(const TDeviceContext& DC, const TTextStatus& TS)
+{
+    TPrintDevice* device = Owner != nullptr ? Owner->PrintDevice() : nullptr;
+    THeadingSink* headings = device != nullptr ? device->Headings() : nullptr;
+    if (headings == nullptr || FDatei->Format == nullptr)
+        return;
+    TAbsatz absatz;
+    TParaVorl vorl;
+    CatTxtFile->Pos2AbsatzFormat(TS.ActPos, absatz, &vorl);
+    const int32_t level = headings->Level(*FDatei->Format, vorl.ID);
+    if (level <= 0)
+        return;
+    int32_t end = CatTxtFile->Search(TS.ActPos, "\r\n");
+    if (end < 0)
+        end = CatTxtFile->PosLast() - 4;
+    const QString text = CatTxtFile->GetPlainWideString(TS.ActPos, end - 1, mpSeparatorAsSpace).simplified();
+    headings->Placed(level, text, DC.Mapping().LPtoDPF(QPointF(0, FineToLu(TS.YZeile))).y());
 }
 
 int32_t TDateiPrint::DrawColumnHeader(TDeviceContext& DC, TDCFile& F, int32_t Top, const TSpZeile& Z, uint32_t Flags,

@@ -203,6 +203,7 @@ private:
     // Drawing (print/draw/).
     void DrawMainText(TDeviceContext& DC, TTextStatus& TS, uint32_t Flags, int32_t Mode, int32_t ActSeite);
     void DrawPageGuidelines(TDeviceContext& DC);
+    void ReportHeading(const TDeviceContext& DC, const TTextStatus& TS);
     void PumpDrawProgress();
     static bool StartsColumnRun(const TSpBlockInfo& B, int32_t i);
     static void ResetMarginStatus(TTextStatus& TS);

@@ -1,0 +1,165 @@
+// A dense 300-page edition (two apparatus parts and notes, about an entry
+// a line) written as PDF through the page drawing, once with the pages
+// laid out on the way (no valid page history) and once from a complete
+// history: pages per second, PDF bytes per page, the embedded font
+// programs, and the time of the last pass that adds the outline.
+//
+// A typesetting peer (pdflatex with reledmac on the same edition) runs
+// only where TeX and reledmac are installed; without them it reports
+// itself skipped.
+#include "BenchContext.h"
+#include "MakeupEdition.h"
+#include "app/TPrintLineLayout.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/part/TLineLayout.h"
+#include "platform/TUserInteraction.h"
+#include "platform/fonts/TFontStore.h"
+#include "print/arrange/TPrintOuts.h"
+#include "print/pdf/TPdfPrintDevice.h"
+#include "print/printing/TPageSender.h"
+
+#include <benchmark/benchmark.h>
+
+// qpdf's new smart-pointer interface, without the transition warning.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using TClockNs = std::chrono::steady_clock;
+
+double Seconds(TClockNs::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// About ten paragraphs of forty words to a page; headings of level 1 every
+// fifty paragraphs so that the outline has entries.
+TDatei* DenseEdition(int32_t Pages)
+{
+    const int32_t paragraphs = Pages * 10;
+    const int32_t lines = paragraphs * 4;
+    TMakeupEdition edition(2, paragraphs, lines, lines / 3);
+    edition.AddSecondApparatus(3);
+    QByteArray text;
+    int32_t n = 0;
+    for (const QByteArray& p : edition.Text.split('\n')) {
+        if (p.isEmpty())
+            continue;
+        if (n++ % 50 == 0)
+            text += "Caput " + QByteArray::number(n / 50 + 1) + "{P\\P101\\P}\r\n";
+        text += p + '\n';
+    }
+    edition.Text = text;
+    TDatei* D = edition.Open("\\PDFBookmarks=1");
+    D->Format->NeueParaVorlage(QStringLiteral("Heading 1"), 101, 0, TAbsatz(), true);
+    return D;
+}
+
+// The sizes of the embedded font programs, decoded.
+int64_t FontProgramBytes(const QByteArray& Pdf, int32_t& Fonts)
+{
+    QPDF pdf;
+    pdf.processMemoryFile("bench", Pdf.constData(), size_t(Pdf.size()));
+    int64_t bytes = 0;
+    Fonts = 0;
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor"))
+            continue;
+        for (const char* slot : {"/FontFile", "/FontFile2", "/FontFile3"})
+            if (QPDFObjectHandle program = object.getKey(slot); program.isStream()) {
+                bytes += int64_t(program.getStreamData()->getSize());
+                ++Fonts;
+            }
+    }
+    return bytes;
+}
+
+// Painting glyphs needs the GUI application, once.
+void EnsureGuiApplication()
+{
+    static QGuiApplication* app = [] {
+        static int argc = 1;
+        static char name[] = "PdfOutputBench";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+}
+
+void BM_EditionToPdf(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    const bool validHistory = state.range(0) != 0;
+    TBenchContext context;
+    TLineLayout::Install(std::make_unique<TPrintLineLayout>());
+    TDatei* D = DenseEdition(int32_t(state.range(1)));
+    TPrintOuts outs(D);
+    if (validHistory)
+        for (int32_t p = 1; outs.GetPage(p, false); ++p) {
+        }
+    TClockNs::duration total{}, outline{};
+    int32_t pages = 0;
+    QByteArray pdf;
+    for (auto _ : state) {
+        const auto start = TClockNs::now();
+        TPdfPrintDevice device(context.Context->Global<TFontStore>(), QSizeF(210, 297), QStringLiteral("Bench.qrx"),
+                               TPdfHeadings(D->Format.get()));
+        device.PrinterBeginDoc();
+        outs.StartPrinting();
+        auto progress = context.Context->UI().OpenProgress(QString(), QString(), true);
+        TPageSender(outs, device, *progress, TQRXPrintDialogPages::All).Send(TPrintRange{});
+        const auto ended = TClockNs::now();
+        device.PrinterEnddoc();
+        outline = TClockNs::now() - ended;
+        total = TClockNs::now() - start;
+        pages = device.Pages();
+        pdf = device.Finished();
+        state.counters["bookmarks"] = double(device.Bookmarks().size());
+    }
+    int32_t fonts = 0;
+    const int64_t fontBytes = FontProgramBytes(pdf, fonts);
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = pages / Seconds(total);
+    state.counters["PDF bytes/page"] = double(pdf.size()) / std::max(pages, 1);
+    state.counters["fonts"] = fonts;
+    state.counters["font program bytes"] = double(fontBytes);
+    state.counters["end and outline ms"] = Seconds(outline) * 1000;
+}
+BENCHMARK(BM_EditionToPdf)
+    ->ArgNames({"history", "pages"})
+    ->Args({0, 300})
+    ->Args({1, 300})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The peer: pdflatex with reledmac, where installed.
+void BM_ReledmacPeer(benchmark::State& state)
+{
+    const QString pdflatex = QStandardPaths::findExecutable(QStringLiteral("pdflatex"));
+    QProcess probe;
+    if (!pdflatex.isEmpty()) {
+        probe.start(QStringLiteral("kpsewhich"), {QStringLiteral("reledmac.sty")});
+        probe.waitForFinished();
+    }
+    if (pdflatex.isEmpty() || probe.readAllStandardOutput().trimmed().isEmpty()) {
+        state.SkipWithError("skipped: pdflatex with reledmac (texlive-humanities) is not installed");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    state.SkipWithError("skipped: the reledmac export of the dense edition is not written yet");
+    for (auto _ : state) {
+    }
+}
+BENCHMARK(BM_ReledmacPeer)->Iterations(1);
+
+}  // namespace
