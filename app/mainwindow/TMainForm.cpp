@@ -5,6 +5,7 @@
 #include "app/mainwindow/TFileCommands.h"
 #include "app/mainwindow/TGeneralTimer.h"
 #include "app/mainwindow/FindActions.h"
+#include "app/mainwindow/OutputActions.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/startup/Preferences.h"
@@ -160,6 +161,7 @@ void TMainForm::FormCreate()
     BuildMainMenus(*this);
     WireMacroActions(*this);
     WireFindActions(*this);
+    WirePrintPreviewAction(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
     WireFileActions(*this, *FFileCommands);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");
@@ -626,12 +628,14 @@ void TMainForm::DateiAbmelden(TDatei&)
 void TMainForm::HideDesigner()
 {
     FSpeedPanel->hide();
+    FLineal->hide();
     ShowToolWindows(false);
 }
 
 void TMainForm::ShowDesigner()
 {
     FSpeedPanel->setVisible(FToolbarItem->isChecked());
+    FLineal->setVisible(FRulerItem->isChecked());
     ShowToolWindows(true);
 }
 
