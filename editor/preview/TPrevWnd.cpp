@@ -53,6 +53,15 @@ public:
     ~TBusyCursor() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default); }
 };
 
+// The children the preview's maximised state passed on go back to their
+// normal size.
+void RestoreNormalSize(QMdiArea& Area, const QMdiSubWindow* Preview)
+{
+    for (QMdiSubWindow* sub : Area.subWindowList())
+        if (sub != Preview && sub->isMaximized())
+            sub->showNormal();
+}
+
 }  // namespace
 
 TPrevWnd* PrevWnd()
@@ -279,8 +288,18 @@ void TPrevWnd::Activated()
 void TPrevWnd::PrepareClose()
 {
     CloseNow();
-    if (FSub != nullptr)
-        QTimer::singleShot(0, FSub.data(), &QWidget::close);
+    if (FSub == nullptr)
+        return;
+    // The area maximises the child it activates after a maximised one, so
+    // the size is set back once the preview has gone.
+    QPointer<QMdiSubWindow> sub = FSub;
+    QPointer<QMdiArea> area = sub->mdiArea();
+    const bool restore = FNotMaxi;
+    QTimer::singleShot(0, sub.data(), [sub, area, restore] {
+        sub->close();
+        if (restore && area != nullptr)
+            RestoreNormalSize(*area, sub);
+    });
 }
 
 void TPrevWnd::CloseNow()
@@ -308,9 +327,7 @@ void TPrevWnd::CloseNow()
     if (FSub != nullptr)
         FSub->hide();
     if (FNotMaxi && area != nullptr)
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub != FSub && sub->isMaximized())
-                sub->showNormal();
+        RestoreNormalSize(*area, FSub);
     host.UnlockRedraw();
     if (OpenPreview() == this)
         OpenPreview() = nullptr;
