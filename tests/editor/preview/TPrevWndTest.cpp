@@ -7,6 +7,7 @@
 #include "core/TPreferences.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/seams/TDocumentOutput.h"
 #include "document/seams/TPOManagerBasic.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/preview/PreviewZoom.h"
@@ -27,13 +28,15 @@
 
 namespace {
 
+// The fixture's group for every document, dropped when a document goes.
 class TOneGroupManager : public TPOManagerBasic {
 public:
-    explicit TOneGroupManager(TPrintOuts* Outs) : FOuts(Outs) {}
-    TPrintOutsBasic* GetPO(TDatei*, int32_t) override { return FOuts; }
+    explicit TOneGroupManager(std::unique_ptr<TPrintOuts>& Outs) : FOuts(Outs) {}
+    TPrintOutsBasic* GetPO(TDatei*, int32_t) override { return FOuts.get(); }
+    void DeletePO(TDatei*) override { FOuts.reset(); }
 
 private:
-    TPrintOuts* FOuts;
+    std::unique_ptr<TPrintOuts>& FOuts;
 };
 
 class TRecordingPreviewHost : public TPreviewHost {
@@ -56,7 +59,7 @@ public:
         Host().MdiArea()->resize(1000, 1300);
         D = MakeDocument(NumberedParagraphs(Paragraphs));
         Outs = std::make_unique<TPrintOuts>(D);
-        TPOManagerBasic::Install(std::make_unique<TOneGroupManager>(Outs.get()));
+        TPOManagerBasic::Install(std::make_unique<TOneGroupManager>(Outs));
         TPreviewHost::Install(std::make_unique<TRecordingPreviewHost>(Log));
         Preferences().PrintPrevZoom = 100;
         Preferences().PrintPrevHScroll = 0;
@@ -353,6 +356,27 @@ TEST(TPrevWnd, ClosingMovesTheCaretToTheShownPageUnlessItIsOnIt)
         }
         EXPECT_EQ(Preferences().PrintPrevVScroll, w.verticalScrollBar()->value());
     }
+}
+
+// The output the windowed program installs closes the preview when the
+// document it shows closes.
+TEST(TPrevWnd, ClosingTheDocumentClosesItsPreview)
+{
+    class TClosingOutput : public TDocumentOutput {
+    public:
+        void ClosePrintPreview(TDatei& D) override
+        {
+            if (TPrevWnd* w = PrevWnd(); w != nullptr && D.PrintPrevWnd == w)
+                w->PrepareClose();
+        }
+    };
+    TPreviewFixture f(20);
+    SetDocumentOutput(std::make_unique<TClosingOutput>());
+    TPrevWnd& w = f.Open(0);
+    EXPECT_EQ(f.D->PrintPrevWnd, &w);
+    ASSERT_TRUE(f.D->M_Close(true));
+    EXPECT_EQ(PrevWnd(), nullptr);
+    EXPECT_EQ(f.Log.last(), "leave");
 }
 
 TEST(TEnterPageNrDlg, TheEntryAsTextAndAsNumber)
