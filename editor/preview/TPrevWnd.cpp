@@ -276,7 +276,13 @@ void TPrevWnd::GotoPrintedPage(const QString& Text)
 
 void TPrevWnd::Activated()
 {
-    if (FClosed || FFrozen)
+    if (FClosed)
+        return;
+    // The main window's menu commands come here, not to the document
+    // window behind.
+    if (TWindowHost* windows = TWindowHost::Current())
+        windows->SetCommandTarget(this);
+    if (FFrozen)
         return;
     // Once per opening: frozen sections nest, and closing thaws once.
     FFrozen = true;
@@ -323,6 +329,8 @@ void TPrevWnd::CloseNow()
     FPO->SetPrintPrevWnd(nullptr);
     host.LeavePreviewMode();
     TWindowHost* windows = TWindowHost::Current();
+    if (windows != nullptr && windows->CommandTarget() == this)
+        windows->SetCommandTarget(nullptr);
     QMdiArea* area = windows != nullptr ? windows->MdiArea() : nullptr;
     if (FSub != nullptr)
         FSub->hide();

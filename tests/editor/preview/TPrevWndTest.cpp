@@ -124,10 +124,12 @@ TEST(TPrevWnd, OpensOnTheCaretsPageInPreviewModeAndClosesWithEsc)
     EXPECT_EQ(f.Log.value(0), QStringLiteral("enter 210 \u00D7 297 mm"));
     EXPECT_EQ(f.Log.last(), "page " + QString::number(last));
     EXPECT_TRUE(f.Host().MdiArea()->activeSubWindow()->isMaximized());
+    EXPECT_EQ(f.Host().CommandTarget(), &w) << "the main window's commands reach the preview";
 
     TPreviewFixture::Key(w, Qt::Key_Escape);
     EXPECT_EQ(PrevWnd(), nullptr);
     EXPECT_EQ(f.Log.last(), "leave");
+    EXPECT_NE(f.Host().CommandTarget(), &w);
 }
 
 TEST(TPrevWnd, WithoutAPageLayoutTheUserIsToldAndNoPreviewOpens)
