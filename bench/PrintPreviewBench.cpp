@@ -125,6 +125,13 @@ void BM_Repaint(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(e.Paint(Z).Image.constBits());
     state.counters["Z"] = Z;
+    // How much ink the page carries, to tell a drawn page from an empty one.
+    const QImage image = e.Paint(Z).Image;
+    int64_t ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    state.counters["dark px"] = double(ink);
 }
 BENCHMARK(BM_Repaint)->ArgName("Z")->Arg(100)->Arg(400)->Arg(0)->Unit(benchmark::kMillisecond);
 
