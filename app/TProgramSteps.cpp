@@ -9,6 +9,7 @@
 #include "app/mainwindow/TLogoWnd.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormHost.h"
+#include "app/mainwindow/PreviewPanel.h"
 #include "app/mainwindow/TMainFormObjectMenu.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
@@ -37,6 +38,7 @@
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/formatting/TWindowedFormatDialogs.h"
 #include "editor/objects/EditorObjectClasses.h"
+#include "editor/preview/TPreviewHost.h"
 #include "editor/fields/TEditorFieldServices.h"
 #include "dialogs/links/TWindowedLinkDialogs.h"
 #include "dialogs/paragraphnumbers/TWindowedParagraphNumbersDialog.h"
@@ -82,6 +84,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TParagraphNumbersDialog::Install(std::make_unique<TWindowedParagraphNumbersDialog>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());
+    TPreviewHost::Install(std::make_unique<TMainFormPreviewHost>());
     TPreviewSwitches::Install(std::make_unique<TWindowedPreviewSwitches>());
     TPdfDialogs::Install(std::make_unique<TWindowedPdfDialogs>());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());

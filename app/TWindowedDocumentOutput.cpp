@@ -1,5 +1,7 @@
 #include "app/TWindowedDocumentOutput.h"
 
+#include "document/TDatei.h"
+#include "editor/preview/TPrevWnd.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
@@ -26,4 +28,11 @@ void TWindowedDocumentOutput::MakePDF(TDatei& D, int32_t A, int32_t B)
 
 void TWindowedDocumentOutput::ShowPrintPreview(TDatei& D, int32_t A)
 {
+    ::ShowPrintPreview(D, A);
+}
+
+void TWindowedDocumentOutput::ClosePrintPreview(TDatei& D)
+{
+    if (TPrevWnd* preview = PrevWnd(); preview != nullptr && D.PrintPrevWnd == preview)
+        preview->PrepareClose();
 }

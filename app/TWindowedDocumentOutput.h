@@ -11,4 +11,5 @@ public:
     void MakePDF(TDatei& D, int32_t A, int32_t B) override;
 
     void ShowPrintPreview(TDatei& D, int32_t A) override;
+    void ClosePrintPreview(TDatei& D) override;
 };

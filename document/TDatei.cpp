@@ -8,6 +8,7 @@
 #include "document/MacroDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
+#include "document/seams/TDocumentOutput.h"
 #include "document/TDateien.h"
 #include "document/undo/TDocUndos.h"
 #include "document/container/TQRXMainFileText.h"
@@ -509,6 +510,9 @@ bool TDatei::CanFileClose(bool Force)
             close = Force;
         }
     }
+    // The preview holds the document's page layout, which goes with it.
+    if (PrintPrevWnd != nullptr)
+        DocumentOutput().ClosePrintPreview(*this);
     if (close) {
         ForgetAutoRecoverEntry();
         DeleteAutoSaveFile();

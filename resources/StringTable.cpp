@@ -16,6 +16,7 @@ constexpr TStringEntry Strings[] = {
     {2, u"Notes"},
     {3, u"Apparatus"},
     {4, u"Header & Footer"},
+    {5, u"Print Preview"},
     {7, u"Updating references...\nPress Abort to cancel."},
     {8, u"Updating Footnotes"},
     {10, u"Updating internal references.\nPlease stand by..."},

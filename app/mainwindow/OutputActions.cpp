@@ -10,17 +10,23 @@
 
 #include <QAction>
 
-void WirePrintAction(TMainForm& form)
+#include <functional>
+
+namespace {
+
+// Runs a document command of the active master from a menu item; what the
+// command raises is shown, never lost in the event loop.
+void WireMasterCommand(TMainForm& form, const char* name, std::function<void(TDatei&)> command)
 {
-    QAction* action = MenuAction(form, "FilePrint");
+    QAction* action = MenuAction(form, name);
     if (action == nullptr)
         return;
-    QObject::connect(action, &QAction::triggered, &form, [] {
-        TDatei* D = Dateien().Active();
+    QObject::connect(action, &QAction::triggered, &form, [command = std::move(command)] {
+        TDatei* D = Dateien().ActiveMaster();
         if (D == nullptr)
             return;
         try {
-            D->M_Print();
+            command(*D);
         } catch (const ESilentAbort&) {
         } catch (const std::exception& e) {
             TAppContext::Current().UI().MessageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"),
@@ -29,11 +35,19 @@ void WirePrintAction(TMainForm& form)
     });
 }
 
+} // namespace
+
+void WirePrintAction(TMainForm& form)
+{
+    WireMasterCommand(form, "FilePrint", [](TDatei& D) { D.M_Print(); });
+}
+
 void WireMakePDFAction(TMainForm& form)
 {
-    if (QAction* action = MenuAction(form, "FileMakePDF"))
-        QObject::connect(action, &QAction::triggered, &form, [] {
-            if (TDatei* D = Dateien().ActiveMaster())
-                D->M_MakePDF();
-        });
+    WireMasterCommand(form, "FileMakePDF", [](TDatei& D) { D.M_MakePDF(); });
+}
+
+void WirePrintPreviewAction(TMainForm& form)
+{
+    WireMasterCommand(form, "FilePrintPreview", [](TDatei& D) { D.M_PrintPreview(); });
 }

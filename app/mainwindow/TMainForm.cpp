@@ -165,6 +165,7 @@ void TMainForm::FormCreate()
     WirePrintAction(*this);
     WireReferenceActions(*this);
     WireMakePDFAction(*this);
+    WirePrintPreviewAction(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
     WireFileActions(*this, *FFileCommands);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");
@@ -631,12 +632,14 @@ void TMainForm::DateiAbmelden(TDatei&)
 void TMainForm::HideDesigner()
 {
     FSpeedPanel->hide();
+    FLineal->hide();
     ShowToolWindows(false);
 }
 
 void TMainForm::ShowDesigner()
 {
     FSpeedPanel->setVisible(FToolbarItem->isChecked());
+    FLineal->setVisible(FRulerItem->isChecked());
     ShowToolWindows(true);
 }
 

@@ -10,6 +10,7 @@
 #include "editor/ruler/TLineal.h"
 #include "editor/window/TDChild.h"
 #include "editor/macros/TMacroState.h"
+#include "editor/preview/TPrevWnd.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -24,6 +25,11 @@ TMainFormHost& MainFormHost()
 QMenu* TMainFormHost::ChildPopupMenu() const
 {
     return MainForm() != nullptr ? MainForm()->findChild<QMenu*>(QStringLiteral("ChildPopupMenu")) : nullptr;
+}
+
+bool TMainFormHost::PrintPreviewOpen() const
+{
+    return PrevWnd() != nullptr;
 }
 
 QMdiArea* TMainFormHost::MdiArea() const

@@ -49,6 +49,7 @@ public:
     void RulerUpdateChild(TDChild& child) override;
     void RulerDetach(TDChild& child) override;
     QMenu* ChildPopupMenu() const override;
+    bool PrintPreviewOpen() const override;
 };
 
 // The one host of the program.

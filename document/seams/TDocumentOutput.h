@@ -21,6 +21,8 @@ public:
     virtual void MakePDF(TDatei& D, int32_t A, int32_t B) {}
     // Opens the print preview at main-text position A.
     virtual void ShowPrintPreview(TDatei& D, int32_t A) {}
+    // Closes the print preview when it shows D (the document is closing).
+    virtual void ClosePrintPreview(TDatei& D) {}
     // Writes positions A..B of part F as a complete RTF document into
     // Out; false when the export failed.
     virtual bool ExportRTF(TDCFile& F, int32_t A, int32_t B, QIODevice& Out) { return false; }

@@ -21,12 +21,13 @@ TEST(StringTable, TextsKeepTheirSpecialCharacters)
     EXPECT_EQ(LoadStr(96), u"Do you want to overwrite the existing template \"%s\"?"_qs);
     EXPECT_EQ(LoadStr(104), u" (AutoRestore)"_qs);
     EXPECT_EQ(LoadStr(4), u"Header & Footer"_qs);
+    EXPECT_EQ(LoadStr(5), u"Print Preview"_qs);
 }
 
 TEST(StringTable, UnknownIdGivesEmptyText)
 {
     EXPECT_TRUE(LoadStr(0).isEmpty());
-    EXPECT_TRUE(LoadStr(5).isEmpty());
+    EXPECT_TRUE(LoadStr(6).isEmpty());
     EXPECT_TRUE(LoadStr(-1).isEmpty());
     EXPECT_TRUE(LoadStr(999999).isEmpty());
 }
