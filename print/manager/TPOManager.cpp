@@ -4,6 +4,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/seams/TDateiShell.h"
+#include "document/seams/TDocumentOutput.h"
 #include "platform/TAppContext.h"
 #include "print/arrange/TPrintOuts.h"
 #include "print/pages/TDateiPrint.h"
@@ -28,6 +29,19 @@ public:
 private:
     TPrintOuts& FOuts;
 };
+
+// A preview shows the group's pages through the group itself, so it must
+// go before the group does.
+void ClosePreviewOf(TPrintOuts& Outs)
+{
+    for (int32_t n = 1; n <= Outs.nPO(); ++n) {
+        TDatei* D = Outs.PO(n).Datei();
+        if (D != nullptr && D->PrintPrevWnd != nullptr) {
+            DocumentOutput().ClosePrintPreview(*D);
+            return;
+        }
+    }
+}
 
 bool StepOf(TPrintOuts& Outs)
 {
@@ -101,6 +115,7 @@ void TPOManager::DeletePO(TDatei* D)
 {
     for (int32_t i = IndexOfPO(D); i >= 0; i = IndexOfPO(D)) {
         BGPOLayout = -1;
+        ClosePreviewOf(*PO[size_t(i)]);
         std::unique_ptr<TPrintOuts> gone = std::move(PO[size_t(i)]);
         PO.erase(PO.begin() + i);
     }

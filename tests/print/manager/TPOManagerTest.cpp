@@ -9,6 +9,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
+#include "document/seams/TDocumentOutput.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
@@ -201,6 +202,47 @@ TEST(TPOManager, DeletePOFreesEveryGroupThatHoldsTheDocument)
     EXPECT_EQ(f.Manager.IndexOfPO(alone), 0) << "the later group moved down";
     EXPECT_EQ(f.Manager.BGPOLayout, -1);
     EXPECT_EQ(f.Manager.GetExistingDateiPrint(master), nullptr);
+}
+
+namespace {
+
+// A preview that lets go of its group when asked to close, as the real one does.
+class TPreviewOutput : public TDocumentOutput {
+public:
+    explicit TPreviewOutput(TPrintOuts& Outs) : FOuts(&Outs) {}
+    void ClosePrintPreview(TDatei& D) override
+    {
+        FClosedWhileGroupLived = FOuts->nPO() > 0;
+        FOuts->SetPrintPrevWnd(nullptr);
+        ++FCloses;
+    }
+    TPrintOuts* FOuts;
+    bool FClosedWhileGroupLived = false;
+    int FCloses = 0;
+};
+
+}  // namespace
+
+TEST(TPOManager, ThePreviewOfAGroupClosesBeforeTheGroupGoes)
+{
+    TManagerTest f;
+    TDatei* D = f.Doc(3, 20);
+    TPrintOuts& outs = f.Group(D);
+    QObject preview;
+    outs.SetPrintPrevWnd(&preview);
+    auto output = std::make_unique<TPreviewOutput>(outs);
+    TPreviewOutput& recorder = *output;
+    SetDocumentOutput(std::move(output));
+
+    f.Manager.OnChangeDocumentFormat(D);
+    EXPECT_EQ(f.Manager.Count(), 0);
+    EXPECT_EQ(recorder.FCloses, 1);
+    EXPECT_TRUE(recorder.FClosedWhileGroupLived);
+    EXPECT_EQ(D->PrintPrevWnd, nullptr);
+
+    f.Group(D);
+    f.Manager.DeletePO(D);
+    EXPECT_EQ(recorder.FCloses, 1) << "a group without a preview closes none";
 }
 
 TEST(TPOManager, AFormatChangeDropsTheGroupAndResetMakesItAgain)
