@@ -54,12 +54,14 @@ QString TWindowedShell::SaveDialog(const QString& proposed, const QString& folde
     return dialog.selectedFiles().first();
 }
 
-QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
+namespace {
+
+// A file dialog of the program's own kind set up from a request; the name
+// filters are returned for reading the chosen one back.
+QStringList SetUpFileDialog(QFileDialog& dialog, const TOpenDialogRequest& R, QFileDialog::AcceptMode Mode)
 {
-    QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(Mode);
     const QStringList filters = FilterToNameFilters(R.Filter);
     dialog.setNameFilters(filters);
     if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
@@ -67,6 +69,16 @@ QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
     dialog.setDefaultSuffix(R.DefaultExt);
     if (!R.FileName.isEmpty())
         dialog.selectFile(QFileInfo(R.FileName).fileName());
+    return filters;
+}
+
+}  // namespace
+
+QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
+{
+    QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    SetUpFileDialog(dialog, R, QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
@@ -75,15 +87,7 @@ QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
 QString TWindowedShell::SaveFileDialog(TOpenDialogRequest& R)
 {
     QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters = FilterToNameFilters(R.Filter);
-    dialog.setNameFilters(filters);
-    if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
-        dialog.selectNameFilter(filters[R.FilterIndex]);
-    dialog.setDefaultSuffix(R.DefaultExt);
-    if (!R.FileName.isEmpty())
-        dialog.selectFile(QFileInfo(R.FileName).fileName());
+    const QStringList filters = SetUpFileDialog(dialog, R, QFileDialog::AcceptSave);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     R.FilterIndex = std::max(int32_t(filters.indexOf(dialog.selectedNameFilter())), 0);
     return chosen ? dialog.selectedFiles().first() : QString();

@@ -12,6 +12,7 @@
 #include "BenchContext.h"
 #include "HarfBuzzFloor.h"
 #include "MakeupEdition.h"
+#include "ReledmacPeer.h"
 #include "app/TPrintLineLayout.h"
 #include "core/format/TFontList.h"
 #include "core/GeneralProcs.h"
@@ -32,8 +33,6 @@
 
 #include <hb.h>
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -203,25 +202,6 @@ void BM_HbShapeOfThePlainText(benchmark::State& state)
 }
 BENCHMARK(BM_HbShapeOfThePlainText)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The peer: pdflatex with reledmac, where installed.
-void BM_ReledmacPeer(benchmark::State& state)
-{
-    const QString pdflatex = QStandardPaths::findExecutable(QStringLiteral("pdflatex"));
-    QProcess probe;
-    if (!pdflatex.isEmpty()) {
-        probe.start(QStringLiteral("kpsewhich"), {QStringLiteral("reledmac.sty")});
-        probe.waitForFinished();
-    }
-    if (pdflatex.isEmpty() || probe.readAllStandardOutput().trimmed().isEmpty()) {
-        state.SkipWithError("skipped: pdflatex with reledmac (texlive-humanities) is not installed");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    state.SkipWithError("skipped: the reledmac export of the dense edition is not written yet");
-    for (auto _ : state) {
-    }
-}
 BENCHMARK(BM_ReledmacPeer)->Iterations(1);
 
 }  // namespace

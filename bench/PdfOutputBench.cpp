@@ -9,6 +9,7 @@
 // itself skipped.
 #include "BenchContext.h"
 #include "MakeupEdition.h"
+#include "ReledmacPeer.h"
 #include "app/TPrintLineLayout.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -27,8 +28,6 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <chrono>
 #include <memory>
 
@@ -141,25 +140,6 @@ BENCHMARK(BM_EditionToPdf)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The peer: pdflatex with reledmac, where installed.
-void BM_ReledmacPeer(benchmark::State& state)
-{
-    const QString pdflatex = QStandardPaths::findExecutable(QStringLiteral("pdflatex"));
-    QProcess probe;
-    if (!pdflatex.isEmpty()) {
-        probe.start(QStringLiteral("kpsewhich"), {QStringLiteral("reledmac.sty")});
-        probe.waitForFinished();
-    }
-    if (pdflatex.isEmpty() || probe.readAllStandardOutput().trimmed().isEmpty()) {
-        state.SkipWithError("skipped: pdflatex with reledmac (texlive-humanities) is not installed");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    state.SkipWithError("skipped: the reledmac export of the dense edition is not written yet");
-    for (auto _ : state) {
-    }
-}
 BENCHMARK(BM_ReledmacPeer)->Iterations(1);
 
 }  // namespace
