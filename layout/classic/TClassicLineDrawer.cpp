@@ -145,7 +145,9 @@ void TClassicLineDrawer::DrawElement(const TLinePositions& placed, size_t& i, co
     case ElementCode::FixedSpace: DrawCharacter(QStringLiteral(" "), Lu(e.X), rtl); return;
     default: break;
     }
-    if (e.Ch < 32 || IsLowSurrogate(e.Ch))
+    // Zero-width spaces and word joiners have no ink; fonts lack them, and
+    // a printer would draw the missing-glyph box in their place.
+    if (e.Ch < 32 || IsLowSurrogate(e.Ch) || e.Ch == 0x200B || e.Ch == 0x2060)
         return;
     QString text(QChar(e.Ch));
     if (IsHighSurrogate(e.Ch) && i + 1 < placed.Elements.size()) {

@@ -94,6 +94,8 @@ bool WriteGroup(TPrintOuts& Outs, const TMakePDFSettings& S, int32_t SelStart, i
     if (format == nullptr)
         throw EQrxError("the document has no format");
     Outs.Zoomfactor = 1.0;
+    // A print job may have left the printer's paper on the kept group.
+    Outs.SetSeitenBreite(format->PageFormat.GetWidth());
     Outs.SeitenHoehe = format->PageFormat.GetHeight();
     TPdfPrintDevice device(TAppContext::Current().Global<TFontStore>(), PageMm(*format), Title, TPdfHeadings(format));
     device.PrinterBeginDoc();

@@ -130,6 +130,26 @@ TEST(TClassicLineDrawer, WhatStandsForSpaces)
     }
 }
 
+// Separators of printed entries hold word joiners; a font has no glyph
+// for them, so drawing one would print the missing-glyph box.
+TEST(TClassicLineDrawer, ZeroWidthSpacesAndWordJoinersDrawNothing)
+{
+    struct { const char* name; QByteArray text; QChar invisible; } cases[] = {
+        {"word joiner", "a\xE2\x81\xA0" "b", QChar(0x2060)},
+        {"zero-width space", "a\xE2\x80\x8B" "b", QChar(0x200B)},
+    };
+    for (const auto& c : cases) {
+        for (int32_t modus : {0, 2, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", view " + std::to_string(modus));
+            TDrawFixture f(c.text);
+            const QStringList runs = f.Runs(View(modus));
+            EXPECT_FALSE(runs.join(' ').contains(c.invisible)) << runs.join(' ').toStdString();
+            EXPECT_FALSE(XOf(f.DrawnText(View(modus)), "a").empty());
+            EXPECT_FALSE(XOf(f.DrawnText(View(modus)), "b").empty());
+        }
+    }
+}
+
 TEST(TClassicLineDrawer, HiddenTextAndItsControlGlyphsHaveTheirColours)
 {
     TDrawFixture f("a" + Area(Style(TSchrift::fsHidden), "b^!c") + "d");

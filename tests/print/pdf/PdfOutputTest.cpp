@@ -232,6 +232,32 @@ TEST(PdfOutput, PagesHaveTheDocumentsPageSize)
     }
 }
 
+namespace {
+
+// The left edge of the first word pdftotext finds on page 1, in points.
+double FirstWordLeft(const QString& File)
+{
+    const QString out = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", File, "-"}).Out;
+    const QRegularExpressionMatch m = QRegularExpression("<word xMin=\"([0-9.]+)\"").match(out);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+}  // namespace
+
+// Printing sets the group's page width to the printer's paper; a PDF made
+// afterwards must mirror its pages on the document's own width again.
+TEST(PdfOutput, APrintersPaperLeftOnTheGroupDoesNotMoveMirroredPages)
+{
+    TPdfEdition plain("\\Mirror=3", 16);
+    plain.Make();
+    TPdfEdition afterPrinting("\\Mirror=3", 16);
+    afterPrinting.Outs->SetSeitenBreite(2794);  // a US Letter sheet laid sideways
+    afterPrinting.Make();
+    const double left = FirstWordLeft(plain.Target);
+    ASSERT_GT(left, 0);
+    EXPECT_NEAR(FirstWordLeft(afterPrinting.Target), left, 0.5);
+}
+
 // Levels 1 and 3 have templates: their headings nest, level 4 lies
 // beyond the bookmark depth. Each entry leads to the page of its heading.
 TEST(PdfOutput, BookmarksFollowTheHeadingLevels)
