@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -160,7 +161,7 @@ void TQRXMainFileText::DoSetPathName(const QString& Value)
     const bool readOnly = MF->Readonly();
     MF.reset();
     MF = TQRXFile::CreatePhysical(Value, readOnly);
-    FIndexValid = false;
+    InvalidateIndex();
 }
 
 bool TQRXMainFileText::GetReadOnly()
@@ -180,7 +181,7 @@ bool TQRXMainFileText::GetIsVirtual()
 
 bool TQRXMainFileText::NewFile(const QString& Name)
 {
-    FIndexValid = false;
+    InvalidateIndex();
     FWriteError = 0;
     return MF->NewFile(Name);
 }
@@ -193,7 +194,7 @@ void TQRXMainFileText::Delete()
 void TQRXMainFileText::Rewrite()
 {
     MF->Rewrite();
-    FIndexValid = false;
+    InvalidateIndex();
     FWriteError = 0;
     QByteArray stamp = TAppContext::Current().Global<TUpdateStamp>().Text.toUtf8();
     stamp.removeIf([](char c) { return c == '\x01' || c == '\0'; });  // they would end the header early
@@ -234,7 +235,7 @@ void TQRXMainFileText::NoteFailure(int errorNumber)
 
 void TQRXMainFileText::NoteResult(int32_t appendResult)
 {
-    FIndexValid = false;
+    InvalidateIndex();
     if (appendResult < 0)
         NoteFailure(-appendResult);
 }
@@ -316,10 +317,41 @@ void TQRXMainFileText::WriteBinary(const QString& F)
 const TTextPartIndex& TQRXMainFileText::Index()
 {
     if (!FIndexValid) {
-        FIndex.Build(*MF);
+        FKept.Clear();
+        // A file's bytes are kept for the copies of its parts that follow;
+        // a memory store has them at hand already.
+        FIndex.Build(*MF, MF->Virt() ? nullptr : &FKept);
         FIndexValid = true;
     }
     return FIndex;
+}
+
+void TQRXMainFileText::InvalidateIndex()
+{
+    FIndexValid = false;
+    FKept.Clear();
+}
+
+// As AppendFrom copies bytes N..M of the file, with the bytes the index
+// pass kept taken from memory.
+int32_t TQRXMainFileText::CopyInto(TFile& F, int32_t N, int32_t M, TPairTally* tally)
+{
+    if (FKept.Bytes() == 0)
+        return F.AppendFrom(*MF, N, M, tally);
+    constexpr int32_t CopyBlock = 65536;
+    M = std::min(M, MF->PosLast() - 1);
+    int32_t result = F.Append(nullptr, 0);
+    std::vector<char> block;
+    for (int32_t pos = std::max(N, 0); pos <= M && result >= 0;) {
+        const int32_t count = std::min(CopyBlock, M - pos + 1);
+        block.resize(size_t(count));
+        FKept.Read(*MF, pos, count, block.data());
+        result = F.Append(block.data(), count);
+        if (tally != nullptr && result >= 0)
+            tally->Feed(block.data(), count);
+        pos += count;
+    }
+    return result;
 }
 
 QByteArray TQRXMainFileText::ReadPart(const QByteArray& C)
@@ -362,7 +394,8 @@ bool TQRXMainFileText::ReadInto(const QByteArray& C, TFile& F, bool RewriteBefor
         tally.Feed(PartFraming::Lead, PartFraming::LeadBytes);
     }
     if (place->ContentEnd > place->ContentStart) {
-        const int32_t result = F.AppendFrom(*MF, place->ContentStart, place->ContentEnd - 1, &tally);
+        const int32_t result = CopyInto(F, place->ContentStart, place->ContentEnd - 1, &tally);
+        FKept.DropWithin(place->ContentStart, place->ContentEnd);
         if (result < 0)
             throw EFileError("cannot write a part into its store", -result);
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "document/container/TKeptBlocks.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/container/TTextPartIndex.h"
 
+class TPairTally;
 class TQRXFile;
 
 // The installation's update stamp, read once at start by the shell; the
@@ -88,6 +90,8 @@ private:
     void PutClosing(const QByteArray& C);
 
     const TTextPartIndex& Index();
+    void InvalidateIndex();
+    int32_t CopyInto(TFile& F, int32_t N, int32_t M, TPairTally* tally);
     bool ReadInto(const QByteArray& C, TFile& F, bool RewriteBefore, bool& Err, bool framed);
     static void AppendTo(TFile& F, const char* bytes);
     void ConvertLegacyText(TQRXMainFileText& target, int32_t limit, const TStatusGauge& statusGauge);
@@ -95,5 +99,6 @@ private:
     std::unique_ptr<TQRXFile> MF;  // owned
     TTextPartIndex FIndex;
     bool FIndexValid = false;
+    TKeptBlocks FKept;  // what the index pass read, while the index holds
     int FWriteError = 0;
 };

@@ -1,5 +1,6 @@
 #include "document/container/TTextPartIndex.h"
 
+#include "document/container/TKeptBlocks.h"
 #include "document/text/store/TFile.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ constexpr int32_t MaxStampLength = 1024;  // the update stamp, a date or short t
 // so no byte is read more than a few times.
 class TForwardReader {
 public:
-    explicit TForwardReader(TFile& store) : FStore(store) {}
+    TForwardReader(TFile& store, TKeptBlocks* keep) : FStore(store), FKeep(keep) {}
 
     int32_t Length() const { return FStore.PosLast(); }
 
@@ -62,9 +63,12 @@ private:
             return;
         FStart = pos;
         FBlock = FStore.GetAnsiString(pos, std::min(pos + BlockBytes, Length()) - 1);
+        if (FKeep != nullptr)
+            FKeep->Keep(FStart, FBlock);
     }
 
     TFile& FStore;
+    TKeptBlocks* FKeep;
     QByteArray FBlock;
     int32_t FStart = 0;
 };
@@ -105,13 +109,13 @@ QByteArray NameAfter(TForwardReader& reader, int32_t brace, int32_t& stop)
 
 }  // namespace
 
-void TTextPartIndex::Build(TFile& store)
+void TTextPartIndex::Build(TFile& store, TKeptBlocks* keep)
 {
     FParts.clear();
     FDamaged = false;
     FObjectTag = -1;
     FObjectIsZip = false;
-    TForwardReader reader(store);
+    TForwardReader reader(store, keep);
     FHeaderEnd = FindHeaderEnd(reader, FHeaderComplete);
     for (int32_t pos = FHeaderEnd;;) {
         const int32_t brace = reader.Find(pos, "{");

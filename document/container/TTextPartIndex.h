@@ -6,6 +6,7 @@
 #include <optional>
 
 class TFile;
+class TKeptBlocks;
 
 // Where the parts of a text container lie, found in one pass from the end
 // of the header: each part "{" name "\" content "\" name "}" is taken
@@ -25,7 +26,8 @@ public:
     // index would only grow.
     static constexpr int32_t MaxParts = 65536;
 
-    void Build(TFile& store);
+    // The blocks read are handed to keep, when given.
+    void Build(TFile& store, TKeptBlocks* keep = nullptr);
     std::optional<TPlace> Find(const QByteArray& name) const;
     // A part without its closing tag, or too many parts, ended the pass
     // early: an absent name may be hidden in what was not indexed.

@@ -196,9 +196,21 @@ void TDeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t
               QPoint(left, top)});
 }
 
+const TDeviceContext::TFaceMemo& TDeviceContext::FaceOf(const TFontKey& key) const
+{
+    if (FFaceMemo.Face == nullptr || !(FFaceMemo.Key == key)) {
+        FFaceMemo.Face = nullptr;  // until both answers are in
+        const TFontFace& face = FFonts.Face(key);
+        FFaceMemo.Resolved = FFonts.Resolve(key);
+        FFaceMemo.Key = key;
+        FFaceMemo.Face = &face;
+    }
+    return FFaceMemo;
+}
+
 const TFontFace& TDeviceContext::FontFace() const
 {
-    return FFonts.Face(FState.font);
+    return *FaceOf(FState.font).Face;
 }
 
 TFontScale TDeviceContext::Scale() const
@@ -289,7 +301,7 @@ void TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
     }
 
     run.Font = FState.font;
-    const TResolvedFont resolved = FFonts.Resolve(FState.font);
+    const TResolvedFont& resolved = FaceOf(FState.font).Resolved;
     run.FontFile = resolved.File;
     run.FaceIndex = resolved.FaceIndex;
     run.FontStyle = face.StyleName();

@@ -4,6 +4,7 @@
 #include "platform/draw/TDrawObjects.h"
 #include "platform/draw/TDrawTarget.h"
 #include "platform/fonts/TFontKey.h"
+#include "platform/fonts/TFontResolver.h"
 #include "platform/fonts/TFontScale.h"
 
 #include <QPoint>
@@ -124,6 +125,16 @@ private:
         std::optional<QRect> clip;  // device pixels
     };
 
+    // The last font looked up, with its face and file: the runs of a line
+    // ask for the same font again and again. Faces live as long as the
+    // store.
+    struct TFaceMemo {
+        TFontKey Key;
+        const TFontFace* Face = nullptr;
+        TResolvedFont Resolved;
+    };
+    const TFaceMemo& FaceOf(const TFontKey& key) const;
+
     TFontScale Scale() const;
     QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     void ChangeClip(TClipOperation operation, const QRect& logical, std::optional<QRect> device);
@@ -133,4 +144,5 @@ private:
     TFontStore& FFonts;
     TState FState;
     std::vector<TState> FSaved;
+    mutable TFaceMemo FFaceMemo;
 };

@@ -81,15 +81,24 @@ int32_t TPainterTarget::DpiY() const
 const QRawFont& TPainterTarget::RawFont(const TTextRun& run)
 {
     constexpr size_t MostFaces = 256;  // past this the faces are loaded afresh
-    thread_local std::map<std::tuple<QString, int32_t, int64_t>, QRawFont> faces;
+    using TKey = std::tuple<QString, int32_t, int64_t>;
+    thread_local std::map<TKey, QRawFont> faces;
+    thread_local TKey lastKey;
+    thread_local const QRawFont* last = nullptr;  // runs mostly repeat the font before
     const auto key = std::make_tuple(run.FontFile, run.FaceIndex, int64_t(std::llround(run.PixelSize * 64)));
+    if (last != nullptr && key == lastKey)
+        return *last;
     auto found = faces.find(key);
     if (found == faces.end()) {
-        if (faces.size() >= MostFaces)
+        if (faces.size() >= MostFaces) {
+            last = nullptr;
             faces.clear();
+        }
         found = faces.emplace(key, LoadFace(run.FontFile, run.FaceIndex, run.FontStyle, run.PixelSize)).first;
     }
-    return found->second;
+    lastKey = key;
+    last = &found->second;
+    return *last;
 }
 
 void TPainterTarget::DrawText(const TTextRun& run)
