@@ -77,10 +77,10 @@ void TDatei::AutoSave()
 {
     if (!AutoSaveDue())
         return;
-    if (AutoSaveFile.isEmpty())
-        AutoSaveFile = NewAutoSaveName();
     QString temp;
     try {
+        if (AutoSaveFile.isEmpty())
+            AutoSaveFile = NewAutoSaveName();
         const TAutoSaveProgress progress;
         temp = NewTempFileNameIn(QFileInfo(AutoSaveFile).absolutePath());
         WriteAutoSaveCopy(temp);
@@ -90,14 +90,19 @@ void TDatei::AutoSave()
         // but the user hears of it once until a copy succeeds.
         if (!temp.isEmpty())
             TAppContext::Current().Files().Unlink(temp);
-        if (!FAutoSaveReported)
-            ResFmtMessageBox(106, 105, {QFileInfo(PathName()).fileName()}, MsgBox::Ok | MsgBox::IconError);
-        FAutoSaveReported = true;
+        ReportAutoSaveFailure();
         return;
     }
     FAutoSaveReported = false;
     SaveTime = TAppContext::Current().Clock().Now();
     Settings().WriteString(AutoRecoverSection(), AutoSaveFile, PathName());
+}
+
+void TDatei::ReportAutoSaveFailure()
+{
+    if (!FAutoSaveReported)
+        ResFmtMessageBox(106, 105, {QFileInfo(PathName()).fileName()}, MsgBox::Ok | MsgBox::IconError);
+    FAutoSaveReported = true;
 }
 
 // Equal to the interval counts as passed.
