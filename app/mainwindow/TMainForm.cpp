@@ -185,7 +185,7 @@ void TMainForm::FormCreate()
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
     connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { FontsChanged(); });
-    FTimers = std::make_unique<TMainTimers>(*this);
+    FTimers = std::make_unique<TMainTimers>(static_cast<TTimerWindow&>(*this));
     HookMenuHover();
 }
 
