@@ -85,6 +85,10 @@ void TDatei::AutoSave()
         temp = NewTempFileNameIn(QFileInfo(AutoSaveFile).absolutePath());
         WriteAutoSaveCopy(temp);
         ExchangeSavedFile(temp, AutoSaveFile, QString());
+        temp.clear();
+        // Unlisted, the copy is never offered at the next start: it counts
+        // as made only once it is listed.
+        Settings().WriteString(AutoRecoverSection(), AutoSaveFile, PathName());
     } catch (const std::exception&) {
         // The previous copy stays as it was; the next pass tries again,
         // but the user hears of it once until a copy succeeds.
@@ -95,7 +99,6 @@ void TDatei::AutoSave()
     }
     FAutoSaveReported = false;
     SaveTime = TAppContext::Current().Clock().Now();
-    Settings().WriteString(AutoRecoverSection(), AutoSaveFile, PathName());
 }
 
 void TDatei::ReportAutoSaveFailure()
