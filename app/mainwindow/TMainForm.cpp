@@ -37,7 +37,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
@@ -192,7 +191,7 @@ void TMainForm::FormCreate()
 // A highlighted menu item is user activity, as typing is.
 void TMainForm::HookMenuHover()
 {
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    for (QMenu* menu : findChildren<QMenu*>())
         connect(menu, &QMenu::hovered, this, [this] { FTimers->NotIdle(); });
 }
 
