@@ -8,6 +8,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/seams/TDocumentOutput.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "layout/fonts/TFontCache.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QMenu>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,12 @@ public:
         Prints << QStringLiteral("%1 %2 %3").arg(QFileInfo(D.PathName()).fileName()).arg(A).arg(B);
     }
     QStringList Prints;
+};
+
+class TActivityCounter : public TPOManagerBasic {
+public:
+    void NotIdle() override { ++NotIdles; }
+    int NotIdles = 0;
 };
 
 class MainFormMessages : public testing::Test {
@@ -118,4 +126,17 @@ TEST_F(MainFormMessages, RecordMarkShowsWhileRecordingAndBlinks)
     EXPECT_NE(frame->frameShape(), first);
     FForm->SetRecordMarkVisible(false);
     EXPECT_FALSE(mark->isVisibleTo(FForm.get()));
+}
+
+// A highlighted menu item is user activity: background pagination waits.
+TEST_F(MainFormMessages, MenuHoverIsUserActivity)
+{
+    auto counter = std::make_unique<TActivityCounter>();
+    TActivityCounter& activity = *counter;
+    TPOManagerBasic::Install(std::move(counter));
+    const QList<QMenu*> menus = FForm->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* menu : menus)
+        emit menu->hovered(nullptr);
+    EXPECT_EQ(activity.NotIdles, menus.size());
 }
