@@ -1,6 +1,8 @@
 // The formats other programs read, rendered from the program's own block.
 #include "app/RenderFormats.h"
 
+#include "app/TQtClipboard.h"
+
 #include "core/files/ClipboardBlocks.h"
 #include "document/seams/TDocumentOutput.h"
 #include "document/text/part/TDCFile.h"
@@ -104,4 +106,21 @@ TEST(RenderFormats, RichTextIsAnnouncedOnlyWithAWriter)
         EXPECT_EQ(clipboard.Formats().contains(RichTextFormat), writer) << clipboard.Formats().join(u' ').toStdString();
         EXPECT_TRUE(clipboard.Formats().contains(PlainTextFormat));
     }
+}
+
+// At exit the announced formats become data through the same rendering.
+TEST(RenderFormats, AtExitTheAnnouncedFormatsAreRendered)
+{
+    TTestContext context;
+    context.UseClipboard();
+    ClipboardState().Render = RenderClipboardFormat;
+    ClipboardState().CanRender = CanRenderFormat;
+    PutClipboardBlock(MakeClipboardBlock("a{Fb+\\b\\F}c^_d", ""), false, false, false, 0, 0);
+    TQRXMimeData data;
+    data.Announce(QRXTextFormat);
+    data.Announce(PlainTextFormat);
+    data.RenderAnnounced();
+    ClipboardState().Release();
+    EXPECT_EQ(data.data(PlainTextFormat), "abc d");
+    EXPECT_EQ(data.data(QRXTextFormat).left(3), "\xEF\xBB\xBF");
 }
