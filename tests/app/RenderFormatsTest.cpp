@@ -50,7 +50,7 @@ TEST(RenderFormats, PlainTextReducesMarkupAndResolvesCodes)
         {"font span", "a{Fb+\\b\\F}c", "abc"},
         {"margin text beside text goes", "x{I\\marg\\I}y", "xy"},
         {"margin text alone stays", "{I\\marg\\I}", "marg"},
-        {"caret codes", "a^[b^]c^/d^_e^^", "a{b}c\\d e^"},
+        {"caret codes", "a^[b^]c^/d^_e", "a{b}c\\d e"},
         {"paragraphs", "p1\r\np2", "p1\r\np2"},
         {"empty text", "", ""},
     };

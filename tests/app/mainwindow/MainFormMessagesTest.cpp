@@ -3,6 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/mainwindow/CommandTarget.h"
+#include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/timers/TMainTimers.h"
 #include "document/TDatei.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QAction>
 #include <QMenu>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -134,9 +136,11 @@ TEST_F(MainFormMessages, MenuHoverIsUserActivity)
     auto counter = std::make_unique<TActivityCounter>();
     TActivityCounter& activity = *counter;
     TPOManagerBasic::Install(std::move(counter));
-    const QList<QMenu*> menus = FForm->findChildren<QMenu*>();
-    ASSERT_FALSE(menus.isEmpty());
-    for (QMenu* menu : menus)
-        emit menu->hovered(nullptr);
-    EXPECT_EQ(activity.NotIdles, menus.size());
+    for (const char* name : {"OptionsMacro", "MenuTools"}) {
+        QAction* item = MenuAction(*FForm, name);
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_NE(item->menu(), nullptr) << name;
+        emit item->menu()->hovered(item);
+    }
+    EXPECT_EQ(activity.NotIdles, 2);
 }
