@@ -1,8 +1,8 @@
 #include "app/TQtClipboard.h"
 
+#include "app/RenderFormats.h"
+
 #include "core/files/ClipboardBlocks.h"
-#include "core/text/PlainText.h"
-#include "document/container/TQRXMainFileText.h"
 #include "editor/clipboard/TQRXClipbrd.h"
 #include "platform/TAppContext.h"
 
@@ -124,16 +124,7 @@ void TQtClipboard::OnDataChanged()
 
 QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format)
 {
-    if (format != PlainTextFormat)
-        return QByteArray();
-    const std::unique_ptr<TQRXMainFileText> container = TQRXMainFileText::CreateVirtual(block.constData());
-    QByteArray text;
-    try {
-        text = container->ReadPart("Text");
-    } catch (const std::exception&) {
-        return QByteArray();
-    }
-    return MarkupToPlain(text, mpMarginText | mpChapterText);
+    return RenderFormat(block, format);
 }
 
 void RenderClipboardAtExit()
@@ -155,4 +146,5 @@ void InstallQtClipboard()
 {
     TAppContext::Current().SetClipboard(std::make_unique<TQRXClipbrd>(std::make_unique<TQtClipboard>()));
     ClipboardState().Render = RenderClipboardFormat;
+    ClipboardState().CanRender = CanRenderFormat;
 }

@@ -52,7 +52,7 @@ private:
     std::unique_ptr<TQRXMimeData> FPending;  // the change being collected
 };
 
-// The plain text of a clipboard block: its Text part reduced to plain text.
+// One format rendered from a clipboard block (RenderFormats).
 QByteArray RenderClipboardFormat(const QByteArray& block, const QString& format);
 
 // The program ends while it owns the clipboard: what it announced is

@@ -9,16 +9,31 @@
 #include "print/printing/PrintDocument.h"
 #include "resources/StringTable.h"
 
-void TWindowedDocumentOutput::PrintDocument(TDatei& D, int32_t A, int32_t B)
+namespace {
+
+// What the print raised is shown, never lost in the event loop.
+void PrintShowingErrors(TDatei& D, int32_t A, int32_t B, bool withDialog)
 {
     try {
-        ::PrintDocument(D, A, B, true);
+        ::PrintDocument(D, A, B, withDialog);
     } catch (const ESilentAbort&) {
     } catch (const std::exception& e) {
         constexpr int32_t PrintingErrorCaption = 102;
         TAppContext::Current().UI().MessageBox(QString::fromLocal8Bit(e.what()), LoadStr(PrintingErrorCaption),
                                                MsgBox::Ok | MsgBox::IconError);
     }
+}
+
+}  // namespace
+
+void TWindowedDocumentOutput::PrintDocument(TDatei& D, int32_t A, int32_t B)
+{
+    PrintShowingErrors(D, A, B, true);
+}
+
+void TWindowedDocumentOutput::PrintDocumentWithoutDialog(TDatei& D, int32_t A, int32_t B)
+{
+    PrintShowingErrors(D, A, B, false);
 }
 
 void TWindowedDocumentOutput::MakePDF(TDatei& D, int32_t A, int32_t B)

@@ -7,6 +7,7 @@
 class TWindowedDocumentOutput : public TDocumentOutput {
 public:
     void PrintDocument(TDatei& D, int32_t A, int32_t B) override;
+    void PrintDocumentWithoutDialog(TDatei& D, int32_t A, int32_t B) override;
 
     void MakePDF(TDatei& D, int32_t A, int32_t B) override;
 

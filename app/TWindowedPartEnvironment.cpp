@@ -2,6 +2,7 @@
 
 #include "app/startup/ShellGlobals.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/timers/TMainTimers.h"
 
 void TWindowedPartEnvironment::LockRedraw()
 {
@@ -21,4 +22,10 @@ uint32_t TWindowedPartEnvironment::WindowColor(bool readOnly)
         return TEditorPartEnvironment::WindowColor(readOnly);
     const TShellDrawing& drawing = ShellGlobals().Drawing();
     return readOnly ? drawing.LockedWindowColor : drawing.WindowColor;
+}
+
+void TWindowedPartEnvironment::NotIdle()
+{
+    if (MainForm() != nullptr)
+        MainForm()->Timers().NotIdle();
 }

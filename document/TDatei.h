@@ -132,6 +132,8 @@ public:
 
     // One AutoSave attempt (TDateiAutoSave.cpp).
     void AutoSave();
+    // A copy failed: message 106, once until a copy succeeds.
+    void ReportAutoSaveFailure();
 
     // Document commands: part windows and their arrangement
     // (TDateiCommandWindows.cpp), window command ids (TDateiCommand.cpp).

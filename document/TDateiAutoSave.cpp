@@ -77,27 +77,35 @@ void TDatei::AutoSave()
 {
     if (!AutoSaveDue())
         return;
-    if (AutoSaveFile.isEmpty())
-        AutoSaveFile = NewAutoSaveName();
     QString temp;
     try {
+        if (AutoSaveFile.isEmpty())
+            AutoSaveFile = NewAutoSaveName();
         const TAutoSaveProgress progress;
         temp = NewTempFileNameIn(QFileInfo(AutoSaveFile).absolutePath());
         WriteAutoSaveCopy(temp);
         ExchangeSavedFile(temp, AutoSaveFile, QString());
+        temp.clear();
+        // Unlisted, the copy is never offered at the next start: it counts
+        // as made only once it is listed.
+        Settings().WriteString(AutoRecoverSection(), AutoSaveFile, PathName());
     } catch (const std::exception&) {
         // The previous copy stays as it was; the next pass tries again,
         // but the user hears of it once until a copy succeeds.
         if (!temp.isEmpty())
             TAppContext::Current().Files().Unlink(temp);
-        if (!FAutoSaveReported)
-            ResFmtMessageBox(106, 105, {QFileInfo(PathName()).fileName()}, MsgBox::Ok | MsgBox::IconError);
-        FAutoSaveReported = true;
+        ReportAutoSaveFailure();
         return;
     }
     FAutoSaveReported = false;
     SaveTime = TAppContext::Current().Clock().Now();
-    Settings().WriteString(AutoRecoverSection(), AutoSaveFile, PathName());
+}
+
+void TDatei::ReportAutoSaveFailure()
+{
+    if (!FAutoSaveReported)
+        ResFmtMessageBox(106, 105, {QFileInfo(PathName()).fileName()}, MsgBox::Ok | MsgBox::IconError);
+    FAutoSaveReported = true;
 }
 
 // Equal to the interval counts as passed.

@@ -23,7 +23,14 @@ void ForEachDatei(const std::vector<TDatei*>& all, Fn fn)
 
 void TDateien::AutoSave()
 {
-    ForEachDatei(GetAll(), [](TDatei& D) { D.AutoSave(); });
+    // One document's failure neither stops the pass nor goes unreported.
+    ForEachDatei(GetAll(), [](TDatei& D) {
+        try {
+            D.AutoSave();
+        } catch (...) {
+            D.ReportAutoSaveFailure();
+        }
+    });
 }
 
 void TDateien::GlobalChange()

@@ -57,6 +57,7 @@ void UpdateMacro(TMainForm& form)
             action->setEnabled(canPlay);
     if (QAction* edit = MenuAction(form, "MIMacroEdit"))
         edit->setEnabled(true);
+    form.SetRecordMarkVisible(recording);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "app/mainwindow/ChildGeometry.h"
 #include "app/mainwindow/FileActions.h"
 #include "app/mainwindow/TFileCommands.h"
-#include "app/mainwindow/TGeneralTimer.h"
 #include "app/mainwindow/FindActions.h"
 #include "app/mainwindow/OutputActions.h"
 #include "app/mainwindow/MacroActions.h"
@@ -12,14 +11,17 @@
 #include "app/startup/Preferences.h"
 #include "app/startup/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
+#include "app/timers/TMainTimers.h"
 #include "app/mainwindow/TStatusClickEvent.h"
 #include "core/SystemHelpers.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
+#include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "editor/ruler/TLineal.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
+#include "layout/fonts/TFontCache.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "platform/draw/TDrawObjects.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
@@ -180,7 +183,16 @@ void TMainForm::FormCreate()
     FLineal->setVisible(FRulerItem->isChecked());
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
-    FGeneralTimer = std::make_unique<TGeneralTimer>();
+    connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { FontsChanged(); });
+    FTimers = std::make_unique<TMainTimers>(static_cast<TTimerWindow&>(*this));
+    HookMenuHover();
+}
+
+// A highlighted menu item is user activity, as typing is.
+void TMainForm::HookMenuHover()
+{
+    for (QMenu* menu : findChildren<QMenu*>())
+        connect(menu, &QMenu::hovered, this, [this] { FTimers->NotIdle(); });
 }
 
 void TMainForm::MakeToolBar()
@@ -263,7 +275,13 @@ void TMainForm::MakeStatusBar()
     FSLBackground->setObjectName(QStringLiteral("SLBackground"));
     FSLPage = new QLabel(bar);
     FSLPage->setObjectName(QStringLiteral("SLPage"));
+    FSRecord = new QLabel(QStringLiteral("REC"), bar);
+    FSRecord->setObjectName(QStringLiteral("SRecord"));
+    FSRecord->setStyleSheet(QStringLiteral("color: red"));
+    FSRecord->setFrameShape(QFrame::Box);
+    FSRecord->hide();
     bar->addPermanentWidget(FSLPage);
+    bar->addPermanentWidget(FSRecord);
     for (QLabel* panel : {FLCaps, FLNum, FLOverwrite, FLExpand, FSLBackground})
         bar->addPermanentWidget(panel);
 }
@@ -541,6 +559,66 @@ void TMainForm::SetMarkierungErweitern(bool value)
 {
     FMarkierungErweitern = value;
     FLExpand->setEnabled(value);
+}
+
+void TMainForm::SetRecordMarkVisible(bool visible)
+{
+    FSRecord->setVisible(visible);
+}
+
+QWidget* TMainForm::RecordMark() const
+{
+    return FSRecord;
+}
+
+// ---- what the timers set and ask ----
+
+void TMainForm::SetLockLamps(bool capsLock, bool numLock)
+{
+    FLCaps->setEnabled(capsLock);
+    FLNum->setEnabled(numLock);
+}
+
+bool TMainForm::RecordMarkVisible() const
+{
+    return !FSRecord->isHidden();
+}
+
+void TMainForm::SetRecordMarkSolid(bool solid)
+{
+    FSRecord->setFrameShape(solid ? QFrame::Box : QFrame::NoFrame);
+}
+
+// Qt's common dialogs are modal forms too.
+bool TMainForm::ModalFormShown() const
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+void TMainForm::SetOnACPower(bool onMains)
+{
+    FACConnected = onMains;
+}
+
+void TMainForm::FontsChanged()
+{
+    for (TFontCache& entry : FontCache())
+        entry.Data.S.NID = -1;
+    for (TDatei* D : Dateien().GetAll())
+        D->OnMetricChange();
+}
+
+// Each document's windows keep their share of the frame.
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!FShown)
+        return;
+    try {
+        Dateien().Scale();
+    } catch (const std::exception&) {
+        // A window that cannot be scaled now keeps its size until the next resize.
+    }
 }
 
 // ---- child windows ----

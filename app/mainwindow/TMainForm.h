@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow/ShowCommands.h"
+#include "app/timers/TTimerWindow.h"
 #include "core/TQRXMainBasic.h"
 
 #include <QMainWindow>
@@ -20,7 +21,7 @@ class QAction;
 class TDatei;
 class TDCFile;
 class TFileCommands;
-class TGeneralTimer;
+class TMainTimers;
 class TLineal;
 class TStatusClickEvent;
 class TStatusInfoLabel;
@@ -35,7 +36,7 @@ struct TStartParams {
 // tool bar and status bar, and the command hub that forwards every menu,
 // tool-bar and keyboard command to the window that carries it out. Lower
 // layers reach it through TQRXMainBasic.
-class TMainForm : public QMainWindow, public TQRXMainBasic {
+class TMainForm : public QMainWindow, public TQRXMainBasic, private TTimerWindow {
 public:
     explicit TMainForm(TStartParams start = {});
     ~TMainForm() override;
@@ -90,6 +91,9 @@ public:
     bool SyncDocsAlways() const { return FSyncDocsAlways; }
     void SetSyncDocsAlways(bool value) { FSyncDocsAlways = value; }
     bool IsOnACPower() const { return FACConnected; }
+    // The recording mark shows while a macro is recorded; the general timer blinks it.
+    void SetRecordMarkVisible(bool visible);
+    QWidget* RecordMark() const;
 
     // ---- child windows ----
     QRect ClientRest() const;
@@ -132,10 +136,14 @@ public:
     // Failures give none.
     TDatei* OpenFile(const QString& fileName);
 
-    // A file handed over by a second start: wParam 0 opens it, 1 prints
-    // and closes it (not yet supported: false). The window comes to the
-    // front whatever happened.
+    // A file handed over by a second start: wParam 0 opens it, 1 prints it
+    // without the dialog and closes it. The window comes to the front
+    // whatever happened.
     bool ReceiveHandOff(int32_t wParam, const QString& text);
+
+    // Fonts were installed or removed: the cached metrics are stale and
+    // every open document lays itself out again.
+    void FontsChanged();
 
     // The find/replace window and the sigla window, while they exist.
     QPointer<QWidget> FindReplaceWnd;
@@ -157,7 +165,7 @@ public:
     QWidget* GaugePanel() const { return FPanelGauge; }
     int32_t LockRedrawCount() const { return FLockRedrawCount; }
     TFileCommands& FileCommands() { return *FFileCommands; }
-    TGeneralTimer& GeneralTimer() { return *FGeneralTimer; }
+    TMainTimers& Timers() { return *FTimers; }
 
 protected:
     bool event(QEvent* event) override;
@@ -166,6 +174,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -180,6 +189,14 @@ private:
     QWidget* MessageTarget() const;  // command target when any, else the active child
     void StatusInfoClicked();
     void ResetInfoPanelLook();
+    void HookMenuHover();
+
+    // ---- TTimerWindow ----
+    void SetLockLamps(bool capsLock, bool numLock) override;
+    bool RecordMarkVisible() const override;
+    void SetRecordMarkSolid(bool solid) override;
+    bool ModalFormShown() const override;
+    void SetOnACPower(bool onMains) override;
 
     TStartParams FStart;
     QMdiArea* FMdiArea = nullptr;
@@ -197,6 +214,7 @@ private:
     QLabel* FLExpand = nullptr;
     QLabel* FSLBackground = nullptr;
     QLabel* FSLPage = nullptr;  // the page of the caret
+    QLabel* FSRecord = nullptr;  // the recording mark
     TStatusInfoLabel* FIPasteReference = nullptr;
     QPointer<QWidget> FRedrawShield;  // swallows the mouse while drawing is off
 
@@ -214,7 +232,7 @@ private:
     bool FShown = false;
     TShowCommands FShowCommands;
     std::unique_ptr<TFileCommands> FFileCommands;
-    std::unique_ptr<TGeneralTimer> FGeneralTimer;  // from creation to destruction
+    std::unique_ptr<TMainTimers> FTimers;  // from creation to destruction
 };
 
 // The main window while one exists.

@@ -4,6 +4,7 @@
 #include "app/startup/ShellGlobals.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TStatusClickEvent.h"
+#include "app/timers/TMainTimers.h"
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
 #include "editor/macros/MacroRecording.h"
@@ -243,4 +244,10 @@ void TMainFormHost::RulerDetach(TDChild& child)
         ruler->SetChild(nullptr);
         ruler->SetAbsatz(nullptr);
     }
+}
+
+void TMainFormHost::NotIdle()
+{
+    if (MainForm() != nullptr)
+        MainForm()->Timers().NotIdle();
 }

@@ -36,6 +36,7 @@ public:
     void RecordChar(int32_t message, uint32_t code, uint32_t shiftState) override;
     void RecordText(int32_t message, const QString& text) override;
     bool MacroPlaying() const override;
+    void NotIdle() override;
     void SetAndRecordCommand(int32_t command, int32_t param) override;
     void SetAndRecordCommand(int32_t command, TRepeatMsgTypen typ, const void* data) override;
     void RecordTypedCommand(int32_t command, TRepeatMsgTypen typ, const void* data) override;

@@ -9,6 +9,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
+#include "document/seams/TDocumentOutput.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/textops/SearchUntil.h"
 #include "platform/TAppContext.h"
@@ -230,11 +231,16 @@ TDatei* TMainForm::OpenFile(const QString& fileName)
 
 bool TMainForm::ReceiveHandOff(int32_t wParam, const QString& text)
 {
-    bool served = true;
-    if (wParam == 0 && QFileInfo(text).isFile())
-        OpenFile(text);
-    else if (wParam == 1)
-        served = false;  // printing lands with the main window's messages
+    const bool served = wParam == 0 || wParam == 1;
+    TDatei* D = served && QFileInfo(text).isFile() ? OpenFile(text) : nullptr;
+    // The dialog's current settings, no selection; a changed document asks
+    // before it closes.
+    if (D != nullptr && wParam == 1) {
+        DocumentOutput().PrintDocumentWithoutDialog(*D, 0, 0);
+        const std::vector<TDatei*> open = Dateien().GetAll();  // the print pumps events
+        if (std::find(open.begin(), open.end(), D) != open.end())
+            D->M_Close(false);
+    }
     if (isMinimized())
         showNormal();
     raise();

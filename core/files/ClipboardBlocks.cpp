@@ -64,10 +64,13 @@ void OfferFormats(TClipboard& clipboard, const TClipboardHandle& Mem, bool ACut,
         if (state.ReferenceCreated)
             state.ReferenceCreated();
     }
-    // Rich text is announced once there is a writer to render it: a format
-    // offered and then rendered empty would paste nothing elsewhere.
-    if (!ownFormatOnly)
-        clipboard.Announce(PlainTextFormat, ACut);
+    if (ownFormatOnly)
+        return;
+    // Rich text is announced only while there is a writer to render it: a
+    // format offered and then rendered empty would paste nothing elsewhere.
+    if (state.CanRender && state.CanRender(RichTextFormat))
+        clipboard.Announce(RichTextFormat, ACut);
+    clipboard.Announce(PlainTextFormat, ACut);
 }
 
 }  // namespace

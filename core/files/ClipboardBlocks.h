@@ -17,6 +17,7 @@
 inline const QString QRXTextFormat = QStringLiteral("application/x-qrx-text");
 inline const QString QRXReferenceFormat = QStringLiteral("application/x-qrx-reference");
 inline const QString PlainTextFormat = QStringLiteral("text/plain");
+inline const QString RichTextFormat = QStringLiteral("text/rtf");
 
 // A block handed from its maker to the clipboard state, which keeps it.
 using TClipboardHandle = std::shared_ptr<const QByteArray>;
@@ -32,6 +33,9 @@ struct TClipboardState {
     // The rendering of an announced format other than the own one from the
     // kept block: the application shell's work; empty renders nothing.
     std::function<QByteArray(const QByteArray& block, const QString& format)> Render;
+    // Whether Render can make format at all; a format it cannot make is
+    // not offered. Empty: plain text only.
+    std::function<bool(const QString& format)> CanRender;
     // Tells the main window that a reference was copied.
     std::function<void()> ReferenceCreated;
 
@@ -52,8 +56,9 @@ TClipboardState& ClipboardState();
 TClipboardHandle MakeClipboardBlock(const QByteArray& PC, const QByteArray& Frm);
 
 // Puts Mem on the clipboard: the own format as data (WithData) or
-// announced, the reference format announced (WithReference), plain text
-// announced unless OwnFormatOnly (a block no other program could read).
+// announced, the reference format announced (WithReference), rich text
+// (when it can be rendered) and plain text announced unless OwnFormatOnly
+// (a block no other program could read).
 // True when the clipboard then offers the own format; a failed
 // announcement is repeated once with the data.
 bool PutClipboardBlock(const TClipboardHandle& Mem, bool ACut, bool WithData, bool WithReference,

@@ -18,6 +18,8 @@ public:
 
     // Prints (or makes a PDF of) main-text positions A..B, with the print dialog.
     virtual void PrintDocument(TDatei& D, int32_t A, int32_t B) {}
+    // The same with the print dialog's current settings, without showing it.
+    virtual void PrintDocumentWithoutDialog(TDatei& D, int32_t A, int32_t B) {}
     virtual void MakePDF(TDatei& D, int32_t A, int32_t B) {}
     // Opens the print preview at main-text position A.
     virtual void ShowPrintPreview(TDatei& D, int32_t A) {}
@@ -26,6 +28,8 @@ public:
     // Writes positions A..B of part F as a complete RTF document into
     // Out; false when the export failed.
     virtual bool ExportRTF(TDCFile& F, int32_t A, int32_t B, QIODevice& Out) { return false; }
+    // Whether ExportRTF can succeed at all: what may be offered as rich text.
+    virtual bool CanExportRTF() const { return false; }
     // Exports the document as TEI of kind DocType into FN; false on failure.
     virtual bool ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType) { return false; }
 };

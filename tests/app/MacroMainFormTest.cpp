@@ -95,9 +95,11 @@ TEST_F(MacroMainForm, MacroMenuRecordsAndPlays)
     record->trigger();
     EXPECT_TRUE(RepeatMsg().IsRecording());
     EXPECT_EQ(record->text(), "Stop &recording");
+    EXPECT_TRUE(FForm->RecordMark()->isVisibleTo(FForm.get())) << "the recording mark shows";
     FForm->RepeatMsgDo(273, 103, rm_None, nullptr);
     record->trigger();
     EXPECT_EQ(record->text(), "&Record");
+    EXPECT_FALSE(FForm->RecordMark()->isVisibleTo(FForm.get()));
     EXPECT_TRUE(play->isEnabled());
     FChild->FCommands.clear();
 

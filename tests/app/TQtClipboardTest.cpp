@@ -2,6 +2,8 @@
 // server, where a helper test puts a block and reads it back with xclip.
 #include "app/TQtClipboard.h"
 #include "core/files/ClipboardBlocks.h"
+#include "document/seams/TDocumentOutput.h"
+#include "document/text/part/TDCFile.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 #include "support/XclipRuns.h"
@@ -13,6 +15,17 @@
 namespace {
 
 const char HelperVariable[] = "LECTIORA_CLIPBOARD_HELPER";
+
+// Stands in for the RTF writer: the range it gets as a document's body.
+class TBodyRtfWriter : public TDocumentOutput {
+public:
+    bool ExportRTF(TDCFile& F, int32_t A, int32_t B, QIODevice& Out) override
+    {
+        Out.write("{\\rtf1 " + F.GetAnsiString(A, B) + "}");
+        return true;
+    }
+    bool CanExportRTF() const override { return true; }
+};
 
 }  // namespace
 
@@ -67,6 +80,16 @@ TEST(TQtClipboard, HelperUnderX)
     while (ClipboardState().Block && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(ClipboardState().Block) << "the kept block is released";
+
+    // With a writer, rich text is offered and made from the whole text.
+    SetDocumentOutput(std::make_unique<TBodyRtfWriter>());
+    ASSERT_TRUE(PutClipboardBlock(MakeClipboardBlock("Gallia est{I\\m\\I} omnis", ""), false, false, false, 1, 2));
+    const QByteArray rich = XclipOut(u"TARGETS"_qs);
+    EXPECT_TRUE(rich.contains("text/rtf")) << rich.constData();
+    const QByteArray rtf = XclipOut(u"text/rtf"_qs);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("Gallia est")) << rtf.constData();
+    EXPECT_EQ(XclipOut(u"text/plain"_qs), "Gallia est omnis") << "margin text beside text goes";
 }
 
 TEST(TQtClipboard, RealClipboardUnderXvfb)

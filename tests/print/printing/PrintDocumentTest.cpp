@@ -197,6 +197,21 @@ TEST(PrintDocument, CancelPrintsNothing)
     }
 }
 
+// A file handed over to print goes out with the dialog's current
+// settings, without showing it.
+TEST(PrintDocument, WithoutTheDialogTheCurrentSettingsPrint)
+{
+    REQUIRE_PDF_TOOLS();
+    TPrintingFixture F(20);
+    ASSERT_EQ(F.PageCount(), 2);
+    F.Dialog().Printer().setCopyCount(2);
+    F.Dialog().Printer().setCollateCopies(true);
+    PrintDocument(F.Master(), 0, 0, false);
+    EXPECT_EQ(F.Shell().Shown, 0);
+    EXPECT_EQ(PageTexts(F.Pdf), Numbered({1, 2, 1, 2}));
+    EXPECT_EQ(PdfInfo(F.Pdf, QStringLiteral("Pages")), "4");
+}
+
 TEST(PrintDocument, NoPrinterIsToldAndNothingPrinted)
 {
     TPrintingFixture F(5);
