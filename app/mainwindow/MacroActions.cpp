@@ -46,6 +46,8 @@ void PlayNTimes()
         RepeatMsg().Play(n);
 }
 
+}  // namespace
+
 void UpdateMacro(TMainForm& form)
 {
     const bool recording = RepeatMsg().IsRecording();
@@ -58,8 +60,6 @@ void UpdateMacro(TMainForm& form)
     if (QAction* edit = MenuAction(form, "MIMacroEdit"))
         edit->setEnabled(true);
 }
-
-}  // namespace
 
 void WireMacroActions(TMainForm& form)
 {

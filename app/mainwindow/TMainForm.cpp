@@ -13,6 +13,8 @@
 #include "app/startup/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
 #include "app/mainwindow/TStatusClickEvent.h"
+#include "app/menustate/TFormatBoxes.h"
+#include "app/menustate/TMenuUpdater.h"
 #include "core/SystemHelpers.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
@@ -177,6 +179,7 @@ void TMainForm::FormCreate()
     MakeStatusBar();
     TbDblClick = false;
     ReadWindowSettings();
+    ConnectMenuUpdates();
     FLineal->setVisible(FRulerItem->isChecked());
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
@@ -230,6 +233,7 @@ void TMainForm::MakeToolBar()
         connect(button, &QToolButton::clicked, this, [this, button] { PassMenuClick(button); });
         FSpeedPanel->addWidget(button);
     }
+    MakeFormatBoxes();
 }
 
 void TMainForm::MakeStatusBar()
@@ -288,7 +292,7 @@ void TMainForm::ReadWindowSettings()
     FSyncDocsAlways = ini.ReadBool(SPreferences, QStringLiteral("SynchronizeDocuments"), true);
     SetOverwrite(false);
     FShowCommands = TShowCommands::FromText(ini.ReadString(SPreferences, QStringLiteral("ShowCommands"), QStringLiteral("+")));
-    FShowCommands.ApplyTo(TAppContext::Current().Global<TLayoutPreferences>());
+    ApplyShowCommands();
 }
 
 // Hints go to the status line, unless an action waits there for a click.
