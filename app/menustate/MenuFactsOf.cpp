@@ -30,6 +30,17 @@ uint8_t KindOf(const TDChild& w)
     }
 }
 
+// Children other than document windows and the preview name their kind
+// themselves; those that do not count as "other".
+uint8_t KindOfOther(const QWidget& child)
+{
+    if (dynamic_cast<const TPrevWnd*>(&child) != nullptr)
+        return WindowKind::Preview;
+    bool ok = false;
+    const int kind = child.property(WindowKindProperty).toInt(&ok);
+    return ok && kind > 0 && kind <= WindowKind::Other ? uint8_t(kind) : WindowKind::Other;
+}
+
 bool FrameMinimised(QWidget* child)
 {
     for (QWidget* w = child; w != nullptr; w = w->parentWidget())
@@ -84,7 +95,7 @@ TMenuFacts MenuFactsOf(QWidget* activeChild)
     facts.Minimised = FrameMinimised(activeChild);
     auto* w = dynamic_cast<TDChild*>(activeChild);
     if (w == nullptr) {
-        facts.Kind = dynamic_cast<TPrevWnd*>(activeChild) != nullptr ? WindowKind::Preview : WindowKind::Other;
+        facts.Kind = KindOfOther(*activeChild);
         return facts;
     }
     facts.Kind = KindOf(*w);

@@ -26,6 +26,7 @@
 #include "platform/TAppContext.h"
 #include "support/TTestContext.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -93,9 +94,10 @@ TEST_F(MainFormMenuState, TypingShowsTheUndoCaptionAndHidingRemovesDisabledItems
 
     Preferences().MenuHideDisabled = true;
     FForm->UpdateMenuItems(Menu("MenuEdit"));
-    for (QAction* a : Menu("MenuEdit")->actions())
+    for (QAction* a : Menu("MenuEdit")->actions()) {
         if (!a->isSeparator())
             EXPECT_TRUE(!a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
+    }
     EXPECT_FALSE(Item("MIEditCopy")->isVisible());
     EXPECT_TRUE(Item("MIEditUndo")->isVisible());
 }
