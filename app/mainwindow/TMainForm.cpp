@@ -142,6 +142,11 @@ TMainForm::TMainForm(TStartParams start) : FStart(std::move(start))
 
 TMainForm::~TMainForm()
 {
+    // The children go after this part of the window: what they signal on
+    // their way out must not reach the menu state.
+    FMenuUpdater.reset();
+    if (FMdiArea != nullptr)
+        disconnect(FMdiArea, nullptr, this, nullptr);
     if (TheMainForm == this)
         TheMainForm = nullptr;
 }

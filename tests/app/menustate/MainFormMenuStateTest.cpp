@@ -94,10 +94,8 @@ TEST_F(MainFormMenuState, TypingShowsTheUndoCaptionAndHidingRemovesDisabledItems
 
     Preferences().MenuHideDisabled = true;
     FForm->UpdateMenuItems(Menu("MenuEdit"));
-    for (QAction* a : Menu("MenuEdit")->actions()) {
-        if (!a->isSeparator())
-            EXPECT_TRUE(!a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
-    }
+    for (QAction* a : Menu("MenuEdit")->actions())
+        EXPECT_TRUE(a->isSeparator() || !a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(Item("MIEditCopy")->isVisible());
     EXPECT_TRUE(Item("MIEditUndo")->isVisible());
 }
