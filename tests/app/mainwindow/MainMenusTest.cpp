@@ -197,7 +197,9 @@ TEST_F(MainMenus, BuiltTreeIsTheTable)
         const auto found = seen.find(QLatin1String(row.Name));
         ASSERT_NE(found, seen.end());
         const TSeen& s = found->second;
-        EXPECT_EQ(s.caption, QString::fromUtf8(row.Caption));
+        // The record item names what it does now: the recorder is idle.
+        const bool recordItem = QLatin1String(row.Name) == QLatin1String("MacroRecord");
+        EXPECT_EQ(s.caption, recordItem ? QStringLiteral("&Record") : QString::fromUtf8(row.Caption));
         EXPECT_EQ(s.id, row.Id);
         EXPECT_EQ(s.tag, row.Tag >= 0 ? QVariant(row.Tag) : QVariant());
         EXPECT_EQ(s.keys, ShortCutOf(row.ShortCut));

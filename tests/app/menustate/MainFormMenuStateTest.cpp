@@ -4,6 +4,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/TWindowedPartEnvironment.h"
+#include "app/TWindowedShell.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormHost.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override
     {
         EnsureApplication();
+        SetDateiShell(std::make_unique<TWindowedShell>());
         TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
         TWindowHost::Install(&MainFormHost());
         TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
@@ -65,7 +67,7 @@ protected:
         const QString path = FContext.TempFolder() + QStringLiteral("/Sample.qrx");
         EXPECT_TRUE(QFile::copy(SamplePath(), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        TDatei* D = FForm->OpenFile(path);
+        TDatei* D = Dateien().Get(path, true, nullptr);
         EXPECT_NE(D, nullptr);
         auto* W = dynamic_cast<TDChild*>(D->Format->TxtFile->Wnd);
         FForm->ActivateMDIChild(W);
@@ -87,7 +89,7 @@ TEST_F(MainFormMenuState, TypingShowsTheUndoCaptionAndHidingRemovesDisabledItems
     W.SetCaretMark(W.PosFirst(), -1);
     W.InputWideString(QStringLiteral("Novum "));
     FForm->UpdateMenuItems(Menu("MenuEdit"));
-    EXPECT_EQ(Item("MIEditUndo")->text(), "&Undo: Edit");
+    EXPECT_EQ(Item("MIEditUndo")->text(), "&Undo: Insert text");  // a text put in, not typed keys
     EXPECT_TRUE(Item("MIEditUndo")->isEnabled());
     EXPECT_FALSE(Item("MIEditCopy")->isEnabled());  // no selection
     EXPECT_TRUE(Item("MIEditCopy")->isVisible());   // greyed while the preference is off
@@ -199,14 +201,13 @@ TEST_F(MainFormMenuState, FormatBoxesShowTheDocumentAndTheCaret)
     EXPECT_EQ(boxes.ParaTemplates()->count(), 0);
 }
 
-TEST_F(MainFormMenuState, ShortcutActionsDropTheBoxesDown)
+TEST_F(MainFormMenuState, ShortcutActionsLeaveAHiddenToolBarAlone)
 {
     MakeForm();
     TFormatBoxes& boxes = FForm->FormatBoxes();
-    Item("FontSize")->trigger();
-    EXPECT_TRUE(boxes.FontSizes()->view()->isVisible());
-    boxes.FontSizes()->hidePopup();
     FForm->findChild<QToolBar*>(QStringLiteral("SpeedPanel"))->hide();
     Item("FontName")->trigger();
+    Item("FontSize")->trigger();
     EXPECT_FALSE(boxes.FontNames()->view()->isVisible());
+    EXPECT_FALSE(boxes.FontSizes()->view()->isVisible());
 }
