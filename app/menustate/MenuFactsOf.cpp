@@ -105,8 +105,9 @@ TMenuFacts MenuFactsOf(QWidget* activeChild)
         AddDocument(facts, D);
         facts.Restricted = D->Format->RestrictedFormatting;
     }
-    if (w->File() == nullptr)
-        return facts;  // a window whose part has gone
+    // A closing window lets go of its part (the part's window first).
+    if (w->File() == nullptr || w->File()->Wnd != static_cast<TDChildBas*>(w))
+        return facts;
     facts.Locked = w->Part().ReadOnly;
     AddCaret(facts, *w);
     return facts;
