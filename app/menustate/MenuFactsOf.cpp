@@ -15,6 +15,8 @@
 #include "editor/window/TDChild.h"
 
 #include <QMdiSubWindow>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -101,10 +103,14 @@ TMenuFacts MenuFactsOf(QWidget* activeChild)
     facts.Kind = KindOf(*w);
     facts.DocumentWindow = true;
     facts.Minimised = w->IsMinimized();
-    if (TDatei* D = w->Document()) {
-        AddDocument(facts, D);
-        facts.Restricted = D->Format->RestrictedFormatting;
-    }
+    // A window may outlive its document for a moment while it closes;
+    // the pointer is only compared, never followed, until it is known.
+    TDatei* D = w->Document();
+    const std::vector<TDatei*> open = Dateien().GetAll();
+    if (D == nullptr || std::find(open.begin(), open.end(), D) == open.end())
+        return facts;
+    AddDocument(facts, D);
+    facts.Restricted = D->Format->RestrictedFormatting;
     // A closing window lets go of its part (the part's window first).
     if (w->File() == nullptr || w->File()->Wnd != static_cast<TDChildBas*>(w))
         return facts;
