@@ -284,6 +284,7 @@ constexpr TStringEntry Strings[] = {
           u"to change this later, go to Format - Document - Legacy)"},
     {445, u"Refresh Bibliography"},
     {446, u"Do you want to replace existing bibliographic references with their latest versions?"},
+    {467, u"Font (Shift+Ctrl+A): %s"},
     {468, u"Open RegEx Replacement File"},
     {469, u"Open Macro File"},
     {473, u"The specified text could not be found.\nPlease note that you have searched only in '%s'."},

@@ -3,6 +3,8 @@
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TFileCommands.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/menustate/RecentFileCaption.h"
+#include "app/startup/ShellGlobals.h"
 #include "document/TRecentFiles.h"
 #include "platform/TAppContext.h"
 
@@ -50,9 +52,9 @@ void ShowRecentFiles(QWidget& form)
         QAction* item = MenuAction(form, RecentItemName(n).constData());
         if (item == nullptr)
             continue;
-        const bool listed = n <= items.size();
+        const bool listed = n <= items.size() && !items[n - 1].isEmpty();
         item->setVisible(listed);
         if (listed)
-            item->setText(QStringLiteral("&%1 - %2").arg(n % 10).arg(QString(items[n - 1]).replace(u'&', QStringLiteral("&&"))));
+            item->setText(RecentFileCaption(n, items[n - 1], ShellGlobals().UserDocumentsFolder));
     }
 }

@@ -8,7 +8,6 @@
 #include "editor/textops/SearchUntil.h"
 
 #include <QAction>
-#include <QMenu>
 #include <functional>
 
 namespace {
@@ -17,12 +16,6 @@ void On(TMainForm& form, const char* name, std::function<void()> handler)
 {
     if (QAction* action = MenuAction(form, name))
         QObject::connect(action, &QAction::triggered, &form, std::move(handler));
-}
-
-void SetEnabled(TMainForm& form, const char* name, bool enabled)
-{
-    if (QAction* action = MenuAction(form, name))
-        action->setEnabled(enabled);
 }
 
 void InstallFindWindowHooks()
@@ -52,16 +45,4 @@ void WireFindActions(TMainForm& form)
         On(form, name, [&form] { form.FindReplaceWnd = &ShowFindWindow(&form); });
     On(form, "FindGoBack", [] { LocationHistory().Back(); });
     On(form, "FindGoForward", [] { LocationHistory().Forward(); });
-    // The items show what the history allows while the menu is open; their
-    // keys stay live, and a step with nowhere to go does nothing.
-    if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuFind"))) {
-        QObject::connect(menu, &QMenu::aboutToShow, &form, [&form] {
-            SetEnabled(form, "FindGoBack", LocationHistory().CanBack());
-            SetEnabled(form, "FindGoForward", LocationHistory().CanForward());
-        });
-        QObject::connect(menu, &QMenu::aboutToHide, &form, [&form] {
-            SetEnabled(form, "FindGoBack", true);
-            SetEnabled(form, "FindGoForward", true);
-        });
-    }
 }

@@ -46,6 +46,8 @@ void PlayNTimes()
         RepeatMsg().Play(n);
 }
 
+}  // namespace
+
 void UpdateMacro(TMainForm& form)
 {
     const bool recording = RepeatMsg().IsRecording();
@@ -59,8 +61,6 @@ void UpdateMacro(TMainForm& form)
         edit->setEnabled(true);
     form.SetRecordMarkVisible(recording);
 }
-
-}  // namespace
 
 void WireMacroActions(TMainForm& form)
 {

@@ -7,3 +7,5 @@ class TMainForm;
 // macro editor and the twelve quick-macro slots; their captions and states
 // follow the recorder.
 void WireMacroActions(TMainForm& form);
+// The record item's caption and the play items follow the recorder.
+void UpdateMacro(TMainForm& form);

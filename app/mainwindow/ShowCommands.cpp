@@ -28,11 +28,33 @@ QString TShowCommands::ToText() const
     return text;
 }
 
+void TShowCommands::Click(TItem item)
+{
+    switch (item) {
+    case TItem::All:
+        All = !All;
+        if (All)
+            None = false;
+        break;
+    case TItem::None:
+        None = !None;
+        if (None)
+            All = false;
+        break;
+    case TItem::Html: Html = !Html; break;
+    case TItem::Index: Index = !Index; break;
+    case TItem::Sync: Sync = !Sync; break;
+    case TItem::Xml: Xml = !Xml; break;
+    case TItem::Ref: Ref = !Ref; break;
+    }
+}
+
 void TShowCommands::ApplyTo(TLayoutPreferences& preferences) const
 {
     preferences.ShowNone = None;
-    preferences.ShowHtml = All || Html;
-    preferences.ShowIndex = All || Index;
-    preferences.ShowSync = All || Sync;
-    preferences.ShowXml = All || Xml;
+    preferences.ShowHtml = Shows(Html);
+    preferences.ShowIndex = Shows(Index);
+    preferences.ShowSync = Shows(Sync);
+    preferences.ShowXml = Shows(Xml);
+    preferences.ShowReference = Shows(Ref);
 }

@@ -13,6 +13,8 @@
 #include "app/TGraphicsViewerWindow.h"
 #include "app/timers/TMainTimers.h"
 #include "app/mainwindow/TStatusClickEvent.h"
+#include "app/menustate/TFormatBoxes.h"
+#include "app/menustate/TMenuUpdater.h"
 #include "core/SystemHelpers.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
@@ -143,6 +145,11 @@ TMainForm::TMainForm(TStartParams start) : FStart(std::move(start))
 
 TMainForm::~TMainForm()
 {
+    // The children go after this part of the window: what they signal on
+    // their way out must not reach the menu state.
+    FMenuUpdater.reset();
+    if (FMdiArea != nullptr)
+        disconnect(FMdiArea, nullptr, this, nullptr);
     if (TheMainForm == this)
         TheMainForm = nullptr;
 }
@@ -180,6 +187,7 @@ void TMainForm::FormCreate()
     MakeStatusBar();
     TbDblClick = false;
     ReadWindowSettings();
+    ConnectMenuUpdates();
     FLineal->setVisible(FRulerItem->isChecked());
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
@@ -242,6 +250,7 @@ void TMainForm::MakeToolBar()
         connect(button, &QToolButton::clicked, this, [this, button] { PassMenuClick(button); });
         FSpeedPanel->addWidget(button);
     }
+    MakeFormatBoxes();
 }
 
 void TMainForm::MakeStatusBar()
@@ -306,7 +315,7 @@ void TMainForm::ReadWindowSettings()
     FSyncDocsAlways = ini.ReadBool(SPreferences, QStringLiteral("SynchronizeDocuments"), true);
     SetOverwrite(false);
     FShowCommands = TShowCommands::FromText(ini.ReadString(SPreferences, QStringLiteral("ShowCommands"), QStringLiteral("+")));
-    FShowCommands.ApplyTo(TAppContext::Current().Global<TLayoutPreferences>());
+    ApplyShowCommands();
 }
 
 // Hints go to the status line, unless an action waits there for a click.
@@ -602,6 +611,7 @@ void TMainForm::SetOnACPower(bool onMains)
 
 void TMainForm::FontsChanged()
 {
+    FillFontNames();
     for (TFontCache& entry : FontCache())
         entry.Data.S.NID = -1;
     for (TDatei* D : Dateien().GetAll())

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -20,6 +21,10 @@ class QToolButton;
 class QAction;
 class TDatei;
 class TDCFile;
+class TFormatBoxes;
+class TMenuUpdater;
+struct TAbsatz;
+struct TSchrift;
 class TFileCommands;
 class TMainTimers;
 class TLineal;
@@ -70,6 +75,26 @@ public:
     int32_t ResArgTransMessageBox(int32_t textId, int32_t captionId, uint32_t flags, const QStringList& args,
                                   uint32_t timeOutMs);
     void ShowTopWindows(bool value);
+
+    // ---- menu and tool-bar state ----
+    // Brings every managed item and action in line with the active child;
+    // sender is the menu about to show (its disabled items are hidden when
+    // it is a pop-up menu), or none.
+    void UpdateMenuItems(QObject* sender = nullptr);
+    // The tool bar's template boxes show D's templates (none: empty).
+    void UpdateToolbar(TDatei* D, bool forceSigla);
+    // The format at the caret of Ch (or of the find window: none); a
+    // template name not given disables its box.
+    void UpdateToolbarFormat(const std::optional<QString>& paraVorlage, const std::optional<QString>& fontVorlage,
+                             const TAbsatz* A, const TSchrift* S, QWidget* Ch);
+    // Refills the font box: the recent fonts, the separator, every family.
+    void FillFontNames();
+    void SelectRecentFont(const QString& name);
+    // The show-commands items and the layout's switches follow FShowCommands;
+    // the document windows are redrawn.
+    void ApplyShowCommands();
+    const TShowCommands& ShowCommands() const { return FShowCommands; }
+    TFormatBoxes& FormatBoxes() const { return *FFormatBoxes; }
 
     // ---- redraw lock, nestable ----
     void LockRedraw();
@@ -179,6 +204,9 @@ protected:
 private:
     void FormCreate();
     void MakeToolBar();
+    void MakeFormatBoxes();
+    void ConnectMenuUpdates();
+    void ShowViewButtons();
     void MakeStatusBar();
     void ReadWindowSettings();
     void FormShow();
@@ -232,7 +260,9 @@ private:
     bool FShown = false;
     TShowCommands FShowCommands;
     std::unique_ptr<TFileCommands> FFileCommands;
-    std::unique_ptr<TMainTimers> FTimers;  // from creation to destruction
+    std::unique_ptr<TMainTimers> FTimers;        // from creation to destruction
+    std::unique_ptr<TFormatBoxes> FFormatBoxes;  // the boxes are the tool bar's widgets
+    std::unique_ptr<TMenuUpdater> FMenuUpdater;
 };
 
 // The main window while one exists.

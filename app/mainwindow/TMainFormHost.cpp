@@ -220,14 +220,24 @@ TQRXMainBasic* TMainFormHost::MainBasic() const
     return MainForm();
 }
 
-void TMainFormHost::UpdateToolbarFormat(const QString&, const QString&, const TAbsatz* A, const TSchrift*,
-                                        TDChild* child)
+void TMainFormHost::UpdateMenuItems()
 {
-    TLineal* ruler = MainForm() != nullptr ? MainForm()->Lineal() : nullptr;
-    if (ruler == nullptr || child == nullptr)
-        return;
-    ruler->SetChild(child);
-    ruler->SetAbsatz(A != nullptr ? &A->A[0] : nullptr);
+    if (MainForm() != nullptr)
+        MainForm()->UpdateMenuItems(nullptr);
+}
+
+void TMainFormHost::UpdateToolbar(TDatei* D, bool forceSigla)
+{
+    if (MainForm() != nullptr)
+        MainForm()->UpdateToolbar(D, forceSigla);
+}
+
+// The windows always name the templates at their caret (empty for none).
+void TMainFormHost::UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz* A,
+                                        const TSchrift* S, TDChild* child)
+{
+    if (MainForm() != nullptr)
+        MainForm()->UpdateToolbarFormat(paraVorlage, fontVorlage, A, S, child);
 }
 
 void TMainFormHost::RulerUpdateChild(TDChild& child)

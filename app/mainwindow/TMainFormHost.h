@@ -44,7 +44,9 @@ public:
     void DoRepeat() override;
     void MacroSearchFailed() override;
     TQRXMainBasic* MainBasic() const override;
-    // The ruler shows the paragraph at the caret of the window that shows its format.
+    // The menus, actions and tool bar of the main window follow the windows.
+    void UpdateMenuItems() override;
+    void UpdateToolbar(TDatei* D, bool forceSigla) override;
     void UpdateToolbarFormat(const QString& paraVorlage, const QString& fontVorlage, const TAbsatz* A,
                              const TSchrift* S, TDChild* child) override;
     void RulerUpdateChild(TDChild& child) override;

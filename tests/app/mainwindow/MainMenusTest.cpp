@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainMenuTable.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/menustate/MenuFactsOf.h"
 #include "core/TPreferences.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
@@ -156,11 +157,12 @@ protected:
         }
         return *FForm;
     }
-    // A document child, active.
+    // A document child, active; the menus take it for a main-text window.
     TSpyTarget* AddChild()
     {
         auto* child = new TSpyTarget;
         child->FDocumentWindow = true;
+        child->setProperty(WindowKindProperty, WindowKind::Text);
         Form().AddMDIChild(child)->show();
         Form().ActivateMDIChild(child);
         return child;
@@ -171,10 +173,12 @@ protected:
         QApplication::setActiveWindow(&Form());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
     }
-    // Fires a row's item as a click on it would.
+    // Fires a row's item as a click on it would; the item is enabled first,
+    // as the menus enable by the window's kind and every id must pass here.
     static void Fire(TMainForm& form, const TMenuRow& row)
     {
         QAction* action = MenuAction(form, row.Name);
+        action->setEnabled(true);
         if (action->menu() != nullptr)
             emit action->menu()->aboutToShow();
         else
@@ -193,14 +197,20 @@ TEST_F(MainMenus, BuiltTreeIsTheTable)
         const auto found = seen.find(QLatin1String(row.Name));
         ASSERT_NE(found, seen.end());
         const TSeen& s = found->second;
-        EXPECT_EQ(s.caption, QString::fromUtf8(row.Caption));
+        // The record item names what it does now: the recorder is idle.
+        const bool recordItem = QLatin1String(row.Name) == QLatin1String("MacroRecord");
+        EXPECT_EQ(s.caption, recordItem ? QStringLiteral("&Record") : QString::fromUtf8(row.Caption));
         EXPECT_EQ(s.id, row.Id);
         EXPECT_EQ(s.tag, row.Tag >= 0 ? QVariant(row.Tag) : QVariant());
         EXPECT_EQ(s.keys, ShortCutOf(row.ShortCut));
         EXPECT_EQ(s.parent, QLatin1String(row.Parent));
         // The recent-file items show only the entries of the list, empty here.
         const bool recentItem = QLatin1String(row.Name).startsWith(QLatin1String("FileFile"));
-        EXPECT_EQ(s.hidden, row.Hidden || recentItem);
+        // Without a window the settings item and the header reference show
+        // only when enabled, which they are not.
+        const bool shownWhenEnabled = QLatin1String(row.Name) == QLatin1String("EditSettings") ||
+                                      QLatin1String(row.Action) == QLatin1String("AReferencesHeaderReference");
+        EXPECT_EQ(s.hidden, row.Hidden || recentItem || shownWhenEnabled);
     }
 }
 
