@@ -5,6 +5,8 @@
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/menustate/TFontNameBox.h"
+#include "app/menustate/TFormatBoxes.h"
 #include "app/timers/TMainTimers.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -101,13 +103,16 @@ TEST_F(MainFormMessages, PrintHandOffPrintsAndCloses)
     EXPECT_FALSE(FForm->ReceiveHandOff(2, path)) << "no such request";
 }
 
-// Every cached metric set is marked stale; open documents lay out again.
+// The font box is filled again, every cached metric set is marked stale
+// and open documents lay out again.
 TEST_F(MainFormMessages, FontsChangedInvalidatesTheFontCache)
 {
     for (TFontCache& entry : FontCache())
         entry.Data.S.NID = 3;
     ASSERT_NE(FForm->OpenFile(Copy(QStringLiteral("Open.qrx"))), nullptr);
+    FForm->FormatBoxes().FontNames()->clear();
     FForm->FontsChanged();
+    EXPECT_GT(FForm->FormatBoxes().FontNames()->count(), 0);
     for (const TFontCache& entry : FontCache())
         EXPECT_EQ(entry.Data.S.NID, -1);
     EXPECT_EQ(Dateien().Count(), 1);
