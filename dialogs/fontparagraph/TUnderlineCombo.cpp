@@ -16,11 +16,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        uint32_t state = 0;
-        if (option.state & QStyle::State_Selected)
-            state |= ItemState::Selected;
-        if (option.state & QStyle::State_HasFocus)
-            state |= ItemState::Focused;
+        const uint32_t state = ItemStateOf(option);
         TItemCanvas canvas(*painter, option.rect);
         DrawUnderlineItem(*FCombo, canvas.DC(), index.row(), option.rect, state, FCombo->LastTextIndex());
     }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -22,6 +23,16 @@ QPalette Palette()
 }
 
 }  // namespace
+
+uint32_t ItemStateOf(const QStyleOptionViewItem& option)
+{
+    uint32_t state = 0;
+    if (option.state & QStyle::State_Selected)
+        state |= ItemState::Selected;
+    if (option.state & QStyle::State_HasFocus)
+        state |= ItemState::Focused;
+    return state;
+}
 
 TItemCanvas::TItemCanvas(QPainter& painter, const QRect& rect)
     : FPainter(painter), FRect(rect), FImage(rect.size().expandedTo(QSize(1, 1)), ScreenDpi),

@@ -8,11 +8,14 @@
 
 class QFont;
 class QPainter;
+class QStyleOptionViewItem;
 
 // The state of an owner-drawn list item.
 namespace ItemState {
 constexpr uint32_t Selected = 0x1, Focused = 0x10;
 }
+// The item state of a view item as Qt hands it to a delegate.
+uint32_t ItemStateOf(const QStyleOptionViewItem& option);
 
 // A device context for one owner-drawn item inside a painter that Qt hands
 // over: it draws on an image of the item's size in the widget's pixel

@@ -1,6 +1,11 @@
 #include "AppTestSupport.h"
 
 #include "app/mainwindow/CommandTarget.h"
+#include "app/mainwindow/TMainForm.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "editor/toolwindows/TWindowHost.h"
+#include "editor/window/TDChildCommandOps.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,4 +46,13 @@ QByteArray StoredText(const QString& path)
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path});
     unzip.waitForFinished(60000);
     return unzip.readAllStandardOutput();
+}
+
+void TearDownMainForm(std::unique_ptr<TMainForm>& Form)
+{
+    for (TDatei* D : Dateien().GetAll())
+        D->CloseWithoutSaving();
+    Form.reset();
+    TDChildCommandOps::Install(nullptr);
+    TWindowHost::Install(nullptr);
 }

@@ -6,11 +6,18 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class TMainForm;
+
 // The widget tests' application, made on first use and kept for the run.
 void EnsureApplication();
+
+// Ends a test's main window: every open document closes unsaved, the form
+// goes, and the editor's command operations and window host are taken out.
+void TearDownMainForm(std::unique_ptr<TMainForm>& Form);
 
 // A window that records what the command hub asks of it.
 class TSpyTarget : public QWidget, public TCommandTarget {

@@ -71,11 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        for (TDatei* D : Dateien().GetAll())
-            D->CloseWithoutSaving();
-        FForm.reset();
-        TDChildCommandOps::Install(nullptr);
-        TWindowHost::Install(nullptr);
+        TearDownMainForm(FForm);
     }
     QString Folder(const QString& name) const { return FContext.TempFolder() + u'/' + name; }
     QString CopySample(const QString& name)

@@ -51,11 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        for (TDatei* D : Dateien().GetAll())
-            D->CloseWithoutSaving();
-        FForm.reset();
-        TDChildCommandOps::Install(nullptr);
-        TWindowHost::Install(nullptr);
+        TearDownMainForm(FForm);
     }
     void MakeForm()
     {
