@@ -13,7 +13,6 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
-#include "support/TStoreHolder.h"
 #include "support/TestSupport.h"
 #include "text/PartTestSupport.h"
 
@@ -366,33 +365,31 @@ TEST(TDateiAutoSave, FailuresAreReportedOnceUntilACopySucceeds)
     EXPECT_EQ(AutoSaveBoxes(t), 2);
 }
 
-// Regression: a failure that escaped a document's AutoSave (here the
-// settings store, held by another program, refusing the copy's listing)
-// ended the whole pass unreported, so the documents after it got no copy.
-// Now every document is tried and each failure is reported once until a
-// copy of that document succeeds.
+// Regression: a failure in one document's AutoSave ended the whole pass,
+// so the documents after it got no copy. Every document is tried, and each
+// failure is reported once until a copy of that document succeeds.
 TEST(TDateiAutoSave, PassGoesOnPastAFailingDocument)
 {
     TDocumentTest t;
     SwitchAutoSave(true);
     TDatei* A = OpenDoc(t, "A.qrx");
     TDatei* B = OpenDoc(t, "B.qrx");
+    A->AutoSaveFile = t.Docs() + QStringLiteral("/missing/A") + LoadStr(104) + QStringLiteral(".qrx");
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         Edit(*A);
         Edit(*B);
         t.Test().Clock().Advance(5 * Minute);
-        TStoreHolder holder(Settings().FileName());
-        ASSERT_TRUE(holder.Held());
         Dateien().AutoSave();
-        EXPECT_TRUE(QFileInfo::exists(A->AutoSaveFile));
         EXPECT_TRUE(QFileInfo::exists(B->AutoSaveFile)) << "the pass went on";
-        EXPECT_EQ(AutoSaveBoxes(t), 2) << "each document told once";
+        EXPECT_EQ(AutoSaveBoxes(t), 1) << "the failing document told once";
     }
+    A->AutoSaveFile.clear();
     t.Test().Clock().Advance(5 * Minute);
     Dateien().AutoSave();
+    EXPECT_TRUE(QFileInfo::exists(A->AutoSaveFile));
     EXPECT_EQ(StoredAutoRecover().count(QStringLiteral(" -> ")), 2);
-    EXPECT_EQ(AutoSaveBoxes(t), 2);
+    EXPECT_EQ(AutoSaveBoxes(t), 1);
 }
 
 // A process killed at random points of a copy leaves the old copy or the
