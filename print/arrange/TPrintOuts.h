@@ -157,6 +157,8 @@ public:
     int32_t SeitenBreite() const override { return FSeitenBreite; }
     // Printing lays out on the printer's paper.
     void SetSeitenBreite(int32_t W) { FSeitenBreite = W; }
+    // The page size of the master's format, as the group starts with.
+    void TakeFormatPageSize();
     double Zoom() const override { return Zoomfactor; }
     TPrintDevice* PrintDevice() const override { return FPrintDevice; }
     bool BackgroundActivity() const override { return FBackgroundActivity; }

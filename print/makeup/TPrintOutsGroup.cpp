@@ -21,13 +21,18 @@ TPrintOuts::TPrintOuts(TDatei* Datei, TPageLayoutSteps* Steps)
             if (D != Datei)
                 AddPO(std::make_unique<TDateiPrint>(this, D, Steps));
     }
+    TakeFormatPageSize();
+    GetNeed(false);
+    FSeite = 1;
+    ResetPages();
+}
+
+void TPrintOuts::TakeFormatPageSize()
+{
     if (const TDateiFormat* F = MasterFormat()) {
         FSeitenBreite = F->PageFormat.GetWidth();
         SeitenHoehe = F->PageFormat.GetHeight();
     }
-    GetNeed(false);
-    FSeite = 1;
-    ResetPages();
 }
 
 // Layouts go from the last to the first: a later document's layout may

@@ -95,8 +95,7 @@ bool WriteGroup(TPrintOuts& Outs, const TMakePDFSettings& S, int32_t SelStart, i
         throw EQrxError("the document has no format");
     Outs.Zoomfactor = 1.0;
     // A print job may have left the printer's paper on the kept group.
-    Outs.SetSeitenBreite(format->PageFormat.GetWidth());
-    Outs.SeitenHoehe = format->PageFormat.GetHeight();
+    Outs.TakeFormatPageSize();
     TPdfPrintDevice device(TAppContext::Current().Global<TFontStore>(), PageMm(*format), Title, TPdfHeadings(format));
     device.PrinterBeginDoc();
     Outs.StartPrinting();
