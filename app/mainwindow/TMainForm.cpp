@@ -20,10 +20,12 @@
 #include "core/files/TQRXIniFile.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
+#include "editor/FillFontFamilies.h"
 #include "editor/ruler/TLineal.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
 #include "layout/fonts/TFontCache.h"
+#include "platform/ModalCounts.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "platform/draw/TDrawObjects.h"
@@ -191,7 +193,8 @@ void TMainForm::FormCreate()
     FLineal->setVisible(FRulerItem->isChecked());
     setAcceptDrops(true);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { AdjustToClipboard(); });
-    connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { FontsChanged(); });
+    FillFontFamilies(FInstalledFamilies);
+    connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { FontDatabaseChanged(); });
     FTimers = std::make_unique<TMainTimers>(static_cast<TTimerWindow&>(*this));
     HookMenuHover();
 }
@@ -616,6 +619,23 @@ void TMainForm::FontsChanged()
         entry.Data.S.NID = -1;
     for (TDatei* D : Dateien().GetAll())
         D->OnMetricChange();
+}
+
+// Drawing registers font files with the font database, which signals as a
+// change; only a changed set of installed families is one. A change while
+// pages are being made waits: it would drop the layout in use.
+void TMainForm::FontDatabaseChanged()
+{
+    if (ProcDlgCount() > 0) {
+        QTimer::singleShot(1000, this, [this] { FontDatabaseChanged(); });
+        return;
+    }
+    QStringList families;
+    FillFontFamilies(families);
+    if (families == FInstalledFamilies)
+        return;
+    FInstalledFamilies = families;
+    FontsChanged();
 }
 
 // Each document's windows keep their share of the frame.

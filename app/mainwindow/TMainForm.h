@@ -169,6 +169,9 @@ public:
     // Fonts were installed or removed: the cached metrics are stale and
     // every open document lays itself out again.
     void FontsChanged();
+    // The font database signalled: FontsChanged when the installed families
+    // changed, once no pages are being made.
+    void FontDatabaseChanged();
 
     // The find/replace window and the sigla window, while they exist.
     QPointer<QWidget> FindReplaceWnd;
@@ -260,6 +263,7 @@ private:
     bool FShown = false;
     TShowCommands FShowCommands;
     std::unique_ptr<TFileCommands> FFileCommands;
+    QStringList FInstalledFamilies;  // as FontsChanged last saw them
     std::unique_ptr<TMainTimers> FTimers;        // from creation to destruction
     std::unique_ptr<TFormatBoxes> FFormatBoxes;  // the boxes are the tool bar's widgets
     std::unique_ptr<TMenuUpdater> FMenuUpdater;

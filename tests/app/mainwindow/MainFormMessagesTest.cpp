@@ -118,6 +118,17 @@ TEST_F(MainFormMessages, FontsChangedInvalidatesTheFontCache)
     EXPECT_EQ(Dateien().Count(), 1);
 }
 
+// Drawing registers font files, and the font database signals that as a
+// change: with the installed families as they were, nothing is dropped.
+TEST_F(MainFormMessages, TheProgramsOwnFontRegistrationsAreNoFontChange)
+{
+    for (TFontCache& entry : FontCache())
+        entry.Data.S.NID = 3;
+    emit qApp->fontDatabaseChanged();
+    for (const TFontCache& entry : FontCache())
+        EXPECT_EQ(entry.Data.S.NID, 3);
+}
+
 // The mark shows from the start of a recording to its end, blinking with
 // the general timer; the Caps and Num lamps follow the keyboard.
 TEST_F(MainFormMessages, RecordMarkShowsWhileRecordingAndBlinks)
