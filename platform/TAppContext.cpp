@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace {
 TAppContext* CurrentContext = nullptr;
 }
@@ -29,6 +31,12 @@ TAppContext::~TAppContext()
         FOrder.pop_back();
     FGlobals.clear();
     CurrentContext = FPrevious;
+}
+
+size_t TAppContext::NewGlobalSlot()
+{
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 TAppContext& TAppContext::Current()

@@ -9,8 +9,7 @@
 
 #include <QString>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 // Owns the program-wide objects: the platform seams and the global objects
@@ -58,17 +57,23 @@ public:
     template <class T>
     T& Global()
     {
-        const std::type_index key(typeid(T));
-        if (auto found = FGlobals.find(key); found != FGlobals.end())
-            return *static_cast<T*>(found->second);
+        // A number per type, fixed for the run: the look-up is an index, not a
+        // hash of the type's name (this sits on the layout's hot paths).
+        static const size_t slot = NewGlobalSlot();
+        if (slot < FGlobals.size() && FGlobals[slot] != nullptr)
+            return *static_cast<T*>(FGlobals[slot]);
         auto holder = std::make_unique<THolder<T>>();
         T* object = &holder->FObject;
-        FGlobals.emplace(key, object);
+        if (slot >= FGlobals.size())
+            FGlobals.resize(slot + 1, nullptr);
+        FGlobals[slot] = object;
         FOrder.push_back(std::move(holder));
         return *object;
     }
 
 private:
+    static size_t NewGlobalSlot();
+
     struct THolderBase {
         virtual ~THolderBase() = default;
     };
@@ -86,7 +91,7 @@ private:
     QString FTempFolder;
     QString FProgramFolder;
     QString FDataFolder;
-    std::unordered_map<std::type_index, void*> FGlobals;
+    std::vector<void*> FGlobals;  // by slot
     std::vector<std::unique_ptr<THolderBase>> FOrder;  // creation order
     TAppContext* FPrevious = nullptr;                  // restored when this one goes
 };

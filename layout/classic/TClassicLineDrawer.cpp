@@ -221,7 +221,6 @@ void TClassicLineDrawer::UpdateColours()
 // where the layout measured it.
 void TClassicLineDrawer::DrawCharacter(const QString& text, int32_t x, bool rightToLeft)
 {
-    const int32_t advance = FDC.TextExtent(text);
     bool transparent = !Opaque();
     if (rightToLeft) {
         // Set from right to left: a character reaching into what is drawn
@@ -237,10 +236,13 @@ void TClassicLineDrawer::DrawCharacter(const QString& text, int32_t x, bool righ
             transparent = true;
         }
     }
-    DrawText(x, text, transparent);
+    TTextRun drawn = DrawText(x, text, transparent);
+    int32_t advance = 0;
+    for (const int32_t a : drawn.Advances)
+        advance += a;
     RedrawPrevious();
     if (Screen())
-        FPrevious = TPrevious{true, x, text, FText, FDC.Font(), FBaseline};
+        FPrevious = TPrevious{true, std::move(drawn), FText};
     FAfterCombining = false;
     if (FRun.Open) {
         if (FRun.X2 <= FRun.X1)
@@ -252,10 +254,10 @@ void TClassicLineDrawer::DrawCharacter(const QString& text, int32_t x, bool righ
         FCursor = std::max(FCursor, x + advance);
 }
 
-void TClassicLineDrawer::DrawText(int32_t x, const QString& text, bool transparent)
+TTextRun TClassicLineDrawer::DrawText(int32_t x, const QString& text, bool transparent)
 {
     FDC.SetBkMode(transparent ? TDeviceContext::TBkMode::Transparent : TDeviceContext::TBkMode::Opaque);
-    FDC.TextOut(x, FBaseline, text);
+    return FDC.TextOutRun(x, FBaseline, text);
 }
 
 // The character before the last one drawn again over the last one's
@@ -264,14 +266,9 @@ void TClassicLineDrawer::RedrawPrevious()
 {
     if (!FPrevious.Valid)
         return;
-    const TPrevious p = FPrevious;
     FPrevious.Valid = false;
-    const TFontKey font = FDC.SelectFont(p.Font);
-    const TColorRef colour = FDC.SetTextColor(p.Colour);
     FDC.SetBkMode(TDeviceContext::TBkMode::Transparent);
-    FDC.TextOut(p.X, p.Baseline, p.Text);
-    FDC.SetTextColor(colour);
-    FDC.SelectFont(font);
+    FDC.RedrawTransparent(FPrevious.Run, FPrevious.Colour);
 }
 
 // The gap between what is drawn and the next item: on screen filled with

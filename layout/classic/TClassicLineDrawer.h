@@ -7,6 +7,7 @@
 #include "layout/TLaidOutLine.h"
 #include "layout/TLinePositions.h"
 #include "platform/draw/TDrawObjects.h"
+#include "platform/draw/TDrawTarget.h"
 #include "platform/fonts/TFontKey.h"
 
 #include <QString>
@@ -74,11 +75,8 @@ private:
     };
     struct TPrevious {
         bool Valid = false;
-        int32_t X = 0;
-        QString Text;
+        TTextRun Run;  // as drawn
         TColorRef Colour = 0;
-        TFontKey Font;
-        int32_t Baseline = 0;
     };
 
     void PrepareLine(const TLineBox& box);
@@ -86,7 +84,7 @@ private:
     void ChangeAreas(int32_t flags);
     void ChangeFont(const TPrintChar& e);
     void DrawCharacter(const QString& text, int32_t x, bool rightToLeft);
-    void DrawText(int32_t x, const QString& text, bool transparent);
+    TTextRun DrawText(int32_t x, const QString& text, bool transparent);
     void RedrawPrevious();
     void FillGap(int32_t x);
     void DrawObject(const TPrintChar& e, bool rightToLeft);

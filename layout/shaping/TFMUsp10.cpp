@@ -280,7 +280,14 @@ bool TFMUsp10::AcceptNext(const QString& text, char32_t next)
 
 bool TFMUsp10::IsRTL()
 {
-    Analyse(Str);
+    return TFMUsp10::TextIsRTL(Str);
+}
+
+// Asked of every run each time a line's runs are placed again: no count of
+// the items' characters, and no second comparison of the text.
+bool TFMUsp10::TextIsRTL(const TOpenTypeString& s)
+{
+    Analyse(s);
     return TFontMachine::IsRTL() || (nItems > 0 && Items[0].a.fLayoutRTL);
 }
 

@@ -32,6 +32,7 @@ public:
     bool Accept(const QString& s) override;
     bool AcceptNext(const QString& text, char32_t next) override;
     bool IsRTL() override;
+    bool TextIsRTL(const TOpenTypeString& s) override;
     void SetInvertDirection(bool value) override;
     void InvertPreBoundDir() override;
     void InvertPostBoundDir() override;

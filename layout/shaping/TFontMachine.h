@@ -66,6 +66,12 @@ public:
     // Accept for the run's text with next appended.
     virtual bool AcceptNext(const QString& text, char32_t next) { return Accept(text + QString::fromUcs4(&next, 1)); }
     virtual bool IsRTL();
+    // IsRTL after the machine has analysed s.
+    virtual bool TextIsRTL(const TOpenTypeString& s)
+    {
+        GetnChar(s);
+        return IsRTL();
+    }
     virtual void InvertPostBoundDir() {}
     virtual void InvertPreBoundDir() {}
 

@@ -173,9 +173,7 @@ bool TRun::RTL() const
         return true;
     if (AreaRTL())
         return false;
-    // The machine answers for the text it analysed last: this one.
-    FontMachine->GetnChar(RunText().Text());
-    return FontMachine->IsRTL();
+    return FontMachine->TextIsRTL(RunText().Text());
 }
 
 int32_t TRun::Unten() const

@@ -240,6 +240,11 @@ int32_t TDeviceContext::TextExtent(const QString& text) const
 
 void TDeviceContext::TextOut(int32_t x, int32_t y, const QString& text)
 {
+    TextOutRun(x, y, text);
+}
+
+TTextRun TDeviceContext::TextOutRun(int32_t x, int32_t y, const QString& text)
+{
     const TFontFace& face = FontFace();
     const TFontScale scale(face.Metrics(), FState.font.Height);
     TTextRun run;
@@ -249,7 +254,15 @@ void TDeviceContext::TextOut(int32_t x, int32_t y, const QString& text)
         run.Glyphs.push_back(glyph);
         run.Advances.push_back(scale.Scale(face.GlyphBox(glyph).Advance) + FState.charExtra);
     }
-    EmitRun(x, y, std::move(run));
+    return EmitRun(x, y, std::move(run));
+}
+
+void TDeviceContext::RedrawTransparent(TTextRun& run, TColorRef colour)
+{
+    run.Color = colour;
+    run.Opaque = false;
+    run.BackColor = FState.bkColor;
+    FTarget.DrawText(run);
 }
 
 void TDeviceContext::GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
@@ -267,7 +280,7 @@ void TDeviceContext::GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>&
 
 // Places a measured run by the text alignment, moves the current position,
 // and works out its device form.
-void TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
+TTextRun TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
 {
     const TFontFace& face = FontFace();
     const TFontScale scale(face.Metrics(), FState.font.Height);
@@ -334,4 +347,5 @@ void TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
     if (FState.font.StrikeOut)
         run.DeviceDecorations.push_back(bar(design.StrikeoutPosition, design.StrikeoutSize));
     FTarget.DrawText(run);
+    return run;
 }

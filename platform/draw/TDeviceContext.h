@@ -99,6 +99,11 @@ public:
     // then moves past it (left alignment) or before it (right alignment).
     // Throws EFontError when no font can be found.
     void TextOut(int32_t x, int32_t y, const QString& text);
+    // TextOut that hands back the run as drawn, to be drawn again later.
+    TTextRun TextOutRun(int32_t x, int32_t y, const QString& text);
+    // A run handed back by TextOutRun drawn once more, transparent, in the
+    // colour given: what that draw would give, without measuring anew.
+    void RedrawTransparent(TTextRun& run, TColorRef colour);
     // Glyphs of the selected font with the given logical advances (the
     // font's own where none is given), aligned and advancing like text.
     void GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
@@ -138,7 +143,7 @@ private:
     TFontScale Scale() const;
     QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     void ChangeClip(TClipOperation operation, const QRect& logical, std::optional<QRect> device);
-    void EmitRun(int32_t x, int32_t y, TTextRun run);
+    TTextRun EmitRun(int32_t x, int32_t y, TTextRun run);
 
     TDrawTarget& FTarget;
     TFontStore& FFonts;

@@ -108,13 +108,14 @@ void TPainterTarget::DrawText(const TTextRun& run)
     if (run.PixelSize > 0 && !run.Glyphs.empty()) {
         const QRawFont& font = RawFont(run);
         if (font.isValid()) {
-            QGlyphRun glyphs;
-            glyphs.setRawFont(font);
-            QList<quint32> indexes(run.Glyphs.begin(), run.Glyphs.end());
-            glyphs.setGlyphIndexes(indexes);
-            glyphs.setPositions(QList<QPointF>(run.Positions.begin(), run.Positions.end()));
+            // The run's own arrays, not copies: a window's paint draws
+            // thousands of one-glyph runs.
+            static_assert(sizeof(quint32) == sizeof(uint32_t));
+            const size_t size = std::min(run.Glyphs.size(), run.Positions.size());
+            FGlyphs.setRawFont(font);
+            FGlyphs.setRawData(reinterpret_cast<const quint32*>(run.Glyphs.data()), run.Positions.data(), int(size));
             FPainter.setPen(ToQColor(run.Color));
-            FPainter.drawGlyphRun(QPointF(0, 0), glyphs);
+            FPainter.drawGlyphRun(QPointF(0, 0), FGlyphs);
         }
     }
     for (const QRectF& bar : run.DeviceDecorations)

@@ -2,6 +2,7 @@
 
 #include "platform/draw/TDrawTarget.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 
@@ -30,4 +31,5 @@ private:
 
     QPaintDevice& FDevice;
     QPainter FPainter;
+    QGlyphRun FGlyphs;  // reused: it points at each run's arrays while drawing it
 };
