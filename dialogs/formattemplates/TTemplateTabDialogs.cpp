@@ -2,6 +2,8 @@
 
 #include "dialogs/documentformat/TSettingsCopyDlg.h"
 #include "dialogs/formattemplates/TNewTemplateDlg.h"
+#include "dialogs/formattemplates/TParaVorlAbstDlg.h"
+#include "dialogs/formattemplates/TParaVorlTreeDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "document/text/entries/TAppNotFile.h"
@@ -89,11 +91,17 @@ QString TWindowedTemplateTabDialogs::ImportFileName(QWidget* Owner)
 
 void TWindowedTemplateTabDialogs::ImportTemplates(QWidget*, TDateiFormat&, TDateiFormat&) {}
 
-void TWindowedTemplateTabDialogs::TemplateSpacing(QWidget*, TDateiFormat&) {}
+void TWindowedTemplateTabDialogs::TemplateSpacing(QWidget* Owner, TDateiFormat& Frm)
+{
+    RunModal<TParaVorlAbstDlg>(Owner, Frm);
+}
 
 void TWindowedTemplateTabDialogs::ReplaceFont(QWidget*, TDateiFormat&, TDateiFormat&) {}
 
-void TWindowedTemplateTabDialogs::Hierarchy(QWidget*, TDateiFormat&) {}
+void TWindowedTemplateTabDialogs::Hierarchy(QWidget* Owner, TDateiFormat& Frm)
+{
+    RunModal<TParaVorlTreeDlg>(Owner, Frm);
+}
 
 TTemplateTabDialogs& TemplateTabDialogs()
 {
