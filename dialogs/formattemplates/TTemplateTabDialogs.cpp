@@ -1,6 +1,7 @@
 #include "dialogs/formattemplates/TTemplateTabDialogs.h"
 
 #include "dialogs/documentformat/TSettingsCopyDlg.h"
+#include "dialogs/formattemplates/TImportTemplatesDlg.h"
 #include "dialogs/formattemplates/TNewTemplateDlg.h"
 #include "dialogs/formattemplates/TParaVorlAbstDlg.h"
 #include "dialogs/formattemplates/TParaVorlTreeDlg.h"
@@ -89,7 +90,10 @@ QString TWindowedTemplateTabDialogs::ImportFileName(QWidget* Owner)
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
-void TWindowedTemplateTabDialogs::ImportTemplates(QWidget*, TDateiFormat&, TDateiFormat&) {}
+void TWindowedTemplateTabDialogs::ImportTemplates(QWidget* Owner, TDateiFormat& Frm, TDateiFormat& ImpFrm)
+{
+    RunModal<TImportTemplatesDlg>(Owner, Frm, ImpFrm);
+}
 
 void TWindowedTemplateTabDialogs::TemplateSpacing(QWidget* Owner, TDateiFormat& Frm)
 {
