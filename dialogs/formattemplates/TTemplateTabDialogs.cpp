@@ -5,6 +5,7 @@
 #include "dialogs/formattemplates/TNewTemplateDlg.h"
 #include "dialogs/formattemplates/TParaVorlAbstDlg.h"
 #include "dialogs/formattemplates/TParaVorlTreeDlg.h"
+#include "dialogs/formattemplates/TReplaceFontDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "document/text/entries/TAppNotFile.h"
@@ -100,7 +101,10 @@ void TWindowedTemplateTabDialogs::TemplateSpacing(QWidget* Owner, TDateiFormat& 
     RunModal<TParaVorlAbstDlg>(Owner, Frm);
 }
 
-void TWindowedTemplateTabDialogs::ReplaceFont(QWidget*, TDateiFormat&, TDateiFormat&) {}
+void TWindowedTemplateTabDialogs::ReplaceFont(QWidget* Owner, TDateiFormat& SrcFrm, TDateiFormat& Frm)
+{
+    RunModal<TReplaceFontDlg>(Owner, SrcFrm, Frm);
+}
 
 void TWindowedTemplateTabDialogs::Hierarchy(QWidget* Owner, TDateiFormat& Frm)
 {
