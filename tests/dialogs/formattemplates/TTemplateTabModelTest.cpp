@@ -394,3 +394,26 @@ TEST(TTemplateTabModel, ParagraphDialogEditsOwnFieldsAndCarriesTheChangeOn)
     EXPECT_EQ(f.GetParagraphTemplate(f.ParaVorlageToID("Own")).A[0].Right, 6000);
     EXPECT_EQ(f.GetParagraphTemplate(f.ParaVorlageToID("Grandchild")).A[0].Right, 6000);
 }
+
+TEST(TTemplateTabModel, ImportReadsOnlyDocumentFiles)
+{
+    TTabScene s;
+    const QString notADocument = s.Scene().Test().Docs() + "/notes.txt";
+    WriteAll(notADocument, "plain text");
+    const QString document = s.Scene().Test().WriteDocument(s.Scene().Test().Docs() + "/Source.qrx", "Source");
+    int32_t partsSeen = 0;
+    s.Dialogs().OnImport = [&](TDateiFormat& Frm, TDateiFormat& ImpFrm) {
+        EXPECT_EQ(&Frm, &s.Frm());
+        partsSeen = ImpFrm.DCFileCount();
+        TAbsatz abs;
+        abs.Undefine();
+        Frm.NeueParaVorlage("Imported", 1, 0, abs, false);
+    };
+    s.Tab().ImportTemplatesFrom(notADocument);
+    s.Tab().ImportTemplatesFrom(s.Scene().Test().Docs() + "/missing.qrx");
+    EXPECT_TRUE(s.Dialogs().Calls.isEmpty());
+    s.Tab().ImportTemplatesFrom(document);
+    EXPECT_EQ(s.Dialogs().Calls, QStringList({"Import"}));
+    EXPECT_GE(partsSeen, 4);
+    EXPECT_TRUE(s.Tab().Items().contains("Imported"));
+}
