@@ -25,6 +25,7 @@
 #include "core/files/TQRXIniFile.h"
 #include "dialogs/documentformat/TFormatSubDialogs.h"
 #include "dialogs/fontparagraph/TSchriftDlgRelative.h"
+#include "dialogs/formattemplates/TTemplateTabDialogs.h"
 #include "dialogs/launchers/TLaunchedDialogs.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDateien.h"
@@ -77,6 +78,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TPrintDialogShell::Install(std::make_unique<TQtPrintDialogShell>());
     SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
+    SetTemplateTabDialogs(std::make_unique<TWindowedTemplateTabDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TEntryTargetWindow::Install(std::make_unique<TAppNotEntryTarget>());
     TObjectMenu::Install(std::make_unique<TMainFormObjectMenu>());

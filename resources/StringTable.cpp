@@ -80,6 +80,8 @@ constexpr TStringEntry Strings[] = {
     {82, u"This document was created with a later version of the Lectiora. Please update before opening it "
          u"(Menu: Help - Update)."},
     {85, u"Inserting file. Please stand by..."},
+    {86, u"Recursive Templates"},
+    {87, u"You are trying to base a template on itself."},
     {88, u"File not found or used by another application."},
     {89, u"You have changed the text since the last update. Some references may be wrong. Do you want do "
          u"update the references now?"},
@@ -141,6 +143,8 @@ constexpr TStringEntry Strings[] = {
     {215, u"No further occurence found."},
     {216, u"Macro is loaded."},
     {217, u"Do you want to save the sigla with the template?"},
+    {218, u"Delete unused templates"},
+    {219, u"You are going to delete all unused templates. Do you want to proceed?"},
     {226, u"Download failed. Please check your internet connection."},
     {227, u"Script Rendition Error"},
     {228, u"The preferred script mechanism for this document is not available on this system. The QRX "
@@ -183,6 +187,7 @@ constexpr TStringEntry Strings[] = {
     {281, u"The search has reached the end of the text. Do you want to continue the search from the top?"},
     {284, u"Export Sources"},
     {285, u"Do you want to abort the export process?"},
+    {290, u"Choose File to Import Templates From"},
     {291, u"Update established no textual differences."},
     {292, u"Closing Temporary Apparatus"},
     {293, u"Do you want to keep this apparatus?"},
@@ -316,6 +321,11 @@ constexpr TStringEntry Strings[] = {
     {514, u"Please enter a valid number or leave the field blank."},
     {516, u"Format"},
     {517, u"You are going to make the actual setting default for all new files.\nDo you want to proceed?"},
+    {520, u"You are going to delete this template.\n\nDo you want to proceed?"},
+    {525, u"Add Template"},
+    {526, u"Sorry, this name is already in use."},
+    {527, u"The maximum allowed number of templates is reached."},
+    {528, u"Please enter the new name for the template:"},
     {532, u"Text"},
     {533, u"Inner Margin"},
     {534, u"Outer Margin"},

@@ -3,6 +3,7 @@
 #include "dialogs/documentformat/FormatInputChecks.h"
 #include "dialogs/documentformat/TNotesTab.h"
 #include "dialogs/documentformat/TPageTab.h"
+#include "dialogs/formattemplates/TTemplatesTab.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -57,7 +58,8 @@ void TFormatDlg::BuildTabs()
     PageTab = new TPageTab(PageControl);
     NotesTab = new TNotesTab(PageControl);
     PageControl->addTab(PageTab, tr("Page"));
-    PageControl->addTab(new QWidget(PageControl), tr("Templates"));
+    TemplatesTab = new TTemplatesTab(PageControl, FModel);
+    PageControl->addTab(TemplatesTab, tr("Templates"));
     PageControl->addTab(NotesTab, tr("Notes"));
     for (const QString& caption :
          {tr("Margins"), tr("Script"), tr("Associated"), tr("Sigla"), tr("Bibliography"), tr("General"), tr("Legacy")})

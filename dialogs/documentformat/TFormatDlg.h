@@ -11,6 +11,7 @@ class QPushButton;
 class QTabWidget;
 class TNotesTab;
 class TPageTab;
+class TTemplatesTab;
 
 // "Document Format": every setting of a document's format on ten tabs,
 // all editing one working copy. OK checks the numbers (a wrong one keeps
@@ -34,6 +35,7 @@ public:
 
     QTabWidget* PageControl = nullptr;
     TPageTab* PageTab = nullptr;
+    TTemplatesTab* TemplatesTab = nullptr;
     TNotesTab* NotesTab = nullptr;
     QCheckBox* BDefault = nullptr;
     QPushButton* OKBtn = nullptr;
