@@ -4,6 +4,7 @@
 #include "app/mainwindow/FileActions.h"
 #include "app/mainwindow/TFileCommands.h"
 #include "app/mainwindow/FindActions.h"
+#include "app/mainwindow/FormattingToolActions.h"
 #include "app/mainwindow/OutputActions.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
@@ -174,6 +175,7 @@ void TMainForm::FormCreate()
     BuildMainMenus(*this);
     WireMacroActions(*this);
     WireFindActions(*this);
+    WireFormattingToolActions(*this);
     WirePrintAction(*this);
     WireReferenceActions(*this);
     WireMakePDFAction(*this);
