@@ -117,8 +117,8 @@ void TFormatArray::CaretMove(int32_t part, int32_t N)
             ItemIndex = i;
             break;
         }
-    if (OnListChanged)
-        OnListChanged();
+    if (OnSelect)
+        OnSelect();
 }
 
 void TFormatArray::FileChange(int32_t part, int32_t N, int32_t M, int32_t Diff)

@@ -53,8 +53,9 @@ public:
 
     int32_t ItemIndex = -1;  // the list box's selection
     int32_t CurIndex = -1;   // the format being worked on
-    // The list box refills itself from the entries.
+    // The list box refills itself from the entries; selects ItemIndex.
     std::function<void()> OnListChanged;
+    std::function<void()> OnSelect;
 
 protected:
     // Where a place of fmt is recorded: an equal entry, else a new one.

@@ -5,7 +5,7 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/usedformats/TUsedFormatsItemDelegate.h"
 #include "editor/window/TDChild.h"
-#include "resources/StringTable.h"
+#include "platform/FormattedMessages.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ TFrmUsedFormats::TFrmUsedFormats(QWidget* parent, TDatei& ADatei) : TFrmSizeable
 {
     Windows()[&ADatei] = this;
     FModel.DialogOwner = this;
-    setWindowTitle(LoadStr(348).arg(ADatei.Caption()));
+    setWindowTitle(FmtLoadStr(348, {ADatei.Caption()}));
     resize(StartWidth, StartHeight);
 
     LBAbs = MakeList();
@@ -71,8 +71,14 @@ TFrmUsedFormats::TFrmUsedFormats(QWidget* parent, TDatei& ADatei) : TFrmSizeable
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttons);
 
-    for (int32_t page = 0; page < 2; ++page)
+    for (int32_t page = 0; page < 2; ++page) {
         FModel.List(page).OnListChanged = [this, page] { Refill(page); };
+        FModel.List(page).OnSelect = [this, page] {
+            QListWidget* list = page == 0 ? LBAbs : LBFnt;
+            const QSignalBlocker quiet(list);
+            list->setCurrentRow(FModel.List(page).ItemIndex);
+        };
+    }
     connect(BPrevious, &QPushButton::clicked, this, [this] { Move(true); });
     connect(BNext, &QPushButton::clicked, this, [this] { Move(false); });
     connect(BClose, &QPushButton::clicked, this, &QWidget::close);
@@ -81,8 +87,10 @@ TFrmUsedFormats::TFrmUsedFormats(QWidget* parent, TDatei& ADatei) : TFrmSizeable
 
 TFrmUsedFormats::~TFrmUsedFormats()
 {
-    for (int32_t page = 0; page < 2; ++page)
+    for (int32_t page = 0; page < 2; ++page) {
         FModel.List(page).OnListChanged = nullptr;
+        FModel.List(page).OnSelect = nullptr;
+    }
     auto& windows = Windows();
     for (auto it = windows.begin(); it != windows.end(); ++it)
         if (it->second == this) {

@@ -4,15 +4,21 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiWindows.h"
+#include "document/seams/TDocumentCommandHost.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/commands/TEditorCommandHost.h"
 #include "editor/usedformats/TFormatArray.h"
+#include "editor/usedformats/TFrmUsedFormats.h"
 #include "editor/usedformats/TUsedFormats.h"
 #include "editor/window/TDChild.h"
+#include "platform/FormattedMessages.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QStringList>
+#include <QTabWidget>
 
 namespace {
 
@@ -129,7 +135,7 @@ TEST_F(UsedFormats, EqualParagraphsShareAnEntryAfterTheirTemplatesOwnFormat)
     SetParagraph("delta", TAbsatz(), quote);
 
     TFormatArray& list = List(Paragraphs);
-    EXPECT_EQ(Dump(list), QStringLiteral("Main text 1 | Quote 1 | Quote 2 +"));
+    EXPECT_EQ(Dump(list), QStringLiteral("Quote 1 | Quote 2 + | Text 1"));
     EXPECT_EQ(EntryAt(list, "beta"), EntryAt(list, "gamma"));
     const TOccurrence beta = list.Format(EntryAt(list, "beta")).Occ[0];
     EXPECT_EQ(beta.First, s.F->AbsatzBeginn(s.Pos("beta")));
@@ -167,7 +173,7 @@ TEST_F(UsedFormats, TypingInsideAParagraphKeepsItsPlaceWhole)
     const TOccurrence beta = list.Format(entry).Occ[0];
     EXPECT_EQ(beta.First, s.F->AbsatzBeginn(s.Pos("beta")));
     EXPECT_EQ(beta.Last, s.Pos("gamma three") - 1);
-    EXPECT_EQ(Dump(list), QStringLiteral("Main text 3 | Main text 1 +"));
+    EXPECT_EQ(Dump(list), QStringLiteral("Text 3 | Text 1 +"));
 }
 
 TEST_F(UsedFormats, DeletingAParagraphRemovesItsPlaceAndAnEmptiedEntry)
@@ -177,14 +183,14 @@ TEST_F(UsedFormats, DeletingAParagraphRemovesItsPlaceAndAnEmptiedEntry)
     const int32_t start = s.F->AbsatzBeginn(s.Pos("beta"));
     const int32_t next = s.Pos("gamma three");
     s.F->Insert(start - 1, next, "");
-    EXPECT_EQ(Dump(list), QStringLiteral("Main text 3"));
+    EXPECT_EQ(Dump(list), QStringLiteral("Text 3"));
     EXPECT_EQ(list.Format(0).Occ.Count(), 3);
 }
 
 TEST_F(UsedFormats, ParagraphsInMarginTextAreNotCounted)
 {
     s.F->Insert(s.Pos("one") + 2, s.Pos("one") + 3, "{I\\note\r\nmore\\I}");
-    EXPECT_EQ(Dump(List(Paragraphs)), QStringLiteral("Main text 4"));
+    EXPECT_EQ(Dump(List(Paragraphs)), QStringLiteral("Text 4"));
 }
 
 TEST_F(UsedFormats, CaretSelectsTheEntryHoldingIt)
@@ -195,7 +201,7 @@ TEST_F(UsedFormats, CaretSelectsTheEntryHoldingIt)
     s.D->NotifyCaretMove(*s.F, s.W->GetPosCaret(), -1);
     EXPECT_EQ(list.ItemIndex, EntryAt(list, "beta"));
     EXPECT_EQ(list.TemplateName(list.ItemIndex) + (list.Format(list.ItemIndex).AsString().isEmpty() ? "" : " +"),
-              QStringLiteral("Main text +"));
+              QStringLiteral("Text +"));
 }
 
 TEST_F(UsedFormats, NextAndPreviousStepThroughThePlacesInTheWindow)
@@ -334,4 +340,25 @@ TEST_F(ManyPlaces, FontPlacesChangeTemplateInOneStep)
     s.FontAt("word", &id);
     EXPECT_EQ(id, emph);
     EXPECT_EQ(Dump(list).left(6), QStringLiteral("Emph 3"));
+}
+
+TEST_F(UsedFormats, TheDocumentCommandOpensTheWindowWhichGoesWithTheDocument)
+{
+    SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
+    SetParagraph("beta", SpacedBefore(99), -1);
+    s.D->M_ShowUsedFormats();
+    TFrmUsedFormats* window = TFrmUsedFormats::Of(s.D);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), FmtLoadStr(348, {s.D->Caption()}));
+    ASSERT_EQ(window->PageControl->count(), 2);
+    EXPECT_EQ(window->PageControl->tabText(1), QStringLiteral("&Font"));
+    EXPECT_EQ(window->LBAbs->count(), 2);
+    EXPECT_EQ(window->LBFnt->count(), 0);
+    EXPECT_FALSE(window->grab().isNull());
+
+    s.D->M_ShowUsedFormats();
+    EXPECT_EQ(TFrmUsedFormats::Of(s.D), window);
+    s.D->CloseWithoutSaving();
+    TDChildFixture::Settle();
+    EXPECT_EQ(TFrmUsedFormats::Of(s.D), nullptr);
 }
