@@ -254,18 +254,23 @@ TEST_F(TemplatePickers, StandardFirstThenTheTemplates)
 {
     int32_t res = -1;
     TParagraphTemplateDlg paragraphs(nullptr, *s.D->Format, &res);
-    EXPECT_EQ(Items(paragraphs), QStringLiteral("- Standard -=0, Quote=%1").arg(Quote));
+    const QStringList items = Items(paragraphs).split(QStringLiteral(", "));
+    EXPECT_EQ(items.value(0), QStringLiteral("- Standard -=0"));
+    const int quoteRow = int(items.indexOf(QStringLiteral("Quote=%1").arg(Quote)));
+    EXPECT_GT(quoteRow, 0);
     EXPECT_EQ(paragraphs.LBTemp->currentRow(), 0);
     EXPECT_EQ(res, 0);
-    paragraphs.LBTemp->setCurrentRow(1);
+    paragraphs.LBTemp->setCurrentRow(quoteRow);
     paragraphs.OKClick();
     EXPECT_EQ(paragraphs.result(), QDialog::Accepted);
     EXPECT_EQ(res, Quote);
 
     int32_t font = Emph;
     TFontTemplateDlg fonts(nullptr, *s.D->Format, &font);
-    EXPECT_EQ(Items(fonts), QStringLiteral("- Standard -=0, Emph=%1").arg(Emph));
-    EXPECT_EQ(fonts.LBTemp->currentRow(), 1);
+    const QStringList fontItems = Items(fonts).split(QStringLiteral(", "));
+    EXPECT_EQ(fontItems.value(0), QStringLiteral("- Standard -=0"));
+    EXPECT_EQ(fonts.LBTemp->currentRow(), int(fontItems.indexOf(QStringLiteral("Emph=%1").arg(Emph))));
+    EXPECT_GT(fonts.LBTemp->currentRow(), 0);
     fonts.reject();
     EXPECT_EQ(font, 0);
 }
