@@ -26,6 +26,17 @@ bool Confirmed(QWidget* owner, int32_t text, int32_t caption)
 
 }  // namespace
 
+// A template holds only what it sets; the part's format gives the rest, as
+// it does when a paragraph of the template is read.
+TAbsatz TFAAbsatz::Reference(TDCFile& F, int32_t id) const
+{
+    if (id <= 0)
+        return D.Format->GetParagraphTemplate(id);
+    TAbsatz reference = F.Ab;
+    reference.Modify(D.Format->GetParagraphTemplate(id), true, true);
+    return reference;
+}
+
 std::unique_ptr<TFormatType> TFAAbsatz::FormatTypeClass() const
 {
     return std::make_unique<TFTAbsatz>();
@@ -49,17 +60,20 @@ void TFAAbsatz::AddText(int32_t part, int32_t N, int32_t M)
     const int32_t limit = F->PosLast();
     for (int32_t end = F->Search(std::max(N - 1, 0), "\r\n"); end >= 0 && end < limit;
          end = F->Search(end + 2, "\r\n")) {
+        // A paragraph is asked for at the place before its CR: at the CR the
+        // next paragraph begins.
+        const int32_t inside = std::max(end - 1, 0);
         if (F->Pos2Flag(end).IsNormalText()) {
             auto fmt = std::make_unique<TFTAbsatz>();
             TParaVorl vorlage;
-            F->Pos2AbsatzFormat(end, fmt->Ab, &vorlage);
+            F->Pos2AbsatzFormat(inside, fmt->Ab, &vorlage);
             fmt->VorlID = vorlage.ID > 0 ? vorlage.ID : F->StandardTemplateID();
-            fmt->Ab.Subtract(D.Format->GetParagraphTemplate(fmt->VorlID), true);
+            fmt->Ab.Subtract(Reference(*F, fmt->VorlID), true);
             const TAbsatz difference = fmt->Ab;
             const int32_t i = FindOrInsert(std::move(fmt), [&difference](const TFormatType& t) {
                 return static_cast<const TFTAbsatz&>(t).Ab.IsEqual(difference, true);
             });
-            AddOccurrence(i, part, F->AbsatzBeginn(end), end);
+            AddOccurrence(i, part, F->AbsatzBeginn(inside), end);
         }
         if (end >= M)
             break;

@@ -13,4 +13,8 @@ public:
     void AddText(int32_t part, int32_t N, int32_t M) override;
     void ChangeTemplate(int32_t Tag) override;
     QString TemplateName(int32_t i) const override;
+
+private:
+    // The format a paragraph of the template (or part format) id has.
+    TAbsatz Reference(TDCFile& F, int32_t id) const;
 };

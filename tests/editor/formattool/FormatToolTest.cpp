@@ -1,4 +1,5 @@
 #include "tests/editor/formatting/FormatTestSupport.h"
+#include "tests/editor/WidgetTestSupport.h"
 
 #include "core/format/FormatAlgebra.h"
 #include "core/tables/TLanguageArray.h"
@@ -9,6 +10,9 @@
 #include "editor/formattool/TFormatToolValues.h"
 #include "editor/formattool/TFrmExtFormat.h"
 #include "editor/formattool/TTemplatePickerDlg.h"
+#include "support/TTestContext.h"
+
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,7 @@ class FormatTool : public testing::Test {
 protected:
     FormatTool()
     {
+        PrepareWidgetTests();
         auto target = std::make_unique<TRecordingTarget>();
         Target = target.get();
         TFormatToolTarget::Install(std::move(target));
@@ -55,6 +60,7 @@ protected:
         return v;
     }
 
+    TTestContext Context;
     TRecordingTarget* Target = nullptr;  // owned by the seam
 };
 

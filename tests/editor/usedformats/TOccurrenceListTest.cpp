@@ -87,14 +87,17 @@ TEST(TOccurrenceList, RandomAddAndShiftFollowASetOfPositions)
         for (int step = 0; step < 300; ++step) {
             const int32_t part = int32_t(rng() % 3);
             const int32_t first = int32_t(rng() % 120) + 10;
-            const int32_t last = first + int32_t(rng() % 8);
             if (rng() % 3 != 0) {
+                const int32_t last = first + int32_t(rng() % 8);
                 list.Add(part, first, last);
                 ModelAdd(model, part, first, last);
             } else {
-                const int32_t diff = int32_t(rng() % 11) - 5;
-                list.Shift(part, first, diff, last);
-                ModelShift(model, part, first, diff, last);
+                // The bytes strictly between N and M became lPC bytes.
+                const int32_t M = first + 1 + int32_t(rng() % 8);
+                const int32_t lPC = int32_t(rng() % 6);
+                const int32_t diff = lPC - (M - first - 1);
+                list.Shift(part, first, diff, M);
+                ModelShift(model, part, first, diff, M);
             }
             ASSERT_TRUE(SortedAndApart(list)) << "step " << step;
             ASSERT_EQ(list.Items(), Runs(model)) << "step " << step;
