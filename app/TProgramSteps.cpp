@@ -9,6 +9,7 @@
 #include "app/mainwindow/TLogoWnd.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormHost.h"
+#include "app/mainwindow/TMainFormFormatToolTarget.h"
 #include "app/mainwindow/PreviewPanel.h"
 #include "app/mainwindow/TMainFormObjectMenu.h"
 #include "app/TPrintLineLayout.h"
@@ -83,6 +84,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TEntryTargetWindow::Install(std::make_unique<TAppNotEntryTarget>());
     TObjectMenu::Install(std::make_unique<TMainFormObjectMenu>());
     TFormatDialogs::Install(std::make_unique<TWindowedFormatDialogs>());
+    TFormatToolTarget::Install(std::make_unique<TMainFormFormatToolTarget>());
     TParagraphNumbersDialog::Install(std::make_unique<TWindowedParagraphNumbersDialog>());
     TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
     TWindowHost::Install(&MainFormHost());

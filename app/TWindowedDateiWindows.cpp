@@ -5,8 +5,36 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "editor/usedformats/TFrmUsedFormats.h"
 
 #include <QTimer>
+
+namespace {
+
+TFrmUsedFormats* UsedFormatsOf(TDCFile& F)
+{
+    return TFrmUsedFormats::Of(dynamic_cast<const TDatei*>(F.Datei()));
+}
+
+}  // namespace
+
+void TWindowedDateiWindows::UsedFormatsChange(TDCFile& F, int32_t N, int32_t M, int32_t lPC)
+{
+    if (TFrmUsedFormats* window = UsedFormatsOf(F))
+        window->OnDCFileChange(F, N, M, lPC);
+}
+
+void TWindowedDateiWindows::UsedFormatsCaretMove(TDCFile& F, int32_t N, int32_t M)
+{
+    if (TFrmUsedFormats* window = UsedFormatsOf(F))
+        window->CaretMove(F, N, M);
+}
+
+void TWindowedDateiWindows::UsedFormatsFormatChange(TDatei& D)
+{
+    if (TFrmUsedFormats* window = TFrmUsedFormats::Of(&D))
+        window->OnFormatChange();
+}
 
 void TWindowedDateiWindows::ReOpenWindows(TDatei& D)
 {

@@ -4,10 +4,14 @@
 
 // What a document's changes ask of the windows around it, in the windowed
 // program: part windows made anew, the tool bar, the status line's click
-// action, and closing the main window. The used-formats, road-map and
-// facsimile windows do not exist yet and keep the headless answers.
+// action, the used-formats window, and closing the main window. The
+// road-map and facsimile windows do not exist yet and keep the headless
+// answers.
 class TWindowedDateiWindows : public TDateiWindows {
 public:
+    void UsedFormatsChange(TDCFile& F, int32_t N, int32_t M, int32_t lPC) override;
+    void UsedFormatsCaretMove(TDCFile& F, int32_t N, int32_t M) override;
+    void UsedFormatsFormatChange(TDatei& D) override;
     void ReOpenWindows(TDatei& D) override;
     void UpdateToolbar(TDatei& D) override;
     void ClearStatusClick() override;

@@ -4,6 +4,7 @@
 #include "app/mainwindow/FileActions.h"
 #include "app/mainwindow/TFileCommands.h"
 #include "app/mainwindow/FindActions.h"
+#include "app/mainwindow/FormattingToolActions.h"
 #include "app/mainwindow/OutputActions.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
@@ -20,6 +21,7 @@
 #include "core/files/TQRXIniFile.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
+#include "editor/formattool/TFrmExtFormat.h"
 #include "editor/FillFontFamilies.h"
 #include "editor/ruler/TLineal.h"
 #include "editor/toolwindows/TWindowSnapper.h"
@@ -174,6 +176,7 @@ void TMainForm::FormCreate()
     BuildMainMenus(*this);
     WireMacroActions(*this);
     WireFindActions(*this);
+    WireFormattingToolActions(*this);
     WirePrintAction(*this);
     WireReferenceActions(*this);
     WireMakePDFAction(*this);
@@ -351,6 +354,9 @@ void TMainForm::FormShow()
         PreWindowState = windowState();
         FFullSize = true;
     }
+    if (ini.ReadBool(SWindow, QStringLiteral("ExtendedFormatting"), false))
+        if (QAction* formatTool = MenuAction(*this, "FormatToolWindow"))
+            formatTool->trigger();
     if (ini.ReadBool(SWindow, QStringLiteral("Maximized"), true))
         setWindowState(windowState() | Qt::WindowMaximized);
     QStringList params = FStart.Params;
@@ -419,9 +425,9 @@ void TMainForm::WriteWindowSettings()
     ini.WriteBool(SPreferences, QStringLiteral("SynchronizeDocuments"), FSyncDocsAlways);
     ini.WriteBool(SPreferences, QStringLiteral("Overwrite"), FOverwrite);
     ini.WriteString(SPreferences, QStringLiteral("ShowCommands"), FShowCommands.ToText());
-    // The navigator and the formatting tool window do not exist yet.
+    // The navigator does not exist yet.
     ini.WriteBool(SWindow, QStringLiteral("DocumentNavigator"), false);
-    ini.WriteBool(SWindow, QStringLiteral("ExtendedFormatting"), false);
+    ini.WriteBool(SWindow, QStringLiteral("ExtendedFormatting"), TFrmExtFormat::Instance() != nullptr);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)

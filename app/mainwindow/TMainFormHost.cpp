@@ -7,6 +7,7 @@
 #include "app/timers/TMainTimers.h"
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
+#include "editor/formattool/TFrmExtFormat.h"
 #include "editor/macros/MacroRecording.h"
 #include "editor/ruler/TLineal.h"
 #include "editor/window/TDChild.h"
@@ -260,4 +261,9 @@ void TMainFormHost::NotIdle()
 {
     if (MainForm() != nullptr)
         MainForm()->Timers().NotIdle();
+}
+
+bool TMainFormHost::FormatToolOpen() const
+{
+    return TFrmExtFormat::Instance() != nullptr;
 }

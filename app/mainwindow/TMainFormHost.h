@@ -24,6 +24,7 @@ public:
     bool SyncWindowsAlways() const override;
     bool SyncDocsAlways() const override;
     bool FindFound() const override;
+    bool FormatToolOpen() const override;
     void SetFindFound(bool on) override;
     int32_t CaretWidth() const override;
     bool ShowInactiveCarets() const override;

@@ -15,6 +15,7 @@
 #include "app/menustate/ToolbarFormat.h"
 #include "app/startup/ShellGlobals.h"
 #include "document/TDateien.h"
+#include "editor/formattool/TFrmExtFormat.h"
 #include "editor/ControlHelpers.h"
 #include "editor/FillFontFamilies.h"
 #include "editor/macros/TRepeatMsg.h"
@@ -134,6 +135,10 @@ void TMainForm::UpdateToolbarFormat(const std::optional<QString>& paraVorlage,
 {
     FFormatBoxes->UpdateToolbarFormat(paraVorlage, fontVorlage, ToolbarFormatOf(A, S),
                                       [this](int32_t id) -> QAbstractButton* { return FormatButton(id); });
+    if (TFrmExtFormat* tool = TFrmExtFormat::Instance()) {
+        tool->SetSchrift(S);
+        tool->SetAbsatz(A != nullptr ? &A->A[0] : nullptr);
+    }
     auto* child = dynamic_cast<TDChild*>(Ch);
     if (child != nullptr && FLineal != nullptr) {
         FLineal->SetChild(child);

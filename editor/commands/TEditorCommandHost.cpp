@@ -4,6 +4,7 @@
 #include "editor/apparatus/TAppNotWnd.h"
 #include "editor/textops/WindowSearch.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "editor/usedformats/TFrmUsedFormats.h"
 #include "editor/window/TDChild.h"
 
 #include <QAbstractScrollArea>
@@ -66,4 +67,9 @@ void TEditorCommandHost::UpdateToolbar(TDatei& D, bool ForceSigla)
 {
     if (TWindowHost* host = TWindowHost::Current())
         host->UpdateToolbar(&D, ForceSigla);
+}
+
+void TEditorCommandHost::ShowUsedFormats(TDatei& D)
+{
+    TFrmUsedFormats::Show(D);
 }

@@ -4,7 +4,7 @@
 
 // The document commands' view of the main window through the editor's
 // window host: the free client room, the MDI scroll bars, the windows'
-// searches, the macro recorder and the tool bar.
+// searches, the macro recorder, the tool bar and the used-formats window.
 class TEditorCommandHost : public TDocumentCommandHost {
 public:
     TRect ClientRest() override;
@@ -16,4 +16,5 @@ public:
     void HistoryStorePos(TDChildBas& W) override;
     void RecordCommand(int32_t Id, int32_t Ctl) override;
     void UpdateToolbar(TDatei& D, bool ForceSigla) override;
+    void ShowUsedFormats(TDatei& D) override;
 };

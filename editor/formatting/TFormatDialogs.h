@@ -32,7 +32,7 @@ public:
     virtual bool MarginDialog(QWidget* Owner, TDatei& D, TMargin& Margin) { return false; }
     // Edits the part's own settings in place.
     virtual bool PartSettingsDialog(QWidget* Owner, TDCFile& Part) { return false; }
-    // The name of the template chosen.
+    // Name in: the template to preselect (empty: the first entry); out: the one chosen.
     virtual bool FontTemplatePicker(QWidget* Owner, TDateiFormat& Format, QString& Name) { return false; }
     virtual bool ParagraphTemplatePicker(QWidget* Owner, TDateiFormat& Format, QString& Name) { return false; }
 
