@@ -36,15 +36,9 @@ double Ms(TClockNs::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// About ten paragraphs of forty words to a page, an entry a line in two
-// apparatus parts and a notes part: the dense edition.
 TDatei* DenseEdition(int32_t Pages)
 {
-    const int32_t paragraphs = Pages * 10;
-    const int32_t lines = paragraphs * 4;
-    TMakeupEdition edition(2, paragraphs, lines, lines / 3);
-    edition.AddSecondApparatus(3);
-    return edition.Open();
+    return TMakeupEdition::Dense(Pages).Open();
 }
 
 // An edit inside the first paragraph that starts on page Page: from

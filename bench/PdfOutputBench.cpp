@@ -44,10 +44,7 @@ double Seconds(TClockNs::duration d)
 // fifty paragraphs so that the outline has entries.
 TDatei* DenseEdition(int32_t Pages)
 {
-    const int32_t paragraphs = Pages * 10;
-    const int32_t lines = paragraphs * 4;
-    TMakeupEdition edition(2, paragraphs, lines, lines / 3);
-    edition.AddSecondApparatus(3);
+    TMakeupEdition edition = TMakeupEdition::Dense(Pages);
     QByteArray text;
     int32_t n = 0;
     for (const QByteArray& p : edition.Text.split('\n')) {

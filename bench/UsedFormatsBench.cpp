@@ -30,14 +30,9 @@ double Ms(TClock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// About ten paragraphs of forty words to a page, an entry on about every line.
 TDatei* DenseEdition(int32_t Pages)
 {
-    const int32_t paragraphs = Pages * 10;
-    const int32_t lines = paragraphs * 4;
-    TMakeupEdition edition(2, paragraphs, lines, lines / 3);
-    edition.AddSecondApparatus(3);
-    return edition.Open();
+    return TMakeupEdition::Dense(Pages).Open();
 }
 
 void BM_UsedFormatsFirstFill(benchmark::State& state)

@@ -5,21 +5,7 @@
 #include "dialogs/fontparagraph/TDropCapDlg.h"
 #include "dialogs/fontparagraph/TSchriftDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
-
-#include <QPointer>
-
-namespace {
-
-// Owned by Owner and freed when it closes, as every launched dialog.
-template <class TDialog, class... TArgs>
-bool RunModal(QWidget* owner, TArgs&&... args)
-{
-    QPointer<TDialog> dialog = new TDialog(owner, std::forward<TArgs>(args)...);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    return dialog->exec() == QDialog::Accepted;
-}
-
-}  // namespace
+#include "dialogs/launchers/RunModal.h"
 
 bool ExecuteSchriftDlg(QWidget* Owner, TSchrift& Schrift, int32_t OpenType, int32_t AllowGrayed)
 {

@@ -8,12 +8,12 @@
 #include "dialogs/formattemplates/TReplaceFontDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/FileDialogs.h"
+#include "dialogs/launchers/RunModal.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "platform/TAppContext.h"
 
 #include <QDialog>
 #include <QFileDialog>
-#include <QPointer>
 
 namespace {
 
@@ -26,14 +26,6 @@ constexpr int32_t ImportTitle = 290;  // "Choose File to Import Templates From"
 constexpr int32_t ImportHelpContext = 225;
 constexpr char DocumentFilter[] = "Lectiora (*.qrx)|*.qrx|Lectiora Backup (*.~qr)|*.~qr";
 
-// Owned by Owner and freed when it closes, as every launched dialog.
-template <class TDialog, class... TArgs>
-bool RunModal(QWidget* owner, TArgs&&... args)
-{
-    QPointer<TDialog> dialog = new TDialog(owner, std::forward<TArgs>(args)...);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    return dialog->exec() == QDialog::Accepted;
-}
 
 }  // namespace
 

@@ -113,3 +113,12 @@ TDatei* TMakeupEdition::Open(const QByteArray& FormatExtra) const
     const QByteArray bytes = Container(Parts(FormatExtra));
     return TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
 }
+
+TMakeupEdition TMakeupEdition::Dense(int32_t Pages)
+{
+    const int32_t paragraphs = Pages * 10;
+    const int32_t lines = paragraphs * 4;
+    TMakeupEdition edition(2, paragraphs, lines, lines / 3);
+    edition.AddSecondApparatus(3);
+    return edition;
+}

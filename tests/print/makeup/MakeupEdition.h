@@ -30,6 +30,9 @@ struct TMakeupEdition {
     QByteArray HeaderFooter;
     // A second apparatus with an entry every four to eleven words.
     void AddSecondApparatus(uint32_t Seed);
+    // About ten paragraphs of forty words to a page, an entry a line in two
+    // apparatus parts and a notes part: the dense edition of the benchmarks.
+    static TMakeupEdition Dense(int32_t Pages);
 
     QByteArray Apparatus;
     QByteArray Apparatus2;  // empty: none
