@@ -5,7 +5,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
-#include "document/undo/TUndoDocumentFormat.h"
+#include "document/text/store/TUndo.h"
 #include "editor/formatting/TFormatDialogs.h"
 #include "editor/popups/MessageBoxes.h"
 #include "editor/usedformats/TUsedFormats.h"
@@ -93,7 +93,7 @@ void TFAAbsatz::ChangeTemplate(int32_t Tag)
     TAbsatz work;
     work.Undefine();
     int32_t newId = oldId;
-    std::unique_ptr<TUndoDocumentFormat> undo;
+    std::unique_ptr<TUndo> undo;
     int32_t step = DefaultParagraphStep;
     switch (Tag) {
     case 1: break;
@@ -129,17 +129,14 @@ void TFAAbsatz::ChangeTemplate(int32_t Tag)
         work = format.GetParagraphTemplate(oldId);
         work.Modify(difference, true, false);
         const int32_t base = exists || oldId <= 0 ? 0 : oldId;
-        undo = std::make_unique<TUndoDocumentFormat>();
-        undo->Prepare1(format, -1, -1);
-        const int32_t nr = format.NeueParaVorlage(name, 1, base, work, false);
-        if (nr > 0) {
-            newId = format.ParaVorlageNrToID(nr);
-            undo->Prepare2(format, true);
-            TellFormatChange();
-        } else {
+        undo = RecordedFormatChange([&] {
+            const int32_t nr = format.NeueParaVorlage(name, 1, base, work, false);
+            newId = nr > 0 ? format.ParaVorlageNrToID(nr) : -1;
+            return nr > 0;
+        });
+        if (!undo) {
             // The places are still rewritten with the format prepared: no visible change.
             BeepWarning();
-            undo.reset();
             newId = base > 0 ? oldId : -1;
         }
         step = NewParagraphTemplateStep;
@@ -151,12 +148,11 @@ void TFAAbsatz::ChangeTemplate(int32_t Tag)
         const TAbsatz old = format.GetParagraphTemplate(oldId);
         TAbsatz neu = old;
         neu.Modify(difference, true, false);
-        undo = std::make_unique<TUndoDocumentFormat>();
-        undo->Prepare1(format, -1, -1);
-        format.SetParagraphTemplate(oldId, neu);
-        format.ChangeParaVorl(neu, oldId, old);
-        undo->Prepare2(format, true);
-        TellFormatChange();
+        undo = RecordedFormatChange([&] {
+            format.SetParagraphTemplate(oldId, neu);
+            format.ChangeParaVorl(neu, oldId, old);
+            return true;
+        });
         step = EditParagraphTemplateStep;
         break;
     }

@@ -6,7 +6,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
-#include "document/undo/TUndoDocumentFormat.h"
+#include "document/text/store/TUndo.h"
 #include "editor/formatting/TFormatDialogs.h"
 #include "editor/popups/MessageBoxes.h"
 #include "editor/usedformats/TUsedFormats.h"
@@ -127,7 +127,7 @@ void TFASchrift::ChangeTemplate(int32_t Tag)
     const TSchrift tmpl = oldId > 0 ? format.GetFontTemplate(oldId) : TSchrift::UndefinedInstance();
     TSchrift work = TSchrift::UndefinedInstance();
     int32_t newId = oldId;
-    std::unique_ptr<TUndoDocumentFormat> undo;
+    std::unique_ptr<TUndo> undo;
     int32_t step = DefaultFontStep;
     switch (Tag) {
     case 1: break;
@@ -167,17 +167,14 @@ void TFASchrift::ChangeTemplate(int32_t Tag)
         work = found ? tmpl : TSchrift::UndefinedInstance();
         work.Modify(difference);
         const int32_t base = found ? oldId : 0;
-        undo = std::make_unique<TUndoDocumentFormat>();
-        undo->Prepare1(format, -1, -1);
-        const int32_t nr = format.NeueFontVorlage(name, 1, base, work, false);
-        if (nr > 0) {
-            newId = format.FontVorlageNrToID(nr);
-            undo->Prepare2(format, true);
-            TellFormatChange();
-        } else {
+        undo = RecordedFormatChange([&] {
+            const int32_t nr = format.NeueFontVorlage(name, 1, base, work, false);
+            newId = nr > 0 ? format.FontVorlageNrToID(nr) : -1;
+            return nr > 0;
+        });
+        if (!undo) {
             // The places are still rewritten with the format prepared: no visible change.
             BeepWarning();
-            undo.reset();
             newId = found ? oldId : -1;
         }
         step = NewFontTemplateStep;
@@ -188,12 +185,11 @@ void TFASchrift::ChangeTemplate(int32_t Tag)
             return;
         TSchrift neu = tmpl;
         neu.Modify(difference);
-        undo = std::make_unique<TUndoDocumentFormat>();
-        undo->Prepare1(format, -1, -1);
-        format.SetFontTemplate(oldId, neu);
-        format.ChangeFontVorl(neu, oldId, tmpl);
-        undo->Prepare2(format, true);
-        TellFormatChange();
+        undo = RecordedFormatChange([&] {
+            format.SetFontTemplate(oldId, neu);
+            format.ChangeFontVorl(neu, oldId, tmpl);
+            return true;
+        });
         step = EditFontTemplateStep;
         break;
     }

@@ -4,6 +4,7 @@
 #include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndo.h"
+#include "document/undo/TUndoDocumentFormat.h"
 #include "editor/usedformats/TUsedFormats.h"
 #include "editor/window/TDChild.h"
 
@@ -179,6 +180,17 @@ void TFormatArray::TellFormatChange()
     Owner.SelfChange = true;
     D.OnFormatChange();
     Owner.SelfChange = false;
+}
+
+std::unique_ptr<TUndo> TFormatArray::RecordedFormatChange(const std::function<bool()>& change)
+{
+    auto undo = std::make_unique<TUndoDocumentFormat>();
+    undo->Prepare1(*D.Format, -1, -1);
+    if (!change())
+        return nullptr;
+    undo->Prepare2(*D.Format, true);
+    TellFormatChange();
+    return undo;
 }
 
 // Last to first: a rewrite moves only the text after it, so the places

@@ -74,6 +74,9 @@ protected:
                     std::unique_ptr<TUndo> Undo);
     // The document is told of its new format; the window does not re-read.
     void TellFormatChange();
+    // Change run on the document's format inside one format undo record,
+    // the document told of it; the record, or null when Change did nothing.
+    std::unique_ptr<TUndo> RecordedFormatChange(const std::function<bool()>& change);
     TDCFile* Part(int32_t part) const;
     int32_t PartCount() const;
 
