@@ -249,15 +249,26 @@ bool TShapedLine::OverflowStops() const
              (FFlags & PrintFlags::MarginColumn) == 0);
 }
 
+// After each step only the rest matters; the full placing the breaking
+// needs is made once the reading stops.
 void TShapedLine::ReadRuns()
 {
-    LayoutRuns();
+    FSimpleChecked = 0;
+    FSimpleLine = SimplePlacing();
+    PlaceWhileReading();
+    ReadSteps();
+    if (FPlacedSimply)
+        LayoutRuns();
+}
+
+void TShapedLine::ReadSteps()
+{
     for (int32_t step = 0; step < MaxLoopSteps; ++step) {
         if (FReader->AP() > LS.TextEnde && FReader->PushChars().isEmpty()) {
             if ((FPrintFlags & HyphenatedBit) != 0) {
                 FRuns.back()->RunText().AppendHyphen();
                 FTS.Flags |= 1;
-                LayoutRuns();
+                PlaceWhileReading();
             }
             return;
         }
@@ -267,12 +278,22 @@ void TShapedLine::ReadRuns()
         run.Weiterversuchen();
         if (run.Abgeschlossen() && run.IsDropCap() && !run.Drop())
             MakeDropCap(run);
-        LayoutRuns();
+        PlaceWhileReading();
         if (run.Mitte().ChangingParameters().Absatz != 0)
             return;
         if (FRest < 0 && OverflowStops())
             return;
     }
+}
+
+void TShapedLine::PlaceWhileReading()
+{
+    FSimpleLine = FSimpleLine && SimpleRunsSoFar();
+    FPlacedSimply = FSimpleLine;
+    if (FPlacedSimply)
+        SimpleRest();
+    else
+        LayoutRuns();
 }
 
 void TShapedLine::MakeDropCap(TRun& run)

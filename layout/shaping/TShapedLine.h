@@ -63,6 +63,11 @@ public:
 
     // Positioning (TShapedLineLayout.cpp).
     void LayoutRuns();
+    // Whether a line of left-to-right runs without tabs or drop capitals
+    // in a left-to-right paragraph is placed, while it is read, by the sum
+    // of its widths rather than in full; both give the same rest. Off only
+    // for tests that compare the two.
+    static bool& SimplePlacing();
     // Alignment and justification (TShapedLineJustify.cpp): Left of every
     // run moved, justification amounts and margins set.
     void AlignLine();
@@ -84,6 +89,10 @@ private:
     void SpaceBefore();
     void NewRun();
     void ReadRuns();
+    void ReadSteps();
+    void PlaceWhileReading();
+    bool SimpleRunsSoFar();
+    void SimpleRest();
     bool OverflowStops() const;
     void MakeDropCap(TRun& run);
     void BreakLine();
@@ -182,5 +191,8 @@ private:
     bool FHasDrop = false;
 
     int32_t FHyphRun = -2;     // -2 not tried, -1 tried without success
+    bool FSimpleLine = false;   // every run read so far is simple
+    int32_t FSimpleChecked = 0; // runs before this one are closed and simple
+    bool FPlacedSimply = false; // the last placing was the simple one
     bool FForcedBreak = false;
 };

@@ -76,6 +76,48 @@ void TShapedLine::LayoutRuns()
     VerticalExtents();
 }
 
+bool& TShapedLine::SimplePlacing()
+{
+    static bool on = true;
+    return on;
+}
+
+// Runs before the last are closed and keep their text, so each is asked
+// once; the last grows and is asked each time. No machine is turned while
+// the line stays simple, so a run's direction is its own.
+bool TShapedLine::SimpleRunsSoFar()
+{
+    if (ParaRTL() || FRuns.empty())
+        return false;
+    const int32_t n = int32_t(FRuns.size());
+    for (int32_t k = FSimpleChecked; k < n; ++k) {
+        const TRun& run = *FRuns[size_t(k)];
+        if (run.RTL() || run.RunText().IsTab() || run.Drop() || run.IsDropCap())
+            return false;
+    }
+    FSimpleChecked = n - 1;
+    return true;
+}
+
+// With every level 0 the visual order is the logical one, nothing is
+// flipped, the first place is the first run and the last place the last
+// run that is not white: the rest is what the widths up to there leave.
+void TShapedLine::SimpleRest()
+{
+    const int32_t n = int32_t(FRuns.size());
+    int32_t last = n - 1;
+    while (last > 0 && IsWhite(last))
+        --last;
+    TRunText& first = FRuns.front()->RunText();
+    TRunText& lastText = FRuns[size_t(last)]->RunText();
+    const int32_t left = FLineLeft + (first.IsWhiteSpace() ? 0 : first.abcAKorrektur());
+    const int32_t right = FLineLeft + FLineWidth + (lastText.IsWhiteSpace() ? 0 : lastText.abcCKorrektur());
+    int64_t x = left;
+    for (int32_t l = 0; l <= last; ++l)
+        x += FRuns[size_t(l)]->GetBreite(l == last);
+    FRest = int32_t(right - x);
+}
+
 // Levels -----------------------------------------------------------------------
 
 void TShapedLine::SetLevels()

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <unicode/ubidi.h>
 
@@ -704,4 +705,60 @@ TEST(TShapedLine, DropCapitalReservesItsWidthForItsLines)
     }
     // From the column's right edge the capital takes about the room it takes from the left.
     EXPECT_NEAR(widths[1], widths[0], widths[0] / 5);
+}
+
+// While a line is read its simple cases are placed by summing widths: the
+// lines, their elements, carets and drawing are those of the full placing,
+// for simple lines and for lines that leave the simple case part-way.
+TEST(TShapedLine, SimplePlacingWhileReadingLaysOutAsTheFullPlacing)
+{
+    const QByteArray latin = "Gallia est omnis divisa in partes tres, quarum unam incolunt Belgae, aliam "
+                             "Aquitani, tertiam qui ipsorum lingua Celtae, nostra Galli " + Bold("appellantur") +
+                             ". Hi omnes lingua, institutis, legibus inter se differunt.  Gallos ab Aquitanis "
+                             "Garumna flumen, a Belgis Matrona et Sequana dividit.   ";
+    const QByteArray greek = "\xE1\xBC\x90\xCE\xBD \xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87 \xE1\xBC\xA6\xCE\xBD "
+                             "\xE1\xBD\x81 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82, \xCE\xBA\xCE\xB1\xE1\xBD\xB6 "
+                             "\xE1\xBD\x81 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xE1\xBC\xA6\xCE\xBD";
+    const QByteArray mixed = "Ut enim ad minim " + Alef + Bet + " " + Gimel + Dalet + " veniam, quis nostrud";
+    const QByteArray tabbed = "Liber primus\tcaput\ttertium, ubi " + Bold("Caesar") + " exercitum ducit";
+    struct TCase {
+        const char* Name;
+        QByteArray Text;
+        char Align;
+        int32_t Modus;
+    };
+    const TCase cases[] = {
+        {"latin left", latin, 'L', Ansicht::Printer},
+        {"latin justified", latin, 'J', Ansicht::Printer},
+        {"latin edit view", latin, 'L', Ansicht::Edit},
+        {"greek", greek + " " + greek + " " + greek, 'J', Ansicht::Printer},
+        {"mixed directions", mixed + " " + latin, 'L', Ansicht::Printer},
+        {"tabs", tabbed + " " + latin, 'L', Ansicht::Printer},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::array<QStringList, 2> dumps;
+        std::array<std::vector<TTextRun>, 2> drawn;
+        for (const bool simple : {false, true}) {
+            TShapedLine::SimplePlacing() = simple;
+            TLayoutFixture f(c.Text);
+            f.UseEngine(2);
+            f.UseFont("Liberation Serif", 120);
+            f.Para().Align = c.Align;
+            f.Para().Breite = 450;
+            TDumpSettings s{c.Modus, 4500000, PrintFlags::Position};
+            s.WithCaret = s.WithElements = true;
+            dumps[simple] = f.Dump(s);
+            drawn[simple] = f.DrawnText(s);
+        }
+        TShapedLine::SimplePlacing() = true;
+        EXPECT_GT(dumps[0].size(), 1);
+        EXPECT_EQ(dumps[1], dumps[0]);
+        ASSERT_EQ(drawn[1].size(), drawn[0].size());
+        for (size_t k = 0; k < drawn[0].size(); ++k) {
+            EXPECT_EQ(drawn[1][k].Origin, drawn[0][k].Origin) << k;
+            EXPECT_EQ(drawn[1][k].Glyphs, drawn[0][k].Glyphs) << k;
+            EXPECT_EQ(drawn[1][k].Advances, drawn[0][k].Advances) << k;
+        }
+    }
 }
