@@ -473,8 +473,9 @@ TEST(TShapedLine, LineHeights)
         h.UseFont("Liberation Serif", 140);
         h.Para().Zeile = c.zeile;
         const TShapedLine& line = h.Lay();
-        if (c.runs > 0)
+        if (c.runs > 0) {
             EXPECT_EQ(int32_t(line.Runs().size()), c.runs);
+        }
         const int32_t ten = DeciPtToFine(100);
         EXPECT_EQ(h.Result().H, ten);
         EXPECT_EQ(h.Result().Descent, ten - ten * 80 / 100);
