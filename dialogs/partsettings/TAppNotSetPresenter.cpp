@@ -88,6 +88,15 @@ QString Escaped(const QLineEdit* edit)
     return GetEditEscapedText(const_cast<QLineEdit*>(edit), false, false);
 }
 
+// A control shown or hidden takes the label that names it along.
+void SetShown(QWidget* dialog, QWidget* control, bool shown)
+{
+    control->setVisible(shown);
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            label->setVisible(shown);
+}
+
 // Blanks inside the parentheses text separate the pairs: "( ) [ ]".
 bool HoldsPairs(const QString& text)
 {
@@ -253,11 +262,11 @@ void TAppNotSetPresenter::CBStyleClick()
     FDlg.BFontIndices->setText(textReference ? QObject::tr("&Indices") : QObject::tr("Footnote Numbers in &Text"));
     FDlg.BRefLargerFirst->setVisible(textReference);
     FDlg.CBIndicesNrTyp->setVisible(textReference);
-    FDlg.CBRestartFootnotes->setVisible(!textReference);
+    SetShown(&FDlg, FDlg.CBRestartFootnotes, !textReference);
     FDlg.BFontFootnoteRef->setVisible(Style() == DoubleFootnotes11);
     FDlg.FontFootnoteRefShow->setVisible(Style() == DoubleFootnotes11);
-    FDlg.EKlammer->setVisible(textReference);
-    FDlg.ENachFussnote->setVisible(!textReference);
+    SetShown(&FDlg, FDlg.EKlammer, textReference);
+    SetShown(&FDlg, FDlg.ENachFussnote, !textReference);
     CBChapterLineClick();
     ShowSamples();
 }
