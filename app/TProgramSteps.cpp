@@ -29,6 +29,7 @@
 #include "dialogs/formattemplates/TTemplateTabDialogs.h"
 #include "dialogs/launchers/TLaunchedDialogs.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
+#include "dialogs/partsettings/TPartSettingsDialogs.h"
 #include "document/TDateien.h"
 #include "editor/apparatus/TAppNotEntryTarget.h"
 #include "editor/charmap/TXkbCharKeys.h"
@@ -80,6 +81,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetLaunchedDialogs(std::make_unique<TWindowedLaunchedDialogs>());
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     SetTemplateTabDialogs(std::make_unique<TWindowedTemplateTabDialogs>());
+    SetPartSettingsDialogs(std::make_unique<TWindowedPartSettingsDialogs>());
     TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
     TEntryTargetWindow::Install(std::make_unique<TAppNotEntryTarget>());
     TObjectMenu::Install(std::make_unique<TMainFormObjectMenu>());

@@ -100,6 +100,16 @@ constexpr TStringEntry Strings[] = {
     {106, u"The automatic saving of a copy of \"%s\" failed."},
     {107, u"AutoSaving in progress..."},
     {108, u"The following AutoSave file is missing: \n\n%s\n\nThe file cannot be restored."},
+    {110, u"No Break"},
+    {111, u"Space"},
+    {112, u"Possible line break"},
+    {113, u"Nonbreaking space"},
+    {114, u"Hard nonbreaking Space"},
+    {115, u"Zero width space (expanding)"},
+    {116, u"Punctuation space breaking"},
+    {117, u"Six-per-EM space breaking"},
+    {118, u"Hair space breaking"},
+    {119, u"Six-per-EM space"},
     {132, u"Warning"},
     {138, u"Your notes contain \"dirty\" entries, the corresponding text of which has changed.\n(These are "
           u"marked by cruces. Use Shift+F9 in each apparatus and notes window to find them, and F9 to clean "
@@ -228,6 +238,8 @@ constexpr TStringEntry Strings[] = {
     {330, u"Redefine Template"},
     {331, u"The template style already is identical with the current format."},
     {332, u"Do you want to replace the template settings with the current format?"},
+    {334, u"- Disable -"},
+    {335, u"- Language-specific -"},
     {337, u"Please note that OpenType is not available on this system."},
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "
@@ -261,6 +273,7 @@ constexpr TStringEntry Strings[] = {
           u"passage."},
     {380, u"No Chapter Found"},
     {381, u"The present range does not include a chapter."},
+    {384, u"Settings for: %s"},
     {385, u"No further missing glyph found."},
     {392, u"Change to Text"},
     {393, u"Do you want to turn this index into normal text?\nPlease note that it will no longer be possible to "
@@ -324,6 +337,8 @@ constexpr TStringEntry Strings[] = {
     {516, u"Format"},
     {517, u"You are going to make the actual setting default for all new files.\nDo you want to proceed?"},
     {520, u"You are going to delete this template.\n\nDo you want to proceed?"},
+    {521, u"You are going to delete all information stored in Notes %d.\n\nDo you want to proceed?"},
+    {522, u"You are going to delete all information stored in Apparatus %d.\n\nDo you want to proceed?"},
     {525, u"Add Template"},
     {526, u"Sorry, this name is already in use."},
     {527, u"The maximum allowed number of templates is reached."},
@@ -401,6 +416,9 @@ constexpr TStringEntry Strings[] = {
     {641, u"unsupported language"},
     {642, u"Count Mss Constellations"},
     {643, u"The constellation appears %d times."},
+    {650, u"Please Note"},
+    {651, u"With page line numbers, repagination is required when updating the references: thus it will "
+          u"not be possible to update line references one by one. Instead, use \"References - Update all\"."},
     {656, u"Spell Check"},
     {657, u"Spell checking has reached the end of the text."},
     {659, u"Checking the text. Press <Esc> to abort..."},

@@ -1,6 +1,6 @@
 #include "dialogs/documentformat/FormatInputChecks.h"
 
-#include "dialogs/documentformat/TNotesTab.h"
+#include "dialogs/notestabs/TNotesTab.h"
 #include "dialogs/documentformat/TPageTab.h"
 #include "dialogs/inputs/NumberEdits.h"
 

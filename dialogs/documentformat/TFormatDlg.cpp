@@ -1,7 +1,12 @@
 #include "dialogs/documentformat/TFormatDlg.h"
 
 #include "dialogs/documentformat/FormatInputChecks.h"
-#include "dialogs/documentformat/TNotesTab.h"
+#include "dialogs/notestabs/TMarginsTab.h"
+#include "dialogs/notestabs/TMarginsTabPresenter.h"
+#include "dialogs/notestabs/TNotesTab.h"
+#include "dialogs/notestabs/TNotesTabPresenter.h"
+#include "dialogs/notestabs/TScriptTab.h"
+#include "dialogs/notestabs/TScriptTabPresenter.h"
 #include "dialogs/documentformat/TPageTab.h"
 #include "dialogs/formattemplates/TTemplatesTab.h"
 #include "dialogs/launchers/DialogLaunchers.h"
@@ -39,6 +44,7 @@ TFormatDlg::TFormatDlg(QWidget* AOwner, TDateiFormat& AFormat, QString& ABeschre
     BuildTabs();
     BuildButtons();
     FPagePresenter = std::make_unique<TPageTabPresenter>(*PageTab, FModel.Frm());
+    CreateNotesPresenters();
     FormCreate();
     connect(PageControl, &QTabWidget::currentChanged, this, &TFormatDlg::PageControlChange);
     connect(PageTab->CBPaperSize, &QComboBox::activated, this, [this] { FPagePresenter->CBPaperSizeClick(); });
@@ -61,9 +67,26 @@ void TFormatDlg::BuildTabs()
     TemplatesTab = new TTemplatesTab(PageControl, FModel);
     PageControl->addTab(TemplatesTab, tr("Templates"));
     PageControl->addTab(NotesTab, tr("Notes"));
+    MarginsTab = new TMarginsTab(PageControl);
+    PageControl->addTab(MarginsTab, tr("Margins"));
+    ScriptTab = new TScriptTab(PageControl);
+    PageControl->addTab(ScriptTab, tr("Script"));
     for (const QString& caption :
-         {tr("Margins"), tr("Script"), tr("Associated"), tr("Sigla"), tr("Bibliography"), tr("General"), tr("Legacy")})
+         {tr("Associated"), tr("Sigla"), tr("Bibliography"), tr("General"), tr("Legacy")})
         PageControl->addTab(new QWidget(PageControl), caption);
+}
+
+// The part counts reach the template tab at once; the text boxes show the
+// document's fonts as the template tab leaves them.
+void TFormatDlg::CreateNotesPresenters()
+{
+    FNotesPresenter = std::make_unique<TNotesTabPresenter>(*NotesTab, FModel);
+    FNotesPresenter->RefreshTemplateTab = [this] { TemplatesTab->RefreshTemplateTab(); };
+    FMarginsPresenter = std::make_unique<TMarginsTabPresenter>(*MarginsTab, FModel.Frm());
+    FScriptPresenter = std::make_unique<TScriptTabPresenter>(*ScriptTab, FModel.Frm());
+    NotesTab->OnShow = [this] { FNotesPresenter->ShowDocumentFonts(); };
+    MarginsTab->OnShow = [this] { FMarginsPresenter->ShowDocumentFonts(); };
+    ScriptTab->OnShow = [this] { FScriptPresenter->ShowDocumentFonts(); };
 }
 
 void TFormatDlg::BuildButtons()
@@ -89,7 +112,9 @@ void TFormatDlg::FormCreate()
     const TDatei* D = FModel.Document();
     setWindowTitle(FormatText(LoadStr(CaptionFormat), {D != nullptr ? D->Caption() : QString()}));
     FPagePresenter->Fill();
-    NotesTab->Fill(FModel.Frm());
+    FMarginsPresenter->Fill();
+    FNotesPresenter->Fill();
+    FScriptPresenter->Fill();
     const int32_t last = TFormatDlgModel::LastTab();
     PageControl->setCurrentIndex(last >= 0 && last < PageControl->count() ? last : 0);
     PageControlChange(PageControl->currentIndex());
@@ -118,7 +143,9 @@ void TFormatDlg::OKBtnClick()
 void TFormatDlg::ReadControls()
 {
     FPagePresenter->Read();
-    NotesTab->Read(FModel.Frm());
+    FNotesPresenter->Read();
+    FMarginsPresenter->Read();
+    FScriptPresenter->Read();
 }
 
 int32_t ExecuteFormatDlg(QWidget* Owner, TDateiFormat& Format, QString& Beschreibung)

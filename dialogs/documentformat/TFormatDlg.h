@@ -9,8 +9,13 @@
 class QCheckBox;
 class QPushButton;
 class QTabWidget;
+class TMarginsTab;
+class TMarginsTabPresenter;
 class TNotesTab;
+class TNotesTabPresenter;
 class TPageTab;
+class TScriptTab;
+class TScriptTabPresenter;
 class TTemplatesTab;
 
 // "Document Format": every setting of a document's format on ten tabs,
@@ -28,6 +33,7 @@ public:
 
     TFormatDlgModel& Model() { return FModel; }
     TPageTabPresenter& PagePresenter() { return *FPagePresenter; }
+    TNotesTabPresenter& NotesPresenter() { return *FNotesPresenter; }
     // The help context of the tab shown.
     int32_t HelpContext() const { return FHelpContext; }
 
@@ -37,6 +43,8 @@ public:
     TPageTab* PageTab = nullptr;
     TTemplatesTab* TemplatesTab = nullptr;
     TNotesTab* NotesTab = nullptr;
+    TMarginsTab* MarginsTab = nullptr;
+    TScriptTab* ScriptTab = nullptr;
     QCheckBox* BDefault = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -45,11 +53,15 @@ public:
 private:
     void BuildTabs();
     void BuildButtons();
+    void CreateNotesPresenters();
     void FormCreate();
     void PageControlChange(int index);
     void ReadControls();
 
     TFormatDlgModel FModel;
     std::unique_ptr<TPageTabPresenter> FPagePresenter;
+    std::unique_ptr<TNotesTabPresenter> FNotesPresenter;
+    std::unique_ptr<TMarginsTabPresenter> FMarginsPresenter;
+    std::unique_ptr<TScriptTabPresenter> FScriptPresenter;
     int32_t FHelpContext = 0;
 };

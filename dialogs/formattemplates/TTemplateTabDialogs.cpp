@@ -9,6 +9,7 @@
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "dialogs/launchers/RunModal.h"
+#include "dialogs/partsettings/PartSettingsEditing.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "platform/TAppContext.h"
 
@@ -54,12 +55,9 @@ bool TWindowedTemplateTabDialogs::Abschnitt(QWidget* Owner, TAbschnitt& Abschnit
     return ExecuteAbschnittDlg(Owner, Abschnitt, Frm, Part, FirstSection) == QDialog::Accepted;
 }
 
-// The main text's settings dialog is the part dialog too; the header and
-// footer part has none.
-bool TWindowedTemplateTabDialogs::PartSettings(QWidget* Owner, TDCFile& Part, TDateiFormat&)
+bool TWindowedTemplateTabDialogs::PartSettings(QWidget* Owner, TDCFile& Part, TDateiFormat& Frm)
 {
-    auto* part = dynamic_cast<TAppNotFile*>(&Part);
-    return part != nullptr && ExecuteAppNotSetDlg(Owner, *part) == QDialog::Accepted;
+    return EditPartSettings(Owner, Part, Frm);
 }
 
 bool TWindowedTemplateTabDialogs::MarginData(QWidget* Owner, TDatei* D, TMargin& Margin)

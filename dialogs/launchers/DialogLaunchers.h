@@ -5,7 +5,6 @@
 
 class QWidget;
 class TAbschnitt;
-class TAppNotFile;
 class TDatei;
 class TDateiFormat;
 class TDCFile;
@@ -66,7 +65,9 @@ bool ExecuteSchriftDlg(QWidget* Owner, TSchrift& Schrift, int32_t OpenType, int3
 int32_t ExecuteAbschnittDlg(QWidget* Owner, TAbschnitt& Abschnitt, TDateiFormat& Format, TDCFile* Part,
                             uint8_t Options);
 int32_t ExecuteFormatDlg(QWidget* Owner, TDateiFormat& Format, QString& Beschreibung);
-int32_t ExecuteAppNotSetDlg(QWidget* Owner, TAppNotFile& Part);
+// The part's settings edited in place; Format: the format the part belongs
+// to when that is a working copy (none: the part's document format).
+int32_t ExecuteAppNotSetDlg(QWidget* Owner, TDCFile& Part, TDateiFormat* Format = nullptr);
 int32_t ExecuteChapterDlg(QWidget* Owner, TChapter& Chapter);
 int32_t ExecuteReferenceFlgDlg(QWidget* Owner, uint32_t& Flags, uint32_t Raster);
 int32_t ExecuteLineReferenceFlgDlg(QWidget* Owner, uint8_t& Flags, uint8_t Raster);

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-// The section, part settings and margin-template dialogs come with their
+// The section, reference-options and margin-template dialogs come with their
 // own work; until then their launchers cancel and change nothing. Remove a
 // launcher here when its dialog brings the real one.
 
@@ -11,7 +11,7 @@ int32_t ExecuteAbschnittDlg(QWidget*, TAbschnitt&, TDateiFormat&, TDCFile*, uint
     return QDialog::Rejected;
 }
 
-int32_t ExecuteAppNotSetDlg(QWidget*, TAppNotFile&)
+int32_t ExecuteReferenceFlgDlg(QWidget*, uint32_t&, uint32_t)
 {
     return QDialog::Rejected;
 }

@@ -30,6 +30,11 @@ bool TWindowedFormatDialogs::TabsDialog(QWidget* Owner, TAbsatz& Absatz, bool De
     return ExecuteTabulatorDlg(Owner, Absatz, DelTabs);
 }
 
+bool TWindowedFormatDialogs::PartSettingsDialog(QWidget* Owner, TDCFile& Part)
+{
+    return ExecuteAppNotSetDlg(Owner, Part) == QDialog::Accepted;
+}
+
 bool TWindowedFormatDialogs::FontTemplatePicker(QWidget* Owner, TDateiFormat& Format, QString& Name)
 {
     int32_t id = Name.isEmpty() ? -1 : Format.FontVorlageToID(Name);

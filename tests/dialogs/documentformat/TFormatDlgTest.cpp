@@ -3,7 +3,7 @@
 #include "FormatDlgTestSupport.h"
 #include "dialogs/TUserLocaleTest.h"
 #include "dialogs/documentformat/TFormatSubDialogs.h"
-#include "dialogs/documentformat/TNotesTab.h"
+#include "dialogs/notestabs/TNotesTab.h"
 #include "dialogs/documentformat/TPageTab.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDatei.h"
