@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QWidget;
 class TDatei;
 class TMainForm;
 class TMenuDocumentRoutines;
@@ -17,13 +18,12 @@ void OnMenuItem(TMainForm& form, const char* name, std::function<void()> handler
 // in the event loop, and a silent abort has been reported already.
 void RunReporting(const std::function<void()>& command);
 
-// The routine on the active document, or on its master; nothing without one.
+// The routine on the active document; nothing without one.
 void OnActiveDocument(TDocumentRoutine routine);
-void OnActiveMaster(TDocumentRoutine routine);
 
-class QWidget;
 // A floating tool window opened from a menu hides with the main window's
 // others while a print preview shows; none: nothing.
 void RememberToolWindow(TMainForm& form, QWidget* window);
+
 // Sets the check mark of a checkable item.
 void CheckMenuItem(TMainForm& form, const char* name, bool checked);

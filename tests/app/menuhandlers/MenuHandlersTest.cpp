@@ -391,6 +391,7 @@ TEST_F(MenuHandlers, OpenDialogRemembersItsFolderAcrossARestart)
 // document list says so.
 TEST_F(MenuHandlers, VanishedRecentFileOpensNothing)
 {
+    SetMenuWindows(std::make_unique<TMenuWindows>());
     SetMenuRoutines(std::make_unique<TMenuDocumentRoutines>());
     const QString gone = CopySample("Gone.qrx");
     TAppContext::Current().Global<TRecentFiles>().Add(gone);
