@@ -344,8 +344,9 @@ TEST_F(MenuHandlers, DialogSettingsAndFailures)
     EXPECT_TRUE(FContext.UI().FBoxes.empty());
 
     FRoutines->FCanUndo = false;
+    const int beeps = FContext.UI().FBeeps;
     EXPECT_EQ(Joined(Run("MIUndoRedo")), QStringLiteral("CanUndoOrRedo(A)"));
-    EXPECT_EQ(FContext.UI().FBeeps, 1) << "nothing to undo or redo";
+    EXPECT_EQ(FContext.UI().FBeeps, beeps + 1) << "nothing to undo or redo";
     QToolButton* listButton = FForm->findChild<QToolButton*>(QStringLiteral("TBUndo2"));
     ASSERT_NE(listButton, nullptr);
     FRoutines->FCanUndo = true;
