@@ -23,11 +23,13 @@
 #include "support/TTestContext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -472,4 +474,27 @@ TEST_F(MenuHandlers, PlayNTimesPlaysOnlyForACountAboveZero)
     child->FCommands.clear();
     Run("MacroPlayNTimes");  // no answer queued: Cancel
     EXPECT_TRUE(child->FCommands.empty());
+}
+
+// New from template and Save as template reach their dialogs through the
+// windowed shell; each is closed with Cancel as soon as it shows.
+TEST_F(MenuHandlers, TemplateItemsShowTheirDialogs)
+{
+    TWindowedShell shell;
+    QString shown;
+    const auto cancelWhenShown = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = QLatin1String(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+    };
+    QString name;
+    cancelWhenShown();
+    EXPECT_FALSE(shell.SaveTemplateDialog(name));
+    EXPECT_EQ(shown, QStringLiteral("TSaveTemplateDlg"));
+    cancelWhenShown();
+    EXPECT_TRUE(shell.ChooseTemplate().isEmpty());
+    EXPECT_EQ(shown, QStringLiteral("TNewFromTemplateDlg"));
 }
