@@ -399,10 +399,12 @@ TEST_F(MenuHandlers, VanishedRecentFileOpensNothing)
     const QString gone = CopySample("Gone.qrx");
     TAppContext::Current().Global<TRecentFiles>().Add(gone);
     ASSERT_TRUE(QFile::remove(gone));
-    Run("FileFile1");
+    FRoutines = nullptr;  // gone with the spies
+    MenuAction(*FForm, "FileFile1")->trigger();
     EXPECT_EQ(Dateien().Count(), 0);
     ASSERT_EQ(FContext.UI().FBoxes.size(), 1u);
-    EXPECT_TRUE(FContext.UI().FBoxes[0].text.contains(QStringLiteral("Gone.qrx"))) << FContext.UI().FBoxes[0].text.toStdString();
+    EXPECT_TRUE(FContext.UI().FBoxes[0].text.contains(QStringLiteral("File not found")))
+        << FContext.UI().FBoxes[0].text.toStdString();
 }
 
 // The search scope: one of four items checked, its tag the stored value.
