@@ -4,6 +4,8 @@
 #include "app/mainwindow/TSCEUpdateReferences.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "dialogs/templates/TMergeAppDlg.h"
+#include "dialogs/templates/TNewFromTemplateDlg.h"
+#include "dialogs/templates/TSaveTemplateDlg.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,6 +98,16 @@ QString TWindowedShell::SaveFileDialog(TOpenDialogRequest& R)
 bool TWindowedShell::SyncWindowsAlways() const
 {
     return MainForm() == nullptr || MainForm()->SyncWindowsAlways();
+}
+
+QString TWindowedShell::ChooseTemplate()
+{
+    return ExecuteNewFromTemplateDlg(MainForm());
+}
+
+bool TWindowedShell::SaveTemplateDialog(QString& Name)
+{
+    return ExecuteSaveTemplateDlg(MainForm(), Name);
 }
 
 void TWindowedShell::DateiAbmelden(TDatei& D)

@@ -15,6 +15,9 @@ public:
     QString OpenDialog(const TOpenDialogRequest& R) override;
     QString SaveFileDialog(TOpenDialogRequest& R) override;
     bool SyncWindowsAlways() const override;
+    // "Use Document Format" and "Save As Document Template".
+    QString ChooseTemplate() override;
+    bool SaveTemplateDialog(QString& Name) override;
     void DateiAbmelden(TDatei& D) override;
     // Importing entries: the program's one "Import Apparatus/Notes Entries" dialog.
     bool MergeAppDialog(TDatei& FD, TDatei& Source, TMergeAppModel& Choice) override;

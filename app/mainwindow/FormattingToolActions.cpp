@@ -2,8 +2,8 @@
 
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/menuhandlers/TMenuDocumentRoutines.h"
 #include "document/TDatei.h"
-#include "document/TDateien.h"
 #include "editor/formattool/TFrmExtFormat.h"
 
 #include <QAction>
@@ -36,7 +36,8 @@ void WireFormattingToolActions(TMainForm& form)
 {
     On(form, "FormatToolWindow", [&form] { Register(form, TFrmExtFormat::Show()); });
     On(form, "MIShowUsedFormats", [] {
-        if (TDatei* D = Dateien().Active())
-            D->M_ShowUsedFormats();
+        TMenuDocumentRoutines& routines = MenuRoutines();
+        if (TDatei* D = routines.Active())
+            routines.M_ShowUsedFormats(*D);
     });
 }

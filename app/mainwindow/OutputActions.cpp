@@ -2,8 +2,8 @@
 
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/menuhandlers/TMenuDocumentRoutines.h"
 #include "document/TDatei.h"
-#include "document/TDateien.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
@@ -22,7 +22,7 @@ void WireMasterCommand(TMainForm& form, const char* name, std::function<void(TDa
     if (action == nullptr)
         return;
     QObject::connect(action, &QAction::triggered, &form, [command = std::move(command)] {
-        TDatei* D = Dateien().ActiveMaster();
+        TDatei* D = MenuRoutines().ActiveMaster();
         if (D == nullptr)
             return;
         try {
@@ -39,15 +39,15 @@ void WireMasterCommand(TMainForm& form, const char* name, std::function<void(TDa
 
 void WirePrintAction(TMainForm& form)
 {
-    WireMasterCommand(form, "FilePrint", [](TDatei& D) { D.M_Print(); });
+    WireMasterCommand(form, "FilePrint", [](TDatei& D) { MenuRoutines().M_Print(D); });
 }
 
 void WireMakePDFAction(TMainForm& form)
 {
-    WireMasterCommand(form, "FileMakePDF", [](TDatei& D) { D.M_MakePDF(); });
+    WireMasterCommand(form, "FileMakePDF", [](TDatei& D) { MenuRoutines().M_MakePDF(D); });
 }
 
 void WirePrintPreviewAction(TMainForm& form)
 {
-    WireMasterCommand(form, "FilePrintPreview", [](TDatei& D) { D.M_PrintPreview(); });
+    WireMasterCommand(form, "FilePrintPreview", [](TDatei& D) { MenuRoutines().M_PrintPreview(D); });
 }

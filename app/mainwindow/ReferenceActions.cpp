@@ -2,8 +2,8 @@
 
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/menuhandlers/TMenuDocumentRoutines.h"
 #include "document/TDatei.h"
-#include "document/TDateien.h"
 
 #include <QAction>
 
@@ -13,7 +13,8 @@ void WireReferenceActions(TMainForm& form)
     // out and updates them all.
     if (QAction* action = MenuAction(form, "EditUpdateAllReferences"))
         QObject::connect(action, &QAction::triggered, &form, [] {
-            if (TDatei* master = Dateien().ActiveMaster())
-                master->M_UpdReferences(true);
+            TMenuDocumentRoutines& routines = MenuRoutines();
+            if (TDatei* master = routines.ActiveMaster())
+                routines.M_UpdReferences(*master, true);
         });
 }

@@ -1,8 +1,8 @@
 #include "app/mainwindow/TFileCommands.h"
 
+#include "app/menuhandlers/TMenuDocumentRoutines.h"
 #include "core/TPreferences.h"
 #include "document/TDatei.h"
-#include "document/TDateien.h"
 #include "document/TRecentFiles.h"
 #include "document/seams/TDateiShell.h"
 #include "platform/Errors.h"
@@ -51,7 +51,7 @@ TOpenDialogRequest TFileCommands::OpenRequest()
 void TFileCommands::New()
 {
     try {
-        TDatei::M_New(true);
+        MenuRoutines().M_New();
     } catch (...) {
         TAppContext::Current().UI().Beep();
     }
@@ -61,7 +61,7 @@ void TFileCommands::New()
 void TFileCommands::OpenWithWindows(const QString& path)
 {
     try {
-        Dateien().Get(path, true, nullptr);
+        MenuRoutines().Get(path);
     } catch (...) {
     }
 }
@@ -84,28 +84,31 @@ void TFileCommands::OpenRecent(int32_t index)
 
 void TFileCommands::Save()
 {
-    if (TDatei* D = Dateien().Active())
-        Reporting([D] { D->M_Save(); });
+    TMenuDocumentRoutines& routines = MenuRoutines();
+    if (TDatei* D = routines.Active())
+        Reporting([&] { routines.M_Save(*D); });
 }
 
 // In list order; a document loaded only as another's reference is left alone.
 void TFileCommands::SaveAll()
 {
-    for (TDatei* D : Dateien().GetAll())
-        if (D->IsAuf())
-            Reporting([D] { D->M_Save(); });
+    TMenuDocumentRoutines& routines = MenuRoutines();
+    for (TDatei* D : routines.ShownDocuments())
+        Reporting([&] { routines.M_Save(*D); });
 }
 
 void TFileCommands::SaveAs()
 {
-    if (TDatei* D = Dateien().Active())
-        Reporting([D] { D->M_SaveAs(QString(), true); });
+    TMenuDocumentRoutines& routines = MenuRoutines();
+    if (TDatei* D = routines.Active())
+        Reporting([&] { routines.M_SaveAs(*D); });
 }
 
 void TFileCommands::Close()
 {
-    if (TDatei* D = Dateien().Active())
-        Reporting([D] { D->M_Close(false); });
+    TMenuDocumentRoutines& routines = MenuRoutines();
+    if (TDatei* D = routines.Active())
+        Reporting([&] { routines.M_Close(*D, false); });
 }
 
 void TFileCommands::Exit()

@@ -9,6 +9,9 @@
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/ReferenceActions.h"
+#include "app/menuhandlers/EditMenuHandlers.h"
+#include "app/menuhandlers/FileMenuHandlers.h"
+#include "app/menuhandlers/ToolsMenuHandlers.h"
 #include "app/startup/Preferences.h"
 #include "app/startup/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
@@ -190,6 +193,10 @@ void TMainForm::FormCreate()
     connect(FRulerItem, &QAction::toggled, FLineal, &QWidget::setVisible);
     MakeToolBar();
     MakeStatusBar();
+    // After the tool bar: the Edit items add the undo list's button to it.
+    WireFileMenuHandlers(*this);
+    WireEditMenuHandlers(*this);
+    WireToolsMenuHandlers(*this);
     TbDblClick = false;
     ReadWindowSettings();
     ConnectMenuUpdates();

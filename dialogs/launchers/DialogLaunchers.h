@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 
@@ -77,3 +78,21 @@ int32_t ExecuteTastoviaDlg(QWidget* Owner, QString& LayoutName, bool& RightToLef
 int32_t ExecuteAboutDlg(QWidget* Owner);
 int32_t ExecutePreferencesDlg(QWidget* Owner);
 int32_t ExecuteHyphMechanDlg(QWidget* Owner);
+
+// The windows and dialogs the main window's menus open. The file-search,
+// find-witnesses and navigator windows and the manual collation of a
+// document exist at most once: an open one is shown, else one is made owned
+// by Owner; each launcher answers the window shown (none while its window
+// is not built). The undo list of D opens at Where (global pixels, its top
+// left), modal or not.
+QWidget* ShowFileSearchDlg(QWidget* Owner);
+bool IsFileSearchDlg(const QWidget* Window);
+QWidget* ShowFindMssWnd(QWidget* Owner);
+QWidget* ShowDocNavigation(QWidget* Owner);
+QWidget* ShowManualCollation(QWidget* Owner, TDatei& D);
+void ExecuteUndoDlg(QWidget* Owner, QPoint Where, TDatei& D, bool Modal);
+// Modal results.
+int32_t ExecuteCollateDlg(QWidget* Owner, TDatei& D);
+int32_t ExecuteStatisticsDlg(QWidget* Owner, TDatei& D);
+int32_t ExecuteIndexDlg(QWidget* Owner, TDatei& D);
+int32_t ExecuteShortcutEditDlg(QWidget* Owner);
