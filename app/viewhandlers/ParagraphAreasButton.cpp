@@ -5,6 +5,7 @@
 #include "editor/preview/TPrevWnd.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 namespace {

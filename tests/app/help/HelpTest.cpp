@@ -57,7 +57,7 @@ protected:
     void TearDown() override { TearDownMainForm(FForm); }
     void Click(const char* item) { MenuAction(*FForm, item)->trigger(); }
     // The page and anchor the shell was last asked to open.
-    QString LastOpened() const
+    QString LastOpened()
     {
         if (FContext.Shell().FOpened.isEmpty())
             return QString();
