@@ -96,8 +96,10 @@ void TileChildren(TMainForm& form)
         if (sub->isMaximized())
             sub->showNormal();
     QRect area = form.MdiArea()->viewport()->rect();
-    if (!Children(form, true).empty())  // the icons keep their row
-        area.setBottom(area.bottom() - form.MdiArea()->fontMetrics().height() * 2);
+    int iconRow = 0;  // the minimised windows keep their row at the bottom
+    for (const QMdiSubWindow* icon : Children(form, true))
+        iconRow = std::max(iconRow, icon->height());
+    area.setBottom(area.bottom() - iconRow);
     const TTileMode mode = Preferences().TileMode == 0 ? TTileMode::Horizontal : TTileMode::Vertical;
     const std::vector<QRect> rects = TileRects(int32_t(children.size()), area, mode);
     for (size_t i = 0; i < children.size() && i < rects.size(); ++i)
