@@ -13,6 +13,7 @@
 #include "app/startup/ShellGlobals.h"
 #include "core/files/TQRXIniFile.h"
 #include "support/TTestContext.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QDialog>
@@ -55,7 +56,14 @@ protected:
         TWindowHost::Install(&MainFormHost());
     }
     void TearDown() override { TearDownMainForm(FForm); }
-    void Click(const char* item) { MenuAction(*FForm, item)->trigger(); }
+    // The menu state greys out what needs a document window; the handler
+    // itself decides what it does without one.
+    void Click(const char* item)
+    {
+        QAction* action = MenuAction(*FForm, item);
+        action->setEnabled(true);
+        action->trigger();
+    }
     // The page and anchor the shell was last asked to open.
     QString LastOpened()
     {

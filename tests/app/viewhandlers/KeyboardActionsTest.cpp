@@ -13,6 +13,7 @@
 #include "app/viewhandlers/TViewCommands.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "support/TTestContext.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,6 +31,8 @@ protected:
         CommandTargetForm() = nullptr;
         FForm = std::make_unique<TMainForm>();
         FForm->show();
+        FForm->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
         TWindowHost::Install(&MainFormHost());
         FChild = new TSpyTarget;
         FChild->FDocumentWindow = true;
@@ -42,7 +45,14 @@ protected:
             RepeatMsg().StopRecording();
         TearDownMainForm(FForm);
     }
-    void Click(const char* item) { MenuAction(*FForm, item)->trigger(); }
+    // The menu state greys out what needs a document window; the handler
+    // itself decides what it does without one.
+    void Click(const char* item)
+    {
+        QAction* action = MenuAction(*FForm, item);
+        action->setEnabled(true);
+        action->trigger();
+    }
     QLabel* Lamp(const char* name) const { return FForm->findChild<QLabel*>(QLatin1String(name)); }
     QStringList Recorded() const
     {

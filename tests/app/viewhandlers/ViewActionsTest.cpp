@@ -23,6 +23,7 @@
 #include "editor/ruler/TLineal.h"
 #include "editor/window/TDChild.h"
 #include "support/TTestContext.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QFile>
@@ -72,8 +73,17 @@ protected:
     {
         FForm = std::make_unique<TMainForm>();
         FForm->show();
+        FForm->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
     }
-    void Click(const char* item) { MenuAction(*FForm, item)->trigger(); }
+    // The menu state greys out what needs a document window; the handler
+    // itself decides what it does without one.
+    void Click(const char* item)
+    {
+        QAction* action = MenuAction(*FForm, item);
+        action->setEnabled(true);
+        action->trigger();
+    }
     QToolBar* ToolBar() const { return FForm->findChild<QToolBar*>(QStringLiteral("SpeedPanel")); }
     TSpyTarget* AddChild()
     {
