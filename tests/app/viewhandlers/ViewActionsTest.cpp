@@ -9,6 +9,7 @@
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormHost.h"
 #include "app/viewhandlers/FullSize.h"
+#include "app/viewhandlers/ParagraphAreasButton.h"
 #include "app/viewhandlers/TViewCommands.h"
 #include "app/viewhandlers/ViewActions.h"
 #include "core/TPreferences.h"
@@ -266,4 +267,19 @@ TEST_F(ViewActions, DocumentCommandsReachTheActiveDocumentOrItsMaster)
         Click(item);
         EXPECT_EQ(FSpy.Calls, QStringList{QString::fromLatin1(want)});
     }
+}
+
+// The preview's paragraph-areas button is what the preview's drawing asks
+// the host about.
+TEST_F(ViewActions, ParagraphAreasButtonIsWhatThePreviewDraws)
+{
+    auto* panel = new QToolBar(FForm.get());
+    AddParagraphAreasButton(*panel);
+    QAction* button = FForm->findChild<QAction*>(QStringLiteral("BParagraphAreas"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(MainFormHost().ParagraphAreasShown());
+    button->trigger();  // no preview open: nothing to repaint
+    EXPECT_TRUE(MainFormHost().ParagraphAreasShown());
+    button->trigger();
+    EXPECT_FALSE(MainFormHost().ParagraphAreasShown());
 }
