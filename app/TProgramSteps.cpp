@@ -1,5 +1,6 @@
 #include "app/TProgramSteps.h"
 
+#include "app/TDesktopServicesShell.h"
 #include "app/startup/EChannelError.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/InstanceChannel.h"
@@ -64,6 +65,7 @@
 TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std::move(params)), FKind(kind)
 {
     InstallQtInteraction();
+    TAppContext::Current().SetShell(std::make_unique<TDesktopServicesShell>());
     InstallEditorObjectClasses();
     TFieldServices::Install(std::make_unique<TEditorFieldServices>());
     TLinkDialogs::Install(std::make_unique<TWindowedLinkDialogs>());

@@ -1,6 +1,7 @@
 #include "app/mainwindow/PreviewPanel.h"
 
 #include "app/mainwindow/TMainForm.h"
+#include "app/viewhandlers/ParagraphAreasButton.h"
 #include "editor/preview/TPrevWnd.h"
 
 #include <QAction>
@@ -50,6 +51,7 @@ void TMainFormPreviewHost::MakePanel(TMainForm& form)
         if (command == TPrevWnd::CmGoto)
             FGoto = qobject_cast<QToolButton*>(FPrintPanel->widgetForAction(action));
     }
+    AddParagraphAreasButton(*FPrintPanel);
     FPageSize = new QLabel(form.statusBar());
     FPageSize->setObjectName(QStringLiteral("SLPrint"));
     FPage = new QLabel(form.statusBar());

@@ -16,6 +16,10 @@
 #include "app/startup/StoredParams.h"
 #include "app/TGraphicsViewerWindow.h"
 #include "app/timers/TMainTimers.h"
+#include "app/viewhandlers/FullSize.h"
+#include "app/viewhandlers/ViewActions.h"
+#include "app/viewhandlers/KeyboardActions.h"
+#include "app/help/HelpActions.h"
 #include "app/mainwindow/TStatusClickEvent.h"
 #include "app/menustate/TFormatBoxes.h"
 #include "app/menustate/TMenuUpdater.h"
@@ -119,9 +123,10 @@ const TButtonSpec CommandButtons[] = {
     {"TBNotRef", 41017, "Note", "Note reference (Shift+F5)"},
 };
 
-QLabel* MakeLamp(const QString& text, QWidget* parent)
+QLabel* MakeLamp(const QString& text, const char* name, QWidget* parent)
 {
     auto* lamp = new QLabel(text, parent);
+    lamp->setObjectName(QLatin1String(name));
     lamp->setEnabled(false);  // dark until lit
     return lamp;
 }
@@ -186,6 +191,7 @@ void TMainForm::FormCreate()
     WirePrintPreviewAction(*this);
     FFileCommands = std::make_unique<TFileCommands>([this] { close(); });
     WireFileActions(*this, *FFileCommands);
+    WireHelpActions(*this);
     FToolbarItem = MenuAction(*this, "WindowsToolbar");
     FToolbarItem->setCheckable(true);
     FRulerItem = MenuAction(*this, "WindowsRuler");
@@ -193,10 +199,13 @@ void TMainForm::FormCreate()
     connect(FRulerItem, &QAction::toggled, FLineal, &QWidget::setVisible);
     MakeToolBar();
     MakeStatusBar();
-    // After the tool bar: the Edit items add the undo list's button to it.
+    // After the tool bar and the status bar: the Edit items add the undo
+    // list's button, the View and Keyboard items use the lamps.
     WireFileMenuHandlers(*this);
     WireEditMenuHandlers(*this);
     WireToolsMenuHandlers(*this);
+    WireViewActions(*this);
+    WireKeyboardActions(*this);
     TbDblClick = false;
     ReadWindowSettings();
     ConnectMenuUpdates();
@@ -289,10 +298,10 @@ void TMainForm::MakeStatusBar()
     FPanelGauge->setFixedWidth(124);
     FPanelGauge->hide();
     bar->addWidget(FPanelGauge);
-    FLCaps = MakeLamp(QStringLiteral("CAPS"), bar);
-    FLNum = MakeLamp(QStringLiteral("NUM"), bar);
-    FLOverwrite = MakeLamp(QStringLiteral("OVER"), bar);
-    FLExpand = MakeLamp(QStringLiteral("EXP"), bar);
+    FLCaps = MakeLamp(QStringLiteral("CAPS"), "LCaps", bar);
+    FLNum = MakeLamp(QStringLiteral("NUM"), "LNUM", bar);
+    FLOverwrite = MakeLamp(QStringLiteral("OVER"), "LOverwrite", bar);
+    FLExpand = MakeLamp(QStringLiteral("EXP"), "LExpand", bar);
     FSLBackground = new QLabel(bar);
     FSLBackground->setObjectName(QStringLiteral("SLBackground"));
     FSLPage = new QLabel(bar);
@@ -357,15 +366,18 @@ void TMainForm::FormShow()
 {
     FACConnected = IsOnMainsPower();
     TQRXIniFile& ini = Settings();
-    if (ini.ReadBool(SWindow, QStringLiteral("FullSize"), false)) {
-        PreWindowState = windowState();
-        FFullSize = true;
-    }
+    if (ini.ReadBool(SWindow, QStringLiteral("FullSize"), false))
+        ClickFullSize(*this, true, Qt::NoModifier);
     if (ini.ReadBool(SWindow, QStringLiteral("ExtendedFormatting"), false))
         if (QAction* formatTool = MenuAction(*this, "FormatToolWindow"))
             formatTool->trigger();
-    if (ini.ReadBool(SWindow, QStringLiteral("Maximized"), true))
-        setWindowState(windowState() | Qt::WindowMaximized);
+    // In full size the window is maximised once it leaves full size.
+    if (ini.ReadBool(SWindow, QStringLiteral("Maximized"), true)) {
+        if (FFullSize)
+            PreWindowState |= Qt::WindowMaximized;
+        else
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
     QStringList params = FStart.Params;
     if (params.isEmpty())
         params = ParseStoredParams(ini.ReadString(QStringLiteral("Update"), QStringLiteral("Params"), QString()));
@@ -578,6 +590,22 @@ void TMainForm::SetOverwrite(bool value)
 {
     FOverwrite = value;
     FLOverwrite->setEnabled(value);
+}
+
+void TMainForm::SetFullSize(bool on)
+{
+    if (on == FFullSize)
+        return;
+    FFullSize = on;
+    if (on) {
+        PreWindowState = windowState();
+        statusBar()->hide();
+        setWindowState(Qt::WindowFullScreen);
+    } else {
+        statusBar()->show();
+        setWindowState(Qt::WindowNoState);
+        setWindowState(PreWindowState);
+    }
 }
 
 void TMainForm::SetMarkierungErweitern(bool value)

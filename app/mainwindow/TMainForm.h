@@ -116,6 +116,10 @@ public:
     bool SyncDocsAlways() const { return FSyncDocsAlways; }
     void SetSyncDocsAlways(bool value) { FSyncDocsAlways = value; }
     bool IsOnACPower() const { return FACConnected; }
+    // Full size: the window covers the screen without frame and status bar;
+    // leaving it brings back the state from before.
+    bool FullSize() const { return FFullSize; }
+    void SetFullSize(bool on);
     // The recording mark shows while a macro is recorded; the general timer blinks it.
     void SetRecordMarkVisible(bool visible);
     QWidget* RecordMark() const;

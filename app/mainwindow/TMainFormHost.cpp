@@ -5,6 +5,7 @@
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TStatusClickEvent.h"
 #include "app/timers/TMainTimers.h"
+#include "app/viewhandlers/ParagraphAreasButton.h"
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
 #include "editor/formattool/TFrmExtFormat.h"
@@ -32,6 +33,11 @@ QMenu* TMainFormHost::ChildPopupMenu() const
 bool TMainFormHost::PrintPreviewOpen() const
 {
     return PrevWnd() != nullptr;
+}
+
+bool TMainFormHost::ParagraphAreasShown() const
+{
+    return ParagraphAreasDown();
 }
 
 QMdiArea* TMainFormHost::MdiArea() const

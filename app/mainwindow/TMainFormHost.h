@@ -54,6 +54,7 @@ public:
     void RulerDetach(TDChild& child) override;
     QMenu* ChildPopupMenu() const override;
     bool PrintPreviewOpen() const override;
+    bool ParagraphAreasShown() const override;
 };
 
 // The one host of the program.

@@ -50,8 +50,10 @@ QByteArray StoredText(const QString& path)
 
 void TearDownMainForm(std::unique_ptr<TMainForm>& Form)
 {
-    for (TDatei* D : Dateien().GetAll())
-        D->CloseWithoutSaving();
+    // Closing a master closes its associated documents too: take the first
+    // left each time, never a pointer from before.
+    while (Dateien().Count() > 0)
+        Dateien().Datei(0)->CloseWithoutSaving();
     Form.reset();
     TDChildCommandOps::Install(nullptr);
     TWindowHost::Install(nullptr);

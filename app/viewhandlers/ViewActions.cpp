@@ -1,0 +1,151 @@
+#include "app/viewhandlers/ViewActions.h"
+
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/viewhandlers/FullSize.h"
+#include "app/viewhandlers/MenuItemHandler.h"
+#include "app/viewhandlers/TViewCommands.h"
+#include "app/viewhandlers/TileGeometry.h"
+#include "core/TPreferences.h"
+#include "document/TDateien.h"
+#include "editor/ruler/TLineal.h"
+#include "editor/window/TCommandTarget.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+namespace {
+
+constexpr int32_t ZoomValue = 40980;  // lParam: the zoom in percent
+
+struct TZoomItem {
+    const char* name;
+    int32_t percent;
+};
+constexpr TZoomItem ZoomItems[] = {{"Zoom50", 50}, {"Zoom100", 100}, {"Zoom150", 150}, {"Zoom200", 200}};
+
+struct TSizeItem {
+    const char* name;
+    int width, height;
+};
+constexpr TSizeItem SizeItems[] = {{"MIWindowsSize1024x768", 1024, 768}, {"MIWindowsSize800x600", 800, 600}};
+
+constexpr const char* FitItems[] = {"WindowsFitAll1", "WindowsFitKeepAll", "WindowsFitVert", "WindowsFitHorz"};
+
+QToolBar* ToolBar(TMainForm& form)
+{
+    return form.findChild<QToolBar*>(QStringLiteral("SpeedPanel"));
+}
+
+bool IsChecked(TMainForm& form, const char* name)
+{
+    const QAction* item = MenuAction(form, name);
+    return item != nullptr && item->isChecked();
+}
+
+void ToolbarClick(TMainForm& form)
+{
+    if (QToolBar* bar = ToolBar(form))
+        bar->setVisible(IsChecked(form, "WindowsToolbar"));
+    ViewCommands().ScaleAll();
+}
+
+// The tool bar goes and comes back around the ruler, so that the ruler
+// always lies below it.
+void RulerClick(TMainForm& form)
+{
+    const bool ruler = IsChecked(form, "WindowsRuler");
+    QToolBar* bar = ToolBar(form);
+    if (ruler && bar != nullptr)
+        bar->hide();
+    form.Lineal()->setVisible(ruler);
+    if (bar != nullptr && IsChecked(form, "WindowsToolbar"))
+        bar->show();
+    ViewCommands().ScaleAll();
+}
+
+void WithActive(const std::function<void(TDatei&)>& command)
+{
+    if (TDatei* D = Dateien().Active())
+        command(*D);
+}
+
+void WithActiveMaster(const std::function<void(TDatei&)>& command)
+{
+    if (TDatei* D = Dateien().ActiveMaster())
+        command(*D);
+}
+
+std::vector<QMdiSubWindow*> Children(TMainForm& form, bool minimized)
+{
+    std::vector<QMdiSubWindow*> children;
+    for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+        if (sub->isVisible() && sub->isMinimized() == minimized)
+            children.push_back(sub);
+    return children;
+}
+
+}  // namespace
+
+void TileChildren(TMainForm& form)
+{
+    const std::vector<QMdiSubWindow*> children = Children(form, false);
+    for (QMdiSubWindow* sub : children)
+        if (sub->isMaximized())
+            sub->showNormal();
+    QRect area = form.MdiArea()->viewport()->rect();
+    int iconRow = 0;  // the minimised windows keep their row at the bottom
+    for (const QMdiSubWindow* icon : Children(form, true))
+        iconRow = std::max(iconRow, icon->height());
+    area.setBottom(area.bottom() - iconRow);
+    const TTileMode mode = Preferences().TileMode == 0 ? TTileMode::Horizontal : TTileMode::Vertical;
+    const std::vector<QRect> rects = TileRects(int32_t(children.size()), area, mode);
+    for (size_t i = 0; i < children.size() && i < rects.size(); ++i)
+        children[i]->setGeometry(rects[i]);
+}
+
+void ArrangeIcons(TMainForm& form)
+{
+    const std::vector<QMdiSubWindow*> icons = Children(form, true);
+    std::vector<QSize> sizes;
+    for (const QMdiSubWindow* sub : icons)
+        sizes.push_back(sub->size());
+    const std::vector<QRect> rects = IconRects(sizes, form.MdiArea()->viewport()->rect());
+    for (size_t i = 0; i < icons.size(); ++i)
+        icons[i]->move(rects[i].topLeft());
+}
+
+void MinimizeAllChildren(TMainForm& form)
+{
+    const QList<QMdiSubWindow*> children = form.MdiArea()->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->showMinimized();
+}
+
+void WireViewActions(TMainForm& form)
+{
+    TMainForm* owner = &form;
+    OnMenuItem(form, "WindowsToolbar", [owner] { ToolbarClick(*owner); });
+    OnMenuItem(form, "WindowsRuler", [owner] { RulerClick(*owner); });
+    OnMenuItem(form, "WindowsRefresh", [] { ViewCommands().UpdateAll(); });
+    for (const TZoomItem& zoom : ZoomItems) {
+        const int32_t percent = zoom.percent;
+        OnMenuItem(form, zoom.name, [owner, percent] { owner->PassMsg(WindowMessage::Command, ZoomValue, percent); });
+    }
+    for (const TSizeItem& size : SizeItems) {
+        const QSize wanted(size.width, size.height);
+        OnMenuItem(form, size.name, [owner, wanted] { owner->resize(wanted); });
+    }
+    AddFullSizeButton(form);
+    OnMenuItem(form, "MIWindowsArrangeDocument", [] { WithActive([](TDatei& D) { ViewCommands().Arrange(D); }); });
+    for (const char* name : FitItems) {
+        const QAction* item = MenuAction(form, name);
+        const int32_t typ = item != nullptr ? item->data().toInt() : 0;
+        OnMenuItem(form, name, [typ] { WithActiveMaster([typ](TDatei& D) { ViewCommands().ScaleDoc(D, typ); }); });
+    }
+    OnMenuItem(form, "WindowsTile", [owner] { TileChildren(*owner); });
+    OnMenuItem(form, "WindowsCascade", [owner] { owner->MdiArea()->cascadeSubWindows(); });
+    OnMenuItem(form, "WindowsArrangeIcons", [owner] { ArrangeIcons(*owner); });
+}

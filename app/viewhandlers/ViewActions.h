@@ -1,0 +1,15 @@
+#pragma once
+
+class TMainForm;
+
+// The View menu's own items: tool bar and ruler, refresh, zoom, the window
+// sizes, full size, arranging and fitting a document's windows, and tiling,
+// cascading and arranging the document windows. Needs the tool bar made.
+void WireViewActions(TMainForm& form);
+
+// Tiles the document windows in the tile mode of the preferences.
+void TileChildren(TMainForm& form);
+// Lines up the minimised document windows along the bottom of the MDI area.
+void ArrangeIcons(TMainForm& form);
+// Minimises every document window, the last first.
+void MinimizeAllChildren(TMainForm& form);
