@@ -3,6 +3,7 @@
 #include "dialogs/documentformat/FormatInputChecks.h"
 #include "dialogs/documentformat/TNotesTab.h"
 #include "dialogs/documentformat/TPageTab.h"
+#include "dialogs/documenttabs/TDocumentTabs.h"
 #include "dialogs/formattemplates/TTemplatesTab.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/TDatei.h"
@@ -61,9 +62,9 @@ void TFormatDlg::BuildTabs()
     TemplatesTab = new TTemplatesTab(PageControl, FModel);
     PageControl->addTab(TemplatesTab, tr("Templates"));
     PageControl->addTab(NotesTab, tr("Notes"));
-    for (const QString& caption :
-         {tr("Margins"), tr("Script"), tr("Associated"), tr("Sigla"), tr("Bibliography"), tr("General"), tr("Legacy")})
+    for (const QString& caption : {tr("Margins"), tr("Script")})
         PageControl->addTab(new QWidget(PageControl), caption);
+    FDocumentTabs = std::make_unique<TDocumentTabs>(*PageControl, FModel);
 }
 
 void TFormatDlg::BuildButtons()
@@ -90,6 +91,7 @@ void TFormatDlg::FormCreate()
     setWindowTitle(FormatText(LoadStr(CaptionFormat), {D != nullptr ? D->Caption() : QString()}));
     FPagePresenter->Fill();
     NotesTab->Fill(FModel.Frm());
+    FDocumentTabs->Fill();
     const int32_t last = TFormatDlgModel::LastTab();
     PageControl->setCurrentIndex(last >= 0 && last < PageControl->count() ? last : 0);
     PageControlChange(PageControl->currentIndex());
@@ -107,7 +109,9 @@ void TFormatDlg::OKBtnClick()
         return;
     ReadControls();
     FModel.Frm().RenderingMessage();
+    FDocumentTabs->ReadGeneral();
     FModel.Commit();
+    FDocumentTabs->WriteDescription();
     if (BDefault->isChecked())
         FModel.MakeDefault(this);
     FModel.OpenNewAssociates();
@@ -119,6 +123,7 @@ void TFormatDlg::ReadControls()
 {
     FPagePresenter->Read();
     NotesTab->Read(FModel.Frm());
+    FDocumentTabs->ReadSettings();
 }
 
 int32_t ExecuteFormatDlg(QWidget* Owner, TDateiFormat& Format, QString& Beschreibung)

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QPushButton;
 class QTabWidget;
+class TDocumentTabs;
 class TNotesTab;
 class TPageTab;
 class TTemplatesTab;
@@ -28,6 +29,7 @@ public:
 
     TFormatDlgModel& Model() { return FModel; }
     TPageTabPresenter& PagePresenter() { return *FPagePresenter; }
+    TDocumentTabs& DocumentTabs() { return *FDocumentTabs; }
     // The help context of the tab shown.
     int32_t HelpContext() const { return FHelpContext; }
 
@@ -51,5 +53,6 @@ private:
 
     TFormatDlgModel FModel;
     std::unique_ptr<TPageTabPresenter> FPagePresenter;
+    std::unique_ptr<TDocumentTabs> FDocumentTabs;
     int32_t FHelpContext = 0;
 };

@@ -51,7 +51,7 @@ bool TWindowedTemplateTabDialogs::Tabs(QWidget* Owner, TAbsatz& Absatz, bool Del
 
 bool TWindowedTemplateTabDialogs::Abschnitt(QWidget* Owner, TAbschnitt& Abschnitt, TDateiFormat& Frm, TDCFile* Part)
 {
-    return ExecuteAbschnittDlg(Owner, Abschnitt, Frm, Part, FirstSection) == QDialog::Accepted;
+    return ExecuteAbschnittDlg(Owner, Abschnitt, &Frm, Part, FirstSection) == QDialog::Accepted;
 }
 
 // The main text's settings dialog is the part dialog too; the header and

@@ -42,9 +42,9 @@ public:
     virtual void Hierarchy(QWidget* Owner, TDateiFormat& Frm) {}
 };
 
-// The running program's: the dialogs themselves. The section, part
-// settings and margin-template dialogs come with later work; their
-// launchers change nothing until then.
+// The running program's: the dialogs themselves. The part settings and
+// margin-template dialogs come with later work; their launchers change
+// nothing until then.
 class TWindowedTemplateTabDialogs : public TTemplateTabDialogs {
 public:
     bool NewTemplate(QWidget* Owner, QString& Name, int32_t& Kind) override;
