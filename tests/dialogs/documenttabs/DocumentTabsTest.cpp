@@ -1,6 +1,7 @@
 #include "dialogs/documenttabs/TDocumentTabs.h"
 
 #include "core/format/TSchrift.h"
+#include "core/tables/VersionText.h"
 #include "dialogs/documentformat/FormatDlgTestSupport.h"
 #include "dialogs/documentformat/TFormatDlg.h"
 #include "dialogs/documentformat/TFormatSubDialogs.h"
@@ -241,7 +242,8 @@ TEST(TLegacyTab, DowngradeAsksAndOkStoresAtLeastTheMinimum)
         int32_t answer;
         QString shown;
         uint32_t stored;
-    } cases[] = {{"declined", MsgBox::IdNo, "Current", 100400}, {"confirmed", MsgBox::IdYes, "9.03", 90300}};
+    } cases[] = {{"declined", MsgBox::IdNo, "Current", 100400},
+                 {"confirmed", MsgBox::IdYes, VersionToStr(90300), 90300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TTabsScene s;
@@ -250,7 +252,8 @@ TEST(TLegacyTab, DowngradeAsksAndOkStoresAtLeastTheMinimum)
         s.Tabs().LegacyPresenter().Fill();
         QComboBox& versions = *s.Tabs().Legacy->CBSavedVersion;
         EXPECT_EQ(versions.currentText(), "Current");
-        const int old = versions.findText("9.03");
+        const int old = versions.findText(VersionToStr(90300));
+        ASSERT_EQ(old, 2);
         s.AnswerNext(c.answer);
         versions.setCurrentIndex(old);
         emit versions.activated(old);

@@ -2,6 +2,7 @@
 
 #include "dialogs/documentformat/FormatDlgTestSupport.h"
 #include "dialogs/documentformat/TFormatDlg.h"
+#include "dialogs/documentformat/TPageTab.h"
 #include "dialogs/documenttabs/CombineLayouts.h"
 #include "dialogs/documenttabs/TAssociatedTabPresenter.h"
 #include "dialogs/documenttabs/TDocumentTabs.h"
@@ -201,6 +202,7 @@ TEST(TAssociatedTab, OkRebuildsTheOptionsAndKeepsFacingPages)
     s.Tab().BSyncMaster->setChecked(false);
     s.Tab().BPropagateChanges->setChecked(false);
     s.Tab().RGSyncStrictness->button(1)->setChecked(true);
+    s.Dlg.PageTab->BSwitchFacingPages->setChecked(true);  // read by the Page tab first
     s.Dlg.OKBtnClick();
     EXPECT_EQ(s.Stored().AssocOptions, 0xFFF & ~((1u << aoMaster) | (1u << aoPropagateChanges)));
     EXPECT_EQ(s.Stored().FileSyncStrictness, 1);
