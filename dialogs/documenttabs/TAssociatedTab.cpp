@@ -57,8 +57,12 @@ QWidget* TAssociatedTab::MakeMasterBox()
     for (uint8_t code : CombineLayouts::CodesInListOrder)
         captions << LoadStr(CombineLayouts::FirstCaption + code);
     CombineType = AddLabelledCombo(left, GBMaster, tr("Page &Layout"), captions);
-    for (int i = 0; i < CombineType->count(); ++i)
-        CombineType->setItemData(i, CombineLayouts::CodeAtPosition(i));
+    for (int i = 0; i < CombineType->count(); ++i) {
+        const int32_t code = CombineLayouts::CodeAtPosition(i);
+        CombineType->setItemData(i, code);
+        CombineType->setItemIcon(i, CombineLayouts::Picture(code));
+    }
+    CombineType->setIconSize(CombineLayouts::Picture(0).size());
     CombineType->setItemDelegate(new TCombineTypeDelegate(CombineType));
     CombineType->setMaxVisibleItems(13);
     CombineSync = AddLabelledCombo(left, GBMaster, tr("S&ynchronize"),

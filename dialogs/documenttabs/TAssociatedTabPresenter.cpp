@@ -43,15 +43,15 @@ TAssociatedTabPresenter::TAssociatedTabPresenter(TAssociatedTab& tab, TFormatDlg
 
 void TAssociatedTabPresenter::Connect()
 {
-    QObject::connect(FTab.BCombineFilesAdd, &QPushButton::clicked, &FTab, [this] { BCombineFilesAddClick(); });
-    QObject::connect(FTab.BFilesCombineUp, &QPushButton::clicked, &FTab, [this] { BFilesCombineUpClick(); });
-    QObject::connect(FTab.BBFilesCombineDown, &QPushButton::clicked, &FTab, [this] { BBFilesCombineDownClick(); });
-    QObject::connect(FTab.BCombineFilesDelete, &QPushButton::clicked, &FTab, [this] { BCombineFilesDeleteClick(); });
-    QObject::connect(FTab.CombineType, &QComboBox::currentIndexChanged, &FTab, [this] { CombineTypeChange(); });
+    QObject::connect(FTab.BCombineFilesAdd, &QPushButton::clicked, &FConnections, [this] { BCombineFilesAddClick(); });
+    QObject::connect(FTab.BFilesCombineUp, &QPushButton::clicked, &FConnections, [this] { BFilesCombineUpClick(); });
+    QObject::connect(FTab.BBFilesCombineDown, &QPushButton::clicked, &FConnections, [this] { BBFilesCombineDownClick(); });
+    QObject::connect(FTab.BCombineFilesDelete, &QPushButton::clicked, &FConnections, [this] { BCombineFilesDeleteClick(); });
+    QObject::connect(FTab.CombineType, &QComboBox::currentIndexChanged, &FConnections, [this] { CombineTypeChange(); });
     // Toggled, not clicked: a box checked by another box's coupling couples on.
-    QObject::connect(FTab.BSharedPageLines, &QCheckBox::toggled, &FTab, [this] { BSharedPageLinesClick(); });
-    QObject::connect(FTab.BSharedChapterLines, &QCheckBox::toggled, &FTab, [this] { BSharedChapterLinesClick(); });
-    QObject::connect(FTab.BRestartPageLine, &QCheckBox::toggled, &FTab, [this] { BRestartPageLineClick(); });
+    QObject::connect(FTab.BSharedPageLines, &QCheckBox::toggled, &FConnections, [this] { BSharedPageLinesClick(); });
+    QObject::connect(FTab.BSharedChapterLines, &QCheckBox::toggled, &FConnections, [this] { BSharedChapterLinesClick(); });
+    QObject::connect(FTab.BRestartPageLine, &QCheckBox::toggled, &FConnections, [this] { BRestartPageLineClick(); });
 }
 
 void TAssociatedTabPresenter::Fill()
@@ -94,17 +94,27 @@ void TAssociatedTabPresenter::FillMasterSettings()
     FTab.BBalancedFloatingNotes->setChecked(Frm.BalancedFloatingNotes());
 }
 
+// "&Add" stays enabled, or the first document could never be added; the
+// rest of the group waits for one.
 void TAssociatedTabPresenter::UpdateMasterGroup()
 {
-    const bool master = FTab.LBCombineFiles->count() > 0;
-    EnableControl(FTab.GBMaster, master, FTab.palette().color(QPalette::Window));
-    if (master)
+    FMaster = FTab.LBCombineFiles->count() > 0;
+    const QColor dialogColor = FTab.palette().color(QPalette::Window);
+    for (QWidget* control : FTab.GBMaster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != FTab.LBCombineFiles->parentWidget())
+            EnableControl(control, FMaster, dialogColor);
+    }
+    for (QWidget* control : {static_cast<QWidget*>(FTab.LBCombineFiles), static_cast<QWidget*>(FTab.BFilesCombineUp),
+                             static_cast<QWidget*>(FTab.BBFilesCombineDown),
+                             static_cast<QWidget*>(FTab.BCombineFilesDelete)})
+        EnableControl(control, FMaster, dialogColor);
+    if (FMaster)
         CombineTypeChange();
 }
 
 void TAssociatedTabPresenter::CombineTypeChange()
 {
-    if (!FTab.GBMaster->isEnabled())
+    if (!FMaster)
         return;
     const int32_t code = CombineLayouts::CodeAtPosition(FTab.CombineType->currentIndex());
     const QColor dialogColor = FTab.palette().color(QPalette::Window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class TAssociatedTab;
@@ -8,7 +9,8 @@ class TFormatDlgModel;
 // What the "Associated" tab shows of the working copy and what OK writes
 // back: the synchronisation of this document and, for a master, its
 // associated documents and their page layout. The master group is enabled
-// only while the list holds a document; the layout's own controls follow
+// only while the list holds a document ("&Add" always); the layout's own
+// controls follow
 // the chosen layout. Check states of disabled boxes are written all the
 // same.
 class TAssociatedTabPresenter {
@@ -44,4 +46,6 @@ private:
     TAssociatedTab& FTab;
     TFormatDlgModel& FModel;
     bool FFilling = false;  // the boxes' couplings wait until filled
+    bool FMaster = false;   // the list holds a document: the master group is enabled
+    QObject FConnections;  // the handlers' connections end with the presenter
 };

@@ -22,11 +22,11 @@ constexpr int32_t DeleteQuestion = 465;
 
 TBibliographyTabPresenter::TBibliographyTabPresenter(TBibliographyTab& tab, TDateiFormat& Frm) : FTab(tab), FFrm(Frm)
 {
-    QObject::connect(FTab.CBBiblio, &QComboBox::currentIndexChanged, &FTab, [this] { CBBiblioChange(); });
-    QObject::connect(FTab.BNewBiblio, &QPushButton::clicked, &FTab, [this] { BNewBiblioClick(); });
-    QObject::connect(FTab.BBiblioSettings, &QPushButton::clicked, &FTab, [this] { BBiblioSettingsClick(); });
-    QObject::connect(FTab.BRefresh, &QToolButton::clicked, &FTab, [this] { BRefreshClick(); });
-    QObject::connect(FTab.BDeleteBibliography, &QPushButton::clicked, &FTab, [this] { BDeleteBibliographyClick(); });
+    QObject::connect(FTab.CBBiblio, &QComboBox::currentIndexChanged, &FConnections, [this] { CBBiblioChange(); });
+    QObject::connect(FTab.BNewBiblio, &QPushButton::clicked, &FConnections, [this] { BNewBiblioClick(); });
+    QObject::connect(FTab.BBiblioSettings, &QPushButton::clicked, &FConnections, [this] { BBiblioSettingsClick(); });
+    QObject::connect(FTab.BRefresh, &QToolButton::clicked, &FConnections, [this] { BRefreshClick(); });
+    QObject::connect(FTab.BDeleteBibliography, &QPushButton::clicked, &FConnections, [this] { BDeleteBibliographyClick(); });
 }
 
 void TBibliographyTabPresenter::Fill()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 class TBibliographyTab;
 class TDateiFormat;
 
@@ -28,4 +30,5 @@ private:
     TBibliographyTab& FTab;
     TDateiFormat& FFrm;
     bool FFilling = false;
+    QObject FConnections;  // the handlers' connections end with the presenter
 };

@@ -17,7 +17,7 @@ constexpr int32_t NoTemplate = 345;  // "- No Template -"
 
 TGeneralTabPresenter::TGeneralTabPresenter(TGeneralTab& tab, TDateiFormat& Frm) : FTab(tab), FFrm(Frm)
 {
-    QObject::connect(FTab.CBAppMetaTemplate, &QComboBox::activated, &FTab, [this] { CBAppMetaTemplateChange(); });
+    QObject::connect(FTab.CBAppMetaTemplate, &QComboBox::activated, &FConnections, [this] { CBAppMetaTemplateChange(); });
 }
 
 void TGeneralTabPresenter::Fill(const QString& Beschreibung)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 class QString;
 class TDateiFormat;
 class TGeneralTab;
@@ -28,4 +30,5 @@ private:
 
     TGeneralTab& FTab;
     TDateiFormat& FFrm;
+    QObject FConnections;  // the handlers' connections end with the presenter
 };

@@ -24,7 +24,7 @@ constexpr uint32_t SavableVersions[] = {TDateiFormat::CurrentVersion, TDateiForm
 
 TLegacyTabPresenter::TLegacyTabPresenter(TLegacyTab& tab, TDateiFormat& Frm) : FTab(tab), FFrm(Frm)
 {
-    QObject::connect(FTab.CBSavedVersion, &QComboBox::activated, &FTab, [this] { CBSavedVersionChange(); });
+    QObject::connect(FTab.CBSavedVersion, &QComboBox::activated, &FConnections, [this] { CBSavedVersionChange(); });
 }
 
 void TLegacyTabPresenter::Fill()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <cstdint>
 
 class TDateiFormat;
@@ -26,4 +28,5 @@ private:
 
     TLegacyTab& FTab;
     TDateiFormat& FFrm;
+    QObject FConnections;  // the handlers' connections end with the presenter
 };

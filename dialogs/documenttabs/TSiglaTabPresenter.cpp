@@ -29,9 +29,9 @@ TSchrift ExceptFont(const QByteArray& text)
 
 TSiglaTabPresenter::TSiglaTabPresenter(TSiglaTab& tab, TDateiFormat& Frm) : FTab(tab), FFrm(Frm)
 {
-    QObject::connect(FTab.BWantPresent1, &QCheckBox::toggled, &FTab, [this] { BWantPresent1Click(); });
-    QObject::connect(FTab.BSiglaMinusFont, &QPushButton::clicked, &FTab, [this] { BSiglaMinusFontClick(); });
-    QObject::connect(FTab.BSiglaEdit, &QPushButton::clicked, &FTab, [this] { BSiglaEditClick(); });
+    QObject::connect(FTab.BWantPresent1, &QCheckBox::toggled, &FConnections, [this] { BWantPresent1Click(); });
+    QObject::connect(FTab.BSiglaMinusFont, &QPushButton::clicked, &FConnections, [this] { BSiglaMinusFontClick(); });
+    QObject::connect(FTab.BSiglaEdit, &QPushButton::clicked, &FConnections, [this] { BSiglaEditClick(); });
 }
 
 void TSiglaTabPresenter::Fill()

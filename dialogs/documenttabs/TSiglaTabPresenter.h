@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <QByteArray>
 
 class TDateiFormat;
@@ -29,4 +31,5 @@ public:
 private:
     TSiglaTab& FTab;
     TDateiFormat& FFrm;
+    QObject FConnections;  // the handlers' connections end with the presenter
 };

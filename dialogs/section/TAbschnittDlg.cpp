@@ -187,6 +187,7 @@ QWidget* TAbschnittDlg::MakePageNumberBox()
     auto* steps = new QGroupBox(tr("Steps"), GBPageNumber);
     RGStep = AddRadioGroup(steps, {tr("&1"), tr("&2")});
     layout->addWidget(steps, row, 0, 1, 2);
+    layout->setRowStretch(row + 1, 1);
     connect(EBeginWith, &QLineEdit::textEdited, this, &TAbschnittDlg::EBeginWithChange);
     connect(EContinuePlus, &QLineEdit::textEdited, this, &TAbschnittDlg::EContinuePlusChange);
     connect(CBPageNumber, &QComboBox::activated, this, &TAbschnittDlg::CBPageNumberClick);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,8 +60,10 @@ TEST(TAssociatedTab, MasterGroupFollowsTheDocumentList)
     s.Frm().FloatingHeader = true;
     s.Frm().SetAssocOption(aoRestartPageLine, true);
     s.Refill();
-    EXPECT_FALSE(s.Tab().GBMaster->isEnabled());
+    EXPECT_FALSE(s.Tab().LBCombineFiles->isEnabled());
     EXPECT_FALSE(s.Tab().CombineType->isEnabled());
+    EXPECT_FALSE(s.Tab().BOpenCombFiles->isEnabled());
+    EXPECT_TRUE(s.Tab().BCombineFilesAdd->isEnabled()) << "else no first document could be added";
     s.Dlg.OKBtnClick();
     EXPECT_EQ(s.Stored().FileCombination, 6);
     EXPECT_TRUE(s.Stored().FloatingHeader);
@@ -88,7 +91,8 @@ TEST(TAssociatedTab, AddingStoresRelativePathsOnce)
         EXPECT_EQ(s.Presenter().AddFile(c.path), c.added);
     }
     EXPECT_TRUE(s.Dlg.Model().AssocAdded);
-    EXPECT_TRUE(s.Tab().GBMaster->isEnabled());
+    EXPECT_TRUE(s.Tab().CombineType->isEnabled());
+    EXPECT_TRUE(s.Tab().LBCombineFiles->isEnabled());
     s.Dlg.OKBtnClick();
     EXPECT_EQ(s.Stored().CombinationFiles, QStringList({"Witness.qrx", "sub/Part.qrx"}));
 }
@@ -109,7 +113,7 @@ TEST(TAssociatedTab, ListButtonsMoveAndDelete)
         s.Tab().LBCombineFiles->setCurrentRow(0);
         s.Presenter().BCombineFilesDeleteClick();
     }
-    EXPECT_FALSE(s.Tab().GBMaster->isEnabled());
+    EXPECT_FALSE(s.Tab().CombineType->isEnabled());
 }
 
 TEST(TAssociatedTab, LayoutEnablesItsOwnControls)
