@@ -1,14 +1,15 @@
 #include "dialogs/documentformat/TFormatDlg.h"
 
 #include "dialogs/documentformat/FormatInputChecks.h"
+#include "dialogs/documentformat/TPageTab.h"
+#include "dialogs/documenttabs/TDocumentTabs.h"
+#include "dialogs/formattemplates/TTemplatesTab.h"
 #include "dialogs/notestabs/TMarginsTab.h"
 #include "dialogs/notestabs/TMarginsTabPresenter.h"
 #include "dialogs/notestabs/TNotesTab.h"
 #include "dialogs/notestabs/TNotesTabPresenter.h"
 #include "dialogs/notestabs/TScriptTab.h"
 #include "dialogs/notestabs/TScriptTabPresenter.h"
-#include "dialogs/documentformat/TPageTab.h"
-#include "dialogs/formattemplates/TTemplatesTab.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -71,9 +72,7 @@ void TFormatDlg::BuildTabs()
     PageControl->addTab(MarginsTab, tr("Margins"));
     ScriptTab = new TScriptTab(PageControl);
     PageControl->addTab(ScriptTab, tr("Script"));
-    for (const QString& caption :
-         {tr("Associated"), tr("Sigla"), tr("Bibliography"), tr("General"), tr("Legacy")})
-        PageControl->addTab(new QWidget(PageControl), caption);
+    FDocumentTabs = std::make_unique<TDocumentTabs>(*PageControl, FModel);
 }
 
 // The part counts reach the template tab at once; the text boxes show the
@@ -115,6 +114,7 @@ void TFormatDlg::FormCreate()
     FMarginsPresenter->Fill();
     FNotesPresenter->Fill();
     FScriptPresenter->Fill();
+    FDocumentTabs->Fill();
     const int32_t last = TFormatDlgModel::LastTab();
     PageControl->setCurrentIndex(last >= 0 && last < PageControl->count() ? last : 0);
     PageControlChange(PageControl->currentIndex());
@@ -132,7 +132,9 @@ void TFormatDlg::OKBtnClick()
         return;
     ReadControls();
     FModel.Frm().RenderingMessage();
+    FDocumentTabs->ReadGeneral();
     FModel.Commit();
+    FDocumentTabs->WriteDescription();
     if (BDefault->isChecked())
         FModel.MakeDefault(this);
     FModel.OpenNewAssociates();
@@ -146,6 +148,7 @@ void TFormatDlg::ReadControls()
     FNotesPresenter->Read();
     FMarginsPresenter->Read();
     FScriptPresenter->Read();
+    FDocumentTabs->ReadSettings();
 }
 
 int32_t ExecuteFormatDlg(QWidget* Owner, TDateiFormat& Format, QString& Beschreibung)

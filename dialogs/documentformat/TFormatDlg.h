@@ -9,6 +9,7 @@
 class QCheckBox;
 class QPushButton;
 class QTabWidget;
+class TDocumentTabs;
 class TMarginsTab;
 class TMarginsTabPresenter;
 class TNotesTab;
@@ -34,6 +35,7 @@ public:
     TFormatDlgModel& Model() { return FModel; }
     TPageTabPresenter& PagePresenter() { return *FPagePresenter; }
     TNotesTabPresenter& NotesPresenter() { return *FNotesPresenter; }
+    TDocumentTabs& DocumentTabs() { return *FDocumentTabs; }
     // The help context of the tab shown.
     int32_t HelpContext() const { return FHelpContext; }
 
@@ -63,5 +65,6 @@ private:
     std::unique_ptr<TNotesTabPresenter> FNotesPresenter;
     std::unique_ptr<TMarginsTabPresenter> FMarginsPresenter;
     std::unique_ptr<TScriptTabPresenter> FScriptPresenter;
+    std::unique_ptr<TDocumentTabs> FDocumentTabs;
     int32_t FHelpContext = 0;
 };

@@ -24,6 +24,8 @@ public:
 
     TDateiFormat& Frm() { return *FFrm; }
     TDateiFormat& OFrm() { return FOFrm; }
+    // The document's description; written only after Commit.
+    QString& Beschr() { return FBeschr; }
     // The document owning the format; none for a free-standing format.
     TDatei* Document() const;
 

@@ -52,7 +52,7 @@ bool TWindowedTemplateTabDialogs::Tabs(QWidget* Owner, TAbsatz& Absatz, bool Del
 
 bool TWindowedTemplateTabDialogs::Abschnitt(QWidget* Owner, TAbschnitt& Abschnitt, TDateiFormat& Frm, TDCFile* Part)
 {
-    return ExecuteAbschnittDlg(Owner, Abschnitt, Frm, Part, FirstSection) == QDialog::Accepted;
+    return ExecuteAbschnittDlg(Owner, Abschnitt, &Frm, Part, FirstSection) == QDialog::Accepted;
 }
 
 bool TWindowedTemplateTabDialogs::PartSettings(QWidget* Owner, TDCFile& Part, TDateiFormat& Frm)

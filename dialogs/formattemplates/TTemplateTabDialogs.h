@@ -42,9 +42,8 @@ public:
     virtual void Hierarchy(QWidget* Owner, TDateiFormat& Frm) {}
 };
 
-// The running program's: the dialogs themselves. The section and
-// margin-template dialogs come with later work; their launchers change
-// nothing until then.
+// The running program's: the dialogs themselves. The margin-template
+// dialog comes with later work; its launcher changes nothing until then.
 class TWindowedTemplateTabDialogs : public TTemplateTabDialogs {
 public:
     bool NewTemplate(QWidget* Owner, QString& Name, int32_t& Kind) override;

@@ -63,7 +63,8 @@ bool ExecuteTransliterationDlg(QWidget* Owner, QString& FileName);
 bool ExecuteSchriftDlg(QWidget* Owner, TSchrift& Schrift, int32_t OpenType, int32_t AllowGrayed);
 
 // Modal results.
-int32_t ExecuteAbschnittDlg(QWidget* Owner, TAbschnitt& Abschnitt, TDateiFormat& Format, TDCFile* Part,
+// Format and Part may be none; Options bit 0: the part's first section.
+int32_t ExecuteAbschnittDlg(QWidget* Owner, TAbschnitt& Abschnitt, TDateiFormat* Format, TDCFile* Part,
                             uint8_t Options);
 int32_t ExecuteFormatDlg(QWidget* Owner, TDateiFormat& Format, QString& Beschreibung);
 // The part's settings edited in place; Format: the format the part belongs

@@ -103,7 +103,8 @@ QString SettingsText(const TMacroMsg& msg)
 
 // A recorded format in its own dialog: paragraph formats with their margin
 // parts, OpenType offered and deleted tabs removed; character formats with
-// OpenType offered and grayed states allowed.
+// OpenType offered and grayed states allowed; sections without a document
+// format or part, as a recorded section belongs to none.
 bool EditMacroSettings(QWidget* owner, TMacroMsg& msg)
 {
     if (msg.Typ() == rm_Absatz) {
@@ -118,6 +119,13 @@ bool EditMacroSettings(QWidget* owner, TMacroMsg& msg)
         if (!ExecuteSchriftDlg(owner, schrift, 1, 1))
             return false;
         msg.SetAsSchrift(schrift);
+        return true;
+    }
+    if (msg.Typ() == rm_Abschnitt) {
+        TAbschnitt abschnitt = msg.AsAbschnitt();
+        if (ExecuteAbschnittDlg(owner, abschnitt, nullptr, nullptr, 0) != QDialog::Accepted)
+            return false;
+        msg.SetAsAbschnitt(abschnitt);
         return true;
     }
     return false;

@@ -31,8 +31,9 @@ public:
 
     // Opens a settings dialog on the message's typed value and stores the
     // result back; true when the user confirmed. The editor the program
-    // opens edits character and paragraph formats; the dialogs of the
-    // other kinds are not built yet, so their button changes nothing.
+    // opens edits character and paragraph formats and sections; the
+    // dialogs of the other kinds are not built yet, so their button
+    // changes nothing.
     std::function<bool(TMacroMsg& msg)> EditSettings;
 
     // ---- for the tests and the handlers ----

@@ -4,6 +4,8 @@
 
 #include "dialogs/fontparagraph/TAbsatzDlg.h"
 #include "dialogs/fontparagraph/TSchriftDlg.h"
+#include "dialogs/inputs/TZKSpinEdit.h"
+#include "dialogs/section/TAbschnittDlg.h"
 #include "editor/macros/MacroIds.h"
 #include "editor/macros/TEditMacroDlg.h"
 #include "support/TTestContext.h"
@@ -16,7 +18,8 @@
 using namespace MacroIds;
 
 // The macro editor the program opens edits a recorded character or
-// paragraph format in its dialog; Cancel leaves the message as it was.
+// paragraph format or section in its dialog; Cancel leaves the message as
+// it was.
 TEST(MacroFormatSettings, SettingsOpenTheFormatDialogs)
 {
     PrepareWidgetTests();
@@ -32,6 +35,11 @@ TEST(MacroFormatSettings, SettingsOpenTheFormatDialogs)
     auto paragraph = std::make_unique<TMacroMsg>(MsgCommand, 120, 0);
     paragraph->SetAsAbsatz(centred);
     macro.AddMsg(std::move(paragraph));
+    TAbschnitt twoColumns;
+    twoColumns.nSpalten = 2;
+    auto section = std::make_unique<TMacroMsg>(MsgCommand, 122, 0);
+    section->SetAsAbschnitt(twoColumns);
+    macro.AddMsg(std::move(section));
     ASSERT_TRUE(macro.Edit(nullptr));
     TEditMacroDlg* editor = OpenDialog<TEditMacroDlg>();
     ASSERT_NE(editor, nullptr);
@@ -56,6 +64,15 @@ TEST(MacroFormatSettings, SettingsOpenTheFormatDialogs)
     });
     editor->Button("BSettings")->click();
     EXPECT_EQ(editor->RowMsg(1).AsAbsatz().A[0].Align, 'C');
+
+    editor->SetCurrentRow(2);
+    WhenOpen<TAbschnittDlg>([](TAbschnittDlg& dlg) {
+        EXPECT_EQ(dlg.SESpalten->text(), "2");
+        dlg.SESpalten->SetText("3");
+        dlg.OKBtnClick();
+    });
+    editor->Button("BSettings")->click();
+    EXPECT_EQ(editor->RowMsg(2).AsAbschnitt().nSpalten, 3);
     editor->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
