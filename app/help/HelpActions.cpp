@@ -4,7 +4,7 @@
 #include "app/help/THelpLaunchers.h"
 #include "app/help/WebAddresses.h"
 #include "app/mainwindow/TMainForm.h"
-#include "app/viewhandlers/MenuItemHandler.h"
+#include "app/mainwindow/MenuItemHandler.h"
 #include "editor/search/TFindReplaceWnd.h"
 
 #include <QApplication>

@@ -3,29 +3,9 @@
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/menuhandlers/TMenuDocumentRoutines.h"
-#include "platform/Errors.h"
-#include "platform/TAppContext.h"
-#include "platform/TUserInteraction.h"
 
 #include <QAction>
 #include <algorithm>
-
-void OnMenuItem(TMainForm& form, const char* name, std::function<void()> handler)
-{
-    if (QAction* action = MenuAction(form, name))
-        QObject::connect(action, &QAction::triggered, &form, std::move(handler));
-}
-
-void RunReporting(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const ESilentAbort&) {
-    } catch (const std::exception& e) {
-        TAppContext::Current().UI().MessageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"),
-                                               MsgBox::Ok | MsgBox::IconError);
-    }
-}
 
 void OnActiveDocument(TDocumentRoutine routine)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/mainwindow/MenuItemHandler.h"
+
 #include <functional>
 
 class QWidget;
@@ -9,14 +11,6 @@ class TMenuDocumentRoutines;
 
 // A document routine as a menu item runs it.
 using TDocumentRoutine = void (TMenuDocumentRoutines::*)(TDatei&);
-
-// The named menu item or action runs handler when triggered; a name the
-// menus lack wires nothing.
-void OnMenuItem(TMainForm& form, const char* name, std::function<void()> handler);
-
-// Runs a menu command; what it raises is shown in the error box, never lost
-// in the event loop, and a silent abort has been reported already.
-void RunReporting(const std::function<void()>& command);
 
 // The routine on the active document; nothing without one.
 void OnActiveDocument(TDocumentRoutine routine);

@@ -4,7 +4,7 @@
 #include "app/mainwindow/TMainForm.h"
 #include "app/menustate/TFontNameBox.h"
 #include "app/menustate/TFormatBoxes.h"
-#include "app/viewhandlers/MenuItemHandler.h"
+#include "app/mainwindow/MenuItemHandler.h"
 #include "app/viewhandlers/TViewCommands.h"
 #include "core/keyboard/Tastovia.h"
 #include "editor/macros/TRepeatMsg.h"

@@ -1,7 +1,7 @@
 #include "app/viewhandlers/ParagraphAreasButton.h"
 
 #include "app/mainwindow/TMainForm.h"
-#include "app/viewhandlers/MenuItemHandler.h"
+#include "app/mainwindow/MenuItemHandler.h"
 #include "editor/preview/TPrevWnd.h"
 
 #include <QAction>

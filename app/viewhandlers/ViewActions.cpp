@@ -3,7 +3,7 @@
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/viewhandlers/FullSize.h"
-#include "app/viewhandlers/MenuItemHandler.h"
+#include "app/mainwindow/MenuItemHandler.h"
 #include "app/viewhandlers/TViewCommands.h"
 #include "app/viewhandlers/TileGeometry.h"
 #include "core/TPreferences.h"

@@ -1,4 +1,4 @@
-#include "app/viewhandlers/MenuItemHandler.h"
+#include "app/mainwindow/MenuItemHandler.h"
 
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
