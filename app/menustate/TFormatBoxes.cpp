@@ -107,6 +107,18 @@ TFormatBoxes::TFormatBoxes(QToolBar& bar, QStringList& recent, TFormatBoxActions
     };
 }
 
+// A box hidden on its way out closes its list and would call back here.
+TFormatBoxes::~TFormatBoxes()
+{
+    for (TTemplateBox* box : {FParaBox, FFontVorlBox}) {
+        box->OnChoose = nullptr;
+        box->OnCloseUp = nullptr;
+    }
+    FFontBox->OnChoose = nullptr;
+    FSizeBox->OnSend = nullptr;
+    FSizeBox->OnFocusBack = nullptr;
+}
+
 void TFormatBoxes::SetPopupMenus(QMenu* paraMenu, QMenu* fontMenu)
 {
     FParaBox->PopupMenu = paraMenu;

@@ -37,6 +37,8 @@ public:
 
     // recent: the program's recent fonts, kept in step with the font box.
     TFormatBoxes(QToolBar& bar, QStringList& recent, TFormatBoxActions actions);
+    // The boxes outlive this (the tool bar goes later) and are told so.
+    ~TFormatBoxes();
 
     // The boxes open these menus on a right click; "Edit font template..."
     // follows the font-template box.

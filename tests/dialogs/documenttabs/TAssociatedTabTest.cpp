@@ -43,6 +43,7 @@ struct TAssociatedScene {
 
 TEST(CombineLayouts, CodesKeepTheirDisplayPositions)
 {
+    EnsureApplication();  // the pictures are pixmaps
     EXPECT_EQ(CombineLayouts::PositionOfCode(11), 9);
     EXPECT_EQ(CombineLayouts::PositionOfCode(7), 2);
     EXPECT_EQ(CombineLayouts::PositionOfCode(13), -1);
