@@ -14,6 +14,13 @@ void OnActiveDocument(TDocumentRoutine routine)
         RunReporting([&] { (routines.*routine)(*D); });
 }
 
+void OnActiveMaster(TDocumentRoutine routine)
+{
+    TMenuDocumentRoutines& routines = MenuRoutines();
+    if (TDatei* D = routines.ActiveMaster())
+        RunReporting([&] { (routines.*routine)(*D); });
+}
+
 void RememberToolWindow(TMainForm& form, QWidget* window)
 {
     if (window == nullptr)

@@ -14,6 +14,8 @@ using TDocumentRoutine = void (TMenuDocumentRoutines::*)(TDatei&);
 
 // The routine on the active document; nothing without one.
 void OnActiveDocument(TDocumentRoutine routine);
+// The routine on the active master document; nothing without one.
+void OnActiveMaster(TDocumentRoutine routine);
 
 // A floating tool window opened from a menu hides with the main window's
 // others while a print preview shows; none: nothing.
