@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/KeptApplication.h"
 
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/TMainForm.h"
@@ -13,12 +14,7 @@
 
 void EnsureApplication()
 {
-    if (QApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives for the whole run
+    KeepApplication();
 }
 
 QString SamplePath()

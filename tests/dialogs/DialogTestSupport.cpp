@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "support/KeptApplication.h"
 
 #include "document/TemplateFolder.h"
 #include "support/TestSupport.h"
@@ -9,15 +10,7 @@
 
 void EnsureApplication()
 {
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test_dialogs";
-    static char* argv[] = {name, nullptr};
-    // Never freed: tearing Qt down after the tests' statics are gone
-    // crashes, and a static pointer keeps it reachable for the leak check.
-    static QApplication* app = new QApplication(argc, argv);
-    Q_UNUSED(app);
+    KeepApplication();
 }
 
 TDialogTest::TDialogTest()

@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "support/KeptApplication.h"
 
 #include "platform/TTimer.h"
 
@@ -7,15 +8,7 @@
 
 void PrepareWidgetTests()
 {
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_editor";
-        static char* argv[] = {name, nullptr};
-        // Never freed: tearing Qt down after the tests' statics are gone
-        // crashes, and a static pointer keeps it reachable for the leak check.
-        static QApplication* app = new QApplication(argc, argv);
-        Q_UNUSED(app);
-    }
+    KeepApplication();
 }
 
 void WhenModal(std::function<void(QWidget*)> action)

@@ -1,4 +1,5 @@
 #include "LineDump.h"
+#include "support/KeptApplication.h"
 
 #include "core/format/TFontList.h"
 #include "core/markup/TTextStatus.h"
@@ -235,11 +236,5 @@ std::vector<TTextRun> TLayoutFixture::DrawnText(const TDumpSettings& s)
 
 void StartGui()
 {
-    if (!QGuiApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_layout";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication* app = new QGuiApplication(argc, argv);  // kept, as the draw tests do
-        Q_UNUSED(app);
-    }
+    KeepApplication();
 }

@@ -1,5 +1,6 @@
 #include "DrawTestSupport.h"
 
+#include "support/KeptApplication.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -9,15 +10,7 @@
 void PrepareDrawTests()
 {
     qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
-    if (!QGuiApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_platform_draw";
-        static char* argv[] = {name, nullptr};
-        // Never freed: tearing Qt down after the tests' statics are gone
-        // crashes, and a static pointer keeps it reachable for the leak check.
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        Q_UNUSED(app);
-    }
+    KeepApplication();
 }
 
 void SetUpHundredthsOfMm(TDeviceContext& dc, double scale)

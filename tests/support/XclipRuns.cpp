@@ -41,6 +41,9 @@ bool RunHelperUnderXvfb(const char* helperVariable, const QString& filter, QByte
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
     // The X libraries keep memory to the end of the process.
     environment.insert(u"ASAN_OPTIONS"_qs, u"detect_leaks=0"_qs);
+    // The helper is one test, not a share of the caller's.
+    for (const char* sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(QString::fromLatin1(sharding));
     QProcess helper;
     helper.setProcessEnvironment(environment);
     helper.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,4 +1,5 @@
 #include "PrintingFixture.h"
+#include "support/KeptApplication.h"
 
 #include "../makeup/MakeupEdition.h"
 #include "../pages/PageDriver.h"
@@ -66,13 +67,7 @@ bool TRecordingPrintDialogShell::Execute(TQRXPrintDialog& D)
 void PreparePrintingTests()
 {
     // Printers and the print dialog's widgets need the widget application.
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "test_print";
-        static char* argv[] = {name, nullptr};
-        static QApplication* app = new QApplication(argc, argv);
-        (void)app;
-    }
+    KeepApplication();
     PrepareDrawTests();
 }
 
