@@ -6,6 +6,7 @@
 // needs a display. The two-character batch switches ("-O", "-P" ...) keep
 // their meaning and are refused here, as their roads are not part of this
 // build; like the batch commands, they never listen for other starts.
+#include "app/startup/DocumentSummary.h"
 #include "app/startup/ProgramInfo.h"
 #include "app/startup/StartUp.h"
 #include "app/TProgramSteps.h"
@@ -14,13 +15,8 @@
 #include "core/files/PathText.h"
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
-#include "document/format/TDateiFormat.h"
 #include "document/TDateien.h"
 #include "document/container/TQRXMainFile.h"
-#include "document/text/entries/TAppFile.h"
-#include "document/text/maintext/THdlFile.h"
-#include "document/text/entries/TNotFile.h"
-#include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TInstanceMarker.h"
@@ -36,50 +32,9 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 
-// Paragraph ends and entries in the part's text, counted in one pass: a
-// match of either pair cannot begin inside a match of the other, so this
-// counts what two separate passes would.
-struct TPairCounts {
-    int32_t Paragraphs = 0;
-    int32_t Entries = 0;
-};
-
-TPairCounts CountPairs(TDCFile& part)
-{
-    static const QList<QByteArray> pairs{"\r\n", "{W"};
-    TPairCounts counts;
-    // Counted while the part was read, when it did not change since.
-    const auto paragraphs = part.KnownPairCount(TPairTally::ParagraphEnd);
-    const auto entries = part.KnownPairCount(TPairTally::EntryOpening);
-    if (paragraphs && entries)
-        return {*paragraphs, *entries};
-    int32_t which = 0;
-    for (int32_t p = part.Search(1, pairs, &which); p >= 0; p = part.Search(p + 2, pairs, &which))
-        ++(which == 0 ? counts.Paragraphs : counts.Entries);
-    return counts;
-}
-
-void PrintPart(const char* name, TDCFile& part)
-{
-    const int32_t length = std::max(part.PosLast() - 4, 0);  // without the framing
-    const TPairCounts counts = CountPairs(part);
-    std::printf("  %-14s %8d bytes %5d paragraphs %5d entries\n", name, length, counts.Paragraphs, counts.Entries);
-}
-
 void PrintSummary(TDatei& D)
 {
-    TDateiFormat& format = *D.Format;
-    std::printf("%s\n", qPrintable(D.PathName()));
-    std::printf("  version %u, %d notes part(s), %d apparatus part(s), %d sigla%s\n", format.Version, format.nNot(),
-                format.nApp(), format.nSigla(), D.IsReadOnly() ? ", read-only" : "");
-    if (!D.Beschreibung.isEmpty())
-        std::printf("  description: %s\n", qPrintable(D.Beschreibung));
-    PrintPart("Text", *format.TxtFile);
-    PrintPart("HeaderFooter", *format.HdlFile());
-    for (int32_t n = 1; n <= format.nNot(); ++n)
-        PrintPart(qPrintable(QStringLiteral("Notes%1").arg(n)), *format.NotFile(n));
-    for (int32_t n = 1; n <= format.nApp(); ++n)
-        PrintPart(qPrintable(QStringLiteral("Apparatus%1").arg(n)), *format.AppFile(n));
+    std::fputs(DocumentSummary(D).toLocal8Bit().constData(), stdout);
 }
 
 // Opens a file of any supported kind without windows; null when it does

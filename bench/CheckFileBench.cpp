@@ -1,0 +1,81 @@
+// What "--check" reads of the generated book edition (a 2 MB paragraph
+// before a 10 MB main text): the bytes and reads through the file seam
+// while the document opens and its summary counts paragraphs and entries,
+// beside the file's own size.
+#include "BenchContext.h"
+#include "BookEdition.h"
+
+#include "app/startup/DocumentSummary.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "platform/storage/TFileOps.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+class TReadCounter : public TFileOps {
+public:
+    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
+    {
+        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
+        if (done > 0)
+            Read += done;
+        ++Reads;
+        return done;
+    }
+    int64_t Read = 0;
+    int64_t Reads = 0;
+};
+
+QString WriteBookEdition(const QString& folder)
+{
+    const QByteArray text = LongParagraph(2 << 20) + BookMainText(10 << 20);
+    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
+    const QList<std::pair<QByteArray, QByteArray>> parts{
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}};
+    for (const auto& [name, content] : parts)
+        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
+    const QString path = folder + QStringLiteral("/book.qrx");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes + '\x01') != bytes.size() + 1)
+        return {};
+    return path;
+}
+
+void BM_CheckBookEdition(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "lectiora-bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    TBenchContext context;
+    const QString path = WriteBookEdition(context.Temp.path());
+    if (path.isEmpty()) {
+        state.SkipWithError("the edition could not be written");
+        return;
+    }
+    auto counter = std::make_unique<TReadCounter>();
+    TReadCounter& reads = *counter;
+    context.Context->SetFiles(std::move(counter));
+    QString summary;
+    for (auto _ : state) {
+        reads.Read = reads.Reads = 0;
+        TDatei* D = Dateien().Import(path, false);
+        summary = DocumentSummary(*D);
+        D->CloseWithoutSaving();
+    }
+    const double fileBytes = double(QFile(path).size());
+    state.counters["file_bytes"] = fileBytes;
+    state.counters["read_bytes"] = double(reads.Read);
+    state.counters["reads"] = double(reads.Reads);
+    state.counters["read/file"] = double(reads.Read) / fileBytes;
+    benchmark::DoNotOptimize(summary);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CheckBookEdition)->Iterations(1)->Unit(benchmark::kMillisecond);
