@@ -4,11 +4,11 @@
 // beside the file's own size.
 #include "BenchContext.h"
 #include "BookEdition.h"
+#include "ReadCountingFileOps.h"
 
 #include "app/startup/DocumentSummary.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
-#include "platform/storage/TFileOps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,20 +16,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-class TReadCounter : public TFileOps {
-public:
-    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
-    {
-        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
-        if (done > 0)
-            Read += done;
-        ++Reads;
-        return done;
-    }
-    int64_t Read = 0;
-    int64_t Reads = 0;
-};
 
 QString WriteBookEdition(const QString& folder)
 {
@@ -58,8 +44,8 @@ void BM_CheckBookEdition(benchmark::State& state)
         state.SkipWithError("the edition could not be written");
         return;
     }
-    auto counter = std::make_unique<TReadCounter>();
-    TReadCounter& reads = *counter;
+    auto counter = std::make_unique<TReadCountingFileOps>();
+    TReadCountingFileOps& reads = *counter;
     context.Context->SetFiles(std::move(counter));
     QString summary;
     for (auto _ : state) {

@@ -3,6 +3,8 @@
 // What the document-window benchmarks share: one application with its
 // context, a host with an MDI area, documents shown in windows of a given
 // client size, and a line renderer that counts the lines it lays out.
+#include "ReadCountingFileOps.h"
+
 #include "document/TDatei.h"
 #include "document/seams/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
@@ -13,7 +15,6 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "layout/PrintLine.h"
 #include "platform/TAppContext.h"
-#include "platform/storage/TFileOps.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -36,22 +37,6 @@ public:
 
 private:
     QMdiArea FArea;
-};
-
-// Counts the bytes read through the file seam, so that a benchmark can
-// report what an edit reads of the stores.
-class TReadCountingFileOps : public TFileOps {
-public:
-    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
-    {
-        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
-        if (done > 0)
-            Read += done;
-        ++Reads;
-        return done;
-    }
-    int64_t Read = 0;
-    int64_t Reads = 0;
 };
 
 struct TBenchApp {
