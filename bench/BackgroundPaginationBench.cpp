@@ -48,7 +48,9 @@ void EditOnPage(TPrintOuts& Outs, int32_t Page)
     Outs.GetPage(Page, false);
     TDateiPrint& P = Outs.PO(1);
     TTxtFile& text = *P.Datei()->Format->TxtFile;
-    Outs.GetPage(Page - 1, false);
+    // On page 1 the paragraph is the text's first; there is no page 0 to go to.
+    if (Page > 1)
+        Outs.GetPage(Page - 1, false);
     const int32_t from = Page > 1 ? P.StBActPos() : 1;
     const int32_t at = std::max(int32_t(text.GetAnsiString(from, from + 400).indexOf(' ')) + from, from);
     text.Insert(at, at + 1, " nova");
