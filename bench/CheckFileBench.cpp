@@ -4,6 +4,7 @@
 // beside the file's own size.
 #include "BenchContext.h"
 #include "BookEdition.h"
+#include "QrxContainer.h"
 #include "ReadCountingFileOps.h"
 
 #include "app/startup/DocumentSummary.h"
@@ -20,14 +21,10 @@ namespace {
 QString WriteBookEdition(const QString& folder)
 {
     const QByteArray text = LongParagraph(2 << 20) + BookMainText(10 << 20);
-    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
-    const QList<std::pair<QByteArray, QByteArray>> parts{
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}};
-    for (const auto& [name, content] : parts)
-        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
+    const QByteArray bytes = QrxContainer({{"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}});
     const QString path = folder + QStringLiteral("/book.qrx");
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes + '\x01') != bytes.size() + 1)
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
 }

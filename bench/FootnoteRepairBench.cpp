@@ -4,6 +4,7 @@
 // programme that checks it, and the whole repair of a document's part.
 
 #include "FootnoteAlignmentOracle.h"
+#include "QrxContainer.h"
 
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -135,15 +136,12 @@ void RepairFootnotes(benchmark::State& state)
 {
     TRepairContext b;
     const TDocumentParts parts = DocumentFor(int32_t(state.range(0)), int32_t(state.range(1)));
-    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
-    const QList<std::pair<QByteArray, QByteArray>> container{
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", parts.Text}, {"Apparatus1", parts.Apparatus}};
-    for (const auto& [name, content] : container)
-        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
+    const QByteArray bytes = QrxContainer(
+        {{"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", parts.Text}, {"Apparatus1", parts.Apparatus}});
     const QString path = b.Temp.path() + "/bench.qrx";
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(bytes + '\x01');
+    file.write(bytes);
     file.close();
     TDatei* D = TDatei::Open(path, nullptr, false);
     TAppFile& app = *D->Format->AppFile(1);

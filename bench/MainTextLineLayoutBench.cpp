@@ -5,6 +5,7 @@
 // the floor that line layout cannot beat.
 #include "BenchContext.h"
 #include "HarfBuzzFloor.h"
+#include "QrxContainer.h"
 #include "core/format/TFontList.h"
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
@@ -39,18 +40,14 @@ public:
 
 QByteArray Container(const QByteArray& text)
 {
-    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
-    const QList<std::pair<QByteArray, QByteArray>> parts = {
+    return QrxContainer({
         {"Fonts", "|1|Liberation Serif|"},
         {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
         {"Text", text},
         {"HeaderFooter", "Edition\r\n\r\n\r\n"},
         {"Notes1", ""},
         {"Apparatus1", ""},
-    };
-    for (const auto& [name, content] : parts)
-        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
-    return bytes + '\x01';
+    });
 }
 
 struct TProse {

@@ -12,6 +12,7 @@
 #include "BenchContext.h"
 #include "HarfBuzzFloor.h"
 #include "MakeupEdition.h"
+#include "QrxContainer.h"
 #include "ReledmacPeer.h"
 #include "app/TPrintLineLayout.h"
 #include "core/format/TFontList.h"
@@ -72,14 +73,6 @@ public:
     int64_t BalanceCalls = 0;
 };
 
-QByteArray Container(const QList<std::pair<QByteArray, QByteArray>>& Parts)
-{
-    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
-    for (const auto& [name, content] : Parts)
-        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
-    return bytes + '\x01';
-}
-
 TDatei* OpenAt(const QString& Path, QList<std::pair<QByteArray, QByteArray>> Parts, const QString& Other = {})
 {
     for (auto& part : Parts)
@@ -88,7 +81,7 @@ TDatei* OpenAt(const QString& Path, QList<std::pair<QByteArray, QByteArray>> Par
             if (!Other.isEmpty())
                 part.second += "\\SecondaryDocs=" + TDateiFormat::FileListToString({Other}, QString());
         }
-    const QByteArray bytes = Container(Parts);
+    const QByteArray bytes = QrxContainer(Parts);
     return TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/TAppContext.h"
 #include "text/TFakeLineLayout.h"
 #include "BenchContext.h"
+#include "QrxContainer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,12 +55,7 @@ QByteArray Container(int32_t entries, int32_t marksEvery = 50)
     QByteArray apparatus;
     for (int32_t k = 0; k < entries; ++k)
         apparatus += "{W\xC2\x81" + QByteArray::number(2 * k) + "\\#\\W} variant\r\n";
-    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
-    const QList<std::pair<QByteArray, QByteArray>> parts{
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}, {"Apparatus1", apparatus}};
-    for (const auto& [name, content] : parts)
-        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
-    return bytes + '\x01';
+    return QrxContainer({{"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}, {"Apparatus1", apparatus}});
 }
 
 TDatei* OpenDocument(TRefreshContext& b, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 // stream to 16 MiB. Beside them 1,000 replacements spread over a 1 MB main
 // text, made by one replacement list and undone as one step.
 #include "BookEdition.h"
+#include "QrxContainer.h"
 #include "document/TDatei.h"
 #include "document/undo/TDocUndos.h"
 #include "document/format/TDateiFormat.h"
@@ -54,12 +55,7 @@ struct TBenchDocument {
         const QString path = Temp.path() + QStringLiteral("/bench.qrx");
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
-        const QList<std::pair<QByteArray, QByteArray>> parts{
-            {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}};
-        for (const auto& [name, content] : parts)
-            bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
-        file.write(bytes + '\x01');
+        file.write(QrxContainer({{"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}}));
         file.close();
         D = TDatei::Open(path, nullptr, true);
         D->Undos->Clear();

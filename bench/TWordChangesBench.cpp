@@ -9,6 +9,7 @@
 #include "document/text/entries/TNotFile.h"
 #include "platform/TAppContext.h"
 #include "BenchContext.h"
+#include "QrxContainer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,12 +58,7 @@ QByteArray Container(int32_t tags)
     QByteArray notes;
     for (int32_t k = 0; k < tags; ++k)
         notes += "{W\xC2\x80" + QByteArray::number(2 * k) + "\\lemma\\W} a note on it\r\n";
-    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
-    const QList<std::pair<QByteArray, QByteArray>> parts{
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}, {"Notes1", notes}};
-    for (const auto& [name, content] : parts)
-        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
-    return bytes + '\x01';
+    return QrxContainer({{"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"}, {"Text", text}, {"Notes1", notes}});
 }
 
 struct TRewritten {
