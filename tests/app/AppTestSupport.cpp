@@ -1,5 +1,4 @@
 #include "AppTestSupport.h"
-#include "support/KeptApplication.h"
 
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/TMainForm.h"
@@ -7,8 +6,8 @@
 #include "document/TDateien.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChildCommandOps.h"
+#include "support/KeptApplication.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QProcess>
 

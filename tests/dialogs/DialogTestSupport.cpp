@@ -1,10 +1,9 @@
 #include "DialogTestSupport.h"
-#include "support/KeptApplication.h"
 
 #include "document/TemplateFolder.h"
+#include "support/KeptApplication.h"
 #include "support/TestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 

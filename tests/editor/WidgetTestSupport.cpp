@@ -1,7 +1,7 @@
 #include "WidgetTestSupport.h"
-#include "support/KeptApplication.h"
 
 #include "platform/TTimer.h"
+#include "support/KeptApplication.h"
 
 #include <QApplication>
 #include <memory>

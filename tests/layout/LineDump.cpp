@@ -1,5 +1,4 @@
 #include "LineDump.h"
-#include "support/KeptApplication.h"
 
 #include "core/format/TFontList.h"
 #include "core/markup/TTextStatus.h"
@@ -10,9 +9,9 @@
 #include "platform/draw/TDiscardingTarget.h"
 #include "platform/draw/TRecordingTarget.h"
 #include "platform/fonts/TFontStore.h"
+#include "support/KeptApplication.h"
 #include "support/TestSupport.h"
 
-#include <QGuiApplication>
 #include <QFile>
 #include <cmath>
 #include <stdexcept>

@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <cmath>
 
 void PrepareDrawTests()

@@ -1,5 +1,4 @@
 #include "PrintingFixture.h"
-#include "support/KeptApplication.h"
 
 #include "../makeup/MakeupEdition.h"
 #include "../pages/PageDriver.h"
@@ -10,8 +9,8 @@
 #include "print/pages/TDateiPrint.h"
 #include "print/printing/TQRXPrintDialog.h"
 #include "print/printing/PrintDocument.h"
+#include "support/KeptApplication.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
