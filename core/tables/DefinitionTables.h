@@ -67,9 +67,6 @@ extern const std::array<TCharsetCodePage, 37> CharsetCodePages;
 // lower case; 0 when no row matches.
 int32_t CharsetToCodePage(QStringView charsetName);
 
-// Pages a print run puts out.
-enum TQRXPrintDialogPages : uint8_t { cpdAll, cpdOdd, cpdEven, cpdLeft, cpdRight };
-
 // Defaults of a document's extra punctuation (characters that never belong to
 // words) and of the characters that belong to words although they would not
 // by default.
