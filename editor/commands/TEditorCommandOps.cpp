@@ -95,7 +95,7 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         return false;
     }
     if (TextOpsCommands::Takes(id)) {
-        TextOpsCommands::Perform(W, id);  // each closes its own step
+        TextOpsCommands::Perform(W, id, ArgInt(arg));  // each closes its own step
         return false;
     }
     if (TFormatCommands::Takes(id))
