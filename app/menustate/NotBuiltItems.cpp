@@ -1,0 +1,20 @@
+#include "app/menustate/NotBuiltItems.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr const char* Items[] = {
+    "FileSearchFiles",    "MIFileCollate",       "FileExportTei",     "FileExportRTF",
+    "FileExportHTML",     "FileIndex",           "FileExportPhylip",  "FileExportSalemans",
+    "FileStatistics",     "MFindReplace",        "MIDocNavigator",    "MIManualCollation",
+    "OptionsShortcuts",   "OptionsPreferences",  "OptionHyphenation", "HelpInternetUpdate",
+    "HelpAbout",          "MIUndoRedo",          "EditHyphenation",   "KeyboardShowMap",
+};
+
+}  // namespace
+
+std::span<const char* const> NotBuiltItems()
+{
+    return {std::begin(Items), std::end(Items)};
+}
