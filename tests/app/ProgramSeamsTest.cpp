@@ -107,8 +107,9 @@ TEST(ProgramSeams, WindowedStartFillsEachSeamAsListed)
         SCOPED_TRACE(seam.Name);
         switch (seam.Fill) {
         case TSeamFill::Installed:
-            if (!seam.NeedsDisplay || HasDisplay())
+            if (!seam.NeedsDisplay || HasDisplay()) {
                 EXPECT_FALSE(seam.IsAtDefault()) << "left at its default by the windowed start";
+            }
             break;
         case TSeamFill::OwnDefault:
             EXPECT_TRUE(seam.IsAtDefault()) << "replaced, though its default is listed as the program's own";

@@ -1,0 +1,258 @@
+#include "app/TProgramSteps.h"
+#include "app/mainwindow/MainMenuTable.h"
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/TWindowedShell.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/seams/TDateiShell.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/TDCFile.h"
+#include "editor/window/TDChild.h"
+#include "platform/TAppContext.h"
+#include "resources/NotAvailable.h"
+#include "resources/StringTable.h"
+#include "support/Fakes.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/TWindowedStart.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+// The file dialogs of the documents, answered Cancel and counted.
+class TCountingShell : public TWindowedShell {
+public:
+    QString OpenDialog(const TOpenDialogRequest&) override
+    {
+        ++FAsked;
+        return QString();
+    }
+    QString SaveDialog(const QString&, const QString&) override
+    {
+        ++FAsked;
+        return QString();
+    }
+    int FAsked = 0;
+};
+
+// Every modal dialog or pop-up that opens is counted and closed at once, as
+// a user pressing Esc would, so that the walk goes on.
+class TDialogCloser {
+public:
+    TDialogCloser()
+    {
+        FTimer.setInterval(20);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { CloseOpen(); });
+        FTimer.start();
+    }
+    int Seen() const { return FSeen; }
+
+private:
+    void CloseOpen()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ++FSeen;
+            popup->close();
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++FSeen;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    }
+    QTimer FTimer;
+    int FSeen = 0;
+};
+
+// What a command can change that a user would see.
+struct TObservable {
+    std::map<std::string, QVariant> values;
+    bool operator==(const TObservable& other) const { return values == other.values; }
+};
+
+QByteArray TextOf(TDatei& D)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (int32_t i = 0; D.Format != nullptr && i < D.Format->DCFileCount(); ++i)
+        if (TDCFile* part = D.Format->DCFile(i))
+            hash.addData(part->GetAnsiString(0, part->PosLast()));
+    return hash.result();
+}
+
+class TMenuWalk {
+public:
+    TMenuWalk() : FForm(FStart.Form())
+    {
+        auto ui = std::make_unique<TRecordingInteraction>();
+        FUI = ui.get();
+        TAppContext::Current().SetUI(std::move(ui));
+        auto shell = std::make_unique<TRecordingShell>();
+        FShell = shell.get();
+        TAppContext::Current().SetShell(std::move(shell));
+        auto clipboard = std::make_unique<TRecordingClipboard>();
+        FClipboard = clipboard.get();
+        TAppContext::Current().SetClipboard(std::move(clipboard));
+        auto files = std::make_unique<TCountingShell>();
+        FFiles = files.get();
+        SetDateiShell(std::move(files));
+        FSample = FStart.Context().TempFolder() + QStringLiteral("/Sample.qrx");
+        QFile::copy(SamplePath(), FSample);
+        QFile::setPermissions(FSample, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // "ran", "greyed", "said not available" or "silent".
+    QString Walk(const TMenuRow& row)
+    {
+        EnsureSampleActive();
+        FForm.UpdateMenuItems();
+        QAction* action = MenuAction(FForm, row.Name);
+        if (action == nullptr)
+            return QStringLiteral("missing");
+        if (!action->isEnabled())
+            return QStringLiteral("greyed");
+        const TObservable before = Observe();
+        const size_t boxes = FUI->FBoxes.size();
+        action->trigger();
+        QApplication::processEvents();
+        for (size_t i = boxes; i < FUI->FBoxes.size(); ++i)
+            if (FUI->FBoxes[i].text == LoadStr(NotAvailableTextId))
+                return QStringLiteral("said not available");
+        if (!(Observe() == before) || SelectedChoice(*action))
+            return QStringLiteral("ran");
+        return QStringLiteral("silent");
+    }
+
+private:
+    // A choice of a group that is chosen already is what the item asks for.
+    static bool SelectedChoice(const QAction& action)
+    {
+        return action.isCheckable() && action.isChecked() && action.actionGroup() != nullptr;
+    }
+
+    void EnsureSampleActive()
+    {
+        TDatei* sample = Dateien().DateiFromPath(FSample);
+        if (sample == nullptr || Dateien().Count() > 3) {
+            while (Dateien().Count() > 0)
+                Dateien().Datei(0)->CloseWithoutSaving();
+            sample = Dateien().Get(FSample, true, nullptr);
+        }
+        if (sample != nullptr && sample->Format != nullptr && sample->Format->TxtFile->Wnd != nullptr)
+            if (auto* W = dynamic_cast<TDChild*>(sample->Format->TxtFile->Wnd))
+                FForm.ActivateMDIChild(W);
+    }
+
+    TObservable Observe() const
+    {
+        TObservable o;
+        auto& v = o.values;
+        v["boxes"] = qulonglong(FUI->FBoxes.size());
+        v["beeps"] = FUI->FBeeps;
+        v["inputs asked"] = qulonglong(FUI->FInputs.size());
+        v["shell"] = FShell->FOpened;
+        v["clipboard"] = FClipboard->FCalls;
+        v["file dialogs"] = FFiles->FAsked;
+        v["dialogs"] = FCloser.Seen();
+        v["documents"] = Dateien().Count();
+        for (int32_t i = 0; i < Dateien().Count(); ++i) {
+            TDatei* D = Dateien().Datei(i);
+            const std::string key = "document " + std::to_string(i);
+            v[key + " text"] = TextOf(*D);
+            v[key + " dirty"] = D->IsDirty;
+        }
+        QStringList windows;
+        for (QMdiSubWindow* sub : FForm.MdiArea()->subWindowList())
+            windows << sub->windowTitle() + QString::number(sub->isMaximized()) + QString::number(sub->isMinimized())
+                    + QString::number(sub->geometry().width()) + u'x' + QString::number(sub->geometry().height())
+                    + u'@' + QString::number(sub->geometry().x()) + u',' + QString::number(sub->geometry().y());
+        v["windows"] = windows;
+        v["active window"] = QVariant::fromValue(static_cast<void*>(FForm.ActiveMDIChild()));
+        int shown = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            shown += top->isVisible() ? 1 : 0;
+        v["top-level windows"] = shown;
+        v["form"] = FForm.geometry();
+        QStringList checked;
+        for (QAction* action : FForm.findChildren<QAction*>())
+            if (action->isChecked())
+                checked << action->objectName();
+        v["checked"] = checked;
+        QStringList bars;
+        for (QToolBar* bar : FForm.findChildren<QToolBar*>())
+            bars << bar->objectName() + QString::number(bar->isVisible());
+        v["toolbars"] = bars;
+        if (auto* W = dynamic_cast<TDChild*>(FForm.ActiveMDIChild())) {
+            v["caret"] = W->GetPosCaret();
+            v["mark"] = W->GetPosMark();
+            v["zoom"] = W->Zoomfactor();
+        }
+        return o;
+    }
+
+    TWindowedStart FStart;
+    TMainForm& FForm;
+    TDialogCloser FCloser;
+    TRecordingInteraction* FUI = nullptr;
+    TRecordingShell* FShell = nullptr;
+    TRecordingClipboard* FClipboard = nullptr;
+    TCountingShell* FFiles = nullptr;
+    QString FSample;
+};
+
+bool IsSubmenu(const TMenuRow& row)
+{
+    for (const TMenuRow& other : MainMenuRows())
+        if (std::strcmp(other.Parent, row.Name) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// With a document open, every item of the main menu and of the document
+// window's pop-up menu does something a user sees, is greyed, or says that
+// it is not available: none does nothing without a word.
+TEST(MenuWalk, EveryItemRunsIsGreyedOrSaysNotAvailable)
+{
+    TMenuWalk walk;
+    QStringList silent;
+    std::map<QString, int> outcomes;
+    const TMenuRow* exit = nullptr;
+    auto walkRow = [&](const TMenuRow& row) {
+        const QString outcome = walk.Walk(row);
+        ++outcomes[outcome];
+        if (outcome == QLatin1String("silent") || outcome == QLatin1String("missing"))
+            silent << QLatin1String(row.Name) + QStringLiteral(" (") + outcome + u')';
+    };
+    for (const TMenuRow& row : MainMenuRows()) {
+        const bool shown = std::strcmp(row.Root, "MainMenu") == 0 || std::strcmp(row.Root, "ChildPopupMenu") == 0;
+        if (!shown || IsSubmenu(row) || row.Hidden)
+            continue;
+        if (std::strcmp(row.Name, "FileExit") == 0) {
+            exit = &row;  // last: it ends the program
+            continue;
+        }
+        walkRow(row);
+    }
+    ASSERT_NE(exit, nullptr);
+    walkRow(*exit);
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(u'\n').toStdString();
+    EXPECT_GT(outcomes[QStringLiteral("ran")], 100);
+}
