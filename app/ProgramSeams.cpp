@@ -1,7 +1,9 @@
 #include "app/ProgramSeams.h"
 
+#include "app/help/THelpLaunchers.h"
 #include "app/menuhandlers/TMenuDocumentRoutines.h"
 #include "app/menuhandlers/TMenuWindows.h"
+#include "app/viewhandlers/TViewCommands.h"
 #include "dialogs/documentformat/TFormatSubDialogs.h"
 #include "dialogs/formattemplates/TTemplateTabDialogs.h"
 #include "dialogs/launchers/TLaunchedDialogs.h"
@@ -88,6 +90,7 @@ constexpr const char* RebuildWork = "CSS and character conversions, and witness 
 constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
 constexpr const char* BiblioWork = "Bibliography engine: item records, CSL formatting and item sources";
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
+constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
 
 template <class T, class TDefault = T>
@@ -265,6 +268,16 @@ std::vector<TProgramSeam> MakeSeams()
                                       [](TDatei& D) {
                                           ImportConverters().ImportRTF(QStringLiteral("a.rtf"), D, *D.Format->TxtFile, 0);
                                       }),
+        {"THelpLaunchers::About", Pending, AutotextWork, [] { return !HelpLaunchers().About; },
+         [] { HelpLaunchers().About = {}; }, {}},
+        {"THelpLaunchers::InternetUpdate", Pending, UpdateCheckWork, [] { return !HelpLaunchers().InternetUpdate; },
+         [] { HelpLaunchers().InternetUpdate = {}; }, {}},
+        {"TViewCommands::KeyboardMap", Pending, KeyboardWork, [] { return !ViewCommands().KeyboardMap; },
+         [] { ViewCommands().KeyboardMap = {}; }, {}},
+        {"TViewCommands::DontCombineNext", Pending, KeyboardWork, [] { return !ViewCommands().DontCombineNext; },
+         [] { ViewCommands().DontCombineNext = {}; }, {}},
+        {"TViewCommands::StarField", Pending, MatrixWork, [] { return !ViewCommands().StarField; },
+         [] { ViewCommands().StarField = {}; }, {}},
         {"TTextSearchServices::ShowRegExGroupsFn", Pending, RegexGroupsWork,
          [] { return !TextSearchServices().ShowRegExGroupsFn; }, [] { TextSearchServices().ShowRegExGroupsFn = {}; },
          {}},

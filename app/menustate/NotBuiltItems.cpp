@@ -10,6 +10,7 @@ constexpr const char* Items[] = {
     "FileStatistics",     "MFindReplace",        "MIDocNavigator",    "MIManualCollation",
     "OptionsShortcuts",   "OptionsPreferences",  "OptionHyphenation", "HelpInternetUpdate",
     "HelpAbout",          "MIUndoRedo",          "EditHyphenation",   "KeyboardShowMap",
+    "MIGraphicsviewer",
 };
 
 }  // namespace
