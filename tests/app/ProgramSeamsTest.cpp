@@ -75,6 +75,13 @@ QSet<QString> ListedSeams()
     return names;
 }
 
+void RestorePendingSeams()
+{
+    for (const TProgramSeam& seam : ProgramSeams())
+        if (seam.Fill == TSeamFill::Pending)
+            seam.Restore();
+}
+
 bool HasDisplay()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -127,7 +134,7 @@ TEST(ProgramSeams, PendingSeamsSayNotAvailable)
 {
     EnsureApplication();
     TTestContext context;
-    RestoreProgramSeams();
+    RestorePendingSeams();
     const QString copy = context.TempFolder() + QStringLiteral("/Sample.qrx");
     ASSERT_TRUE(QFile::copy(SamplePath(), copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
@@ -143,5 +150,5 @@ TEST(ProgramSeams, PendingSeamsSayNotAvailable)
         EXPECT_EQ(context.UI().FBoxes[0].text, LoadStr(NotAvailableTextId));
     }
     D->CloseWithoutSaving();
-    RestoreProgramSeams();
+    RestorePendingSeams();
 }
