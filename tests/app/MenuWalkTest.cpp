@@ -9,6 +9,7 @@
 #include "document/seams/TDateiShell.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/macros/TRepeatMsg.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
 #include "resources/NotAvailable.h"
@@ -131,6 +132,7 @@ public:
         const size_t boxes = FUI->FBoxes.size();
         action->trigger();
         QApplication::processEvents();
+        StopRecording(*action);
         for (size_t i = boxes; i < FUI->FBoxes.size(); ++i)
             if (FUI->FBoxes[i].text == LoadStr(NotAvailableTextId))
                 return QStringLiteral("said not available");
@@ -144,6 +146,16 @@ private:
     static bool SelectedChoice(const QAction& action)
     {
         return action.isCheckable() && action.isChecked() && action.actionGroup() != nullptr;
+    }
+
+    // A recording started by the walk ends at once: the items after it must
+    // not be recorded, nor a loop of them be played.
+    static void StopRecording(QAction& record)
+    {
+        if (RepeatMsg().IsRecording()) {
+            record.trigger();
+            QApplication::processEvents();
+        }
     }
 
     void EnsureSampleActive()
@@ -189,11 +201,14 @@ private:
             shown += top->isVisible() ? 1 : 0;
         v["top-level windows"] = shown;
         v["form"] = FForm.geometry();
-        QStringList checked;
-        for (QAction* action : FForm.findChildren<QAction*>())
+        QStringList checked, captions;
+        for (QAction* action : FForm.findChildren<QAction*>()) {
             if (action->isChecked())
                 checked << action->objectName();
+            captions << action->text();
+        }
         v["checked"] = checked;
+        v["captions"] = captions;
         QStringList bars;
         for (QToolBar* bar : FForm.findChildren<QToolBar*>())
             bars << bar->objectName() + QString::number(bar->isVisible());
