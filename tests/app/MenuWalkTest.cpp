@@ -132,11 +132,12 @@ public:
         const size_t boxes = FUI->FBoxes.size();
         action->trigger();
         QApplication::processEvents();
+        const TObservable after = Observe();
         StopRecording(*action);
         for (size_t i = boxes; i < FUI->FBoxes.size(); ++i)
             if (FUI->FBoxes[i].text == LoadStr(NotAvailableTextId))
                 return QStringLiteral("said not available");
-        if (!(Observe() == before) || SelectedChoice(*action))
+        if (!(after == before) || SelectedChoice(*action))
             return QStringLiteral("ran");
         return QStringLiteral("silent");
     }
