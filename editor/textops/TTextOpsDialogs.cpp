@@ -34,11 +34,6 @@ bool TTextOpsDialogs::ChooseSigla(TDChild&, std::vector<uint8_t>&)
     return false;
 }
 
-void TTextOpsDialogs::ShowSiglaWindow(TDChild&)
-{
-    SayNotAvailable();
-}
-
 std::optional<int32_t> TTextOpsDialogs::ChooseAlternate(TDChild&, const QString&, QPoint, const TSchrift&)
 {
     SayNotAvailable();

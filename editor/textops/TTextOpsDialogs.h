@@ -41,8 +41,9 @@ public:
     // The sigla dialog fills Chosen, one byte per siglum of the document's
     // format; false when cancelled.
     virtual bool ChooseSigla(TDChild& W, std::vector<uint8_t>& Chosen);
-    // Shows the sigla window that stays open beside the text.
-    virtual void ShowSiglaWindow(TDChild& W);
+    // Shows the sigla window that stays open beside the text; false when
+    // there is none (the default), and the sigla dialog stands in for it.
+    virtual bool ShowSiglaWindow(TDChild& W) { return false; }
     // The alternates pop-up for the character Text at the screen point At in
     // the font Schrift: the chosen alternate's number (0 none chosen), or
     // none when cancelled.
