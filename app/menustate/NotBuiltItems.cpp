@@ -10,7 +10,11 @@ constexpr const char* Items[] = {
     "FileStatistics",     "MFindReplace",        "MIDocNavigator",    "MIManualCollation",
     "OptionsShortcuts",   "OptionsPreferences",  "OptionHyphenation", "HelpInternetUpdate",
     "HelpAbout",          "MIUndoRedo",          "EditHyphenation",   "KeyboardShowMap",
-    "MIGraphicsviewer",
+    "MIGraphicsviewer",   "MIInsertCounter",     "MIInsertBiblioRef", "MIInsertBiblio",
+    "OptionsSigla",       "MIGoto",              "ZoomOther",         "OptionsStemma",
+    "DontCombine",        "Keyboard0",           "Keyboard1",         "Keyboard2",
+    "Keyboard3",          "Keyboard4",           "Keyboard5",         "MIExpPlainText",
+    "FileExportManuscript", "FindDeleteMss",
 };
 
 }  // namespace
