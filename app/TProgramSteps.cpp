@@ -22,6 +22,10 @@
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedPreviewSwitches.h"
 #include "app/TWindowedShell.h"
+#include "app/windowed/TWindowedLinkLayoutServices.h"
+#include "app/windowed/TWindowedMainTextDialogs.h"
+#include "app/windowed/TWindowedTextObjectHost.h"
+#include "app/windowed/TWindowedTextOpsDialogs.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
@@ -101,6 +105,12 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallStoredPageBreaks();
     TPOManagerBasic::Install(std::make_unique<TPOManager>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
+    // The windowed sides of the text windows' dialogs, in-text objects and
+    // links; every seam and where it is filled: app/ProgramSeams.cpp.
+    TMainTextDialogs::Install(std::make_unique<TWindowedMainTextDialogs>());
+    TTextObjectHost::Install(std::make_unique<TWindowedTextObjectHost>());
+    TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
+    TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -31,6 +31,9 @@ public:
     void DeleteRestartParams() override;
     void DoneGlobals() override;
 
+    // The main window once CreateMainForm has made it.
+    TMainForm* MainForm() const { return FMainForm.get(); }
+
 private:
     void ClaimChannel();
 

@@ -1,7 +1,7 @@
 #include "layout/ObjectPainting.h"
 
 #include "core/numbers/Units.h"
-#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TSystemPalette.h"
 #include "platform/draw/TDeviceContext.h"
 
 void PaintObject(TDeviceContext& DC, const TQRXObjRef& ORef, int32_t X, int32_t Y)

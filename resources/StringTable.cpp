@@ -563,6 +563,8 @@ constexpr TStringEntry Strings[] = {
     {1230, u"The macro file %s is damaged: line %d is no macro command.\n\nThe macro was not loaded."},
     {1231, u"Play the macro file %s?\n\nA macro performs editing commands in the open documents and may play "
            u"further macro files. Play only macros from people you trust."},
+    {1290, u"This command is not available in this version."},
+    {1291, u"Not Available"},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -6,6 +6,7 @@
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/MenuItemHandler.h"
 #include "editor/search/TFindReplaceWnd.h"
+#include "resources/NotAvailable.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,10 +49,13 @@ private:
     QPointer<TMainForm> FForm;
 };
 
+// An empty launcher stands for a dialog that comes with later work.
 void WithLauncher(const std::function<void(QWidget*)>& launcher, TMainForm& form)
 {
     if (launcher)
         launcher(&form);
+    else
+        SayNotAvailable();
 }
 
 }  // namespace

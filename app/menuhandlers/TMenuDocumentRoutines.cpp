@@ -4,6 +4,7 @@
 #include "document/TDateien.h"
 #include "document/text/entries/TAppFile.h"
 #include "platform/TAppContext.h"
+#include "resources/NotAvailable.h"
 
 namespace {
 
@@ -103,9 +104,11 @@ void TMenuDocumentRoutines::M_ExportRTF(TDatei& D)
     D.M_ExportRTF();
 }
 
-// The HTML export comes with the converters; until then the item does
-// nothing.
-void TMenuDocumentRoutines::M_ExportHTML(TDatei&) {}
+// The HTML export comes with the converters; until then the item says so.
+void TMenuDocumentRoutines::M_ExportHTML(TDatei&)
+{
+    SayNotAvailable();
+}
 
 void TMenuDocumentRoutines::M_ExportPlainText(TDatei& D)
 {

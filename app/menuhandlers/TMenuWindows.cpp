@@ -4,6 +4,7 @@
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "platform/TAppContext.h"
 #include "print/printing/TQRXPrintDialog.h"
+#include "resources/NotAvailable.h"
 
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
@@ -55,8 +56,10 @@ QWidget* TMenuWindows::ManualCollation(QWidget* Owner, TDatei& D)
 // window's maker.
 QWidget* TMenuWindows::NewGraphicsViewer(TMainForm& Owner)
 {
-    if (!Owner.MakeGraphicsViewer)
+    if (!Owner.MakeGraphicsViewer) {
+        SayNotAvailable();
         return nullptr;
+    }
     QWidget* viewer = Owner.MakeGraphicsViewer(nullptr);
     if (viewer != nullptr)
         Owner.AddMDIChild(viewer)->show();

@@ -9,6 +9,7 @@
 #include "core/keyboard/Tastovia.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/window/TCommandTarget.h"
+#include "resources/NotAvailable.h"
 
 #include <QAction>
 #include <QCursor>
@@ -33,6 +34,8 @@ void ShowKeyboardMap(TMainForm& form)
 {
     if (ViewCommands().KeyboardMap)
         ViewCommands().KeyboardMap(form.FormatBoxes().FontNames()->currentText());
+    else
+        SayNotAvailable();
 }
 
 void DontCombine()

@@ -1,5 +1,6 @@
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
+#include "resources/NotAvailable.h"
 #include "dialogs/fontparagraph/DropCapLauncher.h"
 #include "dialogs/fontparagraph/TAbsatzDlg.h"
 #include "dialogs/fontparagraph/TDropCapDlg.h"
@@ -23,8 +24,9 @@ bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTab
 }
 
 // The tab-stop dialog comes with the footnote, tab-stop and chapter
-// dialogs; until then "Tabs" changes nothing.
+// dialogs; until then "Tabs" says so and changes nothing.
 bool ExecuteTabulatorDlg(QWidget*, TAbsatz&, bool)
 {
+    SayNotAvailable();
     return false;
 }

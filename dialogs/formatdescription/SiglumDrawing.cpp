@@ -5,7 +5,7 @@
 #include "core/witnesses/TSiglum.h"
 #include "dialogs/formatdescription/TItemCanvas.h"
 #include "document/format/TDateiFormat.h"
-#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TSystemPalette.h"
 #include "layout/fonts/TextOutput.h"
 #include "platform/draw/TDeviceContext.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/formatdescription/TItemCanvas.h"
 
-#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TSystemPalette.h"
 #include "platform/fonts/TFontStore.h"
 #include "platform/TAppContext.h"
 
@@ -16,7 +16,7 @@ constexpr int32_t ScreenDpi = 96;
 // The palette the system colours come from; tests give their own.
 QPalette Palette()
 {
-    const TSystemColors& colors = SystemColors();
+    const TSystemPalette& colors = SystemColors();
     if (colors.Palette)
         return colors.Palette();
     return qGuiApp != nullptr ? QGuiApplication::palette() : QPalette();

@@ -24,8 +24,8 @@ struct TSchrift;
 // dialog edits a copy of what it is given and writes it back only on OK.
 // Errors while a dialog is made reach the caller: launchers catch nothing.
 //
-// Launchers without a definition here are filled in together with their
-// dialogs.
+// Launchers whose dialogs come with later work are defined in
+// PendingLaunchers.cpp: each says that its command is not available.
 
 // The number of a notes (Kind 2) or apparatus part (Kind 3) out of Count.
 // The last number chosen for each kind is remembered for the run and

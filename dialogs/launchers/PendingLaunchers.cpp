@@ -1,37 +1,140 @@
 #include "dialogs/launchers/DialogLaunchers.h"
 
+#include "resources/NotAvailable.h"
+
 #include <QDialog>
 
-// The reference-options and margin-template dialogs come with their own
-// work; until then their launchers cancel and change nothing. Remove a
-// launcher here when its dialog brings the real one.
+// The dialogs and windows that come with later work. Until then each
+// launcher says that its command is not available and cancels, changing
+// nothing. Remove a launcher here when its dialog brings the real one.
+
+namespace {
+
+bool Refuse()
+{
+    SayNotAvailable();
+    return false;
+}
+
+int32_t RefuseModal()
+{
+    SayNotAvailable();
+    return QDialog::Rejected;
+}
+
+QWidget* RefuseWindow()
+{
+    SayNotAvailable();
+    return nullptr;
+}
+
+}  // namespace
 
 int32_t ExecuteReferenceFlgDlg(QWidget*, uint32_t&, uint32_t)
 {
-    return QDialog::Rejected;
+    return RefuseModal();
+}
+
+int32_t ExecuteLineReferenceFlgDlg(QWidget*, uint8_t&, uint8_t)
+{
+    return RefuseModal();
 }
 
 bool ExecuteMarginDataDlg(QWidget*, TDatei&, TMargin&)
 {
-    return false;
+    return Refuse();
 }
 
-// The windows and dialogs of the main window's menus that come with later
-// work: until then nothing opens.
+bool ExecuteFootnoteDlg(QWidget*, TFootnote&)
+{
+    return Refuse();
+}
+
+int32_t ExecuteChapterDlg(QWidget*, TChapter&)
+{
+    return RefuseModal();
+}
+
+bool ExecuteOLEScaleDlg(QWidget*, TQRXObjRef&)
+{
+    return Refuse();
+}
+
+bool ExecutePhysicalSizeDlg(QWidget*, int32_t&, int32_t&, int32_t, int32_t, bool&)
+{
+    return Refuse();
+}
+
+bool ExecuteSGMLTagDlg(QWidget*, QString&, int32_t)
+{
+    return Refuse();
+}
+
+bool ExecuteLocationDlg(QWidget*, const QString&, int32_t&)
+{
+    return Refuse();
+}
+
+int32_t ExecuteSiglaEditDlg(QWidget*, TDateiFormat&, bool)
+{
+    return RefuseModal();
+}
+
+int32_t ExecuteZoomDlg(QWidget*, int32_t&)
+{
+    return RefuseModal();
+}
+
+int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
+{
+    return RefuseModal();
+}
+
+int32_t ExecuteAboutDlg(QWidget*)
+{
+    return RefuseModal();
+}
 
 int32_t ExecutePreferencesDlg(QWidget*)
 {
-    return QDialog::Rejected;
+    return RefuseModal();
 }
 
 int32_t ExecuteHyphMechanDlg(QWidget*)
 {
-    return QDialog::Rejected;
+    return RefuseModal();
 }
 
+int32_t ExecuteShortcutEditDlg(QWidget*)
+{
+    return RefuseModal();
+}
+
+int32_t ExecuteCollateDlg(QWidget*, TDatei&)
+{
+    return RefuseModal();
+}
+
+int32_t ExecuteStatisticsDlg(QWidget*, TDatei&)
+{
+    return RefuseModal();
+}
+
+int32_t ExecuteIndexDlg(QWidget*, TDatei&)
+{
+    return RefuseModal();
+}
+
+void ExecuteUndoDlg(QWidget*, QPoint, TDatei&, bool)
+{
+    SayNotAvailable();
+}
+
+// The file-search window is asked about before it is opened: no window is
+// one, and asking says nothing.
 QWidget* ShowFileSearchDlg(QWidget*)
 {
-    return nullptr;
+    return RefuseWindow();
 }
 
 bool IsFileSearchDlg(const QWidget*)
@@ -41,37 +144,15 @@ bool IsFileSearchDlg(const QWidget*)
 
 QWidget* ShowFindMssWnd(QWidget*)
 {
-    return nullptr;
+    return RefuseWindow();
 }
 
 QWidget* ShowDocNavigation(QWidget*)
 {
-    return nullptr;
+    return RefuseWindow();
 }
 
 QWidget* ShowManualCollation(QWidget*, TDatei&)
 {
-    return nullptr;
-}
-
-void ExecuteUndoDlg(QWidget*, QPoint, TDatei&, bool) {}
-
-int32_t ExecuteCollateDlg(QWidget*, TDatei&)
-{
-    return QDialog::Rejected;
-}
-
-int32_t ExecuteStatisticsDlg(QWidget*, TDatei&)
-{
-    return QDialog::Rejected;
-}
-
-int32_t ExecuteIndexDlg(QWidget*, TDatei&)
-{
-    return QDialog::Rejected;
-}
-
-int32_t ExecuteShortcutEditDlg(QWidget*)
-{
-    return QDialog::Rejected;
+    return RefuseWindow();
 }

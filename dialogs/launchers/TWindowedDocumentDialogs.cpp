@@ -2,6 +2,7 @@
 
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/text/part/TDChildBas.h"
+#include "resources/NotAvailable.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,4 +20,27 @@ bool TWindowedDocumentDialogs::ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& 
     if (owner == nullptr)
         owner = QApplication::activeWindow();
     return ::ExecuteFormatDlg(owner, Format, Beschreibung) == QDialog::Accepted;
+}
+
+int32_t TWindowedDocumentDialogs::ExecuteSiglaEditDlg(TDateiFormat&, bool)
+{
+    SayNotAvailable();
+    return -1;
+}
+
+bool TWindowedDocumentDialogs::ExecuteDeleteMssDlg(TDatei&, std::vector<TMs>&)
+{
+    SayNotAvailable();
+    return false;
+}
+
+void TWindowedDocumentDialogs::ExportPlainTextDlg(TDatei&)
+{
+    SayNotAvailable();
+}
+
+bool TWindowedDocumentDialogs::ExecuteExportMssDlg(TDatei&, std::vector<TExportMssChoice>&)
+{
+    SayNotAvailable();
+    return false;
 }

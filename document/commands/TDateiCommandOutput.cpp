@@ -12,6 +12,7 @@
 #include "platform/TAppContext.h"
 #include "platform/storage/TFileOps.h"
 #include "platform/TUserInteraction.h"
+#include "resources/NotAvailable.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,8 +104,14 @@ void TDatei::M_PrintPreview()
     DocumentOutput().ShowPrintPreview(*this, W != nullptr ? W->PosAtCaret() : 0);
 }
 
+// Without an exporter the user is told so before choosing a file, never
+// after, as if the file had been written.
 void TDatei::M_ExportRTF()
 {
+    if (!DocumentOutput().CanExportRTF()) {
+        SayNotAvailable();
+        return;
+    }
     int32_t filterIndex = 0;
     const QString target = AskExportFile(PathName(), QStringLiteral("rtf"),
                                          QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), 214, filterIndex);
@@ -124,6 +131,10 @@ void TDatei::M_ExportRTF()
 
 void TDatei::M_ExportTEI()
 {
+    if (!DocumentOutput().CanExportTEI()) {
+        SayNotAvailable();
+        return;
+    }
     int32_t filterIndex = 0;
     const QString target =
         AskExportFile(PathName(), QStringLiteral("xml"), QStringLiteral("XML (*.xml)|*.xml"), 209, filterIndex);

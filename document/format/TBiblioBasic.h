@@ -27,5 +27,6 @@ public:
     static std::unique_ptr<TBiblioBasic> Create(TDateiFormatOwner* ADatei, const TBiblioBasic* Active);
     // Installs the maker of the current application context.
     static void Install(TMaker maker);
+    static bool HasMaker();
     std::unique_ptr<TBiblioBasic> CloneBiblio() const;
 };

@@ -112,3 +112,8 @@ void TStoredBiblio::AddItem(const QByteArray& item)
             return;
     FUsed << EscapeFormatStr(item, true);
 }
+
+bool TBiblioBasic::HasMaker()
+{
+    return bool(TAppContext::Current().Global<TBiblioMaker>().FMaker);
+}

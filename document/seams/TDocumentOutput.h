@@ -32,6 +32,9 @@ public:
     virtual bool CanExportRTF() const { return false; }
     // Exports the document as TEI of kind DocType into FN; false on failure.
     virtual bool ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType) { return false; }
+    // Whether ExportTEIFile can succeed at all; an output that exports TEI
+    // says so here, else the command says it is not available.
+    virtual bool CanExportTEI() const { return false; }
 };
 
 // The context's output: the headless one until the print and convert layers set another.

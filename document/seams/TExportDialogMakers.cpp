@@ -1,15 +1,21 @@
 // The export dialogs of the witness matrices, made by the makers the
-// application shell installs; headless, a dialog that is always cancelled.
+// application shell installs; without one, a dialog that says the export
+// is not available and is cancelled.
 #include "document/seams/TExportPhylipDlg.h"
 #include "document/seams/TExportSalemansDlg.h"
 
 #include "platform/TAppContext.h"
+#include "resources/NotAvailable.h"
 
 namespace {
 
 template <class TDlg>
 struct TCancelledDlg : TDlg {
-    bool Execute() override { return false; }
+    bool Execute() override
+    {
+        SayNotAvailable();
+        return false;
+    }
 };
 
 template <class TDlg>
@@ -46,4 +52,14 @@ std::unique_ptr<TExportSalemansDlg> TExportSalemansDlg::Create(TDatei& ADatei)
 void TExportSalemansDlg::Install(TMaker maker)
 {
     TAppContext::Current().Global<TInstalledMaker<TExportSalemansDlg>>().FMaker = std::move(maker);
+}
+
+bool TExportPhylipDlg::HasMaker()
+{
+    return bool(TAppContext::Current().Global<TInstalledMaker<TExportPhylipDlg>>().FMaker);
+}
+
+bool TExportSalemansDlg::HasMaker()
+{
+    return bool(TAppContext::Current().Global<TInstalledMaker<TExportSalemansDlg>>().FMaker);
 }

@@ -37,4 +37,5 @@ public:
     static std::unique_ptr<TExportPhylipDlg> Create(TDatei& ADatei);
     // The maker of the current application context.
     static void Install(TMaker maker);
+    static bool HasMaker();
 };

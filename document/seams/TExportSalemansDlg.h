@@ -34,4 +34,5 @@ public:
     static std::unique_ptr<TExportSalemansDlg> Create(TDatei& ADatei);
     // The maker of the current application context.
     static void Install(TMaker maker);
+    static bool HasMaker();
 };

@@ -6,6 +6,7 @@
 #include "document/transfer/ClipboardText.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "resources/NotAvailable.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool InsertPlainContent(TDCFile& F, int32_t A, const QString& text)
 
 bool TImportConverters::ReportMissing()
 {
-    ResMessageBox(30, 19, MsgBox::Ok | MsgBox::IconError);
+    SayNotAvailable();
     return false;
 }
 

@@ -10,8 +10,8 @@ class TDCFile;
 class TQRXMainFile;
 
 // The converters the import road hands files to. They belong to the
-// import and export subsystem; until it exists the stand-in here reports
-// each converter as missing (message 30), so the road itself, its order
+// import and export subsystem; until it exists the stand-in here says
+// that each converter is not available, so the road itself, its order
 // of steps and its clean-up work and can be tested with fakes. Held by
 // the application context.
 class TImportConverters {
@@ -35,7 +35,7 @@ public:
     virtual bool ImportHTML(const QByteArray& text, TDCFile& F, int32_t N);
 
 protected:
-    static bool ReportMissing();  // message 30; false
+    static bool ReportMissing();  // says the converter is not available; false
 };
 
 TImportConverters& ImportConverters();

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>

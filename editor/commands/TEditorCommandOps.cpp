@@ -27,6 +27,7 @@
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommandTable.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 
 namespace {
@@ -95,7 +96,7 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         return false;
     }
     if (TextOpsCommands::Takes(id)) {
-        TextOpsCommands::Perform(W, id);  // each closes its own step
+        TextOpsCommands::Perform(W, id, ArgInt(arg));  // each closes its own step
         return false;
     }
     if (TFormatCommands::Takes(id))
@@ -126,6 +127,12 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
     }
     if (id == TransliterateSelection::DialogId)
         return TransliterateSelection::Choose(W);
+    if (id == TDChildCommands::ZoomOther) {
+        int32_t zoom = 0;
+        if (ExecuteZoomDlg(&W, zoom) != QDialog::Accepted)
+            return std::nullopt;
+        return TCommandArg(zoom);
+    }
     if (id == TDChildCommands::Repair) {
         int32_t words = 0;
         ExecuteRepairDlg(&W, words);

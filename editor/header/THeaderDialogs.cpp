@@ -1,5 +1,7 @@
 #include "editor/header/THeaderDialogs.h"
 
+#include "resources/NotAvailable.h"
+
 namespace {
 
 std::unique_ptr<THeaderDialogs>& Installed()
@@ -19,4 +21,10 @@ THeaderDialogs& THeaderDialogs::Current()
 void THeaderDialogs::Install(std::unique_ptr<THeaderDialogs> dialogs)
 {
     Installed() = std::move(dialogs);
+}
+
+bool THeaderDialogs::HeaderReferenceDialog(QWidget*, TDateiFormat&, QByteArray&)
+{
+    SayNotAvailable();
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "editor/links/TTEIServices.h"
 
 #include "platform/TAppContext.h"
+#include "resources/NotAvailable.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -55,4 +56,10 @@ QString TFacsimileServices::LoadPicture(const QString& FN, QImage& Image)
         return QString();
     const QString path = FN.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(FN).toLocalFile() : FN;
     return QFileInfo::exists(path) && Image.load(path) ? path : QString();
+}
+
+bool TFacsimileServices::ShowInViewer(TDCFile*, const QString&, const TPolygonArray&)
+{
+    SayNotAvailable();
+    return false;
 }

@@ -20,8 +20,9 @@ public:
     // received document must not make the program fetch from the network.
     virtual QString LoadPicture(const QString& FN, QImage& Image);
     // The viewer of Part (the linked one or a new one) shows FileName with
-    // Area selected and scrolled into view; false when there is none.
-    virtual bool ShowInViewer(TDCFile* Part, const QString& FileName, const TPolygonArray& Area) { return false; }
+    // Area selected and scrolled into view; false when there is none (the
+    // default, which says that the viewer is not available).
+    virtual bool ShowInViewer(TDCFile* Part, const QString& FileName, const TPolygonArray& Area);
     // Whether a graphics viewer of Part is open; none until the program
     // has its viewer.
     virtual bool HasViewer(TDCFile* Part) { return false; }

@@ -193,8 +193,7 @@ bool TGraphicLink::Hover(QPoint P)
 
 bool TGraphicLink::FindTarget()
 {
-    TFacsimileServices::Current().ShowInViewer(F, FileName(), Area);
-    return true;
+    return TFacsimileServices::Current().ShowInViewer(F, FileName(), Area);
 }
 
 void TGraphicLink::OnPaste(TDateiBasic& DOld)

@@ -1,5 +1,7 @@
 #include "editor/maintext/TMainTextDialogs.h"
 
+#include "resources/NotAvailable.h"
+
 namespace {
 
 std::unique_ptr<TMainTextDialogs>& Installed()
@@ -19,4 +21,22 @@ TMainTextDialogs& TMainTextDialogs::Current()
 void TMainTextDialogs::Install(std::unique_ptr<TMainTextDialogs> dialogs)
 {
     Installed() = std::move(dialogs);
+}
+
+bool TMainTextDialogs::ChapterDialog(TChapter&)
+{
+    SayNotAvailable();
+    return false;
+}
+
+bool TMainTextDialogs::SectionDialog(TAbschnitt&, bool)
+{
+    SayNotAvailable();
+    return false;
+}
+
+bool TMainTextDialogs::FootnoteDialog(TFootnote&)
+{
+    SayNotAvailable();
+    return false;
 }

@@ -6,20 +6,20 @@ class TAbschnitt;
 struct TChapter;
 struct TFootnote;
 
-// The dialogs the main-text window opens whose windows come with the
-// dialog work: until those install theirs, each is cancelled. Tests
-// install scripted ones.
+// The dialogs the main-text window opens. The windowed start installs the
+// ones the program has; each default says that its command is not
+// available and cancels. Tests install scripted ones.
 class TMainTextDialogs {
 public:
     virtual ~TMainTextDialogs() = default;
 
     // The chapter dialog over Chapter; true on OK.
-    virtual bool ChapterDialog(TChapter& Chapter) { return false; }
+    virtual bool ChapterDialog(TChapter& Chapter);
     // The section dialog; FirstSection tells that the range lies in the
     // part's first section.
-    virtual bool SectionDialog(TAbschnitt& Abschnitt, bool FirstSection) { return false; }
+    virtual bool SectionDialog(TAbschnitt& Abschnitt, bool FirstSection);
     // The footnote-format dialog over a mark's numbering.
-    virtual bool FootnoteDialog(TFootnote& Footnote) { return false; }
+    virtual bool FootnoteDialog(TFootnote& Footnote);
 
     static TMainTextDialogs& Current();
     // Null puts the default back.

@@ -2,6 +2,7 @@
 
 #include "core/markup/MarkupConversion.h"
 #include "core/text/TShortCuts.h"
+#include "resources/NotAvailable.h"
 
 namespace {
 
@@ -66,4 +67,9 @@ bool TAutotextSource::GetText(const QString& Before, int32_t& Length, QByteArray
         return true;
     }
     return HexCharacter(Before, Length, Text);
+}
+
+void TAutotextSource::New(const QByteArray&)
+{
+    SayNotAvailable();
 }

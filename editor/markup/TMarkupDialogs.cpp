@@ -1,5 +1,7 @@
 #include "editor/markup/TMarkupDialogs.h"
 
+#include "resources/NotAvailable.h"
+
 namespace {
 
 std::unique_ptr<TMarkupDialogs>& Installed()
@@ -19,4 +21,28 @@ TMarkupDialogs& TMarkupDialogs::Current()
 void TMarkupDialogs::Install(std::unique_ptr<TMarkupDialogs> dialogs)
 {
     Installed() = std::move(dialogs);
+}
+
+bool TMarkupDialogs::TagDialog(QString&, int32_t)
+{
+    SayNotAvailable();
+    return false;
+}
+
+bool TMarkupDialogs::IndexEntryDialog(QString&, int32_t&, bool&)
+{
+    SayNotAvailable();
+    return false;
+}
+
+bool TMarkupDialogs::LocationDialog(QString&, int32_t&)
+{
+    SayNotAvailable();
+    return false;
+}
+
+bool TMarkupDialogs::LineReferenceDialog(uint16_t&, uint16_t&)
+{
+    SayNotAvailable();
+    return false;
 }

@@ -39,7 +39,7 @@ struct TImageHooks {
     std::function<bool()> FShiftDown = [] {
         return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
     };
-    std::function<QString()> FOpenPictureDialog = [] { return QString(); };
+    std::function<QString()> FOpenPictureDialog;  // none: no picture is asked for
     std::function<bool(const QString&, const QString&)> FDownloadPicture = [](const QString& url, const QString& file) {
         QString dest = file;
         return DownloadToString(nullptr, url, dest, QString(), true, false);

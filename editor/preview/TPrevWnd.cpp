@@ -15,6 +15,7 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
+#include "resources/NotAvailable.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
 #include "print/pages/TDateiPrint.h"
@@ -123,7 +124,7 @@ intptr_t TPrevWnd::PerformCommand(int32_t id, intptr_t lParam)
     case CmGotoLocation: GotoPagePopup(); break;
     // The zoom dialog and the preview's hyphenation dialog are not there yet.
     case CmZoomOther:
-    case CmHyphenation: TAppContext::Current().UI().Beep(); break;
+    case CmHyphenation: SayNotAvailable(); break;  // the manual hyphenation comes later
     default: return 0;
     }
     return 1;

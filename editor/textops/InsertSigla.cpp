@@ -46,10 +46,8 @@ bool Insert(TDChild& W, int32_t Nr)
         return false;
     TDateiFormat& format = *D->Format;
     TTextOpsDialogs& dialogs = TTextOpsDialogs::Current();
-    if (Nr == 0 && Preferences().SiglaWindowStaysOnTop) {
-        dialogs.ShowSiglaWindow(W);
+    if (Nr == 0 && Preferences().SiglaWindowStaysOnTop && dialogs.ShowSiglaWindow(W))
         return false;
-    }
     std::vector<uint8_t> chosen(size_t(format.nSigla()), 0);
     if (Nr == 0) {
         if (!dialogs.ChooseSigla(W, chosen))

@@ -28,33 +28,33 @@ public:
 };
 
 // The dialogs, pop-ups and viewers the window's text operations open, and
-// the page layout they look up. The defaults cancel every dialog and know
-// no page layout; tests install recording fakes.
+// the page layout they look up. The windowed start installs the ones the
+// program has; each default dialog says that its command is not available
+// and cancels, and the default knows no page layout. Tests install
+// recording fakes.
 class TTextOpsDialogs {
 public:
     virtual ~TTextOpsDialogs() = default;
 
     // The sort dialog; none when cancelled.
-    virtual std::unique_ptr<TSortChoice> SortParagraphs(TDChild& W) { return nullptr; }
+    virtual std::unique_ptr<TSortChoice> SortParagraphs(TDChild& W);
     // The sigla dialog fills Chosen, one byte per siglum of the document's
     // format; false when cancelled.
-    virtual bool ChooseSigla(TDChild& W, std::vector<uint8_t>& Chosen) { return false; }
-    // Shows the sigla window that stays open beside the text.
-    virtual void ShowSiglaWindow(TDChild& W) {}
+    virtual bool ChooseSigla(TDChild& W, std::vector<uint8_t>& Chosen);
+    // Shows the sigla window that stays open beside the text; false when
+    // there is none (the default), and the sigla dialog stands in for it.
+    virtual bool ShowSiglaWindow(TDChild& W) { return false; }
     // The alternates pop-up for the character Text at the screen point At in
     // the font Schrift: the chosen alternate's number (0 none chosen), or
     // none when cancelled.
     virtual std::optional<int32_t> ChooseAlternate(TDChild& W, const QString& Text, QPoint At,
-                                                   const TSchrift& Schrift)
-    {
-        return std::nullopt;
-    }
+                                                   const TSchrift& Schrift);
     // The "Scale Object" dialog on the reference's parameters; false when
     // cancelled.
-    virtual bool ScaleObject(TQRXObjRef& Ref) { return false; }
+    virtual bool ScaleObject(TQRXObjRef& Ref);
     // The "Header Reference" dialog on a tag's parameter text: the complete
     // new tag, or none when cancelled.
-    virtual std::optional<QByteArray> HeaderReference(TDChild& W, const QByteArray& Params) { return std::nullopt; }
+    virtual std::optional<QByteArray> HeaderReference(TDChild& W, const QByteArray& Params);
     // The running-header references of the document's page layout when it
     // has one already; null otherwise.
     virtual THeaderRefs* ExistingHeaderRefs(TDatei& D) { return nullptr; }

@@ -1,5 +1,6 @@
 #include "editor/window/TDChildSeams.h"
 
+#include "document/TDateien.h"
 #include "editor/clipboard/TQXDragAppInterface.h"
 #include "editor/window/TDChild.h"
 #include "editor/intext/TTextObjectClass.h"
@@ -88,4 +89,9 @@ void TDChildSeams::LocationBack(TDChild&)
 void TDChildSeams::LocationForward(TDChild&)
 {
     LocationHistory().Forward();
+}
+
+void TDChildSeams::UpdateAllDocuments()
+{
+    Dateien().UpdateAll();
 }

@@ -36,7 +36,8 @@ public:
     // Steps through the location history.
     virtual void LocationBack(TDChild& W);
     virtual void LocationForward(TDChild& W);
-    virtual void UpdateAllDocuments() {}
+    // Every open document's windows redrawn.
+    virtual void UpdateAllDocuments();
 
     // The key sequence of the active keyboard that types c; empty: none.
     virtual QString KeyboardShortcut(char32_t c) { return QString(); }

@@ -2,7 +2,7 @@
 
 #include "core/format/TSchrift.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TSystemPalette.h"
 #include "platform/TAppContext.h"
 
 namespace {

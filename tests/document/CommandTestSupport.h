@@ -86,6 +86,8 @@ public:
     void ShowPrintPreview(TDatei&, int32_t A) override { FCalls << QStringLiteral("preview %1").arg(A); }
     bool ExportRTF(TDCFile& F, int32_t A, int32_t B, QIODevice& Out) override;
     bool ExportTEIFile(TDatei&, const QString& FN, int32_t DocType) override;
+    bool CanExportRTF() const override { return true; }
+    bool CanExportTEI() const override { return true; }
 
     QStringList FCalls;
     QByteArray FRtf = "{\\rtf1 new}";

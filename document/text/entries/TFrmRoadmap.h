@@ -8,7 +8,7 @@ class TAppFile;
 
 // The road-map window of a critical apparatus part: a map of the entries
 // along the main text. The witness tools provide the window; until they
-// install a maker, no map is ever made.
+// install a maker, asking for a map says that it is not available.
 class TFrmRoadmap {
 public:
     virtual ~TFrmRoadmap() = default;
@@ -24,4 +24,5 @@ public:
     // A new map of the part; none without an installed maker.
     static std::unique_ptr<TFrmRoadmap> Create(TAppFile& part);
     static void Install(TMaker maker);
+    static bool HasMaker();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
+#include "resources/NotAvailable.h"
 
 namespace {
 
@@ -14,9 +15,11 @@ const TVariantManager::TMakers& Makers()
     return TAppContext::Current().Global<TInstalledVariantMakers>().FMakers;
 }
 
+// The command that asked ends here, after the one message.
 [[noreturn]] void NoRebuilder()
 {
-    throw EQrxError("witness texts cannot be rebuilt: no rebuilder is installed");
+    SayNotAvailable();
+    throw ESilentAbort();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "support/TTestContext.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>

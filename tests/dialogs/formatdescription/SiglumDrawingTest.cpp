@@ -4,7 +4,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/formatdescription/TItemCanvas.h"
 #include "document/format/TDateiFormat.h"
-#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TSystemPalette.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TRecordingTarget.h"
 #include "platform/fonts/TFontStore.h"

@@ -1,7 +1,7 @@
 #include "core/format/TSchrift.h"
 #include "layout/PrintLine.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TSystemPalette.h"
 #include "layout/fonts/TextColors.h"
 #include "support/TTestContext.h"
 

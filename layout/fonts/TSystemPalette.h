@@ -8,7 +8,7 @@
 // The system's colours, read from a palette: the GUI application's, or
 // Qt's default palette when there is none. Tests give a palette of their
 // own. One global object of the application context (SystemColors()).
-struct TSystemColors {
+struct TSystemPalette {
     std::function<QPalette()> Palette;
 
     TColorRef WindowText() const;
@@ -16,6 +16,6 @@ struct TSystemColors {
     TColorRef GrayText() const;  // text of disabled controls
 };
 
-TSystemColors& SystemColors();
+TSystemPalette& SystemColors();
 // A colour as a Windows colour value: red in the low byte.
 TColorRef ColorRefOf(const QColor& color);

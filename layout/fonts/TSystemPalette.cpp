@@ -1,4 +1,4 @@
-#include "layout/fonts/TSystemColors.h"
+#include "layout/fonts/TSystemPalette.h"
 
 #include "platform/TAppContext.h"
 
@@ -13,19 +13,19 @@ QPalette CurrentPalette()
 
 }  // namespace
 
-TColorRef TSystemColors::WindowText() const
+TColorRef TSystemPalette::WindowText() const
 {
     return ColorRefOf((Palette ? Palette() : CurrentPalette()).color(QPalette::Active, QPalette::WindowText));
 }
 
-TColorRef TSystemColors::Window() const
+TColorRef TSystemPalette::Window() const
 {
     return ColorRefOf((Palette ? Palette() : CurrentPalette()).color(QPalette::Active, QPalette::Window));
 }
 
-TSystemColors& SystemColors()
+TSystemPalette& SystemColors()
 {
-    return TAppContext::Current().Global<TSystemColors>();
+    return TAppContext::Current().Global<TSystemPalette>();
 }
 
 TColorRef ColorRefOf(const QColor& color)
@@ -34,7 +34,7 @@ TColorRef ColorRefOf(const QColor& color)
     return TColorRef(qRed(rgb)) | TColorRef(qGreen(rgb)) << 8 | TColorRef(qBlue(rgb)) << 16;
 }
 
-TColorRef TSystemColors::GrayText() const
+TColorRef TSystemPalette::GrayText() const
 {
     return ColorRefOf((Palette ? Palette() : CurrentPalette()).color(QPalette::Disabled, QPalette::Text));
 }

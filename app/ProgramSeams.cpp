@@ -1,0 +1,293 @@
+#include "app/ProgramSeams.h"
+
+#include "app/help/THelpLaunchers.h"
+#include "app/menuhandlers/TMenuDocumentRoutines.h"
+#include "app/menuhandlers/TMenuWindows.h"
+#include "app/viewhandlers/TViewCommands.h"
+#include "dialogs/documentformat/TFormatSubDialogs.h"
+#include "dialogs/formattemplates/TTemplateTabDialogs.h"
+#include "dialogs/launchers/TLaunchedDialogs.h"
+#include "dialogs/partsettings/TPartSettingsDialogs.h"
+#include "document/TDatei.h"
+#include "document/format/TBiblioBasic.h"
+#include "document/format/TDateiFormat.h"
+#include "document/objects/TQRXObjectClasses.h"
+#include "document/seams/TDateiShell.h"
+#include "document/seams/TDateiWindows.h"
+#include "document/seams/TDocumentCommandHost.h"
+#include "document/seams/TDocumentDialogs.h"
+#include "document/seams/TDocumentOutput.h"
+#include "document/seams/TExportPhylipDlg.h"
+#include "document/seams/TExportSalemansDlg.h"
+#include "document/seams/TPOManagerBasic.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TFrmRoadmap.h"
+#include "document/text/entries/TVariantManager.h"
+#include "document/text/find/TTextSearchServices.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/TLineLayout.h"
+#include "document/text/part/TPartEnvironment.h"
+#include "document/text/part/TSystemColors.h"
+#include "document/text/references/TFieldServices.h"
+#include "document/transfer/TImportConverters.h"
+#include "editor/apparatus/TApparatusDialogs.h"
+#include "editor/charmap/TCharKeys.h"
+#include "editor/formatting/TFontKeyboard.h"
+#include "editor/formatting/TFormatDialogs.h"
+#include "editor/formattool/TFormatToolTarget.h"
+#include "editor/header/THeaderDialogs.h"
+#include "editor/intext/TTextObjectHost.h"
+#include "editor/links/TFacsimileServices.h"
+#include "editor/links/TLinkDialogs.h"
+#include "editor/links/TLinkLayoutServices.h"
+#include "editor/links/TTEIServices.h"
+#include "editor/maintext/TEntryTargetWindow.h"
+#include "editor/maintext/TMainTextDialogs.h"
+#include "editor/markup/TAutotextSource.h"
+#include "editor/markup/TMarkupDialogs.h"
+#include "editor/markup/TObjectMenu.h"
+#include "editor/markup/TWindowTextOps.h"
+#include "editor/objects/TQRXImageObject.h"
+#include "editor/paragraphnumbers/TParagraphNumbersDialog.h"
+#include "editor/preview/TPreviewHost.h"
+#include "editor/textops/TTextOpsDialogs.h"
+#include "editor/toolwindows/TWindowHost.h"
+#include "editor/window/TDChildCommandOps.h"
+#include "editor/window/TDChildSeams.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TEscapeCheck.h"
+#include "platform/TEventPump.h"
+#include "platform/TTimer.h"
+#include "print/draw/TPreviewSwitches.h"
+#include "print/makeup/TPageDrawer.h"
+#include "print/pdf/TPdfDialogs.h"
+#include "print/printing/TPrintDialogShell.h"
+#include "print/printing/TQRXPrintDialog.h"
+
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+constexpr auto Installed = TSeamFill::Installed;
+constexpr auto OwnDefault = TSeamFill::OwnDefault;
+constexpr auto Pending = TSeamFill::Pending;
+
+constexpr const char* Steps = "app/TProgramSteps.cpp";
+
+// The titles of the work that brings the real sides still missing.
+constexpr const char* KeyboardWork = "Keyboard layouts, keyboard map, Unicode edit box and the floating tool-window base";
+constexpr const char* AutotextWork = "Autotext and the small application dialogs";
+constexpr const char* SmallDialogsWork = "Footnote style, tab-stop, chapter and reference-option dialogs";
+constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
+constexpr const char* IndexEntryWork = "Object scale, margin template, sort paragraphs and index entry dialogs";
+constexpr const char* RoadmapWork = "The road map of witnesses, with the SVG picture writer";
+constexpr const char* FacsimileWork =
+    "Facsimile window: pictures from files and web addresses, remembered views, zoom, rulers and physical size";
+constexpr const char* TeiExportWork = "TEI export";
+constexpr const char* RebuildWork = "CSS and character conversions, and witness text reconstruction";
+constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
+constexpr const char* BiblioWork = "Bibliography engine: item records, CSL formatting and item sources";
+constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
+constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
+constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
+
+template <class T, class TDefault = T>
+bool IsOfType(const T& current)
+{
+    return typeid(current) == typeid(TDefault);
+}
+
+// A seam class with Current() and Install(std::unique_ptr<T>).
+template <class T>
+TProgramSeam ClassSeam(const char* name, TSeamFill fill, const char* where, std::function<void(TDatei&)> probe = {})
+{
+    return {name, fill, where, [] { return IsOfType<T>(T::Current()); },
+            [] { T::Install(std::make_unique<T>()); }, std::move(probe)};
+}
+
+// A seam reached through an accessor and set through a Set... routine.
+template <class T, class TDefault = T>
+TProgramSeam SetterSeam(const char* name, TSeamFill fill, const char* where, T& (*current)(),
+                        void (*set)(std::unique_ptr<T>), std::function<void(TDatei&)> probe = {})
+{
+    return {name, fill, where, [current] { return IsOfType<T, TDefault>(current()); },
+            [set] { set(std::make_unique<TDefault>()); }, std::move(probe)};
+}
+
+// A seam of the application context itself.
+template <class T, class TDefault>
+TProgramSeam ContextSeam(const char* name, TSeamFill fill, const char* where, T& (TAppContext::*current)(),
+                         void (TAppContext::*set)(std::unique_ptr<T>))
+{
+    return {name, fill, where, [current] { return IsOfType<T, TDefault>((TAppContext::Current().*current)()); },
+            [set] { (TAppContext::Current().*set)(std::make_unique<TDefault>()); }, {}};
+}
+
+// A seam filled by a maker function.
+template <class T>
+TProgramSeam MakerSeam(const char* name, const char* where, std::function<void(TDatei&)> probe)
+{
+    return {name, Pending, where, [] { return !T::HasMaker(); }, [] { T::Install({}); }, std::move(probe)};
+}
+
+TAppFile& FirstApparatus(TDatei& D)
+{
+    TAppFile* part = D.Format != nullptr ? D.Format->AppFile(1) : nullptr;
+    if (part == nullptr)
+        throw EQrxError("the document has no critical apparatus");
+    return *part;
+}
+
+bool HasNoRebuilder()
+{
+    TVariantManager::TMakers installed = TVariantManager::Install({});
+    const bool none = !installed.String && !installed.Markup && !installed.File;
+    TVariantManager::Install(std::move(installed));
+    return none;
+}
+
+std::vector<TProgramSeam> MakeSeams()
+{
+    return {
+        ContextSeam<TUserInteraction, THeadlessInteraction>("TUserInteraction", Installed, Steps, &TAppContext::UI,
+                                                            &TAppContext::SetUI),
+        SetterSeam<TEscapeCheck, TPumpingEscapeCheck>("TEscapeCheck", Installed, Steps, CurrentEscapeCheck,
+                                                      SetCurrentEscapeCheck),
+        ContextSeam<TShell, TDesktopShell>("TShell", Installed, Steps, &TAppContext::Shell, &TAppContext::SetShell),
+        ContextSeam<TClipboard, TNoClipboard>("TClipboard", Installed, "app/main.cpp", &TAppContext::Clipboard,
+                                              &TAppContext::SetClipboard),
+        ContextSeam<TClock, TSystemClock>("TClock", OwnDefault, "the system clock", &TAppContext::Clock,
+                                          &TAppContext::SetClock),
+        ContextSeam<TRandom, TSystemRandom>("TRandom", OwnDefault, "the system's random source", &TAppContext::Random,
+                                            &TAppContext::SetRandom),
+        ContextSeam<TFileOps, TFileOps>("TFileOps", OwnDefault, "the real file system", &TAppContext::Files,
+                                        &TAppContext::SetFiles),
+        SetterSeam<TEventPump, TQtEventPump>("TEventPump", OwnDefault, "Qt's event loop", CurrentEventPump,
+                                             SetCurrentEventPump),
+        SetterSeam<TTimerService, TQtTimerService>("TTimerService", OwnDefault, "Qt's timers", CurrentTimers,
+                                                   SetCurrentTimers),
+        {"TQRXObjectClasses", Installed, Steps, [] { return TQRXObjectClasses::Table().empty(); },
+         [] { TQRXObjectClasses::Install({}); }, {}},
+        ClassSeam<TFieldServices>("TFieldServices", Installed, Steps),
+        ClassSeam<TLinkDialogs>("TLinkDialogs", Installed, Steps),
+        {"TQRXImageObject::OpenPictureDialog", Installed, Steps, [] { return !TQRXImageObject::OpenPictureDialog(); },
+         [] { TQRXImageObject::OpenPictureDialog() = {}; }, {}},
+        SetterSeam<TDateiShell>("TDateiShell", Installed, Steps, DateiShell, SetDateiShell),
+        SetterSeam<TDateiWindows>("TDateiWindows", Installed, Steps, DateiWindows, SetDateiWindows),
+        SetterSeam<TDocumentCommandHost>("TDocumentCommandHost", Installed, Steps, DocumentCommandHost,
+                                         SetDocumentCommandHost),
+        SetterSeam<TDocumentDialogs>("TDocumentDialogs", Installed, Steps, DocumentDialogs, SetDocumentDialogs),
+        SetterSeam<TDocumentOutput>("TDocumentOutput", Installed, Steps, DocumentOutput, SetDocumentOutput),
+        {"TPrintDialogShell", Installed, Steps, [] { return IsOfType<TPrintDialogShell>(TPrintDialogShell::Current()); },
+         [] { TPrintDialogShell::Install(std::make_unique<TPrintDialogShell>()); }, {}},
+        SetterSeam<TLaunchedDialogs>("TLaunchedDialogs", Installed, Steps, LaunchedDialogs, SetLaunchedDialogs),
+        SetterSeam<TFormatSubDialogs>("TFormatSubDialogs", Installed, Steps, FormatSubDialogs, SetFormatSubDialogs),
+        SetterSeam<TTemplateTabDialogs>("TTemplateTabDialogs", Installed, Steps, TemplateTabDialogs,
+                                        SetTemplateTabDialogs),
+        SetterSeam<TPartSettingsDialogs>("TPartSettingsDialogs", Installed, Steps, PartSettingsDialogs,
+                                         SetPartSettingsDialogs),
+        ClassSeam<TDChildCommandOps>("TDChildCommandOps", Installed, Steps),
+        ClassSeam<TEntryTargetWindow>("TEntryTargetWindow", Installed, Steps),
+        ClassSeam<TObjectMenu>("TObjectMenu", Installed, Steps),
+        ClassSeam<TFormatDialogs>("TFormatDialogs", Installed, Steps),
+        ClassSeam<TFormatToolTarget>("TFormatToolTarget", Installed, Steps),
+        ClassSeam<TParagraphNumbersDialog>("TParagraphNumbersDialog", Installed, Steps),
+        ClassSeam<TPartEnvironment>("TPartEnvironment", Installed, Steps),
+        {"TWindowHost", Installed, Steps, [] { return TWindowHost::Current() == nullptr; },
+         [] { TWindowHost::Install(nullptr); }, {}},
+        ClassSeam<TPreviewHost>("TPreviewHost", Installed, Steps),
+        {"TPreviewSwitches", Installed, Steps, [] { return IsOfType<TPreviewSwitches>(TPreviewSwitches::Current()); },
+         [] { TPreviewSwitches::Install(nullptr); }, {}},
+        ClassSeam<TPdfDialogs>("TPdfDialogs", Installed, Steps),
+        ClassSeam<TLineLayout>("TLineLayout", Installed, Steps),
+        ClassSeam<TSystemColors>("TSystemColors", Installed, Steps),
+        {"TCharKeys", Installed, Steps, [] { return IsOfType<TCharKeys>(TCharKeys::Current()); },
+         [] { TCharKeys::Install(nullptr); }, {}, true},
+        {"TPOManagerBasic", Installed, Steps, [] { return IsOfType<TPOManagerBasic>(TPOManagerBasic::Current()); },
+         [] { TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>()); }, {}},
+        {"TTextSearchServices::LoadTransliterationFn", Installed, Steps,
+         [] { return !TextSearchServices().LoadTransliterationFn; },
+         [] { TextSearchServices().LoadTransliterationFn = {}; }, {}},
+        ClassSeam<TMainTextDialogs>("TMainTextDialogs", Installed, Steps),
+        ClassSeam<TTextObjectHost>("TTextObjectHost", Installed, Steps),
+        ClassSeam<TTextOpsDialogs>("TTextOpsDialogs", Installed, Steps),
+        ClassSeam<TLinkLayoutServices>("TLinkLayoutServices", Installed, Steps),
+
+        SetterSeam<TMenuWindows>("TMenuWindows", OwnDefault, "its default opens each window through its launcher",
+                                 MenuWindows, SetMenuWindows),
+        SetterSeam<TMenuDocumentRoutines>("TMenuDocumentRoutines", OwnDefault,
+                                          "its default runs each routine on the documents", MenuRoutines,
+                                          SetMenuRoutines),
+        ClassSeam<TDChildSeams>("TDChildSeams", OwnDefault, "its default works through the window and the registry"),
+        ClassSeam<TWindowTextOps>("TWindowTextOps", OwnDefault, "its default is the window's own find and tag work"),
+        {"TPageDrawer", OwnDefault, "its default draws through the document's device",
+         [] { return IsOfType<TPageDrawer>(TPageDrawer::Current()); },
+         [] { TPageDrawer::Install(std::make_unique<TPageDrawer>()); }, {}},
+        {"TQRXPrintDialog", OwnDefault, "made on the first print request", [] { return QRXPrintDialog() == nullptr; },
+         [] { SetQRXPrintDialog(nullptr); }, {}},
+
+        ClassSeam<TFontKeyboard>("TFontKeyboard", Pending, KeyboardWork),
+        ClassSeam<TAutotextSource>("TAutotextSource", Pending, AutotextWork,
+                                   [](TDatei&) { TAutotextSource::Current().New("x"); }),
+        ClassSeam<TApparatusDialogs>("TApparatusDialogs", Pending, SmallDialogsWork, [](TDatei&) {
+            uint16_t flags = 0, mask = 0;
+            TApparatusDialogs::Current().ReferenceOptions(flags, mask);
+        }),
+        ClassSeam<TMarkupDialogs>("TMarkupDialogs", Pending, IndexEntryWork, [](TDatei&) {
+            QString text;
+            int32_t number = 0;
+            bool range = false;
+            TMarkupDialogs::Current().IndexEntryDialog(text, number, range);
+        }),
+        ClassSeam<THeaderDialogs>("THeaderDialogs", Pending, HeaderReferenceWork, [](TDatei& D) {
+            QByteArray text;
+            THeaderDialogs::Current().HeaderReferenceDialog(nullptr, *D.Format, text);
+        }),
+        MakerSeam<TFrmRoadmap>("TFrmRoadmap", RoadmapWork, [](TDatei& D) { TFrmRoadmap::Create(FirstApparatus(D)); }),
+        ClassSeam<TFacsimileServices>("TFacsimileServices", Pending, FacsimileWork, [](TDatei&) {
+            TFacsimileServices::Current().ShowInViewer(nullptr, QString(), {});
+        }),
+        ClassSeam<TTEIServices>("TTEIServices", Pending, TeiExportWork),
+        {"TVariantManager", Pending, RebuildWork, HasNoRebuilder, [] { TVariantManager::Install({}); },
+         [](TDatei& D) {
+             QByteArray out;
+             try {
+                 TVariantManager::CreateString(D, out);
+             } catch (const ESilentAbort&) {
+             }
+         }},
+        MakerSeam<TExportPhylipDlg>("TExportPhylipDlg", MatrixWork,
+                                    [](TDatei& D) { TExportPhylipDlg::Create(D)->Execute(); }),
+        MakerSeam<TExportSalemansDlg>("TExportSalemansDlg", MatrixWork,
+                                      [](TDatei& D) { TExportSalemansDlg::Create(D)->Execute(); }),
+        {"TBiblioBasic", Pending, BiblioWork, [] { return !TBiblioBasic::HasMaker(); },
+         [] { TBiblioBasic::Install({}); }, {}},
+        SetterSeam<TImportConverters>("TImportConverters", Pending, RtfWork, ImportConverters, SetImportConverters,
+                                      [](TDatei& D) {
+                                          ImportConverters().ImportRTF(QStringLiteral("a.rtf"), D, *D.Format->TxtFile, 0);
+                                      }),
+        {"THelpLaunchers::About", Pending, AutotextWork, [] { return !HelpLaunchers().About; },
+         [] { HelpLaunchers().About = {}; }, {}},
+        {"THelpLaunchers::InternetUpdate", Pending, UpdateCheckWork, [] { return !HelpLaunchers().InternetUpdate; },
+         [] { HelpLaunchers().InternetUpdate = {}; }, {}},
+        {"TViewCommands::KeyboardMap", Pending, KeyboardWork, [] { return !ViewCommands().KeyboardMap; },
+         [] { ViewCommands().KeyboardMap = {}; }, {}},
+        {"TViewCommands::DontCombineNext", Pending, KeyboardWork, [] { return !ViewCommands().DontCombineNext; },
+         [] { ViewCommands().DontCombineNext = {}; }, {}},
+        {"TViewCommands::StarField", Pending, MatrixWork, [] { return !ViewCommands().StarField; },
+         [] { ViewCommands().StarField = {}; }, {}},
+        {"TTextSearchServices::ShowRegExGroupsFn", Pending, RegexGroupsWork,
+         [] { return !TextSearchServices().ShowRegExGroupsFn; }, [] { TextSearchServices().ShowRegExGroupsFn = {}; },
+         {}},
+    };
+}
+
+}  // namespace
+
+std::span<const TProgramSeam> ProgramSeams()
+{
+    static const std::vector<TProgramSeam> seams = MakeSeams();
+    return seams;
+}

@@ -1,0 +1,25 @@
+#include "app/menustate/NotBuiltItems.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr const char* Items[] = {
+    "FileSearchFiles",    "MIFileCollate",       "FileExportTei",     "FileExportRTF",
+    "FileExportHTML",     "FileIndex",           "FileExportPhylip",  "FileExportSalemans",
+    "FileStatistics",     "MFindReplace",        "MIDocNavigator",    "MIManualCollation",
+    "OptionsShortcuts",   "OptionsPreferences",  "OptionHyphenation", "HelpInternetUpdate",
+    "HelpAbout",          "MIUndoRedo",          "EditHyphenation",   "KeyboardShowMap",
+    "MIGraphicsviewer",   "MIInsertCounter",     "MIInsertBiblioRef", "MIInsertBiblio",
+    "OptionsSigla",       "MIGoto",              "ZoomOther",         "OptionsStemma",
+    "DontCombine",        "Keyboard0",           "Keyboard1",         "Keyboard2",
+    "Keyboard3",          "Keyboard4",           "Keyboard5",         "MIExpPlainText",
+    "FileExportManuscript", "FindDeleteMss",
+};
+
+}  // namespace
+
+std::span<const char* const> NotBuiltItems()
+{
+    return {std::begin(Items), std::end(Items)};
+}

@@ -1,0 +1,21 @@
+#include "app/windowed/TWindowedMainTextDialogs.h"
+
+#include "dialogs/launchers/DialogLaunchers.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
+
+#include <QApplication>
+#include <QDialog>
+
+// The dialog shows the section's page numbers against the part they
+// number, so it gets the active document's main text when there is one.
+bool TWindowedMainTextDialogs::SectionDialog(TAbschnitt& Abschnitt, bool FirstSection)
+{
+    TDatei* D = Dateien().Active();
+    TDateiFormat* format = D != nullptr ? D->Format.get() : nullptr;
+    TDCFile* part = format != nullptr ? format->TxtFile.get() : nullptr;
+    const uint8_t options = FirstSection ? 1 : 0;
+    return ExecuteAbschnittDlg(QApplication::activeWindow(), Abschnitt, format, part, options) == QDialog::Accepted;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "editor/intext/TTextObjectHost.h"
+
+// What in-text objects ask of the running program beyond the defaults: a
+// window command performed by the part's window on the object's area, and
+// the location history, so that a jump from a reference can be walked back.
+class TWindowedTextObjectHost : public TTextObjectHost {
+public:
+    void StoreLocation(TDCFile& F) override;
+    bool WindowCommand(TDCFile& F, int32_t Command, int32_t A, int32_t B) override;
+};
