@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/TAutoObjects.h"
+#include "app/automation/TAutoValue.h"
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>

@@ -85,10 +85,9 @@ TEST(AutomationMembers, EveryMemberHasATypeTheBusCarries)
     for (const TAutoInterface& i : AutoInterfaces())
         for (const TAutoMember& m : i.Members) {
             SCOPED_TRACE(std::string(i.Name) + "." + m.Name);
-            if (m.Kind != TAutoKind::Method)
+            if (m.Kind != TAutoKind::Method || *m.Out != 0) {
                 EXPECT_TRUE(busTypes.contains(QLatin1String(m.Out)));
-            else if (*m.Out != 0)
-                EXPECT_TRUE(busTypes.contains(QLatin1String(m.Out)));
+            }
             for (const TAutoParam& p : AutoParams(m.In)) {
                 EXPECT_TRUE(busTypes.contains(p.Type)) << p.Type.toStdString();
                 EXPECT_FALSE(p.Name.isEmpty());
@@ -99,11 +98,14 @@ TEST(AutomationMembers, EveryMemberHasATypeTheBusCarries)
 
 TEST(AutomationMembers, BasesAndCoClassesNameInterfacesOfTheTable)
 {
-    for (const TAutoInterface& i : AutoInterfaces())
-        if (i.Base != nullptr)
+    for (const TAutoInterface& i : AutoInterfaces()) {
+        if (i.Base != nullptr) {
             EXPECT_NE(FindAutoInterface(QLatin1String(i.Base)), nullptr) << i.Name;
-    for (const TAutoCoClass& c : AutoCoClasses())
+        }
+    }
+    for (const TAutoCoClass& c : AutoCoClasses()) {
         EXPECT_NE(FindAutoInterface(QLatin1String(c.Interface)), nullptr) << c.Name;
+    }
     EXPECT_EQ(AutoCoClasses().size(), 12u);
     EXPECT_EQ(FindAutoInterface(QStringLiteral("QRX.IFind")), FindAutoInterface(QStringLiteral("IFind")));
 }

@@ -126,22 +126,24 @@ std::set<std::string> Described(const QString& xml, QStringList* children = null
             const auto a = reader.attributes();
             const QStringView name = reader.name();
             if (name == u"node" && depth == 2 && children != nullptr)
-                children->append(a.value(u"name").toString());
+                children->append(a.value(QLatin1String("name")).toString());
             else if (name == u"interface")
-                interface = a.value(u"name").toString();
+                interface = a.value(QLatin1String("name")).toString();
             else if (name == u"method") {
-                member = a.value(u"name").toString();
+                member = a.value(QLatin1String("name")).toString();
                 kind = QStringLiteral("method");
                 signature.clear();
             } else if (name == u"property") {
-                member = a.value(u"name").toString();
-                kind = a.value(u"access").toString();
-                signature = a.value(u"type").toString();
-            } else if (name == u"arg")
-                signature += (a.value(u"direction") == u"out" ? u">" : u"") + a.value(u"type").toString();
-            else if (name == u"annotation" && a.value(u"name") == u"QRX.DispId")
+                member = a.value(QLatin1String("name")).toString();
+                kind = a.value(QLatin1String("access")).toString();
+                signature = a.value(QLatin1String("type")).toString();
+            } else if (name == u"arg") {
+                if (a.value(QLatin1String("direction")) == u"out")
+                    signature += u'>';
+                signature += a.value(QLatin1String("type")).toString();
+            } else if (name == u"annotation" && a.value(QLatin1String("name")) == u"QRX.DispId")
                 described.insert(QStringLiteral("%1 %2 %3:%4:%5")
-                                     .arg(interface, member, kind, signature, a.value(u"value").toString())
+                                     .arg(interface, member, kind, signature, a.value(QLatin1String("value")).toString())
                                      .toStdString());
         } else if (reader.isEndElement()) {
             --depth;
@@ -233,10 +235,11 @@ TEST_F(AutomationServer, ATextWindowOfTheClassObjectAnswersEveryMember)
                 continue;
             }
             EXPECT_TRUE(GetProperty(c, path, QStringLiteral("QRX.IWindow"), QLatin1String(m.Name)).isValid());
-            if (m.Kind == TAutoKind::GetSet)
+            if (m.Kind == TAutoKind::GetSet) {
                 EXPECT_EQ(SetProperty(c, path, QStringLiteral("QRX.IWindow"), QLatin1String(m.Name),
                                       ZeroArgument(QLatin1String(m.Out))).type(),
                           QDBusMessage::ReplyMessage);
+            }
         }
         EXPECT_EQ(GetProperty(c, path, QStringLiteral("QRX.IWindow"), QStringLiteral("Selection"))
                       .value<QDBusObjectPath>().path(),
