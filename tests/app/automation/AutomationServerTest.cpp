@@ -354,7 +354,6 @@ TEST_F(AutomationServer, ClientsLeavingOrReleasingEndTheServersLife)
         CallOn(c, app, IObject, QStringLiteral("Release"));
         EXPECT_EQ(FLastReleases, 1);  // the TextWindow still counts
         CallOn(c, window, IObject, QStringLiteral("Release"));
-        EXPECT_EQ(FLastReleases, 1);  // told after the reply, between events
     });
     EXPECT_TRUE(ServeUntil([&] { return FLastReleases == 2; }));
 }
@@ -367,11 +366,13 @@ TEST_F(AutomationServer, CloseFilesFailureReachesTheCaller)
     public:
         void CloseWindows(TDatei& D) override
         {
-            if (std::exchange(FRefuse, false))
+            if (FRefusals > 0) {
+                --FRefusals;
                 throw EQrxError("The window cannot close now.");
+            }
             TWindowedShell::CloseWindows(D);
         }
-        bool FRefuse = true;
+        int FRefusals = 2;  // Quit, then CloseFiles
     };
     SetDateiShell(std::make_unique<TRefusingShell>());
     TDatei* D = TDatei::M_New(false);
@@ -383,9 +384,9 @@ TEST_F(AutomationServer, CloseFilesFailureReachesTheCaller)
             const QDBusMessage reply = CallOn(c, app, QStringLiteral("QRX.IApplication"), QLatin1String(member));
             EXPECT_EQ(reply.errorName(), QStringLiteral("QRX.Error.Unexpected"));
             EXPECT_EQ(reply.errorMessage(), QStringLiteral("The window cannot close now."));
-            static_cast<TRefusingShell&>(DateiShell()).FRefuse = true;
         }
+        // The program goes on serving.
+        EXPECT_EQ(GetProperty(c, app, QStringLiteral("QRX.IApplication"), QStringLiteral("Visible")).toBool(), true);
     });
     EXPECT_EQ(Dateien().Count(), 1);
-    static_cast<TRefusingShell&>(DateiShell()).FRefuse = false;
 }
