@@ -103,8 +103,11 @@ bool TAutomationServer::Start(QString* reason)
 
 QString TAutomationServer::introspect(const QString& path) const
 {
-    if (path == NoObject)
-        return AutoLibraryXml() + AutoChildNodesXml(FObjects.ChildNames(QString()) + ClassObjects);
+    if (path == NoObject) {
+        QStringList children = ClassObjects + FObjects.ChildNames(QString());
+        children.removeDuplicates();  // instances of a class object live below it
+        return AutoLibraryXml() + AutoChildNodesXml(children);
+    }
     const QString folder = path.mid(1);
     if (ClassObjects.contains(folder))
         return AutoClassObjectXml(folder) + AutoChildNodesXml(FObjects.ChildNames(path));
