@@ -35,7 +35,9 @@ bool ProcessExists(qint64 pid)
 
 TOutsideRun Python(const TPrivateBus& bus, const QString& script, const QStringList& args = {})
 {
-    return RunOutside(bus, QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + args, 120000);
+    // The system's interpreter: python3-dbus is installed for it, whatever
+    // else comes first on the path.
+    return RunOutside(bus, QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args, 120000);
 }
 
 // Creates an Application, opens the file twice, closes the document through
@@ -127,7 +129,8 @@ import dbus
 bus = dbus.SessionBus()
 factory = bus.get_object('QRX.Application', '/Application')
 path = factory.CreateInstance(dbus_interface='QRX.IClassFactory', timeout=120)
-print(bus.get_unix_process_id('QRX.Application'))
+driver = bus.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+print(driver.GetConnectionUnixProcessID('QRX.Application', dbus_interface='org.freedesktop.DBus'))
 app = bus.get_object('QRX.Application', path)
 print(path, bool(app.Get('QRX.IApplication', 'Visible', dbus_interface='org.freedesktop.DBus.Properties')))
 app.Release(dbus_interface='QRX.IObject')

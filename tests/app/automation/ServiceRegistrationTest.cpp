@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -112,14 +113,44 @@ TEST(ServiceRegistration, ProgramSwitchesRegisterAndUnregister)
     EXPECT_FALSE(QFile::exists(services + QStringLiteral("/QRX.TextWindow.service")));
 }
 
+// A folder the program cannot write, or a file where a folder must go (the
+// one that holds for root too): a message and a failed exit, nothing half done.
 TEST(ServiceRegistration, ProgramReportsAFolderItCannotWrite)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    struct {
+        const char* name;
+        bool needsNonRoot;
+        std::function<void(const QString& dataHome)> spoil;
+    } cases[] = {
+        {"read-only data folder", true,
+         [](const QString& dataHome) { QFile::setPermissions(dataHome, QFile::ReadOwner | QFile::ExeOwner); }},
+        {"a file where the bus folder goes", false,
+         [](const QString& dataHome) {
+             QFile file(dataHome + QStringLiteral("/dbus-1"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;  // root writes into read-only folders
+        QTemporaryDir temp;
+        c.spoil(temp.path());
+        const TRun run = RunProgram({QStringLiteral("-REGSERVERPERUSER")}, temp.path());
+        QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("not registered"))) << run.err.toStdString();
+    }
+}
+
+// Removal fails where the service file's name is taken by a folder with
+// content: reported, not passed over.
+TEST(ServiceRegistration, ProgramReportsAFileItCannotRemove)
+{
     QTemporaryDir temp;
-    QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const TRun run = RunProgram({QStringLiteral("-REGSERVERPERUSER")}, temp.path());
-    QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString blocker = temp.path() + QStringLiteral("/dbus-1/services/QRX.Application.service/inside");
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    const TRun run = RunProgram({QStringLiteral("-UnRegServerPerUser")}, temp.path());
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("not registered"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("not unregistered"))) << run.err.toStdString();
 }
