@@ -1,6 +1,9 @@
 #include "app/TProgramSteps.h"
 
 #include "app/TDesktopServicesShell.h"
+#include "app/automation/TAutomationServer.h"
+#include "app/automation/objects/TApplication.h"
+#include "app/automation/objects/TTextWindow.h"
 #include "app/startup/EChannelError.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/InstanceChannel.h"
@@ -181,6 +184,27 @@ void TProgramSteps::CreateMainForm()
         FServer->SetHandOff([form](int32_t wParam, const QString& text) { return form->ReceiveHandOff(wParam, text); });
     }
     FMainForm->show();
+    StartAutomationServer();
+}
+
+// Served in every start that shows the main window; a start without a
+// session bus, or while another program holds the names, runs unserved.
+// In the automation start the last client's release ends the program; in
+// a normal start releases never do.
+void TProgramSteps::StartAutomationServer()
+{
+    FAutomation = std::make_unique<TAutomationServer>(QDBusConnection::sessionBus());
+    FAutomation->MakeApplication = [] { return std::make_unique<TApplication>(); };
+    FAutomation->MakeTextWindow = [] { return std::make_unique<TTextWindow>(nullptr); };
+    if (FKind == TStartKind::Automation) {
+        TMainForm* form = FMainForm.get();
+        FAutomation->OnLastRelease = [form] { form->ComServerLastRelease(); };
+    }
+    QString reason;
+    if (!FAutomation->Start(&reason)) {
+        std::fprintf(stderr, "lectiora: running without the automation server: %s\n", qPrintable(reason));
+        FAutomation.reset();
+    }
 }
 
 void TProgramSteps::CreateRelativeFontDialog()
@@ -192,6 +216,7 @@ int TProgramSteps::RunMessageLoop()
 {
     const int result = QApplication::exec();
     FServer.reset();  // later starts find no instance from here on
+    FAutomation.reset();  // the names go before the objects' editor objects
     FRelativeFontDialog.reset();
     FMainForm.reset();
     return result;

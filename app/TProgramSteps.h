@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+class TAutomationServer;
 class TInstanceServer;
 class TMainForm;
 class TSchriftDlgRelative;
@@ -36,6 +37,7 @@ public:
 
 private:
     void ClaimChannel();
+    void StartAutomationServer();
 
     QStringList FParams;
     TStartKind FKind;
@@ -46,4 +48,5 @@ private:
     // Made at start and kept to the end, though no command shows it.
     TSchrift FRelativeFont;
     std::unique_ptr<TSchriftDlgRelative> FRelativeFontDialog;
+    std::unique_ptr<TAutomationServer> FAutomation;  // serves while the main window exists
 };

@@ -6,6 +6,7 @@
 // needs a display. The two-character batch switches ("-O", "-P" ...) keep
 // their meaning and are refused here, as their roads are not part of this
 // build; like the batch commands, they never listen for other starts.
+#include "app/automation/ServiceRegistration.h"
 #include "app/startup/DocumentSummary.h"
 #include "app/startup/ProgramInfo.h"
 #include "app/startup/StartUp.h"
@@ -149,8 +150,10 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         params.append(QString::fromLocal8Bit(argv[i]));
     const TStartKind kind = ClassifyStart(params);
-    if (kind == TStartKind::Registration)
-        return ExitOk;  // the automation server's registration lands with the server
+    if (kind == TStartKind::Registration) {
+        QCoreApplication registration(argc, argv);
+        return RunRegistration(params, QCoreApplication::applicationFilePath());
+    }
     // Relative names mean the folder the user started in, whatever the run
     // does to the current folder later.
     params = MakeParamsAbsolute(params, QDir::currentPath());

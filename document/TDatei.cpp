@@ -427,6 +427,7 @@ void TDatei::DeleteNewContainerFile()
 
 TDatei::~TDatei()
 {
+    CoClass.Gone();  // before anything of the document goes
     ForgetMacroDatei(this);
     if (Initialized) {
         Dateien().Unregister(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TCoClassLink.h"
 #include "core/witnesses/TBlockMs.h"
 #include "core/witnesses/TChangeWord.h"
 #include "document/sync/TChangeWordQueue.h"
@@ -323,6 +324,8 @@ public:
     std::unique_ptr<TQRXObjects> FObjects;
     std::unique_ptr<TDocUndos> Undos;   // exists exactly while shown
     bool IsDirty = false;
+    // The automation object standing for the document, while one exists.
+    TCoClassLink CoClass;
     bool IsUpdating = false;
     uint8_t ComplexAsked = 0;           // the highest complex-script level asked about and declined
     bool FindSiglaAusnahmen = false;

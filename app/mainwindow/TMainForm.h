@@ -165,6 +165,15 @@ public:
     // Failures give none.
     TDatei* OpenFile(const QString& fileName);
 
+    // Closes every open document, the closing forced when Force (a changed
+    // one still asks, with Yes and No only). Stops at the first document
+    // that stays open and raises, naming it; the others stay open too.
+    void CloseFiles(bool Force);
+    // The last automation client let go in an automation start: every
+    // document closes and the message loop ends. When a document stays
+    // open the user is told and the program keeps running.
+    void ComServerLastRelease();
+
     // A file handed over by a second start: wParam 0 opens it, 1 prints it
     // without the dialog and closes it. The window comes to the front
     // whatever happened.

@@ -7,6 +7,7 @@
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
 
+#include <QMdiArea>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

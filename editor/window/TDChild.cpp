@@ -234,6 +234,7 @@ TDChild::TDChild(TDCFile& AFile, TWindowHost& host)
 TDChild::~TDChild()
 {
     FDestroying = true;
+    CoClass.Gone();
     FDropApp.reset();
     FDragApp.reset();
     FZeilen.clear();
@@ -355,6 +356,7 @@ void TDChild::PlaceAt(const TRect& r)
 // when the event loop comes back; a window already closing only lets go.
 void TDChild::Free()
 {
+    CoClass.Gone();  // the window has no part from here on
     if (F != nullptr && F->Wnd == this) {
         F->Wnd = nullptr;
         F->WndOpen = false;

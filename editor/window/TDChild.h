@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/window/TCommandTarget.h"
+#include "core/TCoClassLink.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/TCaretZeile.h"
@@ -93,7 +94,9 @@ public:
     void SetSearchUntil() override;
 
     // ---- the window's own operations, in their slot order ----
-    virtual QObject* GetCoClass() { return nullptr; }
+    // The automation object standing for the window, while one exists;
+    // told when the window lets go of its part.
+    TCoClassLink CoClass;
     virtual void FormClose();
     virtual void OverwriteMarked();
     virtual void UpdateFormatDisplay(const QString& ParaVorlName, const QString& FontVorlName,

@@ -1,10 +1,13 @@
 // Built into every test program: the leak checker reads these at start, so
 // the suppressions hold however the tests are started. Fontconfig and Qt keep
 // process-lifetime caches that are never freed; glibc's newlocale keeps the
-// split form of LOCPATH when a test sets it.
+// split form of LOCPATH when a test sets it. The bus library and Qt's bus
+// module keep their connection manager and its state for the process.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
            "leak:libQt6Core\n"
+           "leak:libQt6DBus\n"
+           "leak:libdbus-1\n"
            "leak:__argz_add_sep\n";
 }

@@ -25,6 +25,8 @@
 #include "platform/TAppContext.h"
 #include "support/TTestContext.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,6 +8,7 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 
+#include <QSizeF>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
