@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <unicode/normalizer2.h>
@@ -345,7 +346,7 @@ private:
 TCollate::TCollate(const QString& FileName)
 {
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
         throw ESilentAbort();
     const QByteArray content = file.read(MaxFileBytes + 1);
     if (content.size() > MaxFileBytes || file.error() != QFileDevice::NoError)
