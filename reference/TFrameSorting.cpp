@@ -361,7 +361,7 @@ void TFrameSorting::InitSorting()
     FSortingType = std::clamp(BSortingType->currentIndex(), 0, int(TSortMechanism::Ordinary));
     PrepareMechanism(*FKeys);
     FKeys->SetMechanism(TSortMechanism(FSortingType));
-    FKeys->SetKeySize(FSortKeySize);
+    FKeys->SetKeySize(SortKeySize());
     FKeys->SetExpandNumbers(SEExpandNumbersValue);
     PrepareExceptions(*FKeys);
 }

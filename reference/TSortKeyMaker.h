@@ -51,5 +51,5 @@ private:
     TSortList FSortList;
     std::unique_ptr<TRegExNormalisation> FRegEx;
     int32_t FExpandNumbers = 1;  // digits; below 2 no expansion
-    int32_t FKeySize = 240;      // bytes
+    int32_t FKeySize = 240;      // bytes of a binary key, less 2
 };

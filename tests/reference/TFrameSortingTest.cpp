@@ -131,7 +131,7 @@ TEST_F(FrameSorting, BinaryKeysHaveTheKeySizePlusTwoBytes)
 {
     Prepare("ST0|SL1033|SS40|SN1|");
     const QByteArray key = Frame->SortKey(u"abc"_qs, true);
-    EXPECT_EQ(key.size(), 43) << "one part: 40 + 2 bytes and the blank";
+    EXPECT_EQ(key.size(), 83) << "one part: SortKeySize 80 + 2 bytes, and the blank";
     EXPECT_EQ(key.back(), ' ');
     EXPECT_TRUE(key.startsWith(TLocaleCollator::Open(1033)->SortKey(u"abc"_qs)));
     Frame->DoneSorting();
