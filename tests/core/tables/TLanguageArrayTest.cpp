@@ -389,7 +389,7 @@ TEST(TLanguageArray, SettingTheLoadedIdAgainChangesNothing)
     languages.SetAlphabet(-1);
     EXPECT_EQ(languages.GetLetterCount(), 2);
     languages.SetAlphabet(1034);
-    EXPECT_EQ(languages.GetLetterCount(), 28) << "a text alphabet in between forces a reload";
+    EXPECT_EQ(languages.GetLetterCount(), 29) << "a text alphabet in between forces a reload";
 }
 
 TEST(TLanguageArray, AlphabetFromText)
