@@ -75,8 +75,8 @@ TEST(FrameSortingWindow, ShownUnderAVirtualDisplay)
     WriteAll(folder + QStringLiteral("/state"),
              QStringLiteral("mechanism %1, file %2, language list %3, file list %4")
                  .arg(frame->BSortingType->currentText(), frame->CBCollFile->currentText(),
-                      frame->CBCollLang->isVisible() ? u"shown"_qs : u"hidden"_qs,
-                      frame->CBCollFile->isVisible() ? u"shown"_qs : u"hidden"_qs)
+                      frame->CBCollLang->isVisibleTo(&window) ? u"shown"_qs : u"hidden"_qs,
+                      frame->CBCollFile->isVisibleTo(&window) ? u"shown"_qs : u"hidden"_qs)
                  .toUtf8());
 }
 
@@ -154,6 +154,7 @@ TEST(FrameSortingWindow, ChoosesTheMechanismsUnderXvfb)
     if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xvfb-run and xdotool";
+    KeepApplication();
     TTestContext test;
     const QString folder = test.TempFolder();
     WriteAll(folder + QStringLiteral("/allkeys.txt"), "# a small table\n0061 ; [.1C47.0020.0002] # a\n");

@@ -230,12 +230,18 @@ TEST_F(FrameSorting, LanguagesAreThoseIcuCollates)
     EXPECT_EQ(Frame->CBCollLang->itemText(0), QStringLiteral("- Default text language -"));
     EXPECT_EQ(Frame->CBCollLang->itemData(1).toInt(), -2);
     EXPECT_EQ(Frame->CBCollLang->findData(1142), -1) << "Latin: ICU has no collation of its own";
-    EXPECT_GE(Frame->CBCollLang->findData(1034), 2) << "Spanish, traditional sort";
+    EXPECT_GE(Frame->CBCollLang->findData(3082), 2) << "Spanish, modern sort";
     Frame->LoadFromString("ST0|SL1032|");
     EXPECT_EQ(Frame->Language(), 1032);
     EXPECT_EQ(Frame->CBCollLang->currentIndex(), greek);
     Frame->LoadFromString("ST0|SL-1|");
     EXPECT_EQ(Frame->CBCollLang->currentIndex(), 0);
+    // Traditional Spanish is no row of the table, yet a stored one keeps its
+    // meaning: no entry shown, the id kept and written back.
+    Frame->LoadFromString("ST0|SL1034|");
+    EXPECT_EQ(Frame->Language(), 1034);
+    EXPECT_EQ(Frame->CBCollLang->currentIndex(), -1);
+    EXPECT_TRUE(Frame->SaveToString().contains("|SL1034|"));
     EXPECT_EQ(TLocaleCollator::IcuLocale(1032), "el_GR");
     EXPECT_EQ(TLocaleCollator::IcuLocale(1034), "es_ES@collation=traditional");
 }
