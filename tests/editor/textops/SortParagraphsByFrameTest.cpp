@@ -1,5 +1,6 @@
 #include "tests/editor/DChildTestSupport.h"
 
+#include "core/GeneralProcs.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
@@ -81,7 +82,7 @@ protected:
 TEST_F(SortParagraphsByFrame, OrdersByTheFramesKeys)
 {
     ASSERT_TRUE(DefaultCollationTable::Install(DefaultCollationTable::Source,
-                                               Fx.Context().TempFolder() + QStringLiteral("/Collate")))
+                                               GetAppDataSubDir(QStringLiteral("Collate"))))
         << "the package unicode-data installs " << DefaultCollationTable::Source.toStdString();
     const struct {
         const char* name;
