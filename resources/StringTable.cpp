@@ -156,6 +156,11 @@ constexpr TStringEntry Strings[] = {
     {217, u"Do you want to save the sigla with the template?"},
     {218, u"Delete unused templates"},
     {219, u"You are going to delete all unused templates. Do you want to proceed?"},
+    {222, u"Sorting Error"},
+    {223, u"Windows sorting encountered a problem. Ordinary sorting will be used."},
+    {224, u"QRX Unicode sorting initialisation failed. Ordinary sorting will be used."},
+    {225, u"To use this option, please install a Unicode Collation Element Table into the Lectiora \"Collate\" "
+          u"folder.\n\nDo you want to install the Default table now?"},
     {226, u"Download failed. Please check your internet connection."},
     {227, u"Script Rendition Error"},
     {228, u"The preferred script mechanism for this document is not available on this system. The QRX "
@@ -178,6 +183,8 @@ constexpr TStringEntry Strings[] = {
     {243, u"You have already installed a transliteration definition \"%s\".\nOverwrite this definition?"},
     {244, u"Critical Error"},
     {245, u"Could not save document.\n\n%s"},
+    {258, u"The sorting exceptions file \"%s\" was not found."},
+    {259, u"Open Sorting Exceptions"},
     {263, u"PDF Error"},
     {267, u"Positive Apparatus - Missing Sources"},
     {268, u"For a positive apparatus, the following sources are required at this position:"},
@@ -210,6 +217,8 @@ constexpr TStringEntry Strings[] = {
     {299, u"Read-Only File"},
     {300, u"This computer system does not currently support enhanced OpenType features."},
     {301, u"No footnote found."},
+    {302, u"- Default text language -"},
+    {303, u"- Default system language -"},
     {304, u"New Chapter"},
     {305, u"Please enter the chapter identifier:"},
     {306, u"&Properties"},
@@ -563,6 +572,8 @@ constexpr TStringEntry Strings[] = {
     {1230, u"The macro file %s is damaged: line %d is no macro command.\n\nThe macro was not loaded."},
     {1231, u"Play the macro file %s?\n\nA macro performs editing commands in the open documents and may play "
            u"further macro files. Play only macros from people you trust."},
+    {1240, u"The default Unicode Collation Element Table \"%s\" was not found.\n\nPlease install the package "
+           u"\"%s\"."},
     {1290, u"This command is not available in this version."},
     {1291, u"Not Available"},
 };

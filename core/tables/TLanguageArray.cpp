@@ -193,7 +193,7 @@ constexpr int32_t FrenchCanadaId = 3084;
 QString BuiltInAlphabet(int32_t id)
 {
     if (id == 1034)
-        return QStringLiteral(u"a b c ch d e f g h i j k l ll m \u00F1 o p q r s t u v w x y z");
+        return QStringLiteral(u"a b c ch d e f g h i j k l ll m n \u00F1 o p q r s t u v w x y z");
     switch (PrimaryLanguage(id)) {
     case 6:
     case 20:
@@ -203,7 +203,7 @@ QString BuiltInAlphabet(int32_t id)
     case 29:
         return QStringLiteral(u"a b c d e f g h i j k l m n o p q r s t u v w x y z \u00E5 \u00E4 \u00F6");
     case 82:
-        return QStringLiteral(u"a b c ch d e f g h i j k l ll m o p q r s t u v w x y z");
+        return QStringLiteral(u"a b c ch d dd e f ff g ng h i j k l ll m n o p ph q r rh s t th u v w x y z");
     default:
         return {};
     }

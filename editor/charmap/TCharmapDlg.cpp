@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>

@@ -4,6 +4,7 @@
 #include "platform/TAppContext.h"
 
 #include <QDrag>
+#include <QWidget>
 #include <QPointer>
 #include <QWidget>
 

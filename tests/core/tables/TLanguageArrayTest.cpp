@@ -342,12 +342,12 @@ TEST(TLanguageArray, BuiltInAlphabets)
         int32_t id, letters, maxLength;
     } cases[] = {
         // Letters with a diacritic count as base letter and mark.
-        {"Spanish, traditional sort", 1034, 28, 2},
+        {"Spanish, traditional sort", 1034, 29, 2},
         {"Danish", 1030, 29, 2},
         {"Norwegian Nynorsk by its primary language", 2068, 29, 2},
         {"Icelandic", 1039, 29, 2},
         {"Swedish in Finland", 2077, 29, 2},
-        {"Welsh", 1106, 27, 2},
+        {"Welsh", 1106, 34, 2},
         {"modern Spanish has none", 3082, 0, 0},
         {"English has none", 1033, 0, 0},
     };
@@ -361,9 +361,16 @@ TEST(TLanguageArray, BuiltInAlphabets)
 
     languages.SetAlphabet(1034);
     EXPECT_EQ(languages.GetLetter(3), (TLanguageArray::TLetter{U'c', U'h'}));
-    EXPECT_EQ(languages.GetLetter(15), (TLanguageArray::TLetter{U'n', 0x0303})) << "n with tilde, decomposed";
-    EXPECT_EQ(languages.GetLetter(27), (TLanguageArray::TLetter{U'z'}));
-    EXPECT_TRUE(languages.GetLetter(28).empty());
+    EXPECT_EQ(languages.GetLetter(15), (TLanguageArray::TLetter{U'n'}));
+    EXPECT_EQ(languages.GetLetter(16), (TLanguageArray::TLetter{U'n', 0x0303})) << "n with tilde, decomposed";
+    EXPECT_EQ(languages.GetLetter(28), (TLanguageArray::TLetter{U'z'}));
+    EXPECT_TRUE(languages.GetLetter(29).empty());
+
+    // Welsh letters in the order of the language's own collation.
+    languages.SetAlphabet(1106);
+    EXPECT_EQ(languages.GetLetter(5), (TLanguageArray::TLetter{U'd', U'd'}));
+    EXPECT_EQ(languages.GetLetter(10), (TLanguageArray::TLetter{U'n', U'g'}));
+    EXPECT_EQ(languages.GetLetter(18), (TLanguageArray::TLetter{U'n'}));
     EXPECT_TRUE(languages.GetLetter(-1).empty());
 }
 
@@ -374,7 +381,7 @@ TEST(TLanguageArray, SettingTheLoadedIdAgainChangesNothing)
     EXPECT_EQ(languages.AlphabetID(), -1);
     languages.SetAlphabet(1034);
     languages.SetAlphabet(1034);
-    EXPECT_EQ(languages.GetLetterCount(), 28);
+    EXPECT_EQ(languages.GetLetterCount(), 29);
     EXPECT_EQ(languages.GetMaxLetterLength(), 2);
 
     // A text-set alphabet has the id -1, so asking for -1 keeps it.
@@ -382,7 +389,7 @@ TEST(TLanguageArray, SettingTheLoadedIdAgainChangesNothing)
     languages.SetAlphabet(-1);
     EXPECT_EQ(languages.GetLetterCount(), 2);
     languages.SetAlphabet(1034);
-    EXPECT_EQ(languages.GetLetterCount(), 28) << "a text alphabet in between forces a reload";
+    EXPECT_EQ(languages.GetLetterCount(), 29) << "a text alphabet in between forces a reload";
 }
 
 TEST(TLanguageArray, AlphabetFromText)
