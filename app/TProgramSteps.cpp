@@ -54,6 +54,7 @@
 #include "print/manager/TPOManager.h"
 #include "print/pages/StoredPageBreaks.h"
 #include "print/pdf/TPdfDialogs.h"
+#include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +102,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallStoredPageBreaks();
     TPOManagerBasic::Install(std::make_unique<TPOManager>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
+    TVariantManager::Install(RebuilderMakers());
 }
 
 TProgramSteps::~TProgramSteps() = default;
