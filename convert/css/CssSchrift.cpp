@@ -83,6 +83,17 @@ void Underline(QByteArray& css, const TSchrift& S)
         css += CssDeclaration("border", "solid 1 pt");
 }
 
+// Without an underline the strike-through has a declaration of its own.
+// With a box or shade "none" stands written already: a second "none" would
+// make every reader drop the box again.
+void StrikeOut(QByteArray& css, const TSchrift& S)
+{
+    if (!IsSet(S.Underline))
+        AttributePair(css, S, aStrike, "text-decoration", "line-through", "none");
+    else if (!IsDrawnUnderline(S.Underline) && S.GetSchriftFlag(aStrike) == On)
+        css += CssDeclaration("text-decoration", "line-through");
+}
+
 void ColorDeclaration(QByteArray& css, int32_t color)
 {
     if (!IsSet(color) || color < 0)
@@ -395,8 +406,7 @@ QByteArray SchriftToCss(const TSchrift& S, bool openType, bool block, const TSgm
     Underline(css, S);
     if (IsSet(S.UnderlineOffset))
         css += CssDeclaration("text-underline-position", DeciPtToCss(S.UnderlineOffset));
-    if (!IsSet(S.Underline) || !IsDrawnUnderline(S.Underline))
-        AttributePair(css, S, aStrike, "text-decoration", "line-through", "none");
+    StrikeOut(css, S);
     AttributePair(css, S, aCaps, "text-transform", "uppercase", "none");
     AttributePair(css, S, aSmallCaps, "font-variant", "small-caps", "normal");
     VerticalPosition(css, S, openType);
