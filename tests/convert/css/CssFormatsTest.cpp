@@ -127,7 +127,7 @@ TEST(CssAbsatz, LineHeights)
     struct {
         const char* value;
         int32_t zeile;
-    } cases[] = {{"1.5", 210}, {"150%", 210}, {"14pt", 140}, {"normal", 50}};
+    } cases[] = {{"1.5", 210}, {"150%", 210}, {"14pt", 140}, {"normal", 140}};  // "normal": 1.4 times the font size
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         TAbsatzTeil a;
