@@ -11,9 +11,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 
 namespace {
 
@@ -21,16 +19,11 @@ constexpr uint8_t FormatWithSiglaKeepData = 3;
 constexpr uint16_t NewEntryFlags = 0x80;
 
 // The save writes beside its target: a folder that takes no file fails
-// here, before any work is done.
+// here (the temporary name is made by creating the file), before any work.
 void CheckFolderTakesFiles(const QString& fileName)
 {
-    TFileOps& files = TAppContext::Current().Files();
     const QString probe = NewTempFileNameIn(QFileInfo(fileName).absolutePath());
-    const int fd = files.Open(probe, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-        throw EFileError("cannot create " + fileName.toStdString(), errno);
-    files.Close(fd);
-    files.Unlink(probe);
+    TAppContext::Current().Files().Unlink(probe);
 }
 
 }  // namespace
