@@ -9,6 +9,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TExportPhylipDlg.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/KeptApplication.h"
 #include "support/TestSupport.h"
 

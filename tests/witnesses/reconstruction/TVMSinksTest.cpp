@@ -9,6 +9,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/entries/TVariantManager.h"
 #include "platform/Errors.h"
 #include "support/TestSupport.h"
