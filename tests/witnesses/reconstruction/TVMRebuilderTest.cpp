@@ -10,6 +10,8 @@
 #include "document/text/entries/TVariantManager.h"
 #include "support/TestSupport.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 TEST(TVMRebuilder, KeywordCases)
@@ -31,6 +33,8 @@ TEST(TVMRebuilder, KeywordCases)
         {"a prefix's hyphen joins", "a b c\r\n", "1", "praem. y-", "a y\x1D" "b c"},
         {"a correction goes into a note", "a b c\r\n", "1", "x ac.", "a{ b [x ac.]}c"},
         {"two keywords cut out, the note keeps them", "a b c\r\n", "1", "add. x pc.", "a{ b [add. x pc.]}c"},
+        {"longer words", "a b c\r\n", "1", "praem. yz", "a yz b c"},
+        {"longer added words", "a b c\r\n", "1", "add. yz", "a b yz c"},
         {"a reading at the first word", "a b c\r\n", "0", "x", "x b c"},
         {"a reading at the last word", "a b c\r\n", "2", "x", "a b x"},
         {"an omission across paragraphs", "a b\r\nc d\r\n", "1-2", "om.", "a d"},
@@ -107,4 +111,64 @@ TEST(TVMRebuilder, AnnotationGoesIntoTheNote)
     EXPECT_TRUE(sink->GetVariant(edition.App(), 1, next, edition.Tag(), v.T1, v.T2 - 1, k1, k2, false));
     sink->TakeText(next, 2, false);
     EXPECT_EQ(out, "a{ b [x cor]}c");
+}
+
+namespace {
+
+QByteArray Letters(int32_t n)
+{
+    QByteArray s = QByteArray::number(n);
+    for (char& c : s)
+        c = char('a' + (c - '0'));
+    return s;
+}
+
+}  // namespace
+
+// Synthetic witnesses: a main text and an apparatus made from random
+// omissions, substitutions, additions, prefixes, repetitions and
+// transpositions of one witness; its export gives back its word sequence.
+TEST(TVMRebuilder, SyntheticWitnessesComeBack)
+{
+    constexpr int32_t Words = 300;
+    QByteArray text;
+    for (int32_t i = 0; i < Words; ++i)
+        text += "w" + QByteArray::number(i) + (i % 40 == 39 ? "\r\n" : " ");
+    if (!text.endsWith("\r\n"))
+        text += "\r\n";
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        QByteArray apparatus;
+        QList<QByteArray> witness;
+        for (int32_t i = 0; i < Words; ++i) {
+            // Readings spell their numbers in letters: digits would read as witnesses.
+            const QByteArray w = "w" + QByteArray::number(i), n = QByteArray::number(i), l = Letters(i);
+            const int32_t op = int32_t(rng() % 14);
+            if (op == 0) {
+                apparatus += Entry(n, "x" + l + " 1");
+                witness << "x" + l;
+            } else if (op == 1) {
+                apparatus += Entry(n, "om. 1");
+            } else if (op == 2) {
+                apparatus += Entry(n, "add. y" + l + " 1");
+                witness << w << "y" + l;
+            } else if (op == 3) {
+                apparatus += Entry(n, "praem. p" + l + " 1");
+                witness << "p" + l << w;
+            } else if (op == 4) {
+                apparatus += Entry(n, "iter. 1");
+                witness << w << w;
+            } else if (op == 5 && i + 1 < Words) {
+                apparatus += Entry(n + "-" + QByteArray::number(i + 1), "tr. 1");
+                witness << "w" + QByteArray::number(i + 1) << w;
+                ++i;
+            } else {
+                witness << w;
+            }
+        }
+        TRebuildEdition edition(text, apparatus.isEmpty() ? QByteArray("\r\n") : apparatus);
+        const QList<QByteArray> got = edition.Exported().simplified().split(' ');
+        ASSERT_EQ(got, witness);
+    }
 }
