@@ -54,9 +54,8 @@ public:
     // Main text or reading text; InVariant marks main text written as
     // part of an addition or a prefix.
     virtual void OutTxt(TDCFile& F, int32_t A1, int32_t A2, bool InVariant) = 0;
-    // Literal separators: " " and the word joint (byte 29). Declared by the
-    // interface the callers drive.
-    // void AppendText(const QByteArray& S);
+    // The ninth, AppendText (literal separators: " " and the word joint,
+    // byte 29), is declared by the interface the callers drive.
 
 protected:
     // The plain text of A1 .. A2-1 with caret codes resolved; line ends and
