@@ -86,7 +86,6 @@ constexpr const char* RoadmapWork = "The road map of witnesses, with the SVG pic
 constexpr const char* FacsimileWork =
     "Facsimile window: pictures from files and web addresses, remembered views, zoom, rulers and physical size";
 constexpr const char* TeiExportWork = "TEI export";
-constexpr const char* RebuildWork = "CSS and character conversions, and witness text reconstruction";
 constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
 constexpr const char* BiblioWork = "Bibliography engine: item records, CSL formatting and item sources";
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
@@ -250,7 +249,7 @@ std::vector<TProgramSeam> MakeSeams()
             TFacsimileServices::Current().ShowInViewer(nullptr, QString(), {});
         }),
         ClassSeam<TTEIServices>("TTEIServices", Pending, TeiExportWork),
-        {"TVariantManager", Pending, RebuildWork, HasNoRebuilder, [] { TVariantManager::Install({}); },
+        {"TVariantManager", Installed, Steps, HasNoRebuilder, [] { TVariantManager::Install({}); },
          [](TDatei& D) {
              QByteArray out;
              try {

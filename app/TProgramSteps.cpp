@@ -61,6 +61,7 @@
 #include "print/manager/TPOManager.h"
 #include "print/pages/StoredPageBreaks.h"
 #include "print/pdf/TPdfDialogs.h"
+#include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,6 +115,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TTextObjectHost::Install(std::make_unique<TWindowedTextObjectHost>());
     TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
+    TVariantManager::Install(RebuilderMakers());
 }
 
 TProgramSteps::~TProgramSteps() = default;

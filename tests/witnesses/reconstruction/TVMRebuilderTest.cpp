@@ -1,0 +1,174 @@
+// Rebuilding a witness's text from the readings it attests: the keywords'
+// cases on a three-word main text, through the string sink as the witness
+// export and the matrix export drive it, and through the export's own walk.
+#include "RebuilderFixture.h"
+
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/entries/TVariantManager.h"
+#include "support/TestSupport.h"
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+TEST(TVMRebuilder, KeywordCases)
+{
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray words;
+        QByteArray reading;
+        QByteArray want;
+    } cases[] = {
+        {"a plain reading replaces the lemma", "a b c\r\n", "1", "x", "a x c"},
+        {"an omission leaves one space", "a b c\r\n", "1", "om.", "a c"},
+        {"a repetition writes the lemma twice", "a b c\r\n", "1", "iter.", "a b b c"},
+        {"two words change places", "a b c d\r\n", "1-2", "tr.", "a c b d"},
+        {"an addition follows the lemma", "a b c\r\n", "1", "add. y", "a b y c"},
+        {"an added hyphen joins", "a b c\r\n", "1", "add. -y", "a b\x1Dy c"},
+        {"a prefix goes before the lemma", "a b c\r\n", "1", "praem. y", "a y b c"},
+        {"a prefix's hyphen joins", "a b c\r\n", "1", "praem. y-", "a y\x1D" "b c"},
+        {"a correction goes into a note", "a b c\r\n", "1", "x ac.", "a{ b [x ac.]}c"},
+        {"two keywords cut out, the note keeps them", "a b c\r\n", "1", "add. x pc.", "a{ b [add. x pc.]}c"},
+        {"longer words", "a b c\r\n", "1", "praem. yz", "a yz b c"},
+        {"longer added words", "a b c\r\n", "1", "add. yz", "a b yz c"},
+        {"a reading at the first word", "a b c\r\n", "0", "x", "x b c"},
+        {"a reading at the last word", "a b c\r\n", "2", "x", "a b x"},
+        {"an omission across paragraphs", "a b\r\nc d\r\n", "1-2", "om.", "a d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRebuildEdition edition(c.text, Entry(c.words, c.reading + " 1"));
+        bool taken = false;
+        EXPECT_EQ(edition.Rebuilt(0, &taken), c.want);
+        EXPECT_TRUE(taken);
+        // The export's walk over the whole text, into an 8-bit file.
+        EXPECT_EQ(edition.Exported(), c.want);
+    }
+}
+
+// Both keywords are found and cut: the reading counts as an addition, and
+// what is left of its own text is x alone.
+TEST(TVMRebuilder, FlagsDescribeTheLastReading)
+{
+    TRebuildEdition edition("a b c\r\n", Entry("1", "add. x pc. 1: y 2"));
+    QByteArray out;
+    auto sink = TVariantManager::CreateString(edition.D(), out);
+    const TVariant first = edition.Reading(0), second = edition.Reading(1);
+    int32_t next = 1;
+    EXPECT_TRUE(sink->GetVariant(edition.App(), 1, next, edition.Tag(), first.T1, first.T2 - 1, -1, -1, false));
+    EXPECT_TRUE(sink->CommAdd());
+    next = 1;
+    EXPECT_TRUE(sink->GetVariant(edition.App(), 1, next, edition.Tag(), second.T1, second.T2 - 1, -1, -1, true));
+    EXPECT_FALSE(sink->CommAdd());
+}
+
+TEST(TVMRebuilder, EmptyFirstReadingIsRefused)
+{
+    TRebuildEdition edition("a b c\r\n", Entry("1", "x 2: 1"));
+    QByteArray out;
+    auto sink = TVariantManager::CreateString(edition.D(), out);
+    TVariant empty = edition.Reading(0);
+    empty.T2 = empty.T1;  // nothing of the reading's text
+    int32_t next = 0;
+    EXPECT_FALSE(sink->GetVariant(edition.App(), 1, next, edition.Tag(), empty.T1, empty.T2 - 1, -1, -1, false));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(next, 0);
+}
+
+// A note's place or correction is no text of the witness to switch to.
+TEST(TVMRebuilder, MarkupSinkRefusesPlacesAndCorrections)
+{
+    for (const QByteArray reading : {"x sl.", "x mg.", "x ac.", "x pc."}) {
+        SCOPED_TRACE(reading.constData());
+        TRebuildEdition edition("a b c\r\n", Entry("1", reading + " 1"));
+        auto sink = TVariantManager::CreateMarkup(edition.D(), *edition.D().Format->TxtFile);
+        const TVariant v = edition.Reading(0);
+        int32_t next = 1;
+        EXPECT_FALSE(sink->GetVariant(edition.App(), 1, next, edition.Tag(), v.T1, v.T2 - 1, -1, -1, false));
+        EXPECT_EQ(sink->Txt(), "");
+    }
+    TRebuildEdition plain("a b c\r\n", Entry("1", "x 1"));
+    auto sink = TVariantManager::CreateMarkup(plain.D(), *plain.D().Format->TxtFile);
+    const TVariant v = plain.Reading(0);
+    int32_t next = 1;
+    EXPECT_TRUE(sink->GetVariant(plain.App(), 1, next, plain.Tag(), v.T1, v.T2 - 1, -1, -1, false));
+    EXPECT_EQ(sink->Txt().trimmed(), "x");
+}
+
+// The witness's annotation follows the reading in the note.
+TEST(TVMRebuilder, AnnotationGoesIntoTheNote)
+{
+    TRebuildEdition edition("a b c\r\n", Entry("1", "x 1 (cor)"));
+    QByteArray out;
+    auto sink = TVariantManager::CreateString(edition.D(), out);
+    const TVariant v = edition.Reading(0);
+    const int32_t k1 = edition.App().Search(v.T1, "cor"), k2 = k1 + 2;
+    int32_t next = 0;
+    EXPECT_TRUE(sink->GetVariant(edition.App(), 1, next, edition.Tag(), v.T1, v.T2 - 1, k1, k2, false));
+    sink->TakeText(next, 2, false);
+    EXPECT_EQ(out, "a{ b [x cor]}c");
+}
+
+namespace {
+
+QByteArray Letters(int32_t n)
+{
+    QByteArray s = QByteArray::number(n);
+    for (char& c : s)
+        c = char('a' + (c - '0'));
+    return s;
+}
+
+}  // namespace
+
+// Synthetic witnesses: a main text and an apparatus made from random
+// omissions, substitutions, additions, prefixes, repetitions and
+// transpositions of one witness; its export gives back its word sequence.
+TEST(TVMRebuilder, SyntheticWitnessesComeBack)
+{
+    constexpr int32_t Words = 300;
+    QByteArray text;
+    for (int32_t i = 0; i < Words; ++i)
+        text += "w" + QByteArray::number(i) + (i % 40 == 39 ? "\r\n" : " ");
+    if (!text.endsWith("\r\n"))
+        text += "\r\n";
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        QByteArray apparatus;
+        QList<QByteArray> witness;
+        for (int32_t i = 0; i < Words; ++i) {
+            // Readings spell their numbers in letters: digits would read as witnesses.
+            const QByteArray w = "w" + QByteArray::number(i), n = QByteArray::number(i), l = Letters(i);
+            const int32_t op = int32_t(rng() % 14);
+            if (op == 0) {
+                apparatus += Entry(n, "x" + l + " 1");
+                witness << "x" + l;
+            } else if (op == 1) {
+                apparatus += Entry(n, "om. 1");
+            } else if (op == 2) {
+                apparatus += Entry(n, "add. y" + l + " 1");
+                witness << w << "y" + l;
+            } else if (op == 3) {
+                apparatus += Entry(n, "praem. p" + l + " 1");
+                witness << "p" + l << w;
+            } else if (op == 4) {
+                apparatus += Entry(n, "iter. 1");
+                witness << w << w;
+            } else if (op == 5 && i + 1 < Words) {
+                apparatus += Entry(n + "-" + QByteArray::number(i + 1), "tr. 1");
+                witness << "w" + QByteArray::number(i + 1) << w;
+                ++i;
+            } else {
+                witness << w;
+            }
+        }
+        TRebuildEdition edition(text, apparatus.isEmpty() ? QByteArray("\r\n") : apparatus);
+        const QList<QByteArray> got = edition.Exported().simplified().split(' ');
+        ASSERT_EQ(got, witness);
+    }
+}
