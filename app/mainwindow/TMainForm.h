@@ -50,8 +50,8 @@ public:
     void SetStatusLine(const QString& text) override;
     QObject* KeyboardPopupMenu() override;
     bool TryPassMenuClick(int32_t cmMsg) override;
-    void CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool wildCards) override;
-    void KeyboardGetResult(char16_t lastChar, char16_t thisChar, QString& result, bool& backSpace) override;
+    void CharMapDialog(QObject* sender, char32_t wc, bool extChar, bool wildCards) override;
+    void KeyboardGetResult(char32_t lastChar, char32_t thisChar, QString& result, bool& backSpace) override;
     void MenuKeyboardDo(QObject* sender) override;
     void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override;
 

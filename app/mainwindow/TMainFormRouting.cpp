@@ -256,7 +256,7 @@ QObject* TMainForm::KeyboardPopupMenu()
 }
 
 // The map shows the control's own font.
-void TMainForm::CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool wildCards)
+void TMainForm::CharMapDialog(QObject* sender, char32_t wc, bool extChar, bool wildCards)
 {
     auto* control = qobject_cast<QWidget*>(sender);
     TSchrift schrift;
