@@ -1,6 +1,7 @@
 #include "app/TProgramSteps.h"
 
 #include "app/TDesktopServicesShell.h"
+#include "app/keyboard/TInternalFontKeyboard.h"
 #include "app/startup/EChannelError.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/InstanceChannel.h"
@@ -101,6 +102,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallStoredPageBreaks();
     TPOManagerBasic::Install(std::make_unique<TPOManager>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
+    TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -26,6 +26,7 @@ class TMenuUpdater;
 struct TAbsatz;
 struct TSchrift;
 class TFileCommands;
+class TKeyboardMenus;
 class TMainTimers;
 class TLineal;
 class TStatusClickEvent;
@@ -198,6 +199,8 @@ public:
     int32_t LockRedrawCount() const { return FLockRedrawCount; }
     TFileCommands& FileCommands() { return *FFileCommands; }
     TMainTimers& Timers() { return *FTimers; }
+    // The program's keyboard with its menus and status-bar panel.
+    TKeyboardMenus& KeyboardMenus() const { return *FKeyboardMenus; }
 
 protected:
     bool event(QEvent* event) override;
@@ -271,6 +274,7 @@ private:
     std::unique_ptr<TMainTimers> FTimers;        // from creation to destruction
     std::unique_ptr<TFormatBoxes> FFormatBoxes;  // the boxes are the tool bar's widgets
     std::unique_ptr<TMenuUpdater> FMenuUpdater;
+    std::unique_ptr<TKeyboardMenus> FKeyboardMenus;  // from the status bar's making to destruction
 };
 
 // The main window while one exists.

@@ -209,4 +209,5 @@ void TMenuState::ApplyHiding()
         TMenuItemState& item = At(name);
         item.Visible = item.Enabled;
     }
+    At("MITastovia").Visible = false;  // the outside keyboard program does not exist here
 }
