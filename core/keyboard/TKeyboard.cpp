@@ -1,6 +1,7 @@
 #include "core/keyboard/TKeyboard.h"
 
 #include "core/keyboard/KeyboardTokens.h"
+#include "platform/TAppContext.h"
 
 #include <algorithm>
 #include <set>
@@ -74,10 +75,17 @@ TKeyboard* Keyboard()
     return GlobalKeyboard();
 }
 
+namespace {
+
+struct TKeyboardEffect {
+    bool Effective = false;
+};
+
+}  // namespace
+
 bool& KeyboardEffective()
 {
-    static bool effective = false;
-    return effective;
+    return TAppContext::Current().Global<TKeyboardEffect>().Effective;
 }
 
 QString KeyboardText(const std::array<char32_t, 4>& Txt)
