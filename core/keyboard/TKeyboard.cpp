@@ -356,10 +356,10 @@ QStringList TKeyboard::ListboxItems() const
 {
     QStringList items;
     for (size_t i = 0; i < FMap.size(); ++i)
-        items << QStringLiteral("%1C%2").arg(FMap[i].Txt[0], 10).arg(i);
+        items << QStringLiteral("%1C%2").arg(uint32_t(FMap[i].Txt[0]), 10).arg(i);
     for (size_t i = 0; i < FPairs.size(); ++i)
         if (ProducedCount(FPairs[i].Txt) == 1)
-            items << QStringLiteral("%1P%2").arg(FPairs[i].Txt[0], 10).arg(i);
+            items << QStringLiteral("%1P%2").arg(uint32_t(FPairs[i].Txt[0]), 10).arg(i);
     return items;
 }
 
