@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPoint>
 #include <QPointer>
 #include <cstdint>
