@@ -152,12 +152,13 @@ void TQRXUnicodeEdit::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-// Buttons half the box high less an edge, the keyboard's at the bottom.
+// Buttons half the box high less an edge, inside the frame's edge: the
+// map's at the top, the keyboard's at the bottom.
 void TQRXUnicodeEdit::ArrangeButtons()
 {
     const int buttonHeight = std::max(1, height() / 2 - EdgeHeight);
     BMap->setGeometry(EdgeHeight, EdgeHeight, ButtonWidth, buttonHeight);
-    BKbd->setGeometry(EdgeHeight, height() - buttonHeight - 2 * EdgeHeight, ButtonWidth, buttonHeight);
+    BKbd->setGeometry(EdgeHeight, height() - buttonHeight - EdgeHeight, ButtonWidth, buttonHeight);
 }
 
 void TQRXUnicodeEdit::resizeEvent(QResizeEvent* event)
@@ -206,7 +207,7 @@ void TQRXUnicodeEdit::SetAnsiText(const QByteArray& text)
 
 void TQRXUnicodeEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::UnknownKey) == false && event->modifiers() == Qt::ControlModifier) {
+    if (event->modifiers() == Qt::ControlModifier) {
         if (event->key() == Qt::Key_M) {
             CharMapDialog();
             return;

@@ -56,14 +56,17 @@ protected:
         file.close();
         FKeyboard = std::make_unique<TKeyboard>(TKeyboardFile(QString(), shipped));
         FKeyboard->FromName(QStringLiteral("L"));
-        FMain.Menu.addAction(QStringLiteral("None"));
-        FHost.Main = &FMain;
-        TWindowHost::Install(&FHost);
-        FWindow.resize(300, 60);
-        FEdit = new TQRXUnicodeEdit(&FWindow);
+        FMain = std::make_unique<TKeyboardMain>();
+        FMain->Menu.addAction(QStringLiteral("None"));
+        FHost = std::make_unique<TTestWindowHost>();
+        FHost->Main = FMain.get();
+        TWindowHost::Install(FHost.get());
+        FWindow = std::make_unique<QWidget>();
+        FWindow->resize(300, 60);
+        FEdit = new TQRXUnicodeEdit(FWindow.get());
         FEdit->setGeometry(10, 10, 200, 26);
-        FWindow.show();
-        FWindow.activateWindow();
+        FWindow->show();
+        FWindow->activateWindow();
         FEdit->setFocus();
     }
     void TearDown() override { TWindowHost::Install(nullptr); }
@@ -76,9 +79,9 @@ protected:
 
     TTestContext FContext;
     std::unique_ptr<TKeyboard> FKeyboard;
-    TKeyboardMain FMain;
-    TTestWindowHost FHost;
-    QWidget FWindow;
+    std::unique_ptr<TKeyboardMain> FMain;  // its menu is made once the application is
+    std::unique_ptr<TTestWindowHost> FHost;  // made once the application is
+    std::unique_ptr<QWidget> FWindow;
     TQRXUnicodeEdit* FEdit = nullptr;
 };
 
@@ -150,13 +153,13 @@ TEST_F(UnicodeEdit, PopupMenuFollowsTheBox)
 TEST_F(UnicodeEdit, CtrlKOpensTheKeyboardMenuBelowTheBox)
 {
     QTest::keyClick(FEdit, Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(FMain.Menu.isVisible());
-    EXPECT_EQ(FMain.Menu.pos(), FEdit->mapToGlobal(QPoint(0, FEdit->height())));
-    FMain.Menu.close();
+    ASSERT_TRUE(FMain->Menu.isVisible());
+    EXPECT_EQ(FMain->Menu.pos(), FEdit->mapToGlobal(QPoint(0, FEdit->height())));
+    FMain->Menu.close();
     FEdit->setText(QStringLiteral("abc"));
     QTest::keyClick(FEdit, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(FEdit->text(), QStringLiteral("abc"));  // not the box's delete to the end
-    FMain.Menu.close();
+    FMain->Menu.close();
 }
 
 TEST_F(UnicodeEdit, CharacterMapIsOfferedTheSelection)
@@ -177,12 +180,12 @@ TEST_F(UnicodeEdit, CharacterMapIsOfferedTheSelection)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FMain.CharMaps.clear();
+        FMain->CharMaps.clear();
         FEdit->SetWildcards(c.wildcards);
         FEdit->setText(c.text);
         FEdit->setSelection(c.from, c.length);
         QTest::keyClick(FEdit, Qt::Key_M, Qt::ControlModifier);
-        EXPECT_EQ(FMain.CharMaps, QStringList{c.offered});
+        EXPECT_EQ(FMain->CharMaps, QStringList{c.offered});
     }
 }
 
@@ -201,13 +204,13 @@ TEST_F(UnicodeEdit, ButtonsSitInTheTextMargin)
     EXPECT_EQ(FEdit->textMargins().left(), 12);
     EXPECT_LE(FEdit->BMap->geometry().right(), 12);
     EXPECT_LE(FEdit->BKbd->geometry().right(), 12);
-    EXPECT_LE(FEdit->BMap->geometry().bottom(), FEdit->BKbd->geometry().top());
-    EXPECT_LE(FEdit->BKbd->geometry().bottom(), FEdit->height());
+    EXPECT_LT(FEdit->BMap->geometry().bottom(), FEdit->BKbd->geometry().top());
+    EXPECT_LT(FEdit->BKbd->geometry().bottom(), FEdit->height());
     FEdit->BKbd->click();
-    EXPECT_TRUE(FMain.Menu.isVisible());
-    FMain.Menu.close();
+    EXPECT_TRUE(FMain->Menu.isVisible());
+    FMain->Menu.close();
     FEdit->BMap->click();
-    EXPECT_EQ(FMain.CharMaps.size(), 1);
+    EXPECT_EQ(FMain->CharMaps.size(), 1);
 }
 
 TEST(TQRXUnicodeEdit, OutsideKeyboardProgramIsToldWhetherToAct)

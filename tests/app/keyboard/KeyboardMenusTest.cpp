@@ -148,6 +148,7 @@ TEST_F(KeyboardMenus, FindWindowTypesThroughTheLayoutAndTakesTheEditCommands)
 {
     TSpyTarget* child = AddChild();
     Item("Keyboard1")->trigger();
+    child->FCommands.clear();  // told of the new layout
     TFindReplaceWnd& find = ShowFindWindow(FForm.get());
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&find, &activate);

@@ -42,11 +42,13 @@ protected:
     void SetUp() override
     {
         PrepareWidgetTests();
-        TWindowHost::Install(&FHost);
+        FHostOwned = std::make_unique<TFocusHost>();
+        TWindowHost::Install(FHostOwned.get());
     }
     void TearDown() override { TWindowHost::Install(nullptr); }
     TTestContext FContext;
-    TFocusHost FHost;
+    std::unique_ptr<TFocusHost> FHostOwned;  // made once the application is
+    TFocusHost& Host() { return *FHostOwned; }
 };
 
 }  // namespace
@@ -128,17 +130,17 @@ TEST_F(OtherWindow, ActivationMakesItTheTargetAndItsEndGivesTheFocusBack)
         window->show();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(window.get(), &activate);
-        EXPECT_EQ(FHost.CommandTarget(), window.get());
+        EXPECT_EQ(Host().CommandTarget(), window.get());
         window.reset();
-        EXPECT_EQ(FHost.CommandTarget(), nullptr);
-        EXPECT_EQ(FHost.FocusGiven, 1);
+        EXPECT_EQ(Host().CommandTarget(), nullptr);
+        EXPECT_EQ(Host().FocusGiven, 1);
     }
     {
         auto window = std::make_unique<TTestOtherWindow>();
-        FHost.SetCommandTarget(&other);  // another window is the target: it stays
+        Host().SetCommandTarget(&other);  // another window is the target: it stays
         window.reset();
-        EXPECT_EQ(FHost.CommandTarget(), &other);
-        EXPECT_EQ(FHost.FocusGiven, 2);
+        EXPECT_EQ(Host().CommandTarget(), &other);
+        EXPECT_EQ(Host().FocusGiven, 2);
     }
 }
 
