@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QSizeF>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
