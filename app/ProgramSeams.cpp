@@ -77,7 +77,6 @@ constexpr auto Pending = TSeamFill::Pending;
 constexpr const char* Steps = "app/TProgramSteps.cpp";
 
 // The titles of the work that brings the real sides still missing.
-constexpr const char* KeyboardWork = "Keyboard layouts, keyboard map, Unicode edit box and the floating tool-window base";
 constexpr const char* AutotextWork = "Autotext and the small application dialogs";
 constexpr const char* SmallDialogsWork = "Footnote style, tab-stop, chapter and reference-option dialogs";
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
@@ -227,7 +226,7 @@ std::vector<TProgramSeam> MakeSeams()
         {"TQRXPrintDialog", OwnDefault, "made on the first print request", [] { return QRXPrintDialog() == nullptr; },
          [] { SetQRXPrintDialog(nullptr); }, {}},
 
-        ClassSeam<TFontKeyboard>("TFontKeyboard", Pending, KeyboardWork),
+        ClassSeam<TFontKeyboard>("TFontKeyboard", Installed, Steps),
         ClassSeam<TAutotextSource>("TAutotextSource", Pending, AutotextWork,
                                    [](TDatei&) { TAutotextSource::Current().New("x"); }),
         ClassSeam<TApparatusDialogs>("TApparatusDialogs", Pending, SmallDialogsWork, [](TDatei&) {
@@ -271,9 +270,9 @@ std::vector<TProgramSeam> MakeSeams()
          [] { HelpLaunchers().About = {}; }, {}},
         {"THelpLaunchers::InternetUpdate", Pending, UpdateCheckWork, [] { return !HelpLaunchers().InternetUpdate; },
          [] { HelpLaunchers().InternetUpdate = {}; }, {}},
-        {"TViewCommands::KeyboardMap", Pending, KeyboardWork, [] { return !ViewCommands().KeyboardMap; },
+        {"TViewCommands::KeyboardMap", Installed, "app/viewhandlers/TViewCommands.cpp", [] { return !ViewCommands().KeyboardMap; },
          [] { ViewCommands().KeyboardMap = {}; }, {}},
-        {"TViewCommands::DontCombineNext", Pending, KeyboardWork, [] { return !ViewCommands().DontCombineNext; },
+        {"TViewCommands::DontCombineNext", Installed, "app/viewhandlers/TViewCommands.cpp", [] { return !ViewCommands().DontCombineNext; },
          [] { ViewCommands().DontCombineNext = {}; }, {}},
         {"TViewCommands::StarField", Pending, MatrixWork, [] { return !ViewCommands().StarField; },
          [] { ViewCommands().StarField = {}; }, {}},

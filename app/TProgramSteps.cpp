@@ -4,6 +4,7 @@
 #include "app/automation/TAutomationServer.h"
 #include "app/automation/objects/TApplication.h"
 #include "app/automation/objects/TTextWindow.h"
+#include "app/keyboard/TInternalFontKeyboard.h"
 #include "app/startup/EChannelError.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/InstanceChannel.h"
@@ -116,6 +117,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
     TVariantManager::Install(RebuilderMakers());
+    TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -28,10 +28,10 @@ public:
     // focus in the active window; true when it was handled there.
     virtual bool TryPassMenuClick(int32_t cmMsg) = 0;
     // Opens the character map for a control, in the control's font.
-    virtual void CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool wildCards) = 0;
+    virtual void CharMapDialog(QObject* sender, char32_t wc, bool extChar, bool wildCards) = 0;
     // The text a key gives through the active keyboard definition and
     // whether the previous character is to be removed first.
-    virtual void KeyboardGetResult(char16_t lastChar, char16_t thisChar, QString& result, bool& backSpace) = 0;
+    virtual void KeyboardGetResult(char32_t lastChar, char32_t thisChar, QString& result, bool& backSpace) = 0;
     // Switches to the keyboard chosen from the keyboard menu.
     virtual void MenuKeyboardDo(QObject* sender) = 0;
     // Performs a command and records it for the macro recorder; aData

@@ -250,6 +250,7 @@ constexpr TStringEntry Strings[] = {
     {334, u"- Disable -"},
     {335, u"- Language-specific -"},
     {337, u"Please note that OpenType is not available on this system."},
+    {339, u"Keyboard Map: %s"},
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "
           u"useful. Correct this setting?"},

@@ -1,4 +1,5 @@
 #include "app/mainwindow/TMainForm.h"
+#include "app/keyboard/TKeyboardMenus.h"
 
 #include "app/mainwindow/ChildGeometry.h"
 #include "app/mainwindow/FileActions.h"
@@ -158,7 +159,8 @@ TMainForm::TMainForm(TStartParams start) : FStart(std::move(start))
 TMainForm::~TMainForm()
 {
     // The children go after this part of the window: what they signal on
-    // their way out must not reach the menu state.
+    // their way out must not reach the menu state. The keyboard goes first.
+    FKeyboardMenus.reset();
     FMenuUpdater.reset();
     if (FMdiArea != nullptr)
         disconnect(FMdiArea, nullptr, this, nullptr);
@@ -199,6 +201,7 @@ void TMainForm::FormCreate()
     connect(FRulerItem, &QAction::toggled, FLineal, &QWidget::setVisible);
     MakeToolBar();
     MakeStatusBar();
+    FKeyboardMenus = std::make_unique<TKeyboardMenus>(*this);
     // After the tool bar and the status bar: the Edit items add the undo
     // list's button, the View and Keyboard items use the lamps.
     WireFileMenuHandlers(*this);

@@ -26,6 +26,7 @@ class TMenuUpdater;
 struct TAbsatz;
 struct TSchrift;
 class TFileCommands;
+class TKeyboardMenus;
 class TMainTimers;
 class TLineal;
 class TStatusClickEvent;
@@ -50,8 +51,8 @@ public:
     void SetStatusLine(const QString& text) override;
     QObject* KeyboardPopupMenu() override;
     bool TryPassMenuClick(int32_t cmMsg) override;
-    void CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool wildCards) override;
-    void KeyboardGetResult(char16_t lastChar, char16_t thisChar, QString& result, bool& backSpace) override;
+    void CharMapDialog(QObject* sender, char32_t wc, bool extChar, bool wildCards) override;
+    void KeyboardGetResult(char32_t lastChar, char32_t thisChar, QString& result, bool& backSpace) override;
     void MenuKeyboardDo(QObject* sender) override;
     void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override;
 
@@ -207,6 +208,8 @@ public:
     int32_t LockRedrawCount() const { return FLockRedrawCount; }
     TFileCommands& FileCommands() { return *FFileCommands; }
     TMainTimers& Timers() { return *FTimers; }
+    // The program's keyboard with its menus and status-bar panel.
+    TKeyboardMenus& KeyboardMenus() const { return *FKeyboardMenus; }
 
 protected:
     bool event(QEvent* event) override;
@@ -280,6 +283,7 @@ private:
     std::unique_ptr<TMainTimers> FTimers;        // from creation to destruction
     std::unique_ptr<TFormatBoxes> FFormatBoxes;  // the boxes are the tool bar's widgets
     std::unique_ptr<TMenuUpdater> FMenuUpdater;
+    std::unique_ptr<TKeyboardMenus> FKeyboardMenus;  // from the status bar's making to destruction
 };
 
 // The main window while one exists.

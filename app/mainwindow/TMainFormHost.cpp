@@ -82,6 +82,12 @@ void TMainFormHost::SetCommandTarget(QWidget* window)
     CommandTargetForm() = window;
 }
 
+void TMainFormHost::SetInputFocus()
+{
+    if (MainForm() != nullptr)
+        MainForm()->SetInputFocus();
+}
+
 void TMainFormHost::SetPageLabel(const QString& text)
 {
     if (MainForm() != nullptr)

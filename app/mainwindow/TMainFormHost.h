@@ -14,6 +14,7 @@ public:
     TDChild* ActiveDChild() const override;
     QWidget* CommandTarget() const override;
     void SetCommandTarget(QWidget* window) override;
+    void SetInputFocus() override;
     void SetStatusLine(const QString& text) override;
     void SetStatusGauge(int32_t percent) override;
     void SetPageLabel(const QString& text) override;

@@ -6,6 +6,8 @@
 #include "editor/charmap/TCharmapDlg.h"
 #include "editor/window/TCommandTarget.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/keyboard/TKeyboardMenus.h"
+#include "core/keyboard/TKeyboard.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
@@ -21,9 +23,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 
 namespace {
+
+constexpr int32_t CmFontName = 101;
+constexpr int32_t CmWritingDirection = 110;
+constexpr int32_t CmKeyboardChanged = 123;
+constexpr int32_t CmKeyboardSwitch = 41284;
 
 bool IsGraphicFile(const QString& fileName)
 {
@@ -252,11 +260,11 @@ bool TMainForm::ReceiveHandOff(int32_t wParam, const QString& text)
 
 QObject* TMainForm::KeyboardPopupMenu()
 {
-    return nullptr;  // the outside keyboard program does not exist here
+    return FKeyboardMenus != nullptr ? FKeyboardMenus->PopupMenu() : nullptr;
 }
 
 // The map shows the control's own font.
-void TMainForm::CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool wildCards)
+void TMainForm::CharMapDialog(QObject* sender, char32_t wc, bool extChar, bool wildCards)
 {
     auto* control = qobject_cast<QWidget*>(sender);
     TSchrift schrift;
@@ -273,14 +281,30 @@ void TMainForm::CharMapDialog(QObject* sender, char16_t wc, bool extChar, bool w
     ExecuteCharmapDlg(control != nullptr ? control->window() : this, control, schrift, wc, extChar, wildCards);
 }
 
-void TMainForm::KeyboardGetResult(char16_t, char16_t thisChar, QString& result, bool& backSpace)
+void TMainForm::KeyboardGetResult(char32_t lastChar, char32_t thisChar, QString& result, bool& backSpace)
 {
-    result = QString(QChar(thisChar));  // no keyboard layout is active
+    result.clear();
     backSpace = false;
+    if (TKeyboard* keyboard = Keyboard())
+        keyboard->GetResult(lastChar, thisChar, result, backSpace);
 }
 
-void TMainForm::MenuKeyboardDo(QObject*)
+// The item's tag numbers the layout; a layout that names a font brings it.
+void TMainForm::MenuKeyboardDo(QObject* sender)
 {
+    auto* item = qobject_cast<QAction*>(sender);
+    if (item == nullptr || Keyboard() == nullptr)
+        return;
+    QString fontName;
+    bool rightToLeft = false;
+    Keyboard()->FromNumber(item->data().toInt(), fontName, rightToLeft);
+    if (ActiveMDIChild() == nullptr)
+        return;
+    RepeatMsg().RecordItem(WindowMessage::Command, CmKeyboardSwitch, rm_WideText, TRepeatMsg::StrToData(item->text()));
+    if (!fontName.isEmpty())
+        RepeatMsg().SetAndRecord(WindowMessage::Command, CmFontName, rm_WideText, TRepeatMsg::StrToData(fontName), 2);
+    PassMsg(WindowMessage::Command, CmKeyboardChanged, 0);
+    PassMsg(WindowMessage::Command, CmWritingDirection, rightToLeft ? 1 : 0);
 }
 
 // Kept as the repeatable command, recorded, and performed on the command target.

@@ -1,6 +1,7 @@
 // The main window keeps its menus, actions and tool bar in step with the
 // active child, its document and the format at its caret.
 #include "app/mainwindow/FileActions.h"
+#include "app/keyboard/TKeymapDlg.h"
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
@@ -139,6 +140,8 @@ void TMainForm::UpdateToolbarFormat(const std::optional<QString>& paraVorlage,
         tool->SetSchrift(S);
         tool->SetAbsatz(A != nullptr ? &A->A[0] : nullptr);
     }
+    if (TKeymapDlg* map = KeymapDlg(); map != nullptr && S != nullptr)
+        map->SetFontName(S->SchriftFontName());
     auto* child = dynamic_cast<TDChild*>(Ch);
     if (child != nullptr && FLineal != nullptr) {
         FLineal->SetChild(child);

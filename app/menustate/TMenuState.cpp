@@ -211,6 +211,7 @@ void TMenuState::ApplyHiding()
         TMenuItemState& item = At(name);
         item.Visible = item.Enabled;
     }
+    At("MITastovia").Visible = false;  // the outside keyboard program does not exist here
 }
 
 // Greyed in every situation: a command that cannot run is not offered.

@@ -53,7 +53,6 @@ struct TShellMacros {
     bool MacroPlaying = false;
     bool MacroUndoOnly = false;
     bool OLEResizeAllowed = true;
-    bool KeyboardEffective = false;
 };
 
 // The values the global initialisation makes for the whole run, each group

@@ -1,5 +1,7 @@
 #include "editor/charmap/TCharmapDlg.h"
 
+#include "editor/TQRXUnicodeEdit.h"
+
 #include "editor/charmap/CharmapSpecials.h"
 #include "editor/charmap/TCharGrid.h"
 #include "editor/toolwindows/TWindowHost.h"
@@ -256,7 +258,9 @@ void TCharmapDlg::Output(const QString& s)
             TypeIntoActiveDocument(s);
         return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(FWnd.data()))
+    if (auto* unicodeEdit = qobject_cast<TQRXUnicodeEdit*>(FWnd.data()))
+        unicodeEdit->InsertWideString(s);
+    else if (auto* edit = qobject_cast<QLineEdit*>(FWnd.data()))
         edit->insert(s);
     else if (TCommandTarget* target = CommandTargetOf(FWnd.data()))
         target->InputWideString(s);

@@ -1,4 +1,6 @@
 #include "editor/commands/TEditorCommandOps.h"
+
+#include "core/keyboard/TKeyboard.h"
 #include "editor/commands/TransliterateSelection.h"
 
 #include "core/format/TFontVorl.h"
@@ -150,4 +152,9 @@ bool TEditorCommandOps::InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1
 {
     const TFieldKind* kind = FieldRegistry::KindOf(TypeID);
     return kind != nullptr && kind->InsertFromDialog(AF, A1, A2);
+}
+
+bool TEditorCommandOps::KeyboardIsEffective()
+{
+    return KeyboardEffective();
 }

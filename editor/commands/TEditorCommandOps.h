@@ -18,4 +18,5 @@ public:
     void LocationAdd(TDChild& W) override;
     // A new field of the kind TypeID over A1..A2, from its dialog.
     bool InsertFromDialog(int32_t TypeID, TDCFile& AF, int32_t A1, int32_t A2) override;
+    bool KeyboardIsEffective() override;
 };

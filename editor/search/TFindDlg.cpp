@@ -1,6 +1,7 @@
 #include "editor/search/TFindDlg.h"
 
 #include "core/search/FindReplData.h"
+#include "editor/TQRXUnicodeEdit.h"
 #include "editor/window/TDChild.h"
 
 #include <QLineEdit>

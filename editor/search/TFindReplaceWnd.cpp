@@ -1,5 +1,7 @@
 #include "editor/search/TFindReplaceWnd.h"
 
+#include "editor/TQRXUnicodeEdit.h"
+
 #include "core/files/TQRXIniFile.h"
 #include "core/format/TFontList.h"
 #include "core/search/FindReplData.h"
@@ -119,7 +121,7 @@ QPointer<TFindReplaceWnd>& FindReplaceWnd()
 }
 
 TFindReplaceWnd::TFindReplaceWnd(QWidget* AOwner)
-    : TTransparentForm(AOwner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TOtherWindow(AOwner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     DFind = FindReplData().Find.get();
@@ -143,11 +145,7 @@ TFindReplaceWnd::TFindReplaceWnd(QWidget* AOwner)
     EFindWhat->selectAll();
 }
 
-TFindReplaceWnd::~TFindReplaceWnd()
-{
-    if (TWindowHost* host = TWindowHost::Current(); host != nullptr && host->CommandTarget() == this)
-        host->SetCommandTarget(nullptr);
-}
+TFindReplaceWnd::~TFindReplaceWnd() = default;
 
 void TFindReplaceWnd::BuildControls()
 {
@@ -155,7 +153,8 @@ void TFindReplaceWnd::BuildControls()
     FFindBox = new QWidget(this);
     CBFindWhat = new QComboBox(FFindBox);
     CBFindWhat->setObjectName(QStringLiteral("CBFindWhat"));
-    EFindWhat = new QLineEdit(FFindBox);
+    EFindWhat = new TQRXUnicodeEdit(FFindBox);
+    EFindWhat->SetWildcards(true);
     EFindWhat->setObjectName(QStringLiteral("EFindWhat"));
     EFindWhat->installEventFilter(this);
     FFindBox->installEventFilter(this);
@@ -439,7 +438,7 @@ void TFindReplaceWnd::ChooseDFind()
     DFind = replace ? static_cast<TSearchData*>(FindReplData().Repl.get()) : FindReplData().Find.get();
 }
 
-intptr_t TFindReplaceWnd::PerformCommand(int32_t id, intptr_t lParam)
+intptr_t TFindReplaceWnd::WindowCommand(int32_t id, intptr_t lParam)
 {
     ChooseDFind();
     const TCommandArg arg = ArgFromLParam(TDChildCommands::ArgFormOf(id), lParam);
@@ -533,18 +532,18 @@ bool TFindReplaceWnd::event(QEvent* e)
         FindWindowHooks().ClearSearchUntil();
     if (e->type() == QEvent::WindowActivate) {
         ChooseDFind();
+        // The base makes this window the target; a window that was not
+        // shows what the last target changed meanwhile.
         TWindowHost* host = TWindowHost::Current();
-        if (host != nullptr && host->CommandTarget() != this) {
+        if (host != nullptr && host->CommandTarget() != this)
             MyUpdate();
-            host->SetCommandTarget(this);
-        }
     }
-    return TTransparentForm::event(e);
+    return TOtherWindow::event(e);
 }
 
 void TFindReplaceWnd::showEvent(QShowEvent* e)
 {
-    TTransparentForm::showEvent(e);
+    TOtherWindow::showEvent(e);
     SetEditFontSize(FEditFontSize);
     if (!FPlaced && parentWidget() != nullptr) {
         // First shown over the upper right of the main window's client area,
@@ -561,7 +560,7 @@ void TFindReplaceWnd::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
-    TTransparentForm::keyPressEvent(e);
+    TOtherWindow::keyPressEvent(e);
 }
 
 void TFindReplaceWnd::closeEvent(QCloseEvent* e)
@@ -569,7 +568,7 @@ void TFindReplaceWnd::closeEvent(QCloseEvent* e)
     Settings().WriteInteger(SettingsSection, FontSizeKey, FEditFontSize);
     if (FindReplaceWnd() == this)
         FindReplaceWnd() = nullptr;
-    TTransparentForm::closeEvent(e);
+    TOtherWindow::closeEvent(e);
 }
 
 bool TFindReplaceWnd::eventFilter(QObject* watched, QEvent* e)
@@ -582,5 +581,5 @@ bool TFindReplaceWnd::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::FocusOut)
             EFindWhatExit();
     }
-    return TTransparentForm::eventFilter(watched, e);
+    return TOtherWindow::eventFilter(watched, e);
 }

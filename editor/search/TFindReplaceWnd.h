@@ -1,8 +1,7 @@
 #pragma once
 
-#include "editor/popups/TTransparentForm.h"
 #include "editor/search/FindHistory.h"
-#include "editor/window/TCommandTarget.h"
+#include "editor/toolwindows/TOtherWindow.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,6 +14,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class TQRXUnicodeEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -40,7 +40,7 @@ TFindWindowHooks& FindWindowHooks();
 // change the searched format. The replace and file-search windows derive
 // from it and extend the five virtual operations, calling the inherited
 // one. One at a time (FindReplaceWnd); it frees itself when closed.
-class TFindReplaceWnd : public TTransparentForm, public TCommandTarget {
+class TFindReplaceWnd : public TOtherWindow {
     Q_OBJECT
 public:
     static constexpr int32_t MinFontSize = 9;
@@ -65,12 +65,11 @@ public:
     bool EFindReplKeyDown(QKeyEvent* event, QComboBox* CB);
     int32_t EditFontSize() const;
 
-    // ---- TCommandTarget ----
-    intptr_t PerformCommand(int32_t id, intptr_t lParam) override;
-    bool IsToolWindow() const override { return true; }
+    // The format commands change the searched format.
+    intptr_t WindowCommand(int32_t id, intptr_t lParam) override;
 
     // The controls, for the windows built on this one and for tests.
-    QLineEdit* EFindWhat = nullptr;
+    TQRXUnicodeEdit* EFindWhat = nullptr;
     QComboBox* CBFindWhat = nullptr;
     QComboBox* CBTextType = nullptr;
     QCheckBox* BCaseSensitive = nullptr;

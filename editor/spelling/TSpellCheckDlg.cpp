@@ -1,5 +1,7 @@
 #include "editor/spelling/TSpellCheckDlg.h"
 
+#include "editor/TQRXUnicodeEdit.h"
+
 #include "core/tables/TLanguageArray.h"
 #include "editor/popups/MessageBoxes.h"
 #include "editor/spelling/IgnoredWords.h"
@@ -101,7 +103,7 @@ void TSpellCheckDlg::BuildControls()
     auto* label = new QLabel(QStringLiteral("Not in &dictionary:"), this);
     ELanguage = new QLabel(this);
     ELanguage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ESpell = new QLineEdit(this);
+    ESpell = new TQRXUnicodeEdit(this);
     label->setBuddy(ESpell);
     LBSpell = new QListWidget(this);
     LBSpell->setItemDelegate(new TSuggestionDelegate(*this));

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class TQRXUnicodeEdit;
 class QListWidget;
 class QPushButton;
 class TDChild;
@@ -36,7 +37,7 @@ public:
     TSpellEngines& Engines() const { return *FEngines; }
 
     QLabel* ELanguage = nullptr;
-    QLineEdit* ESpell = nullptr;
+    TQRXUnicodeEdit* ESpell = nullptr;
     QListWidget* LBSpell = nullptr;
     QPushButton* BNext = nullptr;
     QPushButton* BChange = nullptr;

@@ -36,6 +36,15 @@ void TWindowHost::Install(TWindowHost* host)
     InstalledHost() = host;
 }
 
+void TWindowHost::SetInputFocus()
+{
+    QWidget* target = CommandTarget();
+    if (target == nullptr)
+        target = ActiveDChild();
+    if (target != nullptr)
+        target->setFocus();
+}
+
 QMdiSubWindow* TWindowHost::AddMDIChild(QWidget* child)
 {
     return MdiArea()->addSubWindow(child);

@@ -40,6 +40,9 @@ public:
     // The window that receives commands.
     virtual QWidget* CommandTarget() const { return FCommandTarget; }
     virtual void SetCommandTarget(QWidget* window) { FCommandTarget = window; }
+    // The keyboard focus goes to the command target, else to the active
+    // document window.
+    virtual void SetInputFocus();
 
     virtual void SetStatusLine(const QString& text) {}
     virtual void SetStatusGauge(int32_t percent) {}

@@ -1,5 +1,6 @@
 #include "editor/window/TDChildSeams.h"
 
+#include "core/keyboard/TKeyboard.h"
 #include "document/TDateien.h"
 #include "editor/clipboard/TQXDragAppInterface.h"
 #include "editor/window/TDChild.h"
@@ -73,6 +74,22 @@ bool TDChildSeams::CanHover(int32_t ObjectClass)
 {
     const TTextObjectClass* cls = TextObjectRegistry::ClassAt(ObjectClass);
     return cls != nullptr && cls->CanHover();
+}
+
+QString TDChildSeams::KeyboardShortcut(char32_t c)
+{
+    // Without a layout every character would be its own key: no news.
+    TKeyboard* keyboard = Keyboard();
+    if (keyboard == nullptr || (keyboard->Map().empty() && keyboard->Pairs().empty()))
+        return QString();
+    return keyboard->GetShortcut(c);
+}
+
+bool TDChildSeams::KeyboardResult(char32_t Last, char32_t C, QString& Result, bool& BackSpace)
+{
+    TKeyboard* keyboard = Keyboard();
+    BackSpace = false;
+    return keyboard != nullptr && keyboard->GetResult(Last, C, Result, BackSpace);
 }
 
 void TDChildSeams::GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor)

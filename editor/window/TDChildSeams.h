@@ -40,11 +40,12 @@ public:
     virtual void UpdateAllDocuments();
 
     // The key sequence of the active keyboard that types c; empty: none.
-    virtual QString KeyboardShortcut(char32_t c) { return QString(); }
+    // The program's keyboard answers; none before it exists.
+    virtual QString KeyboardShortcut(char32_t c);
 
     // The active internal keyboard's result for the pair (Last, C): true
     // with the text to type, BackSpace when Last belongs to the pair.
-    virtual bool KeyboardResult(char32_t Last, char32_t C, QString& Result, bool& BackSpace) { return false; }
+    virtual bool KeyboardResult(char32_t Last, char32_t C, QString& Result, bool& BackSpace);
 
     // Typing and deleting through the window.
     virtual void DeleteSelection(TDChild& W, bool Undo);

@@ -131,8 +131,8 @@ public:
     void SetStatusLine(const QString&) override {}
     QObject* KeyboardPopupMenu() override { return nullptr; }
     bool TryPassMenuClick(int32_t) override { return false; }
-    void CharMapDialog(QObject*, char16_t, bool, bool) override {}
-    void KeyboardGetResult(char16_t, char16_t, QString&, bool&) override {}
+    void CharMapDialog(QObject*, char32_t, bool, bool) override {}
+    void KeyboardGetResult(char32_t, char32_t, QString&, bool&) override {}
     void MenuKeyboardDo(QObject*) override {}
     void RepeatMsgDo(uint32_t aMsg, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override;
 

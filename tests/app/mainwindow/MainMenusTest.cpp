@@ -2,6 +2,7 @@
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/MainMenuTable.h"
 #include "app/mainwindow/MainMenus.h"
+#include "core/keyboard/TKeyboard.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/menustate/MenuFactsOf.h"
 #include "core/TPreferences.h"
@@ -192,6 +193,9 @@ TEST_F(MainMenus, BuiltTreeIsTheTable)
 {
     const std::map<QString, TSeen> seen = BuiltTree(Form());
     EXPECT_EQ(seen.size(), MainMenuRows().size());
+    // The designed keyboard items name the program's layouts; those beyond
+    // the layouts hide.
+    const QStringList layouts = Keyboard()->Keyboards();
     for (const TMenuRow& row : MainMenuRows()) {
         SCOPED_TRACE(row.Name);
         const auto found = seen.find(QLatin1String(row.Name));
@@ -199,7 +203,12 @@ TEST_F(MainMenus, BuiltTreeIsTheTable)
         const TSeen& s = found->second;
         // The record item names what it does now: the recorder is idle.
         const bool recordItem = QLatin1String(row.Name) == QLatin1String("MacroRecord");
-        EXPECT_EQ(s.caption, recordItem ? QStringLiteral("&Record") : QString::fromUtf8(row.Caption));
+        const QString name = QLatin1String(row.Name);
+        const int layout = name.startsWith(QLatin1String("Keyboard")) ? name.mid(8).toInt() : 0;
+        QString caption = recordItem ? QStringLiteral("&Record") : QString::fromUtf8(row.Caption);
+        if (layout > 0 && layout <= layouts.size())
+            caption = layouts[layout - 1];
+        EXPECT_EQ(s.caption, caption);
         EXPECT_EQ(s.id, row.Id);
         EXPECT_EQ(s.tag, row.Tag >= 0 ? QVariant(row.Tag) : QVariant());
         EXPECT_EQ(s.keys, ShortCutOf(row.ShortCut));
@@ -210,7 +219,10 @@ TEST_F(MainMenus, BuiltTreeIsTheTable)
         // only when enabled, which they are not.
         const bool shownWhenEnabled = QLatin1String(row.Name) == QLatin1String("EditSettings") ||
                                       QLatin1String(row.Action) == QLatin1String("AReferencesHeaderReference");
-        EXPECT_EQ(s.hidden, row.Hidden || recentItem || shownWhenEnabled);
+        // The outside keyboard program's item: there is no such program here.
+        const bool noProgram = name == QLatin1String("MITastovia");
+        const bool noLayout = layout > layouts.size() || (name == QLatin1String("MenuKeyboard") && layouts.isEmpty());
+        EXPECT_EQ(s.hidden, row.Hidden || recentItem || shownWhenEnabled || noProgram || noLayout);
     }
 }
 

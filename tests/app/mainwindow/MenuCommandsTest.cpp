@@ -28,8 +28,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>

@@ -31,8 +31,8 @@ public:
         Menus.push_back(cmMsg);
         return true;
     }
-    void CharMapDialog(QObject*, char16_t, bool, bool) override {}
-    void KeyboardGetResult(char16_t, char16_t, QString&, bool&) override {}
+    void CharMapDialog(QObject*, char32_t, bool, bool) override {}
+    void KeyboardGetResult(char32_t, char32_t, QString&, bool&) override {}
     void MenuKeyboardDo(QObject*) override {}
     void RepeatMsgDo(uint32_t, uintptr_t aWParam, TRepeatMsgTypen aTyp, const void* aData) override
     {

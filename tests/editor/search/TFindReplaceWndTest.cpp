@@ -1,3 +1,4 @@
+#include "editor/TQRXUnicodeEdit.h"
 #include "tests/editor/DChildTestSupport.h"
 #include "tests/editor/ModalDialogSupport.h"
 

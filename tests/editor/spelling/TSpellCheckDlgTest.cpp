@@ -1,3 +1,4 @@
+#include "editor/TQRXUnicodeEdit.h"
 #include "tests/editor/NavigationTestSupport.h"
 
 #include "core/format/TSchrift.h"

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QSizeF>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
