@@ -1,6 +1,7 @@
 #include "app/TProgramSteps.h"
 
 #include "app/TDesktopServicesShell.h"
+#include "app/help/THelpLaunchers.h"
 #include "app/startup/EChannelError.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/InstanceChannel.h"
@@ -30,6 +31,8 @@
 #include "dialogs/formattemplates/TTemplateTabDialogs.h"
 #include "dialogs/launchers/TLaunchedDialogs.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
+#include "dialogs/launchers/TWindowedMarkupDialogs.h"
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/partsettings/TPartSettingsDialogs.h"
 #include "document/TDateien.h"
 #include "editor/apparatus/TAppNotEntryTarget.h"
@@ -41,6 +44,7 @@
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/formatting/TWindowedFormatDialogs.h"
+#include "editor/markup/TShortCutsAutotext.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/preview/TPreviewHost.h"
 #include "editor/fields/TEditorFieldServices.h"
@@ -101,6 +105,9 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallStoredPageBreaks();
     TPOManagerBasic::Install(std::make_unique<TPOManager>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
+    TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());
+    TMarkupDialogs::Install(std::make_unique<TWindowedMarkupDialogs>());
+    HelpLaunchers().About = [](QWidget* owner) { ExecuteAboutDlg(owner); };
 }
 
 TProgramSteps::~TProgramSteps() = default;

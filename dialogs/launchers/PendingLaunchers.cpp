@@ -70,8 +70,3 @@ int32_t ExecuteIndexDlg(QWidget*, TDatei&)
 {
     return QDialog::Rejected;
 }
-
-int32_t ExecuteShortcutEditDlg(QWidget*)
-{
-    return QDialog::Rejected;
-}

@@ -11,6 +11,11 @@ int32_t TWindowedDocumentDialogs::ExecuteAppNotNrDlg(int32_t Count, int32_t Kind
     return ::ExecuteAppNotNrDlg(QApplication::activeWindow(), Count, Kind);
 }
 
+bool TWindowedDocumentDialogs::ExecuteDeleteMssDlg(TDatei&, std::vector<TMs>& Mss)
+{
+    return ::ExecuteDeleteMssDlg(QApplication::activeWindow(), Mss) == QDialog::Accepted;
+}
+
 // The dialog belongs to the window the command came from, else to the
 // active one.
 bool TWindowedDocumentDialogs::ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& Format, QString& Beschreibung)

@@ -9,4 +9,5 @@ class TWindowedDocumentDialogs : public TDocumentDialogs {
 public:
     bool ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& Format, QString& Beschreibung) override;
     int32_t ExecuteAppNotNrDlg(int32_t Count, int32_t Kind) override;
+    bool ExecuteDeleteMssDlg(TDatei& D, std::vector<TMs>& Mss) override;
 };

@@ -27,6 +27,7 @@
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommandTable.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 
 namespace {
@@ -126,6 +127,12 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
     }
     if (id == TransliterateSelection::DialogId)
         return TransliterateSelection::Choose(W);
+    if (id == TDChildCommands::ZoomOther) {
+        int32_t zoom = W.File() != nullptr && W.File()->WndZoom > 0 ? W.File()->WndZoom : 100;
+        if (ExecuteZoomDlg(&W, zoom) != QDialog::Accepted)
+            return std::nullopt;
+        return TCommandArg(zoom);
+    }
     if (id == TDChildCommands::Repair) {
         int32_t words = 0;
         ExecuteRepairDlg(&W, words);
