@@ -168,11 +168,10 @@ void TAboutDlg::PlaceAtBottom()
 
 void TAboutDlg::Timer1Timer()
 {
-    const int top = EAcknowledgements->y() - 1;
-    if (top + EAcknowledgements->height() <= 0)
+    if (EAcknowledgements->y() + EAcknowledgements->height() <= 0)
         PlaceAtBottom();
     else
-        EAcknowledgements->move(0, top);
+        EAcknowledgements->move(0, EAcknowledgements->y() - 1);
 }
 
 void TAboutDlg::showEvent(QShowEvent* event)
