@@ -5,6 +5,7 @@
 
 #include <QDrag>
 #include <QPointer>
+#include <QWidget>
 
 QStringList TWQDragDataObject::formats() const
 {

@@ -12,6 +12,7 @@
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
 
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
