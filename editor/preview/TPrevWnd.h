@@ -4,11 +4,11 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPoint>
 #include <QPointer>
 #include <cstdint>
 
-class QMdiSubWindow;
 class QMenu;
 class TDatei;
 class TPrintOuts;

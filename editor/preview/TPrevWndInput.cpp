@@ -10,7 +10,6 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>

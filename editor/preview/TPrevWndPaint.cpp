@@ -12,7 +12,6 @@
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
 
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
