@@ -16,6 +16,7 @@
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
