@@ -50,7 +50,7 @@ TEST(TSGMLTagDlg, ShowsEachLineShortenedAndHandsTheWholeLineOn)
     TTagFiles files;
     const QByteArray thirty = "abcdefghijklmnopqrstuvwxyz0123";
     files.Write(files.Shipped() + "/TEI.txt",
-                "*p\r\nhi rend=\"it\"||/hi\r\n\r\n" + thirty + "\r\nlb/>\n"
+                "\xEF\xBB\xBF*p\r\nhi rend=\"it\"||/hi\r\n\r\n" + thirty + "\r\nlb/>\n"
                 "foreign xml:lang=\"grc\" n=\"\xCE\xB1\xCE\xB2\"||/foreign\n");
     struct {
         const char* name;
