@@ -227,8 +227,7 @@ std::vector<TProgramSeam> MakeSeams()
          [] { SetQRXPrintDialog(nullptr); }, {}},
 
         ClassSeam<TFontKeyboard>("TFontKeyboard", Installed, Steps),
-        ClassSeam<TAutotextSource>("TAutotextSource", Pending, AutotextWork,
-                                   [](TDatei&) { TAutotextSource::Current().New("x"); }),
+        ClassSeam<TAutotextSource>("TAutotextSource", Installed, Steps),
         ClassSeam<TApparatusDialogs>("TApparatusDialogs", Pending, SmallDialogsWork, [](TDatei&) {
             uint16_t flags = 0, mask = 0;
             TApparatusDialogs::Current().ReferenceOptions(flags, mask);
@@ -266,7 +265,7 @@ std::vector<TProgramSeam> MakeSeams()
                                       [](TDatei& D) {
                                           ImportConverters().ImportRTF(QStringLiteral("a.rtf"), D, *D.Format->TxtFile, 0);
                                       }),
-        {"THelpLaunchers::About", Pending, AutotextWork, [] { return !HelpLaunchers().About; },
+        {"THelpLaunchers::About", Installed, Steps, [] { return !HelpLaunchers().About; },
          [] { HelpLaunchers().About = {}; }, {}},
         {"THelpLaunchers::InternetUpdate", Pending, UpdateCheckWork, [] { return !HelpLaunchers().InternetUpdate; },
          [] { HelpLaunchers().InternetUpdate = {}; }, {}},

@@ -5,6 +5,7 @@
 #include "app/automation/objects/TApplication.h"
 #include "app/automation/objects/TTextWindow.h"
 #include "app/keyboard/TInternalFontKeyboard.h"
+#include "app/help/THelpLaunchers.h"
 #include "app/startup/EChannelError.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/InstanceChannel.h"
@@ -38,6 +39,8 @@
 #include "dialogs/formattemplates/TTemplateTabDialogs.h"
 #include "dialogs/launchers/TLaunchedDialogs.h"
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
+#include "dialogs/launchers/TWindowedMarkupDialogs.h"
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/partsettings/TPartSettingsDialogs.h"
 #include "document/TDateien.h"
 #include "editor/apparatus/TAppNotEntryTarget.h"
@@ -49,6 +52,7 @@
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/formatting/TWindowedFormatDialogs.h"
+#include "editor/markup/TShortCutsAutotext.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/preview/TPreviewHost.h"
 #include "editor/fields/TEditorFieldServices.h"
@@ -118,6 +122,9 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
     TVariantManager::Install(RebuilderMakers());
     TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
+    TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());
+    TMarkupDialogs::Install(std::make_unique<TWindowedMarkupDialogs>());
+    HelpLaunchers().About = [](QWidget* owner) { ExecuteAboutDlg(owner); };
 }
 
 TProgramSteps::~TProgramSteps() = default;

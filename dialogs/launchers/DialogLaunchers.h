@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 class TAbschnitt;
@@ -13,6 +14,7 @@ struct TAbsatz;
 struct TChapter;
 struct TFootnote;
 struct TMargin;
+struct TMs;
 struct TQRXObjRef;
 struct TSchrift;
 
@@ -54,6 +56,8 @@ bool ExecuteReferenceShiftDlg(QWidget* Owner, int32_t& Shift);
 bool ExecuteOLEScaleDlg(QWidget* Owner, TQRXObjRef& Ref);
 bool ExecutePhysicalSizeDlg(QWidget* Owner, int32_t& Width, int32_t& Height, int32_t PictureWidth,
                             int32_t PictureHeight, bool& Isotropic);
+// The whole line of the chosen tag of kind 0 (HTML) or 1 (XML/TEI), as its
+// tag file has it; a missing tag file is reported and cancels.
 bool ExecuteSGMLTagDlg(QWidget* Owner, QString& Tag, int32_t Kind);
 bool ExecuteLocationDlg(QWidget* Owner, const QString& Caption, int32_t& Line);
 bool ExecuteTransliterationDlg(QWidget* Owner, QString& FileName);
@@ -74,9 +78,11 @@ int32_t ExecuteChapterDlg(QWidget* Owner, TChapter& Chapter);
 int32_t ExecuteReferenceFlgDlg(QWidget* Owner, uint32_t& Flags, uint32_t Raster);
 int32_t ExecuteLineReferenceFlgDlg(QWidget* Owner, uint8_t& Flags, uint8_t Raster);
 int32_t ExecuteSiglaEditDlg(QWidget* Owner, TDateiFormat& Format, bool DocumentButton);
+// Zoom in percent, 10 to 2000.
 int32_t ExecuteZoomDlg(QWidget* Owner, int32_t& Zoom);
-int32_t ExecuteTastoviaDlg(QWidget* Owner, QString& LayoutName, bool& RightToLeft);
 int32_t ExecuteAboutDlg(QWidget* Owner);
+// The witnesses to delete, confirmed; Mss is written on OK.
+int32_t ExecuteDeleteMssDlg(QWidget* Owner, std::vector<TMs>& Mss);
 int32_t ExecutePreferencesDlg(QWidget* Owner);
 int32_t ExecuteHyphMechanDlg(QWidget* Owner);
 
@@ -96,4 +102,5 @@ void ExecuteUndoDlg(QWidget* Owner, QPoint Where, TDatei& D, bool Modal);
 int32_t ExecuteCollateDlg(QWidget* Owner, TDatei& D);
 int32_t ExecuteStatisticsDlg(QWidget* Owner, TDatei& D);
 int32_t ExecuteIndexDlg(QWidget* Owner, TDatei& D);
+// "Edit Autotext" over the program's autotext list.
 int32_t ExecuteShortcutEditDlg(QWidget* Owner);

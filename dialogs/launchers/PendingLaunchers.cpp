@@ -80,17 +80,7 @@ int32_t ExecuteSiglaEditDlg(QWidget*, TDateiFormat&, bool)
     return RefuseModal();
 }
 
-int32_t ExecuteZoomDlg(QWidget*, int32_t&)
-{
-    return RefuseModal();
-}
-
 int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
-{
-    return RefuseModal();
-}
-
-int32_t ExecuteAboutDlg(QWidget*)
 {
     return RefuseModal();
 }
@@ -101,11 +91,6 @@ int32_t ExecutePreferencesDlg(QWidget*)
 }
 
 int32_t ExecuteHyphMechanDlg(QWidget*)
-{
-    return RefuseModal();
-}
-
-int32_t ExecuteShortcutEditDlg(QWidget*)
 {
     return RefuseModal();
 }

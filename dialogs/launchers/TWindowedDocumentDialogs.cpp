@@ -12,6 +12,11 @@ int32_t TWindowedDocumentDialogs::ExecuteAppNotNrDlg(int32_t Count, int32_t Kind
     return ::ExecuteAppNotNrDlg(QApplication::activeWindow(), Count, Kind);
 }
 
+bool TWindowedDocumentDialogs::ExecuteDeleteMssDlg(TDatei&, std::vector<TMs>& Mss)
+{
+    return ::ExecuteDeleteMssDlg(QApplication::activeWindow(), Mss) == QDialog::Accepted;
+}
+
 // The dialog belongs to the window the command came from, else to the
 // active one.
 bool TWindowedDocumentDialogs::ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& Format, QString& Beschreibung)
@@ -26,12 +31,6 @@ int32_t TWindowedDocumentDialogs::ExecuteSiglaEditDlg(TDateiFormat&, bool)
 {
     SayNotAvailable();
     return -1;
-}
-
-bool TWindowedDocumentDialogs::ExecuteDeleteMssDlg(TDatei&, std::vector<TMs>&)
-{
-    SayNotAvailable();
-    return false;
 }
 
 void TWindowedDocumentDialogs::ExportPlainTextDlg(TDatei&)

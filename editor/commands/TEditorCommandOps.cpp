@@ -130,7 +130,7 @@ std::optional<TCommandArg> TEditorCommandOps::Dialog(TDChild& W, int32_t id)
     if (id == TransliterateSelection::DialogId)
         return TransliterateSelection::Choose(W);
     if (id == TDChildCommands::ZoomOther) {
-        int32_t zoom = 0;
+        int32_t zoom = W.File() != nullptr && W.File()->WndZoom > 0 ? W.File()->WndZoom : 100;
         if (ExecuteZoomDlg(&W, zoom) != QDialog::Accepted)
             return std::nullopt;
         return TCommandArg(zoom);

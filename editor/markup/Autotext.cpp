@@ -18,39 +18,23 @@ void Beep()
     TAppContext::Current().UI().Beep();
 }
 
-// The position Count visible characters left of A.
-int32_t CharsLeft(TDCFile& F, int32_t A, int32_t Count)
-{
-    for (int32_t i = 0; i < Count; ++i) {
-        const int32_t left = F.Left(A);
-        if (left >= A || left < 1)
-            break;
-        A = left;
-    }
-    return A;
-}
-
 }  // namespace
 
 bool InsertShortCut(TDChild& W, int32_t N, int32_t M, TSchrift& Schr)
 {
-    TDCFile& F = W.Part();
     if (M >= 0 || N < 0) {
         Beep();
         return false;
     }
-    TAutotextSource& source = TAutotextSource::Current();
-    const int32_t from = CharsLeft(F, N, source.MaxLength());
-    const QString before = N > from ? F.GetPlainWideString(from, N - 1, 0) : QString();
-    int32_t length = 0;
+    TDCFile& F = W.Part();
     QByteArray text;
-    if (!source.GetText(before, length, text) || length <= 0) {
+    const int32_t start = TAutotextSource::Current().GetText(F, N, text);
+    if (start < 1 || start >= N || text.isEmpty()) {
         Beep();
         return false;
     }
     TSchrift kept;
     F.Pos2Schrift(N, kept);
-    const int32_t start = CharsLeft(F, N, length);
     F.ExpAndInsString(start - 1, N, text, 0, true);
     Schr = kept;
     return true;

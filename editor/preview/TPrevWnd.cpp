@@ -3,6 +3,7 @@
 #include "editor/preview/TPrevWnd.h"
 
 #include "core/TPreferences.h"
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TPOManagerBasic.h"
@@ -21,6 +22,7 @@
 #include "print/pages/TDateiPrint.h"
 #include "resources/StringTable.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -122,12 +124,18 @@ intptr_t TPrevWnd::PerformCommand(int32_t id, intptr_t lParam)
     case CmNextPage: NextPage(); break;
     case CmGoto:
     case CmGotoLocation: GotoPagePopup(); break;
-    // The zoom dialog and the preview's hyphenation dialog are not there yet.
-    case CmZoomOther:
+    case CmZoomOther: ZoomOther(); break;
     case CmHyphenation: SayNotAvailable(); break;  // the manual hyphenation comes later
     default: return 0;
     }
     return 1;
+}
+
+void TPrevWnd::ZoomOther()
+{
+    int32_t zoom = FZoom;
+    if (ExecuteZoomDlg(this, zoom) == QDialog::Accepted)
+        SetZoom(zoom);
 }
 
 void TPrevWnd::GotoPage(int32_t Nr)

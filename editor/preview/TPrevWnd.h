@@ -65,6 +65,8 @@ public:
     // Zoom: values outside 10..24000 are ignored.
     void SetZoom(int32_t Z);
     void FitInWindow();
+    // The zoom dialog; its answer is taken as SetZoom takes any.
+    void ZoomOther();
     // Zooms k steps of sqrt(2) keeping the page point at M (client pixels).
     void ZoomAt(int32_t k, QPoint M);
     // The shown page or spread as PDF and PNG on the clipboard.

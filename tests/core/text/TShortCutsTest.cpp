@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace {
 
 QStringList Abbreviations(const TShortCuts& list)
@@ -113,4 +115,86 @@ TEST(TShortCuts, WritingReplacesTheSection)
     list.Delete(0);
     list.WriteIni("Shortcuts");
     EXPECT_EQ(Settings().ReadSection("Shortcuts"), QStringList{"keep"});
+}
+
+// New and Modify ask through the input box; every refusal beeps and
+// leaves the list as it was.
+TEST(TShortCuts, NewAsksForTheAbbreviationUnlessTheListIsFull)
+{
+    TTestContext test;
+    TRecordingInteraction& ui = test.UI();
+    TShortCuts list;
+    struct {
+        const char* name;
+        std::deque<QString> inputs;  // empty: Cancel
+        bool added;
+    } cases[] = {
+        {"typed", {"ms"}, true},
+        {"typed again replaces the text", {"ms"}, true},
+        {"empty", {""}, false},
+        {"cancelled", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int beeps = ui.FBeeps;
+        ui.FInputs = c.inputs;
+        EXPECT_EQ(list.New(c.name), c.added);
+        EXPECT_EQ(ui.FBeeps, beeps + (c.added ? 0 : 1));
+    }
+    EXPECT_EQ(Abbreviations(list), QStringList{"ms"});
+    EXPECT_EQ(list.SC[0].T, QByteArray("typed again replaces the text"));
+
+    ui.FInputs = {QString(300, u'a')};
+    EXPECT_TRUE(list.New("long"));
+    EXPECT_EQ(list.SC[0].S.size(), TShortCuts::MaxAbbreviation);
+
+    for (int32_t i = list.Count(); i < TShortCuts::MaxEntries; ++i)
+        list.Add(QString::number(1000 + i), "t");
+    const int beeps = ui.FBeeps;
+    ui.FInputs = {"new"};
+    EXPECT_FALSE(list.New("t"));
+    EXPECT_EQ(ui.FBeeps, beeps + 1);
+    EXPECT_EQ(ui.FInputs.size(), 1u) << "a full list asks nothing";
+}
+
+TEST(TShortCuts, ModifyMovesTheEntryToItsNewPlace)
+{
+    TTestContext test;
+    TRecordingInteraction& ui = test.UI();
+    TShortCuts list;
+    list.Add("b", "bee");
+    list.Add("d", "dee");
+    list.Add("f", "eff");
+
+    ui.FInputs = {"z"};
+    EXPECT_TRUE(list.Modify(0));
+    EXPECT_EQ(Abbreviations(list), QStringList({"d", "f", "z"}));
+    EXPECT_EQ(list.SC[2].T, QByteArray("bee"));
+
+    ui.FInputs = {"f"};
+    EXPECT_TRUE(list.Modify(0)) << "takes the place of the entry \"f\"";
+    EXPECT_EQ(Abbreviations(list), QStringList({"f", "z"}));
+    EXPECT_EQ(list.SC[0].T, QByteArray("dee"));
+
+    const int beeps = ui.FBeeps;
+    for (const std::deque<QString>& answer : {std::deque<QString>{}, std::deque<QString>{""}}) {
+        ui.FInputs = answer;
+        EXPECT_FALSE(list.Modify(1));
+    }
+    ui.FInputs = {"x"};
+    EXPECT_FALSE(list.Modify(5)) << "no such entry";
+    EXPECT_EQ(ui.FBeeps, beeps + 3);
+    EXPECT_EQ(Abbreviations(list), QStringList({"f", "z"}));
+}
+
+TEST(TShortCuts, ModifyWorksOnAFullList)
+{
+    TTestContext test;
+    TShortCuts list;
+    for (int32_t i = 0; i < TShortCuts::MaxEntries; ++i)
+        list.Add(QString::number(1000 + i), "t");
+    test.UI().FInputs = {"abc"};
+    EXPECT_TRUE(list.Modify(0));
+    EXPECT_EQ(list.Count(), TShortCuts::MaxEntries);
+    EXPECT_EQ(list.SC.back().S, "abc");
 }

@@ -2,6 +2,9 @@
 
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
+#include "dialogs/application/TDeleteMssDlg.h"
+#include "dialogs/application/TZoomDlg.h"
+#include "dialogs/launchers/TWindowedDocumentDialogs.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
@@ -9,9 +12,16 @@
 #include "document/seams/TDocumentDialogs.h"
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/TUserInteraction.h"
+#include "tests/editor/ModalDialogSupport.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -161,5 +171,47 @@ TEST_F(EditorCommands, DocumentFormatRunsTheFormatDialogForTheWindow)
     W.PerformCommand(CmDocumentFormat, 0);
     EXPECT_EQ(recorded.Owner, static_cast<TDChildBas*>(&W));
     EXPECT_EQ(D->Format->PageTop, top + 100);
+    EXPECT_TRUE(D->IsDirty);
+}
+
+// View > Zoom > Other... shows the window's zoom and sets the one typed;
+// Cancel leaves it.
+TEST_F(EditorCommands, ZoomOtherAsksForTheFactor)
+{
+    constexpr int32_t CmZoomOther = 40981;
+    TDatei* D = F.MakeDocument("alpha\r\n");
+    TDChild& W = TDChildFixture::Window(*D);
+    W.SetZoom(120);
+    WhenOpen<TZoomDlg>([](TZoomDlg& dlg) {
+        EXPECT_EQ(dlg.EZoom->text(), "120");
+        dlg.EZoom->setText("150");
+        dlg.OKBtn->click();
+    });
+    W.PerformCommand(CmZoomOther, 0);
+    EXPECT_EQ(W.Part().WndZoom, 150);
+    EXPECT_DOUBLE_EQ(W.Zoomfactor(), std::sqrt(100.0 / 150));
+
+    WhenOpen<TZoomDlg>([](TZoomDlg& dlg) { dlg.CancelBtn->click(); });
+    W.PerformCommand(CmZoomOther, 0);
+    EXPECT_EQ(W.Part().WndZoom, 150);
+}
+
+// Find > Delete manuscripts... asks the witness dialog; only its confirmed
+// OK changes the document.
+TEST_F(EditorCommands, DeleteManuscriptsAsksTheWitnessDialog)
+{
+    TDatei* D = F.MakeDocument("alpha\r\n");
+    SetDocumentDialogs(std::make_unique<TWindowedDocumentDialogs>());
+    D->IsDirty = false;
+    WhenOpen<TDeleteMssDlg>([](TDeleteMssDlg& dlg) { dlg.CancelBtn->click(); });
+    D->M_DeleteMss();
+    EXPECT_FALSE(D->IsDirty);
+
+    F.Context().UI().FAnswers = {MsgBox::IdOk};
+    WhenOpen<TDeleteMssDlg>([](TDeleteMssDlg& dlg) {
+        dlg.MMss->setPlainText("1");
+        dlg.OKBtn->click();
+    });
+    D->M_DeleteMss();
     EXPECT_TRUE(D->IsDirty);
 }

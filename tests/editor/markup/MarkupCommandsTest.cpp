@@ -10,8 +10,10 @@
 #include "core/GeneralProcs.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "core/markup/MarkupConversion.h"
+#include "core/text/TShortCuts.h"
 #include "editor/commands/TEditorCommandOps.h"
 #include "editor/markup/TAutotextSource.h"
+#include "editor/markup/TShortCutsAutotext.h"
 #include "editor/markup/TMarkupDialogs.h"
 #include "editor/markup/TObjectMenu.h"
 #include "editor/markup/TWindowTextOps.h"
@@ -113,19 +115,10 @@ public:
     int Finds = 0;
 };
 
-// One abbreviation, "qq"; other endings go to the program's lookup, which
-// reads hexadecimal character codes. New entries are kept.
-class TFakeAutotext : public TAutotextSource {
+// The program's autotext, keeping new entries instead of asking for their
+// abbreviations.
+class TFakeAutotext : public TShortCutsAutotext {
 public:
-    bool GetText(const QString& Before, int32_t& Length, QByteArray& Text) override
-    {
-        if (!Before.endsWith(QStringLiteral("qq")))
-            return TAutotextSource::GetText(Before, Length, Text);
-        Length = 2;
-        Text = "quite";
-        return true;
-    }
-    int32_t MaxLength() override { return 6; }
     void New(const QByteArray& Text) override { Created << Text; }
 
     QList<QByteArray> Created;
@@ -513,6 +506,7 @@ TEST_F(MarkupCommands, AutotextExpandsTheAbbreviationOrCharacterCodeAtTheCaret)
     auto source = std::make_unique<TFakeAutotext>();
     TFakeAutotext& fake = *source;
     TAutotextSource::Install(std::move(source));
+    ShortCuts().Add("qq", "quite");
     struct TCase {
         const char* name;
         QByteArray text;

@@ -5,6 +5,7 @@
 
 #include "tests/editor/DChildTestSupport.h"
 #include "core/TPreferences.h"
+#include "dialogs/application/TZoomDlg.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentOutput.h"
@@ -17,9 +18,12 @@
 #include "print/arrange/TPrintOuts.h"
 #include "print/pages/TDateiPrint.h"
 #include "support/Fakes.h"
+#include "tests/editor/ModalDialogSupport.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -235,10 +239,17 @@ TEST(TPrevWnd, ZoomStepsStayInRangeAndAreKept)
                                          w.logicalDpiY()));
     // Fitted, the whole page is visible.
     EXPECT_EQ(w.verticalScrollBar()->maximum(), 0);
-    const int32_t beeps = f.Context().UI().FBeeps;
+    const QString fitted = QString::number(w.Zoom());
+    WhenOpen<TZoomDlg>([fitted](TZoomDlg& dlg) {
+        EXPECT_EQ(dlg.EZoom->text(), fitted);
+        dlg.EZoom->setText("150");
+        dlg.OKBtn->click();
+    });
     w.PerformCommand(TPrevWnd::CmZoomOther, 0);
+    EXPECT_EQ(w.Zoom(), 150);
+    const int32_t beeps = f.Context().UI().FBeeps;
     w.PerformCommand(TPrevWnd::CmHyphenation, 0);
-    EXPECT_EQ(f.Context().UI().FBeeps, beeps + 2);
+    EXPECT_EQ(f.Context().UI().FBeeps, beeps + 1);
 }
 
 TEST(TPrevWnd, ControlWheelZoomsKeepingThePointUnderTheMouse)

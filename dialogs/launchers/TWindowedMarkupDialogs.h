@@ -1,0 +1,11 @@
+#pragma once
+
+#include "editor/markup/TMarkupDialogs.h"
+
+// The markup commands' dialogs in the running program, owned by the active
+// window. What is not overridden here still cancels until its dialog
+// exists.
+class TWindowedMarkupDialogs : public TMarkupDialogs {
+public:
+    bool TagDialog(QString& Tag, int32_t Kind) override;
+};
