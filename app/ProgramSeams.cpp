@@ -77,7 +77,6 @@ constexpr auto Pending = TSeamFill::Pending;
 constexpr const char* Steps = "app/TProgramSteps.cpp";
 
 // The titles of the work that brings the real sides still missing.
-constexpr const char* AutotextWork = "Autotext and the small application dialogs";
 constexpr const char* SmallDialogsWork = "Footnote style, tab-stop, chapter and reference-option dialogs";
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
 constexpr const char* IndexEntryWork = "Object scale, margin template, sort paragraphs and index entry dialogs";

@@ -65,11 +65,6 @@ bool ExecutePhysicalSizeDlg(QWidget*, int32_t&, int32_t&, int32_t, int32_t, bool
     return Refuse();
 }
 
-bool ExecuteSGMLTagDlg(QWidget*, QString&, int32_t)
-{
-    return Refuse();
-}
-
 bool ExecuteLocationDlg(QWidget*, const QString&, int32_t&)
 {
     return Refuse();
