@@ -5,6 +5,7 @@
 #include "app/mainwindow/MacroActions.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/menustate/NotBuiltItems.h"
 #include "app/menustate/MenuFactsOf.h"
 #include "app/menustate/ShowCommandsMenu.h"
 #include "app/menustate/TFormatBoxes.h"
@@ -102,6 +103,7 @@ void TMainForm::UpdateMenuItems(QObject* sender)
         return;
     ShowRecentFiles(*this);
     FMenuUpdater->Apply(TMenuState::Evaluate(MenuFactsOf(ActiveMDIChild()), CurrentMenuEnvironment()));
+    GreyNotBuiltItems(*FMenuUpdater);
     ShowViewButtons();
     UpdateMacro(*this);
     if (auto* menu = qobject_cast<QMenu*>(sender); menu != nullptr && IsPopupMenu(*menu))

@@ -1,5 +1,9 @@
 #include "app/menustate/NotBuiltItems.h"
 
+#include "app/menustate/TMenuUpdater.h"
+
+#include <QAction>
+
 #include <iterator>
 
 namespace {
@@ -22,4 +26,11 @@ constexpr const char* Items[] = {
 std::span<const char* const> NotBuiltItems()
 {
     return {std::begin(Items), std::end(Items)};
+}
+
+void GreyNotBuiltItems(const TMenuUpdater& updater)
+{
+    for (const char* name : NotBuiltItems())
+        for (QAction* action : updater.Actions(QLatin1String(name)))
+            action->setEnabled(false);
 }

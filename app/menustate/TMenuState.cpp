@@ -1,7 +1,6 @@
 #include "app/menustate/TMenuState.h"
 
 #include "app/mainwindow/MainMenuTable.h"
-#include "app/menustate/NotBuiltItems.h"
 #include "core/GeneralProcs.h"
 #include "document/undo/TDocUndos.h"
 
@@ -40,7 +39,6 @@ TMenuState TMenuState::Evaluate(const TMenuFacts& facts, const TMenuEnvironment&
     state.ApplyLocationHistory();
     state.ApplyInsertions();
     state.ApplyLockAndVariant();
-    state.ApplyNotBuilt();
     state.ApplyHiding();
     return state;
 }
@@ -212,11 +210,4 @@ void TMenuState::ApplyHiding()
         item.Visible = item.Enabled;
     }
     At("MITastovia").Visible = false;  // the outside keyboard program does not exist here
-}
-
-// Greyed in every situation: a command that cannot run is not offered.
-void TMenuState::ApplyNotBuilt()
-{
-    for (const char* name : NotBuiltItems())
-        Set(name, false);
 }

@@ -44,7 +44,6 @@ private:
     void ApplyLocationHistory();
     void ApplyInsertions();
     void ApplyLockAndVariant();
-    void ApplyNotBuilt();
     void ApplyHiding();
 
     bool ByMask(const char* name, uint8_t mask, bool whileMinimised, bool restricted) const;
