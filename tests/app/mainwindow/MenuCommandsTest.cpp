@@ -26,6 +26,7 @@
 #include "support/TTestContext.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
