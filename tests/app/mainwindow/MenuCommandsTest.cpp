@@ -25,10 +25,9 @@
 #include "platform/TAppContext.h"
 #include "support/TTestContext.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
