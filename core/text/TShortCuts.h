@@ -53,8 +53,8 @@ public:
     // T; -1 (T untouched) when there is none. Only plain text and the text
     // of chapter, margin, command and field areas is searched, so nothing
     // is found across a footnote mark, an entry or an object. F is a part
-    // text (LeftChar, Pos2Flag, GetWideChar); a template keeps the list
-    // below the document layer.
+    // text (Left, Pos2RightChar, Pos2Flag, GetWideChar); a template keeps
+    // the list below the document layer.
     template <class TPart>
     int32_t GetText(TPart& F, int32_t B, QByteArray& T) const;
 
@@ -67,11 +67,32 @@ public:
 
 private:
     static bool IsSearchedArea(const TTextFlags& flags);
+    // The position of the visible character left of A; -1 at the start.
+    template <class TPart>
+    static int32_t CharLeftOf(TPart& F, int32_t A);
     // Puts c (at pos) in front of collected and notes a match in result and
     // T; true when an abbreviation matched, which ends the search.
     bool Collect(QString& collected, char32_t c, int32_t pos, int32_t& result, QByteArray& T) const;
     static bool AskAbbreviation(int32_t captionId, QString& s);
 };
+
+// The caret places at either side of an area's closing show the same
+// place: stepping left from behind a span's end reaches the place inside
+// it, where the character lies one step further.
+template <class TPart>
+int32_t TShortCuts::CharLeftOf(TPart& F, int32_t A)
+{
+    int32_t from = A;
+    for (;;) {
+        const int32_t left = F.Left(from);
+        if (left >= from)
+            return -1;
+        const int32_t c = F.Pos2RightChar(left);
+        if (c < A)
+            return c;
+        from = left;
+    }
+}
 
 template <class TPart>
 int32_t TShortCuts::GetText(TPart& F, int32_t B, QByteArray& T) const
@@ -81,8 +102,8 @@ int32_t TShortCuts::GetText(TPart& F, int32_t B, QByteArray& T) const
     int32_t result = -1;
     int32_t pos = B;
     for (int32_t i = 0; i < steps; ++i) {
-        const int32_t left = F.LeftChar(pos);
-        if (left < 1 || left >= pos || !IsSearchedArea(F.Pos2Flag(left)))
+        const int32_t left = CharLeftOf(F, pos);
+        if (left < 1 || !IsSearchedArea(F.Pos2Flag(left)))
             break;
         pos = left;
         if (Collect(collected, F.GetWideChar(pos), pos, result, T))

@@ -82,6 +82,10 @@ const char* const Libraries[] = {
 
 // The line height the scrolling text is measured with.
 constexpr int LineGap = 2;
+// Pixels of the panel the text scrolls through.
+constexpr int MinPanelWidth = 300;
+constexpr int PanelHeight = 110;
+constexpr int PanelMargin = 8;
 
 }  // namespace
 
@@ -120,11 +124,15 @@ TAboutDlg::TAboutDlg(QWidget* AOwner) : QDialog(AOwner)
 
     PAck = new QWidget(this);
     PAck->setObjectName(QStringLiteral("PAck"));
-    PAck->setFixedSize(300, 110);
     EAcknowledgements = new QLabel(Acknowledgements().join(u'\n'), PAck);
     EAcknowledgements->setObjectName(QStringLiteral("EAcknowledgements"));
     EAcknowledgements->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     EAcknowledgements->setFocusPolicy(Qt::NoFocus);
+    // Wide enough for the longest notice, so that no line is cut.
+    int widest = 0;
+    for (const QString& line : Acknowledgements())
+        widest = std::max(widest, EAcknowledgements->fontMetrics().horizontalAdvance(line));
+    PAck->setFixedSize(std::max(MinPanelWidth, widest + 2 * PanelMargin), PanelHeight);
     const int lines = int(Acknowledgements().size());
     const int height = std::max(lines * (EAcknowledgements->fontMetrics().height() + LineGap),
                                 EAcknowledgements->sizeHint().height());

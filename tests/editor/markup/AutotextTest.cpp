@@ -38,10 +38,13 @@ protected:
         TAutotextSource::Install(nullptr);
         TDChildCommandOps::Install(nullptr);
     }
-    // The main text after F2 with the caret before the first "caret" text.
-    QByteArray Expanded(const QByteArray& paragraph, const char* caret)
+    // The main text after F2 with the caret before the first "caret" text;
+    // before receives it as loaded.
+    QByteArray Expanded(const QByteArray& paragraph, const char* caret, QByteArray* before = nullptr)
     {
         D = Fx.MakeDocument(paragraph);
+        if (before != nullptr)
+            *before = MainTextBody(*D->Format->TxtFile);
         TDChild& W = TDChildFixture::Window(*D);
         W.SetCaretMark(D->Format->TxtFile->Search(1, caret), -1);
         W.PerformCommand(Autotext::Expand, 0);
@@ -66,18 +69,20 @@ TEST_F(AutotextExpansion, FindsAbbreviationsAndCharacterCodesBeforeTheCaret)
         QByteArray want;  // empty: nothing found, the beep
     };
     const TCase cases[] = {
-        {"four digits", "a 03b1 z\r\n", " z", "a " + Char(0x3B1) + " z\r\n"},
-        {"the 4-digit tail after a letter", "a x03b1 z\r\n", " z", "a x" + Char(0x3B1) + " z\r\n"},
-        {"five digits beat their 4-digit tail", "a 1F600 z\r\n", " z", "a " + Char(0x1F600) + " z\r\n"},
-        {"six digits", "a 01F600 z\r\n", " z", "a " + Char(0x1F600) + " z\r\n"},
-        {"a surrogate", "a d800 z\r\n", " z", ""},
-        {"a code below 32", "a 001f z\r\n", " z", ""},
-        {"beyond the last code point", "a 110000 z\r\n", " z", "a 1" + Char(0x10000) + " z\r\n"},
-        {"a sign is no digit", "a +041 z\r\n", " z", ""},
-        {"an abbreviation around a code", "a zz0041 z\r\n", " z", "a ZED z\r\n"},
-        {"a plain abbreviation", "a xab z\r\n", " z", "a xALPHA z\r\n"},
-        {"across a footnote mark", "a a{ 1\\fn\\ }b z\r\n", " z", ""},
-        {"across an entry", "a a{W1\\qw\\W}b z\r\n", " z", ""},
+        {"four digits", "a 03b1 END\r\n", " END", "a " + Char(0x3B1) + " END\r\n"},
+        {"the 4-digit tail after a letter", "a x03b1 END\r\n", " END", "a x" + Char(0x3B1) + " END\r\n"},
+        {"five digits beat their 4-digit tail", "a 1F600 END\r\n", " END", "a " + Char(0x1F600) + " END\r\n"},
+        {"six digits", "a 01F600 END\r\n", " END", "a " + Char(0x1F600) + " END\r\n"},
+        {"a surrogate", "a d800 END\r\n", " END", ""},
+        {"a code below 32", "a 001f END\r\n", " END", ""},
+        {"beyond the last code point", "a 110000 END\r\n", " END", "a 1" + Char(0x10000) + " END\r\n"},
+        {"a sign is no digit", "a +041 END\r\n", " END", ""},
+        {"an abbreviation around a code", "a zz0041 END\r\n", " END", "a ZED END\r\n"},
+        {"a plain abbreviation", "a xab END\r\n", " END", "a xALPHA END\r\n"},
+        {"inside a font span", "a {Fb\\xab\\F} END\r\n", "\\F} END", "a {Fb\\xALPHA\\F} END\r\n"},
+        {"behind a font span's end", "a {Fb\\xab\\F} END\r\n", " END", "a {Fb\\xALPHA\\F} END\r\n"},
+        {"across a footnote mark", "a a{ 1\\fn\\ }b END\r\n", " END", ""},
+        {"across an entry", "a a{W1\\qw\\W}b END\r\n", " END", ""},
         {"inside a chapter", "{C\\x ab y\\C}\r\n", " y", "{C\\x ALPHA y\\C}\r\n"},
         {"inside a margin", "t{I\\x ab y\\I} u\r\n", " y", "t{I\\x ALPHA y\\I} u\r\n"},
         {"inside a command", "t{Q\\x ab y\\Q} u\r\n", " y", "t{Q\\x ALPHA y\\Q} u\r\n"},
@@ -88,9 +93,10 @@ TEST_F(AutotextExpansion, FindsAbbreviationsAndCharacterCodesBeforeTheCaret)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int beeps = Beeps();
-        const QByteArray body = Expanded(c.text, c.caret);
+        QByteArray before;
+        const QByteArray body = Expanded(c.text, c.caret, &before);
         if (c.want.isEmpty()) {
-            EXPECT_EQ(body, c.text);
+            EXPECT_EQ(body, before);
             EXPECT_EQ(Beeps(), beeps + 1);
         } else {
             EXPECT_EQ(body, c.want);
@@ -103,9 +109,9 @@ TEST_F(AutotextExpansion, FindsAbbreviationsAndCharacterCodesBeforeTheCaret)
 // abbreviation, at least six.
 TEST_F(AutotextExpansion, LooksBackAsFarAsTheLongestAbbreviation)
 {
-    EXPECT_EQ(Expanded("a 00000041 z\r\n", " z"), "a 00A z\r\n");
+    EXPECT_EQ(Expanded("a 00000041 END\r\n", " END"), "a 00A END\r\n");
     ShortCuts().Add("abbreviation", "A.");
-    EXPECT_EQ(Expanded("an abbreviation z\r\n", " z"), "an A. z\r\n");
+    EXPECT_EQ(Expanded("an abbreviation END\r\n", " END"), "an A. END\r\n");
 }
 
 TEST_F(AutotextExpansion, NewEntriesTakeTheSelectionAndTheTypedAbbreviation)
