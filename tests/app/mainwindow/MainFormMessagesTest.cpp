@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QStringList>
 #include <gtest/gtest.h>

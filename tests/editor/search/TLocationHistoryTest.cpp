@@ -9,6 +9,8 @@
 #include "document/text/part/TPartEnvironment.h"
 #include "editor/window/TDChildSeams.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {

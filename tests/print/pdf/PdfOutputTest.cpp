@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <gtest/gtest.h>
 #include <map>
 
