@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QStringList>
 #include <gtest/gtest.h>

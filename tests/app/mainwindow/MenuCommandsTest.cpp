@@ -26,9 +26,7 @@
 #include "support/TTestContext.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -9,8 +9,6 @@
 #include "document/text/part/TPartEnvironment.h"
 #include "editor/window/TDChildSeams.h"
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 namespace {

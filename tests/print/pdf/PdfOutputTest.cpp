@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSizeF>
 #include <gtest/gtest.h>
 #include <map>
 
