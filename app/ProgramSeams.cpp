@@ -79,7 +79,6 @@ constexpr const char* Steps = "app/TProgramSteps.cpp";
 // The titles of the work that brings the real sides still missing.
 constexpr const char* SmallDialogsWork = "Footnote style, tab-stop, chapter and reference-option dialogs";
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
-constexpr const char* IndexEntryWork = "Object scale, margin template, sort paragraphs and index entry dialogs";
 constexpr const char* RoadmapWork = "The road map of witnesses, with the SVG picture writer";
 constexpr const char* FacsimileWork =
     "Facsimile window: pictures from files and web addresses, remembered views, zoom, rulers and physical size";
@@ -231,7 +230,7 @@ std::vector<TProgramSeam> MakeSeams()
             uint16_t flags = 0, mask = 0;
             TApparatusDialogs::Current().ReferenceOptions(flags, mask);
         }),
-        ClassSeam<TMarkupDialogs>("TMarkupDialogs", Pending, IndexEntryWork, [](TDatei&) {
+        ClassSeam<TMarkupDialogs>("TMarkupDialogs", Installed, Steps, [](TDatei&) {
             QString text;
             int32_t number = 0;
             bool range = false;
@@ -268,10 +267,12 @@ std::vector<TProgramSeam> MakeSeams()
          [] { HelpLaunchers().About = {}; }, {}},
         {"THelpLaunchers::InternetUpdate", Pending, UpdateCheckWork, [] { return !HelpLaunchers().InternetUpdate; },
          [] { HelpLaunchers().InternetUpdate = {}; }, {}},
-        {"TViewCommands::KeyboardMap", Installed, "app/viewhandlers/TViewCommands.cpp", [] { return !ViewCommands().KeyboardMap; },
-         [] { ViewCommands().KeyboardMap = {}; }, {}},
-        {"TViewCommands::DontCombineNext", Installed, "app/viewhandlers/TViewCommands.cpp", [] { return !ViewCommands().DontCombineNext; },
-         [] { ViewCommands().DontCombineNext = {}; }, {}},
+        {"TViewCommands::KeyboardMap", OwnDefault, "its default shows the keyboard map",
+         [] { return bool(ViewCommands().KeyboardMap); },
+         [] { ViewCommands().KeyboardMap = TViewCommands().KeyboardMap; }, {}},
+        {"TViewCommands::DontCombineNext", OwnDefault, "its default stops the next combination",
+         [] { return bool(ViewCommands().DontCombineNext); },
+         [] { ViewCommands().DontCombineNext = TViewCommands().DontCombineNext; }, {}},
         {"TViewCommands::StarField", Pending, MatrixWork, [] { return !ViewCommands().StarField; },
          [] { ViewCommands().StarField = {}; }, {}},
         {"TTextSearchServices::ShowRegExGroupsFn", Pending, RegexGroupsWork,

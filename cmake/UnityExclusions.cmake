@@ -5,6 +5,7 @@ set(QRX_UNITY_EXCLUSIONS
     app/menuhandlers/EditMenuHandlers.cpp
     app/menuhandlers/FileMenuHandlers.cpp
     app/viewhandlers/ParagraphAreasButton.cpp
+    convert/css/CssSchrift.cpp
     core/format/TAbsatzTeil.cpp
     core/format/TMargin.cpp
     core/format/TSchrift.cpp
@@ -69,12 +70,15 @@ set(QRX_UNITY_EXCLUSIONS
     print/arrange/TPageArrangementSync.cpp
     print/entries/EntryTexts.cpp
     print/lines/TDateiPrintSync.cpp
+    print/makeup/TPrintOutsCalcPage.cpp
     print/pages/TDateiPrint.cpp
     print/pages/TDateiPrintStore.cpp
     print/printing/PrintDocument.cpp
     print/printing/TPageSender.cpp
     tests/app/CommandLineTest.cpp
     tests/app/HandOffTest.cpp
+    tests/app/automation/ServiceRegistrationTest.cpp
+    tests/app/mainwindow/TMainFormTest.cpp
     tests/app/menuhandlers/MenuHandlersTest.cpp
     tests/app/startup/StartUpTest.cpp
     tests/core/format/TAbsatzTest.cpp
@@ -118,8 +122,10 @@ set(QRX_UNITY_EXCLUSIONS
     tests/editor/macros/TRepeatMsgTest.cpp
     tests/editor/maintext/TTxtWndTest.cpp
     tests/editor/markup/MarkupCommandsTest.cpp
+    tests/editor/objects/PictureObjectsTest.cpp
     tests/editor/spelling/TSpellCheckerTest.cpp
     tests/editor/spelling/TSpellScanTest.cpp
+    tests/editor/textops/SortParagraphsByFrameTest.cpp
     tests/editor/window/TDChildMouseTest.cpp
     tests/editor/window/TDChildScrollTest.cpp
     tests/editor/window/TDChildTypingTest.cpp
@@ -138,4 +144,5 @@ set(QRX_UNITY_EXCLUSIONS
     tests/print/pages/TDateiPrintTest.cpp
     tests/print/parts/TeilLinesTest.cpp
     tests/print/parts/TeilStartTest.cpp
+    tests/reference/TFrameSortingTest.cpp
 )

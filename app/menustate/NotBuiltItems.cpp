@@ -9,16 +9,12 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles",    "MIFileCollate",       "FileExportTei",     "FileExportRTF",
-    "FileExportHTML",     "FileIndex",           "FileExportPhylip",  "FileExportSalemans",
-    "FileStatistics",     "MFindReplace",        "MIDocNavigator",    "MIManualCollation",
-    "OptionsShortcuts",   "OptionsPreferences",  "OptionHyphenation", "HelpInternetUpdate",
-    "HelpAbout",          "MIUndoRedo",          "EditHyphenation",   "KeyboardShowMap",
-    "MIGraphicsviewer",   "MIInsertCounter",     "MIInsertBiblioRef", "MIInsertBiblio",
-    "OptionsSigla",       "MIGoto",              "ZoomOther",         "OptionsStemma",
-    "DontCombine",        "Keyboard0",           "Keyboard1",         "Keyboard2",
-    "Keyboard3",          "Keyboard4",           "Keyboard5",         "MIExpPlainText",
-    "FileExportManuscript", "FindDeleteMss",
+    "FileSearchFiles", "MIFileCollate", "FileExportTei", "FileExportRTF", "FileExportHTML",
+    "FileIndex", "FileExportPhylip", "FileExportSalemans", "FileStatistics", "MFindReplace",
+    "MIDocNavigator", "MIManualCollation", "OptionsPreferences", "OptionHyphenation",
+    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
+    "MIInsertBiblioRef", "MIInsertBiblio", "OptionsSigla", "MIGoto", "OptionsStemma",
+    "MIExpPlainText", "FileExportManuscript",
 };
 
 }  // namespace
