@@ -122,9 +122,10 @@ intptr_t TPrevWnd::PerformCommand(int32_t id, intptr_t lParam)
     case CmNextPage: NextPage(); break;
     case CmGoto:
     case CmGotoLocation: GotoPagePopup(); break;
-    // The zoom dialog and the preview's hyphenation dialog are not there yet.
+    // The zoom dialog and the preview's hyphenation dialog are not there
+    // yet: each says so.
     case CmZoomOther:
-    case CmHyphenation: SayNotAvailable(); break;  // the manual hyphenation comes later
+    case CmHyphenation: SayNotAvailable(); break;
     default: return 0;
     }
     return 1;

@@ -23,6 +23,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include "resources/NotAvailable.h"
+#include "resources/StringTable.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -235,10 +238,13 @@ TEST(TPrevWnd, ZoomStepsStayInRangeAndAreKept)
                                          w.logicalDpiY()));
     // Fitted, the whole page is visible.
     EXPECT_EQ(w.verticalScrollBar()->maximum(), 0);
-    const int32_t beeps = f.Context().UI().FBeeps;
+    // Their dialogs are not there yet: each says so.
+    const size_t boxes = f.Context().UI().FBoxes.size();
     w.PerformCommand(TPrevWnd::CmZoomOther, 0);
     w.PerformCommand(TPrevWnd::CmHyphenation, 0);
-    EXPECT_EQ(f.Context().UI().FBeeps, beeps + 2);
+    ASSERT_EQ(f.Context().UI().FBoxes.size(), boxes + 2);
+    for (size_t i = boxes; i < boxes + 2; ++i)
+        EXPECT_EQ(f.Context().UI().FBoxes[i].text, LoadStr(NotAvailableTextId));
 }
 
 TEST(TPrevWnd, ControlWheelZoomsKeepingThePointUnderTheMouse)
