@@ -27,6 +27,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include "resources/NotAvailable.h"
+#include "resources/StringTable.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -247,9 +250,11 @@ TEST(TPrevWnd, ZoomStepsStayInRangeAndAreKept)
     });
     w.PerformCommand(TPrevWnd::CmZoomOther, 0);
     EXPECT_EQ(w.Zoom(), 150);
-    const int32_t beeps = f.Context().UI().FBeeps;
+    // The preview's hyphenation dialog is not there yet: it says so.
+    const size_t boxes = f.Context().UI().FBoxes.size();
     w.PerformCommand(TPrevWnd::CmHyphenation, 0);
-    EXPECT_EQ(f.Context().UI().FBeeps, beeps + 1);
+    ASSERT_EQ(f.Context().UI().FBoxes.size(), boxes + 1);
+    EXPECT_EQ(f.Context().UI().FBoxes[boxes].text, LoadStr(NotAvailableTextId));
 }
 
 TEST(TPrevWnd, ControlWheelZoomsKeepingThePointUnderTheMouse)
