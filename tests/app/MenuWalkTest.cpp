@@ -255,6 +255,13 @@ private:
 // rightly do nothing: each with what it waits for.
 const std::map<std::string, const char*> StateBound = {
     {"FileOpenAssociated", "associated documents"},
+    {"DontCombine", "nothing visible: it keeps the next key from combining"},
+    {"Keyboard0", "an active keyboard layout"},
+    {"Keyboard1", "a keyboard layout defined"},
+    {"Keyboard2", "a second keyboard layout defined"},
+    {"Keyboard3", "a third keyboard layout defined"},
+    {"Keyboard4", "a fourth keyboard layout defined"},
+    {"Keyboard5", "a fifth keyboard layout defined"},
     {"FileSave", "unsaved changes"},
     {"FileFile1", "a recent file that is not open"},
     {"EditNormalText", "a tag at the caret"},
