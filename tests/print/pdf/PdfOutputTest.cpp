@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QSizeF>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
