@@ -210,7 +210,9 @@ void TAutomationServer::Properties(const QDBusMessage& message, TAutoObject& obj
         Fail(message, UnknownMethod, QStringLiteral("No method %1 with signature \"%2\"").arg(member, signature));
 }
 
-void TAutomationServer::GetProperty(const QDBusMessage& message, TAutoObject& object)
+// The property a Get or Set names, in the interface it names (any, when
+// empty); null after the unknown-property error is sent.
+const TAutoMember* TAutomationServer::PropertyOf(const QDBusMessage& message, TAutoObject& object)
 {
     const QString interfaceName = message.arguments().at(0).toString();
     const QString name = message.arguments().at(1).toString();
@@ -218,22 +220,26 @@ void TAutomationServer::GetProperty(const QDBusMessage& message, TAutoObject& ob
     const TAutoMember* member = object.FindMember(name, &in);
     if (member == nullptr || !IsProperty(*member) || (!interfaceName.isEmpty() && interfaceName != BusInterfaceName(*in))) {
         Fail(message, UnknownProperty, QStringLiteral("No property %1 in %2").arg(name, interfaceName));
-        return;
+        return nullptr;
     }
+    return member;
+}
+
+void TAutomationServer::GetProperty(const QDBusMessage& message, TAutoObject& object)
+{
+    const TAutoMember* member = PropertyOf(message, object);
+    if (member == nullptr)
+        return;
     const TAutoValue value = object.Call(*member, TAutoArgs());
     Reply(message, {QVariant::fromValue(QDBusVariant(ToBus(value, member->Out, message.service())))});
 }
 
 void TAutomationServer::SetProperty(const QDBusMessage& message, TAutoObject& object)
 {
-    const QString interfaceName = message.arguments().at(0).toString();
-    const QString name = message.arguments().at(1).toString();
-    const TAutoInterface* in = nullptr;
-    const TAutoMember* member = object.FindMember(name, &in);
-    if (member == nullptr || !IsProperty(*member) || (!interfaceName.isEmpty() && interfaceName != BusInterfaceName(*in))) {
-        Fail(message, UnknownProperty, QStringLiteral("No property %1 in %2").arg(name, interfaceName));
+    const TAutoMember* member = PropertyOf(message, object);
+    if (member == nullptr)
         return;
-    }
+    const QString name = message.arguments().at(1).toString();
     if (member->Kind != TAutoKind::GetSet) {
         Fail(message, PropertyReadOnly, QStringLiteral("The property %1 is read-only").arg(name));
         return;

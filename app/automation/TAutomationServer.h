@@ -51,6 +51,7 @@ private:
     void CreateInstance(const QDBusMessage& message, const QString& coClass);
     void CallMember(const QDBusMessage& message, TAutoObject& object);
     void Properties(const QDBusMessage& message, TAutoObject& object);
+    const TAutoMember* PropertyOf(const QDBusMessage& message, TAutoObject& object);
     void GetProperty(const QDBusMessage& message, TAutoObject& object);
     void SetProperty(const QDBusMessage& message, TAutoObject& object);
     void GetAllProperties(const QDBusMessage& message, TAutoObject& object);
