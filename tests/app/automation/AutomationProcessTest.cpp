@@ -101,8 +101,9 @@ TEST_F(AutomationProcess, APythonClientSeesObjectsLiveAndDieWithItsHolds)
         EXPECT_EQ(lines[1], QStringLiteral("name ") + file);
         EXPECT_EQ(lines[2], QStringLiteral("after close ''"));
         EXPECT_EQ(lines[3], QStringLiteral("error org.freedesktop.DBus.Error.UnknownMethod"));
-        // The killed client's Application and Document go with it.
-        EXPECT_TRUE(ServeUntil([&] { return server.Objects().Count() == 0; }));
+        // The killed client's Application and Document go with it; the last
+        // release is announced on the next turn of the event loop.
+        EXPECT_TRUE(ServeUntil([&] { return server.Objects().Count() == 0 && lastReleases > 0; }));
         EXPECT_EQ(lastReleases, 1);
         EXPECT_EQ(Dateien().Count(), 1);  // reopened by the last OpenFile
     }
