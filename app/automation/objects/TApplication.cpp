@@ -21,7 +21,7 @@ TMainForm& ApplicationForm()
 }
 
 // Reading a mode never fails: without a main window it is off.
-bool FormState(bool (TMainForm::*read)() const)
+bool ApplicationMode(bool (TMainForm::*read)() const)
 {
     TMainForm* form = MainForm();
     return form != nullptr && (form->*read)();
@@ -29,7 +29,7 @@ bool FormState(bool (TMainForm::*read)() const)
 
 // Writing these modes never fails: the main window's own trouble stays
 // with it.
-void SetModeQuietly(void (TMainForm::*set)(bool), const TAutoValue& v)
+void SetApplicationModeQuietly(void (TMainForm::*set)(bool), const TAutoValue& v)
 {
     try {
         if (TMainForm* form = MainForm())
@@ -38,12 +38,12 @@ void SetModeQuietly(void (TMainForm::*set)(bool), const TAutoValue& v)
     }
 }
 
-TAutoValue DocumentValue(TDatei* D)
+TAutoValue ApplicationDocument(TDatei* D)
 {
     return D != nullptr ? DocumentObjectOf(*D) : static_cast<TAutoObject*>(nullptr);
 }
 
-TAutoValue Done()
+TAutoValue ApplicationDone()
 {
     return TAutoValue();
 }
@@ -68,35 +68,35 @@ TApplication::TApplication() : TAutoObject("Application", nullptr)
 void TApplication::ServeDocuments()
 {
     Serve("OpenFile", [](const TAutoArgs& a) { return OpenFile(a.Str(0)); });
-    Serve("Quit", [](const TAutoArgs&) { Quit(); return Done(); });
-    Serve("CloseFiles", [](const TAutoArgs&) { ApplicationForm().CloseFiles(true); return Done(); });
-    Serve("ActiveDocument", [](const TAutoArgs&) { return DocumentValue(Dateien().Active()); });
-    Serve("ImportFile", [](const TAutoArgs& a) { return DocumentValue(Dateien().Import(a.Str(0), true)); });
+    Serve("Quit", [](const TAutoArgs&) { Quit(); return ApplicationDone(); });
+    Serve("CloseFiles", [](const TAutoArgs&) { ApplicationForm().CloseFiles(true); return ApplicationDone(); });
+    Serve("ActiveDocument", [](const TAutoArgs&) { return ApplicationDocument(Dateien().Active()); });
+    Serve("ImportFile", [](const TAutoArgs& a) { return ApplicationDocument(Dateien().Import(a.Str(0), true)); });
     Serve("NewFile", [](const TAutoArgs&) { return NewFile(); });
-    Serve("Visible", [](const TAutoArgs&) { return TAutoValue(FormState(&QWidget::isVisible)); });
+    Serve("Visible", [](const TAutoArgs&) { return TAutoValue(ApplicationMode(&QWidget::isVisible)); });
     ServeWrite("Visible", [](const TAutoValue& v) { ApplicationForm().setVisible(std::get<bool>(v)); });
 }
 
 void TApplication::ServeMacros()
 {
-    Serve("RecordMacroStart", [](const TAutoArgs&) { RepeatMsg().StartRecording(nullptr); return Done(); });
-    Serve("RecordMacroStop", [](const TAutoArgs&) { RepeatMsg().StopRecording(); return Done(); });
-    Serve("SaveMacro", [](const TAutoArgs& a) { RepeatMsg().SaveMacro(a.Str(0)); return Done(); });
-    Serve("LoadMacro", [](const TAutoArgs& a) { RepeatMsg().LoadMacro(a.Str(0)); return Done(); });
-    Serve("PlayMacro", [](const TAutoArgs&) { RepeatMsg().Play(1); return Done(); });
-    Serve("PlayMacroFromFile", [](const TAutoArgs& a) { PlayMacroFile(a.Str(0)); return Done(); });
+    Serve("RecordMacroStart", [](const TAutoArgs&) { RepeatMsg().StartRecording(nullptr); return ApplicationDone(); });
+    Serve("RecordMacroStop", [](const TAutoArgs&) { RepeatMsg().StopRecording(); return ApplicationDone(); });
+    Serve("SaveMacro", [](const TAutoArgs& a) { RepeatMsg().SaveMacro(a.Str(0)); return ApplicationDone(); });
+    Serve("LoadMacro", [](const TAutoArgs& a) { RepeatMsg().LoadMacro(a.Str(0)); return ApplicationDone(); });
+    Serve("PlayMacro", [](const TAutoArgs&) { RepeatMsg().Play(1); return ApplicationDone(); });
+    Serve("PlayMacroFromFile", [](const TAutoArgs& a) { PlayMacroFile(a.Str(0)); return ApplicationDone(); });
 }
 
 void TApplication::ServeModes()
 {
-    Serve("SynchronizeAlways", [](const TAutoArgs&) { return TAutoValue(FormState(&TMainForm::SyncWindowsAlways)); });
+    Serve("SynchronizeAlways", [](const TAutoArgs&) { return TAutoValue(ApplicationMode(&TMainForm::SyncWindowsAlways)); });
     ServeWrite("SynchronizeAlways", [](const TAutoValue& v) { ApplicationForm().SetSyncWindowsAlways(std::get<bool>(v)); });
-    Serve("Overwrite", [](const TAutoArgs&) { return TAutoValue(FormState(&TMainForm::Overwrite)); });
-    ServeWrite("Overwrite", [](const TAutoValue& v) { SetModeQuietly(&TMainForm::SetOverwrite, v); });
-    Serve("Expand", [](const TAutoArgs&) { return TAutoValue(FormState(&TMainForm::MarkierungErweitern)); });
-    ServeWrite("Expand", [](const TAutoValue& v) { SetModeQuietly(&TMainForm::SetMarkierungErweitern, v); });
-    Serve("SyncDocumentsAlways", [](const TAutoArgs&) { return TAutoValue(FormState(&TMainForm::SyncDocsAlways)); });
-    ServeWrite("SyncDocumentsAlways", [](const TAutoValue& v) { SetModeQuietly(&TMainForm::SetSyncDocsAlways, v); });
+    Serve("Overwrite", [](const TAutoArgs&) { return TAutoValue(ApplicationMode(&TMainForm::Overwrite)); });
+    ServeWrite("Overwrite", [](const TAutoValue& v) { SetApplicationModeQuietly(&TMainForm::SetOverwrite, v); });
+    Serve("Expand", [](const TAutoArgs&) { return TAutoValue(ApplicationMode(&TMainForm::MarkierungErweitern)); });
+    ServeWrite("Expand", [](const TAutoValue& v) { SetApplicationModeQuietly(&TMainForm::SetMarkierungErweitern, v); });
+    Serve("SyncDocumentsAlways", [](const TAutoArgs&) { return TAutoValue(ApplicationMode(&TMainForm::SyncDocsAlways)); });
+    ServeWrite("SyncDocumentsAlways", [](const TAutoValue& v) { SetApplicationModeQuietly(&TMainForm::SetSyncDocsAlways, v); });
 }
 
 // The document's own messages have told the user why it did not open;
@@ -109,7 +109,7 @@ TAutoValue TApplication::OpenFile(const QString& fileName)
     } catch (...) {
         D = nullptr;
     }
-    return DocumentValue(D);
+    return ApplicationDocument(D);
 }
 
 TAutoValue TApplication::NewFile()
@@ -120,7 +120,7 @@ TAutoValue TApplication::NewFile()
     } catch (...) {
         D = nullptr;
     }
-    return DocumentValue(D);
+    return ApplicationDocument(D);
 }
 
 // A failed close keeps the program running and reaches the client.

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsWholeNumber(const QVariant& value)
+bool IsPrintOptionWhole(const QVariant& value)
 {
     switch (value.metaType().id()) {
     case QMetaType::Int:
@@ -34,7 +34,7 @@ QString PrintOptionText(const QString& key, const char* what)
 // A long stays a long: anything beyond it counts as its nearest end.
 int32_t PrintOptionNumber(const QString& key, const QVariant& value)
 {
-    if (!IsWholeNumber(value))
+    if (!IsPrintOptionWhole(value))
         throw EQrxError(PrintOptionText(key, "takes a whole number").toStdString());
     if (value.metaType().id() == QMetaType::ULongLong)
         return int32_t(std::min<qulonglong>(value.toULongLong(), uint64_t(std::numeric_limits<int32_t>::max())));
@@ -50,7 +50,7 @@ bool PrintOptionTruth(const QString& key, const QVariant& value)
     return PrintOptionNumber(key, value) != 0;
 }
 
-int32_t PrintablePage(int32_t page)
+int32_t PrintOptionPage(int32_t page)
 {
     return std::clamp(page, TQRXPrintDialog::MinPage, TQRXPrintDialog::MaxPage);
 }
@@ -82,8 +82,8 @@ TAutoPrintOptions TAutoPrintOptions::FromMap(const QVariantMap& map)
 void TAutoPrintOptions::ApplyTo(TQRXPrintDialog& D) const
 {
     QPrinter& printer = D.Printer();
-    const int32_t from = PrintablePage(FromPage.value_or(printer.fromPage()));
-    const int32_t to = PrintablePage(ToPage.value_or(printer.toPage()));
+    const int32_t from = PrintOptionPage(FromPage.value_or(printer.fromPage()));
+    const int32_t to = PrintOptionPage(ToPage.value_or(printer.toPage()));
     if ((FromPage || ToPage) && from > to)
         throw EQrxError(QStringLiteral("The first page to print (%1) comes after the last one (%2).")
                             .arg(from)

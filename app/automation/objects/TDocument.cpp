@@ -17,14 +17,14 @@ namespace {
 
 // Part numbers a client gives run from 1 to the count of the format's
 // parts; any other asks nothing and opens nothing.
-bool IsPartNumber(int32_t n, int32_t count)
+bool IsDocumentPartNumber(int32_t n, int32_t count)
 {
     return n >= 1 && n <= count;
 }
 
 // The print range "selection" is the main text's selection, as the menu
 // takes it; without a window, the whole text.
-void DocumentSelection(TTxtFile& text, int32_t& A, int32_t& B)
+void DocumentPrintSelection(TTxtFile& text, int32_t& A, int32_t& B)
 {
     if (text.Wnd != nullptr) {
         A = text.Wnd->PosAtMark();
@@ -87,13 +87,13 @@ void TDocument::ServeWindows()
     });
     Serve("Notes", [this](const TAutoArgs& a) {
         const int32_t n = a.Int(0);
-        if (!IsPartNumber(n, Doc().Format->nNot()))
+        if (!IsDocumentPartNumber(n, Doc().Format->nNot()))
             return TAutoValue(static_cast<TAutoObject*>(nullptr));
         return TAutoValue(PartWindow([n](TDatei& D) { D.NotWnd(n); }, [n](TDatei& D) -> TDCFile* { return D.Format->NotFile(n); }));
     });
     Serve("Apparatus", [this](const TAutoArgs& a) {
         const int32_t n = a.Int(0);
-        if (!IsPartNumber(n, Doc().Format->nApp()))
+        if (!IsDocumentPartNumber(n, Doc().Format->nApp()))
             return TAutoValue(static_cast<TAutoObject*>(nullptr));
         return TAutoValue(PartWindow([n](TDatei& D) { D.AppWnd(n); }, [n](TDatei& D) -> TDCFile* { return D.Format->AppFile(n); }));
     });
@@ -140,6 +140,6 @@ void TDocument::Print(const QVariantMap& options)
     settings.ApplyTo(*dialog);
     int32_t A = 0;
     int32_t B = 0;
-    DocumentSelection(*Doc().Format->TxtFile, A, B);
+    DocumentPrintSelection(*Doc().Format->TxtFile, A, B);
     PrintDocument(Doc(), A, B, false);
 }
