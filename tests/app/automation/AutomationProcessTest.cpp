@@ -172,3 +172,41 @@ print(factory.CreateInstance(dbus_interface='QRX.IClassFactory', timeout=120))
     program.kill();
     program.waitForFinished(10000);
 }
+
+// Quit answers the client, closes the documents and ends the program with
+// status 0.
+TEST_F(AutomationProcess, QuitEndsTheProgramAfterItsReply)
+{
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.IsRunning());
+    const QString file = FContext.TempFolder() + QStringLiteral("/Sample.qrx");
+    ASSERT_TRUE(QFile::copy(SamplePath(), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QProcess program;
+    program.setProcessEnvironment(bus.ClientEnvironment());
+    program.start(ProgramPath(), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const char* script = R"(
+import sys, time, dbus
+bus = dbus.SessionBus()
+for _ in range(600):
+    if bus.name_has_owner('QRX.Application'):
+        break
+    time.sleep(0.1)
+factory = bus.get_object('QRX.Application', '/Application')
+path = factory.CreateInstance(dbus_interface='QRX.IClassFactory', timeout=120)
+app = dbus.Interface(bus.get_object('QRX.Application', path), 'QRX.IApplication')
+print(app.OpenFile(sys.argv[1], timeout=120))
+app.Quit(timeout=120)
+print('quit')
+)";
+    const TOutsideRun run = Python(bus, QLatin1String(script), {file});
+    EXPECT_EQ(run.out.split(u'\n', Qt::SkipEmptyParts), QStringList({"/Document/1", "quit"})) << run.err.toStdString();
+    EXPECT_TRUE(ServeUntil([&] { return program.state() == QProcess::NotRunning; }, 60000)) << "the program kept running";
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
