@@ -32,6 +32,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr int32_t IndexDlgHelp = 5026;
@@ -134,9 +137,9 @@ TIndexDlg::TIndexDlg(QWidget* AOwner, TDatei* ADatei, TIndex* AIndex, bool Allow
     CreateRecords();
     BuildPartsTree();
     FillTemplateList();
-    // The list separator follows the decimal sign, as the system's does.
-    ESeparator->setText(QLocale::system().decimalPoint() == QStringLiteral(",") ? QStringLiteral("; ")
-                                                                                 : QStringLiteral(", "));
+    // The list separator follows the decimal sign, as the system's does;
+    // the default locale is the system's unless the program sets another.
+    ESeparator->setText(QLocale().decimalPoint() == QStringLiteral(",") ? QStringLiteral("; ") : QStringLiteral(", "));
     SetEditEscapedText(EAfterLemma, QStringLiteral("\t"));
     SetEditEscapedText(EIndent, QStringLiteral("\t"));
     QString separator;

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char EditBar = '\x1c';

@@ -10,6 +10,7 @@
 #include "reference/index/TIndexBuildFields.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 

@@ -3,6 +3,8 @@
 #include "core/text/TTextFile.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString LemmaTableName = QStringLiteral("t");

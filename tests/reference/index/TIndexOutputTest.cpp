@@ -1,0 +1,184 @@
+#include "reference/index/TIndexOutputDCFile.h"
+#include "reference/index/TIndexOutputText.h"
+
+#include "core/text/TTextFile.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "platform/Errors.h"
+#include "reference/index/TIndexBuildFields.h"
+#include "support/Fakes.h"
+#include "support/TestSupport.h"
+#include "tests/reference/index/IndexTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A few entries as a builder writes them: two letters, each with a heading.
+void WriteLetters(TIndexOutput& out)
+{
+    out.NewLetter();
+    out.Write(QStringLiteral("A"));
+    out.SetParagraphType(-1);
+    out.EndParagraph();
+    out.Write(QStringLiteral("alpha"));
+    out.WriteAfterLemma();
+    out.Write(QStringLiteral("1"));
+    out.WriteSeparator();
+    out.Write(QStringLiteral("2"));
+    out.EndParagraph();
+    out.NewLetter();
+    out.Write(QStringLiteral("B"));
+    out.SetParagraphType(-1);
+    out.EndParagraph();
+    out.Write(QStringLiteral("beta"));
+    out.EndParagraph();
+}
+
+QString TextIndex(TIndexTest& t, TIndexBuildFields& b, const std::function<void(TIndexOutput&)>& write)
+{
+    const QString path = t.TempFolder() + QStringLiteral("/index.txt");
+    {
+        std::unique_ptr<TTextFile> file = TTextFile::CreateWrite(path, typUTF8);
+        TIndexOutputText out(b, *file);
+        write(out);
+        file->Close();
+    }
+    QByteArray bytes = ReadAll(path);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return QString::fromUtf8(bytes);
+}
+
+int32_t At(TDatei& D, const char* s)
+{
+    return D.Format->TxtFile->Search(0, s);
+}
+
+}  // namespace
+
+TEST(TIndexOutputText, LetterHeadingsAndKwic)
+{
+    TIndexTest t;
+    TIndexBuildFields b;
+    b.AfterLemma = QStringLiteral("\t");
+    b.Separator = QStringLiteral(", ");
+    b.Alphabet = 2;
+    EXPECT_EQ(TextIndex(t, b, WriteLetters), QStringLiteral("\r\nA\r\nalpha\t1, 2\r\n\r\nB\r\nbeta\r\n"));
+    b.Alphabet = 1;
+    EXPECT_EQ(TextIndex(t, b, WriteLetters), QStringLiteral("A\r\nalpha\t1, 2\r\nB\r\nbeta\r\n"));
+    const QString kwic = TextIndex(t, b, [](TIndexOutput& out) {
+        out.Write(QStringLiteral("arma virumque "));
+        out.StartKWICCore();
+        out.Write(QStringLiteral("cano"));
+        out.EndParagraph();
+    });
+    EXPECT_EQ(kwic, QStringLiteral("arma virumque \t*cano\r\n"));
+}
+
+TEST(TIndexOutputDCFile, PicksTemplatesByParagraphType)
+{
+    TIndexTest t;
+    TDatei* D = t.NewDocument("Gallia XYZ omnis\r\n");
+    TIndexBuildFields b;
+    b.EntriesTemplate = 5;
+    b.NewLetterTemplate = 6;
+    b.LevelTemplates = {7, -2, -1, 9};
+    b.Alphabet = 1;
+    const int32_t a = At(*D, "XYZ");
+    {
+        TIndexOutputDCFile out(b, *D->Format->TxtFile, a, a + 3);
+        struct {
+            int32_t type;
+            bool newLetter;
+            const char* text;
+        } paragraphs[] = {
+            {0, false, "entry"}, {1, false, "level 1"}, {2, false, "standard level"}, {3, false, "no level"},
+            {4, false, "level 4"}, {-1, true, "heading"}, {0, true, "first of a letter"}, {0, false, ""},
+        };
+        for (const auto& p : paragraphs) {
+            if (p.newLetter)
+                out.NewLetter();
+            out.Write(QString::fromUtf8(p.text));
+            out.SetParagraphType(p.type);
+            out.EndParagraph();
+        }
+        out.Write(QStringLiteral("open at the end"));
+        out.Finish();
+    }
+    EXPECT_EQ(TIndexTest::MainText(*D), QByteArray("Gallia entry{P\\P5\\P}\r\nlevel 1{P\\P7\\P}\r\n"
+                                                   "standard level{P\\P5\\P}\r\nno level{P\\P5\\P}\r\n"
+                                                   "level 4{P\\P9\\P}\r\nheading{P\\P6\\P}\r\n"
+                                                   "first of a letter{P\\P6\\P}\r\nopen at the end{P\\P5\\P}\r\n"
+                                                   " omnis\r\n"));
+    EXPECT_TRUE(t.TempFiles().isEmpty());
+}
+
+TEST(TIndexOutputDCFile, StandardTemplatesWriteNoTagAndEmptyIndexIsMarked)
+{
+    TIndexTest t;
+    TDatei* D = t.NewDocument("Gallia XYZ omnis\r\n");
+    TIndexBuildFields b;
+    b.EntriesTemplate = -2;
+    const int32_t a = At(*D, "XYZ");
+    {
+        TIndexOutputDCFile out(b, *D->Format->TxtFile, a, a + 3);
+        out.Write(QStringLiteral("entry"));
+        out.EndParagraph();
+    }
+    EXPECT_EQ(TIndexTest::MainText(*D), QByteArray("Gallia entry\r\n omnis\r\n"));
+    const int32_t e = At(*D, "entry");
+    {
+        TIndexOutputDCFile out(b, *D->Format->TxtFile, e, e + 7);
+        out.EndParagraph();
+    }
+    EXPECT_EQ(TIndexTest::MainText(*D), QByteArray("Gallia {Fv+\\Empty Index\\F} omnis\r\n"));
+    EXPECT_TRUE(t.TempFiles().isEmpty());
+}
+
+// Every file operation of the writer fails in turn: the part keeps its text
+// or gets the whole index, and the temporary file is always gone.
+TEST(TIndexOutputDCFile, TemporaryFileGoesWhateverFails)
+{
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        TIndexTest t;
+        TDatei* D = t.NewDocument("Gallia XYZ omnis\r\n");
+        TIndexBuildFields b;
+        auto& files = t.Test().UseFiles(std::make_unique<TFailingFileOps>(
+            failAt, TFailingFileOps::kOpen | TFailingFileOps::kWrite | TFailingFileOps::kRead));
+        const int32_t a = At(*D, "XYZ");
+        bool failed = false;
+        try {
+            TIndexOutputDCFile out(b, *D->Format->TxtFile, a, a + 3);
+            for (int i = 0; i < 3000; ++i) {  // more than one flush
+                out.Write(QStringLiteral("entry number %1 with some text").arg(i));
+                out.EndParagraph();
+            }
+            out.Finish();
+        } catch (const EFileError&) {
+            failed = true;
+        }
+        EXPECT_TRUE(t.TempFiles().isEmpty());
+        const QByteArray text = TIndexTest::MainText(*D);
+        if (failed) {
+            EXPECT_EQ(text, QByteArray("Gallia XYZ omnis\r\n"));
+            continue;
+        }
+        EXPECT_TRUE(text.startsWith("Gallia entry number 0 with"));
+        EXPECT_TRUE(text.endsWith("entry number 2999 with some text\r\n omnis\r\n"));
+        EXPECT_FALSE(files.Fired());
+        break;
+    }
+}
+
+TEST(TIndexOutput, PlainTextOfAPartLosesControlCharacters)
+{
+    TIndexTest t;
+    TDatei* D = t.NewDocument("Gallia\x1f est\tomnis\xC2\x85 divisa\r\n");
+    TTxtFile& text = *D->Format->TxtFile;
+    const int32_t a = At(*D, "Gallia");
+    const int32_t b = At(*D, "divisa") + 5;
+    EXPECT_EQ(TIndexOutput::PlainFromFile(text, a, b), QStringLiteral("Gallia est\tomnis divisa"));
+}
