@@ -42,7 +42,7 @@ constexpr int32_t DocumentsText = 255;
 constexpr int32_t TextsText = 256;
 constexpr int32_t NotesApparatusText = 257;
 constexpr int32_t VariousText = 402;
-constexpr int32_t StandardText = 297;
+constexpr int32_t IndexStandardText = 297;
 constexpr int32_t MainTextText = 532;
 constexpr int32_t StandardTemplateValue = -2;
 constexpr int32_t SkipTabsMin = -1;
@@ -73,7 +73,7 @@ bool NotUnchecked(const QCheckBox* box)
     return box->checkState() != Qt::Unchecked;
 }
 
-bool Shown(const QWidget* w)
+bool IndexShown(const QWidget* w)
 {
     return !w->isHidden();
 }
@@ -440,9 +440,9 @@ void TIndexDlg::FillTemplateBoxes()
     QStringList names;
     QList<int32_t> ids;
     if (Datei != nullptr && Datei->Format)
-        Datei->Format->ParaVorlagenToStrings(names, ids, StandardText, true);
+        Datei->Format->ParaVorlagenToStrings(names, ids, IndexStandardText, true);
     if (names.isEmpty() || ids.isEmpty() || ids.front() != StandardTemplateValue) {
-        names.prepend(LoadStr(StandardText));
+        names.prepend(LoadStr(IndexStandardText));
         ids.prepend(StandardTemplateValue);
     }
     std::vector<QComboBox*> boxes{CBFVEntries, CBFVNewLetter};
@@ -457,7 +457,7 @@ void TIndexDlg::FillTemplateBoxes()
 
 void TIndexDlg::FillTemplateList()
 {
-    QStringList names{LoadStr(StandardText)};
+    QStringList names{LoadStr(IndexStandardText)};
     for (const TIndexDocRecords& r : FBuild.Docs) {
         if (r.D == nullptr || !r.D->Format)
             continue;
@@ -660,12 +660,12 @@ void TIndexDlg::UpdateVisibility()
     GBInclude->setVisible(NotUnchecked(BComplete) || NotUnchecked(BFromFile));
     BLemma->setVisible(NotUnchecked(BComplete));
     PLemmaFile->setVisible(NotUnchecked(BFromFile) || (NotUnchecked(BComplete) && NotUnchecked(BLemma)));
-    const bool notes = Shown(BIsSource) && NotUnchecked(BIsSource);
-    PRegExFile->setVisible(Shown(GBInclude) || notes);
+    const bool notes = IndexShown(BIsSource) && NotUnchecked(BIsSource);
+    PRegExFile->setVisible(IndexShown(GBInclude) || notes);
     BRegExFile->setVisible(BRegEx->checkState() == Qt::Checked);
     PEntrySeparator->setVisible(notes);
     PExempt->setVisible(NotUnchecked(BFromFile) || NotUnchecked(BComplete));
-    BExemptFromFull->setVisible(Shown(BIsSource));
+    BExemptFromFull->setVisible(IndexShown(BIsSource));
     ELemmaFile->setText(QFileInfo(FLemmaFile).fileName());
     ERegExFile->setText(QFileInfo(FRegExFile).fileName());
 }

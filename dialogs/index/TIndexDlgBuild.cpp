@@ -32,18 +32,18 @@
 
 namespace {
 
-constexpr int32_t OpenDefinitionTitle = 260;
+constexpr int32_t IndexOpenTitle = 260;
 constexpr int32_t SaveDefinitionTitle = 261;
 constexpr int32_t CreateIndexTitle = 262;
 constexpr int32_t IndexOfText = 221;
 constexpr int32_t LemmaFileTitle = 287;
-constexpr int32_t RegExFileTitle = 319;
+constexpr int32_t IndexRegExTitle = 319;
 constexpr int32_t SaveDefinitionHelp = 217;
-constexpr int32_t OpenDefinitionHelp = 218;
+constexpr int32_t IndexOpenHelp = 218;
 constexpr int32_t CreateIndexHelp = 207;
 constexpr int32_t LemmaFileHelp = 224;
-constexpr int32_t RegExFileHelp = 227;
-constexpr qint64 MaxDefinitionBytes = 1 << 20;  // a definition is a few kB; more is no definition
+constexpr int32_t IndexRegExHelp = 227;
+constexpr qint64 MaxIndexDefinitionBytes = 1 << 20;  // a definition is a few kB; more is no definition
 const QString DefinitionFilter = QStringLiteral("Index definition (*.qri)|*.qri");
 const QString DefinitionExt = QStringLiteral("qri");
 
@@ -61,8 +61,8 @@ bool TIndexDlg::ChooseListFile(bool Lemma)
     R.FileName = !current.isEmpty() && QFileInfo::exists(current) ? current : QString();
     R.DefaultExt = QStringLiteral("txt");
     R.Filter = QStringLiteral("Text  (*.txt)|*.txt");
-    R.Title = LoadStr(Lemma ? LemmaFileTitle : RegExFileTitle);
-    R.HelpContext = Lemma ? LemmaFileHelp : RegExFileHelp;
+    R.Title = LoadStr(Lemma ? LemmaFileTitle : IndexRegExTitle);
+    R.HelpContext = Lemma ? LemmaFileHelp : IndexRegExHelp;
     const QString chosen = DateiShell().OpenDialog(R);
     if (chosen.isEmpty())
         return false;
@@ -111,8 +111,8 @@ void TIndexDlg::BOpenClick()
     TOpenDialogRequest R;
     R.DefaultExt = DefinitionExt;
     R.Filter = DefinitionFilter;
-    R.Title = LoadStr(OpenDefinitionTitle);
-    R.HelpContext = OpenDefinitionHelp;
+    R.Title = LoadStr(IndexOpenTitle);
+    R.HelpContext = IndexOpenHelp;
     const QString chosen = DateiShell().OpenDialog(R);
     if (chosen.isEmpty())
         return;
@@ -121,7 +121,7 @@ void TIndexDlg::BOpenClick()
         BeepWarning();
         return;
     }
-    QByteArray line = file.readLine(MaxDefinitionBytes);
+    QByteArray line = file.readLine(MaxIndexDefinitionBytes);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     UncheckTemplates();

@@ -67,7 +67,7 @@ void CheckButton(QButtonGroup* group, int id)
 }
 
 // The value of the entry that starts at "at": up to the next "|".
-QByteArray EntryAt(const QByteArray& s, qsizetype at, qsizetype& end)
+QByteArray IndexEntryAt(const QByteArray& s, qsizetype at, qsizetype& end)
 {
     end = s.indexOf('|', at);
     if (end < 0)
@@ -262,7 +262,7 @@ void TIndexDlg::FillDocumentEntry(TIndexDocRecords& R, const QByteArray& Block)
     qsizetype at = 0;
     while (at < Block.size()) {
         qsizetype end = 0;
-        const QByteArray entry = EntryAt(Block, at, end);
+        const QByteArray entry = IndexEntryAt(Block, at, end);
         at = end + 1;
         if (entry.isEmpty())
             continue;
@@ -365,7 +365,7 @@ void TIndexDlg::LoadFromString(const QByteArray& S)
     qsizetype at = 0;
     while (at < S.size()) {
         qsizetype end = 0;
-        const QByteArray entry = EntryAt(S, at, end);
+        const QByteArray entry = IndexEntryAt(S, at, end);
         const QByteArray rest = S.mid(at);
         at = end + 1;
         if (entry.size() < 1)
@@ -390,7 +390,7 @@ int32_t TIndexDlg::StoredTemplateId(const QByteArray& S, const QByteArray& Key)
     qsizetype at = 0;
     while (at < S.size()) {
         qsizetype end = 0;
-        const QByteArray entry = EntryAt(S, at, end);
+        const QByteArray entry = IndexEntryAt(S, at, end);
         at = end + 1;
         if (entry.toUpper().startsWith(Key) && !entry.mid(Key.size()).startsWith('_'))
             return SettingInt(entry.mid(Key.size()), -1);

@@ -16,11 +16,11 @@
 namespace {
 
 constexpr int32_t StandardTemplateText = 297;
-constexpr uint32_t NeedChapterNumbers = 4;
-constexpr uint32_t NeedPageNumbers = 8;
-constexpr uint32_t NeedChapterLines = 16;
-constexpr uint32_t NeedPageLines = 32;
-constexpr int32_t LinesNo = 1;
+constexpr uint32_t IndexNeedChapterNumbers = 4;
+constexpr uint32_t IndexNeedPageNumbers = 8;
+constexpr uint32_t IndexNeedChapterLines = 16;
+constexpr uint32_t IndexNeedPageLines = 32;
+constexpr int32_t IndexLinesNo = 1;
 
 }  // namespace
 
@@ -61,12 +61,12 @@ void TIndexBuildFields::SetDocuments(const std::vector<TDatei*>& DD)
 uint32_t TIndexBuildFields::UmbruchNeed() const
 {
     const bool custom = !CustomReference.isEmpty();
-    const bool lines = RGLinesItemIndex != LinesNo || custom;
+    const bool lines = RGLinesItemIndex != IndexLinesNo || custom;
     uint32_t need = 0;
     if (CBChaptersChecked || custom)
-        need |= NeedChapterNumbers | (lines ? NeedChapterLines : 0);
+        need |= IndexNeedChapterNumbers | (lines ? IndexNeedChapterLines : 0);
     if (!CBChaptersChecked || custom)
-        need |= NeedPageNumbers | (lines ? NeedPageLines : 0);
+        need |= IndexNeedPageNumbers | (lines ? IndexNeedPageLines : 0);
     return need;
 }
 

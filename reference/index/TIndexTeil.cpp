@@ -23,7 +23,7 @@ QByteArray TeilListValue(QByteArrayView value)
     return value.first(end).toByteArray();
 }
 
-uint8_t MergeByte(uint8_t a, uint8_t b)
+uint8_t TeilMergeByte(uint8_t a, uint8_t b)
 {
     return a == b ? a : TIndexTeil::Various;
 }
@@ -41,17 +41,17 @@ void TIndexTeil::Undefine()
 
 void TIndexTeil::Schnitt(const TIndexTeil& R)
 {
-    Complete = MergeByte(Complete, R.Complete);
-    FromFile = MergeByte(FromFile, R.FromFile);
-    IsSource = MergeByte(IsSource, R.IsSource);
-    Lemmatize = MergeByte(Lemmatize, R.Lemmatize);
-    RegEx = MergeByte(RegEx, R.RegEx);
-    InclHidden = MergeByte(InclHidden, R.InclHidden);
-    ExemptNotes = MergeByte(ExemptNotes, R.ExemptNotes);
-    pfText = MergeByte(pfText, R.pfText);
-    pfChapter = MergeByte(pfChapter, R.pfChapter);
-    pfInnerMargin = MergeByte(pfInnerMargin, R.pfInnerMargin);
-    pfOuterMargin = MergeByte(pfOuterMargin, R.pfOuterMargin);
+    Complete = TeilMergeByte(Complete, R.Complete);
+    FromFile = TeilMergeByte(FromFile, R.FromFile);
+    IsSource = TeilMergeByte(IsSource, R.IsSource);
+    Lemmatize = TeilMergeByte(Lemmatize, R.Lemmatize);
+    RegEx = TeilMergeByte(RegEx, R.RegEx);
+    InclHidden = TeilMergeByte(InclHidden, R.InclHidden);
+    ExemptNotes = TeilMergeByte(ExemptNotes, R.ExemptNotes);
+    pfText = TeilMergeByte(pfText, R.pfText);
+    pfChapter = TeilMergeByte(pfChapter, R.pfChapter);
+    pfInnerMargin = TeilMergeByte(pfInnerMargin, R.pfInnerMargin);
+    pfOuterMargin = TeilMergeByte(pfOuterMargin, R.pfOuterMargin);
     if (EntriesNr != R.EntriesNr)
         EntriesNr = VariousList;
     if (ExemptFromFull != R.ExemptFromFull)
