@@ -98,7 +98,7 @@ protected:
     std::vector<std::unique_ptr<TIndexDlg>> Dialogs;
 };
 
-QByteArray Tri(const QCheckBox* box)
+QByteArray IndexTri(const QCheckBox* box)
 {
     return QByteArray::number(int(box->checkState()));
 }
@@ -111,7 +111,7 @@ QByteArray DumpIndexDlg(TIndexDlg& dlg)
     s += " lines=" + QByteArray::number(dlg.RGLines->checkedId());
     for (QCheckBox* box : {dlg.BRepeat, dlg.BBuildRanges, dlg.BStatistics, dlg.BKWICLemma, dlg.BKWICEntireWords,
                            dlg.BGrabFormats, dlg.BUpdateWithReferences})
-        s += ' ' + box->text().toUtf8() + '=' + Tri(box);
+        s += ' ' + box->text().toUtf8() + '=' + IndexTri(box);
     for (TQRXUnicodeEdit* edit : {dlg.ESeparator, dlg.EToApparatus, dlg.EAfterLemma, dlg.EIndent})
         s += " [" + GetEditEscapedText(edit, false, false).toUtf8() + ']';
     s += " custom=[" + dlg.ECustomReference->text().toUtf8() + "] notesep=[" + dlg.ENotesEntrySeparator->text().toUtf8()

@@ -48,7 +48,7 @@ public:
     bool Empty = false;
 };
 
-class TBusyObjectHost : public TTextObjectHost {
+class TBusyIndexObjectHost : public TTextObjectHost {
 public:
     bool BackgroundActivity() override { return true; }
 };
@@ -166,7 +166,7 @@ TEST(TIndexField, NoUpdateWhileBackgroundWorkRuns)
 {
     TIndexFieldScene s("Gallia est\r\n");
     s.t.F()->Insert(0, 1, "{E7|I\\old\\E}");
-    TTextObjectHost::Install(std::make_unique<TBusyObjectHost>());
+    TTextObjectHost::Install(std::make_unique<TBusyIndexObjectHost>());
     s.t.Field<TIndex>("{E7")->Update(nullptr, false);
     EXPECT_EQ(s.Builder->Calls, 0);
     EXPECT_TRUE(s.t.Text().contains("\\old\\E}"));

@@ -16,7 +16,7 @@
 namespace {
 
 // A few entries as a builder writes them: two letters, each with a heading.
-void WriteLetters(TIndexOutput& out)
+void WriteIndexLetters(TIndexOutput& out)
 {
     out.NewLetter();
     out.Write(QStringLiteral("A"));
@@ -51,7 +51,7 @@ QString TextIndex(TIndexTest& t, TIndexBuildFields& b, const std::function<void(
     return QString::fromUtf8(bytes);
 }
 
-int32_t At(TDatei& D, const char* s)
+int32_t IndexTextAt(TDatei& D, const char* s)
 {
     return D.Format->TxtFile->Search(0, s);
 }
@@ -65,9 +65,9 @@ TEST(TIndexOutputText, LetterHeadingsAndKwic)
     b.AfterLemma = QStringLiteral("\t");
     b.Separator = QStringLiteral(", ");
     b.Alphabet = 2;
-    EXPECT_EQ(TextIndex(t, b, WriteLetters), QStringLiteral("\r\nA\r\nalpha\t1, 2\r\n\r\nB\r\nbeta\r\n"));
+    EXPECT_EQ(TextIndex(t, b, WriteIndexLetters), QStringLiteral("\r\nA\r\nalpha\t1, 2\r\n\r\nB\r\nbeta\r\n"));
     b.Alphabet = 1;
-    EXPECT_EQ(TextIndex(t, b, WriteLetters), QStringLiteral("A\r\nalpha\t1, 2\r\nB\r\nbeta\r\n"));
+    EXPECT_EQ(TextIndex(t, b, WriteIndexLetters), QStringLiteral("A\r\nalpha\t1, 2\r\nB\r\nbeta\r\n"));
     const QString kwic = TextIndex(t, b, [](TIndexOutput& out) {
         out.Write(QStringLiteral("arma virumque "));
         out.StartKWICCore();
@@ -86,7 +86,7 @@ TEST(TIndexOutputDCFile, PicksTemplatesByParagraphType)
     b.NewLetterTemplate = 6;
     b.LevelTemplates = {7, -2, -1, 9};
     b.Alphabet = 1;
-    const int32_t a = At(*D, "XYZ");
+    const int32_t a = IndexTextAt(*D, "XYZ");
     {
         TIndexOutputDCFile out(b, *D->Format->TxtFile, a, a + 3);
         struct {
@@ -121,14 +121,14 @@ TEST(TIndexOutputDCFile, StandardTemplatesWriteNoTagAndEmptyIndexIsMarked)
     TDatei* D = t.NewDocument("Gallia XYZ omnis\r\n");
     TIndexBuildFields b;
     b.EntriesTemplate = -2;
-    const int32_t a = At(*D, "XYZ");
+    const int32_t a = IndexTextAt(*D, "XYZ");
     {
         TIndexOutputDCFile out(b, *D->Format->TxtFile, a, a + 3);
         out.Write(QStringLiteral("entry"));
         out.EndParagraph();
     }
     EXPECT_EQ(TIndexTest::MainText(*D), QByteArray("Gallia entry\r\n omnis\r\n"));
-    const int32_t e = At(*D, "entry");
+    const int32_t e = IndexTextAt(*D, "entry");
     {
         TIndexOutputDCFile out(b, *D->Format->TxtFile, e, e + 7);
         out.EndParagraph();
@@ -148,7 +148,7 @@ TEST(TIndexOutputDCFile, TemporaryFileGoesWhateverFails)
         TIndexBuildFields b;
         auto& files = t.Test().UseFiles(std::make_unique<TFailingFileOps>(
             failAt, TFailingFileOps::kOpen | TFailingFileOps::kWrite | TFailingFileOps::kRead));
-        const int32_t a = At(*D, "XYZ");
+        const int32_t a = IndexTextAt(*D, "XYZ");
         bool failed = false;
         try {
             TIndexOutputDCFile out(b, *D->Format->TxtFile, a, a + 3);
@@ -178,7 +178,7 @@ TEST(TIndexOutput, PlainTextOfAPartLosesControlCharacters)
     TIndexTest t;
     TDatei* D = t.NewDocument("Gallia\x1f est\tomnis\xC2\x85 divisa\r\n");
     TTxtFile& text = *D->Format->TxtFile;
-    const int32_t a = At(*D, "Gallia");
-    const int32_t b = At(*D, "divisa") + 5;
+    const int32_t a = IndexTextAt(*D, "Gallia");
+    const int32_t b = IndexTextAt(*D, "divisa") + 5;
     EXPECT_EQ(TIndexOutput::PlainFromFile(text, a, b), QStringLiteral("Gallia est\tomnis divisa"));
 }
