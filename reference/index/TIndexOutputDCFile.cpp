@@ -52,14 +52,12 @@ TIndexOutputDCFile::TIndexOutputDCFile(TIndexBuildFields& AIndDlg, TDCFile& ADCF
     FFile.SetMark(PosB);
 }
 
+// A writer that goes without Finish belongs to a build that failed: the
+// part keeps its previous content rather than a part of an index.
 TIndexOutputDCFile::~TIndexOutputDCFile()
 {
-    try {
-        Finish();
-    } catch (const EQrxError&) {
-        // The failure was the caller's to hear through Finish; here only
-        // the clean-up counts, and Release has run.
-    }
+    if (!FFinished)
+        Release();
 }
 
 void TIndexOutputDCFile::Write(const QString& S)

@@ -9,13 +9,14 @@
 // (the content of an index field). The text gathers in a temporary file
 // and goes into the part in one replacement when Finish runs; each
 // paragraph ends with its template ("{P\P" + id + "\P}") and CR LF. An
-// index with no text leaves "{Fv+\Empty Index\F}". The temporary file is
+// index with no text leaves "{Fv+\Empty Index\F}". A writer freed without
+// Finish (a failed build) leaves the part as it was. The temporary file is
 // deleted in every path, also when the replacement fails.
 class TIndexOutputDCFile : public TIndexOutput {
 public:
     // Raises EFileError when the temporary file cannot be made.
     TIndexOutputDCFile(TIndexBuildFields& AIndDlg, TDCFile& ADCFile, int32_t APosA, int32_t APosB);
-    // Finishes when Finish did not run, swallowing its failures.
+    // Without Finish the part keeps its text; the temporary file goes.
     ~TIndexOutputDCFile() override;
 
     void Write(const QString& S) override;

@@ -39,16 +39,30 @@ TDatei* TIndexTest::NewDocument(const QByteArray& paragraphs)
         D->Format->TxtFile->Insert(0, 1, paragraphs.constData());
     D->IsDirty = false;
     FDocuments.push_back(D);
+    KeepTempFiles();
     return D;
 }
 
 QStringList TIndexTest::TempFiles() const
 {
-    return QDir(FTemp).entryList({QStringLiteral("QRX*")}, QDir::Files);
+    QStringList files = QDir(FTemp).entryList({QStringLiteral("QRX*")}, QDir::Files);
+    for (const QString& kept : FKept)
+        files.removeAll(kept);
+    return files;
+}
+
+void TIndexTest::KeepTempFiles()
+{
+    FKept = QDir(FTemp).entryList({QStringLiteral("QRX*")}, QDir::Files);
 }
 
 QByteArray TIndexTest::MainText(TDatei& D)
 {
     TTxtFile& text = *D.Format->TxtFile;
-    return text.GetAnsiString(0, text.PosLast() - 1);
+    QByteArray s = text.GetAnsiString(0, text.PosLast() - 1);
+    // The paragraphs only: without the opening mark and the closing section.
+    if (s.startsWith('\x01'))
+        s.remove(0, 1);
+    const qsizetype section = s.lastIndexOf("{S\\");
+    return section < 0 ? s : s.left(section);
 }

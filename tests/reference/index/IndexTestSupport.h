@@ -20,8 +20,10 @@ public:
     QString Write(const QString& name, const QByteArray& bytes) const;
     // A new document whose main text holds the paragraphs.
     TDatei* NewDocument(const QByteArray& paragraphs);
-    // The temporary files ("QRX*") in the temporary folder.
+    // The temporary files ("QRX*") in the temporary folder, but those the
+    // documents made (kept when a document is made, or by KeepTempFiles).
     QStringList TempFiles() const;
+    void KeepTempFiles();
     static QByteArray MainText(TDatei& D);
 
 private:
@@ -29,4 +31,5 @@ private:
     QString FTemp;
     QString FDocs;
     std::vector<TDatei*> FDocuments;
+    QStringList FKept;
 };

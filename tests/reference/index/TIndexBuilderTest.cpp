@@ -2,6 +2,8 @@
 
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 #include "reference/index/TIndexBuildFields.h"
 #include "reference/index/TIndexOutputText.h"
@@ -135,7 +137,7 @@ TEST(TIndexBuildFields, RegExResultIsCutOnAWholeCharacter)
 {
     TIndexTest t;
     TIndexBuildFields b;
-    b.RegExFileAbs = t.Write(QStringLiteral("r.txt"), "x\t\xCE\xB1\xCE\xB2\xCE\xB3\n");
+    b.RegExFileAbs = t.Write(QStringLiteral("r.txt"), "\xEF\xBB\xBFx\t\xCE\xB1\xCE\xB2\xCE\xB3\n");
     b.PrepareLists();
     ASSERT_NE(b.RegExNormalization(), nullptr);
     QByteArray pc = "axb";

@@ -7,10 +7,12 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
 #include "reference/index/TIndexBuildFields.h"
-#include "support/Fakes.h"
+#include "platform/storage/TFileOps.h"
 #include "support/TestSupport.h"
 #include "tests/reference/index/IndexTestSupport.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,53 @@ QString TextIndex(TIndexTest& t, TIndexBuildFields& b, const std::function<void(
         bytes.remove(0, 3);
     return QString::fromUtf8(bytes);
 }
+
+// Fails the failAt-th operation on the writer's own temporary file: the one
+// opened for reading and writing without being created (the document's
+// stores create theirs).
+class TIndexFileFaults : public TFileOps {
+public:
+    explicit TIndexFileFaults(int failAt) : FFailAt(failAt) {}
+    int Open(const QString& path, int flags, mode_t mode) override
+    {
+        const bool watched = (flags & O_CREAT) == 0 && (flags & O_TRUNC) != 0;
+        if (watched && Fail())
+            return -1;
+        const int fd = TFileOps::Open(path, flags, mode);
+        if (watched && fd >= 0)
+            FWatched = fd;
+        return fd;
+    }
+    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
+    {
+        return fd == FWatched && Fail() ? -1 : TFileOps::PRead(fd, buffer, count, offset);
+    }
+    ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override
+    {
+        return fd == FWatched && Fail() ? -1 : TFileOps::PWrite(fd, buffer, count, offset);
+    }
+    int Close(int fd) override
+    {
+        if (fd == FWatched)
+            FWatched = -1;
+        return TFileOps::Close(fd);
+    }
+    bool Fired() const { return FFired; }
+
+private:
+    bool Fail()
+    {
+        if (FFired || ++FCalls < FFailAt)
+            return false;
+        FFired = true;
+        errno = EIO;
+        return true;
+    }
+    int FFailAt;
+    int FCalls = 0;
+    int FWatched = -1;
+    bool FFired = false;
+};
 
 int32_t IndexTextAt(TDatei& D, const char* s)
 {
@@ -126,28 +175,34 @@ TEST(TIndexOutputDCFile, StandardTemplatesWriteNoTagAndEmptyIndexIsMarked)
         TIndexOutputDCFile out(b, *D->Format->TxtFile, a, a + 3);
         out.Write(QStringLiteral("entry"));
         out.EndParagraph();
+        out.Finish();
     }
     EXPECT_EQ(TIndexTest::MainText(*D), QByteArray("Gallia entry\r\n omnis\r\n"));
+    {
+        TIndexOutputDCFile abandoned(b, *D->Format->TxtFile, a, a + 5);
+        abandoned.Write(QStringLiteral("half an index"));
+    }
+    EXPECT_EQ(TIndexTest::MainText(*D), QByteArray("Gallia entry\r\n omnis\r\n")) << "a failed build changes nothing";
     const int32_t e = IndexTextAt(*D, "entry");
     {
         TIndexOutputDCFile out(b, *D->Format->TxtFile, e, e + 7);
         out.EndParagraph();
+        out.Finish();
     }
     EXPECT_EQ(TIndexTest::MainText(*D), QByteArray("Gallia {Fv+\\Empty Index\\F} omnis\r\n"));
     EXPECT_TRUE(t.TempFiles().isEmpty());
 }
 
-// Every file operation of the writer fails in turn: the part keeps its text
-// or gets the whole index, and the temporary file is always gone.
+// Every file operation fails in turn: the part keeps its text or gets the
+// whole index, and the writer's temporary file is always gone.
 TEST(TIndexOutputDCFile, TemporaryFileGoesWhateverFails)
 {
-    for (int failAt = 1;; ++failAt) {
+    for (int failAt = 1; failAt < 500; ++failAt) {
         SCOPED_TRACE(failAt);
         TIndexTest t;
         TDatei* D = t.NewDocument("Gallia XYZ omnis\r\n");
         TIndexBuildFields b;
-        auto& files = t.Test().UseFiles(std::make_unique<TFailingFileOps>(
-            failAt, TFailingFileOps::kOpen | TFailingFileOps::kWrite | TFailingFileOps::kRead));
+        auto& files = t.Test().UseFiles(std::make_unique<TIndexFileFaults>(failAt));
         const int32_t a = IndexTextAt(*D, "XYZ");
         bool failed = false;
         try {
@@ -168,9 +223,10 @@ TEST(TIndexOutputDCFile, TemporaryFileGoesWhateverFails)
         }
         EXPECT_TRUE(text.startsWith("Gallia entry number 0 with"));
         EXPECT_TRUE(text.endsWith("entry number 2999 with some text\r\n omnis\r\n"));
-        EXPECT_FALSE(files.Fired());
-        break;
+        if (!files.Fired())
+            return;
     }
+    ADD_FAILURE() << "the writer never ran without a failure";
 }
 
 TEST(TIndexOutput, PlainTextOfAPartLosesControlCharacters)

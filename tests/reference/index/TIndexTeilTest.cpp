@@ -59,9 +59,9 @@ TEST(TIndexTeil, TextForm)
     t.EntriesNr = ".1.3.";
     t.pfChapter = 1;
     t.pfOuterMargin = 1;
-    EXPECT_EQ(t.ToString(), QByteArray("C+|L-|F--|N-|S+|H-|R-|#.1.3.|I1|I2|I4|"));
+    EXPECT_EQ(t.ToString(), QByteArray("C+|L-|F-|-|N-|S+|H-|R-|#.1.3.|I1|I2|I4|"));
     t.pfText = 0;
-    EXPECT_EQ(t.ToString(), QByteArray("C+|L-|F--|N-|S+|H-|R-|#.1.3.|I0|I2|I4|"));
+    EXPECT_EQ(t.ToString(), QByteArray("C+|L-|F-|-|N-|S+|H-|R-|#.1.3.|I0|I2|I4|"));
 }
 
 // Text excluded used to be lost: reading starts with Text on and only "I1"

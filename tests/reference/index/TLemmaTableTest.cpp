@@ -64,17 +64,22 @@ TEST(TLemmaTable, NoListNoTable)
 }
 
 // A temporary folder that takes no file: no table, and nothing left behind.
-TEST(TLemmaTable, ReadOnlyTemporaryFolderLeavesNoStrayFile)
+TEST(TLemmaTable, TemporaryFolderWithoutRoomLeavesNoStrayFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     TIndexTest t;
     const QString file = LemmaFileWith(t, QStringLiteral("ab*\tX\n"));
-    ASSERT_EQ(chmod(QFile::encodeName(t.TempFolder()).constData(), 0500), 0);
+    const QString folder = t.TempFolder();
+    // Root writes into read-only folders; a folder under a file takes no
+    // file from anyone.
+    const bool root = geteuid() == 0;
+    if (root)
+        t.Test().Context().SetTempFolder(file + QStringLiteral("/temp"));
+    else
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0500), 0);
     std::unique_ptr<TLemmaTable> table = TLemmaTable::Load(file);
-    chmod(QFile::encodeName(t.TempFolder()).constData(), 0700);
+    chmod(QFile::encodeName(folder).constData(), 0700);
     EXPECT_FALSE(table);
-    EXPECT_TRUE(QDir(t.TempFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(TTempDatabase, ReadsInIndexOrderAndFindsKeys)
