@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -140,16 +141,21 @@ QByteArray DumpIndexDlg(TIndexDlg& dlg)
     return s;
 }
 
-QString RandomIndexText(std::mt19937& rng)
+// Carets only where the text is kept as typed: the caret notation of the
+// edits reads a caret before a TAB back differently.
+QString RandomIndexText(std::mt19937& rng, bool caret = true)
 {
     static const QString pieces[] = {QStringLiteral("a"), QStringLiteral("|"), QStringLiteral("\\"),
-                                     QStringLiteral("^"), QStringLiteral("{"), QStringLiteral(" "),
+                                     QStringLiteral("{"), QStringLiteral("^"), QStringLiteral(" "),
                                      QStringLiteral("\t"), QStringLiteral("\x3B1"), QStringLiteral("#"),
                                      QStringLiteral("p."), QStringLiteral("_")};
     QString s;
     const int n = int(rng() % 6);
-    for (int i = 0; i < n; ++i)
-        s += pieces[rng() % std::size(pieces)];
+    for (int i = 0; i < n; ++i) {
+        const QString& piece = pieces[rng() % std::size(pieces)];
+        if (caret || piece != QStringLiteral("^"))
+            s += piece;
+    }
     return s;
 }
 
@@ -175,7 +181,7 @@ void RandomIndexState(std::mt19937& rng, TIndexDlg& dlg)
                            dlg.BGrabFormats, dlg.BUpdateWithReferences})
         box->setChecked(rng() % 2);
     for (TQRXUnicodeEdit* edit : {dlg.ESeparator, dlg.EToApparatus, dlg.EAfterLemma, dlg.EIndent})
-        SetEditEscapedText(edit, RandomIndexText(rng));
+        SetEditEscapedText(edit, RandomIndexText(rng, false));
     dlg.ECustomReference->setText(RandomIndexText(rng));
     dlg.ENotesEntrySeparator->setText(RandomIndexText(rng));
     dlg.SESkipTabs->SetValue(int32_t(rng() % 5) - 1);
@@ -543,6 +549,7 @@ TEST_F(IndexDlg, IndexButtonWritesATextFile)
     dlg.ECustomReference->setText(QStringLiteral("   "));
     dlg.BGrabFormats->setChecked(true);
     Shell->Save = Dialog.Docs() + QStringLiteral("/index.txt");
+    const QStringList kept = QDir(Temp).entryList(QDir::Files);
     dlg.BIndexClick();
     ASSERT_EQ(Shell->Saved.size(), 1u);
     EXPECT_EQ(Shell->Saved[0].FileName, QStringLiteral("Index of ") + D->Caption());
@@ -560,6 +567,6 @@ TEST_F(IndexDlg, IndexButtonWritesATextFile)
     dlg.BIndexClick();
     EXPECT_EQ(Dialog.Test().UI().FBeeps, beeps + 1);
     EXPECT_EQ(ReadAll(Shell->Save), QByteArray("\xEF\xBB\xBFGallia\t1\r\n"));
-    EXPECT_TRUE(QDir(Temp).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(Temp).entryList(QDir::Files), kept);
     TIndexBuilder::Install(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "core/format/TAbsatz.h"
 #include "dialogs/index/TIndexDlg.h"
 #include "document/format/TDateiFormat.h"
+#include "editor/TQRXUnicodeEdit.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/index/IndexFieldKind.h"
 #include "editor/intext/TTextObjectHost.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
