@@ -54,6 +54,8 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChildCommandOps.h"
 #include "editor/window/TDChildSeams.h"
+#include "reference/index/TIndexBuildFields.h"
+#include "reference/index/TIndexBuilder.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
@@ -88,6 +90,7 @@ constexpr const char* BiblioWork = "Bibliography engine: item records, CSL forma
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
+constexpr const char* IndexBuildWork = "Index building: entry collection and index output";
 
 template <class T, class TDefault = T>
 bool IsOfType(const T& current)
@@ -257,6 +260,11 @@ std::vector<TProgramSeam> MakeSeams()
                                     [](TDatei& D) { TExportPhylipDlg::Create(D)->Execute(); }),
         MakerSeam<TExportSalemansDlg>("TExportSalemansDlg", MatrixWork,
                                       [](TDatei& D) { TExportSalemansDlg::Create(D)->Execute(); }),
+        ClassSeam<TIndexBuilder>("TIndexBuilder", Pending, IndexBuildWork, [](TDatei& D) {
+            TIndexBuildFields fields;
+            fields.SetDocuments({&D});
+            TIndexBuilder::Current().MakeIndex(nullptr, fields);
+        }),
         {"TBiblioBasic", Pending, BiblioWork, [] { return !TBiblioBasic::HasMaker(); },
          [] { TBiblioBasic::Install({}); }, {}},
         SetterSeam<TImportConverters>("TImportConverters", Pending, RtfWork, ImportConverters, SetImportConverters,

@@ -56,6 +56,9 @@
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/preview/TPreviewHost.h"
 #include "editor/fields/TEditorFieldServices.h"
+#include "editor/fields/TFieldKind.h"
+#include "editor/index/IndexFieldKind.h"
+#include "editor/index/TIndex.h"
 #include "dialogs/links/TWindowedLinkDialogs.h"
 #include "dialogs/paragraphnumbers/TWindowedParagraphNumbersDialog.h"
 #include "dialogs/pdf/TWindowedPdfDialogs.h"
@@ -82,6 +85,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallEditorObjectClasses();
     TFieldServices::Install(std::make_unique<TEditorFieldServices>());
     TLinkDialogs::Install(std::make_unique<TWindowedLinkDialogs>());
+    FieldRegistry::Replace(TIndex::TypeID, &IndexFieldKind());
     TQRXImageObject::OpenPictureDialog() = [] {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), LoadStr(309), QString(),
                                             QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.svgz "

@@ -100,11 +100,6 @@ int32_t ExecuteStatisticsDlg(QWidget*, TDatei&)
     return RefuseModal();
 }
 
-int32_t ExecuteIndexDlg(QWidget*, TDatei&)
-{
-    return RefuseModal();
-}
-
 void ExecuteUndoDlg(QWidget*, QPoint, TDatei&, bool)
 {
     SayNotAvailable();

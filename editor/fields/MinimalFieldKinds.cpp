@@ -3,7 +3,7 @@
 #include "editor/links/LinkFieldKinds.h"
 #include "reference/TBiblioList.h"
 #include "reference/TBiblioReference.h"
-#include "reference/TIndex.h"
+#include "editor/index/TIndex.h"
 
 TMinimalField::TMinimalField(const TMinimalFieldKind& AKind, TDCFile* AF, int32_t AA)
     : TTextReference(AF, AA), FKind(AKind)

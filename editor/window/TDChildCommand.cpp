@@ -18,7 +18,7 @@
 #include "platform/TUserInteraction.h"
 #include "reference/TBiblioList.h"
 #include "reference/TBiblioReference.h"
-#include "reference/TIndex.h"
+#include "editor/index/TIndex.h"
 #include "resources/StringTable.h"
 
 using namespace TDChildCommands;

@@ -1,0 +1,246 @@
+// The Index dialog's work: choosing the list files, the management menu,
+// and starting a build into a text file or a field.
+#include "dialogs/index/TIndexDlg.h"
+
+#include "core/GeneralProcs.h"
+#include "core/SystemHelpers.h"
+#include "core/files/PathText.h"
+#include "core/files/TQRXIniFile.h"
+#include "core/markup/EditEscapedText.h"
+#include "core/text/TTextFile.h"
+#include "dialogs/inputs/TZKSpinEdit.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/seams/TDateiShell.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "editor/TQRXUnicodeEdit.h"
+#include "platform/Errors.h"
+#include "reference/TFrameSorting.h"
+#include "reference/index/TIndexBuilder.h"
+#include "reference/index/TIndexOutputDCFile.h"
+#include "reference/index/TIndexOutputText.h"
+#include "resources/StringTable.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int32_t IndexOpenTitle = 260;
+constexpr int32_t SaveDefinitionTitle = 261;
+constexpr int32_t CreateIndexTitle = 262;
+constexpr int32_t IndexOfText = 221;
+constexpr int32_t LemmaFileTitle = 287;
+constexpr int32_t IndexRegExTitle = 319;
+constexpr int32_t SaveDefinitionHelp = 217;
+constexpr int32_t IndexOpenHelp = 218;
+constexpr int32_t CreateIndexHelp = 207;
+constexpr int32_t LemmaFileHelp = 224;
+constexpr int32_t IndexRegExHelp = 227;
+constexpr qint64 MaxIndexDefinitionBytes = 1 << 20;  // a definition is a few kB; more is no definition
+const QString DefinitionFilter = QStringLiteral("Index definition (*.qri)|*.qri");
+const QString DefinitionExt = QStringLiteral("qri");
+
+QString EscapedEdit(QLineEdit* edit)
+{
+    return GetEditEscapedText(edit, false, false);
+}
+
+}  // namespace
+
+bool TIndexDlg::ChooseListFile(bool Lemma)
+{
+    const QString current = Lemma ? LemmaFileAbs() : RegExFileAbs();
+    TOpenDialogRequest R;
+    R.FileName = !current.isEmpty() && QFileInfo::exists(current) ? current : QString();
+    R.DefaultExt = QStringLiteral("txt");
+    R.Filter = QStringLiteral("Text  (*.txt)|*.txt");
+    R.Title = LoadStr(Lemma ? LemmaFileTitle : IndexRegExTitle);
+    R.HelpContext = Lemma ? LemmaFileHelp : IndexRegExHelp;
+    const QString chosen = DateiShell().OpenDialog(R);
+    if (chosen.isEmpty())
+        return false;
+    const QString relative = MakeRelativePath(FirstDocumentFile(), chosen);
+    if (Lemma)
+        FLemmaFile = relative;
+    else
+        FRegExFile = relative;
+    UpdateVisibility();
+    return true;
+}
+
+// ---- the management menu ----
+
+void TIndexDlg::Forthisdocument1Click()
+{
+    if (FBuild.Datei == nullptr || !FBuild.Datei->Format)
+        return;
+    FBuild.Datei->Format->Index = SaveToString(false);
+    FBuild.Datei->IsDirty = true;
+}
+
+void TIndexDlg::Tofile1Click()
+{
+    TOpenDialogRequest R;
+    R.DefaultExt = DefinitionExt;
+    R.Filter = DefinitionFilter;
+    R.Title = LoadStr(SaveDefinitionTitle);
+    R.HelpContext = SaveDefinitionHelp;
+    const QString chosen = DateiShell().SaveFileDialog(R);
+    if (chosen.isEmpty())
+        return;
+    QSaveFile file(chosen);
+    const QByteArray bytes = SaveToString(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        BeepWarning();
+}
+
+void TIndexDlg::AsDefault1Click()
+{
+    Settings().WriteString(QStringLiteral("Index"), QString(), QString::fromLatin1(SaveToString(true)));
+}
+
+void TIndexDlg::BOpenClick()
+{
+    TOpenDialogRequest R;
+    R.DefaultExt = DefinitionExt;
+    R.Filter = DefinitionFilter;
+    R.Title = LoadStr(IndexOpenTitle);
+    R.HelpContext = IndexOpenHelp;
+    const QString chosen = DateiShell().OpenDialog(R);
+    if (chosen.isEmpty())
+        return;
+    QFile file(chosen);
+    if (!file.open(QIODevice::ReadOnly)) {
+        BeepWarning();
+        return;
+    }
+    QByteArray line = file.readLine(MaxIndexDefinitionBytes);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    UncheckTemplates();
+    LoadFromString(line);
+}
+
+// ---- building ----
+
+void TIndexDlg::InitSorting()
+{
+    FRSorting->InitSorting();
+}
+
+void TIndexDlg::CopyControlsToBuild()
+{
+    TIndexBuildFields& b = FBuild;
+    b.NotesEntrySeparator = EscapedEdit(ENotesEntrySeparator);
+    b.ToApparatus = EscapedEdit(EToApparatus);
+    b.Separator = EscapedEdit(ESeparator);
+    b.AfterLemma = EscapedEdit(EAfterLemma);
+    b.Indent = EscapedEdit(EIndent);
+    b.CustomReference = EscapedEdit(ECustomReference);
+    if (b.CustomReference.trimmed().isEmpty())
+        b.CustomReference.clear();
+    b.CBChaptersChecked = RGPagesChapters->checkedId() == 1;
+    b.RGLinesItemIndex = std::max(RGLines->checkedId(), 0);
+    b.BRepeatChecked = BRepeat->isChecked();
+    b.BuildRanges = BBuildRanges->isChecked();
+    b.Statistics = BStatistics->isChecked();
+    b.GrabFormats = Embedded() && BGrabFormats->isChecked();
+    b.OutputMode = CBOutputMode->currentIndex();
+    b.Alphabet = CBAlphabet->currentIndex();
+    if (!SESkipTabs->Value(b.SkipTabs))
+        b.SkipTabs = -1;
+    b.KWICBefore = KWICBefore();
+    b.KWICFromStart = KWICFromStart();
+    b.KWICLemma = BKWICLemma->isChecked();
+    b.KWICEntireWords = BKWICEntireWords->isChecked();
+    b.IncludeOnly = RBInclude->isChecked();
+    b.CheckedTemplates.clear();
+    for (int i = 0; i < LBTemplates->count(); ++i)
+        if (LBTemplates->item(i)->checkState() == Qt::Checked)
+            b.CheckedTemplates << LBTemplates->item(i)->text();
+    b.HeedTemplates = (RBInclude->isChecked() || RBExclude->isChecked()) && !b.CheckedTemplates.isEmpty();
+    auto templateId = [](const QComboBox* box) { return box->currentIndex() < 0 ? -1 : box->currentData().toInt(); };
+    b.EntriesTemplate = templateId(CBFVEntries);
+    b.NewLetterTemplate = templateId(CBFVNewLetter);
+    for (size_t i = 0; i < CBFVEntriesHierarchy.size(); ++i)
+        b.LevelTemplates[i] = templateId(CBFVEntriesHierarchy[i]);
+    b.LemmaFileAbs = LemmaFileAbs();
+    b.RegExFileAbs = RegExFileAbs();
+    b.Sorting = FRSorting;
+    b.Language = FRSorting->Language();
+    b.Sequens.clear();
+    b.BisZeichen.clear();
+    b.KapitelBeistrich.clear();
+    if (b.Datei != nullptr && b.Datei->Format) {
+        b.Sequens = b.Datei->Format->TxtFile->Sequens;
+        b.BisZeichen = b.Datei->Format->TxtFile->BisZeichen;
+        b.KapitelBeistrich = b.Datei->Format->KapitelBeistrich;
+    }
+}
+
+void TIndexDlg::MakeIndex()
+{
+    if (FBuild.OutFile == nullptr)
+        return;
+    CopyControlsToBuild();
+    RunIndexBuild(FBuild);
+}
+
+void TIndexDlg::WriteIndex(TDCFile& F, int32_t A, int32_t B)
+{
+    TIndexOutputDCFile writer(FBuild, F, A, B);
+    FBuild.OutFile = &writer;
+    try {
+        MakeIndex();
+    } catch (...) {
+        FBuild.OutFile = nullptr;
+        throw;
+    }
+    FBuild.OutFile = nullptr;
+    writer.Finish();
+}
+
+// The writer and the file go, and the file is handed on, also when the
+// build fails; the failure then beeps.
+void TIndexDlg::BIndexClick()
+{
+    TOpenDialogRequest R;
+    const QString first = FBuild.Datei != nullptr ? FBuild.Datei->Caption() : QString();
+    R.FileName = LoadStr(IndexOfText) + first;
+    R.DefaultExt = QStringLiteral("txt");
+    R.Filter = TextFileTypeFilter;
+    R.FilterIndex = 0;
+    R.Title = LoadStr(CreateIndexTitle);
+    R.HelpContext = CreateIndexHelp;
+    const QString chosen = DateiShell().SaveFileDialog(R);
+    if (chosen.isEmpty())
+        return;
+    bool failed = false;
+    try {
+        std::unique_ptr<TTextFile> file = TTextFile::CreateWrite(chosen, R.FilterIndex + 1);
+        {
+            TIndexOutputText writer(FBuild, *file);
+            FBuild.OutFile = &writer;
+            try {
+                MakeIndex();
+            } catch (const EQrxError&) {
+                failed = true;
+            }
+            FBuild.OutFile = nullptr;
+        }
+        file->Close();
+    } catch (const EQrxError&) {
+        failed = true;
+    }
+    if (QFileInfo::exists(chosen))
+        OpenExportedFile(chosen);
+    if (failed)
+        BeepWarning();
+}
