@@ -4,6 +4,7 @@
 #include "reference/biblio/CslProcessor.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -79,7 +80,7 @@ QString CslStyles::LocalesFolder()
 bool CslStyles::HasStyles()
 {
     for (const QString& folder : StyleFolders())
-        if (!QDir(folder).entryList({QStringLiteral("*.csl")}, QDir::Files).isEmpty())
+        if (QDirIterator(folder, {QStringLiteral("*.csl")}, QDir::Files).hasNext())
             return true;
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
-#include "core/format/FormatEntries.h"
 #include "core/format/FormatFields.h"
 #include "core/markup/MarkupEscapes.h"
 #include "core/tables/TLanguageArray.h"
@@ -21,6 +20,7 @@
 
 #include <QJsonArray>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -375,12 +375,26 @@ QByteArray TBiblio::FormatBibliography(const QStringList& AddKeys, const QString
     return markup.isEmpty() ? markup : EmptyFontSpan + markup;
 }
 
+// The field's citation with its id for the run, and only the items the
+// processor holds: a key the source lacks would fail the whole citation.
 QJsonObject TBiblio::CitationOf(const TBiblioCitation& C) const
 {
     QJsonObject citation = C.CSLCitation();
     if (citation.value(QLatin1String("citationID")).toString().isEmpty())
         citation.insert(QLatin1String("citationID"), C.CitationID());
+    QJsonArray known;
+    for (const QJsonValue& item : citation.value(QLatin1String("citationItems")).toArray()) {
+        const TBiblioItemData* used = GetItem(item.toObject().value(QLatin1String("id")).toString());
+        if (used != nullptr && used->FUsed)
+            known.append(item);
+    }
+    citation.insert(QLatin1String("citationItems"), known);
     return citation;
+}
+
+bool TBiblio::HasItems(const QJsonObject& citation)
+{
+    return !citation.value(QLatin1String("citationItems")).toArray().isEmpty();
 }
 
 QJsonObject TBiblio::TransientCitation(const QStringList& citedKeys) const
@@ -425,14 +439,17 @@ QByteArray TBiblio::Citation(const TBiblioCitation& C, const QString& outputForm
     processor.Reset();
     SetOutputFormat(outputFormat);
     const QJsonObject transient = TransientCitation(keys);
-    if (!transient.value(QLatin1String("citationItems")).toArray().isEmpty())
+    if (HasItems(transient))
         GetProcessor().MakeCitation(transient);
     for (int32_t k = start; k < own; ++k) {
         for (const QString& key : list[size_t(k)]->Keys())
             UseItem(key);
-        GetProcessor().MakeCitation(CitationOf(*list[size_t(k)]));
+        if (const QJsonObject earlier = CitationOf(*list[size_t(k)]); HasItems(earlier))
+            GetProcessor().MakeCitation(earlier);
     }
     const QJsonObject citation = CitationOf(C);
+    if (!HasItems(citation))
+        throw ECslError("the citation names no item of the source");
     const QString text =
         CitationText(GetProcessor().MakeCitation(citation), citation.value(QLatin1String("citationID")).toString());
     return EmptyFontSpan + OutputToMarkup(text);
@@ -463,6 +480,8 @@ QByteArray TBiblio::CitationEx(const std::vector<TBiblioCitation*>& citations, i
         UseItem(key);
     SetOutputFormat(outputFormat);
     const QJsonObject citation = CitationOf(*citations[size_t(index)]);
+    if (!HasItems(citation))
+        throw ECslError("the citation names no item of the source");
     const QString text = CitationText(GetProcessor().MakeCitation(citation, before, after),
                                       citation.value(QLatin1String("citationID")).toString());
     return EmptyFontSpan + OutputToMarkup(text);

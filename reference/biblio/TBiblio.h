@@ -4,6 +4,7 @@
 #include "reference/biblio/TBiblioItemData.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -84,6 +85,7 @@ private:
     void SetOutputFormat(const QString& format);
     QJsonObject CitationOf(const TBiblioCitation& C) const;
     QJsonObject TransientCitation(const QStringList& citedKeys) const;
+    static bool HasItems(const QJsonObject& citation);
     int32_t UsedIndex(const QString& key) const;
 
     TDateiFormatOwner* FDatei;                 // not owned; may be none

@@ -6,11 +6,12 @@
 #include "reference/biblio/CslDateParser.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QJsonArray>
 
 namespace {
 
-using TItem = TBiblioItemData;
+using TItemOfBiblio = TBiblioItemData;
 
 // The six-per-em space around the ampersand of a shortened author list.
 const QString EtAlSuffix = QStringLiteral("\u2006&\u2006al.");
@@ -83,92 +84,92 @@ int32_t TBiblioItemData::TypeIndex(const QString& cslType)
     return it != types.end() && *it == cslType ? int32_t(it - types.begin()) : -1;
 }
 
-const std::vector<TItem::TNameField>& TBiblioItemData::NameFields()
+const std::vector<TItemOfBiblio::TNameField>& TBiblioItemData::NameFields()
 {
     static const std::vector<TNameField> fields{
-        {"NA", "author", &TItem::author},
-        {"NL", "collection-editor", &TItem::collectionEditor},
-        {"NC", "composer", &TItem::composer},
-        {"NN", "container-author", &TItem::containerAuthor},
-        {"ND", "director", &TItem::director},
-        {"NE", "editor", &TItem::editor},
-        {"NF", "editorial-director", &TItem::editorialDirector},
-        {"NV", "interviewer", &TItem::interviewer},
-        {"NI", "illustrator", &TItem::illustrator},
-        {"NO", "original-author", &TItem::originalAuthor},
-        {"NP", "recipient", &TItem::recipient},
-        {"NR", "reviewed-author", &TItem::reviewedAuthor},
-        {"NT", "translator", &TItem::translator},
+        {"NA", "author", &TItemOfBiblio::author},
+        {"NL", "collection-editor", &TItemOfBiblio::collectionEditor},
+        {"NC", "composer", &TItemOfBiblio::composer},
+        {"NN", "container-author", &TItemOfBiblio::containerAuthor},
+        {"ND", "director", &TItemOfBiblio::director},
+        {"NE", "editor", &TItemOfBiblio::editor},
+        {"NF", "editorial-director", &TItemOfBiblio::editorialDirector},
+        {"NV", "interviewer", &TItemOfBiblio::interviewer},
+        {"NI", "illustrator", &TItemOfBiblio::illustrator},
+        {"NO", "original-author", &TItemOfBiblio::originalAuthor},
+        {"NP", "recipient", &TItemOfBiblio::recipient},
+        {"NR", "reviewed-author", &TItemOfBiblio::reviewedAuthor},
+        {"NT", "translator", &TItemOfBiblio::translator},
     };
     return fields;
 }
 
-const std::vector<TItem::TDateField>& TBiblioItemData::DateFields()
+const std::vector<TItemOfBiblio::TDateField>& TBiblioItemData::DateFields()
 {
     static const std::vector<TDateField> fields{
-        {"DA", "accessed", &TItem::accessed},     {"DC", "container", &TItem::container},
-        {"DE", "event-date", &TItem::eventDate},  {"DI", "issued", &TItem::issued},
-        {"DO", "original-date", &TItem::originalDate}, {"DS", "submitted", &TItem::submitted},
+        {"DA", "accessed", &TItemOfBiblio::accessed},     {"DC", "container", &TItemOfBiblio::container},
+        {"DE", "event-date", &TItemOfBiblio::eventDate},  {"DI", "issued", &TItemOfBiblio::issued},
+        {"DO", "original-date", &TItemOfBiblio::originalDate}, {"DS", "submitted", &TItemOfBiblio::submitted},
     };
     return fields;
 }
 
-const std::vector<TItem::TStringField>& TBiblioItemData::StringFields()
+const std::vector<TItemOfBiblio::TStringField>& TBiblioItemData::StringFields()
 {
     static const std::vector<TStringField> fields{
-        {"AB", "abstract", &TItem::abstrct},
-        {"AN", "annote", &TItem::annote},
-        {"AR", "archive", &TItem::archive},
-        {"AL", "archive_location", &TItem::archiveLocation},
-        {"AP", "archive-place", &TItem::archivePlace},
-        {"AU", "authority", &TItem::authority},
-        {"C#", "call-number", &TItem::callNumber},
-        {"CH", "chapter-number", &TItem::chapterNumber},
-        {"CI", "citation-number", &TItem::citationNumber},
-        {"CL", "citation-label", &TItem::citationLabel},
-        {"CO", "collection-number", &TItem::collectionNumber},
-        {"CT", "collection-title", &TItem::collectionTitle},
-        {"CN", "container-title", &TItem::containerTitle},
-        {"CS", "container-title-short", &TItem::containerTitleShort},
-        {"MS", "dimensions", &TItem::dimensions},
-        {"#D", "DOI", &TItem::DOI},
-        {"ED", "edition", &TItem::edition},
-        {"EV", "event", &TItem::event},
-        {"EP", "event-place", &TItem::eventPlace},
-        {"FR", "first-reference-note-number", &TItem::firstReferenceNoteNumber},
-        {"GE", "genre", &TItem::genre},
-        {"IB", "ISBN", &TItem::ISBN},
-        {"IN", "ISSN", &TItem::ISSN},
-        {"#I", "issue", &TItem::issue},
-        {"JU", "jurisdiction", &TItem::jurisdiction},
-        {"QW", "keyword", &TItem::keyword},
-        {"LO", "locator", &TItem::locator},
-        {"ME", "medium", &TItem::medium},
-        {"N#", "note", &TItem::note},
-        {"#N", "number", &TItem::number},
-        {"#G", "number-of-pages", &TItem::numberOfPages},
-        {"#M", "number-of-volumes", &TItem::numberOfVolumes},
-        {"ON", "original-publisher", &TItem::originalPublisher},
-        {"OP", "original-publisher-place", &TItem::originalPublisherPlace},
-        {"TO", "original-title", &TItem::originalTitle},
-        {"#P", "page", &TItem::page},
-        {"#F", "page-first", &TItem::pageFirst},
-        {"MC", "PMCID", &TItem::PMCID},
-        {"MI", "PMID", &TItem::PMID},
-        {"PN", "publisher", &TItem::publisher},
-        {"PP", "publisher-place", &TItem::publisherPlace},
-        {"RE", "references", &TItem::references},
-        {"RT", "reviewed-title", &TItem::reviewedTitle},
-        {"SC", "scale", &TItem::scale},
-        {"#S", "section", &TItem::section},
-        {"SR", "source", &TItem::source},
-        {"SA", "status", &TItem::status},
-        {"TI", "title", &TItem::title},
-        {"TS", "title-short", &TItem::titleShort},
-        {"UR", "URL", &TItem::URL},
-        {"VR", "version", &TItem::version},
-        {"#V", "volume", &TItem::volume},
-        {"YS", "year-suffix", &TItem::yearSuffix},
+        {"AB", "abstract", &TItemOfBiblio::abstrct},
+        {"AN", "annote", &TItemOfBiblio::annote},
+        {"AR", "archive", &TItemOfBiblio::archive},
+        {"AL", "archive_location", &TItemOfBiblio::archiveLocation},
+        {"AP", "archive-place", &TItemOfBiblio::archivePlace},
+        {"AU", "authority", &TItemOfBiblio::authority},
+        {"C#", "call-number", &TItemOfBiblio::callNumber},
+        {"CH", "chapter-number", &TItemOfBiblio::chapterNumber},
+        {"CI", "citation-number", &TItemOfBiblio::citationNumber},
+        {"CL", "citation-label", &TItemOfBiblio::citationLabel},
+        {"CO", "collection-number", &TItemOfBiblio::collectionNumber},
+        {"CT", "collection-title", &TItemOfBiblio::collectionTitle},
+        {"CN", "container-title", &TItemOfBiblio::containerTitle},
+        {"CS", "container-title-short", &TItemOfBiblio::containerTitleShort},
+        {"MS", "dimensions", &TItemOfBiblio::dimensions},
+        {"#D", "DOI", &TItemOfBiblio::DOI},
+        {"ED", "edition", &TItemOfBiblio::edition},
+        {"EV", "event", &TItemOfBiblio::event},
+        {"EP", "event-place", &TItemOfBiblio::eventPlace},
+        {"FR", "first-reference-note-number", &TItemOfBiblio::firstReferenceNoteNumber},
+        {"GE", "genre", &TItemOfBiblio::genre},
+        {"IB", "ISBN", &TItemOfBiblio::ISBN},
+        {"IN", "ISSN", &TItemOfBiblio::ISSN},
+        {"#I", "issue", &TItemOfBiblio::issue},
+        {"JU", "jurisdiction", &TItemOfBiblio::jurisdiction},
+        {"QW", "keyword", &TItemOfBiblio::keyword},
+        {"LO", "locator", &TItemOfBiblio::locator},
+        {"ME", "medium", &TItemOfBiblio::medium},
+        {"N#", "note", &TItemOfBiblio::note},
+        {"#N", "number", &TItemOfBiblio::number},
+        {"#G", "number-of-pages", &TItemOfBiblio::numberOfPages},
+        {"#M", "number-of-volumes", &TItemOfBiblio::numberOfVolumes},
+        {"ON", "original-publisher", &TItemOfBiblio::originalPublisher},
+        {"OP", "original-publisher-place", &TItemOfBiblio::originalPublisherPlace},
+        {"TO", "original-title", &TItemOfBiblio::originalTitle},
+        {"#P", "page", &TItemOfBiblio::page},
+        {"#F", "page-first", &TItemOfBiblio::pageFirst},
+        {"MC", "PMCID", &TItemOfBiblio::PMCID},
+        {"MI", "PMID", &TItemOfBiblio::PMID},
+        {"PN", "publisher", &TItemOfBiblio::publisher},
+        {"PP", "publisher-place", &TItemOfBiblio::publisherPlace},
+        {"RE", "references", &TItemOfBiblio::references},
+        {"RT", "reviewed-title", &TItemOfBiblio::reviewedTitle},
+        {"SC", "scale", &TItemOfBiblio::scale},
+        {"#S", "section", &TItemOfBiblio::section},
+        {"SR", "source", &TItemOfBiblio::source},
+        {"SA", "status", &TItemOfBiblio::status},
+        {"TI", "title", &TItemOfBiblio::title},
+        {"TS", "title-short", &TItemOfBiblio::titleShort},
+        {"UR", "URL", &TItemOfBiblio::URL},
+        {"VR", "version", &TItemOfBiblio::version},
+        {"#V", "volume", &TItemOfBiblio::volume},
+        {"YS", "year-suffix", &TItemOfBiblio::yearSuffix},
     };
     return fields;
 }
@@ -316,11 +317,11 @@ QJsonObject TBiblioItemData::ToCslJson() const
 
 QString TBiblioItemData::QuoteName() const
 {
-    static const TCSLNameArr TItem::*const roles[] = {
-        &TItem::author,          &TItem::originalAuthor, &TItem::editor,          &TItem::collectionEditor,
-        &TItem::composer,        &TItem::director,       &TItem::translator,      &TItem::containerAuthor,
-        &TItem::editorialDirector, &TItem::interviewer,  &TItem::illustrator,     &TItem::recipient,
-        &TItem::reviewedAuthor};
+    static const TCSLNameArr TItemOfBiblio::*const roles[] = {
+        &TItemOfBiblio::author,          &TItemOfBiblio::originalAuthor, &TItemOfBiblio::editor,          &TItemOfBiblio::collectionEditor,
+        &TItemOfBiblio::composer,        &TItemOfBiblio::director,       &TItemOfBiblio::translator,      &TItemOfBiblio::containerAuthor,
+        &TItemOfBiblio::editorialDirector, &TItemOfBiblio::interviewer,  &TItemOfBiblio::illustrator,     &TItemOfBiblio::recipient,
+        &TItemOfBiblio::reviewedAuthor};
     for (const auto role : roles)
         if (const QString quote = RoleQuote(this->*role); !quote.isEmpty())
             return quote;
@@ -329,8 +330,8 @@ QString TBiblioItemData::QuoteName() const
 
 QString TBiblioItemData::QuoteDate() const
 {
-    static const TCSLDate TItem::*const dates[] = {&TItem::issued,    &TItem::originalDate, &TItem::accessed,
-                                                    &TItem::eventDate, &TItem::container,    &TItem::submitted};
+    static const TCSLDate TItemOfBiblio::*const dates[] = {&TItemOfBiblio::issued,    &TItemOfBiblio::originalDate, &TItemOfBiblio::accessed,
+                                                    &TItemOfBiblio::eventDate, &TItemOfBiblio::container,    &TItemOfBiblio::submitted};
     for (const auto date : dates)
         if (const QString quote = DateQuote(this->*date); !quote.isEmpty())
             return quote;

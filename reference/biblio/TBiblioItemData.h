@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // One bibliographic reference with every variable of the citation style
 // language item model, as the sources deliver it and as a bibliography

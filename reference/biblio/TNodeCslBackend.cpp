@@ -122,8 +122,11 @@ private:
 
 void TNodeCslBackend::CheckAvailable()
 {
+    if (FFound)
+        return;
     if (const QString missing = TNodeCslHost::MissingPart(); !missing.isEmpty())
         throw ECslUnavailable("missing: " + missing.toStdString());
+    FFound = true;
 }
 
 std::unique_ptr<CslProcessor> TNodeCslBackend::Create(const QJsonArray& items, const QString& style,

@@ -11,4 +11,7 @@ public:
     std::unique_ptr<CslProcessor> Create(const QJsonArray& items, const QString& style,
                                          const QString& locale) override;
     QStringList SupportedStyles() override;
+
+private:
+    bool FFound = false;  // once found, the parts are taken to stay
 };

@@ -55,6 +55,22 @@ QStringList BibTexSplit(const QString& text, const QString& separator, bool word
     return parts;
 }
 
+// URLs and DOIs keep their characters: only braces and the backslashes of
+// escaped characters go.
+QString BibTexVerbatim(const QString& raw)
+{
+    QString out;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == QLatin1Char('{') || c == QLatin1Char('}'))
+            continue;
+        if (c == QLatin1Char('\\') && i + 1 < raw.size() && !raw[i + 1].isLetter())
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+
 bool BibTexStartsLower(const QString& word)
 {
     for (const QChar c : word)
@@ -308,8 +324,8 @@ private:
         item.SetText(cslType == QLatin1String("article-journal") ? "issue" : "number", text("number"));
         item.SetText("issue", text("issue"));
         item.SetText("page", text("pages"));
-        item.SetText("DOI", text("doi"));
-        item.SetText("URL", LatexText::ToUnicode(fields.value(QStringLiteral("url"))));
+        item.SetText("DOI", BibTexVerbatim(fields.value(QStringLiteral("doi"))));
+        item.SetText("URL", BibTexVerbatim(fields.value(QStringLiteral("url"))));
         item.SetText("ISBN", text("isbn"));
         item.SetText("ISSN", text("issn"));
         item.SetText("edition", text("edition"));

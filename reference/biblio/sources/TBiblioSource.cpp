@@ -19,16 +19,14 @@
 
 namespace {
 
-constexpr int32_t LoadingCaption = 447;
-constexpr int32_t CannotInitialise = 448;
-constexpr int32_t LoadingStatus = 451;
-constexpr int32_t CannotAuthenticate = 489;
-constexpr int32_t CannotRetrieveItems = 490;
-constexpr int32_t CannotRetrieveItem = 491;
-constexpr int32_t CannotConnect = 492;
-constexpr int32_t CannotOpen = 493;
-constexpr int32_t CannotRead = 494;
-constexpr int32_t SourceCaptions = 690;
+constexpr int32_t SourceLoadingCaption = 447;
+constexpr int32_t SourceCannotInitialise = 448;
+constexpr int32_t SourceLoadingStatus = 451;
+constexpr int32_t SourceCannotAuthenticate = 489;
+constexpr int32_t SourceCannotRetrieveItems = 490;
+constexpr int32_t SourceCannotRetrieveItem = 491;
+constexpr int32_t SourceCannotConnect = 492;
+constexpr int32_t SourceTypeCaptions = 690;
 constexpr uint32_t LoadFailureTimeoutMs = 5000;
 constexpr int32_t AuthorizationAttempts = 3;
 // A cache line is one item; a line beyond this is damage.
@@ -50,7 +48,7 @@ public:
     TSourceLoadShow()
     {
         BeginBusy();
-        DateiShell().SetStatusLine(LoadStr(LoadingStatus));
+        DateiShell().SetStatusLine(LoadStr(SourceLoadingStatus));
     }
     ~TSourceLoadShow()
     {
@@ -71,7 +69,7 @@ TBiblioSource::TBiblioSource(int32_t sourceType, QString sourcePath)
 
 QString TBiblioSource::SourceTypeCaption() const
 {
-    return FSourceType >= 0 && FSourceType <= 5 ? LoadStr(SourceCaptions + FSourceType) : QString();
+    return FSourceType >= 0 && FSourceType <= 5 ? LoadStr(SourceTypeCaptions + FSourceType) : QString();
 }
 
 int32_t TBiblioSource::GetItemCount()
@@ -115,7 +113,7 @@ void TBiblioSource::StoreSourceItem(const TBiblioItemData& item)
 
 bool TBiblioSource::Load(bool Force)
 {
-    int32_t code = CannotInitialise;
+    int32_t code = SourceCannotInitialise;
     QString hint;
     Loaded = true;
     {
@@ -148,14 +146,14 @@ void TBiblioSource::ShowLoadFailure(int32_t code, const QString& hint) const
     QString text = FmtLoadStr(code, {what});
     if (!hint.isEmpty())
         text += QLatin1Char('\n') + hint;
-    TAppContext::Current().UI().TimeOutBox(text, LoadStr(LoadingCaption), MsgBox::IconError | MsgBox::Ok,
+    TAppContext::Current().UI().TimeOutBox(text, LoadStr(SourceLoadingCaption), MsgBox::IconError | MsgBox::Ok,
                                            LoadFailureTimeoutMs);
 }
 
 int32_t TBiblioSource::LoadFileSource()
 {
     const QList<QJsonObject> items = LibraryFileReader::Read(FSourcePath, FSourceType);
-    int32_t code = CannotRetrieveItem;
+    int32_t code = SourceCannotRetrieveItem;
     try {
         for (qsizetype i = 0; i < items.size(); ++i) {
             DateiShell().SetStatusGauge(int32_t(i * 100 / items.size()));
@@ -181,7 +179,7 @@ int32_t TBiblioSource::LoadRemoteSource(bool Force)
 {
     if (!Force && CacheIsFresh() && LoadCache())
         return 0;
-    int32_t code = CannotConnect;
+    int32_t code = SourceCannotConnect;
     try {
         code = FetchRemoteItems();
     } catch (const std::exception&) {
@@ -202,7 +200,7 @@ int32_t TBiblioSource::FetchRemoteItems()
     try {
         library = RemoteLibrary::Create(FSourceType, store);
     } catch (const std::exception&) {
-        return CannotConnect;
+        return SourceCannotConnect;
     }
     QStringList ids;
     bool fetched = false;
@@ -227,16 +225,16 @@ int32_t TBiblioSource::FetchRemoteItems()
         try {
             library->Authorize(verification);
         } catch (const std::exception&) {
-            return CannotAuthenticate;
+            return SourceCannotAuthenticate;
         }
     }
     if (!fetched)
-        return CannotAuthenticate;
+        return SourceCannotAuthenticate;
     QMap<QString, QJsonObject> items;
     try {
         items = library->GetItems(ids);
     } catch (const std::exception&) {
-        return CannotRetrieveItems;
+        return SourceCannotRetrieveItems;
     }
     try {
         for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -248,7 +246,7 @@ int32_t TBiblioSource::FetchRemoteItems()
             StoreSourceItem(item);
         }
     } catch (const std::exception&) {
-        return CannotRetrieveItem;
+        return SourceCannotRetrieveItem;
     }
     try {
         SaveCache();

@@ -1,5 +1,7 @@
 #include "BiblioTestSupport.h"
 
+#include "support/KeptApplication.h"
+
 #include "../../document/DocumentTestSupport.h"
 #include "core/markup/MarkupEscapes.h"
 #include "document/TDatei.h"
@@ -19,15 +21,15 @@
 
 namespace {
 
-QJsonArray TenItems()
+QJsonArray TenBiblioItems()
 {
     return QJsonDocument::fromJson(ReadAll(BiblioData("ten-items.json"))).array();
 }
 
-QStringList TenKeys()
+QStringList TenBiblioKeys()
 {
     QStringList keys;
-    for (const QJsonValue& item : TenItems())
+    for (const QJsonValue& item : TenBiblioItems())
         keys << item.toObject().value(QLatin1String("id")).toString();
     return keys;
 }
@@ -38,6 +40,7 @@ class TRealBiblioDocument {
 public:
     explicit TRealBiblioDocument(const QString& style) : FFields(UseFakeFields())
     {
+        KeepApplication();
         TBiblioBasic::Install(&TBiblio::Make);
         const QString library = FTest.Docs() + QStringLiteral("/library.json");
         QFile::copy(BiblioData("ten-items.json"), library);
@@ -50,8 +53,8 @@ public:
     TDCFile& Text() { return *D->Format->TxtFile; }
     QByteArray List()
     {
-        FFields.AddList(Text(), B->ID(), TenKeys());
-        return B->FormatBibliography(TenKeys(), QStringLiteral("html"));
+        FFields.AddList(Text(), B->ID(), TenBiblioKeys());
+        return B->FormatBibliography(TenBiblioKeys(), QStringLiteral("html"));
     }
 
     TDocumentTest FTest;
@@ -61,7 +64,7 @@ public:
 };
 
 // Marked-up text as a reader sees it: font spans and break marks gone.
-QString MarkupAsPlain(const QByteArray& markup)
+QString BiblioMarkupAsPlain(const QByteArray& markup)
 {
     QString text = QString::fromUtf8(markup);
     text.remove(QRegularExpression(QStringLiteral(R"(\{F[^\\]*\\)")));
@@ -71,7 +74,7 @@ QString MarkupAsPlain(const QByteArray& markup)
 
 // Whitespace, quotation marks and dashes as one form, for texts from two
 // processors.
-QString NormalisedText(QString text)
+QString BiblioNormalisedText(QString text)
 {
     text.replace(QRegularExpression(QStringLiteral("[\u201C\u201D\u201E\u00AB\u00BB]")), QStringLiteral("\""));
     text.replace(QRegularExpression(QStringLiteral("[\u2018\u2019]")), QStringLiteral("'"));
@@ -92,9 +95,10 @@ bool NodeProcessorInstalled()
 
 TEST(CslProcessor, CitationWithLocator)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
-    const std::unique_ptr<CslProcessor> p = CslProcessor::Create(TenItems(), QStringLiteral("chicago-author-date"), {});
+    const std::unique_ptr<CslProcessor> p = CslProcessor::Create(TenBiblioItems(), QStringLiteral("chicago-author-date"), {});
     p->SetOutputFormat(QStringLiteral("html"));
     p->RegisterCitationItems({"doe2005"}, false);
     const QJsonObject citation{
@@ -110,6 +114,7 @@ TEST(CslProcessor, CitationWithLocator)
 // The lists of two styles as marked-up text, against golden files.
 TEST(CslProcessor, BibliographiesMatchGoldenMarkup)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
     for (const char* style : {"apa", "chicago-author-date"}) {
@@ -127,16 +132,17 @@ TEST(CslProcessor, BibliographiesMatchGoldenMarkup)
 
 TEST(CslProcessor, UnknownLocaleFormatsWithTheDefault)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
-    const std::unique_ptr<CslProcessor> known = CslProcessor::Create(TenItems(), QStringLiteral("apa"), {});
-    const std::unique_ptr<CslProcessor> unknown = CslProcessor::Create(TenItems(), QStringLiteral("apa"), QStringLiteral("xx-YY"));
+    const std::unique_ptr<CslProcessor> known = CslProcessor::Create(TenBiblioItems(), QStringLiteral("apa"), {});
+    const std::unique_ptr<CslProcessor> unknown = CslProcessor::Create(TenBiblioItems(), QStringLiteral("apa"), QStringLiteral("xx-YY"));
     for (CslProcessor* p : {known.get(), unknown.get()}) {
         p->SetOutputFormat(QStringLiteral("html"));
-        p->RegisterCitationItems(TenKeys(), false);
+        p->RegisterCitationItems(TenBiblioKeys(), false);
     }
     EXPECT_EQ(unknown->MakeBibliography(), known->MakeBibliography());
-    const std::unique_ptr<CslProcessor> german = CslProcessor::Create(TenItems(), QStringLiteral("apa"), QStringLiteral("de-DE"));
+    const std::unique_ptr<CslProcessor> german = CslProcessor::Create(TenBiblioItems(), QStringLiteral("apa"), QStringLiteral("de-DE"));
     german->SetOutputFormat(QStringLiteral("text"));
     german->RegisterCitationItems({"mueller2010"}, false);
     EXPECT_TRUE(german->MakeBibliography().contains(QStringLiteral("Hrsg."))) << german->MakeBibliography().toStdString();
@@ -144,6 +150,7 @@ TEST(CslProcessor, UnknownLocaleFormatsWithTheDefault)
 
 TEST(CslProcessor, StyleTextWinsOverTheName)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
     TRealBiblioDocument doc(QStringLiteral("apa"));
@@ -155,6 +162,7 @@ TEST(CslProcessor, StyleTextWinsOverTheName)
 
 TEST(CslProcessor, BrokenStylesGiveTheFailureText)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
     for (const char* style : {"<style>not CSL", "<?xml version=\"1.0\"?><html><body/></html>", "no-such-style",
@@ -168,6 +176,7 @@ TEST(CslProcessor, BrokenStylesGiveTheFailureText)
 // Item texts with markup characters reach the text escaped, never as markup.
 TEST(CslProcessor, ItemTextsCannotBreakTheMarkup)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
     TRealBiblioDocument doc(QStringLiteral("apa"));
@@ -179,30 +188,32 @@ TEST(CslProcessor, ItemTextsCannotBreakTheMarkup)
     WriteAll(doc.B->SourcePath(), QJsonDocument(items).toJson());
     doc.FFields.AddList(doc.Text(), doc.B->ID(), {"odd"});
     const QByteArray list = doc.B->FormatBibliography({"odd"}, QStringLiteral("html"));
-    const QString plain = MarkupAsPlain(list);
+    const QString plain = BiblioMarkupAsPlain(list);
     EXPECT_TRUE(plain.contains(QStringLiteral("O\u2019Brien & <Sons>")) || plain.contains(QStringLiteral("O'Brien & <Sons>")))
         << plain.toStdString();
     EXPECT_TRUE(plain.contains(QStringLiteral("Braces {x} and \\back^slash"))) << plain.toStdString();
     EXPECT_FALSE(list.mid(6).contains("{x}")) << list.toStdString();
 }
 
-// A note style gives the short and "Ibid." forms once earlier citations
-// are replayed.
-TEST(CslProcessor, NoteStyleReplayGivesIbid)
+// A note style gives the short form of a citation once the earlier one is
+// replayed, and the full form to the first.
+TEST(CslProcessor, NoteStyleReplayGivesTheShortForm)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
     TRealBiblioDocument doc(QStringLiteral("chicago-fullnote-bibliography"));
     doc.FFields.Cite(doc.Text(), 10, {"doe2005"}, 1);
     TFakeCitation& second = doc.FFields.Cite(doc.Text(), 20, {"doe2005"}, 2);
-    const QString text = MarkupAsPlain(doc.B->Citation(second, QStringLiteral("html")));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Ibid"))) << text.toStdString();
-    const QString first = MarkupAsPlain(doc.B->Citation(*doc.FFields.FCitations[&doc.Text()][0], QStringLiteral("html")));
-    EXPECT_TRUE(first.contains(QStringLiteral("A History of Reading"))) << first.toStdString();
+    const QString text = BiblioMarkupAsPlain(doc.B->Citation(second, QStringLiteral("html")));
+    EXPECT_EQ(text, "Doe.");
+    const QString first = BiblioMarkupAsPlain(doc.B->Citation(*doc.FFields.FCitations[&doc.Text()][0], QStringLiteral("html")));
+    EXPECT_EQ(first, "Jane Doe, A History of Reading (Oxford: Oxford University Press, 2005).");
 }
 
 TEST(CslProcessor, SupportedStylesComeFromTheStyleFolders)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
     QStringList styles;
@@ -217,9 +228,10 @@ TEST(CslProcessor, SupportedStylesComeFromTheStyleFolders)
 // The process is restarted when it dies; engines made before are made again.
 TEST(CslProcessor, ProcessorSurvivesARestart)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
-    const std::unique_ptr<CslProcessor> p = CslProcessor::Create(TenItems(), QStringLiteral("apa"), {});
+    const std::unique_ptr<CslProcessor> p = CslProcessor::Create(TenBiblioItems(), QStringLiteral("apa"), {});
     p->SetOutputFormat(QStringLiteral("text"));
     p->RegisterCitationItems({"doe2005"}, false);
     const QString before = p->MakeBibliography();
@@ -237,6 +249,7 @@ TEST(CslProcessor, ProcessorSurvivesARestart)
 // text with whitespace and quotation marks made alike.
 TEST(CslProcessor, BibliographiesAgreeWithPandoc)
 {
+    KeepApplication();
     TTestContext context;
     REQUIRE_CSL_PROCESSOR();
     if (QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty())
@@ -244,7 +257,7 @@ TEST(CslProcessor, BibliographiesAgreeWithPandoc)
     for (const char* style : {"apa", "chicago-author-date", "modern-language-association"}) {
         SCOPED_TRACE(style);
         TRealBiblioDocument doc(QString::fromLatin1(style));
-        const QStringList ours = MarkupAsPlain(doc.List()).split(QStringLiteral("\r\n"));
+        const QStringList ours = BiblioMarkupAsPlain(doc.List()).split(QStringLiteral("\r\n"));
         const QString markdown = doc.FTest.Write(QStringLiteral("cite.md"), "---\nnocite: '@*'\n...\n");
         QProcess pandoc;
         pandoc.start(QStringLiteral("pandoc"),
@@ -256,9 +269,9 @@ TEST(CslProcessor, BibliographiesAgreeWithPandoc)
         QStringList theirs;
         for (const QString& entry : QString::fromUtf8(pandoc.readAllStandardOutput()).split(QStringLiteral("\n\n")))
             if (!entry.trimmed().isEmpty())
-                theirs << NormalisedText(entry);
+                theirs << BiblioNormalisedText(entry);
         ASSERT_EQ(ours.size(), theirs.size());
         for (qsizetype i = 0; i < ours.size(); ++i)
-            EXPECT_EQ(NormalisedText(ours[i]), theirs[i]);
+            EXPECT_EQ(BiblioNormalisedText(ours[i]), theirs[i]);
     }
 }

@@ -1,5 +1,7 @@
 #include "BiblioTestSupport.h"
 
+#include "support/KeptApplication.h"
+
 #include "reference/biblio/TBiblioItemData.h"
 #include "reference/biblio/sources/BibTexFormat.h"
 #include "reference/biblio/sources/LatexText.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-std::vector<TBiblioItemData> ReadRecords(const QString& file, int32_t sourceType = 5)
+std::vector<TBiblioItemData> ReadLibraryRecords(const QString& file, int32_t sourceType = 5)
 {
     std::vector<TBiblioItemData> records;
     for (const QJsonObject& o : LibraryFileReader::Read(BiblioData(file), sourceType)) {
@@ -31,11 +33,11 @@ std::vector<TBiblioItemData> ReadRecords(const QString& file, int32_t sourceType
 // The same ten items in five formats read into identical records.
 TEST(LibraryFileReader, FiveFormatsGiveIdenticalRecords)
 {
-    const std::vector<TBiblioItemData> json = ReadRecords(QStringLiteral("ten-items.json"));
+    const std::vector<TBiblioItemData> json = ReadLibraryRecords(QStringLiteral("ten-items.json"));
     ASSERT_EQ(json.size(), 10u);
     for (const char* file : {"ten-items.yaml", "ten-items.bib", "ten-items.ris", "ten-items.enw"}) {
         SCOPED_TRACE(file);
-        const std::vector<TBiblioItemData> other = ReadRecords(QString::fromLatin1(file));
+        const std::vector<TBiblioItemData> other = ReadLibraryRecords(QString::fromLatin1(file));
         ASSERT_EQ(other.size(), json.size());
         for (size_t i = 0; i < json.size(); ++i)
             EXPECT_TRUE(other[i].SameFields(json[i])) << "item " << i << "\n  " << other[i].ToString().toStdString()
@@ -48,6 +50,7 @@ TEST(LibraryFileReader, FiveFormatsGiveIdenticalRecords)
 // under its accent.
 TEST(LibraryFileReader, BibTexAgreesWithPandoc)
 {
+    KeepApplication();
     if (QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty())
         GTEST_SKIP() << "pandoc missing";
     QProcess pandoc;

@@ -1,5 +1,7 @@
 #include "BiblioTestSupport.h"
 
+#include "support/KeptApplication.h"
+
 #include "core/TPreferences.h"
 #include "platform/FormattedMessages.h"
 #include "reference/biblio/TBiblio.h"
@@ -27,6 +29,7 @@ class TSourceTest {
 public:
     TSourceTest()
     {
+        KeepApplication();
         FTest.Context().SetDataFolder(FTest.TempFolder() + QStringLiteral("/data"));
         QDir().mkpath(FTest.TempFolder() + QStringLiteral("/data"));
         UseRecordingProcessor();

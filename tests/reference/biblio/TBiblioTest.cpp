@@ -1,5 +1,7 @@
 #include "BiblioTestSupport.h"
 
+#include "support/KeptApplication.h"
+
 #include "../../document/DocumentTestSupport.h"
 #include "core/format/FormatFields.h"
 #include "core/tables/UniqueIds.h"
@@ -24,6 +26,7 @@ public:
     TBiblioDocument()
         : FProcessor(UseRecordingProcessor()), FFields(UseFakeFields()), FDialogs(UseScriptedDialogs())
     {
+        KeepApplication();
         TBiblioBasic::Install(&TBiblio::Make);
         FLibrary = FTest.Docs() + QStringLiteral("/library.json");
         QFile::copy(BiblioData("ten-items.json"), FLibrary);
@@ -44,7 +47,7 @@ public:
     TBiblio* B = nullptr;
 };
 
-QStringList UsedKeys(const TBiblio& B)
+QStringList BiblioUsedKeys(const TBiblio& B)
 {
     QStringList keys;
     for (int32_t i = 0; i < B.UsedItemCount(); ++i)
@@ -52,7 +55,7 @@ QStringList UsedKeys(const TBiblio& B)
     return keys;
 }
 
-QByteArray ItemLine(const QString& key)
+QByteArray BiblioItemLine(const QString& key)
 {
     TBiblioItemData item;
     item.Key = key;
@@ -65,13 +68,13 @@ QByteArray ItemLine(const QString& key)
 TEST(TBiblio, CollectUsedItemsFollowsTheCitations)
 {
     TBiblioDocument doc;
-    doc.B->AddItem(ItemLine(QStringLiteral("stale")));
+    doc.B->AddItem(BiblioItemLine(QStringLiteral("stale")));
     doc.FFields.Cite(doc.Text(), 10, {"kim2012"});
     doc.FFields.Cite(doc.Text(), 20, {"doe2005", "kim2012", "missing"});
     doc.FFields.AddList(doc.Text(), doc.B->ID(), {"white1985"});
     doc.FFields.AddList(doc.Text(), doc.B->ID() + 1, {"lee2020"});  // another bibliography's list
     doc.B->CollectUsedItems();
-    EXPECT_EQ(UsedKeys(*doc.B), QStringList({"kim2012", "doe2005", "white1985"}));
+    EXPECT_EQ(BiblioUsedKeys(*doc.B), QStringList({"kim2012", "doe2005", "white1985"}));
     EXPECT_EQ(doc.FFields.FHeld, 0);
     EXPECT_TRUE(doc.FTest.Boxes().isEmpty()) << doc.FTest.Boxes().toStdString();
 }
@@ -143,6 +146,7 @@ TEST(TBiblio, CitationExPlacesTheNeighbours)
     std::vector<TBiblioCitation*> list;
     for (int32_t p : {10, 20, 30})
         list.push_back(&doc.FFields.Cite(doc.Text(), p, {"doe2005"}));
+    doc.B->CollectUsedItems();
     EXPECT_EQ(doc.B->CitationEx(list, 1, QStringLiteral("html")), "{F\\\\F}(doe2005)");
     EXPECT_EQ(doc.FProcessor.FCalls.last(), "cluster c20 c10:1 | c30:3");
     EXPECT_EQ(doc.B->CitationEx(list, 3, QStringLiteral("html")), QByteArray());
@@ -234,7 +238,7 @@ TEST(TBiblio, SettingsAndItemsSurviveTheTextForm)
     EXPECT_FALSE(copy.XMLAsText());
     EXPECT_EQ(copy.GetParaVorlID(0), 12);
     EXPECT_EQ(copy.GetParaVorlID(1), -1);
-    ASSERT_EQ(UsedKeys(copy), QStringList({"mueller2010", "alpha2018"}));
+    ASSERT_EQ(BiblioUsedKeys(copy), QStringList({"mueller2010", "alpha2018"}));
     EXPECT_TRUE(copy.UsedItem(0).SameFields(doc.B->UsedItem(0)));
     EXPECT_EQ(copy.SourcePath(), doc.FLibrary);
     EXPECT_TRUE(copy.ToString().contains("|SPlibrary.json|")) << copy.ToString().toStdString();
@@ -283,7 +287,7 @@ TEST(TBiblio, StandInDocumentSavesByteForByte)
     EXPECT_FALSE(B2->XMLAsText());
     EXPECT_EQ(B2->GetParaVorlID(0), 12);
     EXPECT_EQ(B2->GetParaVorlID(1), -1);
-    EXPECT_EQ(UsedKeys(*B2), QStringList({"mueller2010", "lee2020", "novak2008"}));
+    EXPECT_EQ(BiblioUsedKeys(*B2), QStringList({"mueller2010", "lee2020", "novak2008"}));
     again->CloseWithoutSaving();
 }
 
@@ -313,7 +317,7 @@ TEST(TBiblio, MakeTakesTheActiveSettings)
     b.SetStyleName(QStringLiteral("apa"));
     b.SetLang(1036);
     b.SetParaVorlID(0, 4);
-    b.AddItem(ItemLine(QStringLiteral("k")));
+    b.AddItem(BiblioItemLine(QStringLiteral("k")));
     const std::unique_ptr<TBiblioBasic> second = TBiblio::Make(nullptr, &b);
     auto& c = dynamic_cast<TBiblio&>(*second);
     EXPECT_EQ(c.StyleName(), "apa");
@@ -321,4 +325,16 @@ TEST(TBiblio, MakeTakesTheActiveSettings)
     EXPECT_EQ(c.GetParaVorlID(0), 4);
     EXPECT_EQ(c.GetUsedItemCount(), 0);
     EXPECT_NE(c.ID(), b.ID());
+}
+
+// A key the source lacks is left out of the citation rather than failing
+// it; a citation of nothing but such keys fails, for the field to show so.
+TEST(TBiblio, CitationOfKeysTheSourceLacks)
+{
+    TBiblioDocument doc;
+    TFakeCitation& mixed = doc.FFields.Cite(doc.Text(), 10, {"missing", "doe2005"});
+    TFakeCitation& none = doc.FFields.Cite(doc.Text(), 20, {"missing"});
+    EXPECT_EQ(doc.B->Citation(mixed, QStringLiteral("html")), "{F\\\\F}(doe2005)");
+    EXPECT_THROW(doc.B->Citation(none, QStringLiteral("html")), ECslError);
+    EXPECT_EQ(doc.FFields.FHeld, 0);
 }
