@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -58,6 +59,24 @@ QString IndependentParent(const QString& xml)
     return h.hasMatch() ? h.captured(1).section(QLatin1Char('/'), -1) : QString();
 }
 
+// Well-formed XML whose root is a CSL "style": anything else the
+// processor would take in and fail on later, or worse, format nothing.
+bool IsCslStyleXml(const QString& xml)
+{
+    QXmlStreamReader reader(xml);
+    bool root = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && !root) {
+            if (reader.name() != QLatin1String("style") ||
+                reader.namespaceUri() != QLatin1String("http://purl.org/net/xbiblio/csl"))
+                return false;
+            root = true;
+        }
+    }
+    return root && !reader.hasError();
+}
+
 }  // namespace
 
 QStringList CslStyles::StyleFolders()
@@ -96,6 +115,8 @@ QString CslStyles::StyleXml(const QString& styleOrName)
             throw ECslError("parent style not found: " + parent.toStdString());
         xml = parentXml;
     }
+    if (!IsCslStyleXml(xml))
+        throw ECslError("not a CSL style");
     return xml;
 }
 

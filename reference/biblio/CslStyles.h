@@ -15,7 +15,8 @@ bool HasStyles();
 // The XML of a style: the text itself when it is XML, else the installed
 // style of that name (letters, digits, ".", "_" and "-" only: a name from a
 // document never reaches another file). A dependent style gives its
-// independent parent. Throws ECslError when there is none.
+// independent parent. Throws ECslError when there is none or it is no
+// CSL style.
 QString StyleXml(const QString& styleOrName);
 // Base names of the installed styles, sorted, each once.
 QStringList StyleNames();

@@ -361,10 +361,12 @@ QByteArray TBiblio::FormatBibliography(const QStringList& AddKeys, const QString
         return {};
     CollectUsedItems();
     QString text;
+    // The key list first: an item it adds releases the processor.
+    const QStringList keys = GetUsedKeyList(AddKeys);
     try {
         SetOutputFormat(outputFormat);
         GetProcessor().Reset();
-        GetProcessor().RegisterCitationItems(GetUsedKeyList(AddKeys), false);
+        GetProcessor().RegisterCitationItems(keys, false);
         text = GetProcessor().MakeBibliography();
     } catch (const ECslError&) {
         // A style the processor rejects fails here as well as in the list.

@@ -1,6 +1,6 @@
 #include "reference/biblio/sources/BibTexFormat.h"
 
-#include "reference/biblio/sources/CslItemBuilder.h"
+#include "reference/biblio/sources/TCslItemBuilder.h"
 #include "reference/biblio/sources/LatexText.h"
 #include "reference/biblio/sources/LibraryFileReader.h"
 

@@ -223,17 +223,25 @@ TEST(TBiblioItemData, TextFormRoundTrip)
 // Lines as documents and caches hold them: the form must not drift.
 TEST(TBiblioItemData, TextFormMatchesFixtureLines)
 {
-    QFile fixture(BiblioData("item-lines.txt"));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = fixture.readAll().split('\n');
     QFile json(BiblioData("ten-items.json"));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     const QJsonArray items = QJsonDocument::fromJson(json.readAll()).array();
     ASSERT_EQ(items.size(), 10);
+    QByteArray written;
+    for (const QJsonValue& v : items) {
+        TBiblioItemData item;
+        item.FromCSLItemData(v.toObject());
+        written += item.ToString() + '\n';
+    }
+    const QString fixture = BiblioData("item-lines.txt");
+    const QByteArray want = QFile::exists(fixture) ? ReadAll(fixture) : QByteArray();
+    if (written != want)
+        WriteAll(QStringLiteral(TEST_BINARY_DIR "/item-lines.txt"), written);
+    EXPECT_EQ(written, want) << "written to the build folder for comparison";
+    const QList<QByteArray> lines = want.split('\n');
     for (qsizetype i = 0; i < items.size(); ++i) {
         TBiblioItemData item;
         item.FromCSLItemData(items[i].toObject());
-        EXPECT_EQ(item.ToString(), lines.value(i)) << "item " << i;
         TBiblioItemData back;
         back.FromString(lines.value(i));
         EXPECT_TRUE(back.SameFields(item)) << "item " << i;

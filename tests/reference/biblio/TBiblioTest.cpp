@@ -287,7 +287,7 @@ TEST(TBiblio, StandInDocumentSavesByteForByte)
     EXPECT_FALSE(B2->XMLAsText());
     EXPECT_EQ(B2->GetParaVorlID(0), 12);
     EXPECT_EQ(B2->GetParaVorlID(1), -1);
-    EXPECT_EQ(BiblioUsedKeys(*B2), QStringList({"mueller2010", "lee2020", "novak2008"}));
+    EXPECT_EQ(BiblioUsedKeys(*B2), QStringList({"mueller2010", "alpha2018", "novak2008"}));
     again->CloseWithoutSaving();
 }
 

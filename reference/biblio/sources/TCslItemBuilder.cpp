@@ -1,4 +1,4 @@
-#include "reference/biblio/sources/CslItemBuilder.h"
+#include "reference/biblio/sources/TCslItemBuilder.h"
 
 #include "reference/biblio/CslDateParser.h"
 
