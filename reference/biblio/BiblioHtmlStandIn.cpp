@@ -53,16 +53,23 @@ QByteArray BiblioHtmlStandIn::ToMarkup(const QString& html)
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QString between = html.mid(from, m.capturedStart() - from);
-        if (!inEntry)
-            between = between.trimmed();
+        if (!inEntry && between.trimmed().isEmpty())
+            between.clear();
         out += HtmlTextToMarkup(between.replace(QLatin1Char('\n'), QLatin1Char(' ')));
         from = m.capturedEnd();
         const bool closing = !m.captured(1).isEmpty();
         const QString name = m.captured(2).toLower();
         if (name == QLatin1String("div") || name == QLatin1String("p")) {
+            // Blocks end the entry text; the space between them is layout.
+            inEntry = false;
             if (!closing && m.captured(3).contains(QLatin1String("csl-entry"))) {
-                if (inEntry || !out.isEmpty())
+                if (!out.isEmpty())
                     out += "\r\n";
+                inEntry = true;
+            } else if (!closing && m.captured(3).contains(QLatin1String("csl-right-inline"))) {
+                out += ' ';  // after the number or label of the entry
+                inEntry = true;
+            } else if (!closing && m.captured(3).contains(QLatin1String("csl-"))) {
                 inEntry = true;
             }
             continue;
@@ -79,7 +86,8 @@ QByteArray BiblioHtmlStandIn::ToMarkup(const QString& html)
             out += open.takeLast();
         }
     }
-    out += HtmlTextToMarkup(html.mid(from).trimmed());
+    if (const QString rest = html.mid(from); !rest.trimmed().isEmpty())
+        out += HtmlTextToMarkup(rest);
     while (!open.isEmpty())
         out += open.takeLast();
     return out;
