@@ -69,7 +69,8 @@ QByteArray BiblioHtmlStandIn::ToMarkup(const QString& html)
             } else if (!closing && m.captured(3).contains(QLatin1String("csl-right-inline"))) {
                 out += ' ';  // after the number or label of the entry
                 inEntry = true;
-            } else if (!closing && m.captured(3).contains(QLatin1String("csl-"))) {
+            } else if (!closing && m.captured(3).contains(QLatin1String("csl-")) &&
+                       !m.captured(3).contains(QLatin1String("csl-bib-body"))) {
                 inEntry = true;
             }
             continue;

@@ -49,7 +49,8 @@ QList<int32_t> CslDateSide(const QString& text, QString& season)
             part << m.captured(3).toInt();
         return part;
     }
-    static const QRegularExpression token(QStringLiteral("(\\d+)|([^\\W\\d_]+)"));
+    static const QRegularExpression token(QStringLiteral("(\\d+)|([^\\W\\d_]+)"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     int32_t year = 0;
     int32_t month = 0;
     QList<int32_t> small;  // numbers that may be day or month

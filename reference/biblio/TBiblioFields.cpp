@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<TBiblioListField>> TBiblioFields::Lists(TDCFile& par
 {
     std::vector<std::unique_ptr<TBiblioListField>> lists;
     TFieldServices& services = TFieldServices::Current();
-    for (int32_t p = part.Search(0, {QByteArray("{E")}); p >= 0; p = part.Search(p + 2, {QByteArray("{E")})) {
+    for (int32_t p = part.Search(0, "{E"); p >= 0; p = part.Search(p + 2, "{E")) {
         std::unique_ptr<TTextFieldObject> field = services.GetField(part, p);
         auto* list = dynamic_cast<TBiblioListField*>(field.get());
         if (list == nullptr || (ID >= 0 && list->BiblioID() != ID))

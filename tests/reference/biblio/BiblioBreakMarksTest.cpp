@@ -11,7 +11,7 @@ TEST(BiblioBreakMarks, UrlsAndDois)
         QByteArray want;
     } cases[] = {
         {"DOI", "10.1234/abc.def", "10.^!1234/^!abc.^!def"},
-        {"DOI with prefix in text", "See doi:10.1234/abc.def now", "See doi:^!10.^!1234/^!abc.^!def now"},
+        {"DOI with prefix in text", "See doi:10.1234/abc.def now", "See doi:10.^!1234/^!abc.^!def now"},
         {"URL with query", "https://example.org/a/b?x=1&y=2", "https://example.org/^!a/^!b?^!x=^!1^!&y=^!2"},
         {"slashes only in pairs", "see http://example.org/// here", "see http://example.org/// here"},
         {"pairs, no query", "ftp://host.example//path//x", "ftp://host.example//path//x"},

@@ -6,6 +6,7 @@
 #include "core/markup/MarkupEscapes.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "reference/biblio/CslStyles.h"
 #include "reference/biblio/TBiblio.h"
 #include "reference/biblio/TNodeCslHost.h"

@@ -163,7 +163,7 @@ TEST(LibraryFileReader, DamagedAndWrongFiles)
             EXPECT_EQ(e.Code, c.code) << e.what();
         }
     }
-    const QList<QJsonObject> xml = LibraryFileReader::Read(folder + u"/endnote.xml", 0);
+    const QList<QJsonObject> xml = LibraryFileReader::Read(folder + QStringLiteral("/endnote.xml"), 0);
     EXPECT_EQ(QJsonDocument(xml.first()).toJson(QJsonDocument::Compact),
               R"({"author":[{"family":"Doe","given":"Jane"}],"id":"doe","issued":{"date-parts":[[2005]]},"title":"T","type":"book"})");
 }

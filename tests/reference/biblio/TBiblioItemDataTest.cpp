@@ -157,8 +157,9 @@ TEST(TBiblioItemData, QuoteAndCaption)
         TBiblioItemData item;
         c.set(item);
         EXPECT_EQ(item.Quote(), c.quote);
-        if (!c.caption.isEmpty())
+        if (!c.caption.isEmpty()) {
             EXPECT_EQ(item.Caption(), c.caption);
+        }
     }
 }
 
@@ -196,6 +197,7 @@ TEST(TBiblioItemData, RawDateParser)
 
 TEST(TBiblioItemData, XMLIDJoinsLettersAndXmlName)
 {
+    TTestContext context;
     TBiblioItemData item;
     item.Key = QStringLiteral("smith 1999");
     EXPECT_EQ(item.XMLID(4711), IdToLetters(4711) + '-' + MakeXMLName(item.Key));
@@ -270,8 +272,8 @@ TEST(TBiblioItemData, CslJsonRoundTrip)
     for (int n = 0; n < 200; ++n) {
         SCOPED_TRACE(n);
         TBiblioItemData item = ItemRandomRecord(rng);
-        if (item.Typ < 0)
-            item.Typ = 5;
+        if (item.Typ < 0 || item.Typ >= TBiblioItemData::CslTypes().size())
+            item.Typ = 5;  // beyond the list a type is "document", read back as none
         // CSL-JSON has no place for these three name flags.
         for (const auto& f : TBiblioItemData::NameFields())
             for (TCSLName& name : item.*f.member)
@@ -279,7 +281,7 @@ TEST(TBiblioItemData, CslJsonRoundTrip)
         item.categories = {QStringLiteral("a"), QStringLiteral("b")};
         TBiblioItemData back;
         back.FromCSLItemData(item.ToCslJson());
-        ASSERT_TRUE(back.SameFields(item));
+        ASSERT_TRUE(back.SameFields(item)) << item.ToString().toStdString() << "\n" << back.ToString().toStdString();
         EXPECT_EQ(back.categories, item.categories);
     }
     TBiblioItemData literalOnly;
