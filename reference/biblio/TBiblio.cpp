@@ -57,12 +57,12 @@ private:
     std::vector<TBiblioCitation*> FList;
 };
 
-class TBusyHold {
+class TBiblioBusyHold {
 public:
-    TBusyHold() { BeginBusy(); }
-    ~TBusyHold() { EndBusy(); }
-    TBusyHold(const TBusyHold&) = delete;
-    TBusyHold& operator=(const TBusyHold&) = delete;
+    TBiblioBusyHold() { BeginBusy(); }
+    ~TBiblioBusyHold() { EndBusy(); }
+    TBiblioBusyHold(const TBiblioBusyHold&) = delete;
+    TBiblioBusyHold& operator=(const TBiblioBusyHold&) = delete;
 };
 
 std::vector<TDCFile*> BiblioParts(TDateiFormatOwner* D)
@@ -76,7 +76,7 @@ std::vector<TDCFile*> BiblioParts(TDateiFormatOwner* D)
     return parts;
 }
 
-QString CitationText(const QList<TCslCitationText>& list, const QString& citationID)
+QString BiblioCitationText(const QList<TCslCitationText>& list, const QString& citationID)
 {
     for (const TCslCitationText& c : list)
         if (c.citationID == citationID)
@@ -453,7 +453,7 @@ QByteArray TBiblio::Citation(const TBiblioCitation& C, const QString& outputForm
     if (!HasItems(citation))
         throw ECslError("the citation names no item of the source");
     const QString text =
-        CitationText(GetProcessor().MakeCitation(citation), citation.value(QLatin1String("citationID")).toString());
+        BiblioCitationText(GetProcessor().MakeCitation(citation), citation.value(QLatin1String("citationID")).toString());
     return EmptyFontSpan + OutputToMarkup(text);
 }
 
@@ -464,7 +464,7 @@ QByteArray TBiblio::CitationEx(const std::vector<TBiblioCitation*>& citations, i
         return {};
     if (!ProcessorReady())
         throw ECslUnavailable("no CSL processor");
-    const TBusyHold busy;
+    const TBiblioBusyHold busy;
     GetProcessor().Reset();
     QList<TCslCitationPlace> before, after;
     for (int32_t k = 0; k < int32_t(citations.size()); ++k) {
@@ -484,7 +484,7 @@ QByteArray TBiblio::CitationEx(const std::vector<TBiblioCitation*>& citations, i
     const QJsonObject citation = CitationOf(*citations[size_t(index)]);
     if (!HasItems(citation))
         throw ECslError("the citation names no item of the source");
-    const QString text = CitationText(GetProcessor().MakeCitation(citation, before, after),
+    const QString text = BiblioCitationText(GetProcessor().MakeCitation(citation, before, after),
                                       citation.value(QLatin1String("citationID")).toString());
     return EmptyFontSpan + OutputToMarkup(text);
 }
@@ -533,7 +533,7 @@ void TBiblio::Update()
     if (!ProcessorReady())
         return;
     auto* D = dynamic_cast<TDatei*>(FDatei);
-    const TBusyHold busy;
+    const TBiblioBusyHold busy;
     if (D != nullptr)
         D->IncWindowUpdates(1);
     {
