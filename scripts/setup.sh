@@ -28,14 +28,3 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     as_root locale-gen
 fi
 
-# The CSL processor of the bibliographies: the npm package pinned in
-# resources/csl, installed from its lock file. Debian's nodejs and npm come
-# only where no npm is there (another Node.js package may provide it and
-# conflicts with Debian's npm).
-if ! command -v npm >/dev/null 2>&1; then
-    as_root apt-get update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends nodejs npm
-fi
-if [ ! -f "$here/../resources/csl/node_modules/citeproc/package.json" ]; then
-    (cd "$here/../resources/csl" && npm ci --no-audit --no-fund)
-fi
