@@ -66,6 +66,11 @@
 #include "print/pdf/TPdfDialogs.h"
 #include "print/printing/TPrintDialogShell.h"
 #include "print/printing/TQRXPrintDialog.h"
+#include "reference/biblio/CslProcessor.h"
+#include "reference/biblio/TBiblioDialogs.h"
+#include "reference/biblio/TBiblioFields.h"
+#include "reference/biblio/TNodeCslBackend.h"
+#include "reference/biblio/sources/RemoteLibrary.h"
 
 #include <typeinfo>
 #include <vector>
@@ -86,7 +91,7 @@ constexpr const char* FacsimileWork =
     "Facsimile window: pictures from files and web addresses, remembered views, zoom, rulers and physical size";
 constexpr const char* TeiExportWork = "TEI export";
 constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
-constexpr const char* BiblioWork = "Bibliography engine: item records, CSL formatting and item sources";
+constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
@@ -265,8 +270,16 @@ std::vector<TProgramSeam> MakeSeams()
             fields.SetDocuments({&D});
             TIndexBuilder::Current().MakeIndex(nullptr, fields);
         }),
-        {"TBiblioBasic", Pending, BiblioWork, [] { return !TBiblioBasic::HasMaker(); },
+        {"TBiblioBasic", Installed, Steps, [] { return !TBiblioBasic::HasMaker(); },
          [] { TBiblioBasic::Install({}); }, {}},
+        ClassSeam<TBiblioDialogs>("TBiblioDialogs", Pending, BiblioDialogsWork),
+        {"TCslBackend", OwnDefault, "its default runs the JavaScript CSL processor under Node.js",
+         [] { return IsOfType<TCslBackend, TNodeCslBackend>(TCslBackend::Current()); },
+         [] { TCslBackend::Install({}); }, {}},
+        {"TBiblioFields", OwnDefault, "its default finds the citation and list fields among the part's fields",
+         [] { return IsOfType<TBiblioFields>(TBiblioFields::Current()); }, [] { TBiblioFields::Install({}); }, {}},
+        {"RemoteLibrary", OwnDefault, "its default makes the Zotero connector",
+         [] { return !RemoteLibrary::HasMaker(); }, [] { RemoteLibrary::Install({}); }, {}},
         SetterSeam<TImportConverters>("TImportConverters", Pending, RtfWork, ImportConverters, SetImportConverters,
                                       [](TDatei& D) {
                                           ImportConverters().ImportRTF(QStringLiteral("a.rtf"), D, *D.Format->TxtFile, 0);

@@ -69,6 +69,7 @@
 #include "print/manager/TPOManager.h"
 #include "print/pages/StoredPageBreaks.h"
 #include "print/pdf/TPdfDialogs.h"
+#include "reference/biblio/TBiblio.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QApplication>
@@ -129,6 +130,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());
     TMarkupDialogs::Install(std::make_unique<TWindowedMarkupDialogs>());
     HelpLaunchers().About = [](QWidget* owner) { ExecuteAboutDlg(owner); };
+    TBiblioBasic::Install(&TBiblio::Make);
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -1,0 +1,169 @@
+#include "BiblioTestSupport.h"
+
+#include "support/KeptApplication.h"
+
+#include "reference/biblio/TBiblioItemData.h"
+#include "reference/biblio/sources/BibTexFormat.h"
+#include "reference/biblio/sources/LatexText.h"
+#include "reference/biblio/sources/LibraryFileReader.h"
+#include "support/TTestContext.h"
+#include "support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<TBiblioItemData> ReadLibraryRecords(const QString& file, int32_t sourceType = 5)
+{
+    std::vector<TBiblioItemData> records;
+    for (const QJsonObject& o : LibraryFileReader::Read(BiblioData(file), sourceType)) {
+        TBiblioItemData item;
+        item.FromCSLItemData(o);
+        records.push_back(item);
+    }
+    return records;
+}
+
+}  // namespace
+
+// The same ten items in five formats read into identical records.
+TEST(LibraryFileReader, FiveFormatsGiveIdenticalRecords)
+{
+    const std::vector<TBiblioItemData> json = ReadLibraryRecords(QStringLiteral("ten-items.json"));
+    ASSERT_EQ(json.size(), 10u);
+    for (const char* file : {"ten-items.yaml", "ten-items.bib", "ten-items.ris", "ten-items.enw"}) {
+        SCOPED_TRACE(file);
+        const std::vector<TBiblioItemData> other = ReadLibraryRecords(QString::fromLatin1(file));
+        ASSERT_EQ(other.size(), json.size());
+        for (size_t i = 0; i < json.size(); ++i)
+            EXPECT_TRUE(other[i].SameFields(json[i])) << "item " << i << "\n  " << other[i].ToString().toStdString()
+                                                      << "\n  " << json[i].ToString().toStdString();
+    }
+}
+
+// pandoc reads the BibTeX file as the judge. Its differences are its own:
+// titles in sentence case, a genre for theses, and the dotless i kept
+// under its accent.
+TEST(LibraryFileReader, BibTexAgreesWithPandoc)
+{
+    KeepApplication();
+    if (QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty())
+        GTEST_SKIP() << "pandoc missing";
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("bibtex"), QStringLiteral("-t"),
+                                            QStringLiteral("csljson"), BiblioData(QStringLiteral("ten-items.bib"))});
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    const QJsonArray theirs = QJsonDocument::fromJson(pandoc.readAllStandardOutput()).array();
+    const QList<QJsonObject> ours = LibraryFileReader::Read(BiblioData(QStringLiteral("ten-items.bib")), 1);
+    ASSERT_EQ(qsizetype(ours.size()), theirs.size());
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        QJsonObject judge = theirs[i].toObject();
+        QJsonObject mine = ours[i];
+        SCOPED_TRACE(mine.value(QLatin1String("id")).toString().toStdString());
+        judge.remove(QLatin1String("genre"));
+        for (const char* title : {"title", "container-title"}) {
+            judge.insert(QLatin1String(title), judge.value(QLatin1String(title)).toString().toLower());
+            mine.insert(QLatin1String(title), mine.value(QLatin1String(title)).toString().toLower());
+            if (judge.value(QLatin1String(title)).toString().isEmpty()) {
+                judge.remove(QLatin1String(title));
+                mine.remove(QLatin1String(title));
+            }
+        }
+        QByteArray judgeText = QJsonDocument(judge).toJson(QJsonDocument::Compact);
+        judgeText.replace("\xC4\xB1\xCC\x81", "\xC3\xAD");  // dotless i + acute as pandoc leaves it
+        EXPECT_EQ(QJsonDocument(mine).toJson(QJsonDocument::Compact), judgeText);
+    }
+}
+
+TEST(LibraryFileReader, LatexToUnicode)
+{
+    struct {
+        const char* latex;
+        const char* want;
+    } cases[] = {
+        {R"(M{\"u}ller)", "Müller"},        {R"(\"{U}berlieferung)", "Überlieferung"},
+        {R"(Garc{\'\i}a)", "García"},       {R"(\c{c}a \v s \v{S})", "ça š Š"},
+        {R"(Stra\ss e)", "Straße"},         {R"({\o}re {\AA}se \l{}\'od\'z)", "øre Åse łódź"},
+        {R"(pages 1--2, a---b)", "pages 1–2, a—b"}, {R"(\& 50\% \$ \#1 \_x)", "& 50% $ #1 _x"},
+        {R"(\emph{it} and \textbf{bold})", "it and bold"}, {R"(A~B)", "A\u00A0B"},
+        {R"({{Braces}} kept out)", "Braces kept out"}, {R"(\~n \^o \`a \=e \.z \u{g} \H{o} \k{a} \r{u})", "ñ ô à ē ż ğ ő ą ů"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latex);
+        EXPECT_EQ(LatexText::ToUnicode(QString::fromUtf8(c.latex)), QString::fromUtf8(c.want));
+    }
+}
+
+TEST(LibraryFileReader, BibTexNames)
+{
+    struct {
+        const char* names;
+        const char* want;  // CSL-JSON of the names
+    } cases[] = {
+        {"Doe, Jane and John Smith", R"([{"family":"Doe","given":"Jane"},{"family":"Smith","given":"John"}])"},
+        {"Ludwig van Beethoven", R"([{"family":"Beethoven","given":"Ludwig","non-dropping-particle":"van"}])"},
+        {"van Gogh, Vincent", R"([{"family":"Gogh","given":"Vincent","non-dropping-particle":"van"}])"},
+        {"Ford, Jr., Henry", R"([{"family":"Ford","given":"Henry","suffix":"Jr."}])"},
+        {"{World Health Organization}", R"([{"literal":"World Health Organization"}])"},
+        {"{Barnes and Noble} and Kim, Soo", R"([{"literal":"Barnes and Noble"},{"family":"Kim","given":"Soo"}])"},
+        {"Plato", R"([{"family":"Plato"}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        QJsonArray names;
+        for (const QJsonObject& n : BibTexFormat::Names(QString::fromUtf8(c.names)))
+            names.append(n);
+        EXPECT_EQ(QJsonDocument(names).toJson(QJsonDocument::Compact), QByteArray(c.want));
+    }
+}
+
+// A file that is damaged or not of the source's format fails with its
+// code; nothing crashes or hangs.
+TEST(LibraryFileReader, DamagedAndWrongFiles)
+{
+    TTestContext context;
+    const QString folder = context.TempFolder();
+    struct {
+        const char* name;
+        QByteArray content;
+        int32_t sourceType;
+        int32_t code;  // 0: reads
+    } cases[] = {
+        {"broken.json", "[{\"id\": \"a\",", 5, 494},
+        {"empty.json", "", 5, 494},
+        {"unbalanced.bib", "@book{a, title = {never closed", 5, 494},
+        {"deep.bib", "@book{a, title = {" + QByteArray(200, '{') + "}", 5, 494},
+        {"noentries.bib", "just text", 5, 494},
+        {"bad.yaml", "references: [unclosed", 5, 494},
+        {"ris-as-bibtex.ris", "TY  - BOOK\nTI  - T\nER  - \n", 1, 494},
+        {"bibtex-as-endnote.bib", "@book{a, title={T}}", 0, 494},
+        {"library.enl", "binary", 0, 493},
+        {"missing.json", QByteArray(), 5, 493},
+        {"tagged.enw", "%0 Book\n%T A\n", 0, 0},
+        {"endnote.xml", "<xml><records><record><ref-type name=\"Book\">6</ref-type><contributors><authors>"
+                        "<author><style>Doe, Jane</style></author></authors></contributors><titles><title>T</title>"
+                        "</titles><dates><year>2005</year></dates><label>doe</label></record></records></xml>",
+         0, 0},
+        {"noext", "TY  - JOUR\nID  - r1\nTI  - T\nER  - \n", 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + u'/' + QLatin1String(c.name);
+        if (QByteArrayView(c.name) != "missing.json")
+            WriteAll(path, c.content);
+        try {
+            const QList<QJsonObject> items = LibraryFileReader::Read(path, c.sourceType);
+            EXPECT_EQ(c.code, 0);
+            EXPECT_FALSE(items.isEmpty());
+        } catch (const ELibraryFileError& e) {
+            EXPECT_EQ(e.Code, c.code) << e.what();
+        }
+    }
+    const QList<QJsonObject> xml = LibraryFileReader::Read(folder + QStringLiteral("/endnote.xml"), 0);
+    EXPECT_EQ(QJsonDocument(xml.first()).toJson(QJsonDocument::Compact),
+              R"({"author":[{"family":"Doe","given":"Jane"}],"id":"doe","issued":{"date-parts":[[2005]]},"title":"T","type":"book"})");
+}
