@@ -87,7 +87,6 @@ constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-f
 constexpr const char* BiblioWork = "Bibliography engine: item records, CSL formatting and item sources";
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
-constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
 
 template <class T, class TDefault = T>
 bool IsOfType(const T& current)
@@ -206,6 +205,9 @@ std::vector<TProgramSeam> MakeSeams()
         {"TTextSearchServices::LoadTransliterationFn", Installed, Steps,
          [] { return !TextSearchServices().LoadTransliterationFn; },
          [] { TextSearchServices().LoadTransliterationFn = {}; }, {}},
+        {"TTextSearchServices::ShowRegExGroupsFn", Installed, Steps,
+         [] { return !TextSearchServices().ShowRegExGroupsFn; }, [] { TextSearchServices().ShowRegExGroupsFn = {}; },
+         {}},
         ClassSeam<TMainTextDialogs>("TMainTextDialogs", Installed, Steps),
         ClassSeam<TTextObjectHost>("TTextObjectHost", Installed, Steps),
         ClassSeam<TTextOpsDialogs>("TTextOpsDialogs", Installed, Steps),
@@ -275,9 +277,6 @@ std::vector<TProgramSeam> MakeSeams()
          [] { ViewCommands().DontCombineNext = TViewCommands().DontCombineNext; }, {}},
         {"TViewCommands::StarField", Pending, MatrixWork, [] { return !ViewCommands().StarField; },
          [] { ViewCommands().StarField = {}; }, {}},
-        {"TTextSearchServices::ShowRegExGroupsFn", Pending, RegexGroupsWork,
-         [] { return !TextSearchServices().ShowRegExGroupsFn; }, [] { TextSearchServices().ShowRegExGroupsFn = {}; },
-         {}},
     };
 }
 

@@ -122,11 +122,6 @@ bool IsFileSearchDlg(const QWidget*)
     return false;
 }
 
-QWidget* ShowFindMssWnd(QWidget*)
-{
-    return RefuseWindow();
-}
-
 QWidget* ShowDocNavigation(QWidget*)
 {
     return RefuseWindow();
