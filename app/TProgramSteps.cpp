@@ -118,7 +118,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
     // The groups window hides and shows with the other tool windows.
     TextSearchServices().ShowRegExGroupsFn = [] {
-        if (TMainForm* form = MainForm())
+        if (TMainForm* form = ::MainForm())
             RememberToolWindow(*form, ShowRegExGroups(form));
     };
     // The windowed sides of the text windows' dialogs, in-text objects and

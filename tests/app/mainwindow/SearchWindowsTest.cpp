@@ -14,6 +14,7 @@
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
 #include "support/Fakes.h"
+#include "support/TestSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/TWindowedStart.h"
 

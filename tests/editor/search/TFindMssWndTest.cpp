@@ -1,6 +1,7 @@
 #include "editor/search/TFindMssWnd.h"
 
 #include "tests/editor/DChildTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "core/search/FindReplData.h"
 #include "core/witnesses/WitnessLists.h"

@@ -1,6 +1,7 @@
 #include "editor/search/TFrmRegExGroups.h"
 
 #include "tests/editor/DChildTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "core/search/RegExRanges.h"
 #include "document/TDatei.h"

@@ -1,6 +1,7 @@
 #include "editor/search/TReplaceDlg.h"
 
 #include "tests/editor/DChildTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "core/TPreferences.h"
 #include "core/format/FormatAlgebra.h"
@@ -24,6 +25,7 @@
 #include "platform/TUserInteraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -41,11 +43,22 @@ public:
     explicit TReplaceLoggingOps(QStringList& log) : FLog(log) {}
     bool Search(TDChild& W, int32_t id) override
     {
-        FLog << QStringLiteral("%1 after %2").arg(id).arg(RepeatMsg().nMsg());
+        Note(id);
         return TEditorCommandOps::Search(W, id);
+    }
+    int32_t ReplaceAgain(TDChild& W) override
+    {
+        Note(41053);
+        return TEditorCommandOps::ReplaceAgain(W);
+    }
+    bool Operation(TDChild& W, int32_t id, const TCommandArg& arg) override
+    {
+        Note(id);
+        return TEditorCommandOps::Operation(W, id, arg);
     }
 
 private:
+    void Note(int32_t id) { FLog << QStringLiteral("%1 after %2").arg(id).arg(RepeatMsg().nMsg()); }
     QStringList& FLog;
 };
 
