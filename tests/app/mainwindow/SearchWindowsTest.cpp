@@ -5,6 +5,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/TQRXUnicodeEdit.h"
 #include "editor/search/TFindDlg.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -134,15 +136,32 @@ TEST_F(SearchWindows, ReplaceWithAGroupFromTheGroupsWindow)
     EXPECT_NE(qobject_cast<TFindDlg*>(FindReplaceWnd().data()), nullptr);
 }
 
+// Find > Find manuscripts... in an apparatus window opens the witness
+// search, and its Find Next searches in that window.
 TEST_F(SearchWindows, FindManuscriptsOpensTheWitnessSearch)
 {
     ASSERT_NE(Text, nullptr);
+    TDCFile* apparatus = D->Format->AppFile(1);
+    ASSERT_NE(apparatus, nullptr);
+    apparatus->OpenWindow();
+    auto* window = dynamic_cast<TDChild*>(apparatus->Wnd);
+    ASSERT_NE(window, nullptr);
+    Form.ActivateMDIChild(window);
+    window->SetCaretMark(window->PosFirst(), -1);
     Trigger("FindFindMss");
-    ASSERT_NE(FindMssWnd(), nullptr);
-    EXPECT_TRUE(FindMssWnd()->isVisible());
-    EXPECT_TRUE(Remembered(FindMssWnd()));
+    TFindMssWnd* mss = FindMssWnd();
+    ASSERT_NE(mss, nullptr);
+    EXPECT_TRUE(mss->isVisible());
+    EXPECT_TRUE(Remembered(mss));
     EXPECT_EQ(MenuAction(Form, "FindFindMss")->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    TFindMssWnd* first = FindMssWnd();
     Trigger("FindFindMss");
-    EXPECT_EQ(FindMssWnd(), first);
+    EXPECT_EQ(FindMssWnd(), mss);
+
+    mss->FindMss->setPlainText(QStringLiteral("2 2"));
+    mss->BFindNext->click();
+    QApplication::processEvents();
+    EXPECT_EQ(mss->FindMss->toPlainText(), QStringLiteral("2"));
+    // The sample's apparatus names no witness: the search says so.
+    ASSERT_FALSE(UI->FBoxes.empty());
+    EXPECT_EQ(UI->FBoxes.back().text, QStringLiteral("The specified mss constellation could not be found."));
 }
