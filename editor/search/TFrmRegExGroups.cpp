@@ -225,7 +225,9 @@ void TFrmRegExGroups::FitHeight()
 
 void TFrmRegExGroups::FitTextColumn()
 {
-    const int rest = DGGroups->viewport()->width() - DGGroups->columnWidth(0) - DGGroups->columnWidth(1);
+    // The grid's own width: its viewport follows only after the resize.
+    const int inner = DGGroups->width() - 2 * DGGroups->frameWidth();
+    const int rest = inner - DGGroups->columnWidth(0) - DGGroups->columnWidth(1);
     DGGroups->setColumnWidth(GroupTextColumn, std::max(rest, 1));
 }
 
