@@ -94,7 +94,6 @@ constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-f
 constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
-constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
 constexpr const char* IndexBuildWork = "Index building: entry collection and index output";
 
 template <class T, class TDefault = T>
@@ -214,6 +213,9 @@ std::vector<TProgramSeam> MakeSeams()
         {"TTextSearchServices::LoadTransliterationFn", Installed, Steps,
          [] { return !TextSearchServices().LoadTransliterationFn; },
          [] { TextSearchServices().LoadTransliterationFn = {}; }, {}},
+        {"TTextSearchServices::ShowRegExGroupsFn", Installed, Steps,
+         [] { return !TextSearchServices().ShowRegExGroupsFn; }, [] { TextSearchServices().ShowRegExGroupsFn = {}; },
+         {}},
         ClassSeam<TMainTextDialogs>("TMainTextDialogs", Installed, Steps),
         ClassSeam<TTextObjectHost>("TTextObjectHost", Installed, Steps),
         ClassSeam<TTextOpsDialogs>("TTextOpsDialogs", Installed, Steps),
@@ -296,9 +298,6 @@ std::vector<TProgramSeam> MakeSeams()
          [] { ViewCommands().DontCombineNext = TViewCommands().DontCombineNext; }, {}},
         {"TViewCommands::StarField", Pending, MatrixWork, [] { return !ViewCommands().StarField; },
          [] { ViewCommands().StarField = {}; }, {}},
-        {"TTextSearchServices::ShowRegExGroupsFn", Pending, RegexGroupsWork,
-         [] { return !TextSearchServices().ShowRegExGroupsFn; }, [] { TextSearchServices().ShowRegExGroupsFn = {}; },
-         {}},
     };
 }
 

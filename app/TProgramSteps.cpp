@@ -18,6 +18,7 @@
 #include "app/mainwindow/TMainFormFormatToolTarget.h"
 #include "app/mainwindow/PreviewPanel.h"
 #include "app/mainwindow/TMainFormObjectMenu.h"
+#include "app/menuhandlers/MenuCommandRunner.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
@@ -55,6 +56,7 @@
 #include "editor/markup/TShortCutsAutotext.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/preview/TPreviewHost.h"
+#include "editor/search/TFrmRegExGroups.h"
 #include "editor/fields/TEditorFieldServices.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/index/IndexFieldKind.h"
@@ -119,6 +121,11 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallStoredPageBreaks();
     TPOManagerBasic::Install(std::make_unique<TPOManager>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
+    // The groups window hides and shows with the other tool windows.
+    TextSearchServices().ShowRegExGroupsFn = [] {
+        if (TMainForm* form = ::MainForm())
+            RememberToolWindow(*form, ShowRegExGroups(form));
+    };
     // The windowed sides of the text windows' dialogs, in-text objects and
     // links; every seam and where it is filled: app/ProgramSeams.cpp.
     TMainTextDialogs::Install(std::make_unique<TWindowedMainTextDialogs>());

@@ -470,6 +470,8 @@ constexpr TStringEntry Strings[] = {
     {650, u"Please Note"},
     {651, u"With page line numbers, repagination is required when updating the references: thus it will "
           u"not be possible to update line references one by one. Instead, use \"References - Update all\"."},
+    {652, u"Wrong character"},
+    {653, u"Invalid character in the \"Replace With\" field."},
     {656, u"Spell Check"},
     {657, u"Spell checking has reached the end of the text."},
     {659, u"Checking the text. Press <Esc> to abort..."},

@@ -5,6 +5,7 @@
 #include "app/startup/ShellGlobals.h"
 #include "editor/search/TFindDlg.h"
 #include "editor/search/TLocationHistory.h"
+#include "editor/search/TReplaceDlg.h"
 #include "editor/textops/SearchUntil.h"
 
 #include <QAction>
@@ -32,6 +33,12 @@ void InstallFindWindowHooks()
         static TFindHistory before;  // the global initialisation has not run
         return before;
     };
+    hooks.ReplaceHistory = []() -> TReplaceHistory& {
+        if (ShellGlobals().Made())
+            return ShellGlobals().Histories().ReplaceHistory;
+        static TReplaceHistory before;
+        return before;
+    };
 }
 
 }  // namespace
@@ -39,10 +46,8 @@ void InstallFindWindowHooks()
 void WireFindActions(TMainForm& form)
 {
     InstallFindWindowHooks();
-    // The replace window builds on the find window; until it exists the
-    // find window serves both items.
-    for (const char* name : {"MFindFind", "MFindReplace"})
-        On(form, name, [&form] { form.FindReplaceWnd = &ShowFindWindow(&form); });
+    On(form, "MFindFind", [&form] { form.FindReplaceWnd = &ShowFindWindow(&form); });
+    On(form, "MFindReplace", [&form] { form.FindReplaceWnd = &ShowReplaceWindow(&form); });
     On(form, "FindGoBack", [] { LocationHistory().Back(); });
     On(form, "FindGoForward", [] { LocationHistory().Forward(); });
 }

@@ -11,6 +11,7 @@
 #include "editor/formattool/TFrmExtFormat.h"
 #include "editor/macros/MacroRecording.h"
 #include "editor/ruler/TLineal.h"
+#include "editor/search/TReplaceDlg.h"
 #include "editor/window/TDChild.h"
 #include "editor/macros/TMacroState.h"
 #include "editor/preview/TPrevWnd.h"
@@ -161,6 +162,12 @@ bool TMainFormHost::FindFound() const
 void TMainFormHost::SetFindFound(bool on)
 {
     FindReplData().Found = on;
+}
+
+void TMainFormHost::FindWindowUpdate()
+{
+    if (auto* replace = qobject_cast<TReplaceDlg*>(FindReplaceWnd().data()))
+        replace->UpdateFound();
 }
 
 void TMainFormHost::StoreShiftState(uint32_t shiftState)

@@ -27,6 +27,8 @@ public:
     bool FindFound() const override;
     bool FormatToolOpen() const override;
     void SetFindFound(bool on) override;
+    // The open replace window shows the Found flag (its Replace button).
+    void FindWindowUpdate() override;
     int32_t CaretWidth() const override;
     bool ShowInactiveCarets() const override;
     bool ForegroundActiveDocument() const override;

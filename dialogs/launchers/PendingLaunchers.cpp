@@ -117,11 +117,6 @@ bool IsFileSearchDlg(const QWidget*)
     return false;
 }
 
-QWidget* ShowFindMssWnd(QWidget*)
-{
-    return RefuseWindow();
-}
-
 QWidget* ShowDocNavigation(QWidget*)
 {
     return RefuseWindow();

@@ -32,7 +32,7 @@ void TFindDlg::BFindNextClick()
 
 TFindReplaceWnd& ShowFindWindow(QWidget* owner)
 {
-    TFindReplaceWnd* window = FindReplaceWnd();
+    TFindReplaceWnd* window = TakeFindReplaceWnd<TFindDlg>();
     if (window == nullptr)
         window = new TFindDlg(owner);
     window->show();

@@ -159,11 +159,10 @@ void TFindReplaceWnd::BuildControls()
     EFindWhat->installEventFilter(this);
     FFindBox->installEventFilter(this);
     FFindBox->setMinimumWidth(320);
-    auto* delegate = new THistoryItemDelegate(CBFindWhat, [this](int row) -> const TSearchData* {
+    DrawHistoryItems(CBFindWhat, [this](int row) -> const TSearchData* {
         TFindHistory& h = History();
         return row >= 0 && size_t(row) < h.size() ? h[size_t(row)].get() : nullptr;
     });
-    CBFindWhat->setItemDelegate(delegate);
 
     SBFontMinus = new QToolButton(this);
     SBFontMinus->setText(QStringLiteral("A-"));
@@ -359,9 +358,19 @@ void TFindReplaceWnd::SetEditFontSize(int32_t size)
     QFont listFont = CBFindWhat->font();
     listFont.setPointSize(FEditFontSize);
     CBFindWhat->setFont(listFont);
-    if (auto* delegate = dynamic_cast<THistoryItemDelegate*>(CBFindWhat->itemDelegate()))
-        delegate->ItemHeight = std::max(1, EFindWhat->sizeHint().height() - 2);
+    SetHistoryItemHeight(CBFindWhat, EFindWhat->sizeHint().height() - 2);
     PlaceEditOverList();
+}
+
+void TFindReplaceWnd::DrawHistoryItems(QComboBox* CB, std::function<const TSearchData*(int)> entry)
+{
+    CB->setItemDelegate(new THistoryItemDelegate(CB, std::move(entry)));
+}
+
+void TFindReplaceWnd::SetHistoryItemHeight(QComboBox* CB, int32_t ItemHeight)
+{
+    if (auto* delegate = dynamic_cast<THistoryItemDelegate*>(CB->itemDelegate()))
+        delegate->ItemHeight = std::max(1, ItemHeight);
 }
 
 void TFindReplaceWnd::MyUpdate()

@@ -27,6 +27,7 @@ struct TFindWindowHooks {
     std::function<void()> SetSearchUntil;    // a new search starts: the limit from the active window
     std::function<void()> ClearSearchUntil;  // the window is left: no limit
     std::function<TFindHistory&()> FindHistory;
+    std::function<TReplaceHistory&()> ReplaceHistory;
     std::function<void(int32_t helpContext)> ShowHelp;
 };
 TFindWindowHooks& FindWindowHooks();
@@ -118,6 +119,12 @@ protected:
     static TDChild* ActiveDocumentWindow();
     TFindHistory& History();
     void FillHistoryList();
+    // Each item of CB drawn from its history record, entry(row), in the
+    // record's face; ItemHeight pixels high.
+    void DrawHistoryItems(QComboBox* CB, std::function<const TSearchData*(int)> entry);
+    static void SetHistoryItemHeight(QComboBox* CB, int32_t ItemHeight);
+    // Leaving the find edit: an empty find text in the data empties it.
+    void EFindWhatExit();
     // Where subclasses put their own controls, above the buttons.
     QVBoxLayout* FindPanel = nullptr;
     QVBoxLayout* ButtonPanel = nullptr;
@@ -129,7 +136,6 @@ private:
     void FindParagraphClick();
     void FindFontClick();
     void CBFindWhatClick(int index);
-    void EFindWhatExit();
 
     QWidget* FFindBox = nullptr;  // holds the list with the edit over it
     int32_t FEditFontSize = 10;
@@ -139,3 +145,19 @@ private:
 
 // The open find window, none while there is none.
 QPointer<TFindReplaceWnd>& FindReplaceWnd();
+
+// The open find window when it is of kind T; one of another kind is closed
+// first (one find or replace window at a time).
+template <class T>
+T* TakeFindReplaceWnd()
+{
+    QPointer<TFindReplaceWnd> window = FindReplaceWnd();
+    if (window == nullptr)
+        return nullptr;
+    if (auto* wanted = qobject_cast<T*>(window.data()))
+        return wanted;
+    window->close();
+    if (window != nullptr)
+        delete window.data();  // at once, not on the next pass: it hands the focus back now
+    return nullptr;
+}

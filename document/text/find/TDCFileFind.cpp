@@ -504,8 +504,6 @@ void TDCFile::FillRegExRanges(const TRegEx& regEx, const std::vector<int32_t>& p
     }
     for (const auto& [name, index] : regEx.GroupNames())
         Ranges.AddName(name, index);
-    if (&Ranges == &RegExRanges())
-        TextSearchServices().ShowRegExGroups();
 }
 
 int32_t TDCFile::FindStringRegEx(const void* FW, int32_t A, int32_t SearchUntil, const QString& Txt, int32_t Flags,
@@ -513,7 +511,12 @@ int32_t TDCFile::FindStringRegEx(const void* FW, int32_t A, int32_t SearchUntil,
 {
     const bool caseSensitive = (Flags & 1) != 0;
     const QString pattern = (caseSensitive ? QString() : u"(?i)"_qs) + MarkupToRegEx(Txt, caseSensitive);
-    return FindRegExPattern(FW, A, SearchUntil, pattern, B1, B2, Ranges);
+    const int32_t r = FindRegExPattern(FW, A, SearchUntil, pattern, B1, B2, Ranges);
+    // The groups window follows every search into the program's ranges, so
+    // a search that found nothing takes the groups of the last match away.
+    if (Ranges == &RegExRanges())
+        TextSearchServices().ShowRegExGroups();
+    return r;
 }
 
 // Replacing ----------------------------------------------------------------------

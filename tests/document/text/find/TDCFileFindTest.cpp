@@ -5,6 +5,7 @@
 #include "core/search/RegExRanges.h"
 #include "document/DocumentTestSupport.h"
 #include "document/text/part/TDCFile.h"
+#include "document/text/find/TTextSearchServices.h"
 #include "document/text/markup/TGetStringWithPos.h"
 #include "platform/TEscapeCheck.h"
 #include "support/TTestContext.h"
@@ -189,6 +190,24 @@ TEST(TDCFileFind, RegExGroupsAreSelfContainedFragments)
     ASSERT_EQ(ranges.GetNameCount(), 1);
     EXPECT_EQ(ranges.GetName(0), u"last"_qs);
     EXPECT_EQ(ranges.GetNameIndex(0), 3);
+}
+
+// The groups window hears of every search into the program's ranges: a
+// match with its groups, and a search that found nothing with none, so
+// that it does not go on offering the groups of an earlier match.
+TEST(TDCFileFind, GroupsWindowHearsOfEverySearchIntoTheProgramsRanges)
+{
+    TTestContext test;
+    TFormatDatei doc;
+    auto part = FormatPart(&doc, "alpha beta");
+    std::vector<int32_t> heard;  // the number of ranges at each call
+    TextSearchServices().ShowRegExGroupsFn = [&heard] { heard.push_back(RegExRanges().GetCount()); };
+    EXPECT_EQ(FoundRegEx(*part, u"(be)(ta)"_qs, 1, 1, &RegExRanges()), "beta");
+    EXPECT_EQ(FoundRegEx(*part, u"(zeta)"_qs, 1, 1, &RegExRanges()), "none");
+    TRegExRangesArray own;
+    EXPECT_EQ(FoundRegEx(*part, u"(al)pha"_qs, 1, 1, &own), "alpha");
+    EXPECT_EQ(heard, (std::vector<int32_t>{3, 0}));
+    TextSearchServices().ShowRegExGroupsFn = {};
 }
 
 // Outside judge: pcre2grep over the same plain text prints the same matches.
