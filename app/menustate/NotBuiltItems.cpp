@@ -12,10 +12,9 @@ namespace {
 constexpr const char* Items[] = {
     "FileSearchFiles", "MIFileCollate", "FileExportTei", "FileExportRTF", "FileExportHTML",
     "FileIndex", "FileExportPhylip", "FileExportSalemans", "FileStatistics", "MFindReplace",
-    "MIDocNavigator", "MIManualCollation", "OptionsPreferences", "OptionHyphenation",
-    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
-    "MIInsertBiblioRef", "MIInsertBiblio", "OptionsSigla", "MIGoto", "OptionsStemma",
-    "MIExpPlainText", "FileExportManuscript",
+    "MIDocNavigator", "MIManualCollation", "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation",
+    "MIGraphicsviewer", "MIInsertCounter", "MIInsertBiblioRef", "MIInsertBiblio", "OptionsSigla", "MIGoto",
+    "OptionsStemma", "MIExpPlainText", "FileExportManuscript",
 };
 
 }  // namespace
