@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,19 @@ constexpr int32_t SerbianLatin = 2074, SerbianCyrillic = 3098, SerbianLatinBosni
 QString HyphSection(int32_t langID)
 {
     return QStringLiteral("Hyphenation\\%1").arg(langID);
+}
+
+// The section's values as "name=value", in the order they were written;
+// numbers in decimal.
+QStringList StoredKeys(int32_t langID)
+{
+    QStringList lines;
+    const QString section = HyphSection(langID);
+    for (const QString& name : Settings().ReadSection(section)) {
+        const int32_t number = Settings().ReadInteger(section, name, INT_MIN);
+        lines << name + u'=' + (number != INT_MIN ? QString::number(number) : Settings().ReadString(section, name, "?"));
+    }
+    return lines;
 }
 
 void StoreMechanism(int32_t langID, int32_t type, const QString& file)
@@ -153,11 +168,18 @@ TEST_F(THyphMechanDlgTest, MinimumLettersAreHeldToZeroToTen)
 
 TEST_F(THyphMechanDlgTest, FamilyTakesTheMechanismOnlyWhereItHasNone)
 {
-    StoreMechanism(SerbianLatin, 1, QStringLiteral("/lib/libsr.so"));
-    StoreMechanism(SerbianLatinBosnia, 2, QStringLiteral("/patterns/sr-bs.tex"));
-    StoreMechanism(SerbianAlone, 2, QStringLiteral("/patterns/sr.tex"));
+    const QString library = MakeFile("libsr.so");
+    const QString ownPatterns = MakeFile("sr-bs.tex");
+    const QString patterns = MakeFile("sr.tex");
     THyphMechanDlg dlg(nullptr);
-    dlg.SelectLanguage(SerbianLatin);
+    const auto choose = [&dlg](int32_t langID, int32_t mechanism, const QString& file) {
+        dlg.SelectLanguage(langID);
+        AnswerFileDialog(file);
+        dlg.CBMechanism->setCurrentIndex(mechanism);
+    };
+    choose(SerbianLatinBosnia, 2, ownPatterns);
+    choose(SerbianAlone, 2, patterns);
+    choose(SerbianLatin, 1, library);
     dlg.EChar->setText(QString(QChar(0x2010)));
 
     Fx.Test().UI().FAnswers = {MsgBox::IdNo};
@@ -172,11 +194,11 @@ TEST_F(THyphMechanDlgTest, FamilyTakesTheMechanismOnlyWhereItHasNone)
     for (const int32_t id : {SerbianCyrillic, SerbianCyrillicBosnia}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(HyphDef(id).Mechanism(), 1);
-        EXPECT_EQ(HyphDef(id).Filename1(), "/lib/libsr.so");
+        EXPECT_EQ(HyphDef(id).Filename1(), library);
         EXPECT_EQ(HyphDef(id).HyphenationChar(), 0x2010u);
     }
-    EXPECT_EQ(HyphDef(SerbianLatinBosnia).Filename1(), "/patterns/sr-bs.tex");
-    EXPECT_EQ(HyphDef(SerbianAlone).Filename1(), "/patterns/sr.tex");
+    EXPECT_EQ(HyphDef(SerbianLatinBosnia).Filename1(), ownPatterns);
+    EXPECT_EQ(HyphDef(SerbianAlone).Filename1(), patterns);
     EXPECT_EQ(HyphDef(SerbianAlone).Mechanism(), 2);
     ASSERT_EQ(Fx.Test().UI().FBoxes.size(), 3u);
     EXPECT_EQ(Fx.Test().UI().FBoxes[2].text,
@@ -189,7 +211,7 @@ TEST_F(THyphMechanDlgTest, CancelRestoresEveryDefinitionAsStored)
 {
     StoreMechanism(SwedishSweden, 2, QStringLiteral("/patterns/sv.tex"));
     Settings().WriteInteger(HyphSection(SwedishSweden), "MinBefore", 2);
-    const QStringList stored = Settings().ReadSectionValues(HyphSection(SwedishSweden));
+    const QStringList stored = StoredKeys(SwedishSweden);
     WhenOpen<THyphMechanDlg>([this](THyphMechanDlg& dlg) {
         dlg.SelectLanguage(SwedishSweden);
         dlg.SEBefore->SetText("5");
@@ -209,7 +231,7 @@ TEST_F(THyphMechanDlgTest, CancelRestoresEveryDefinitionAsStored)
     EXPECT_EQ(HyphDef(SwedishSweden).MinBefore(), 2);
     EXPECT_EQ(HyphDef(SwedishSweden).HyphenationChar(), 45u);
     EXPECT_EQ(HyphDef(ItalianItaly).Mechanism(), 0);
-    EXPECT_EQ(Settings().ReadSectionValues(HyphSection(SwedishSweden)), stored);
+    EXPECT_EQ(StoredKeys(SwedishSweden), stored);
     EXPECT_FALSE(Settings().SectionExists(HyphSection(ItalianItaly)));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -244,9 +266,9 @@ TEST_F(THyphMechanDlgTest, OkStoresExactlyTheKeysOfEachMechanism)
     });
     EXPECT_EQ(ExecuteHyphMechanDlg(nullptr), QDialog::Accepted);
     EXPECT_FALSE(Hyphenation().Editing());
-    EXPECT_EQ(Settings().ReadSectionValues(HyphSection(SwedishSweden)),
+    EXPECT_EQ(StoredKeys(SwedishSweden),
               QStringList({"Type=1", "Auto=1", "Char=8208", "MinBefore=2", "DLL=" + library}));
-    EXPECT_EQ(Settings().ReadSectionValues(HyphSection(ItalianItaly)),
+    EXPECT_EQ(StoredKeys(ItalianItaly),
               QStringList({"Type=2", "MinAfter=3", "TeX-File=" + patterns, "TeX-Macros=" + characters,
                            "Codepage=1252"}));
     EXPECT_FALSE(Settings().SectionExists(HyphSection(GermanGermany)));
@@ -269,7 +291,7 @@ TEST_F(THyphMechanDlgTest, ClearingTheDefinitionFileLeavesItOut)
     EXPECT_FALSE(dlg.SBClearDefinitionFile->isVisibleTo(&dlg));
     dlg.texECodepage->setText("abc");
     dlg.OKButton->click();
-    EXPECT_EQ(Settings().ReadSectionValues(HyphSection(ItalianItaly)),
+    EXPECT_EQ(StoredKeys(ItalianItaly),
               QStringList({"Type=2", "TeX-File=/patterns/it.tex"}));
 }
 
