@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 // Find > Go to location... in the sample's main-text window asks the
-// program's location dialog and moves the caret to the line of the chapter.
+// program's location dialog and moves the caret to the chapter's line.
 TEST(WindowedGotoLocation, ChapterAndLineOfTheSampleMoveTheMainTextCaret)
 {
     TWindowedStart start;
@@ -33,17 +33,14 @@ TEST(WindowedGotoLocation, ChapterAndLineOfTheSampleMoveTheMainTextCaret)
     ASSERT_NE(W, nullptr);
     start.Form().ActivateMDIChild(W);
 
-    // The sample's last chapter, its caption as the text holds it.
-    int32_t tag = -1;
-    for (int32_t at = T.Search(0, "{C\\"); at >= 0; at = T.Search(at + 2, "{C\\"))
-        tag = at;
-    ASSERT_GE(tag, 0);
-    const int32_t end = T.Search(tag, "\\C}");
-    ASSERT_GT(end, tag);
-    const QString caption = QString::fromUtf8(T.GetAnsiString(tag + 3, end - 1));
-    const int32_t line = 2;
+    // The sample holds no chapter: its second sentence begins one.
+    const int32_t second = T.Search(0, "Hi omnes");
+    ASSERT_GT(second, 0);
+    T.Insert(second - 1, second, "{C\\II\\C}");
+    const QString caption = QStringLiteral("II");
+    const int32_t line = 1;
     const int32_t expected = T.FindLocation(1, caption, line);
-    ASSERT_GE(expected, 0) << caption.toStdString();
+    ASSERT_GE(expected, second);
     W->SetCaretMark(W->PosFirst(), -1);
     ASSERT_NE(T.Pos2Wort(W->GetPosCaret()), T.Pos2Wort(expected));
 
