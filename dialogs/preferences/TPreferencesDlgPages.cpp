@@ -35,6 +35,7 @@ constexpr int32_t PrefsPartsPerKind = 6;
 constexpr int32_t MinSnapWindows = 0, MaxSnapWindows = 20;
 constexpr int32_t MinCaretWidth = 1, MaxCaretWidth = 5;
 constexpr int32_t MinXMLDPI = 48, MaxXMLDPI = 2400;
+constexpr int32_t PrefsSpinWidth = 64;  // pixels: four digits and the arrows
 
 QComboBox* PrefsCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items, int32_t index)
 {
@@ -91,6 +92,7 @@ TZKSpinEdit* PrefsSpin(QWidget* parent, const char* name, int32_t minValue, int3
 {
     auto* spin = new TZKSpinEdit(parent, minValue, maxValue, 1, value);
     spin->setObjectName(QLatin1String(name));
+    spin->setMinimumWidth(PrefsSpinWidth);
     spin->SetValue(value);
     return spin;
 }
