@@ -6,6 +6,8 @@
 #include "document/text/part/TDCFile.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/usedformats/TFrmUsedFormats.h"
+#include "editor/window/TDChild.h"
+#include "editor/window/TDChildCommandOps.h"
 
 #include <QTimer>
 
@@ -34,6 +36,12 @@ void TWindowedDateiWindows::UsedFormatsFormatChange(TDatei& D)
 {
     if (TFrmUsedFormats* window = TFrmUsedFormats::Of(&D))
         window->OnFormatChange();
+}
+
+void TWindowedDateiWindows::SynchronizePart(TDCFile& F, int32_t Wort1, int32_t Wort2, bool Exp)
+{
+    if (auto* window = dynamic_cast<TDChild*>(F.Wnd))
+        TDChildCommandOps::Current().Synchronize(*window, Wort1, Wort2, Exp);
 }
 
 void TWindowedDateiWindows::ReOpenWindows(TDatei& D)

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* Items[] = {
     "FileSearchFiles", "MIFileCollate", "FileExportTei", "FileExportRTF", "FileExportHTML",
     "FileExportPhylip", "FileExportSalemans", "FileStatistics",
-    "MIDocNavigator", "MIManualCollation", "OptionsPreferences", "OptionHyphenation",
+    "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
     "MIInsertBiblioRef", "MIInsertBiblio", "OptionsSigla", "MIGoto", "OptionsStemma",
     "MIExpPlainText", "FileExportManuscript",

@@ -59,7 +59,8 @@ bool ExecutePhysicalSizeDlg(QWidget* Owner, int32_t& Width, int32_t& Height, int
 // The whole line of the chosen tag of kind 0 (HTML) or 1 (XML/TEI), as its
 // tag file has it; a missing tag file is reported and cancels.
 bool ExecuteSGMLTagDlg(QWidget* Owner, QString& Tag, int32_t Kind);
-bool ExecuteLocationDlg(QWidget* Owner, const QString& Caption, int32_t& Line);
+// The chapter caption and line to go to; the line is -1 when none was typed.
+bool ExecuteLocationDlg(QWidget* Owner, QString& Caption, int32_t& Line);
 bool ExecuteTransliterationDlg(QWidget* Owner, QString& FileName);
 // OpenType > 0 offers the OpenType features, 0 says where to enable them,
 // below 0 neither. AllowGrayed 0: no box can be made indeterminate by the

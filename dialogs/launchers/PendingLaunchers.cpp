@@ -65,27 +65,12 @@ bool ExecutePhysicalSizeDlg(QWidget*, int32_t&, int32_t&, int32_t, int32_t, bool
     return Refuse();
 }
 
-bool ExecuteLocationDlg(QWidget*, const QString&, int32_t&)
-{
-    return Refuse();
-}
-
 int32_t ExecuteSiglaEditDlg(QWidget*, TDateiFormat&, bool)
 {
     return RefuseModal();
 }
 
 int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
-{
-    return RefuseModal();
-}
-
-int32_t ExecutePreferencesDlg(QWidget*)
-{
-    return RefuseModal();
-}
-
-int32_t ExecuteHyphMechanDlg(QWidget*)
 {
     return RefuseModal();
 }

@@ -8,4 +8,5 @@
 class TWindowedMarkupDialogs : public TMarkupDialogs {
 public:
     bool TagDialog(QString& Tag, int32_t Kind) override;
+    bool LocationDialog(QString& Caption, int32_t& Line) override;
 };

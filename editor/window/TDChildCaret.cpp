@@ -277,8 +277,9 @@ void TDChild::NotifyCaretMove()
                 if (FHost.SyncWindowsAlways() && !FHost.SyncDocsAlways())
                     SyncGraphics::Sync(*this);
             } else {
+                // The document knows its windows by their TDChildBas part.
                 if (FHost.SyncWindowsAlways())
-                    D->Synchronize(this, w1, false, w2);
+                    D->Synchronize(static_cast<const void*>(static_cast<TDChildBas*>(this)), w1, false, w2);
                 if (FHost.SyncDocsAlways())
                     FHost.SynchronizeDocument(*D, w1);
             }
