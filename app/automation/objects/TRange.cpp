@@ -257,7 +257,9 @@ void TRange::Move(int32_t count, bool select)
             }
         } else if (count != INT_MIN) {
             for (int32_t i = 0; i < -count && FN > 0; ++i) {
-                const int32_t next = part.LeftChar(FN);
+                // From directly behind a format's closing a plain step
+                // left only reaches the tags: step from before them.
+                const int32_t next = part.LeftChar(part.Pos2LeftPos(FN));
                 if (next >= FN)
                     break;
                 FN = next;
