@@ -252,3 +252,141 @@ TEST_F(AutomationRange, ClosingTheDocumentUnderHeldRanges)
     Objects().ClientGone(RangeClient);
     EXPECT_EQ(Objects().Count(), 0);
 }
+
+// Members whose work depends on where the range stands or on the window
+// kind, one case each.
+TEST_F(AutomationRange, MembersOnTheirWindowsAndPlaces)
+{
+    auto range = [&](TDChild& w, int32_t n, int32_t m) {
+        w.SetCaretMark(n, m);
+        return ObjectOf(Call(*Selection(w), "CreateRange"));
+    };
+    const int32_t omnis = At("omnis");
+    const QByteArray before = MainText();
+
+    // A command goes only at an insertion point; inside a margin behind
+    // it; its letters survive whatever their script.
+    Call(*range(*FMain, omnis, omnis + 5), "InsertCommand", {QStringLiteral("x")});
+    EXPECT_EQ(MainText(), before);
+    const QByteArray margin = AreaBeginBsStr('I') + "nota" + AreaEndStr('I');
+    Txt().Insert(omnis - 1, omnis, margin.constData());
+    const QString greek = QStringLiteral("Ἀρχὴ λόγου");
+    Call(*range(*FMain, At("nota") + 2, -1), "InsertCommand", {greek});
+    EXPECT_TRUE(MainText().contains(margin + AreaBeginBsStr('Q') + StrToMarkup(greek, false) + AreaEndStr('Q')));
+    EXPECT_TRUE(MainText().contains(greek.toUtf8()));
+    FDoc->Undo(false);
+    FDoc->Undo(false);
+    ASSERT_EQ(MainText(), before);
+
+    // Bookmarks 1 to 4 only; going to any other goes to the first.
+    const TLesezeichen marks = FDoc->Format->Lesezeichen;
+    TAutoObject* onOmnis = range(*FMain, omnis, omnis + 5);
+    for (const int32_t n : {0, 5})
+        Call(*onOmnis, "SetBookmark", {n});
+    EXPECT_EQ(FDoc->Format->Lesezeichen, marks);
+    Call(*onOmnis, "SetBookmark", {int32_t(1)});
+    EXPECT_EQ(FDoc->Format->Lesezeichen.Pos[0], Txt().Pos2Wort(omnis));
+    for (const int32_t n : {1, 0, 9}) {
+        FMain->SetCaretMark(1, -1);
+        Call(*Window(*FMain), "GotoBookmark", {n});
+        EXPECT_EQ(FMain->GetPosCaret(), omnis) << n;
+    }
+
+    // Letter case of the word at an insertion point; a paragraph with its
+    // CR LF; collapsing to the end.
+    Call(*range(*FMain, omnis + 2, -1), "ChangeCasing", {int32_t(1)});
+    EXPECT_TRUE(MainText().contains("est OMNIS divisa"));
+    TAutoObject* paragraph = range(*FMain, omnis, -1);
+    Call(*paragraph, "ExpandToParagraph");
+    EXPECT_EQ(Int(*paragraph, "Pos1"), 1);
+    EXPECT_EQ(Int(*paragraph, "Pos2"), At("Hi omnes"));
+    EXPECT_TRUE(Str(*paragraph, "Text").endsWith(QStringLiteral("appellantur.\r\n")));
+    Call(*paragraph, "Collapse", {int32_t(1)});
+    EXPECT_EQ(Int(*paragraph, "Pos1"), At("Hi omnes"));
+    EXPECT_EQ(Int(*paragraph, "Pos2"), At("Hi omnes"));
+
+    // Members of the main text or the apparatus do nothing in notes.
+    FDoc->NotWnd(1);
+    auto* notes = dynamic_cast<TDChild*>(FDoc->Format->NotFile(1)->Wnd);
+    ASSERT_NE(notes, nullptr);
+    TDCFile& notesPart = *FDoc->Format->NotFile(1);
+    const QByteArray notesBefore = notesPart.GetAnsiString(0, notesPart.PosLast());
+    const QByteArray mainBefore = MainText();
+    TAutoObject* inNotes = range(*notes, 3, 8);
+    Call(*inNotes, "NewReference", {int32_t(1), int32_t(1)});
+    Call(*inNotes, "SiglaBuildBlock");
+    EXPECT_EQ(notesPart.GetAnsiString(0, notesPart.PosLast()), notesBefore);
+    EXPECT_EQ(MainText(), mainBefore);
+
+    // A cross reference made from the notes leads back to its words; past
+    // the last one there is none, with the warning beep.
+    const int32_t gaul = notesPart.Search(0, " beyond");
+    TAutoObject* target = range(*FMain, At("divisa"), At("divisa") + 6);
+    TAutoObject* here = range(*notes, gaul, -1);
+    Call(*here, "NewCrossReference", {target});
+    ASSERT_GT(notesPart.Search(0, "{R"), 0);
+    TAutoObject* found = ObjectOf(Call(*range(*notes, 1, -1), "CrossReferenceTarget"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Str(*found, "Text").trimmed(), QStringLiteral("divisa"));
+    EXPECT_EQ(static_cast<TRange*>(found)->Parent(), WindowObjectOf(*FMain));
+    const int beeps = FUI->FBeeps;
+    EXPECT_EQ(std::get<TAutoObject*>(Call(*range(*notes, notesPart.Search(0, "{R") + 3, -1), "CrossReferenceTarget")),
+              nullptr);
+    EXPECT_EQ(FUI->FBeeps, beeps + 1);
+}
+
+// The window's own members: view mode, typing, undo and redo.
+TEST_F(AutomationRange, WindowMembers)
+{
+    TAutoObject* window = Window(*FMain);
+    const int32_t mode = Int(*window, "DisplayMode");
+    Write(*window, "DisplayMode", int32_t(2));
+    EXPECT_EQ(Int(*window, "DisplayMode"), mode);
+    Write(*window, "DisplayMode", int32_t(1));
+    EXPECT_EQ(Int(*window, "DisplayMode"), 1);
+    EXPECT_EQ(FMain->AnsichtModus(), 1);
+    Write(*window, "DisplayMode", int32_t(0));
+    EXPECT_EQ(FMain->AnsichtModus(), 0);
+    for (const bool shown : {true, false}) {
+        Write(*window, "ShowNonprintingCharacters", shown);
+        EXPECT_EQ(FMain->GetShowAbsatzMarken(), shown);
+        EXPECT_EQ(std::get<bool>(Call(*window, "ShowNonprintingCharacters")), shown);
+    }
+
+    const QByteArray before = MainText();
+    FMain->SetCaretMark(1, -1);
+    Call(*window, "InsertText", {QStringLiteral("Ἀ xyz")});
+    EXPECT_TRUE(MainText().startsWith("\x01" + QStringLiteral("Ἀ xyz").toUtf8() + "Gallia"));
+    EXPECT_EQ(FDoc->GetUndoID(0), TUndoSteps::InsertText);
+    Call(*window, "Undo");
+    EXPECT_EQ(MainText(), before);
+    Call(*window, "Redo");
+    EXPECT_EQ(MainText(), before);
+}
+
+// A main-text window's object answers both window interfaces, a notes
+// window's only IWindow; the Selection is one object while held and a
+// new one after its release.
+TEST_F(AutomationRange, WindowObjectsAndTheirSelection)
+{
+    auto names = [](const TAutoObject& o) {
+        QStringList list;
+        for (const TAutoInterface* i : o.Interfaces())
+            list << QLatin1String(i->Name);
+        return list;
+    };
+    FDoc->NotWnd(1);
+    auto* notes = dynamic_cast<TDChild*>(FDoc->Format->NotFile(1)->Wnd);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(names(*Window(*FMain)), QStringList({"ITextWindow", "IWindow"}));
+    EXPECT_EQ(names(*Window(*notes)), QStringList({"IWindow"}));
+
+    TAutoObject* first = Selection(*FMain);
+    const QString path = first->Path();
+    EXPECT_EQ(Selection(*FMain), first);
+    Objects().Release(*first, RangeClient);
+    EXPECT_EQ(Objects().Find(path), nullptr);
+    TAutoObject* again = Selection(*FMain);
+    EXPECT_NE(again->Path(), path);
+    EXPECT_TRUE(static_cast<TRange*>(again)->IsSelection());
+}
