@@ -390,3 +390,48 @@ TEST_F(AutomationRange, WindowObjectsAndTheirSelection)
     EXPECT_NE(again->Path(), path);
     EXPECT_TRUE(static_cast<TRange*>(again)->IsSelection());
 }
+
+namespace {
+
+// The client of the story, in Python through python3-dbus.
+const char* RangeStoryScript = R"(
+import sys, dbus
+bus = dbus.SessionBus()
+T = 120
+P = 'org.freedesktop.DBus.Properties'
+def obj(path):
+    return bus.get_object('QRX.Application', path)
+def prop(path, interface, name):
+    return obj(path).Get(interface, name, dbus_interface=P, timeout=T)
+app = obj('/Application').CreateInstance(dbus_interface='QRX.IClassFactory', timeout=T)
+doc = dbus.Interface(obj(app), 'QRX.IApplication').OpenFile(sys.argv[1], timeout=T)
+win = prop(doc, 'QRX.IDocument', 'MainText')
+xml = obj(win).Introspect(dbus_interface='org.freedesktop.DBus.Introspectable')
+print('interfaces', 'QRX.ITextWindow' in xml, 'QRX.IWindow' in xml)
+sel = prop(win, 'QRX.IWindow', 'Selection')
+print('same', sel == prop(win, 'QRX.IWindow', 'Selection'))
+r = dbus.Interface(obj(sel), 'QRX.IRange')
+print('empty', prop(sel, 'QRX.IRange', 'Pos1'), prop(sel, 'QRX.IRange', 'Pos2'), repr(str(prop(sel, 'QRX.IRange', 'Text'))))
+obj(sel).Set('QRX.IRange', 'Text', 'abc', dbus_interface=P, timeout=T)
+r.Move(-2, True, timeout=T)
+print('marked', prop(sel, 'QRX.IRange', 'Text'))
+r.Move(3, signature='i', timeout=T)  # Select left out
+print('moved', prop(sel, 'QRX.IRange', 'Pos1'), prop(sel, 'QRX.IRange', 'Pos2'))
+)";
+
+}  // namespace
+
+TEST_F(AutomationRange, APythonClientTypesAndSelectsThroughTheSelection)
+{
+    ASSERT_TRUE(FMain->Document()->M_Close(false));
+    FDoc = nullptr;
+    const TOutsideRun run = RunOutside(FBus, QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral("-c"), QLatin1String(RangeStoryScript), FSample}, 120000);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.split(u'\n', Qt::SkipEmptyParts),
+              QStringList({"interfaces True True", "same True", "empty 1 1 ''", "marked bc", "moved 5 5"}));
+    TDatei* D = Dateien().DateiFromPath(FSample);
+    ASSERT_NE(D, nullptr);
+    EXPECT_TRUE(D->Format->TxtFile->GetAnsiString(0, 10).startsWith("\x01" "abcGallia"));
+    EXPECT_EQ(D->GetUndoID(0), TUndoSteps::InsertText);
+}
