@@ -8,6 +8,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/part/TDCFile.h"
+#include "document/text/part/TPartPositions.h"
 #include "document/text/store/TUndoActivation.h"
 #include "editor/charmap/TCharmapDlg.h"
 #include "editor/clipboard/TQXDragAppInterface.h"
@@ -357,6 +358,8 @@ void TDChild::PlaceAt(const TRect& r)
 void TDChild::Free()
 {
     CoClass.Gone();  // the window has no part from here on
+    if (F != nullptr)
+        TPartPositions::Drop(*F);  // no automation range of this window uses them again
     if (F != nullptr && F->Wnd == this) {
         F->Wnd = nullptr;
         F->WndOpen = false;
@@ -528,6 +531,9 @@ void TDChild::closeEvent(QCloseEvent* event)
     }
     FClosing = true;
     FormClose();
+    CoClass.Gone();
+    if (F != nullptr)
+        TPartPositions::Drop(*F);
     if (F != nullptr && F->Wnd == this) {
         F->Wnd = nullptr;
         F->WndOpen = false;

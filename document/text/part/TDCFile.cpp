@@ -1,4 +1,5 @@
 #include "document/text/part/TDCFile.h"
+#include "document/text/part/TPartPositions.h"
 
 #include "core/markup/MarkupConversion.h"
 #include "core/TDateiFormatBasic.h"
@@ -95,6 +96,7 @@ TDCFile::~TDCFile()
     if (Wnd != nullptr)
         Wnd->Free();
     Wnd = nullptr;
+    TPartPositions::Drop(*this);
 }
 
 void TDCFile::CommonInit(TDateiBasic* ADatei)
