@@ -14,7 +14,7 @@ constexpr const char* Items[] = {
     "FileIndex", "FileExportPhylip", "FileExportSalemans", "FileStatistics", "MFindReplace",
     "MIDocNavigator", "MIManualCollation", "OptionsPreferences", "OptionHyphenation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
-    "MIInsertBiblioRef", "MIInsertBiblio", "OptionsSigla", "MIGoto", "OptionsStemma",
+    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto", "OptionsStemma",
     "MIExpPlainText", "FileExportManuscript",
 };
 

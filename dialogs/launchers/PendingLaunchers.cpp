@@ -70,11 +70,6 @@ bool ExecuteLocationDlg(QWidget*, const QString&, int32_t&)
     return Refuse();
 }
 
-int32_t ExecuteSiglaEditDlg(QWidget*, TDateiFormat&, bool)
-{
-    return RefuseModal();
-}
-
 int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
 {
     return RefuseModal();
