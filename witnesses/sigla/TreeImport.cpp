@@ -90,7 +90,7 @@ using TTranslation = std::vector<std::pair<QString, QString>>;
 // witness its name holds.
 TMs TreeTranslated(const TMs& ms, const TTranslation& table)
 {
-    if (ms.Attr != 0)
+    if (ms.Attr > 1)
         return ms;
     const QString key = QString::number(ms.Ms);
     for (const auto& [k, name] : table)
