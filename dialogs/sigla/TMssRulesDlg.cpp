@@ -11,6 +11,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Rules keep their lines as CR LF; the memo has bare line feeds.
+QString MemoText(const QByteArray& rules)
+{
+    return FromLegacyCodePage(rules).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
 TMssRulesDlg::TMssRulesDlg(QWidget* owner, TSiglum& sig) : QDialog(owner), FSig(sig)
 {
     setWindowTitle(QStringLiteral("Mss Grouping Rules"));
@@ -18,7 +28,7 @@ TMssRulesDlg::TMssRulesDlg(QWidget* owner, TSiglum& sig) : QDialog(owner), FSig(
     auto* group = new QGroupBox(QStringLiteral("&Rules"), this);
     MRules = new QPlainTextEdit(group);
     MRules->setObjectName(QStringLiteral("MRules"));
-    MRules->setPlainText(FromLegacyCodePage(sig.Rules));
+    MRules->setPlainText(MemoText(sig.Rules));
     MRules->installEventFilter(this);
     BSimpleRules = new QPushButton(QStringLiteral("Create &New Simple Rules"), group);
     auto* groupLayout = new QVBoxLayout(group);
@@ -37,7 +47,7 @@ TMssRulesDlg::TMssRulesDlg(QWidget* owner, TSiglum& sig) : QDialog(owner), FSig(
 
 void TMssRulesDlg::accept()
 {
-    FSig.Rules = ToLegacyCodePage(MRules->toPlainText());
+    FSig.Rules = ToLegacyCodePage(MRules->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
     QDialog::accept();
 }
 
@@ -63,5 +73,5 @@ void TMssRulesDlg::BSimpleRulesClick()
     QByteArray rules;
     TMssGroupsDlg groups(this, FSig, rules);
     if (groups.exec() == QDialog::Accepted)
-        MRules->setPlainText(FromLegacyCodePage(rules));
+        MRules->setPlainText(MemoText(rules));
 }
