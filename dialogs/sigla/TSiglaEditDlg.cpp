@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int32_t SiglaEditRowHeight = 22;
+constexpr int32_t SiglaEditFontHeight = 16;
 constexpr int32_t StrImportTreeCaption = 428;
 constexpr int32_t StrTreeIgnored = 429;
 constexpr const char* TreeFileFilter = "Tree Files|*.txt;*.tre;*.nex;*.nxs";
@@ -63,7 +64,8 @@ TSiglaEditDlg::TSiglaEditDlg(QWidget* owner, TDateiFormat& format, bool document
     BuildControls(documentButton);
     Connect();
     TSiglaRows rows;
-    rows.Current = format.nSigla() > 0 ? 0 : -1;
+    rows.Selected.assign(size_t(format.nSigla()), 0);
+    rows.SelectOnly(format.nSigla() > 0 ? 0 : -1);
     FillList(rows);
     ListClicked();
 }
@@ -76,6 +78,10 @@ void TSiglaEditDlg::BuildControls(bool documentButton)
     LBSigla->setItemDelegate(new TSiglumItemDelegate(
         *LBSigla, [this] { return &FEditor.Format(); }, [] { return -1; }, SiglaEditRowHeight));
     LBSigla->setMinimumWidth(160);
+    // The drawing takes the point size as the cell height in pixels.
+    QFont listFont = LBSigla->font();
+    listFont.setPointSize(SiglaEditFontHeight);
+    LBSigla->setFont(listFont);
 
     BUp = SiglaEditButton(this, "&Up", "BUp");
     BDown = SiglaEditButton(this, "&Down", "BDown");
@@ -131,7 +137,9 @@ void TSiglaEditDlg::BuildControls(bool documentButton)
     auto* want = new QHBoxLayout;
     want->addWidget(EWant);
     want->addWidget(BMssGroups);
-    fields->addRow(QStringLiteral("&Want %"), want);
+    auto* wantLabel = new QLabel(QStringLiteral("&Want %"), this);
+    wantLabel->setBuddy(EWant);
+    fields->addRow(wantLabel, want);
     fields->addRow(QStringLiteral("&Restrict to sections tagged"), ERealms);
     fields->addRow(QStringLiteral("&Manuscripts"), MMss);
     fields->addRow(QStringLiteral("Descript&ion"), MComments);
