@@ -63,6 +63,10 @@ QListWidget* TFindSiglaWnd::SiglaList(QWidget* page, const char* name)
     list->setResizeMode(QListView::Adjust);
     list->setUniformItemSizes(true);
     const int32_t rowHeight = QFontMetrics(QApplication::font("QMenu")).height() + 4;
+    // The drawing takes the point size as the cell height in pixels.
+    QFont font = list->font();
+    font.setPointSize(rowHeight);
+    list->setFont(font);
     list->setItemDelegate(new TSiglumItemDelegate(
         *list, [this] { return D.Format.get(); }, [] { return 0; }, rowHeight));
     list->setGridSize(QSize(480 / FindSiglaColumns, rowHeight));
