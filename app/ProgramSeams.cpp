@@ -84,7 +84,6 @@ constexpr auto Pending = TSeamFill::Pending;
 constexpr const char* Steps = "app/TProgramSteps.cpp";
 
 // The titles of the work that brings the real sides still missing.
-constexpr const char* SmallDialogsWork = "Footnote style, tab-stop, chapter and reference-option dialogs";
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
 constexpr const char* RoadmapWork = "The road map of witnesses, with the SVG picture writer";
 constexpr const char* FacsimileWork =
@@ -236,10 +235,7 @@ std::vector<TProgramSeam> MakeSeams()
 
         ClassSeam<TFontKeyboard>("TFontKeyboard", Installed, Steps),
         ClassSeam<TAutotextSource>("TAutotextSource", Installed, Steps),
-        ClassSeam<TApparatusDialogs>("TApparatusDialogs", Pending, SmallDialogsWork, [](TDatei&) {
-            uint16_t flags = 0, mask = 0;
-            TApparatusDialogs::Current().ReferenceOptions(flags, mask);
-        }),
+        ClassSeam<TApparatusDialogs>("TApparatusDialogs", Installed, Steps),
         ClassSeam<TMarkupDialogs>("TMarkupDialogs", Installed, Steps, [](TDatei&) {
             QString text;
             int32_t number = 0;

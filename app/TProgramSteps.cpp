@@ -31,6 +31,7 @@
 #include "app/windowed/TWindowedLinkLayoutServices.h"
 #include "app/windowed/TWindowedMainTextDialogs.h"
 #include "app/windowed/TWindowedTextObjectHost.h"
+#include "app/windowed/TWindowedApparatusDialogs.h"
 #include "app/windowed/TWindowedTextOpsDialogs.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
@@ -131,6 +132,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TMainTextDialogs::Install(std::make_unique<TWindowedMainTextDialogs>());
     TTextObjectHost::Install(std::make_unique<TWindowedTextObjectHost>());
     TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
+    TApparatusDialogs::Install(std::make_unique<TWindowedApparatusDialogs>());
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
     TVariantManager::Install(RebuilderMakers());
     TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());

@@ -32,6 +32,7 @@
 #include "editor/formattool/TFrmExtFormat.h"
 #include "editor/FillFontFamilies.h"
 #include "editor/ruler/TLineal.h"
+#include "editor/sigla/TSiglaDlg.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
 #include "layout/fonts/TFontCache.h"
@@ -417,8 +418,8 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FormClose()
 {
-    if (SiglaWindow)
-        SiglaWindow->close();
+    if (TSiglaDlg* sigla = TSiglaDlg::Current())
+        sigla->close();
     ReadWritePreferences(true);
     WriteWindowSettings();
 }
@@ -772,13 +773,15 @@ void TMainForm::CloseTopWindows()
 {
     if (FindReplaceWnd)
         FindReplaceWnd->close();
-    if (SiglaWindow && !Preferences().SiglaWindowStaysOnTop)
-        SiglaWindow->close();
+    if (TSiglaDlg* sigla = TSiglaDlg::Current(); sigla != nullptr && !Preferences().SiglaWindowStaysOnTop)
+        sigla->close();
 }
 
-void TMainForm::DateiAbmelden(TDatei&)
+// The sigla window lets go of the format of a document that closes.
+void TMainForm::DateiAbmelden(TDatei& D)
 {
-    // The sigla window, which keeps a document's format, does not exist yet.
+    if (TSiglaDlg* sigla = TSiglaDlg::Current())
+        sigla->DateiAbmelden(D.Format.get());
 }
 
 void TMainForm::HideDesigner()

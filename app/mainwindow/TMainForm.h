@@ -187,9 +187,9 @@ public:
     // changed, once no pages are being made.
     void FontDatabaseChanged();
 
-    // The find/replace window and the sigla window, while they exist.
+    // The find/replace window while it exists; the sigla window is
+    // TSiglaDlg::Current().
     QPointer<QWidget> FindReplaceWnd;
-    QPointer<QWidget> SiglaWindow;
     // The floating tool windows that hide while a print preview shows.
     std::vector<QPointer<QWidget>> ToolWindows;
 

@@ -4,6 +4,7 @@
 #include "app/mainwindow/FocusedEdit.h"
 #include "app/startup/ShellGlobals.h"
 #include "editor/charmap/TCharmapDlg.h"
+#include "editor/sigla/TSiglaDlg.h"
 #include "editor/window/TCommandTarget.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/keyboard/TKeyboardMenus.h"
@@ -183,8 +184,8 @@ void TMainForm::ShowTopWindows(bool value)
 {
     if (FindReplaceWnd)
         FindReplaceWnd->setVisible(value);
-    if (SiglaWindow)
-        SiglaWindow->setVisible(value);
+    if (TSiglaDlg* sigla = TSiglaDlg::Current())
+        sigla->setVisible(value);
 }
 
 int32_t TMainForm::ResMessageBox(int32_t textId, int32_t captionId, uint32_t flags)

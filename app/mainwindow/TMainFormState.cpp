@@ -16,12 +16,14 @@
 #include "app/menustate/TMenuUpdater.h"
 #include "app/menustate/ToolbarFormat.h"
 #include "app/startup/ShellGlobals.h"
+#include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "editor/formattool/TFrmExtFormat.h"
 #include "editor/ControlHelpers.h"
 #include "editor/FillFontFamilies.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/ruler/TLineal.h"
+#include "editor/sigla/TSiglaDlg.h"
 #include "editor/window/TCommandTarget.h"
 #include "editor/window/TDChild.h"
 #include "layout/TLayoutPreferences.h"
@@ -126,8 +128,9 @@ void TMainForm::ShowViewButtons()
 
 void TMainForm::UpdateToolbar(TDatei* D, bool forceSigla)
 {
-    Q_UNUSED(forceSigla);  // the sigla window, which reloads its sigla, does not exist yet
     FFormatBoxes->UpdateToolbar(D);
+    if (TSiglaDlg* sigla = TSiglaDlg::Current())
+        sigla->NeueSiglen(D != nullptr ? D->Format.get() : nullptr, forceSigla);
     if (D != nullptr)
         UpdateMenuItems(nullptr);  // the view-mode items and buttons follow the active window
 }

@@ -14,7 +14,7 @@ constexpr const char* Items[] = {
     "FileExportPhylip", "FileExportSalemans", "FileStatistics",
     "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
-    "MIInsertBiblioRef", "MIInsertBiblio", "OptionsSigla", "MIGoto", "OptionsStemma",
+    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto", "OptionsStemma",
     "MIExpPlainText", "FileExportManuscript",
 };
 

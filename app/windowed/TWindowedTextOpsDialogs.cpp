@@ -1,18 +1,45 @@
 #include "app/windowed/TWindowedTextOpsDialogs.h"
 
-#include "dialogs/sigla/TSiglaChoiceDlg.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "editor/sigla/TSiglaDlg.h"
 #include "editor/window/TDChild.h"
 #include "print/manager/TPOManager.h"
 #include "print/pages/TDateiPrint.h"
 
+#include <algorithm>
+
+// One sigla window at a time: a window left open from before gives way to
+// the modal one.
 bool TWindowedTextOpsDialogs::ChooseSigla(TDChild& W, std::vector<uint8_t>& Chosen)
 {
     TDatei* D = W.Document();
     if (D == nullptr || D->Format == nullptr || D->Format->nSigla() == 0)
         return false;
-    return ExecuteSiglaChoiceDlg(&W, D->Format->Sigla, Chosen);
+    if (TSiglaDlg* open = TSiglaDlg::Current())
+        open->close();
+    std::vector<uint8_t> sel(size_t(D->Format->nSigla()), 0);
+    auto* window = new TSiglaDlg(W.window(), D->Format.get(), &sel);
+    if (!window->ExecuteModal() || std::find(sel.begin(), sel.end(), 1) == sel.end())
+        return false;
+    Chosen = sel;
+    return true;
+}
+
+bool TWindowedTextOpsDialogs::ShowSiglaWindow(TDChild& W)
+{
+    TDatei* D = W.Document();
+    if (D == nullptr || D->Format == nullptr)
+        return false;
+    TSiglaDlg* window = TSiglaDlg::Current();
+    if (window == nullptr)
+        window = new TSiglaDlg(W.window(), D->Format.get(), nullptr);
+    else
+        window->NeueSiglen(D->Format.get(), false);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
 }
 
 THeaderRefs* TWindowedTextOpsDialogs::ExistingHeaderRefs(TDatei& D)

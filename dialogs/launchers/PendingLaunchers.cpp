@@ -65,11 +65,6 @@ bool ExecutePhysicalSizeDlg(QWidget*, int32_t&, int32_t&, int32_t, int32_t, bool
     return Refuse();
 }
 
-int32_t ExecuteSiglaEditDlg(QWidget*, TDateiFormat&, bool)
-{
-    return RefuseModal();
-}
-
 int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
 {
     return RefuseModal();

@@ -27,10 +27,9 @@ bool TWindowedDocumentDialogs::ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& 
     return ::ExecuteFormatDlg(owner, Format, Beschreibung) == QDialog::Accepted;
 }
 
-int32_t TWindowedDocumentDialogs::ExecuteSiglaEditDlg(TDateiFormat&, bool)
+int32_t TWindowedDocumentDialogs::ExecuteSiglaEditDlg(TDateiFormat& Format, bool Modal)
 {
-    SayNotAvailable();
-    return -1;
+    return ::ExecuteSiglaEditDlg(QApplication::activeWindow(), Format, Modal);
 }
 
 void TWindowedDocumentDialogs::ExportPlainTextDlg(TDatei&)
