@@ -90,7 +90,6 @@ constexpr const char* BiblioWork = "Bibliography engine: item records, CSL forma
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
-constexpr const char* IndexBuildWork = "Index building: entry collection and index output";
 
 template <class T, class TDefault = T>
 bool IsOfType(const T& current)
@@ -260,7 +259,7 @@ std::vector<TProgramSeam> MakeSeams()
                                     [](TDatei& D) { TExportPhylipDlg::Create(D)->Execute(); }),
         MakerSeam<TExportSalemansDlg>("TExportSalemansDlg", MatrixWork,
                                       [](TDatei& D) { TExportSalemansDlg::Create(D)->Execute(); }),
-        ClassSeam<TIndexBuilder>("TIndexBuilder", Pending, IndexBuildWork, [](TDatei& D) {
+        ClassSeam<TIndexBuilder>("TIndexBuilder", Installed, Steps, [](TDatei& D) {
             TIndexBuildFields fields;
             fields.SetDocuments({&D});
             TIndexBuilder::Current().MakeIndex(nullptr, fields);

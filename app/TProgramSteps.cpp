@@ -69,6 +69,8 @@
 #include "print/manager/TPOManager.h"
 #include "print/pages/StoredPageBreaks.h"
 #include "print/pdf/TPdfDialogs.h"
+#include "reference/index/TIndexBuilder.h"
+#include "reference/index/build/TPrintOutsIndexBuilder.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QApplication>
@@ -117,6 +119,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
     InstallStoredPageBreaks();
     TPOManagerBasic::Install(std::make_unique<TPOManager>());
+    TIndexBuilder::Install(std::make_unique<TPrintOutsIndexBuilder>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
     // The windowed sides of the text windows' dialogs, in-text objects and
     // links; every seam and where it is filled: app/ProgramSeams.cpp.
