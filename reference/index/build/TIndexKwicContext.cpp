@@ -62,6 +62,11 @@ QString TIndexKwicContext::Finish(QString Text, int32_t Count, int32_t N, bool R
             Text = Left ? Text.mid(white + 1) : Text.left(white);
         }
     }
+    // A walk that met the part's end before the extra character leaves the
+    // count one short of the characters taken: blanks fill up to N shown
+    // characters, so that the keyword column stays in line.
+    if (EntireWords && !Reached)
+        ++Count;
     const QString fill(std::max<int32_t>(N - Count, 0), u' ');
     return Left ? fill + Text : Text + fill;
 }
