@@ -263,31 +263,28 @@ void TIndexCollector::ReadCommands(const TBlock& B, const TLine& L)
     }
 }
 
-// Words run between blank, CR, TAB and byte 29, walked with the part's
-// caret steps over the markup; a word belongs to the line it starts on
-// and is read whole also where it goes on in the next line.
+// Words run between blank, CR, TAB and byte 29, walked character by
+// character with the part's steps over the markup (a caret step would pass
+// the blank after a closing area unseen); a word belongs to the line it
+// starts on and is read whole also where it goes on in the next line.
 void TIndexCollector::WalkWords(const TBlock& B, const TLine& L)
 {
     TDCFile& text = *B.Text;
     const int32_t last = text.PosLast() - CollectorEndFraming;
-    int32_t p = B.IsPart ? L.A : std::max(FDocs[size_t(B.Doc)].WalkPos, L.A);
+    int32_t p = text.Pos2RightChar(B.IsPart ? L.A : std::max(FDocs[size_t(B.Doc)].WalkPos, L.A));
+    auto step = [&text, last](int32_t& at) {
+        const int32_t before = at;
+        if (!text.CharRightP(at) || at <= before)
+            at = last;
+    };
     while (p < L.B && p < last) {
         if (IsCollectorDelimiter(text.GetChar(p))) {
-            const int32_t next = text.Right(p);
-            if (next <= p)
-                break;
-            p = next;
+            step(p);
             continue;
         }
         const int32_t w = p;
-        while (p < last && !IsCollectorDelimiter(text.GetChar(p))) {
-            const int32_t next = text.Right(p);
-            if (next <= p) {
-                p = last;
-                break;
-            }
-            p = next;
-        }
+        while (p < last && !IsCollectorDelimiter(text.GetChar(p)))
+            step(p);
         TakeWord(B, L, w, p);
     }
     if (!B.IsPart)
