@@ -280,3 +280,16 @@ TEST(MakeIndex, OrderFollowsAStableByteSort)
     }
     EXPECT_EQ(lines, want);
 }
+
+// A command longer than the working buffer is cut there; the cut used to
+// fall inside a two-byte character and left half of it in the entry.
+TEST(MakeIndex, LongCommandIsCutOnAWholeCharacter)
+{
+    TIndexBuildTest t;
+    const QByteArray entry = QByteArray(1016, 'x') + "\xCE\xB1\xCE\xB2";  // 2 + 1016 bytes, then alpha at 1019-1020
+    TDatei* D = t.NewDocument("alpha {Q\\i:" + entry + "\\Q}beta\r\n");
+    TIndexBuildFields b;
+    TIndexBuildTest::Plain(b, D);
+    b.Docs.front().Txt.EntriesNr = ".0.";
+    EXPECT_EQ(t.Build(b), QString(1016, u'x') + QStringLiteral("\t1\n"));
+}
