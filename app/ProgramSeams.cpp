@@ -93,7 +93,6 @@ constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-f
 constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
-constexpr const char* IndexBuildWork = "Index building: entry collection and index output";
 
 template <class T, class TDefault = T>
 bool IsOfType(const T& current)
@@ -263,7 +262,7 @@ std::vector<TProgramSeam> MakeSeams()
                                     [](TDatei& D) { TExportPhylipDlg::Create(D)->Execute(); }),
         MakerSeam<TExportSalemansDlg>("TExportSalemansDlg", MatrixWork,
                                       [](TDatei& D) { TExportSalemansDlg::Create(D)->Execute(); }),
-        ClassSeam<TIndexBuilder>("TIndexBuilder", Pending, IndexBuildWork, [](TDatei& D) {
+        ClassSeam<TIndexBuilder>("TIndexBuilder", Installed, Steps, [](TDatei& D) {
             TIndexBuildFields fields;
             fields.SetDocuments({&D});
             TIndexBuilder::Current().MakeIndex(nullptr, fields);

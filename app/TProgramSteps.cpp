@@ -73,6 +73,8 @@
 #include "print/pages/StoredPageBreaks.h"
 #include "print/pdf/TPdfDialogs.h"
 #include "reference/biblio/TBiblio.h"
+#include "reference/index/TIndexBuilder.h"
+#include "reference/index/build/TPrintOutsIndexBuilder.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QApplication>
@@ -121,6 +123,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TCharKeys::Install(TXkbCharKeys::ForDisplay());
     InstallStoredPageBreaks();
     TPOManagerBasic::Install(std::make_unique<TPOManager>());
+    TIndexBuilder::Install(std::make_unique<TPrintOutsIndexBuilder>());
     TextSearchServices().LoadTransliterationFn = LoadGlobalTransliteration;
     // The groups window hides and shows with the other tool windows.
     TextSearchServices().ShowRegExGroupsFn = [] {

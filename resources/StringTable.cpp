@@ -70,6 +70,8 @@ constexpr TStringEntry Strings[] = {
     {62, u"{Fb+\\Error: Reference too long\\F}"},
     {63, u"Numbering Paragraphs"},
     {64, u"Finished: "},
+    {65, u"Indexing"},
+    {66, u"Abort indexing?"},
     {67, u"Calculating Page %s. Press <Esc> to abort..."},
     {69, u"Choose File with Templates to Copy From"},
     {70, u"Unable to connect to the internet"},
@@ -114,6 +116,7 @@ constexpr TStringEntry Strings[] = {
     {117, u"Six-per-EM space breaking"},
     {118, u"Hair space breaking"},
     {119, u"Six-per-EM space"},
+    {127, u"Error creating databse. The index will not be sorted."},
     {132, u"Warning"},
     {138, u"Your notes contain \"dirty\" entries, the corresponding text of which has changed.\n(These are "
           u"marked by cruces. Use Shift+F9 in each apparatus and notes window to find them, and F9 to clean "
@@ -162,6 +165,7 @@ constexpr TStringEntry Strings[] = {
     {217, u"Do you want to save the sigla with the template?"},
     {218, u"Delete unused templates"},
     {219, u"You are going to delete all unused templates. Do you want to proceed?"},
+    {220, u"Abort writing the index?"},
     {221, u"Index of "},
     {222, u"Sorting Error"},
     {223, u"Windows sorting encountered a problem. Ordinary sorting will be used."},
@@ -276,6 +280,7 @@ constexpr TStringEntry Strings[] = {
     {335, u"- Language-specific -"},
     {336, u"OOo"},
     {337, u"Please note that OpenType is not available on this system."},
+    {338, u"%d index entries found."},
     {339, u"Keyboard Map: %s"},
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "

@@ -14,6 +14,7 @@ class TDatei;
 class TDateiFormat;
 class TDateiPrint;
 class TDeviceContext;
+class TIndexBuildFields;
 class TPageDrawer;
 class TPageLayoutSteps;
 class TProgress;
@@ -95,6 +96,11 @@ public:
     // The share-lines options of the group, passed to the documents'
     // page-break states.
     void UpdateShareLines();
+
+    // Builds the index Ind defines over the pages of the group, made up as
+    // printing makes them, and writes it through Ind's writer (defined
+    // beside the index builder in reference/).
+    void MakeIndex(TIndexBuildFields& Ind);
 
     // Lays out every page from FromPage on with a progress window, so that
     // the documents' page-break data are complete; false when aborted.

@@ -172,6 +172,42 @@ std::unique_ptr<TTempDatabase::TCursor> TTempDatabase::ReadInOrder(const QString
         *this, "SELECT * FROM " + TempDbName(Table) + " ORDER BY " + TempDbName(IndexField) + ", rowid"));
 }
 
+std::unique_ptr<TTempDatabase::TCursor> TTempDatabase::Query(const QByteArray& Sql)
+{
+    return std::unique_ptr<TCursor>(new TCursor(*this, Sql));
+}
+
+std::unique_ptr<TTempDatabase::TStatement> TTempDatabase::PrepareStatement(const QByteArray& Sql, uint32_t BlobColumns)
+{
+    return std::unique_ptr<TStatement>(new TStatement(*this, Sql, BlobColumns));
+}
+
+TTempDatabase::TStatement::TStatement(TTempDatabase& Db, const QByteArray& Sql, uint32_t BlobColumns)
+    : FDb(Db), FStmt(Db.Prepare(Sql)), FBlobColumns(BlobColumns)
+{
+}
+
+TTempDatabase::TStatement::~TStatement()
+{
+    sqlite3_finalize(FStmt);
+}
+
+void TTempDatabase::TStatement::Run(const QVariantList& Values)
+{
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
+    for (qsizetype i = 0; i < Values.size(); ++i) {
+        if (i < 32 && (FBlobColumns & (1u << i)) != 0 && !Values[i].isNull()) {
+            const QByteArray bytes = Values[i].toByteArray();
+            sqlite3_bind_blob(FStmt, int(i + 1), bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else if (!Values[i].isNull()) {
+            BindTempDbValue(FStmt, int(i + 1), Values[i]);
+        }
+    }
+    if (sqlite3_step(FStmt) != SQLITE_DONE)
+        FDb.Fail("temporary database statement failed");
+}
+
 TTempDatabase::TCursor::TCursor(TTempDatabase& Db, const QByteArray& Sql) : FDb(Db), FStmt(Db.Prepare(Sql)) {}
 
 TTempDatabase::TCursor::~TCursor()

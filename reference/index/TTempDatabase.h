@@ -65,10 +65,29 @@ public:
         int64_t FRecNo = 0;
     };
     std::unique_ptr<TCursor> ReadInOrder(const QString& Table, const QString& IndexField);
+    // A query of this program's own (no outside text in it).
+    std::unique_ptr<TCursor> Query(const QByteArray& Sql);
+
+    // A statement of this program's own, prepared once and run for many
+    // records; the columns in BlobColumns (bit i: value i) are bound as
+    // BLOBs, which compare byte by byte.
+    class TStatement {
+    public:
+        ~TStatement();
+        void Run(const QVariantList& Values);
+
+    private:
+        friend class TTempDatabase;
+        TStatement(TTempDatabase& Db, const QByteArray& Sql, uint32_t BlobColumns);
+        TTempDatabase& FDb;
+        sqlite3_stmt* FStmt = nullptr;
+        uint32_t FBlobColumns = 0;
+    };
+    std::unique_ptr<TStatement> PrepareStatement(const QByteArray& Sql, uint32_t BlobColumns);
+    void Exec(const QByteArray& Sql);
 
 private:
     explicit TTempDatabase(const QString& FileName);
-    void Exec(const QByteArray& Sql);
     [[noreturn]] void Fail(const char* What) const;
     sqlite3_stmt* Prepare(const QByteArray& Sql);
 
