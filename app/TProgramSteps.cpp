@@ -22,6 +22,7 @@
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
 #include "app/TWindowedDocumentOutput.h"
+#include "convert/tei/TTEIServices.h"
 #include "print/printing/TQtPrintDialogShell.h"
 #include "app/TWindowedLaunchedDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
@@ -120,6 +121,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TTextObjectHost::Install(std::make_unique<TWindowedTextObjectHost>());
     TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
+    TTEIServices::Install(std::make_unique<TProgramTEIServices>());
     TVariantManager::Install(RebuilderMakers());
     TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
     TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());

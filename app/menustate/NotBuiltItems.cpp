@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles", "MIFileCollate", "FileExportTei", "FileExportRTF", "FileExportHTML",
+    "FileSearchFiles", "MIFileCollate", "FileExportRTF", "FileExportHTML",
     "FileIndex", "FileExportPhylip", "FileExportSalemans", "FileStatistics", "MFindReplace",
     "MIDocNavigator", "MIManualCollation", "OptionsPreferences", "OptionHyphenation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",

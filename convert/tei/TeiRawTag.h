@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+// A raw start or empty tag as a user wrote it (a "t" command, an XML note):
+// the element name, then attributes whose values are quoted and escaped as
+// in XML. True when it is a well-formed tag without namespace prefixes
+// (but "xml:"): Element then receives the tag text the XML writer takes
+// (values unescaped, as the writer escapes them itself) and Name the
+// element name. A trailing "/" is not part of the text.
+bool ParseTeiRawTag(const QByteArray& Text, QByteArray& Element, QByteArray& Name);
+
+// Whether s is an XML name without a colon.
+bool IsTeiNCName(const QString& s);
