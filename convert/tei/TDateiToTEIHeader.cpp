@@ -5,6 +5,7 @@
 #include "convert/tei/TDateiToTEI.h"
 #include "convert/tei/TTEIServices.h"
 #include "convert/tei/TTEIWitnessList.h"
+#include "convert/tei/TeiRawTag.h"
 #include "core/TPreferences.h"
 #include "core/files/PathText.h"
 #include "core/files/TXMLFile.h"
@@ -124,7 +125,7 @@ void TDateiToTEI::WriteRenditions()
     TDateiFormat& format = *D.Format;
     const bool openType = format.OpenType();
     auto rendition = [&](const QString& id, const QByteArray& css) {
-        Fl.ATag("rendition" + TeiQuoted("xml:id", MakeXMLName(id)) + " scheme=\"css\"",
+        Fl.ATag("rendition" + TeiQuoted("xml:id", TeiNCName(id)) + " scheme=\"css\"",
                 XmlTag::Opening | XmlTag::CanEmpty, TeiHeadRank);
         Fl.AppendWProcess(QString::fromUtf8(css));
         Fl.ATag("rendition", XmlTag::Closing, TeiHeadRank);
@@ -186,16 +187,16 @@ void TDateiToTEI::WriteCssFile()
     if (Preferences().XMLRenderCSS == 2) {
         rule("p", AbsatzTeilToCss(format.TxtFile->Ab.A[0], openType, nullptr, FPrefs));
         for (int32_t i = 1; i <= format.nNot(); ++i)
-            rule('.' + MakeXMLName(format.NotFile(i)->IDStr().toLower()),
+            rule('.' + TeiNCName(format.NotFile(i)->IDStr().toLower()),
                  AbsatzTeilToCss(format.NotFile(i)->Ab.A[0], openType, nullptr, FPrefs));
         for (int32_t i = 1; i <= format.nApp(); ++i)
-            rule('.' + MakeXMLName(format.AppFile(i)->IDStr().toLower()),
+            rule('.' + TeiNCName(format.AppFile(i)->IDStr().toLower()),
                  AbsatzTeilToCss(format.AppFile(i)->Ab.A[0], openType, nullptr, FPrefs));
         for (const TParaVorl& t : format.ParaVorl)
-            rule('.' + MakeXMLName(t.Name), AbsatzTeilToCss(t.A.A[0], openType, nullptr, FPrefs));
+            rule('.' + TeiNCName(t.Name), AbsatzTeilToCss(t.A.A[0], openType, nullptr, FPrefs));
     }
     for (const TFontVorl& t : format.FontVorl)
-        rule("hi." + MakeXMLName(t.Name), SchriftToCss(t.S, openType, false, FPrefs));
+        rule("hi." + TeiNCName(t.Name), SchriftToCss(t.S, openType, false, FPrefs));
     QFile file(CssFileName());
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(css);  // the export stands without its style sheet

@@ -6,6 +6,7 @@
 #include "convert/css/SgmlText.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "convert/tei/TTEIServices.h"
+#include "convert/tei/TeiRawTag.h"
 #include "core/TPreferences.h"
 #include "core/files/TXMLFile.h"
 #include "core/files/XmlNames.h"
@@ -19,6 +20,7 @@
 #include "core/tables/TLanguageArray.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/TDatei.h"
+#include "layout/hyphenation/THyphenation.h"
 #include "document/TUmbruch.h"
 #include "document/text/part/TLineLayout.h"
 #include "document/format/TDateiFormat.h"
@@ -218,6 +220,7 @@ void TTEIPartWriter::Milestones()
 {
     if (!Main || X.Cancelled)
         return;
+    MilestoneInStep = false;
     if (ChapterLines)
         ChapterLineMilestones();
     if (Pages && X.D.Umbruch)
@@ -238,8 +241,7 @@ void TTEIPartWriter::ChapterLineMilestones()
         const int32_t line = LineStatus.nKZeile - 1;
         if (line > 0 && Txt.Pos2ChapterPos(LineStatus.ActPos - 1) >= 0 &&
             !Txt.IsWhiteSpace(start, LineStatus.ActPos - 1))
-            Fl.ATag("milestone" + PwAttr("n", QByteArray::number(line)) + PwAttr("unit", unit), XmlTag::Empty,
-                    PwEmpty);
+            WriteMilestone("milestone" + PwAttr("n", QByteArray::number(line)) + PwAttr("unit", unit));
     }
 }
 
@@ -257,8 +259,8 @@ void TTEIPartWriter::PageMilestones()
         passed = &next;
     }
     if (passed)
-        Fl.ATag("milestone" + PwAttr("n", passed->FormattedPageNumber().toUtf8()) + PwAttr("unit", "page"),
-                XmlTag::Empty, PwEmpty);
+        WriteMilestone("milestone" + PwAttr("n", TeiAttributeText(passed->FormattedPageNumber())) +
+                       PwAttr("unit", "page"));
     if (!PageLines || PageIndex > pagination.PageCount())
         return;
     const TUmbruchPage& page = pagination.GetPages(PageIndex);
@@ -268,8 +270,20 @@ void TTEIPartWriter::PageMilestones()
         line = &page.Zeilen[size_t(LineIndex)];
     }
     if (line)
-        Fl.ATag("milestone" + PwAttr("n", QByteArray::number(line->nPZeile)) + PwAttr("unit", "line"),
-                XmlTag::Empty, PwEmpty);
+        WriteMilestone("milestone" + PwAttr("n", QByteArray::number(line->nPZeile)) + PwAttr("unit", "line"));
+}
+
+// A line that the automatic hyphenation breaks inside a word shows its
+// hyphen before the milestone.
+void TTEIPartWriter::WriteMilestone(const QByteArray& tag)
+{
+    if (!MilestoneInStep) {
+        MilestoneInStep = true;
+        const bool insideWord = Pos > 1 && !IsPwDelimiter(F.GetChar(Pos - 1)) && !IsPwDelimiter(F.GetChar(Pos));
+        if (insideWord && !Suppressed() && Hyphenation().IsAutoHyphenationPos(Txt, Pos))
+            Out(CharToSgml(173, false, X.FPrefs));
+    }
+    Fl.ATag(tag, XmlTag::Empty, PwEmpty);
 }
 
 // --- areas ---
@@ -291,7 +305,7 @@ void TTEIPartWriter::AreaEnd(char letter)
     switch (letter) {
     case ' ':
         Pos += 3;
-        --Counter;
+        Counter = std::max(0, Counter - 1);  // a range that starts inside a mark
         WordEnd();
         return;
     case 'C':
@@ -609,11 +623,11 @@ void TTEIPartWriter::Command()
 
 void TTEIPartWriter::NamedRange(const QByteArray& name)
 {
-    const QByteArray id = "r-" + name;
+    const QByteArray id = TeiNCName(u"r-" + QString::fromUtf8(name));
     const auto open = std::find(OpenRanges.begin(), OpenRanges.end(), name);
     if (open != OpenRanges.end()) {
         OpenRanges.erase(open);
-        Fl.ATag("ref" + PwAttr("xml:id", TeiAttributeText(QString::fromUtf8(id + "-e"))),
+        Fl.ATag("ref" + PwAttr("xml:id", id + "-e"),
                 XmlTag::Empty | XmlTag::CanEmpty | XmlTag::Unique, PwRank);
         return;
     }
@@ -625,10 +639,10 @@ void TTEIPartWriter::NamedRange(const QByteArray& name)
                 ++RangeCounts[c.A1 <= c.A2 ? MarkupCodesToPlainA(F.GetAnsiString(c.A1, c.A2), false) : QByteArray()];
         }
     }
-    Fl.ATag("ref" + PwAttr("xml:id", TeiAttributeText(QString::fromUtf8(id))),
+    Fl.ATag("ref" + PwAttr("xml:id", id),
             XmlTag::Empty | XmlTag::CanEmpty | XmlTag::Unique, PwRank);
     if (RangeCounts[name] % 2 == 1)
-        Fl.ATag("ref" + PwAttr("xml:id", TeiAttributeText(QString::fromUtf8(id + "-e"))),
+        Fl.ATag("ref" + PwAttr("xml:id", id + "-e"),
                 XmlTag::Empty | XmlTag::CanEmpty | XmlTag::Unique, PwRank);
     else
         OpenRanges.push_back(name);
@@ -840,7 +854,7 @@ void TTEIPartWriter::ParagraphStart()
     int32_t headLevel = -1;
     if (templateId > 0 && Frm.GetParaVorlage(templateId, &vorlage)) {
         reference = vorlage.A;
-        id = "rp-" + MakeXMLName(vorlage.Name);
+        id = TeiNCName(u"rp-" + vorlage.Name);
         const QString name = vorlage.Name;
         if (name.size() > 1 && name[1] == u':' && name[0].toUpper() == u'L')
             element = "l";
@@ -939,11 +953,10 @@ void TTEIPartWriter::HiCheck()
     QByteArray attrs;
     if (FV.ID > 0) {
         reference.Modify(FV.S);
-        const QByteArray name = MakeXMLName(FV.Name);
         if (Preferences().XMLRendition)
-            attrs += PwAttr("rendition", "#rf-" + name);
+            attrs += PwAttr("rendition", '#' + TeiNCName(u"rf-" + FV.Name));
         if (Preferences().XMLRenderCSS != 0)
-            attrs += PwAttr("class", name);
+            attrs += PwAttr("class", TeiNCName(FV.Name));
     }
     TSchrift own = Sch;
     own.Subtract(reference);

@@ -36,6 +36,7 @@ private:
     void Milestones();
     void ChapterLineMilestones();
     void PageMilestones();
+    void WriteMilestone(const QByteArray& tag);
     bool AbortRequested();
     void Step();
     void AreaEnd(char letter);
@@ -120,4 +121,5 @@ private:
     bool AskFirst = false;       // the pagination is incomplete: the first step asks to cancel
     int32_t PageIndex = 1;       // the page the walk is on, from 1
     int32_t LineIndex = -1;      // its last line passed
+    bool MilestoneInStep = false;
 };

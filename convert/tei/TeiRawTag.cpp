@@ -1,5 +1,7 @@
 #include "convert/tei/TeiRawTag.h"
 
+#include "core/files/XmlNames.h"
+
 #include <QSet>
 #include <QString>
 
@@ -82,6 +84,11 @@ bool IsRawAttributeName(const QString& name)
 
 }  // namespace
 
+QByteArray TeiNCName(const QString& s)
+{
+    return MakeXMLName(s).replace(':', '_');
+}
+
 bool IsTeiNCName(const QString& s)
 {
     if (s.isEmpty() || !IsRawNameStart(s[0]))
@@ -132,6 +139,8 @@ bool ParseTeiRawTag(const QByteArray& Text, QByteArray& Element, QByteArray& Nam
             return false;
         QString value;
         if (!UnescapeRawValue(text.mid(k + 1, close - k - 1), value))
+            return false;
+        if (attribute == u"xml:id" && !IsTeiNCName(value))
             return false;
         k = close + 1;
         // The writer finds a value's end by its quote: one kind must be free.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // A raw start or empty tag as a user wrote it (a "t" command, an XML note):
 // the element name, then attributes whose values are quoted and escaped as
@@ -12,3 +13,7 @@ bool ParseTeiRawTag(const QByteArray& Text, QByteArray& Element, QByteArray& Nam
 
 // Whether s is an XML name without a colon.
 bool IsTeiNCName(const QString& s);
+
+// s made a valid XML name without colons (MakeXMLName, then ":" as "_"), as
+// an "xml:id" must be.
+QByteArray TeiNCName(const QString& s);

@@ -39,8 +39,9 @@ QString XmlLintErrors(const QString& path)
         return QStringLiteral("xmllint did not run");
     if (lint.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("xmllint crashed");
+    // Validity errors (an xml:id that is no NCName) leave the exit code 0.
     const QString errors = QString::fromUtf8(lint.readAllStandardError());
-    return lint.exitCode() == 0 ? QString() : (errors.isEmpty() ? QStringLiteral("xmllint failed") : errors);
+    return lint.exitCode() == 0 ? errors : (errors.isEmpty() ? QStringLiteral("xmllint failed") : errors);
 }
 
 TTeiEdition::TTeiEdition(const QList<std::pair<QByteArray, QByteArray>>& parts)

@@ -22,8 +22,8 @@ QList<std::pair<QByteArray, QByteArray>> TeiParts(const QByteArray& text, const 
 QByteArray TeiEntry(const QByteArray& words, const QByteArray& lemma, const QByteArray& body,
                     const QByteArray& flag = "\xC2\x82");
 
-// What xmllint says about a file: empty when it is well-formed, or the
-// reason when xmllint is missing.
+// What xmllint says about a file: empty when it is well-formed and every
+// xml:id is an NCName; else its messages, or why it did not run.
 QString XmlLintErrors(const QString& path);
 
 // A document opened from parts, exported with ExportTEIFile.

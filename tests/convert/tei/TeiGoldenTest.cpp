@@ -3,7 +3,11 @@
 // With a TEI schema at LECTIORA_TEI_RNG (tei_all.rng) jing checks them too.
 #include "TeiExportFixture.h"
 
+#include "app/TPrintLineLayout.h"
 #include "core/TPreferences.h"
+#include "document/seams/TPOManagerBasic.h"
+#include "print/manager/TPOManager.h"
+#include "support/KeptApplication.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
@@ -23,7 +27,9 @@ const QByteArray GoldenText =
     "{C\\1\\C}Gallia est omnis divisa{ N1|I1\\1\\ } in partes tres, {Q\\i2:Rome:history\\Q}quarum unam"
     "{Q\\i2e:Rome:history\\Q} incolunt {R\xC2\x82" "2-3\\see\\R} Belgae{Q\\r:x\\Q}, aliam{Q\\r:x\\Q} Aquitani.\r\n"
     "{C\\2\\C}Hi omnes {V2\\G\\V} lingua, institutis, legibus inter se {V1\\A\\V} differunt.\r\n"
-    "Belgae";
+    "Horum omnium fortissimi sunt Belgae, propterea quod a cultu atque humanitate provinciae longissime absunt, "
+    "minimeque ad eos mercatores saepe commeant atque ea quae ad effeminandos animos pertinent important, "
+    "proximique sunt Germanis, qui trans Rhenum incolunt, quibuscum continenter bellum gerunt.";
 
 QList<std::pair<QByteArray, QByteArray>> GoldenEdition()
 {
@@ -70,13 +76,18 @@ void PrepareGolden(TDatei& D)
 
 TEST(TeiGolden, SampleEditionInEveryApparatusForm)
 {
+    // Lines and pages as the program lays them out, with the project's fonts.
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData(QStringLiteral("fonts/fonts.conf"))));
+    KeepApplication();
     const bool update = qEnvironmentVariableIntValue("LECTIORA_UPDATE_GOLDEN") == 1;
     const QString schema = qEnvironmentVariable("LECTIORA_TEI_RNG");
     for (const int32_t apparatus : {0, 1, 2}) {
-        for (const uint8_t milestones : {0}) {
+        for (const uint8_t milestones : {0, 2, 3}) {
             const QString name = QStringLiteral("sample-app%1-ms%2.xml").arg(apparatus).arg(milestones);
             SCOPED_TRACE(name.toStdString());
             TTeiEdition edition(GoldenEdition());
+            TLineLayout::Install(std::make_unique<TPrintLineLayout>());
+            TPOManagerBasic::Install(std::make_unique<TPOManager>());
             PrepareGolden(edition.D());
             Preferences().XMLApparatus = apparatus;
             Preferences().XMLMilestones = milestones;
@@ -95,6 +106,8 @@ TEST(TeiGolden, SampleEditionInEveryApparatusForm)
                 jing.waitForFinished();
                 EXPECT_EQ(jing.exitCode(), 0) << jing.readAllStandardOutput().constData();
             }
+            TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>());
+            TLineLayout::Install(nullptr);
         }
     }
 }

@@ -57,32 +57,37 @@ TEST(TeiHeader, WitnessIdsCarryTheirQualifiers)
 
 TEST(TeiHeader, Table)
 {
+    // H holds G and K, both of which hold A.
     auto groups = [](TDatei& D) {
-        D.Format->Sigla = {TestSiglum(1, "A", "1"), TestSiglum(2, "G", "1, 2"), TestSiglum(3, "B", "2"),
-                           TestSiglum(4, "H", "1, 2, 3")};
+        D.Format->Sigla = {TestSiglum(1, "H", "1, 2, 3"), TestSiglum(2, "G", "1, 2"), TestSiglum(3, "K", "1, 3"),
+                           TestSiglum(4, "A", "1")};
     };
     const std::vector<THeaderCase> cases{
         {"no witnesses, no sigla: empty sourceDesc", {}, "a b c", "\r\n", {"<sourceDesc />"}, {"<listWit"}},
         {"apparatus witnesses", {}, "a b c", TeiEntry("1", "b", "x 1 2"),
          {"<listWit><witness xml:id=\"M1\">M1</witness><witness xml:id=\"M2\">M2</witness></listWit>"}, {}},
-        {"a siglum used twice is written once with its id", {}, "a {V1\\A\\V} b {V1\\A\\V}", "\r\n",
+        {"a siglum used twice is written once", {}, "a {V1\\A\\V} b {V1\\A\\V}", "\r\n",
          {"<witness xml:id=\"sig1\" sameAs=\"M1\"><abbr>A</abbr></witness>", "<witness xml:id=\"M1\">M1</witness>"},
          {"sameAs=\"sig1\""}},
-        {"hierarchical listWit nests a group's sigla", groups, "{V4\\H\\V} {V1\\A\\V}", "\r\n",
-         {"<listWit xml:id=\"sig4\"><head><abbr>H</abbr></head>",
+        {"hierarchical listWit nests the groups' sigla, a second time by sameAs", groups,
+         "{V1\\H\\V} {V4\\A\\V}", "\r\n",
+         {"<listWit xml:id=\"sig1\"><head><abbr>H</abbr></head>",
           "<listWit xml:id=\"sig2\"><head><abbr>G</abbr></head>",
-          "<witness xml:id=\"sig1\" sameAs=\"M1\"><abbr>A</abbr></witness>",
-          "<witness xml:id=\"sig3\" sameAs=\"M2\"><abbr>B</abbr></witness></listWit>",
-          "<witness xml:id=\"M3\">M3</witness></listWit>", "<witness sameAs=\"sig1\"><abbr>A</abbr></witness>"},
+          "<witness xml:id=\"sig4\" sameAs=\"M1\"><abbr>A</abbr></witness><witness xml:id=\"M2\">M2</witness>"
+          "</listWit>",
+          "<listWit xml:id=\"sig3\"><head><abbr>K</abbr></head><witness sameAs=\"sig4\"><abbr>A</abbr></witness>"
+          "<witness xml:id=\"M3\">M3</witness></listWit></listWit>",
+          "<witness xml:id=\"M1\">M1</witness></listWit>"},
          {}},
         {"flat listWit without the preference",
          [groups](TDatei& D) {
              groups(D);
              Preferences().XMLHierarchicalWitnesses = false;
          },
-         "{V4\\H\\V}", "\r\n",
-         {"<listWit xml:id=\"sig4\"><head><abbr>H</abbr></head><witness xml:id=\"M1\">M1</witness>"},
-         {"sig2", "sig1"}},
+         "{V1\\H\\V}", "\r\n",
+         {"<listWit xml:id=\"sig1\"><head><abbr>H</abbr></head><witness xml:id=\"M1\">M1</witness>"
+          "<witness xml:id=\"M2\">M2</witness><witness xml:id=\"M3\">M3</witness></listWit>"},
+         {"sig2", "sig4"}},
         {"variantEncoding only with XMLApparatus 0",
          [](TDatei&) { Preferences().XMLApparatus = 1; },
          "a b", "\r\n", {"<taxonomy xml:id=\"annotationTitles\">"}, {"variantEncoding"}},
