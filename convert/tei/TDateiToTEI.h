@@ -83,6 +83,10 @@ private:
         int32_t W2 = 0;
     };
 
+    // The apparatus and notes parts in print order; parts the order misses
+    // follow, so that no part is left out.
+    std::vector<TAppNotFile*> PartsInPrintOrder() const;
+
     // Header (TDateiToTEIHeader.cpp).
     void WriteProlog();
     void WriteHeader();

@@ -16,6 +16,8 @@
 #include "document/text/markup/AreaScan.h"
 #include "document/text/maintext/TTxtFile.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t BodyRank = 4;
@@ -66,12 +68,30 @@ void TDateiToTEI::PrepareBody()
     auto add = [this](int32_t w, uint8_t flag) { AddRef(w, flag); };
     ForEachCrossRef(text, add);
     Cursors.clear();
-    TAppNotFile* part = nullptr;
-    for (uint16_t order = 1; format.Anmerkung(order, part, -1) && part != nullptr; ++order) {
+    for (TAppNotFile* part : PartsInPrintOrder()) {
         Cursors.push_back(std::make_unique<TTEIEntryCursor>(*part));
         ForEachCrossRef(*part, add);
     }
     GaugeEnd = std::max(1, text.PosLast() - 7);
+}
+
+std::vector<TAppNotFile*> TDateiToTEI::PartsInPrintOrder() const
+{
+    const TDateiFormat& format = *D.Format;
+    std::vector<TAppNotFile*> parts;
+    TAppNotFile* part = nullptr;
+    for (uint16_t order = 1; format.Anmerkung(order, part, -1) && part != nullptr; ++order)
+        if (std::find(parts.begin(), parts.end(), part) == parts.end())
+            parts.push_back(part);
+    auto addMissing = [&parts](TAppNotFile* p) {
+        if (p != nullptr && std::find(parts.begin(), parts.end(), p) == parts.end())
+            parts.push_back(p);
+    };
+    for (int32_t i = 1; i <= format.nApp(); ++i)
+        addMissing(format.AppFile(i));
+    for (int32_t i = 1; i <= format.nNot(); ++i)
+        addMissing(format.NotFile(i));
+    return parts;
 }
 
 void TDateiToTEI::AddRef(int32_t W, uint8_t Flag)
@@ -133,11 +153,10 @@ void TDateiToTEI::WriteEntriesAt(int32_t W)
     };
     auto process = [&](TTEIEntryCursor& cursor) {
         std::vector<TTEIEntryCursor::TEntry>& entries = cursor.Entries;
+        // An entry whose first word never began (a word the text does not
+        // hold) is written at the next word rather than lost.
         size_t i = cursor.Next;
-        for (; i < entries.size() && entries[i].W1 < W; ++i)
-            if (entries[i].W2 >= W)
-                AddRef(entries[i].W2, 2);
-        for (; i < entries.size() && entries[i].W1 == W; ++i) {
+        for (; i < entries.size() && entries[i].W1 <= W; ++i) {
             cursor.Next = i + 1;  // written once, even when the entry's text asks for this word again
             AddRef(entries[i].W2, 2);
             WriteEntry(cursor.Part, entries[i].Tag, changes);

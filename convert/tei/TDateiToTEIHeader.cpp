@@ -97,14 +97,12 @@ void TDateiToTEI::WriteHeader()
 
 void TDateiToTEI::WriteEncodingDesc()
 {
-    TDateiFormat& format = *D.Format;
     Fl.ATag("encodingDesc", XmlTag::Opening, 2);
     if (Preferences().XMLApparatus == 0)
         Fl.ATag("variantEncoding method=\"double-end-point\" location=\"internal\"", XmlTag::Empty, 32);
     Fl.ATag("classDecl", XmlTag::Opening, TeiHeadRank);
     Fl.ATag("taxonomy xml:id=\"annotationTitles\"", XmlTag::Opening, TeiHeadRank);
-    TAppNotFile* part = nullptr;
-    for (uint16_t order = 1; format.Anmerkung(order, part, -1) && part != nullptr; ++order) {
+    for (TAppNotFile* part : PartsInPrintOrder()) {
         Fl.ATag("category" + TeiQuoted("xml:id", PartId(*part).toLower()), XmlTag::Opening, TeiHeadRank);
         Fl.ATag("catDesc", XmlTag::Opening | XmlTag::CanEmpty, TeiHeadRank);
         Fl.AppendWProcess(part->Bezeichnung);
@@ -132,17 +130,17 @@ void TDateiToTEI::WriteRenditions()
     };
     rendition(QStringLiteral("rd-Text"), AbsatzTeilToCss(format.TxtFile->Ab.A[0], openType, nullptr, FPrefs));
     for (int32_t i = 1; i <= format.nNot(); ++i)
-        rendition(u"rd-" + format.NotFile(i)->IDStr(),
+        rendition(QStringLiteral("rd-") + format.NotFile(i)->IDStr(),
                   AbsatzTeilToCss(format.NotFile(i)->Ab.A[0], openType, nullptr, FPrefs));
     for (int32_t i = 1; i <= format.nApp(); ++i)
-        rendition(u"rd-" + format.AppFile(i)->IDStr(),
+        rendition(QStringLiteral("rd-") + format.AppFile(i)->IDStr(),
                   AbsatzTeilToCss(format.AppFile(i)->Ab.A[0], openType, nullptr, FPrefs));
     for (const TParaVorl& t : format.ParaVorl)
-        rendition(u"rp-" + t.Name, AbsatzTeilToCss(t.A.A[0], openType, nullptr, FPrefs));
+        rendition(QStringLiteral("rp-") + t.Name, AbsatzTeilToCss(t.A.A[0], openType, nullptr, FPrefs));
     for (const TFontVorl& t : format.FontVorl)
-        rendition(u"rf-" + t.Name, SchriftToCss(t.S, openType, false, FPrefs));
+        rendition(QStringLiteral("rf-") + t.Name, SchriftToCss(t.S, openType, false, FPrefs));
     for (const TMargVorl& t : format.MargVorl)
-        rendition(u"rm-" + t.Name, MarginToCss(t.M, openType, FPrefs));
+        rendition(QStringLiteral("rm-") + t.Name, MarginToCss(t.M, openType, FPrefs));
 }
 
 void TDateiToTEI::WriteFacsimile()

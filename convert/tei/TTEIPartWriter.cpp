@@ -427,6 +427,9 @@ void TTEIPartWriter::FootnoteMark()
         if (fr.Typ != 0)
             anchor += PwAttr("type", QByteArray(1, fr.Typ) + QByteArray::number(fr.Nr));
         Fl.ATag(anchor + PwAttr("xml:id", X.WordId(markWord, false)), XmlTag::Empty, PwRank);
+        // The mark's text is never written, so its word has no start of its
+        // own: the notes on the mark follow the anchor, or they would be lost.
+        X.WriteEntriesAt(markWord);
         if (X.TakeRefFlags(markWord) & 1)
             Fl.ATag("anchor" + PwAttr("xml:id", X.WordId(markWord, true)), XmlTag::Empty, PwRank);
         PendingWord = -1;
@@ -623,7 +626,7 @@ void TTEIPartWriter::Command()
 
 void TTEIPartWriter::NamedRange(const QByteArray& name)
 {
-    const QByteArray id = TeiNCName(u"r-" + QString::fromUtf8(name));
+    const QByteArray id = TeiNCName(QStringLiteral("r-") + QString::fromUtf8(name));
     const auto open = std::find(OpenRanges.begin(), OpenRanges.end(), name);
     if (open != OpenRanges.end()) {
         OpenRanges.erase(open);
@@ -854,7 +857,7 @@ void TTEIPartWriter::ParagraphStart()
     int32_t headLevel = -1;
     if (templateId > 0 && Frm.GetParaVorlage(templateId, &vorlage)) {
         reference = vorlage.A;
-        id = TeiNCName(u"rp-" + vorlage.Name);
+        id = TeiNCName(QStringLiteral("rp-") + vorlage.Name);
         const QString name = vorlage.Name;
         if (name.size() > 1 && name[1] == u':' && name[0].toUpper() == u'L')
             element = "l";
@@ -954,7 +957,7 @@ void TTEIPartWriter::HiCheck()
     if (FV.ID > 0) {
         reference.Modify(FV.S);
         if (Preferences().XMLRendition)
-            attrs += PwAttr("rendition", '#' + TeiNCName(u"rf-" + FV.Name));
+            attrs += PwAttr("rendition", '#' + TeiNCName(QStringLiteral("rf-") + FV.Name));
         if (Preferences().XMLRenderCSS != 0)
             attrs += PwAttr("class", TeiNCName(FV.Name));
     }

@@ -50,7 +50,7 @@ TEST(TeiBody, SnippetsOfTheMergedText)
 {
     const std::vector<TBodyCase> cases{
         {"app 0: app before word 3, anchor w5 after word 5", 0, TeiTenWords, TeiEntry("3-5", "d e f", "x 1"), "\r\n",
-         {"c <app type=\"a1\" to=\"#w5\"", "<rdg wit=\"#M1\">x</rdg></app>d e f<anchor xml:id=\"w5\" /> g"},
+         {"c <app type=\"a1\" to=\"#w5\"", "<rdg wit=\"#M1\"> x </rdg></app>d e f<anchor xml:id=\"w5\" /> g"},
          {"<seg", "<note"}},
         {"app 1: note before word 3, word 5 in a seg", 1, TeiTenWords, TeiEntry("3-5", "d e f", "x 1"), "\r\n",
          {"c <note place=\"foot\" type=\"a1\"", "targetEnd=\"#w5\"", "</note>d e <seg xml:id=\"w5\">f</seg> g"},
@@ -80,7 +80,7 @@ TEST(TeiBody, SnippetsOfTheMergedText)
         {"paragraphs", 0, "a b\r\nc d", "\r\n", "\r\n",
          {"<p rendition=\"#rd-Text\">a b</p>", "<p rendition=\"#rd-Text\">c d</p>"}, {}},
         {"paragraph break inside a reading", 0, TeiTenWords, TeiEntry("3", "d", "x\r\ny 1"), "\r\n",
-         {"<rdg wit=\"#M1\">x<lb />y</rdg>"}, {}},
+         {"<rdg wit=\"#M1\"> x<lb />y </rdg>"}, {}},
         {"templates L:, M: and heading 2", 0, "verse\r\nnothing\r\ntitle\r\nplain", "\r\n", "\r\n",
          {"<l rendition=\"#rp-L_1\">verse</l>nothing<div><div><head rendition=\"#rp-heading_2\">title</head>",
           "<p rendition=\"#rd-Text\">plain</p></div></div>"},

@@ -13,9 +13,10 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/references/TFieldServices.h"
-#include "editor/links/TGraphicLink.h"
 #include "platform/TUserInteraction.h"
+#include "support/Fakes.h"
 #include "support/TestSiglum.h"
 #include "support/TestSupport.h"
 
@@ -54,12 +55,9 @@ public:
 
 class TMarkedTEIServices : public TTEIServices {};
 
-QByteArray GraphicLinkMarkup(const QString& file, const QByteArray& polygon)
+QByteArray GraphicLinkMarkup(int32_t doc, const QByteArray& polygon)
 {
-    TGraphicLink g(nullptr, -1);
-    g.SetFileName(file);
-    g.ParseParams("8|D0|P" + polygon);
-    return "{E" + g.GetParam() + "\\pic\\E}";
+    return "{E8|D" + QByteArray::number(doc) + "|P" + polygon + "\\pic\\E}";
 }
 
 }  // namespace
@@ -88,6 +86,15 @@ TEST(TeiExportRun, FailuresLeaveNoFile)
         EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
     }
     {
+        SCOPED_TRACE("missing folder");
+        TTeiEdition edition(TeiParts("a b c"));
+        bool ok = true;
+        edition.Export(1, &ok, QStringLiteral("missing/out.xml"));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(edition.Test().Boxes(),
+                  QStringLiteral("XML Export: Could not create ") + edition.Out(QStringLiteral("missing/out.xml")) + u'.');
+    }
+    {
         SCOPED_TRACE("read-only folder");
         TTeiEdition edition(TeiParts("a b c"));
         const QString folder = edition.Test().Docs() + QStringLiteral("/locked");
@@ -100,7 +107,7 @@ TEST(TeiExportRun, FailuresLeaveNoFile)
         bool ok = true;
         edition.Export(1, &ok, QStringLiteral("locked/out.xml"));
         EXPECT_FALSE(ok);
-        EXPECT_EQ(edition.Test().Boxes(), u"XML Export: Could not create " + folder + u"/out.xml.");
+        EXPECT_EQ(edition.Test().Boxes(), QStringLiteral("XML Export: Could not create ") + folder + QStringLiteral("/out.xml."));
         chmod(folder.toLocal8Bit().constData(), 0755);
     }
 }
@@ -119,7 +126,7 @@ TEST(TeiExportRun, AnErrorInTheBodyFailsAndRemovesTheFile)
     EXPECT_TRUE(files.Fired());
     EXPECT_FALSE(ok);
     EXPECT_FALSE(QFile::exists(edition.Out()));
-    EXPECT_EQ(edition.Test().Boxes(), u"XML Export: Could not create " + edition.Out() + u'.');
+    EXPECT_EQ(edition.Test().Boxes(), QStringLiteral("XML Export: Could not create ") + edition.Out() + u'.');
 }
 
 TEST(TeiExportRun, FieldsWriteThroughTheExporterAndTheServicesComeBack)
@@ -150,11 +157,12 @@ TEST(TeiExportRun, FieldsWriteThroughTheExporterAndTheServicesComeBack)
 TEST(TeiExportRun, RealGraphicLinksAndHyperlinks)
 {
     const QString picture = QStringLiteral("/data/pictures/leaf 1.png");
-    const QByteArray text = "a {E6|H0|Lhttp://example.org/x?a=1&b=2|D\\link\\E} b " +
-                            GraphicLinkMarkup(picture, "1,1-5,1-5,5") + " c " +
-                            GraphicLinkMarkup(picture, "1,1-5,1-5,5") + " d " +
-                            GraphicLinkMarkup(picture, "2,2-8,2-8,8");
+    TTeiEdition probe(TeiParts("x"));
+    const int32_t doc = probe.D().Format->DocRefFileToID(picture);
+    const QByteArray text = "a {E6|H0|Lhttp://example.org/x?a=1&b=2|D\\link\\E} b " + GraphicLinkMarkup(doc, "1,1-5,1-5,5") +
+                            " c " + GraphicLinkMarkup(doc, "1,1-5,1-5,5") + " d " + GraphicLinkMarkup(doc, "2,2-8,2-8,8");
     TTeiEdition edition(TeiParts(text));
+    ASSERT_EQ(edition.D().Format->DocRefFileToID(picture), doc);
     bool ok = false;
     const QByteArray file = edition.Export(1, &ok);
     ASSERT_TRUE(ok);
@@ -203,13 +211,14 @@ TEST(TeiExportRun, HostileTextStaysWellFormed)
 
 TEST(TeiExportRun, XmlNotesOpenAtTheirFirstWordAndCloseAfterTheirLast)
 {
-    TTeiEdition edition(TeiParts("a b c d", "\r\n", TeiEntry("1-2", "", "persName ref=\"#p&amp;1\"") +
-                                                        TeiEntry("3", "", "bad <tag"),
+    TTeiEdition edition(TeiParts("a b c d", "\r\n", TeiEntry("1-2", "", "persName ref=\"#p&1\"") +
+                                                        TeiEntry("3", "", "1bad"),
                                  1, 1));
     edition.D().Format->NotFile(1)->Purpose = 1;
     bool ok = false;
     const QByteArray file = edition.Export(1, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(file.contains("a <persName ref=\"#p&amp;1\">b c</persName> ")) << file.constData();
+    EXPECT_FALSE(file.contains("<1bad")) << file.constData();
     EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
 }

@@ -38,16 +38,16 @@ QList<std::pair<QByteArray, QByteArray>> GoldenEdition()
         if (name == "Notes1")
             content = TeiEntry("4", "", "Gaul beyond the Alps.");
         else if (name == "Notes2")
-            content = TeiEntry("11-12", "", "persName ref=\"#belgae\"");
+            content = TeiEntry("13-14", "", "persName ref=\"#belgae\"");
         else if (name == "Notes3")
-            content = TeiEntry("6", "partes", "{Q\\i1:partes\\Q}partes");
+            content = TeiEntry("7", "partes", "{Q\\i1:partes\\Q}partes");
         else if (name == "Notes4")
-            content = TeiEntry("13", "Aquitani", "leaf 2");
+            content = TeiEntry("15", "Aquitani", "leaf 2");
         else if (name == "Apparatus1")
-            content = TeiEntry("3", "divisa", "diuisa 2 3") + TeiEntry("12", "Belgae", "Belgi 1; om. 3") +
-                      TeiEntry("17-18", "institutis, legibus", "tr. 2");
+            content = TeiEntry("3", "divisa", "diuisa 2 3") + TeiEntry("13", "Belgae", "Belgi 1; om. 3") +
+                      TeiEntry("20-21", "institutis, legibus", "tr. 2");
         else if (name == "Apparatus2")
-            content = TeiEntry("5", "in", "[3") + TeiEntry("20", "inter", "3]");
+            content = TeiEntry("6", "in", "[3") + TeiEntry("22", "inter", "3]");
     }
     return parts;
 }

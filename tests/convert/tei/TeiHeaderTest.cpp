@@ -162,10 +162,10 @@ TEST(TeiHeader, PrologAndCssFile)
         const QString css = edition.Out(QStringLiteral("out.css"));
         EXPECT_EQ(QFile::exists(css), c.cssFile);
         if (c.docType == 2) {
-            EXPECT_TRUE(file.startsWith("<!DOCTYPE TEI PUBLIC \"-//TEI//DTD TEI P5//EN\" >\r\n<TEI")) << file.left(200);
+            EXPECT_TRUE(file.startsWith("<!DOCTYPE TEI PUBLIC \"-//TEI//DTD TEI P5//EN\" >\r\n<TEI")) << file.left(200).constData();
             continue;
         }
-        EXPECT_TRUE(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << file.left(200);
+        EXPECT_TRUE(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << file.left(200).constData();
         EXPECT_EQ(file.contains("<?xml-stylesheet type=\"text/css\" href=\"out.css\"?>"), c.cssFile);
         EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
         if (c.cssFile) {
