@@ -40,7 +40,7 @@
 #include "editor/links/TFacsimileServices.h"
 #include "editor/links/TLinkDialogs.h"
 #include "editor/links/TLinkLayoutServices.h"
-#include "editor/links/TTEIServices.h"
+#include "convert/tei/TTEIServices.h"
 #include "editor/maintext/TEntryTargetWindow.h"
 #include "editor/maintext/TMainTextDialogs.h"
 #include "editor/markup/TAutotextSource.h"
@@ -88,7 +88,6 @@ constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternat
 constexpr const char* RoadmapWork = "The road map of witnesses, with the SVG picture writer";
 constexpr const char* FacsimileWork =
     "Facsimile window: pictures from files and web addresses, remembered views, zoom, rulers and physical size";
-constexpr const char* TeiExportWork = "TEI export";
 constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
 constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
 constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
@@ -249,7 +248,7 @@ std::vector<TProgramSeam> MakeSeams()
         ClassSeam<TFacsimileServices>("TFacsimileServices", Pending, FacsimileWork, [](TDatei&) {
             TFacsimileServices::Current().ShowInViewer(nullptr, QString(), {});
         }),
-        ClassSeam<TTEIServices>("TTEIServices", Pending, TeiExportWork),
+        ClassSeam<TTEIServices>("TTEIServices", Installed, Steps),
         {"TVariantManager", Installed, Steps, HasNoRebuilder, [] { TVariantManager::Install({}); },
          [](TDatei& D) {
              QByteArray out;

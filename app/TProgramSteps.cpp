@@ -23,6 +23,7 @@
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
 #include "app/TWindowedDocumentOutput.h"
+#include "convert/tei/TTEIServices.h"
 #include "print/printing/TQtPrintDialogShell.h"
 #include "app/TWindowedLaunchedDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
@@ -137,6 +138,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
     TApparatusDialogs::Install(std::make_unique<TWindowedApparatusDialogs>());
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
+    TTEIServices::Install(std::make_unique<TProgramTEIServices>());
     TVariantManager::Install(RebuilderMakers());
     TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
     TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());

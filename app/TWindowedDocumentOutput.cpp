@@ -1,5 +1,6 @@
 #include "app/TWindowedDocumentOutput.h"
 
+#include "convert/tei/TDateiToTEI.h"
 #include "document/TDatei.h"
 #include "editor/preview/TPrevWnd.h"
 #include "platform/Errors.h"
@@ -50,4 +51,9 @@ void TWindowedDocumentOutput::ClosePrintPreview(TDatei& D)
 {
     if (TPrevWnd* preview = PrevWnd(); preview != nullptr && D.PrintPrevWnd == preview)
         preview->PrepareClose();
+}
+
+bool TWindowedDocumentOutput::ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType)
+{
+    return ::ExportTEIFile(D, FN, DocType);
 }

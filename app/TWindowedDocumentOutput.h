@@ -2,8 +2,8 @@
 
 #include "document/seams/TDocumentOutput.h"
 
-// Printing, the PDF file and the print preview as the windowed program
-// offers them; each command hands over to its own routine.
+// Printing, the PDF file, the print preview and the TEI export as the
+// windowed program offers them; each command hands over to its own routine.
 class TWindowedDocumentOutput : public TDocumentOutput {
 public:
     void PrintDocument(TDatei& D, int32_t A, int32_t B) override;
@@ -13,4 +13,8 @@ public:
 
     void ShowPrintPreview(TDatei& D, int32_t A) override;
     void ClosePrintPreview(TDatei& D) override;
+
+    // The TEI exporter of the convert layer.
+    bool ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType) override;
+    bool CanExportTEI() const override { return true; }
 };

@@ -81,6 +81,8 @@ constexpr TStringEntry Strings[] = {
     {74, u"A fatal error occurred which will affect the integrity of your document. Probably references "
          u"will be misdirected.\nIt is STRONGLY recommended that you quit the Lectiora without saving your "
          u"documents!\n\nQuit without saving?"},
+    {75, u"Exporting File"},
+    {77, u"Cancel file export?"},
     {81, u"Version Conflict"},
     {82, u"This document was created with a later version of the Lectiora. Please update before opening it "
          u"(Menu: Help - Update)."},
@@ -343,9 +345,12 @@ constexpr TStringEntry Strings[] = {
     {429, u"%d characters of the tree file lie outside its first tree and were not read."},
     {430, u"Genealogical data"},
     {431, u"Unable to run %s."},
+    {434, u"XML Export"},
+    {435, u"Could not create %s."},
     {436, u"Switch variants"},
     {437, u"This appear to be a comment rather than a true variant and cannot therefore replace the "
           u"reading of the text."},
+    {438, u"%s raw tags (\"t\" commands or XML notes) were no well-formed tags and were written as text."},
     {440, u"HTML"},
     {441, u"Current"},
     {442, u"This is a QRX v.%s document. Do you want to save it as a v.%s document?\nIf you answer with "

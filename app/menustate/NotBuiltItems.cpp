@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles", "MIFileCollate", "FileExportTei", "FileExportRTF", "FileExportHTML",
+    "FileSearchFiles", "MIFileCollate", "FileExportRTF", "FileExportHTML",
     "FileExportPhylip", "FileExportSalemans", "FileStatistics",
     "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",

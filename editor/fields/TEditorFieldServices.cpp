@@ -35,6 +35,8 @@ public:
     int32_t GraphicWidth() const override { return FField->GetGraphicExtent(nullptr).width(); }
     int32_t GraphicHeight() const override { return FField->GetGraphicExtent(nullptr).height(); }
     int32_t GraphicBaseline() const override { return FField->GetGraphicBaseline(nullptr); }
+    bool ToXML(TXMLFile& Export) override { return FField->ToXML(Export); }
+    QByteArray XMLTag() const override { return FField->XMLTag(); }
 
 private:
     std::unique_ptr<TTextField> FField;

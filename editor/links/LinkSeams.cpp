@@ -1,7 +1,6 @@
 #include "editor/links/TFacsimileServices.h"
 #include "editor/links/TLinkDialogs.h"
 #include "editor/links/TLinkLayoutServices.h"
-#include "editor/links/TTEIServices.h"
 
 #include "platform/TAppContext.h"
 #include "resources/NotAvailable.h"
@@ -36,8 +35,6 @@ TLinkLayoutServices& TLinkLayoutServices::Current() { return CurrentOf<TLinkLayo
 void TLinkLayoutServices::Install(std::unique_ptr<TLinkLayoutServices> s) { InstallOf(std::move(s)); }
 TFacsimileServices& TFacsimileServices::Current() { return CurrentOf<TFacsimileServices>(); }
 void TFacsimileServices::Install(std::unique_ptr<TFacsimileServices> s) { InstallOf(std::move(s)); }
-TTEIServices& TTEIServices::Current() { return CurrentOf<TTEIServices>(); }
-void TTEIServices::Install(std::unique_ptr<TTEIServices> s) { InstallOf(std::move(s)); }
 TLinkDialogs& TLinkDialogs::Current() { return CurrentOf<TLinkDialogs>(); }
 void TLinkDialogs::Install(std::unique_ptr<TLinkDialogs> s) { InstallOf(std::move(s)); }
 

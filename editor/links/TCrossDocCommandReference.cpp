@@ -12,7 +12,7 @@
 #include "document/text/part/TDChildBas.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/intext/ObjectMenuCommands.h"
-#include "editor/links/TTEIServices.h"
+#include "convert/tei/TTEIServices.h"
 
 namespace {
 

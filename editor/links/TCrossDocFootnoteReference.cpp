@@ -11,7 +11,7 @@
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TTOTReferences.h"
 #include "editor/links/LinkFieldKinds.h"
-#include "editor/links/TTEIServices.h"
+#include "convert/tei/TTEIServices.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/fields/TFieldKind.h"
-#include "editor/links/TTEIServices.h"
+#include "convert/tei/TTEIServices.h"
 #include "platform/Errors.h"
 
 #include <QFileInfo>

@@ -16,7 +16,7 @@
 #include "editor/links/LinkPictures.h"
 #include "editor/links/TFacsimileServices.h"
 #include "editor/links/TLinkDialogs.h"
-#include "editor/links/TTEIServices.h"
+#include "convert/tei/TTEIServices.h"
 
 #include <QCursor>
 #include <QFileInfo>

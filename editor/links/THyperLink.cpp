@@ -11,7 +11,7 @@
 #include "editor/links/HyperlinkAddress.h"
 #include "editor/links/LinkFieldKinds.h"
 #include "editor/links/TLinkDialogs.h"
-#include "editor/links/TTEIServices.h"
+#include "convert/tei/TTEIServices.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TClipboard.h"

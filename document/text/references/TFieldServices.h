@@ -8,6 +8,7 @@
 
 class TDCFile;
 class TDateiBasic;
+class TXMLFile;
 
 // One in-text field ("{T" or "{E" area) made into its object; freed by
 // whoever asked for it.
@@ -42,6 +43,10 @@ public:
     virtual int32_t GraphicWidth() const { return 0; }
     virtual int32_t GraphicHeight() const { return 0; }
     virtual int32_t GraphicBaseline() const { return 0; }
+    // Writes the field's TEI element; true when the field's content goes
+    // inside it, to be closed by the element XMLTag names.
+    virtual bool ToXML(TXMLFile& Export) { return false; }
+    virtual QByteArray XMLTag() const { return QByteArray(); }
 };
 
 // The editor's fields and dialogs that the reference refresh uses. Until the

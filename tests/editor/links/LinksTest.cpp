@@ -12,7 +12,7 @@
 #include "editor/links/TGraphicLink.h"
 #include "editor/links/THyperLink.h"
 #include "editor/links/TLinkDialogs.h"
-#include "editor/links/TTEIServices.h"
+#include "convert/tei/TTEIServices.h"
 #include "platform/Errors.h"
 
 #include <QBuffer>

@@ -1,0 +1,353 @@
+// The body's preparation and the apparatus entries and notes merged into
+// the main text at their words.
+#include "convert/css/EntryFlagWords.h"
+#include "convert/tei/TDateiToTEI.h"
+#include "convert/tei/TTEIEntryCursor.h"
+#include "convert/tei/TTEIServices.h"
+#include "convert/tei/TeiRawTag.h"
+#include "core/TPreferences.h"
+#include "core/files/TXMLFile.h"
+#include "core/sections/TFootnote.h"
+#include "core/witnesses/TAppEintrag.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/maintext/TTxtFile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t BodyRank = 4;
+constexpr uint8_t BodyEmpty = 32;
+constexpr uint8_t BodyBlock = XmlTag::Opening | XmlTag::Unique | XmlTag::Barrier;
+
+QByteArray BodyAttr(const QByteArray& name, const QByteArray& value)
+{
+    return ' ' + name + "=\"" + value + '"';
+}
+
+QByteArray BodyPartType(const TAppNotFile& part)
+{
+    return part.IDStr().toLower().toLatin1();
+}
+
+// The cross references of a part into the main text.
+template <class TAdd>
+void ForEachCrossRef(TDCFile& part, TAdd add)
+{
+    for (int32_t p = part.Search(0, "{R"); p >= 0; p = part.Search(p + 2, "{R")) {
+        TAppEintrag e;
+        if (part.ReadCrossRef(p, e)) {
+            add(e.W1, 1);
+            add(std::max(e.W1, e.W2), 2);
+        }
+    }
+}
+
+}  // namespace
+
+void TDateiToTEI::PrepareBody()
+{
+    TDateiFormat& format = *D.Format;
+    TTxtFile& text = *format.TxtFile;
+    IndexSpanIDs.clear();
+    FootnoteIDs.clear();
+    FootnoteMarks.clear();
+    for (int32_t p = text.Search(0, "{ "); p >= 0; p = text.Search(p + 2, "{ ")) {
+        TFootnote fr;
+        if (!text.ReadFootnote(p + 1, fr) || fr.ActNr <= 0)
+            continue;
+        const int32_t word = text.Pos2Wort(p) + 1;  // the blank of the mark counts as a delimiter
+        FootnoteIDs[word] = fr.Ref > 0 ? -fr.Ref : int64_t(fr.ActNr);
+        FootnoteMarks[word] = p;
+    }
+    Ref.clear();
+    auto add = [this](int32_t w, uint8_t flag) { AddRef(w, flag); };
+    ForEachCrossRef(text, add);
+    Cursors.clear();
+    for (TAppNotFile* part : PartsInPrintOrder()) {
+        Cursors.push_back(std::make_unique<TTEIEntryCursor>(*part));
+        ForEachCrossRef(*part, add);
+    }
+    GaugeEnd = std::max(1, text.PosLast() - 7);
+}
+
+std::vector<TAppNotFile*> TDateiToTEI::PartsInPrintOrder() const
+{
+    const TDateiFormat& format = *D.Format;
+    std::vector<TAppNotFile*> parts;
+    TAppNotFile* part = nullptr;
+    for (uint16_t order = 1; format.Anmerkung(order, part, -1) && part != nullptr; ++order)
+        if (std::find(parts.begin(), parts.end(), part) == parts.end())
+            parts.push_back(part);
+    auto addMissing = [&parts](TAppNotFile* p) {
+        if (p != nullptr && std::find(parts.begin(), parts.end(), p) == parts.end())
+            parts.push_back(p);
+    };
+    for (int32_t i = 1; i <= format.nApp(); ++i)
+        addMissing(format.AppFile(i));
+    for (int32_t i = 1; i <= format.nNot(); ++i)
+        addMissing(format.NotFile(i));
+    return parts;
+}
+
+void TDateiToTEI::AddRef(int32_t W, uint8_t Flag)
+{
+    Ref[W] |= Flag;
+}
+
+uint8_t TDateiToTEI::TakeRefFlags(int32_t W)
+{
+    Ref.erase(Ref.begin(), Ref.lower_bound(W));
+    const auto at = Ref.find(W);
+    if (at == Ref.end())
+        return 0;
+    const uint8_t flags = at->second;
+    Ref.erase(at);
+    return flags;
+}
+
+void TDateiToTEI::WriteInitialWitnesses()
+{
+    for (const auto& cursor : Cursors) {
+        auto* app = dynamic_cast<TAppFile*>(&cursor->Part);
+        if (app == nullptr || !app->GetMssListe() || cursor->Entries.empty())
+            continue;
+        std::vector<TBlockMs> present;
+        int32_t n = 0;
+        app->UpdateMssList(0, cursor->Entries.front().Tag - 1, present, n, false);
+        if (n <= 0)
+            continue;
+        QByteArray wit;
+        for (int32_t i = 0; i < n && size_t(i) < present.size(); ++i)
+            wit += (wit.isEmpty() ? "#" : " #") + MsToWit(present[size_t(i)]);
+        Fl.ATag("p", XmlTag::Opening, BodyRank);
+        Fl.ATag("app" + BodyAttr("type", BodyPartType(*app)), BodyBlock, BodyRank);
+        Fl.ATag("rdg" + BodyAttr("wit", wit), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+        Fl.ATag("witStart", XmlTag::Empty, BodyEmpty);
+        Fl.ATag("rdg", XmlTag::Closing, BodyRank);
+        Fl.ATag("app", XmlTag::Closing, BodyRank);
+        Fl.ATag("p", XmlTag::Closing, BodyRank);
+    }
+}
+
+bool TDateiToTEI::WritesApp(TAppNotFile& Part) const
+{
+    auto* app = dynamic_cast<TAppFile*>(&Part);
+    return app != nullptr && Preferences().XMLApparatus == 0 && (app->GetCriticus() || app->GetMssListe());
+}
+
+void TDateiToTEI::WriteEntriesAt(int32_t W)
+{
+    std::vector<TWitnessChange> changes;
+    auto isWitnessList = [this](TAppNotFile& part) {
+        auto* app = dynamic_cast<TAppFile*>(&part);
+        return app != nullptr && app->GetMssListe() && Preferences().XMLApparatus == 0;
+    };
+    auto isXmlNotes = [](TAppNotFile& part) {
+        auto* notes = dynamic_cast<TNotFile*>(&part);
+        return notes != nullptr && notes->Purpose == 1;
+    };
+    auto process = [&](TTEIEntryCursor& cursor) {
+        std::vector<TTEIEntryCursor::TEntry>& entries = cursor.Entries;
+        // An entry whose first word never began (a word the text does not
+        // hold) is written at the next word rather than lost.
+        size_t i = cursor.Next;
+        for (; i < entries.size() && entries[i].W1 <= W; ++i) {
+            cursor.Next = i + 1;  // written once, even when the entry's text asks for this word again
+            AddRef(entries[i].W2, 2);
+            WriteEntry(cursor.Part, entries[i].Tag, changes);
+            if (Cancelled)
+                return;
+        }
+        cursor.Next = i;
+    };
+    for (const auto& cursor : Cursors)
+        if (isWitnessList(cursor->Part))
+            process(*cursor);
+    for (const auto& cursor : Cursors)
+        if (!isWitnessList(cursor->Part) && !isXmlNotes(cursor->Part))
+            process(*cursor);
+    WriteWitnessChanges(changes);
+    for (const auto& cursor : Cursors) {
+        if (!isXmlNotes(cursor->Part))
+            continue;
+        std::vector<TTEIEntryCursor::TEntry>& entries = cursor->Entries;
+        size_t i = cursor->Next;
+        while (i < entries.size() && entries[i].W1 < W)
+            ++i;
+        for (; i < entries.size() && entries[i].W1 == W; ++i)
+            OpenXmlNote(cursor->Part, entries[i].Tag, entries[i].W2);
+        cursor->Next = i;
+    }
+}
+
+void TDateiToTEI::WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnessChange>& Changes)
+{
+    TAppEintrag e;
+    if (!Part.ReadEintrag(Tag, e, nullptr))
+        return;
+    const int32_t w2 = std::max(e.W1, e.W2);
+    if (!WritesApp(Part)) {
+        WriteNote(Part, Tag, e.W1, w2, e.Flag);
+        return;
+    }
+    auto& app = static_cast<TAppFile&>(Part);
+    if (app.GetMssListe())
+        CollectWitnessChanges(app, Tag, w2, Changes);
+    if (app.GetCriticus())
+        WriteApp(app, Tag, e.W1, w2, e.Flag);
+}
+
+void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, uint16_t Flag)
+{
+    Fl.ATag("app" + BodyAttr("type", BodyPartType(Part)) + BodyAttr("to", '#' + WordId(W2, false)) +
+                BodyAttr("rend", EntryFlagsToXml(Flag, false)),
+            BodyBlock, BodyRank);
+    TVariants readings;
+    Part.GetVariants(Tag, readings, false);
+    for (size_t j = 0; j < readings.size(); ++j) {
+        const TVariant& v = readings[j];
+        std::vector<TBlockMs> mss;
+        int32_t b1 = 0, b2 = 0, n = 0;
+        const bool block = Part.GetMssBlock(v.M1, b1, b2, mss, n) && b1 <= std::max(v.M2, v.M1);
+        if (!block)
+            n = 0;
+        mss.resize(size_t(std::max(n, 0)));
+        if (block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0)
+            continue;
+        const bool detail = std::any_of(mss.begin(), mss.end(), [](const TBlockMs& m) { return m.K1 >= 0; });
+        const QByteArray id = detail ? GetUniqueID() : QByteArray();
+        QByteArray rdg = "rdg";
+        if (!id.isEmpty())
+            rdg += BodyAttr("xml:id", id);
+        QByteArray wit;
+        for (const TBlockMs& m : mss)
+            wit += (wit.isEmpty() ? "#" : " #") + MsToWit(m);
+        if (!wit.isEmpty())
+            rdg += BodyAttr("wit", wit);
+        Fl.ATag(rdg, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+        int32_t next = W1;
+        GetVariant(Part, W1, next, Tag, v.T1, v.T2 - 1, -1, -1, j > 0);
+        Fl.ATag("rdg", XmlTag::Closing, BodyRank);
+        for (const TBlockMs& m : mss) {
+            if (m.K1 < 0)
+                continue;
+            Fl.ATag("witDetail" + BodyAttr("target", id) + BodyAttr("wit", '#' + MsToWit(m)),
+                    XmlTag::Opening | XmlTag::CanEmpty, BodyRank);
+            WritePart(Part, m.K1, 0, false, m.K2);
+            Fl.ATag("witDetail", XmlTag::Closing, BodyRank);
+        }
+    }
+    Fl.ATag("app", XmlTag::Closing, BodyRank);
+}
+
+void TDateiToTEI::CollectWitnessChanges(TAppFile& Part, int32_t Tag, int32_t W2,
+                                        std::vector<TWitnessChange>& Changes)
+{
+    TVariants readings;
+    Part.GetVariants(Tag, readings, true);
+    for (const TVariant& v : readings) {
+        std::vector<TBlockMs> mss;
+        int32_t b1 = 0, b2 = 0, n = 0;
+        if (!Part.GetMssBlock(v.M1, b1, b2, mss, n) || b1 > std::max(v.M2, v.M1))
+            continue;
+        const int32_t kind = Part.GetMssBlockAdd(b1, b2);
+        if (kind == 0)
+            continue;
+        for (int32_t i = 0; i < n && size_t(i) < mss.size(); ++i)
+            Changes.push_back({mss[size_t(i)], W2, kind, &Part});
+    }
+}
+
+void TDateiToTEI::WriteWitnessChanges(std::vector<TWitnessChange>& Changes)
+{
+    while (!Changes.empty()) {
+        const int32_t w2 = Changes.front().W2;
+        TAppFile* part = Changes.front().Part;
+        Fl.ATag("app" + BodyAttr("type", BodyPartType(*part)) + BodyAttr("to", '#' + WordId(w2, false)) +
+                    BodyAttr("rend", "visible bracket"),
+                BodyBlock, BodyRank);
+        for (const int32_t kind : {-1, 0, 1}) {
+            QByteArray wit;
+            for (const TWitnessChange& c : Changes)
+                if (c.W2 == w2 && c.Part == part && c.Kind == kind)
+                    wit += (wit.isEmpty() ? "#" : " #") + MsToWit(c.Ms);
+            if (wit.isEmpty())
+                continue;  // a reading of no witness is no reading
+            Fl.ATag("rdg" + BodyAttr("wit", wit), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+            if (kind == 1)
+                Fl.ATag("witStart", XmlTag::Empty, BodyEmpty);
+            else if (kind == -1)
+                Fl.ATag("witEnd", XmlTag::Empty, BodyEmpty);
+            Fl.ATag("rdg", XmlTag::Closing, BodyRank);
+        }
+        Fl.ATag("app", XmlTag::Closing, BodyRank);
+        std::erase_if(Changes, [&](const TWitnessChange& c) { return c.W2 == w2 && c.Part == part; });
+    }
+}
+
+void TDateiToTEI::WriteNote(TAppNotFile& Part, int32_t Tag, int32_t W1, int32_t W2, uint16_t Flag)
+{
+    const QByteArray type = BodyPartType(Part);
+    QByteArray note = "note" + BodyAttr("place", (Part.PrintAs == 8 || Part.PrintAs == 16) ? "end" : "foot") +
+                      BodyAttr("type", type);
+    if (auto* notes = dynamic_cast<TNotFile*>(&Part)) {
+        if (notes->Purpose == 2)
+            note += BodyAttr("subtype", "indexentry");
+        else if (notes->Purpose == 3)
+            note += BodyAttr("subtype", "graphlinks");
+    }
+    note += BodyAttr("rend", EntryFlagsToXml(Flag, false));
+    if (Preferences().XMLRenderCSS == 2)
+        note += BodyAttr("class", type);
+    const auto mark = FootnoteMarks.find(W1);
+    if (mark != FootnoteMarks.end()) {
+        TTxtFile& text = *D.Format->TxtFile;
+        const int32_t paramsEnd = AreaScan::OpeningEnd(text, mark->second);
+        const int32_t closing = AreaScan::ClosingOf(text, mark->second);
+        if (paramsEnd >= 0 && closing > paramsEnd + 1) {
+            const QByteArray shown = text.GetPlainString(paramsEnd + 1, closing - 1, 0).trimmed();
+            note += BodyAttr("n", TeiAttributeText(QString::fromUtf8(shown)));
+        }
+        note += BodyAttr("target", '#' + WordId(W1, false));
+    }
+    note += BodyAttr("targetEnd", '#' + WordId(W2, false));
+    Fl.ATag(note, BodyBlock, BodyRank);
+    const int32_t end = Part.GetReferenceEnd(Tag);
+    WritePart(Part, Part.AbsatzBeginn(Tag), 0, false, end >= 0 ? end : Part.PosLast() - 4);
+    Fl.ATag("note", XmlTag::Closing, BodyRank);
+}
+
+void TDateiToTEI::OpenXmlNote(TAppNotFile& Part, int32_t Tag, int32_t W2)
+{
+    auto* notes = dynamic_cast<TNotFile*>(&Part);
+    if (notes == nullptr)
+        return;
+    const QByteArray text = notes->GetXMLEntry(Tag);
+    if (text.isEmpty())
+        return;
+    QByteArray element, name;
+    if (!ParseTeiRawTag(text, element, name)) {
+        ++FRejectedRawTags;
+        Fl.AppendWProcess(QString::fromUtf8('<' + text + '>'));
+        return;
+    }
+    Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty, BodyRank);
+    XmlSpans.push_back({name, W2});
+}
+
+void TDateiToTEI::CloseXmlSpans(int32_t W)
+{
+    for (auto span = XmlSpans.begin(); span != XmlSpans.end();) {
+        if (span->W2 <= W) {
+            Fl.ATag(span->Name, XmlTag::Closing, BodyRank);
+            span = XmlSpans.erase(span);
+        } else {
+            ++span;
+        }
+    }
+}

@@ -1,0 +1,116 @@
+// The body of the TEI export over small documents: each case names the
+// snippets that must stand in the body (in this order) and those that
+// must not, and every file must pass xmllint.
+#include "TeiExportFixture.h"
+
+#include "core/TPreferences.h"
+#include "core/format/TAbsatz.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "support/TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TBodyCase {
+    const char* name;
+    int32_t apparatus;  // "XMLApparatus"
+    QByteArray text;
+    QByteArray app;
+    QByteArray notes;
+    std::vector<QByteArray> inOrder;
+    std::vector<QByteArray> absent;
+    std::function<void(TDatei&)> prepare;
+};
+
+// Words 0 to 9 of the main text.
+const QByteArray TeiTenWords = "a b c d e f g h i j";
+
+void UseTemplate(TDatei& D, const QString& name, int32_t paragraph)
+{
+    TDateiFormat& format = *D.Format;
+    TAbsatz abs = format.TxtFile->Ab;
+    const int32_t id = 100 + paragraph;
+    ASSERT_GT(format.NeueParaVorlage(name, id, 0, abs, false), 0);
+    TTxtFile& text = *format.TxtFile;
+    int32_t at = 1;
+    for (int32_t i = 0; i < paragraph; ++i)
+        at = text.Search(at, "\r\n") + 2;
+    text.ChangeAbsatzFormat(at, abs, id);
+}
+
+}  // namespace
+
+TEST(TeiBody, SnippetsOfTheMergedText)
+{
+    const std::vector<TBodyCase> cases{
+        {"app 0: app before word 3, anchor w5 after word 5", 0, TeiTenWords, TeiEntry("3-5", "d e f", "x 1"), "\r\n",
+         {"c <app type=\"a1\" to=\"#w5\"", "<rdg wit=\"#M1\"> x </rdg></app>d e f<anchor xml:id=\"w5\" /> g"},
+         {"<seg", "<note"}},
+        {"app 1: note before word 3, word 5 in a seg", 1, TeiTenWords, TeiEntry("3-5", "d e f", "x 1"), "\r\n",
+         {"c <note place=\"foot\" type=\"a1\"", "targetEnd=\"#w5\"", "</note>d e <seg xml:id=\"w5\">f</seg> g"},
+         {"<app", "<anchor xml:id=\"w5\""}},
+        {"app 2: note after word 3", 2, TeiTenWords, TeiEntry("3-5", "d e f", "x 1"), "\r\n",
+         {"c d<note place=\"foot\"", "</note> e <seg xml:id=\"w5\">f</seg>"},
+         {"<app"}},
+        {"cross reference to words 7 to 9", 0, TeiTenWords + " {R\xC2\x80" "7-9\\see\\R}", "\r\n", "\r\n",
+         {"g <anchor xml:id=\"w7s\" />h i j<anchor xml:id=\"w9\" />", "<ref target=\"#w7s #w9\"", ">see</ref>"},
+         {}},
+        {"note on footnote mark 3", 0, "a b{ N1|I3\\3\\ } c d", "\r\n", TeiEntry("2-2", "", "the note"),
+         {"<anchor type=\"N1\" xml:id=\"fn3\" />", "<note place=\"foot\" type=\"n1\"", "n=\"3\" target=\"#fn3\"",
+          "targetEnd=\"#fn3\"", "the note</note>"},
+         {">3<"}},
+        {"two named ranges x", 0, "a {Q\\r:x\\Q}b c{Q\\r:x\\Q} d", "\r\n", "\r\n",
+         {"<ref xml:id=\"r-x\" />", "<ref xml:id=\"r-x-e\" />"},
+         {}},
+        {"a single named range gives both ids at once", 0, "a {Q\\r:x\\Q}b c", "\r\n", "\r\n",
+         {"<ref xml:id=\"r-x\" /><ref xml:id=\"r-x-e\" />b"},
+         {}},
+        {"index range with two levels", 0, "a {Q\\i2:Rome:history\\Q}b c{Q\\i2e:Rome:history\\Q} d", "\r\n", "\r\n",
+         {"<index indexName=\"i2\" spanTo=\"ID1\"><term>Rome</term><index><term>history</term></index></index>",
+          "<anchor xml:id=\"ID1\" />"},
+         {}},
+        {"lone CR and byte 29", 0, "a\rb\x1D" "c", "\r\n", "\r\n", {"a<lb />b\xE2\x80\x8C" "c"}, {}},
+        {"no paragraph break, no p", 0, "a b c", "\r\n", "\r\n", {"<body>a b c"}, {"<p"}},
+        {"paragraphs", 0, "a b\r\nc d", "\r\n", "\r\n",
+         {"<p rendition=\"#rd-Text\">a b</p>", "<p rendition=\"#rd-Text\">c d</p>"}, {}},
+        {"paragraph break inside a reading", 0, TeiTenWords, TeiEntry("3", "d", "x\r\ny 1"), "\r\n",
+         {"<rdg wit=\"#M1\"> x<lb />y </rdg>"}, {}},
+        {"templates L:, M: and heading 2", 0, "verse\r\nnothing\r\ntitle\r\nplain", "\r\n", "\r\n",
+         {"<l rendition=\"#rp-L_1\">verse</l>nothing<div><div><head rendition=\"#rp-heading_2\">title</head>",
+          "<p rendition=\"#rd-Text\">plain</p></div></div>"},
+         {},
+         [](TDatei& D) {
+             UseTemplate(D, QStringLiteral("L:1"), 0);
+             UseTemplate(D, QStringLiteral("M:x"), 1);
+             UseTemplate(D, QStringLiteral("heading 2"), 2);
+         }},
+    };
+    for (const TBodyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeiEdition edition(TeiParts(c.text, c.app, c.notes));
+        edition.D().Format->AppFile(1)->SetCriticus(1);
+        if (c.prepare)
+            c.prepare(edition.D());
+        Preferences().XMLApparatus = c.apparatus;
+        bool ok = false;
+        edition.Export(1, &ok);
+        ASSERT_TRUE(ok);
+        const QByteArray body = edition.Body();
+        qsizetype from = 0;
+        for (const QByteArray& snippet : c.inOrder) {
+            const qsizetype at = body.indexOf(snippet, from);
+            EXPECT_GE(at, 0) << snippet.constData() << "\nin\n" << body.constData();
+            if (at >= 0)
+                from = at + snippet.size();
+        }
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(body.indexOf(snippet), 0) << snippet.constData() << "\nin\n" << body.constData();
+        EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
+    }
+}
