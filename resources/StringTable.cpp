@@ -145,6 +145,7 @@ constexpr TStringEntry Strings[] = {
     {180, u"Dirty Reference"},
     {181, u"No further dirty reference found."},
     {183, u"Color"},
+    {184, u"Abc 123"},
     {185, u"Standard"},
     {190, u"On first item in chapter"},
     {191, u"Never"},
@@ -264,6 +265,7 @@ constexpr TStringEntry Strings[] = {
     {335, u"- Language-specific -"},
     {337, u"Please note that OpenType is not available on this system."},
     {339, u"Keyboard Map: %s"},
+    {340, u"Retrieve Index entries"},
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "
           u"useful. Correct this setting?"},

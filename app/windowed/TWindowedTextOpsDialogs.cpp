@@ -1,11 +1,27 @@
 #include "app/windowed/TWindowedTextOpsDialogs.h"
 
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/sigla/TSiglaChoiceDlg.h"
+#include "dialogs/sortparagraphs/TSortParagraphsDlg.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "editor/window/TDChild.h"
 #include "print/manager/TPOManager.h"
 #include "print/pages/TDateiPrint.h"
+
+#include <QApplication>
+
+std::unique_ptr<TSortChoice> TWindowedTextOpsDialogs::SortParagraphs(TDChild& W)
+{
+    return ExecuteSortParagraphsDlg(&W, W.Document());
+}
+
+// The scale dialog belongs to the window the command came from, the
+// active one.
+bool TWindowedTextOpsDialogs::ScaleObject(TQRXObjRef& Ref)
+{
+    return ExecuteOLEScaleDlg(QApplication::activeWindow(), Ref);
+}
 
 bool TWindowedTextOpsDialogs::ChooseSigla(TDChild& W, std::vector<uint8_t>& Chosen)
 {

@@ -1,10 +1,17 @@
 #include "dialogs/launchers/TWindowedMarkupDialogs.h"
 
+#include "dialogs/indexentry/TIndexEntryDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
+#include "document/TDateien.h"
 
 #include <QApplication>
 
 bool TWindowedMarkupDialogs::TagDialog(QString& Tag, int32_t Kind)
 {
     return ExecuteSGMLTagDlg(QApplication::activeWindow(), Tag, Kind);
+}
+
+bool TWindowedMarkupDialogs::IndexEntryDialog(QString& Text, int32_t& Number, bool& Range)
+{
+    return ExecuteIndexEntryDlg(QApplication::activeWindow(), Dateien().Active(), Text, Number, Range);
 }
