@@ -122,35 +122,35 @@ void TOLEScaleDlg::ShowSizes(const QLineEdit* Typing)
     NoUpd = false;
 }
 
-// Text that is no number changes nothing.
+// Text that is no number changes nothing. The box typed in keeps its text
+// unless a limit cut the size.
 template <class TSetter>
 void TOLEScaleDlg::Typed(QLineEdit* Edit, TSetter Set)
 {
     double value = 0;
     if (NoUpd || !EditToFloat(Edit, value))
         return;
-    Set(value);
-    ShowSizes(Edit);
+    ShowSizes(Set(value) ? nullptr : Edit);
 }
 
 void TOLEScaleDlg::EXChange()
 {
-    Typed(EX, [this](double v) { FSizes.TypeWidthCm(v); });
+    Typed(EX, [this](double v) { return FSizes.TypeWidthCm(v); });
 }
 
 void TOLEScaleDlg::EYChange()
 {
-    Typed(EY, [this](double v) { FSizes.TypeHeightCm(v); });
+    Typed(EY, [this](double v) { return FSizes.TypeHeightCm(v); });
 }
 
 void TOLEScaleDlg::EXPercentChange()
 {
-    Typed(EXPercent, [this](double v) { FSizes.TypeWidthPercent(v); });
+    Typed(EXPercent, [this](double v) { return FSizes.TypeWidthPercent(v); });
 }
 
 void TOLEScaleDlg::EYPercentChange()
 {
-    Typed(EYPercent, [this](double v) { FSizes.TypeHeightPercent(v); });
+    Typed(EYPercent, [this](double v) { return FSizes.TypeHeightPercent(v); });
 }
 
 void TOLEScaleDlg::BIsotropicClick()

@@ -67,30 +67,30 @@ std::optional<double> TOLEScaleSizes::HeightPercent() const
     return 100.0 * FSY / FCY;
 }
 
-void TOLEScaleSizes::TypeWidthCm(double cm)
+bool TOLEScaleSizes::TypeWidthCm(double cm)
 {
-    SetWidth(std::nearbyint(cm * 100) * OleFinePerTenthMm);
+    return SetWidth(std::nearbyint(cm * 100) * OleFinePerTenthMm);
 }
 
-void TOLEScaleSizes::TypeHeightCm(double cm)
+bool TOLEScaleSizes::TypeHeightCm(double cm)
 {
-    SetHeight(std::nearbyint(cm * 100) * OleFinePerTenthMm);
+    return SetHeight(std::nearbyint(cm * 100) * OleFinePerTenthMm);
 }
 
-void TOLEScaleSizes::TypeWidthPercent(double percent)
+bool TOLEScaleSizes::TypeWidthPercent(double percent)
 {
     FSX = OleRoundFine(percent / 100 * FCX);
     if (FIsotropic)
         FSY = OleRoundFine(percent / 100 * FCY);
-    KeepInLimits();
+    return KeepInLimits();
 }
 
-void TOLEScaleSizes::TypeHeightPercent(double percent)
+bool TOLEScaleSizes::TypeHeightPercent(double percent)
 {
     FSY = OleRoundFine(percent / 100 * FCY);
     if (FIsotropic)
         FSX = OleRoundFine(percent / 100 * FCX);
-    KeepInLimits();
+    return KeepInLimits();
 }
 
 void TOLEScaleSizes::SetIsotropic(bool on)
@@ -106,32 +106,34 @@ void TOLEScaleSizes::Original()
     KeepInLimits();
 }
 
-void TOLEScaleSizes::SetWidth(double width)
+bool TOLEScaleSizes::SetWidth(double width)
 {
     FSX = OleRoundFine(width);
     if (FIsotropic)
         FSY = HeightForWidth(FSX);
-    KeepInLimits();
+    return KeepInLimits();
 }
 
-void TOLEScaleSizes::SetHeight(double height)
+bool TOLEScaleSizes::SetHeight(double height)
 {
     FSY = OleRoundFine(height);
     if (FIsotropic)
         FSX = WidthForHeight(FSY);
-    KeepInLimits();
+    return KeepInLimits();
 }
 
 // A size of 0 would make the object vanish, and a negative one has no
 // meaning on the page: both become the smallest size.
-void TOLEScaleSizes::KeepInLimits()
+bool TOLEScaleSizes::KeepInLimits()
 {
+    bool cut = false;
     if (FSX < 1)
         FSX = 1;
     if (const std::optional<double> limit = OleLimit(FMaxHorz); limit && FSX > *limit) {
         FSX = OleRoundFine(*limit);
         if (FIsotropic)
             FSY = HeightForWidth(FSX);
+        cut = true;
     }
     if (FSY < 1)
         FSY = 1;
@@ -139,7 +141,9 @@ void TOLEScaleSizes::KeepInLimits()
         FSY = OleRoundFine(*limit);
         if (FIsotropic)
             FSX = WidthForHeight(FSY);
+        cut = true;
     }
+    return cut;
 }
 
 // Without an unscaled width there is no ratio to keep: the other side stays.

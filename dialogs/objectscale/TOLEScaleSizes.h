@@ -25,18 +25,20 @@ public:
     std::optional<double> WidthPercent() const;
     std::optional<double> HeightPercent() const;
 
-    void TypeWidthCm(double cm);
-    void TypeHeightCm(double cm);
-    void TypeWidthPercent(double percent);
-    void TypeHeightPercent(double percent);
+    // Each answers whether a limit cut the size: the box typed in is then
+    // rewritten too.
+    bool TypeWidthCm(double cm);
+    bool TypeHeightCm(double cm);
+    bool TypeWidthPercent(double percent);
+    bool TypeHeightPercent(double percent);
     // Switching acts as if the shown width had been typed again.
     void SetIsotropic(bool on);
     void Original();
 
 private:
-    void SetWidth(double width);
-    void SetHeight(double height);
-    void KeepInLimits();
+    bool SetWidth(double width);
+    bool SetHeight(double height);
+    bool KeepInLimits();
     int32_t HeightForWidth(int32_t width) const;
     int32_t WidthForHeight(int32_t height) const;
 
