@@ -70,9 +70,13 @@ void TMarginDataDlg::BuildControls()
     auto* distance = new QHBoxLayout;
     distance->addWidget(EMinDist);
     distance->addWidget(new QLabel(tr("cm"), this));
+    // A row whose field is a layout gets no buddy of its own: without one
+    // the label would show its "&".
+    auto* distanceLabel = new QLabel(tr("&Distance from line numbers:"), this);
+    distanceLabel->setBuddy(EMinDist);
     auto* form = new QFormLayout;
     form->addRow(tr("&Order"), SEHier);
-    form->addRow(tr("&Distance from line numbers:"), distance);
+    form->addRow(distanceLabel, distance);
     form->addRow(tr("&Separator:"), ESep);
     auto* formats = new QHBoxLayout;
     formats->addWidget(BFont);
