@@ -67,7 +67,7 @@ protected:
     TDatei* FD = nullptr;
 };
 
-QStringList Items(const QListWidget& list)
+QStringList ListedEntries(const QListWidget& list)
 {
     QStringList texts;
     for (int i = 0; i < list.count(); ++i)
@@ -96,8 +96,8 @@ TEST_F(IndexEntryDlg, OpensWithTheStoredSettingsTheFileAndTheDocument)
     EXPECT_EQ(dlg.SEIndexNr->text(), "2");
     EXPECT_FALSE(dlg.BRange->isHidden());
     EXPECT_TRUE(dlg.BRange->isChecked());
-    EXPECT_EQ(Items(*dlg.LBAllEntries), QStringList({"Britannia", "Gallia", "Germania"}));
-    EXPECT_EQ(Items(*dlg.CBEntryList), QStringList({"Gallia", "Germania", "Britannia"}));
+    EXPECT_EQ(ListedEntries(*dlg.LBAllEntries), QStringList({"Britannia", "Gallia", "Germania"}));
+    EXPECT_EQ(ListedEntries(*dlg.CBEntryList), QStringList({"Gallia", "Germania", "Britannia"}));
 
     bool noRange = false;
     TIndexEntryDlg plain(nullptr, D, &text, &nr, &noRange);
@@ -126,7 +126,7 @@ TEST_F(IndexEntryDlg, TypingOffersTheNearestEntriesOfTheChosenIndex)
     EXPECT_EQ(dlg.CBEntry->text(), "consl");
 
     dlg.SEIndexNr->SetValue(4);
-    EXPECT_EQ(Items(*dlg.CBEntryList), QStringList({"consules"}));
+    EXPECT_EQ(ListedEntries(*dlg.CBEntryList), QStringList({"consules"}));
 
     const QList<QListWidgetItem*> found = dlg.LBAllEntries->findItems("senatus 7", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
@@ -147,7 +147,7 @@ TEST_F(IndexEntryDlg, OkStoresTheChoiceAndKeepsTheList)
     bool range = true;
     {
         TIndexEntryDlg dlg(nullptr, nullptr, &text, &nr, &range);
-        EXPECT_EQ(Items(*dlg.LBAllEntries), QStringList({"whole line", "word"}));
+        EXPECT_EQ(ListedEntries(*dlg.LBAllEntries), QStringList({"whole line", "word"}));
         dlg.CBEntry->setText("  verbum ");
         dlg.SEIndexNr->SetValue(3);
         dlg.BRange->setChecked(true);
@@ -163,7 +163,7 @@ TEST_F(IndexEntryDlg, OkStoresTheChoiceAndKeepsTheList)
     WriteAll(Settings().ReadString(EntryTestSection, "File", QString()), "0\tother\r\n");
     TDatei* D = Document("{Q\\i:verbum\\Q}x\r\n");
     TIndexEntryDlg again(nullptr, D, &text, &nr, &range);
-    EXPECT_EQ(Items(*again.LBAllEntries), QStringList({"verbum", "whole line", "word"}));
+    EXPECT_EQ(ListedEntries(*again.LBAllEntries), QStringList({"verbum", "whole line", "word"}));
     EXPECT_EQ(again.SEIndexNr->text(), "3");
 
     // Enter in the list acts as OK; the empty number box gives 0
@@ -190,7 +190,7 @@ TEST_F(IndexEntryDlg, FromFileAddsAndRemembersTheFileClearForgetsBoth)
     EXPECT_EQ(Shell->Asked[0].Title, "Retrieve Index entries");
     EXPECT_EQ(Shell->Asked[0].Filter, "Lectiora (*.qrx)|*.qrx|Text  (*.txt)|*.txt");
     EXPECT_EQ(Shell->Asked[0].HelpContext, 229);
-    EXPECT_EQ(Items(*dlg.LBAllEntries), QStringList({"a", "b"}));
+    EXPECT_EQ(ListedEntries(*dlg.LBAllEntries), QStringList({"a", "b"}));
     EXPECT_EQ(Settings().ReadString(EntryTestSection, "File", QString()), Shell->Answer);
 
     Shell->Answer.clear();  // cancelled: nothing changes

@@ -31,7 +31,7 @@ struct TScaleBoxes {
     QString x, y, px, py;
 };
 
-TScaleBoxes Boxes(const TOLEScaleDlg& dlg)
+TScaleBoxes ShownScaleBoxes(const TOLEScaleDlg& dlg)
 {
     return {dlg.EX->text(), dlg.EY->text(), dlg.EXPercent->text(), dlg.EYPercent->text()};
 }
@@ -102,7 +102,7 @@ TEST_P(TOLEScaleDlgTest, TypedSizesCarryTheOtherBoxesAlong)
             dlg.BOriginal->click();
             break;
         }
-        const TScaleBoxes shown = Boxes(dlg);
+        const TScaleBoxes shown = ShownScaleBoxes(dlg);
         EXPECT_EQ(shown.x, c.want.x);
         EXPECT_EQ(shown.y, c.want.y);
         EXPECT_EQ(shown.px, c.want.px);
