@@ -152,6 +152,7 @@ constexpr TStringEntry Strings[] = {
     {182, u"You have not defined manuscript numbers for this siglum, so it will be useless. Do you really want to "
           u"close?"},
     {183, u"Color"},
+    {184, u"Abc 123"},
     {185, u"Standard"},
     {190, u"On first item in chapter"},
     {191, u"Never"},
@@ -284,6 +285,7 @@ constexpr TStringEntry Strings[] = {
     {337, u"Please note that OpenType is not available on this system."},
     {338, u"%d index entries found."},
     {339, u"Keyboard Map: %s"},
+    {340, u"Retrieve Index entries"},
     {341, u"Doubtful Format"},
     {342, u"Defining 'Page break', 'Keep with next' or 'Hidden' in a standard temple is generally not "
           u"useful. Correct this setting?"},

@@ -1,5 +1,7 @@
 #include "app/windowed/TWindowedTextOpsDialogs.h"
 
+#include "dialogs/launchers/DialogLaunchers.h"
+#include "dialogs/sortparagraphs/TSortParagraphsDlg.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "editor/sigla/TSiglaDlg.h"
@@ -7,7 +9,21 @@
 #include "print/manager/TPOManager.h"
 #include "print/pages/TDateiPrint.h"
 
+#include <QApplication>
+
 #include <algorithm>
+
+std::unique_ptr<TSortChoice> TWindowedTextOpsDialogs::SortParagraphs(TDChild& W)
+{
+    return ExecuteSortParagraphsDlg(&W, W.Document());
+}
+
+// The scale dialog belongs to the window the command came from, the
+// active one.
+bool TWindowedTextOpsDialogs::ScaleObject(TQRXObjRef& Ref)
+{
+    return ExecuteOLEScaleDlg(QApplication::activeWindow(), Ref);
+}
 
 // One sigla window at a time: a window left open from before gives way to
 // the modal one.

@@ -62,7 +62,7 @@ bool TWindowedTemplateTabDialogs::PartSettings(QWidget* Owner, TDCFile& Part, TD
 
 bool TWindowedTemplateTabDialogs::MarginData(QWidget* Owner, TDatei* D, TMargin& Margin)
 {
-    return D != nullptr && ExecuteMarginDataDlg(Owner, *D, Margin);
+    return ExecuteMarginDataDlg(Owner, D, Margin);
 }
 
 void TWindowedTemplateTabDialogs::CopySettings(QWidget* Owner, TDateiFormat& Frm, TAbsatz* Abs, TAbschnitt* Abschnitt,

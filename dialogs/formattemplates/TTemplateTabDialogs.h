@@ -42,8 +42,7 @@ public:
     virtual void Hierarchy(QWidget* Owner, TDateiFormat& Frm) {}
 };
 
-// The running program's: the dialogs themselves. The margin-template
-// dialog comes with later work; its launcher changes nothing until then.
+// The running program's: the dialogs themselves.
 class TWindowedTemplateTabDialogs : public TTemplateTabDialogs {
 public:
     bool NewTemplate(QWidget* Owner, QString& Name, int32_t& Kind) override;

@@ -45,7 +45,8 @@ bool ExecuteSiglaDlg(QWidget* Owner, TDateiFormat& Format, uint32_t Selection);
 // (inner margin, outer margin, a part without margin options). OpenType as
 // ExecuteSchriftDlg takes it.
 bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTabs, int32_t OpenType);
-bool ExecuteMarginDataDlg(QWidget* Owner, TDatei& D, TMargin& Margin);
+// D may be none: the font and paragraph dialogs then offer OpenType.
+bool ExecuteMarginDataDlg(QWidget* Owner, TDatei* D, TMargin& Margin);
 bool ExecuteTabulatorDlg(QWidget* Owner, TAbsatz& Absatz, bool DelTabs);
 bool ExecuteFootnoteDlg(QWidget* Owner, TFootnote& Footnote);
 // The word count by which the references after the caret, or one

@@ -40,11 +40,6 @@ int32_t ExecuteLineReferenceFlgDlg(QWidget*, uint8_t&, uint8_t)
     return RefuseModal();
 }
 
-bool ExecuteMarginDataDlg(QWidget*, TDatei&, TMargin&)
-{
-    return Refuse();
-}
-
 bool ExecuteFootnoteDlg(QWidget*, TFootnote&)
 {
     return Refuse();
@@ -53,16 +48,6 @@ bool ExecuteFootnoteDlg(QWidget*, TFootnote&)
 int32_t ExecuteChapterDlg(QWidget*, TChapter&)
 {
     return RefuseModal();
-}
-
-bool ExecuteOLEScaleDlg(QWidget*, TQRXObjRef&)
-{
-    return Refuse();
-}
-
-bool ExecutePhysicalSizeDlg(QWidget*, int32_t&, int32_t&, int32_t, int32_t, bool&)
-{
-    return Refuse();
 }
 
 int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)

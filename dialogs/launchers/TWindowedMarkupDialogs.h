@@ -9,4 +9,6 @@ class TWindowedMarkupDialogs : public TMarkupDialogs {
 public:
     bool TagDialog(QString& Tag, int32_t Kind) override;
     bool LocationDialog(QString& Caption, int32_t& Line) override;
+    // On the document of the active window.
+    bool IndexEntryDialog(QString& Text, int32_t& Number, bool& Range) override;
 };
