@@ -85,7 +85,6 @@ constexpr const char* FacsimileWork =
 constexpr const char* TeiExportWork = "TEI export";
 constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
 constexpr const char* BiblioWork = "Bibliography engine: item records, CSL formatting and item sources";
-constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 constexpr const char* RegexGroupsWork = "Replace window, regular-expression groups window and witness search window";
 
@@ -259,7 +258,7 @@ std::vector<TProgramSeam> MakeSeams()
                                       [](TDatei& D) { TExportSalemansDlg::Create(D)->Execute(); }),
         {"TBiblioBasic", Pending, BiblioWork, [] { return !TBiblioBasic::HasMaker(); },
          [] { TBiblioBasic::Install({}); }, {}},
-        SetterSeam<TImportConverters>("TImportConverters", Pending, RtfWork, ImportConverters, SetImportConverters,
+        SetterSeam<TImportConverters>("TImportConverters", Installed, Steps, ImportConverters, SetImportConverters,
                                       [](TDatei& D) {
                                           ImportConverters().ImportRTF(QStringLiteral("a.rtf"), D, *D.Format->TxtFile, 0);
                                       }),
