@@ -2,6 +2,8 @@
 
 #include "convert/rtf/RtfLimits.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr uint32_t RtfNearlyRed = 0x0100FF;    // (255, 0, 1)
@@ -28,19 +30,19 @@ void TRtfColorTable::EndEntry()
         return;
     }
     uint32_t stored = color;
-    if (color == RtfNearlyRed)
+    if (FUseColors && color == RtfNearlyRed)
         stored = PureRed;
-    else if (color == RtfNearlyGreen)
+    else if (FUseColors && color == RtfNearlyGreen)
         stored = PureGreen;
-    if (FColors.size() <= size_t(index))
-        FColors.resize(size_t(index) + 1, -1);
-    FColors[size_t(index)] = int32_t(stored);
+    if (FColors.size() <= std::size_t(index))
+        FColors.resize(std::size_t(index) + 1, -1);
+    FColors[std::size_t(index)] = int32_t(stored);
 }
 
 bool TRtfColorTable::ColorOf(int32_t index, int32_t& color) const
 {
-    if (index < 1 || size_t(index) >= FColors.size() || FColors[size_t(index)] < 0)
+    if (index < 1 || std::size_t(index) >= FColors.size() || FColors[std::size_t(index)] < 0)
         return false;
-    color = FColors[size_t(index)];
+    color = FColors[std::size_t(index)];
     return true;
 }

@@ -9,6 +9,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/references/TFieldServices.h"
 #include "editor/fields/TEditorFieldServices.h"
+#include "support/TestSupport.h"
 #include "tests/convert/rtf/RtfTestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
 
@@ -109,4 +110,21 @@ TEST(TRtfAnnotations, ProgramAreasComeBack)
     EXPECT_EQ(FragmentMarkup(t, "{\\*\\atnid OM}{\\*\\annotation outer}x"), "{O\\outer\\O}x");
     EXPECT_EQ(FragmentMarkup(t, "{\\*\\atnid XY}{\\*\\annotation other}x"), "x");
     EXPECT_EQ(FragmentMarkup(t, "{\\xe Homer\\txe see Plato}"), "{Q\\i:Homer;see Plato\\Q}");
+}
+
+// The program's own conventions, written by hand: colours 17 and 18 as the
+// chapter and command markers, annotations for chapters and margins,
+// fallbacks after "\uc2", double-byte pairs, Johab and "\bin".
+TEST(TRtfAnnotations, ConventionsFixture)
+{
+    TDocumentTest t;
+    Preferences().RTFUseColors = true;
+    TDatei* D = ImportRtfFile(t, ReadAll(TestData(QStringLiteral("rtf/conventions.rtf"))));
+    const QByteArray text = PartContent(*D->Format->TxtFile);
+    for (const QByteArray& want :
+         {QByteArray("Liber primus\\F}\\C}"), QByteArray("{C\\Caput I\\C}"), QByteArray("{Q\\cmd\\Q}"),
+          QByteArray("{Fq255\\rubrum\\F}"), QByteArray(" Arma{I\\1\\I}{O\\v. 1\\O} virumque\u2014 cano"),
+          QByteArray("\u3042\u6F22"), QByteArray("\uAC00")})
+        EXPECT_TRUE(text.contains(want)) << want.constData() << " in " << text.constData();
+    EXPECT_FALSE(text.contains("xyz")) << text.constData();
 }
