@@ -103,7 +103,7 @@ private:
     void WriteStructural(const QByteArray& text);
     void WriteToDest(TDest dest, const QByteArray& text);
     void Collect(TDest dest, const QByteArray& text);
-    void EvaluateFontChange();
+    void EvaluateFontChange(bool forText);
     bool& SpanFlag(TDest dest);
     QByteArray& SpanEntries(TDest dest);  // of the span open in the destination's class
     TDCFile& ReceivingPart(TDest dest);

@@ -33,7 +33,7 @@ void TRtfReader::Write(const QByteArray& text)
     TRtfEbene& L = Top();
     if (IsRtfTextDest(L.Dest)) {
         if (L.FontChange)
-            EvaluateFontChange();
+            EvaluateFontChange(!out.isEmpty());
         if (!out.isEmpty()) {
             FD.CheckComplex(out);
             WriteToDest(L.Dest, out);
@@ -160,8 +160,10 @@ TRtfReader::TNeuVorlage* TRtfReader::FindFontStyle(int32_t wid)
 // The span holds only what differs from the style the text is in and from
 // the receiving part's own format, so pasted text takes on the formats of
 // the place it goes to.
-// A span that would reopen with the same entries stays open.
-void TRtfReader::EvaluateFontChange()
+// A span that would reopen with the same entries stays open. Without text
+// to write (the end of a group) an open span that no longer holds is
+// closed, and the next one waits for text, so no span stays empty.
+void TRtfReader::EvaluateFontChange(bool forText)
 {
     TRtfEbene& L = Top();
     bool& open = SpanFlag(L.Dest);
@@ -185,19 +187,23 @@ void TRtfReader::EvaluateFontChange()
             partBase.Modify(fontTemplate.S);
             tempId = fontStyle->QRXID;
         }
-        fontStyle->Used = true;
+        fontStyle->Used = fontStyle->Used || forText;
     }
     font.Subtract(partBase);
     QByteArray entries;
     font.ToString(&FFormat, nullptr, tempId, entries);
-    L.FontChange = false;
     QByteArray& openEntries = SpanEntries(L.Dest);
-    if (open && entries == openEntries)
+    if (open && entries == openEntries) {
+        L.FontChange = false;
         return;
+    }
     if (open) {
         WriteToDest(L.Dest, "\\F}");
         open = false;
     }
+    if (!forText)
+        return;
+    L.FontChange = false;
     if (!entries.isEmpty()) {
         WriteToDest(L.Dest, "{F" + entries + "\\");
         open = true;

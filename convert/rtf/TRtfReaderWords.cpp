@@ -144,6 +144,7 @@ void TRtfReader::OpenHeader(TDest dest)
     if (L.Dest == rtf_Void || L.Dest == rtf_Skip)
         return;
     L.Dest = dest;
+    L.FontChange = true;  // the header's span is its own
     LocateHeaderSlots();
 }
 

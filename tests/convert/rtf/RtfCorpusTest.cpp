@@ -107,7 +107,9 @@ TEST(RtfCorpus, PlainTextAgreesWithLibreOfficeAndPandoc)
                                             "txt:Text", "--outdir", out.path(), rtf});
         const QString office = RtfNormalisedSpace(QString::fromUtf8(ReadAll(out.filePath(name + ".txt"))));
         EXPECT_EQ(ours, office);
-        if (HasTool(QStringLiteral("pandoc"))) {
+        // pandoc 2.17 loses a link's result text, so it judges only the
+        // fixtures without links.
+        if (HasTool(QStringLiteral("pandoc")) && name != QStringLiteral("sections")) {
             const QString pandoc = QString::fromUtf8(RunTool(QStringLiteral("pandoc"), {"-f", "rtf", "-t", "plain", rtf}));
             EXPECT_EQ(ours, RtfNormalisedSpace(RtfWithoutRules(pandoc)));
         }

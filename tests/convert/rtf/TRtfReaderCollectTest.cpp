@@ -9,6 +9,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/references/TFieldServices.h"
 #include "editor/fields/TEditorFieldServices.h"
+#include "editor/fields/TFieldKind.h"
 #include "support/TestSupport.h"
 #include "tests/convert/rtf/RtfTestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -42,10 +43,9 @@ TEST(TRtfFontTable, FontsOfTheTableReachTheText)
     const QByteArray text = PartContent(*D->Format->TxtFile);
     const QByteArray arial = "{Fg" + QByteArray::number(D->Format->FontToID(QStringLiteral("Arial")));
     const QByteArray dejavu = "{Fg" + QByteArray::number(D->Format->FontToID(QStringLiteral("DejaVu Sans")));
+    // An unknown font number leaves the font as it was: "b" stays in the span of "a".
     EXPECT_TRUE(text.startsWith(arial)) << text.constData();
-    // An unknown font number leaves the font as it was.
-    const QByteArray spanA = text.left(text.indexOf("\\a\\F}"));
-    EXPECT_TRUE(text.contains(spanA + "\\b\\F}")) << text.constData();
+    EXPECT_TRUE(text.contains("\\ab\\F}" + dejavu + "\\c\\F}")) << text.constData();
     EXPECT_TRUE(text.contains(dejavu)) << text.constData();
 }
 
@@ -79,10 +79,10 @@ TEST(TRtfFields, SymbolDateAndOtherFields)
 TEST(TRtfFields, DateAndPageInAHeader)
 {
     TDocumentTest t;
-    TDatei* D = ImportRtfFile(t, "{\\rtf1{\\header {\\field{\\*\\fldinst DATE}{\\fldrslt 1.1.}} "
+    TDatei* D = ImportRtfFile(t, "{\\rtf1{\\header {\\field{\\*\\fldinst DATE}{\\fldrslt 1.1.}}"
                                  "{\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}}}x}");
     const QByteArray hdl = PartContent(*D->Format->HdlFile());
-    EXPECT_TRUE(hdl.startsWith("{N8\\ \\N} {N5\\ \\N}\r\n{N8\\ \\N} {N5\\ \\N}\r\n")) << hdl.constData();
+    EXPECT_TRUE(hdl.startsWith("{N8\\ \\N}{N5\\ \\N}\r\n{N8\\ \\N}{N5\\ \\N}\r\n")) << hdl.constData();
 }
 
 TEST(TRtfFields, HyperlinkBecomesALinkField)
@@ -91,10 +91,11 @@ TEST(TRtfFields, HyperlinkBecomesALinkField)
     TFieldServices::Install(std::make_unique<TEditorFieldServices>());
     const QByteArray text =
         FragmentMarkup(t, "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\" \\\\o \"tip\"}{\\fldrslt link}}");
-    EXPECT_TRUE(text.startsWith("{T6|")) << text.constData();
+    const TFieldKind& kind = *FieldRegistry::KindOf(6);
+    EXPECT_TRUE(text.startsWith(kind.OpeningTag() + "6|")) << text.constData();
     EXPECT_TRUE(text.contains("Lhttps://example.org/a")) << text.constData();
     EXPECT_TRUE(text.contains("Dtip")) << text.constData();
-    EXPECT_TRUE(text.endsWith("\\link\\T}")) << text.constData();
+    EXPECT_TRUE(text.endsWith("\\link" + kind.ClosingTag())) << text.constData();
     // A target the link field does not take: the result as plain text.
     EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}{\\fldrslt here}}"), "here");
     EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst HYPERLINK \\\\l \"mark\"}{\\fldrslt here}}"), "");

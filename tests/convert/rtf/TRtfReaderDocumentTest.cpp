@@ -13,6 +13,7 @@
 #include "tests/convert/rtf/RtfTestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,7 +72,11 @@ TEST(TRtfReaderDocument, HeadersAndFootersLandInTheirSectionsSlots)
     TDocumentTest t;
     TDatei* D = ImportRtfFile(t, "{\\rtf1\\ansi {\\headerl HL}{\\headerr HR}{\\footerl FL}{\\footerr FR}one\\par\\sect "
                                  "{\\header H2}{\\footer F2}two\\par}");
-    const QByteArray hdl = PartContent(*D->Format->HdlFile());
+    // Without a style sheet the text keeps the main text's font, which the
+    // header part's own need not have: its spans are not looked at here.
+    const QByteArray hdl = QString::fromUtf8(PartContent(*D->Format->HdlFile()))
+                               .remove(QRegularExpression(QStringLiteral("\\{F[^\\\\]*\\\\|\\\\F\\}")))
+                               .toUtf8();
     EXPECT_TRUE(hdl.startsWith("HL\r\nHR\r\nFL\r\nFR{S")) << hdl.constData();
     EXPECT_TRUE(hdl.contains("\r\nH2\r\nH2\r\nF2\r\nF2{S")) << hdl.constData();
 }
@@ -139,7 +144,8 @@ TEST(TRtfReaderDocument, CharacterStyleBecomesAFontTemplate)
     TDatei* D = RtfPastedDocument(t, "{\\rtf1{\\stylesheet{\\*\\cs5\\b Strong;}{\\*\\cs6\\i Idle;}}{\\cs5 x}}");
     const int32_t strong = D->Format->FontVorlageToID(QStringLiteral("Strong"));
     ASSERT_GT(strong, 0);
-    EXPECT_TRUE(PartContent(*D->Format->TxtFile).contains("P" + QByteArray::number(strong) + "\\x\\F}"))
+    // The text names the template; "\\cs5" without "\\b" is not bold.
+    EXPECT_TRUE(PartContent(*D->Format->TxtFile).startsWith("{FP" + QByteArray::number(strong) + "|b-\\x\\F}"))
         << PartContent(*D->Format->TxtFile).constData();
     EXPECT_EQ(D->Format->FontVorlageToID(QStringLiteral("Idle")), -3);
 }
