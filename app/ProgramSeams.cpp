@@ -90,7 +90,6 @@ constexpr const char* FacsimileWork =
     "Facsimile window: pictures from files and web addresses, remembered views, zoom, rulers and physical size";
 constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
 constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
-constexpr const char* RtfWork = "RTF reader with style sheet, fonts, colours and fields";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 
 template <class T, class TDefault = T>
@@ -276,7 +275,7 @@ std::vector<TProgramSeam> MakeSeams()
          [] { return IsOfType<TBiblioFields>(TBiblioFields::Current()); }, [] { TBiblioFields::Install({}); }, {}},
         {"RemoteLibrary", OwnDefault, "its default makes the Zotero connector",
          [] { return !RemoteLibrary::HasMaker(); }, [] { RemoteLibrary::Install({}); }, {}},
-        SetterSeam<TImportConverters>("TImportConverters", Pending, RtfWork, ImportConverters, SetImportConverters,
+        SetterSeam<TImportConverters>("TImportConverters", Installed, Steps, ImportConverters, SetImportConverters,
                                       [](TDatei& D) {
                                           ImportConverters().ImportRTF(QStringLiteral("a.rtf"), D, *D.Format->TxtFile, 0);
                                       }),

@@ -19,6 +19,8 @@
 #include "app/mainwindow/PreviewPanel.h"
 #include "app/mainwindow/TMainFormObjectMenu.h"
 #include "app/menuhandlers/MenuCommandRunner.h"
+#include "convert/TProgramImportConverters.h"
+#include "document/transfer/TImportConverters.h"
 #include "app/TPrintLineLayout.h"
 #include "app/TQtSystemColors.h"
 #include "app/TWindowedDateiWindows.h"
@@ -98,6 +100,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
                                             QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.svgz "
                                                            "*.emf *.wmf);;All files (*)"));
     };
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
     SetDateiShell(std::make_unique<TWindowedShell>());
     SetDateiWindows(std::make_unique<TWindowedDateiWindows>());
     SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());

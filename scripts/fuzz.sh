@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-60}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ContainerFuzz Deflate64Fuzz FormatFuzz DocumentFuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(ContainerFuzz Deflate64Fuzz FormatFuzz DocumentFuzz RtfFuzz)
 
 # Optimised with assertions kept: unoptimised, the instrumented inline Qt
 # helpers alone cost more than the readers under test.
@@ -20,7 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILE
 cmake --build "$build" --parallel 4 --target "${targets[@]}"
 
 corpus="$build/corpus"
-mkdir -p "$build/findings" "$corpus"/{container,deflate64,format,document}
+mkdir -p "$build/findings" "$corpus"/{container,deflate64,format,document,rtf}
 cp -n "$root"/tests/data/container/*.qrx "$root"/tests/data/container/corrupt/* "$corpus/container/"
 cp -n "$root"/tests/data/document/*.qrx "$corpus/document/"
 # Damaged files are documents to open as well: reported, never imported.
@@ -52,6 +52,8 @@ open(sys.argv[2], 'wb').write(b'\\'.join([part(b'Format'), part(b'Sigla'), part(
 PY
 done
 tr '\n' '\\' < "$root/tests/data/document/format-two-notes.txt" > "$corpus/format/format-two-notes.txt"
+# RTF seeds: the hand-written fixtures and the damaged ones.
+cp -n "$root"/tests/data/rtf/*.rtf "$root"/tests/data/rtf/corrupt/* "$corpus/rtf/"
 
 # The caps of a run follow the bound opening must keep: no input makes it
 # use more than 1 GiB or 60 s. A single allocation beyond 1 GiB is a finding
@@ -75,6 +77,7 @@ for target in "${targets[@]}"; do
         Deflate64Fuzz) seeds="$corpus/deflate64" ;;
         FormatFuzz) seeds="$corpus/format" ;;
         DocumentFuzz) seeds="$corpus/document" ;;
+        RtfFuzz) seeds="$corpus/rtf" ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout_seconds" \

@@ -72,8 +72,10 @@ void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
         break;
     case ImportKind::Rtf:
         PrepareImport();
-        if (!converters.ImportRTF(AName, *this, *Format->TxtFile, 1))
+        if (!converters.ImportRTF(AName, *this, *Format->TxtFile, 1)) {
+            converters.ReportRtfFailure();
             throw ESilentAbort();
+        }
         ShowImport(AAuf);
         break;
     case ImportKind::Word: {
@@ -83,8 +85,10 @@ void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
             throw ESilentAbort();
         }
         PrepareImport();
-        if (!converters.ImportRTF(rtf.Path(), *this, *Format->TxtFile, 1))
+        if (!converters.ImportRTF(rtf.Path(), *this, *Format->TxtFile, 1)) {
+            converters.ReportRtfFailure();
             throw ESilentAbort();
+        }
         ShowImport(AAuf);
         break;
     }

@@ -63,6 +63,12 @@ bool TImportConverters::ImportHTML(const QByteArray& text, TDCFile& F, int32_t N
     return InsertPlainContent(F, N - 1, HtmlToPlainText(text));
 }
 
+void TImportConverters::ReportRtfFailure() const
+{
+    if (!FRtfFailure.isEmpty())
+        ResFmtMessageBox(607, 601, {FRtfFailure}, MsgBox::Ok | MsgBox::IconError);
+}
+
 TImportConverters& ImportConverters()
 {
     return *TAppContext::Current().Global<TImportConvertersSlot>().Converters;

@@ -34,8 +34,16 @@ public:
     virtual bool ImportRTF(const QByteArray& text, TDatei& D, int32_t A, int32_t Flags, TDCFile& F);
     virtual bool ImportHTML(const QByteArray& text, TDCFile& F, int32_t N);
 
+    // Why the last RTF reading returned false (aborted, damaged data, the
+    // error's text); empty when nothing is left to tell.
+    const QString& RtfFailure() const { return FRtfFailure; }
+    // The user is told that text is missing: message 607 with the reason.
+    void ReportRtfFailure() const;
+
 protected:
     static bool ReportMissing();  // says the converter is not available; false
+
+    QString FRtfFailure;
 };
 
 TImportConverters& ImportConverters();

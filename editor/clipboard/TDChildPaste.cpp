@@ -245,9 +245,10 @@ void TDChildPaste::PasteRtf(const QByteArray& data, int32_t N, bool atCaret)
         }
     }
     const QByteArray text(data.constData(), qsizetype(qstrnlen(data.constData(), size_t(data.size()))));
+    bool complete = true;
     try {
         if (D != nullptr)
-            ImportConverters().ImportRTF(text, *D, N - 1, 0, F);
+            complete = ImportConverters().ImportRTF(text, *D, N - 1, 0, F);
     } catch (...) {
         F.ReleaseMark(mark);
         throw;
@@ -258,6 +259,9 @@ void TDChildPaste::PasteRtf(const QByteArray& data, int32_t N, bool atCaret)
         W.SetCaretToActPos(true, false);
     }
     F.SetUndo(TUndoSteps::Paste, false);
+    // What was read stays pasted; the user learns that the rest is missing.
+    if (!complete)
+        ImportConverters().ReportRtfFailure();
 }
 
 // The paragraph at the caret bounds the picture's width; its aspect stays.

@@ -4,6 +4,7 @@
 #include "editor/fields/TTextField.h"
 #include "editor/links/TCrossDocIndexReference.h"
 #include "editor/links/TCrossDocLineReference.h"
+#include "editor/links/THyperLink.h"
 
 namespace {
 
@@ -67,4 +68,19 @@ bool TEditorFieldServices::CrossDocReferenceDialog(TDCFile& part, int32_t Typ, c
         return false;
     data = reference->GetCopyHandle();
     return !data.isEmpty();
+}
+
+bool TEditorFieldServices::NewFieldMarkup(TDCFile& part, int32_t TypeID, const QStringList& Params,
+                                          QByteArray& Opening, QByteArray& Closing)
+{
+    const TFieldKind* kind = FieldRegistry::KindOf(TypeID);
+    if (kind == nullptr || Params.isEmpty())
+        return false;
+    std::unique_ptr<THyperLink> link = THyperLink::Get(&part, Params.first());
+    if (!link || &link->Kind() != kind)
+        return false;
+    link->Description = Params.value(1);
+    Opening = kind->OpeningTag() + link->GetParam() + '\\';
+    Closing = kind->ClosingTag();
+    return true;
 }

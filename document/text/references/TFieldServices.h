@@ -3,6 +3,7 @@
 #include "document/text/part/TLocation.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -67,6 +68,15 @@ public:
     // The reference-attribute dialog's default flag bytes ("Make Default").
     virtual uint8_t DefaultLineRefFlag() const { return 0; }
     virtual uint8_t DefaultPageRefFlag() const { return 0; }
+    // The markup of a new field of kind TypeID made from Params (a link: its
+    // address, then its description): Opening is the field's opening tag,
+    // its parameter text and the backslash before its content, Closing its
+    // closing tag. False when the kind makes no field of these parameters.
+    virtual bool NewFieldMarkup(TDCFile& part, int32_t TypeID, const QStringList& Params, QByteArray& Opening,
+                                QByteArray& Closing)
+    {
+        return false;
+    }
 
     // The one installed in the application context.
     static TFieldServices& Current();

@@ -33,6 +33,7 @@ public:
     {
         FCalls << QStringLiteral("RTF ") + QFileInfo(file).fileName();
         F.Insert(A - 1, A, "from RTF ");
+        FRtfFailure = FSucceed ? QString() : FRtfReason;
         return FSucceed;
     }
     bool ImportTEI(const QString& file, TDatei& D) override
@@ -57,6 +58,7 @@ public:
     bool FSucceed = true;
     bool FWriteApparatus = true;
     QString FWordRtf;  // where Word leaves its RTF; empty: Word cannot be reached
+    QString FRtfReason;  // why a failing RTF reading failed
 };
 
 TFakeConverters& UseConverters()
@@ -179,4 +181,18 @@ TEST(TDateiImport, WordDocumentGoesThroughATemporaryRtfFile)
         }
         EXPECT_EQ(ReadAll(docx), QByteArray("PK\x03\x04 word", 9));
     }
+}
+
+// A failed RTF reading is no longer silent: the reason reaches the user,
+// and the half-read document goes as before.
+TEST(TDateiImport, RtfFailureTellsTheReason)
+{
+    TDocumentTest t;
+    TFakeConverters& converters = UseConverters();
+    converters.FSucceed = false;
+    converters.FRtfReason = QStringLiteral("the data is damaged");
+    EXPECT_THROW(Dateien().Import(t.Write("a.rtf", "{\\rtf1 Gallia}"), false), ESilentAbort);
+    EXPECT_EQ(t.Boxes(), LoadStr(601) + QStringLiteral(": ") +
+                             LoadStr(607).replace(QStringLiteral("%s"), QStringLiteral("the data is damaged")));
+    EXPECT_EQ(Dateien().Count(), 0);
 }

@@ -10,6 +10,9 @@
 #include "editor/clipboard/TDChildPaste.h"
 #include "editor/clipboard/TQRXClipbrd.h"
 #include "support/TestSupport.h"
+#include "convert/TProgramImportConverters.h"
+#include "document/transfer/TImportConverters.h"
+#include "resources/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,24 @@ TEST(TDChildPaste, RichTextSplitsTheFontSpan)
     EXPECT_EQ(w.Body(), "a {Fb+\\bo\\F}in\xC3\xA9\xE2\x82\xAC\r\n{Fb+\\ld\\F} z\r\n");
     EXPECT_EQ(w.W.GetPosCaret(), w.F.Pos2LeftPos(At(w.F, "{Fb+\\ld")));
     EXPECT_EQ(w.D->GetUndoID(0), TUndoSteps::Paste);
+}
+
+// With the program's reader the pasted formats come along; data it cannot
+// read completely keeps what was read, and the user is told why.
+TEST(TDChildPaste, RichTextThroughTheReader)
+{
+    TDChildFixture fx;
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
+    TClipboardWindow w(fx, "one two\r\n");
+    OfferForeign(w.Clip, {{RtfFormat, "{\\rtf1\\ansi {\\b bold}{\\i it} " + QByteArray(20000, '{') + "x"}});
+    w.CaretAfter("one ");
+    TSchrift none = NoFormat();
+    ASSERT_TRUE(TDChildPaste(w.W).EditPaste(-1, -1, none));
+    EXPECT_TRUE(w.Body().startsWith("one {Fb+\\bold\\F}{Fi+\\it\\F}")) << w.Body().constData();
+    EXPECT_TRUE(w.Body().endsWith("two\r\n")) << w.Body().constData();
+    const auto& boxes = fx.Context().UI().FBoxes;
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, LoadStr(607).replace(QStringLiteral("%s"), LoadStr(615)));
 }
 
 // The list offers only the formats present, in its fixed order; "Text"

@@ -1,0 +1,59 @@
+#include "convert/rtf/RtfImport.h"
+
+#include "convert/rtf/TRtfReader.h"
+#include "platform/Errors.h"
+#include "resources/StringTable.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int32_t RtfAbortedText = 608;
+constexpr int32_t RtfDamagedText = 615;
+
+bool ReadRtfFile(const QString& fileName, QByteArray& bytes, QString& failure)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        failure = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImportRTF(const QString& FileName, const QByteArray& Data, TDatei& D, int32_t Pos, bool FromFile, TDCFile& F,
+               QString& failure)
+{
+    failure.clear();
+    QByteArray input;
+    if (FromFile) {
+        if (!ReadRtfFile(FileName, input, failure))
+            return false;
+    } else {
+        input = Data.left(Data.indexOf('\0') < 0 ? Data.size() : Data.indexOf('\0'));
+    }
+    if (!input.startsWith("{\\rtf")) {
+        failure = LoadStr(RtfDamagedText);
+        return false;
+    }
+    try {
+        TRtfReader reader(D, F, std::max(0, Pos), FromFile);
+        if (reader.Run(input))
+            return true;
+        failure = LoadStr(reader.Aborted() ? RtfAbortedText : RtfDamagedText);
+    } catch (const ERtfDamaged&) {
+        failure = LoadStr(RtfDamagedText);
+    } catch (const ESilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    return false;
+}
