@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -35,6 +36,8 @@ TStatisticsDlg::TStatisticsDlg(QWidget* AOwner, TDatei& ADatei) : QDialog(AOwner
     setProperty("HelpContext", StatisticsHelp);
     setSizeGripEnabled(true);
     resize(614, 307);
+    if (const QScreen* shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
     PCStat = new QTabWidget(this);
     PCStat->setObjectName(QStringLiteral("PCStat"));
     BuildEditedPage();
