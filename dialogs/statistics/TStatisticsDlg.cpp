@@ -2,7 +2,9 @@
 
 #include "core/GeneralProcs.h"
 #include "platform/TAppContext.h"
+#include "platform/Errors.h"
 #include "platform/TClipboard.h"
+#include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 #include "witnesses/statistics/TStatisticsPages.h"
 
@@ -144,35 +146,41 @@ void TStatisticsDlg::BHiddenClick()
     CountPage();
 }
 
+// A failure ends the count: the rows counted so far stay, without a total.
 void TStatisticsDlg::CountPage()
 {
     const bool printed = PCStat->currentIndex() == StatisticsPrintedPage;
     if (Counted[printed ? 1 : 0])
         return;
     Counted[printed ? 1 : 0] = true;
+    QTableWidget& grid = printed ? *SGStatPrinted : *SGStatEdited;
+    grid.clearContents();
+    grid.setRowCount(0);
     const TBusyGuard busy;
-    if (printed)
-        ShowRows(*SGStatPrinted, TStatisticsPages::Printed(D));
-    else
-        ShowRows(*SGStatEdited, TStatisticsPages::Edited(D, HiddenState()));
+    const TStatisticsRowSink add = [&grid](const TStatisticsRow& row) { AddRow(grid, row); };
+    try {
+        const std::vector<TStatisticsRow> rows =
+            printed ? TStatisticsPages::Printed(D, add) : TStatisticsPages::Edited(D, HiddenState(), add);
+        AddRow(grid, {LoadStr(StatisticsTotalStr), TStatisticsPages::Total(rows)});
+    } catch (const ESilentAbort&) {
+    } catch (const EQrxError& e) {
+        TAppContext::Current().UI().MessageBox(QString::fromStdString(e.what()), windowTitle(),
+                                               MsgBox::Ok | MsgBox::IconError);
+    }
 }
 
-void TStatisticsDlg::ShowRows(QTableWidget& Grid, const std::vector<TStatisticsRow>& Rows)
+void TStatisticsDlg::AddRow(QTableWidget& Grid, const TStatisticsRow& Row)
 {
-    std::vector<TStatisticsRow> all = Rows;
-    all.push_back({LoadStr(StatisticsTotalStr), TStatisticsPages::Total(Rows)});
-    Grid.clearContents();
-    Grid.setRowCount(int(all.size()));
-    QStringList labels;
-    for (int r = 0; r < int(all.size()); ++r) {
-        labels << all[size_t(r)].Label;
-        for (int32_t c = 0; c < TStatisticsCounts::ColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(QString::number(all[size_t(r)].Counts[c]));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Grid.setItem(r, c, item);
-        }
+    const int r = Grid.rowCount();
+    Grid.setRowCount(r + 1);
+    auto* label = new QTableWidgetItem(Row.Label);
+    label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Grid.setVerticalHeaderItem(r, label);
+    for (int32_t c = 0; c < TStatisticsCounts::ColumnCount; ++c) {
+        auto* item = new QTableWidgetItem(QString::number(Row.Counts[c]));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid.setItem(r, c, item);
     }
-    Grid.setVerticalHeaderLabels(labels);
 }
 
 QString TStatisticsDlg::CopyText() const

@@ -4,7 +4,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -59,7 +58,7 @@ private:
     void BuildButtons();
     QTableWidget* NewGrid(QWidget* Page);
     void CountPage();
-    void ShowRows(QTableWidget& Grid, const std::vector<TStatisticsRow>& Rows);
+    static void AddRow(QTableWidget& Grid, const TStatisticsRow& Row);
 
     TDatei& D;  // not owned
     std::array<bool, 2> Counted{};  // per page

@@ -18,40 +18,48 @@ namespace {
 constexpr int32_t StatisticsPrintedKinds = 6;
 constexpr uint32_t StatisticsNeedPages = 2;
 
+void AddStatisticsRow(std::vector<TStatisticsRow>& Rows, const TStatisticsRowSink& Add, TStatisticsRow Row)
+{
+    Rows.push_back(std::move(Row));
+    if (Add)
+        Add(Rows.back());
+}
+
 // A document's laid-out main text and its printed notes and apparatus.
-void AddPrintedDocument(const TDateiPrint& P, bool Several, std::vector<TStatisticsRow>& Rows)
+void AddPrintedDocument(const TDateiPrint& P, bool Several, std::vector<TStatisticsRow>& Rows,
+                        const TStatisticsRowSink& Add)
 {
     TDatei* D = P.Datei();
     if (D == nullptr || P.TxtFile() == nullptr)
         return;
     TStatisticsCounter counter(0);
     const QString label = Several ? D->Caption() : D->Format->TxtFile->Caption();
-    Rows.push_back({label, counter.CountPart(*P.TxtFile())});
+    AddStatisticsRow(Rows, Add, {label, counter.CountPart(*P.TxtFile())});
     TAppNotFile* AN = nullptr;
     for (uint16_t ONr = 1; D->Format->Anmerkung(ONr, AN, StatisticsPrintedKinds); ++ONr) {
         TTeil* part = P.AppNotToTeil(AN);
         if (part == nullptr || part->Fl == nullptr)
             continue;
         const QString caption = Several ? QStringLiteral("   ") + AN->Caption() : AN->Caption();
-        Rows.push_back({caption, counter.CountPart(*part->Fl)});
+        AddStatisticsRow(Rows, Add, {caption, counter.CountPart(*part->Fl)});
     }
 }
 
 }  // namespace
 
-std::vector<TStatisticsRow> TStatisticsPages::Edited(TDatei& D, uint8_t HiddenState)
+std::vector<TStatisticsRow> TStatisticsPages::Edited(TDatei& D, uint8_t HiddenState, const TStatisticsRowSink& Add)
 {
     std::vector<TStatisticsRow> rows;
     TStatisticsCounter counter(HiddenState);
     TDateiFormat& format = *D.Format;
-    rows.push_back({format.TxtFile->Caption(), counter.CountPart(*format.TxtFile)});
+    AddStatisticsRow(rows, Add, {format.TxtFile->Caption(), counter.CountPart(*format.TxtFile)});
     for (int32_t i = 1; i <= format.nNotApp(); ++i)
         if (TAppNotFile* AN = format.ANotApp(i))
-            rows.push_back({AN->Caption(), counter.CountPart(*AN)});
+            AddStatisticsRow(rows, Add, {AN->Caption(), counter.CountPart(*AN)});
     return rows;
 }
 
-std::vector<TStatisticsRow> TStatisticsPages::Printed(TDatei& D)
+std::vector<TStatisticsRow> TStatisticsPages::Printed(TDatei& D, const TStatisticsRowSink& Add)
 {
     std::vector<TStatisticsRow> rows;
     auto* layout = dynamic_cast<TPrintOuts*>(TPOManagerBasic::Current().GetPO(&D, 0));
@@ -64,7 +72,7 @@ std::vector<TStatisticsRow> TStatisticsPages::Printed(TDatei& D)
         return rows;
     const bool several = layout->nPO() >= 2;
     for (int32_t i = 1; i <= layout->nPO(); ++i)
-        AddPrintedDocument(layout->PO(i), several, rows);
+        AddPrintedDocument(layout->PO(i), several, rows, Add);
     return rows;
 }
 

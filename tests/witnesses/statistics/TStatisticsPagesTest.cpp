@@ -80,6 +80,10 @@ TEST_F(StatisticsPages, EditedRowsInTheFormatsOrder)
     total.Values = {150, 122, 28, 6, 4};
     EXPECT_EQ(TStatisticsPages::Total(rows), total);
     EXPECT_EQ(TStatisticsPages::Total({}), TStatisticsCounts());
+    // Each row is told as soon as it is counted.
+    std::vector<TStatisticsRow> told;
+    TStatisticsPages::Edited(*D, 0, [&told](const TStatisticsRow& row) { told.push_back(row); });
+    EXPECT_EQ(StatisticsRowsText(told), StatisticsRowsText(rows));
     // Leaving out the entry areas' text keeps the entries.
     const std::vector<TStatisticsRow> without = TStatisticsPages::Edited(*D, TStatisticsCounter::ExcludeReferences);
     EXPECT_EQ(StatisticsRowsText(without), "Text:69,58,11,2,0|Notes 1:23,17,5,1,1|Notes 2:0,0,0,0,0|"
