@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* Items[] = {
     "FileSearchFiles", "MIFileCollate", "FileExportRTF", "FileExportHTML",
-    "FileExportPhylip", "FileExportSalemans", "FileStatistics",
+    "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto", "OptionsStemma",

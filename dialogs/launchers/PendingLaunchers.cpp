@@ -60,11 +60,6 @@ int32_t ExecuteCollateDlg(QWidget*, TDatei&)
     return RefuseModal();
 }
 
-int32_t ExecuteStatisticsDlg(QWidget*, TDatei&)
-{
-    return RefuseModal();
-}
-
 void ExecuteUndoDlg(QWidget*, QPoint, TDatei&, bool)
 {
     SayNotAvailable();
