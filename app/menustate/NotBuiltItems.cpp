@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles", "MIFileCollate", "FileExportTei", "FileExportRTF", "FileExportHTML",
+    "FileSearchFiles", "FileExportTei", "FileExportRTF", "FileExportHTML",
     "FileExportPhylip", "FileExportSalemans", "FileStatistics",
     "MIDocNavigator", "MIManualCollation", "OptionsPreferences", "OptionHyphenation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",

@@ -90,11 +90,6 @@ int32_t ExecuteHyphMechanDlg(QWidget*)
     return RefuseModal();
 }
 
-int32_t ExecuteCollateDlg(QWidget*, TDatei&)
-{
-    return RefuseModal();
-}
-
 int32_t ExecuteStatisticsDlg(QWidget*, TDatei&)
 {
     return RefuseModal();

@@ -26,19 +26,28 @@ namespace {
 
 constexpr char CollationGallia[] = "Gallia est omnis divisa in partes tres.\r\n";
 
-// Words of eight to ten letters (or digits), far enough apart that the
-// comparer's tolerance never takes one for another.
-QByteArrayList CollationWords(int32_t count, uint32_t seed, bool digits = false)
+// Words of eight to ten letters, far enough apart that the comparer's
+// tolerance never takes one for another.
+QByteArrayList CollationWords(int32_t count, uint32_t seed)
 {
     std::mt19937 rng(seed);
     QByteArrayList words;
     for (int32_t i = 0; i < count; ++i) {
         QByteArray w;
         for (int32_t k = 0, n = 8 + int32_t(rng() % 3); k < n; ++k)
-            w += digits ? char('0' + rng() % 10) : char('a' + rng() % 26);
+            w += char('a' + rng() % 26);
         words << w;
     }
     return words;
+}
+
+// Single digits: never similar to a word, and cheap to compare.
+QByteArrayList CollationDigits(int32_t count)
+{
+    QByteArrayList digits;
+    for (int32_t i = 0; i < count; ++i)
+        digits << QByteArray::number(i % 10);
+    return digits;
 }
 
 QByteArray CollationParagraph(const QByteArrayList& words)
@@ -241,7 +250,7 @@ TEST(TCollationRun, WindowsGrowUntilTheTextsMeetAgain)
 {
     const QByteArrayList main = CollationWords(3000, 7);
     QByteArrayList witness = main;
-    const QByteArrayList inserted = CollationWords(500, 99, true);
+    const QByteArrayList inserted = CollationDigits(500);
     for (int32_t i = 0; i < inserted.size(); ++i)
         witness.insert(1062 + i, inserted[i]);
     witness[1600 + 500] = "zzzzzz";
