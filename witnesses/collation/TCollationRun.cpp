@@ -477,11 +477,14 @@ void TCollationRun::WriteNotesGroup()
     const int32_t closing = AreaScan::ClosingOf(*FTarget, tag);
     if (closing < 0)
         return;
-    const int32_t at = closing + 3;
     const int32_t end = FTarget->GetReferenceEnd(tag) + 1;
+    // The blank that sets the entry's text off from its tag stays in front.
+    int32_t at = closing + 3;
+    while (at < end && FTarget->GetChar(at) == ' ')
+        ++at;
     std::vector<TBlockMs> mss;
     int32_t b1 = 0, b2 = 0, n = 0;
-    const bool textBefore = FTarget->GetMssBlock(at, b1, b2, mss, n, end) && b1 > at &&
+    const bool textBefore = FTarget->GetMssBlock(at, b1, b2, mss, n) && b1 < end && b1 > at &&
                             !FTarget->IsWhiteSpace(at, b1 - 1);
     const QByteArray follower = textBefore ? FD.Format->AppComm.SeparatorQRX() : QByteArray(" ");
     const int32_t after = FWriter->InsertNotes(FWriter->InsertMarkup(at, FWriter->Siglum()), group.Notes);

@@ -372,3 +372,73 @@ TEST(TCollationRun, AFailureGivesEverythingBack)
     // The change watch went with the run: a later change reaches no freed flag.
     edition.App().Insert(1, 2, "x");
 }
+
+TEST(TCollationRun, ConfirmationAnswers)
+{
+    const QByteArray witness = "Gallia omnis tota in partes duo.\r\n";  // three differences
+    struct {
+        const char* name;
+        std::vector<TCollationAnswer> answers;
+        int32_t asked;
+        const char* want;
+    } cases[] = {
+        {"accept, then cancel the rest",
+         {TCollationAnswer::Accept, TCollationAnswer::CancelAll}, 2, "1 f1: om. A"},
+        {"skip one, accept all the rest",
+         {TCollationAnswer::Skip, TCollationAnswer::AcceptAll}, 2, "3 f5: tota A | 6 f5: duo A"},
+        {"accept each", {TCollationAnswer::Accept, TCollationAnswer::Accept, TCollationAnswer::Accept}, 3,
+         "1 f1: om. A | 3 f5: tota A | 6 f5: duo A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCollationEdition edition(CollationGallia);
+        TCollationSetup setup = edition.Setup();
+        setup.Confirm = true;
+        size_t asked = 0;
+        const int32_t added = edition.Collate(edition.TextWitness("w.txt", witness), setup,
+                                              [&](TCollationQuestion&) { return c.answers.at(asked++); });
+        EXPECT_EQ(int32_t(asked), c.asked);
+        EXPECT_EQ(edition.Entries(), c.want);
+        EXPECT_EQ(added, int32_t(QString(c.want).count(u'|') + 1));
+    }
+}
+
+TEST(TCollationRun, TheQuestionShowsThePassage)
+{
+    TCollationEdition edition("Gallia est omnis divisa in partes tres quas incolunt Belgae.\r\n");
+    TCollationSetup setup = edition.Setup();
+    setup.Confirm = true;
+    std::vector<TCollationQuestion> questions;
+    edition.Collate(edition.TextWitness("w.txt", "Gallia est omnis divisa in nova partes tres quas incolunt Belgae.\r\n"
+                                                 "Gallia\r\n"),
+                    setup, [&](TCollationQuestion& q) {
+                        questions.push_back(q);
+                        if (q.ReadingMarkup != nullptr && questions.size() == 1) {
+                            *q.ReadingMarkup = "novae add.";
+                            q.Reading = QStringLiteral("novae add.");
+                        }
+                        return TCollationAnswer::Accept;
+                    });
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].Before, "Gallia est omnis divisa");
+    EXPECT_EQ(questions[0].Text, "in");
+    EXPECT_EQ(questions[0].After, "partes tres quas incolunt");
+    EXPECT_EQ(questions[0].Reading, "nova add.");
+    EXPECT_EQ(questions[0].B1, 5);
+    EXPECT_EQ(questions[0].Witness != nullptr, true);
+    EXPECT_EQ(edition.Entries(), "4 f5: novae add. A | 9 f5: Gallia add. A");
+}
+
+TEST(TCollationRun, WitnessNotesComeAlong)
+{
+    TCollationEdition edition(CollationGallia, Entry("0-1", "Galliae {V3\\C\\V}"));
+    const QString witness = edition.DocumentWitness(
+        "w.qrx", "Gallia est tota divisa in partes tres.\r\n",
+        Entry("0-1", "first") + Entry("0-1", "second") + Entry("2", "ink") + Entry("4", "  ") + Entry("5", "mg."));
+    edition.Collate(witness);
+    // The part's space before a parenthesis is a six-per-em space.
+    EXPECT_EQ(edition.Entries(), QString::fromUtf8("0-1 f1: A\u2006(second; first); Galliae C | 2 f5: tota A\u2006(ink) | "
+                                                   "5 f5: A\u2006(mg.)"));
+    // The witness document goes again with the run.
+    EXPECT_EQ(Dateien().DateiFromPath(witness), nullptr);
+}
