@@ -106,7 +106,9 @@ TCollateDlg::TCollateDlg(QWidget* Owner, TDatei& D, std::vector<TCollationTarget
 
     auto* layout = new QVBoxLayout(this);
     auto* target = new QGridLayout;
-    target->addWidget(new QLabel(QStringLiteral("To &Apparatus")), 0, 0);
+    auto* targetLabel = new QLabel(QStringLiteral("To &Apparatus"));
+    targetLabel->setBuddy(CBApp);
+    target->addWidget(targetLabel, 0, 0);
     target->addWidget(CBApp, 0, 1);
     layout->addLayout(target);
     auto* source = new QGroupBox(QStringLiteral("As Source"));
