@@ -330,7 +330,12 @@ constexpr TStringEntry Strings[] = {
     {397, u"Object creation error"},
     {398, u"Unable to establish the requested object - sorry."},
     {402, u"various"},
+    {403, u"Collation"},
+    {404, u"Please define an apparatus as a critical apparatus first."},
+    {405, u"Please specify a source identification (siglum or number)."},
     {406, u"Could not read file."},
+    {407, u"Found and added %d variants."},
+    {408, u"Collating..."},
     {417, u"Potential Version Conflict"},
     {418, u"This is a QRX v.%s document. After saving with v.%s, you will not be able to open it with "
           u"earlier versions of the software.\nOverwrite nevertheless?"},
@@ -658,6 +663,7 @@ constexpr TStringEntry Strings[] = {
            u"\"%s\"."},
     {1290, u"This command is not available in this version."},
     {1291, u"Not Available"},
+    {5077, u"Collate"},
 };
 
 constexpr bool IsStrictlyAscending()

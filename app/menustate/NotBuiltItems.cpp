@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles", "MIFileCollate", "FileExportRTF", "FileExportHTML",
+    "FileSearchFiles", "FileExportRTF", "FileExportHTML",
     "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",

@@ -55,11 +55,6 @@ int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
     return RefuseModal();
 }
 
-int32_t ExecuteCollateDlg(QWidget*, TDatei&)
-{
-    return RefuseModal();
-}
-
 void ExecuteUndoDlg(QWidget*, QPoint, TDatei&, bool)
 {
     SayNotAvailable();

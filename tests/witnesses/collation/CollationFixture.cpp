@@ -1,0 +1,69 @@
+#include "CollationFixture.h"
+
+#include "core/witnesses/TAppEintrag.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/markup/AreaScan.h"
+#include "support/TestSupport.h"
+#include "witnesses/collation/TCollationChoices.h"
+
+TCollationEdition::TCollationEdition(const QByteArray& text, const QByteArray& apparatus)
+    : FEdition(text, apparatus, true, false)
+{
+}
+
+QString TCollationEdition::TextWitness(const QString& name, const QByteArray& text)
+{
+    return Test().Write(name, "\xEF\xBB\xBF" + text);
+}
+
+QString TCollationEdition::DocumentWitness(const QString& name, const QByteArray& text, const QByteArray& notes)
+{
+    const QList<std::pair<QByteArray, QByteArray>> container{
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Sigla", "N|I1|TA|M1"},
+        {"Text", text},
+        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
+        {"Notes1", "\r\n"},
+        {"Apparatus1", notes},
+    };
+    return Test().Write(name, TextContainer(container));
+}
+
+TCollationSetup TCollationEdition::Setup(int32_t witness)
+{
+    TCollationChoices choices;
+    choices.Witness = witness - 1;
+    TCollationSetup setup;
+    setup.AppNr = 1;
+    setup.Siglum = choices.Identification(D(), App());
+    return setup;
+}
+
+int32_t TCollationEdition::Collate(const QString& file, TCollationSetup setup, TCollationConfirm confirm)
+{
+    TCollationRun run(D(), std::move(setup), std::move(confirm), Progress);
+    run.Execute(file);
+    return run.Added();
+}
+
+QString TCollationEdition::Entries()
+{
+    TAppFile& app = App();
+    QStringList out;
+    TAppEintrag e;
+    for (int32_t p = app.Search(0, "{W"); p >= 0; p = app.Search(p + 2, "{W")) {
+        if (!app.ReadEintrag(p, e, nullptr))
+            continue;
+        const int32_t closing = AreaScan::ClosingOf(app, p);
+        const int32_t end = app.GetReferenceEnd(p);
+        QString words = QString::number(e.W1);
+        if (e.W2 > e.W1)
+            words += u'-' + QString::number(e.W2);
+        const QByteArray text = end >= closing + 3 ? app.GetPlainString(closing + 3, end, 0) : QByteArray();
+        out << words + QStringLiteral(" f") + QString::number(e.Flag & 0x7F) + QStringLiteral(": ") +
+                   QString::fromUtf8(text).trimmed();
+    }
+    return out.join(QStringLiteral(" | "));
+}

@@ -1,0 +1,444 @@
+// Collating a witness against the main text: what each kind of difference
+// becomes in the critical apparatus, messages, windows, undo, stopping and
+// the clean-up after a failure.
+#include "CollationFixture.h"
+
+#include "core/GeneralProcs.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/undo/TDocUndos.h"
+#include "platform/TAppContext.h"
+#include "platform/TClock.h"
+#include "platform/TEventPump.h"
+#include "support/TestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "witnesses/collation/TCollationChoices.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+constexpr char CollationGallia[] = "Gallia est omnis divisa in partes tres.\r\n";
+
+// Words of eight to ten letters, far enough apart that the comparer's
+// tolerance never takes one for another.
+QByteArrayList CollationWords(int32_t count, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    QByteArrayList words;
+    for (int32_t i = 0; i < count; ++i) {
+        QByteArray w;
+        for (int32_t k = 0, n = 8 + int32_t(rng() % 3); k < n; ++k)
+            w += char('a' + rng() % 26);
+        words << w;
+    }
+    return words;
+}
+
+// Single digits: never similar to a word, and cheap to compare.
+QByteArrayList CollationDigits(int32_t count)
+{
+    QByteArrayList digits;
+    for (int32_t i = 0; i < count; ++i)
+        digits << QByteArray::number(i % 10);
+    return digits;
+}
+
+QByteArray CollationParagraph(const QByteArrayList& words)
+{
+    return words.join(' ') + "\r\n";
+}
+
+// Records the gauge as the run leaves it.
+class TGaugeShell : public TRecordingDateiShell {
+public:
+    void SetStatusGauge(int32_t percent) override { FGauge.push_back(percent); }
+    std::vector<int32_t> FGauge;
+};
+
+// A clock that moves 25 ms at every look, so the engine pumps events.
+class TSteppingClock : public TClock {
+public:
+    uint32_t GetTickCount() override { return FTicks += 25; }
+    QDateTime Now() override { return QDateTime(QDate(2026, 1, 1), QTime(12, 0)); }
+    uint32_t FTicks = 1000;
+};
+
+class TCallbackPump : public TEventPump {
+public:
+    explicit TCallbackPump(std::function<void()> call) : FCall(std::move(call)) {}
+    void ProcessEvents() override { FCall(); }
+    std::function<void()> FCall;
+};
+
+}  // namespace
+
+TEST(TCollationRun, DifferencesBecomeReadings)
+{
+    struct {
+        const char* name;
+        QByteArray main, witness;
+        const char* want;
+    } cases[] = {
+        {"identical", CollationGallia, CollationGallia, ""},
+        {"a word missing: om. without the bracket bit", CollationGallia, "Gallia omnis divisa in partes tres.\r\n",
+         "1 f1: om. A"},
+        {"an added word after est", CollationGallia, "Gallia est nova omnis divisa in partes tres.\r\n",
+         "1 f5: nova add. A"},
+        {"a repeated word", CollationGallia, "Gallia est est omnis divisa in partes tres.\r\n", "1 f5: iter. A"},
+        {"an added word opening a paragraph in both: prefix on the next word",
+         "Gallia est omnis.\r\nDivisa in partes tres.\r\n", "Gallia est omnis.\r\nnova Divisa in partes tres.\r\n",
+         "3 f5: nova praem. A"},
+        {"an added word before the first", CollationGallia, "Nova Gallia est omnis divisa in partes tres.\r\n",
+         "0 f5: Nova praem. A"},
+        {"letter case only: hidden", CollationGallia, "Gallia est Omnis divisa in partes tres.\r\n",
+         "2 f4: Omnis A"},
+        {"another word", CollationGallia, "Gallia est tota divisa in partes tres.\r\n", "2 f5: tota A"},
+        {"an orthographic variant: hidden", "Caesar dixit.\r\n", "Cesar dixit.\r\n", "0 f4: Cesar A"},
+        {"the last word missing", CollationGallia, "Gallia est omnis divisa in partes\r\n", "6 f1: om. A"},
+        {"two words changing places", CollationGallia, "Gallia omnis est divisa in partes tres.\r\n",
+         "1-2 f4: omnis est A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCollationEdition edition(c.main);
+        const int32_t added = edition.Collate(edition.TextWitness("w.txt", c.witness));
+        EXPECT_EQ(edition.Entries(), c.want);
+        EXPECT_EQ(added, QString(c.want).isEmpty() ? 0 : 1);
+        EXPECT_EQ(edition.Progress.FStatus.join(u'|'),
+                  "Collating...|Found and added " + QString::number(added) + " variants.");
+    }
+}
+
+TEST(TCollationRun, KeywordBeforeTheReadingWhenTheFormatSaysSo)
+{
+    TCollationEdition edition(CollationGallia);
+    edition.D().Format->AppComm.Preceding = QStringLiteral("1");
+    edition.Collate(edition.TextWitness("w.txt", "Gallia est nova omnis divisa in partes tres.\r\n"));
+    EXPECT_EQ(edition.Entries(), "1 f5: add. nova A");
+}
+
+TEST(TCollationRun, WithoutKeywordsTheLemmaJoinsTheReading)
+{
+    TCollationEdition edition("Gallia est omnis.\r\nDivisa in partes tres.\r\n");
+    edition.D().Format->AppComm.add.clear();
+    edition.D().Format->AppComm.praem = QStringLiteral("  ");
+    edition.Collate(edition.TextWitness("w.txt", "Gallia est nova omnis.\r\nprima Divisa in partes tres.\r\n"));
+    EXPECT_EQ(edition.Entries(), "1 f5: est nova A | 3 f5: prima Divisa A");
+}
+
+TEST(TCollationRun, EqualReadingsGatherTheirSigla)
+{
+    TCollationEdition edition(CollationGallia, Entry("2", "tota {V3\\C\\V}"));
+    const QString omission = edition.TextWitness("w1.txt", "Gallia omnis divisa in partes tres.\r\n");
+    const QString tota = edition.TextWitness("w2.txt", "Gallia est omnis tota divisa in partes tres.\r\n");
+    edition.Collate(omission, 1);
+    edition.Collate(omission, 1);
+    edition.Collate(omission, 2);
+    EXPECT_EQ(edition.Entries(), "1 f1: om. A A B | 2 f1: tota C");
+    // A new reading after an entry that has one: the format's separator first.
+    edition.Collate(edition.TextWitness("w3.txt", "Gallia est nova divisa in partes tres.\r\n"), 2);
+    EXPECT_EQ(edition.Entries(), "1 f1: om. A A B | 2 f1: tota C; nova B");
+    edition.Collate(edition.TextWitness("w4.txt", "Gallia est tota divisa in partes tres.\r\n"), 1);
+    EXPECT_EQ(edition.Entries(), "1 f1: om. A A B | 2 f1: tota C A; nova B");
+}
+
+TEST(TCollationRun, MessagesStopTheRun)
+{
+    TCollationEdition edition(CollationGallia);
+    TRecordingDateiShell& shell = UseShell();
+    TCollationChoices choices;
+    choices.Src = TCollationChoices::ByNumber;
+    for (const char* number : {"abc", "0", "-3", ""}) {
+        choices.IdNumber = QString::fromLatin1(number);
+        EXPECT_TRUE(choices.Identification(edition.D(), edition.App()).isEmpty()) << number;
+    }
+    choices.IdNumber = QStringLiteral(" 12 ");
+    EXPECT_EQ(choices.Identification(edition.D(), edition.App()), "12");
+
+    TCollationSetup none = edition.Setup();
+    none.Siglum.clear();
+    EXPECT_EQ(edition.Collate(edition.TextWitness("w.txt", "Gallia\r\n"), none), 0);
+    EXPECT_EQ(edition.Test().Boxes(), "Collation: Please specify a source identification (siglum or number).");
+    EXPECT_TRUE(shell.FOpenRequests.empty());
+
+    // No file given: the open dialog; Cancel ends the run silently.
+    EXPECT_EQ(edition.Collate(QString(), edition.Setup()), 0);
+    ASSERT_EQ(shell.FOpenRequests.size(), 1u);
+    EXPECT_EQ(shell.FOpenRequests[0].Title, "Collation");
+    EXPECT_EQ(shell.FOpenRequests[0].DefaultExt, "qrx");
+    EXPECT_EQ(shell.FOpenRequests[0].HelpContext, 232);
+    EXPECT_TRUE(shell.FOpenRequests[0].Filter.startsWith(
+        "Readable Files|*.qrx;*.txt;*.rtf;*.doc;*.docx;*.cfg;*.xml;*sgml|Lectiora (*.qrx)|*.qrx|"));
+
+    // A chosen file that cannot be imported.
+    shell.FOpenAnswer = edition.Test().Docs() + QStringLiteral("/missing.txt");
+    bool chosen = false;
+    TCollationSetup setup = edition.Setup();
+    setup.OnFileChosen = [&] { chosen = true; };
+    EXPECT_EQ(edition.Collate(QString(), setup), 0);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(edition.Test().Boxes().endsWith("|Collation: Could not read file.")) << edition.Test().Boxes().toStdString();
+    EXPECT_EQ(edition.Entries(), "");
+}
+
+TEST(TCollationRun, NormalisedEntries)
+{
+    struct {
+        const char* name;
+        bool casing, diacritics, whitespace;
+        QByteArray main, witness;
+        const char* want;
+    } cases[] = {
+        {"case ignored", true, false, false, "Gallia est omnis.\r\n", "Gallia est Omnis.\r\n", ""},
+        {"case kept", false, false, false, "Gallia est omnis.\r\n", "Gallia est Omnis.\r\n", "2 f4: Omnis A"},
+        {"diacritics ignored", true, true, false, "Gallia electus est.\r\n", "Gallia \xC4\x93lectus est.\r\n", ""},
+        {"diacritics kept", true, false, false, "Gallia electus est.\r\n", "Gallia \xC4\x93lectus est.\r\n",
+         "1 f4: \xC4\x93lectus A"},
+        {"whitespace ignored", false, false, true, "Gallia in deed est.\r\n", "Gallia indeed est.\r\n", ""},
+        {"whitespace kept", false, false, false, "Gallia in deed est.\r\n", "Gallia indeed est.\r\n",
+         "1-2 f5: indeed A"},
+        {"the reading divided as the main text", false, false, true, "Gallia in deed est.\r\n",
+         "Gallia indede est.\r\n", "1-2 f5: in dede A"},
+        {"a joined word and a changed one", false, false, true, "Gallia in deed est omnis.\r\n",
+         "Gallia indeed est tota.\r\n", "4 f5: tota A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCollationEdition edition(c.main);
+        TCollationSetup setup = edition.Setup();
+        setup.Normalisation = {true, c.casing, c.diacritics, c.whitespace};
+        edition.Collate(edition.TextWitness("w.txt", c.witness), setup);
+        EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.want));
+    }
+}
+
+TEST(TCollationRun, OrthographicVariants)
+{
+    struct {
+        const char* a;
+        const char* b;
+        bool hidden;
+    } cases[] = {
+        {"Caesar", "Cesar", true},   {"A", "a", false},          {"Word", "word", true},
+        {"omnis", "omnes", true},    {"est", "sit", false},      {"divisa", "diuisa", true},
+        {"partes", "parses", true},  {"tres", "tria", false},    {"in", "In", true},
+        {"Gallia", "GALLIA", false}, {"quoque", "quocue", true}, {"constantinus", "konstantinvs", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsOrthographicVariant(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.hidden)
+            << c.a << " / " << c.b;
+}
+
+TEST(TCollationRun, WordDivisionMovesTowardsTheMainText)
+{
+    EXPECT_EQ(AdjustWordDivision("indede", "in deed", 0, 1), "in dede");
+    EXPECT_EQ(AdjustWordDivision("in de ed", "indeed", 2, 0), "indeed");
+    EXPECT_EQ(AdjustWordDivision("x", "in deed", 0, 1), "x");
+}
+
+// Windows start at words 0, 250, 625 and 1062 while the texts agree; 500
+// words added at 1062 leave the fourth window's first half without a point
+// where they meet, so it grows once.
+TEST(TCollationRun, WindowsGrowUntilTheTextsMeetAgain)
+{
+    const QByteArrayList main = CollationWords(3000, 7);
+    QByteArrayList witness = main;
+    const QByteArrayList inserted = CollationDigits(500);
+    for (int32_t i = 0; i < inserted.size(); ++i)
+        witness.insert(1062 + i, inserted[i]);
+    witness[1600 + 500] = "zzzzzz";
+    TCollationEdition edition(CollationParagraph(main));
+    TCollationRun run(edition.D(), edition.Setup(), nullptr, edition.Progress);
+    ASSERT_TRUE(run.Execute(edition.TextWitness("w.txt", CollationParagraph(witness))));
+    EXPECT_EQ(run.Added(), 2);
+    EXPECT_EQ(run.WindowExtensions(), 1);
+    const QStringList entries = edition.Entries().split(QStringLiteral(" | "));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0].startsWith(QString::fromLatin1("1061 f5: " + inserted[0] + " "))) << entries[0].left(40).toStdString();
+    EXPECT_TRUE(entries[0].endsWith(QString::fromLatin1(inserted.last() + " add. A")));
+    EXPECT_EQ(entries[1], "1600 f5: zzzzzz A");
+}
+
+TEST(TCollationRun, SelectedTextOnly)
+{
+    TCollationEdition edition(CollationGallia);
+    TTxtFile& text = *edition.D().Format->TxtFile;
+    TCollationSetup setup = edition.Setup();
+    setup.SelectedOnly = true;
+    setup.Caret = text.Wort2Pos(5);  // selected backwards: words 2 to 4
+    setup.Mark = text.Wort2Pos(2);
+    const QString witness = edition.TextWitness("w.txt", "omnis tota in\r\n");
+    edition.Collate(witness, setup);
+    EXPECT_EQ(edition.Entries(), "3 f5: tota A");
+}
+
+TEST(TCollationRun, OneUndoStepTakesTheRunBack)
+{
+    TCollationEdition edition(CollationGallia, Entry("4", "ex {V3\\C\\V}"));
+    edition.D().Undos = std::make_unique<TDocUndos>(edition.D());
+    const QByteArray before = PartContent(edition.App());
+    edition.Collate(edition.TextWitness("same.txt", CollationGallia));
+    EXPECT_FALSE(edition.D().CanUndo());
+
+    EXPECT_EQ(edition.Collate(edition.TextWitness("w.txt", "Gallia omnis tota in ex partes.\r\n")), 4);
+    ASSERT_TRUE(edition.D().CanUndo());
+    EXPECT_EQ(edition.D().GetUndoID(0), 1149);
+    edition.D().Undo(false);
+    EXPECT_EQ(PartContent(edition.App()), before);
+    EXPECT_FALSE(edition.D().CanUndo());
+    edition.D().Undos.reset();
+}
+
+TEST(TCollationRun, EscBetweenWindowsKeepsWhatWasWritten)
+{
+    QByteArrayList main = CollationWords(3000, 11);
+    QByteArrayList witness = main;
+    for (const int32_t w : {100, 1600, 2600})
+        witness[w] = "zzzzzz";
+    TCollationEdition edition(CollationParagraph(main));
+    edition.Progress.FStopAfter = 1;
+    EXPECT_EQ(edition.Collate(edition.TextWitness("w.txt", CollationParagraph(witness))), 1);
+    EXPECT_EQ(edition.Entries(), "100 f5: zzzzzz A");
+    EXPECT_EQ(edition.Progress.FStatus.last(), "Found and added 1 variants.");
+}
+
+// An unrelated witness makes the windows grow to the whole text; Esc during
+// one comparison cancels the engine instead of waiting for it.
+TEST(TCollationRun, EscDuringAComparisonCancelsIt)
+{
+    TCollationEdition edition(CollationParagraph(CollationWords(4000, 3)));
+    const QString witness = edition.TextWitness("w.txt", CollationParagraph(CollationWords(4000, 4)));
+    TAppContext::Current().SetClock(std::make_unique<TSteppingClock>());
+    std::unique_ptr<TCollationRun> run;
+    int32_t pumps = 0;
+    SetCurrentEventPump(std::make_unique<TCallbackPump>([&] {
+        if (++pumps == 3)
+            run->RequestStop();
+    }));
+    run = std::make_unique<TCollationRun>(edition.D(), edition.Setup(), nullptr, edition.Progress);
+    EXPECT_TRUE(run->Execute(witness));
+    EXPECT_EQ(run->Added(), 0);
+    EXPECT_EQ(pumps, 3);
+    EXPECT_EQ(edition.Entries(), "");
+    EXPECT_EQ(edition.Progress.FStatus.last(), "Found and added 0 variants.");
+}
+
+namespace {
+
+class TFailingCollationRun : public TCollationRun {
+public:
+    using TCollationRun::TCollationRun;
+
+protected:
+    void WriteReading(const TCollationDraft& draft, const std::vector<TPartRange>& notes) override
+    {
+        if (++FWrites == 2)
+            throw std::runtime_error("disk full");
+        TCollationRun::WriteReading(draft, notes);
+    }
+
+private:
+    int32_t FWrites = 0;
+};
+
+}  // namespace
+
+TEST(TCollationRun, AFailureGivesEverythingBack)
+{
+    TCollationEdition edition(CollationGallia);
+    auto shell = std::make_unique<TGaugeShell>();
+    TGaugeShell& gauge = *shell;
+    SetDateiShell(std::move(shell));
+    const int32_t documents = Dateien().Count();
+    {
+        TFailingCollationRun run(edition.D(), edition.Setup(), nullptr, edition.Progress);
+        EXPECT_THROW(run.Execute(edition.TextWitness("w.txt", "Gallia tota divisa in partes duo.\r\n")),
+                     std::runtime_error);
+        EXPECT_FALSE(run.Running());
+    }
+    EXPECT_EQ(Dateien().Count(), documents);
+    EXPECT_EQ(BusyCount(), 0);
+    ASSERT_FALSE(gauge.FGauge.empty());
+    EXPECT_EQ(gauge.FGauge.back(), 0);
+    EXPECT_EQ(edition.App().WindowUpdate, 0);
+    EXPECT_EQ(edition.Entries(), "1-2 f5: tota A");
+    // The change watch went with the run: a later change reaches no freed flag.
+    edition.App().Insert(1, 2, "x");
+}
+
+TEST(TCollationRun, ConfirmationAnswers)
+{
+    const QByteArray witness = "Gallia omnis tota in partes duo.\r\n";  // three differences
+    struct {
+        const char* name;
+        std::vector<TCollationAnswer> answers;
+        int32_t asked;
+        const char* want;
+    } cases[] = {
+        {"accept, then cancel the rest",
+         {TCollationAnswer::Accept, TCollationAnswer::CancelAll}, 2, "1 f1: om. A"},
+        {"skip one, accept all the rest",
+         {TCollationAnswer::Skip, TCollationAnswer::AcceptAll}, 2, "3 f5: tota A | 6 f5: duo A"},
+        {"accept each", {TCollationAnswer::Accept, TCollationAnswer::Accept, TCollationAnswer::Accept}, 3,
+         "1 f1: om. A | 3 f5: tota A | 6 f5: duo A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCollationEdition edition(CollationGallia);
+        TCollationSetup setup = edition.Setup();
+        setup.Confirm = true;
+        size_t asked = 0;
+        const int32_t added = edition.Collate(edition.TextWitness("w.txt", witness), setup,
+                                              [&](TCollationQuestion&) { return c.answers.at(asked++); });
+        EXPECT_EQ(int32_t(asked), c.asked);
+        EXPECT_EQ(edition.Entries(), c.want);
+        EXPECT_EQ(added, int32_t(QString(c.want).count(u'|') + 1));
+    }
+}
+
+TEST(TCollationRun, TheQuestionShowsThePassage)
+{
+    TCollationEdition edition("Gallia est omnis divisa in partes tres quas incolunt Belgae.\r\n");
+    TCollationSetup setup = edition.Setup();
+    setup.Confirm = true;
+    std::vector<TCollationQuestion> questions;
+    edition.Collate(edition.TextWitness("w.txt", "Gallia est omnis divisa in nova partes tres quas incolunt Belgae.\r\n"
+                                                 "Gallia\r\n"),
+                    setup, [&](TCollationQuestion& q) {
+                        questions.push_back(q);
+                        if (q.ReadingMarkup != nullptr && questions.size() == 1) {
+                            *q.ReadingMarkup = "novae add.";
+                            q.Reading = QStringLiteral("novae add.");
+                        }
+                        return TCollationAnswer::Accept;
+                    });
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].Before, "Gallia est omnis divisa");
+    EXPECT_EQ(questions[0].Text, "in");
+    EXPECT_EQ(questions[0].After, "partes tres quas incolunt");
+    EXPECT_EQ(questions[0].Reading, "nova add.");
+    EXPECT_EQ(questions[0].B1, 5);
+    EXPECT_EQ(questions[0].Witness != nullptr, true);
+    EXPECT_EQ(edition.Entries(), "4 f5: novae add. A | 9 f5: Gallia add. A");
+}
+
+TEST(TCollationRun, WitnessNotesComeAlong)
+{
+    TCollationEdition edition(CollationGallia, Entry("0-1", "Galliae {V3\\C\\V}"));
+    const QString witness = edition.DocumentWitness(
+        "w.qrx", "Gallia est tota divisa in partes tres.\r\n",
+        Entry("0-1", "first") + Entry("0-1", "second") + Entry("2", "ink") + Entry("4", "  ") + Entry("5", "mg."));
+    edition.Collate(witness);
+    // The part's space before a parenthesis is a six-per-em space.
+    EXPECT_EQ(edition.Entries(), QString::fromUtf8("0-1 f1: A\u2006(second; first); Galliae C | 2 f5: tota A\u2006(ink) | "
+                                                   "5 f5: A\u2006(mg.)"));
+    // The witness document goes again with the run.
+    EXPECT_EQ(Dateien().DateiFromPath(witness), nullptr);
+}

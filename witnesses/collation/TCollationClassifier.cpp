@@ -1,0 +1,405 @@
+#include "witnesses/collation/TCollationClassifier.h"
+
+#include "core/compare/Levenshtein.h"
+#include "core/compare/TWordDiffData.h"
+#include "core/markup/MarkupConversion.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// How many words of others, from start on, joined without spaces read as
+// word; 0 when fewer than two do.
+int32_t JoinedWordCount(const QString& word, const QStringList& others, int32_t start, int32_t end)
+{
+    if (word.isEmpty())
+        return 0;
+    QString joined;
+    for (int32_t k = start; k <= end; ++k) {
+        joined += others[k];
+        if (joined.size() > word.size() || !word.startsWith(joined))
+            return 0;
+        if (joined == word)
+            return k - start + 1 >= 2 ? k - start + 1 : 0;
+    }
+    return 0;
+}
+
+// The same from the back: how many words of others, ending at end, joined
+// read as word.
+int32_t JoinedWordCountBack(const QString& word, const QStringList& others, int32_t start, int32_t end)
+{
+    if (word.isEmpty())
+        return 0;
+    QString joined;
+    for (int32_t k = end; k >= start; --k) {
+        joined.prepend(others[k]);
+        if (joined.size() > word.size() || !word.endsWith(joined))
+            return 0;
+        if (joined == word)
+            return end - k + 1 >= 2 ? end - k + 1 : 0;
+    }
+    return 0;
+}
+
+// Both ranges [i1, i2] of a and [j1, j2] of b narrowed from the front;
+// true when a start moved.
+bool NarrowFront(const QStringList& a, int32_t& i1, int32_t i2, const QStringList& b, int32_t& j1, int32_t j2)
+{
+    bool movedAny = false;
+    for (bool moved = true; moved;) {
+        moved = false;
+        while (i1 <= i2 && j1 <= j2 && a[i1] == b[j1]) {
+            ++i1;
+            ++j1;
+            moved = true;
+        }
+        if (i1 <= i2 && j1 <= j2) {
+            if (const int32_t k = JoinedWordCount(a[i1], b, j1, j2); k > 0) {
+                ++i1;
+                j1 += k;
+                moved = true;
+            } else if (const int32_t m = JoinedWordCount(b[j1], a, i1, i2); m > 0) {
+                ++j1;
+                i1 += m;
+                moved = true;
+            }
+        }
+        movedAny = movedAny || moved;
+    }
+    return movedAny;
+}
+
+bool NarrowBack(const QStringList& a, int32_t i1, int32_t& i2, const QStringList& b, int32_t j1, int32_t& j2)
+{
+    bool movedAny = false;
+    for (bool moved = true; moved;) {
+        moved = false;
+        while (i1 <= i2 && j1 <= j2 && a[i2] == b[j2]) {
+            --i2;
+            --j2;
+            moved = true;
+        }
+        if (i1 <= i2 && j1 <= j2) {
+            if (const int32_t k = JoinedWordCountBack(a[i2], b, j1, j2); k > 0) {
+                --i2;
+                j2 -= k;
+                moved = true;
+            } else if (const int32_t m = JoinedWordCountBack(b[j2], a, i1, i2); m > 0) {
+                --j2;
+                i2 -= m;
+                moved = true;
+            }
+        }
+        movedAny = movedAny || moved;
+    }
+    return movedAny;
+}
+
+}  // namespace
+
+bool IsOrthographicVariant(const QString& a, const QString& b)
+{
+    const int32_t d = LevenshteinDistance(a, b);
+    const int32_t shorter = int32_t(std::min(a.size(), b.size()));
+    if (d > std::min(3, (shorter + 1) / 3))
+        return false;
+    return a.toLower() == b.toLower() || d <= 2;
+}
+
+QString AdjustWordDivision(QString reading, const QString& L, int32_t extraWords, int32_t missingWords)
+{
+    if (extraWords > 0) {
+        for (qsizetype p = reading.size() - 1; p >= 0; --p) {
+            if (reading[p] != u' ')
+                continue;
+            QString candidate = reading;
+            candidate.remove(p, 1);
+            if (LevenshteinDistance(candidate, L) < LevenshteinDistance(reading, L))
+                reading = candidate;
+        }
+        return reading;
+    }
+    for (int32_t n = 0; n < missingWords; ++n) {
+        const int32_t d0 = LevenshteinDistance(reading, L);
+        qsizetype best = -1;
+        int32_t bestGain = 0;
+        for (qsizetype p = 1; p < reading.size(); ++p) {
+            if (reading[p - 1] == u' ' || reading[p] == u' ')
+                continue;
+            QString candidate = reading;
+            candidate.insert(p, u' ');
+            const int32_t gain = d0 - LevenshteinDistance(candidate, L);
+            if (gain > 0 && (best < 0 || gain < bestGain)) {
+                best = p;
+                bestGain = gain;
+            }
+        }
+        if (best < 0)
+            break;
+        reading.insert(best, u' ');
+    }
+    return reading;
+}
+
+TCollationClassifier::TCollationClassifier(TTextData& T1, TTextData& T2, TTxtFile& mainText, TTxtFile& witnessText,
+                                           const TDateiFormat& format, const TNormalisationOptions& options)
+    : FT1(T1), FT2(T2), FMain(mainText), FWitness(witnessText), FFormat(format), FOptions(options)
+{
+}
+
+QString TCollationClassifier::MainText(int32_t a1, int32_t a2)
+{
+    return a1 < 0 ? QString() : FMain.GetEntryText(a1, std::max(a1, a2));
+}
+
+QString TCollationClassifier::WitnessText(int32_t b1, int32_t b2)
+{
+    return b1 < 0 ? QString() : FWitness.GetEntryText(b1, std::max(b1, b2));
+}
+
+TCollationDraft TCollationClassifier::Classify(const TCollationDifference& diff)
+{
+    TCollationDraft draft;
+    draft.Diff = diff;
+    TCollationDifference& d = draft.Diff;
+    Trim(d);
+    // A replaced word that is empty in the main text is an addition after
+    // the word before it.
+    if (d.Kind == TDifferenceKind::Mixed && d.A1 == d.A2 && IsEmptyWord(FT1, d.A1)) {
+        d.Kind = TDifferenceKind::Addition;
+        while (d.A1 >= 0 && IsEmptyWord(FT1, d.A1))
+            --d.A1;
+        d.A2 = d.A1;
+    }
+    draft.Reading = WitnessText(d.B1, d.B2);
+    draft.Markup = StrToMarkup(draft.Reading, false);
+    ClassifyInto(draft);
+    if (draft.Diff.A1 < 0)
+        draft.Cancelled = true;
+    return draft;
+}
+
+bool TCollationClassifier::IsEmptyWord(TTextData& T, int32_t i)
+{
+    return i < 0 || T.GetWort(i).trimmed().isEmpty();
+}
+
+void TCollationClassifier::Trim(TCollationDifference& d)
+{
+    while (d.A1 < d.A2 && IsEmptyWord(FT1, d.A1))
+        ++d.A1;
+    while (d.A1 < d.A2 && IsEmptyWord(FT1, d.A2))
+        --d.A2;
+    while (d.B1 < d.B2 && IsEmptyWord(FT2, d.B1))
+        ++d.B1;
+    while (d.B1 < d.B2 && IsEmptyWord(FT2, d.B2))
+        --d.B2;
+}
+
+void TCollationClassifier::ClassifyInto(TCollationDraft& draft)
+{
+    switch (draft.Diff.Kind) {
+    case TDifferenceKind::Addition:
+        ClassifyAddition(draft);
+        break;
+    case TDifferenceKind::Omission:
+        ClassifyOmission(draft);
+        break;
+    case TDifferenceKind::Mixed:
+        ClassifyMixed(draft);
+        break;
+    case TDifferenceKind::None:
+        draft.Cancelled = true;
+        break;
+    }
+}
+
+void TCollationClassifier::ClassifyAddition(TCollationDraft& draft)
+{
+    TCollationDifference& d = draft.Diff;
+    const TFormatAppComm& comm = FFormat.AppComm;
+    if (draft.Reading.trimmed().isEmpty()) {
+        draft.Cancelled = true;
+        return;
+    }
+    if (!Blank(comm.iter) && draft.Reading.trimmed() == MainText(d.A1, d.A2).trimmed()) {
+        SetKeyword(draft, comm.iter);
+        return;
+    }
+    if (StartsPrefix(d)) {
+        d.A1 = std::max(d.A1 + 1, 0);
+        d.A2 = std::max(d.A2, d.A1);
+        if (!Blank(comm.praem)) {
+            Compose(draft, comm.praem);
+        } else {
+            draft.Reading += u' ' + MainText(d.A1, d.A2);
+            draft.Markup = StrToMarkup(draft.Reading, false);
+        }
+        return;
+    }
+    if (!Blank(comm.add)) {
+        Compose(draft, comm.add);
+    } else {
+        draft.Reading = MainText(d.A1, d.A2) + u' ' + draft.Reading;
+        draft.Markup = StrToMarkup(draft.Reading, false);
+    }
+}
+
+// Words added at the start of a phrase of both texts stand before the
+// next word rather than after the last one. An addition behind the last
+// word of the main text has no next word to stand before.
+bool TCollationClassifier::StartsPrefix(const TCollationDifference& d)
+{
+    if (d.A1 < 0)
+        return true;
+    if (d.A1 + 1 >= FT1.Count())
+        return false;
+    return FMain.WordStartsPhrase(d.A1 + 1) && FWitness.WordStartsPhrase(d.B1) &&
+           !FWitness.WordStartsPhrase(d.B2 + 1);
+}
+
+void TCollationClassifier::ClassifyOmission(TCollationDraft& draft)
+{
+    if (MainText(draft.Diff.A1, draft.Diff.A2).trimmed().isEmpty()) {
+        draft.Cancelled = true;
+        return;
+    }
+    SetKeyword(draft, FFormat.AppComm.om);
+    draft.Flag &= uint16_t(~TCollationDraft::Bracket);
+}
+
+void TCollationClassifier::ClassifyMixed(TCollationDraft& draft)
+{
+    if (draft.Reading.trimmed().isEmpty()) {
+        SetKeyword(draft, FFormat.AppComm.om);
+        draft.Flag &= uint16_t(~TCollationDraft::Bracket);
+        return;
+    }
+    if (FOptions.NormalizedEntries && Normalise(draft))
+        return;
+    if (AllWordsSimilar(draft.Diff))
+        draft.Flag &= uint16_t(~TCollationDraft::Visible);
+}
+
+// True when the draft is settled: cancelled, or classified again after
+// its ranges were narrowed.
+bool TCollationClassifier::Normalise(TCollationDraft& draft)
+{
+    if (FOptions.IgnoreWhitespace && NarrowOverWhitespace(draft))
+        return true;
+    const TCollationDifference& d = draft.Diff;
+    QString main = Joined(FT1, d.A1, d.A2);
+    QString witness = Joined(FT2, d.B1, d.B2);
+    if (FOptions.IgnoreWhitespace) {
+        main.remove(u' ');
+        witness.remove(u' ');
+    }
+    if (main == witness) {
+        draft.Cancelled = true;
+        return true;
+    }
+    if (FOptions.IgnoreWhitespace && d.A2 - d.A1 != d.B2 - d.B1)
+        AdjustReading(draft);
+    return false;
+}
+
+bool TCollationClassifier::NarrowOverWhitespace(TCollationDraft& draft)
+{
+    TCollationDifference& d = draft.Diff;
+    const QStringList main = Forms(FT1, d.A1, d.A2);
+    const QStringList witness = Forms(FT2, d.B1, d.B2);
+    int32_t i1 = 0, i2 = int32_t(main.size()) - 1, j1 = 0, j2 = int32_t(witness.size()) - 1;
+    bool moved = NarrowFront(main, i1, i2, witness, j1, j2);
+    moved = NarrowBack(main, i1, i2, witness, j1, j2) || moved;
+    if (!moved)
+        return false;
+    const bool mainEmpty = i1 > i2;
+    const bool witnessEmpty = j1 > j2;
+    if (mainEmpty && witnessEmpty) {
+        draft.Cancelled = true;
+        return true;
+    }
+    const int32_t a1 = d.A1 + i1, a2 = d.A1 + i2, b1 = d.B1 + j1, b2 = d.B1 + j2;
+    TCollationDifference narrowed;
+    if (mainEmpty) {
+        narrowed = {TDifferenceKind::Addition, a1 - 1, a1 - 1, b1, b2};
+    } else if (witnessEmpty) {
+        narrowed = {TDifferenceKind::Omission, a1, a2, b1 - 1, b1 - 1};
+    } else {
+        narrowed = {TDifferenceKind::Mixed, a1, a2, b1, b2};
+    }
+    // A narrowed addition may start before the first word; Classify
+    // cancels only what stays before it after the prefix rule.
+    const TCollationDraft again = Classify(narrowed);
+    draft = again;
+    return true;
+}
+
+void TCollationClassifier::AdjustReading(TCollationDraft& draft)
+{
+    const TCollationDifference& d = draft.Diff;
+    QStringList words;
+    for (int32_t a = d.A1; a <= d.A2; ++a)
+        words << FT1.GetWort(a).trimmed();
+    const QString L = words.join(u' ').trimmed();
+    const int32_t mainCount = d.A2 - d.A1 + 1;
+    const int32_t witnessCount = d.B2 - d.B1 + 1;
+    draft.Reading = AdjustWordDivision(draft.Reading, L, witnessCount - mainCount, mainCount - witnessCount);
+    draft.Markup = StrToMarkup(draft.Reading, false);
+}
+
+bool TCollationClassifier::AllWordsSimilar(const TCollationDifference& d)
+{
+    bool any = false;
+    for (int32_t a = d.A1; a <= d.A2; ++a) {
+        const QString word = FT1.GetWort(a).trimmed();
+        if (word.isEmpty())
+            continue;
+        any = true;
+        bool found = false;
+        for (int32_t b = d.B1; b <= d.B2 && !found; ++b) {
+            const QString other = FT2.GetWort(b).trimmed();
+            found = !other.isEmpty() && IsOrthographicVariant(word, other);
+        }
+        if (!found)
+            return false;
+    }
+    return any;
+}
+
+QStringList TCollationClassifier::Forms(TTextData& T, int32_t i1, int32_t i2)
+{
+    QStringList forms;
+    for (int32_t i = std::max(i1, 0); i <= i2; ++i)
+        forms << T.WortKind(i, FOptions.WordKind()).trimmed();
+    return forms;
+}
+
+QString TCollationClassifier::Joined(TTextData& T, int32_t i1, int32_t i2)
+{
+    QString joined;
+    for (const QString& form : Forms(T, i1, i2))
+        joined += u' ' + form;
+    return joined;
+}
+
+void TCollationClassifier::SetKeyword(TCollationDraft& draft, const QString& keyword)
+{
+    draft.Reading = keyword;
+    draft.Markup = FFormat.FormatAppComm(keyword);
+}
+
+void TCollationClassifier::Compose(TCollationDraft& draft, const QString& keyword)
+{
+    const QByteArray word = FFormat.FormatAppComm(keyword);
+    if (!FFormat.AppComm.Preceding.isEmpty()) {
+        draft.Reading = keyword + u' ' + draft.Reading;
+        draft.Markup = word + ' ' + draft.Markup;
+    } else {
+        draft.Reading = draft.Reading + u' ' + keyword;
+        draft.Markup = draft.Markup + ' ' + word;
+    }
+}

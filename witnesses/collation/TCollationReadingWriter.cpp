@@ -1,0 +1,92 @@
+#include "witnesses/collation/TCollationReadingWriter.h"
+
+#include "core/text/SpaceCodes.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/references/TPartRefresh.h"
+
+TCollationReadingWriter::TCollationReadingWriter(TAppFile& target, QByteArray siglum, bool ignoreWhitespace)
+    : FTarget(target), FSiglum(std::move(siglum)), FIgnoreWhitespace(ignoreWhitespace)
+{
+}
+
+void TCollationReadingWriter::Write(int32_t W1, int32_t W2, uint16_t flag, const QString& reading,
+                                    const QByteArray& readingMarkup, const std::vector<TPartRange>& notes)
+{
+    const int32_t r = FTarget.NewReference(0, W1, std::max(W1, W2), true, flag);
+    const bool existed = r < 0;
+    const int32_t tag = existed ? -r : FTarget.GetRelevantReference(r);
+    const int32_t match = existed ? MatchingReading(tag, reading) : -1;
+    if (match >= 0) {
+        InsertSiglum(match, notes);
+        return;
+    }
+    int32_t at = FTarget.GetReferenceEnd(tag) + 1;
+    if (existed)
+        at = InsertMarkup(at, static_cast<TDateiFormat*>(FTarget.DateiFormat())->AppComm.SeparatorQRX());
+    at = InsertMarkup(at, readingMarkup);
+    InsertSiglum(at, notes);
+}
+
+// The readings are looked at from the last to the first: a reading added by
+// an earlier run of the same collation stands last.
+int32_t TCollationReadingWriter::MatchingReading(int32_t tag, const QString& reading)
+{
+    TVariants readings;
+    FTarget.GetVariants(tag, readings, false);
+    const QString wanted = Comparable(reading);
+    TDocumentEvents& events = PartRefresh::Events(FTarget);
+    for (auto v = readings.rbegin(); v != readings.rend(); ++v) {
+        const QString text = QString::fromUtf8(
+            FTarget.GetPlainString(v->T1, v->T2 - 1, 0, events.InterpunktPlus(), events.InterpunktMinus()));
+        if (Comparable(text) == wanted)
+            return v->M2 + 1;
+    }
+    return -1;
+}
+
+QString TCollationReadingWriter::Comparable(const QString& reading) const
+{
+    QString s = reading.trimmed();
+    if (FIgnoreWhitespace)
+        s.remove(u' ');
+    return s;
+}
+
+int32_t TCollationReadingWriter::InsertSiglum(int32_t at, const std::vector<TPartRange>& notes)
+{
+    at = InsertMarkup(at, " " + FSiglum);
+    if (!notes.empty())
+        at = InsertNotes(at, notes);
+    return at;
+}
+
+int32_t TCollationReadingWriter::InsertNotes(int32_t at, const std::vector<TPartRange>& notes)
+{
+    const QByteArray separator = static_cast<TDateiFormat*>(FTarget.DateiFormat())->AppComm.SeparatorQRX();
+    at = InsertMarkup(at, SpaceKindToCode(FTarget.SpaceVorKlammer) + "(");
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
+        if (note != notes.rbegin())
+            at = InsertMarkup(at, separator);
+        at = InsertRange(at, *note);
+    }
+    return InsertMarkup(at, ")");
+}
+
+int32_t TCollationReadingWriter::InsertMarkup(int32_t at, const QByteArray& markup)
+{
+    if (markup.isEmpty())
+        return at;
+    const int32_t before = FTarget.PosLast();
+    FTarget.ExpAndInsString(at - 1, -1, markup, 0, true);
+    return at + FTarget.PosLast() - before;
+}
+
+int32_t TCollationReadingWriter::InsertRange(int32_t at, const TPartRange& range)
+{
+    if (range.Part == nullptr || range.To <= range.From)
+        return at;
+    const int32_t before = FTarget.PosLast();
+    FTarget.InsertFromDCFile(*range.Part, range.From, range.To, at);
+    return at + FTarget.PosLast() - before;
+}
