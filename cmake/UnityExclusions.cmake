@@ -4,6 +4,7 @@ set(QRX_UNITY_EXCLUSIONS
     app/mainwindow/TMainForm.cpp
     app/menuhandlers/EditMenuHandlers.cpp
     app/menuhandlers/FileMenuHandlers.cpp
+    app/menustate/ShowCommandsMenu.cpp
     app/viewhandlers/ParagraphAreasButton.cpp
     convert/css/CssSchrift.cpp
     core/format/TAbsatzTeil.cpp
@@ -16,6 +17,7 @@ set(QRX_UNITY_EXCLUSIONS
     core/witnesses/Constellations.cpp
     core/witnesses/WitnessLists.cpp
     dialogs/documenttabs/TAssociatedTabPresenter.cpp
+    dialogs/documenttabs/TSiglaTabPresenter.cpp
     dialogs/fontparagraph/TSchriftDlg.cpp
     dialogs/formattemplates/TTemplateTabModel.cpp
     dialogs/notestabs/TScriptTabPresenter.cpp
