@@ -2,6 +2,7 @@
 
 #include "core/text/LegacyCodePage.h"
 #include "core/witnesses/WitnessLists.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "platform/TUserInteraction.h"
 
@@ -32,12 +33,7 @@ TDeleteMssDlg::TDeleteMssDlg(QWidget* AOwner, std::vector<TMs>& AMss) : QDialog(
     MMss->setTabChangesFocus(true);
     Label1->setBuddy(MMss);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -1,5 +1,6 @@
 #include "dialogs/application/TLocationDlg.h"
 
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "editor/TQRXUnicodeEdit.h"
 #include "platform/TAppContext.h"
@@ -46,12 +47,7 @@ TLocationDlg::TLocationDlg(QWidget* AOwner, QString& ACap, int32_t& AZeilenNr)
     LZeilenNr = new QLabel(tr("&Line"), this);
     LZeilenNr->setBuddy(EZeilenNr);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* grid = new QGridLayout;
     grid->addWidget(LCap, 0, 0);

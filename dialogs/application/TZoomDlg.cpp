@@ -1,6 +1,7 @@
 #include "dialogs/application/TZoomDlg.h"
 
 #include "dialogs/inputs/NumberEdits.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
@@ -29,12 +30,7 @@ TZoomDlg::TZoomDlg(QWidget* AOwner, int32_t& AZoom) : QDialog(AOwner), Zoom(AZoo
     EZoom->setObjectName(QStringLiteral("EZoom"));
     Label1->setBuddy(EZoom);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -3,6 +3,7 @@
 #include "core/tables/TLanguageArray.h"
 #include "dialogs/hyphenation/THyphLangDelegate.h"
 #include "dialogs/inputs/TZKSpinEdit.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "document/TDateien.h"
@@ -116,12 +117,7 @@ void THyphMechanDlg::MakeControls()
     BAuto = new QCheckBox(tr("&Allow Auto Hyphenation"), this);
     BFamily = new QPushButton(tr("Apply to language &family"), this);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKButton = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKButton->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKButton, CancelBtn, HelpBtn);
 
     connect(CBLang, &QListWidget::currentRowChanged, this, &THyphMechanDlg::CBLangClick);
     connect(CBMechanism, &QComboBox::currentIndexChanged, this, &THyphMechanDlg::CBMechanismChange);

@@ -4,6 +4,7 @@
 #include "dialogs/formatdescription/TItemCanvas.h"
 #include "dialogs/indexentry/IndexEntryDrawing.h"
 #include "dialogs/inputs/TZKSpinEdit.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/RunModal.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TOpenDialogRequest.h"
@@ -102,12 +103,7 @@ void TIndexEntryDlg::BuildControls()
     grid->addLayout(fileButtons, 4, 3);
     grid->setColumnStretch(3, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

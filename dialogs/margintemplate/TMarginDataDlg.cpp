@@ -5,6 +5,7 @@
 #include "dialogs/formatdescription/FormatSamples.h"
 #include "dialogs/inputs/NumberEdits.h"
 #include "dialogs/inputs/TZKSpinEdit.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/RunModal.h"
 #include "document/TDatei.h"
@@ -83,12 +84,7 @@ void TMarginDataDlg::BuildControls()
     formats->addWidget(BParagraph);
     formats->addStretch();
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -1,6 +1,7 @@
 #include "dialogs/objectscale/TOLEScaleDlg.h"
 
 #include "dialogs/inputs/NumberEdits.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/RunModal.h"
 #include "document/text/markup/TQRXObjRef.h"
@@ -73,12 +74,7 @@ void TOLEScaleDlg::BuildControls()
     BIsotropic = new QCheckBox(tr("&Scale isotropic"), this);
     BOriginal = new QPushButton(tr("O&riginal"), this);
     BOriginal->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* options = new QHBoxLayout;
     options->addWidget(BIsotropic);

@@ -3,6 +3,7 @@
 #include "core/TPreferences.h"
 #include "core/keyboard/TKeyboard.h"
 #include "dialogs/inputs/TZKSpinEdit.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "document/BackgroundLevel.h"
@@ -82,12 +83,7 @@ TPreferencesDlg::TPreferencesDlg(QWidget* AOwner)
 
 void TPreferencesDlg::MakeButtons()
 {
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
     connect(OKBtn, &QPushButton::clicked, this, &TPreferencesDlg::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

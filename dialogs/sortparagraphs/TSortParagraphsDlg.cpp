@@ -1,6 +1,7 @@
 #include "dialogs/sortparagraphs/TSortParagraphsDlg.h"
 
 #include "core/files/TQRXIniFile.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "reference/TFrameSorting.h"
 
 #include <QButtonGroup>
@@ -58,12 +59,7 @@ void TSortParagraphsDlg::BuildControls()
 
     FrameSorting = new TFrameSorting(this);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RGDirection);

@@ -1,5 +1,6 @@
 #include "dialogs/templates/TNewFromTemplateDlg.h"
 
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/templates/TTemplateListView.h"
 #include "document/TemplateFolder.h"
 
@@ -34,12 +35,7 @@ TNewFromTemplateDlg::TNewFromTemplateDlg(QWidget* AOwner, const QString& folder)
     EDesc = new QPlainTextEdit(this);
     EDesc->setReadOnly(true);
     EDesc->setMaximumHeight(80);
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl, 1);

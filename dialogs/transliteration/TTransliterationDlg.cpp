@@ -1,6 +1,7 @@
 #include "dialogs/transliteration/TTransliterationDlg.h"
 
 #include "core/GeneralProcs.h"
+#include "dialogs/launchers/DialogButtons.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/FileDialogs.h"
 #include "dialogs/transliteration/TranslitSources.h"
@@ -112,12 +113,7 @@ TTransliterationDlg::TTransliterationDlg(QWidget* AOwner, QString& AFN) : QDialo
     copyLayout->addWidget(busy);
     PCopy->hide();
 
-    auto* buttons = new QDialogButtonBox(this);
-    OKBtn = buttons->addButton(QDialogButtonBox::Ok);
-    CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
-    HelpBtn = buttons->addButton(QDialogButtonBox::Help);
-    HelpBtn->setEnabled(false);
-    OKBtn->setDefault(true);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
 
     auto* sourceRow = new QHBoxLayout;
     sourceRow->addWidget(RBLocal);
