@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,8 +40,10 @@ void TReferenceFlgDlg::BuildControls()
                                       const QString& shortcut, int indent) {
         box = new QCheckBox(caption, this);
         box->setObjectName(QLatin1String(name));
-        box->setContentsMargins(indent, 0, 0, 0);
-        grid->addWidget(box, row, 0);
+        auto* cell = new QHBoxLayout;
+        cell->addSpacing(indent);
+        cell->addWidget(box);
+        grid->addLayout(cell, row, 0);
         if (!shortcut.isEmpty())
             grid->addWidget(new QLabel(shortcut, this), row, 1);
         ++row;

@@ -88,13 +88,14 @@ bool TTabStopList::Add(const QString& Position, int32_t AlignItem, int32_t FillI
     int32_t x = 0;
     if (letter == 0 || !LocaleTextToHundredths(Position, x, 0))
         return false;
-    const bool atZeroAllowed = letter == 'V';
-    if (x < 0 || (x == 0 && !atZeroAllowed) || x >= LimitTenthsMm)
+    const bool verticalLine = letter == 'V';
+    if (x < 0 || (x == 0 && !verticalLine) || x >= LimitTenthsMm)
         return false;
     TTab tab;
     tab.X = x;
     tab.T = letter;
-    tab.Fill = FillOf(FillItem);
+    // The "Fill" choice is greyed for a vertical line: it does not count.
+    tab.Fill = verticalLine ? 0 : FillOf(FillItem);
     Abs.AddTab(tab);
     return true;
 }

@@ -28,7 +28,7 @@ public:
     // A tab at the typed position (cm, the user's number format) of the
     // chosen kind and fill; false, changing nothing, when no kind is chosen
     // or the position is no number, not above 0 (0 is allowed for a vertical
-    // line) or not below 200 cm.
+    // line) or not below 200 cm. A vertical line takes no fill.
     bool Add(const QString& Position, int32_t AlignItem, int32_t FillItem);
     // Removes the stop of Line (DelTabs) or marks it deleted; the line to
     // select afterwards, -1 when the list is empty or Line is none.

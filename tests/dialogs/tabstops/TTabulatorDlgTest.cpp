@@ -58,6 +58,7 @@ TEST_P(TTabStopListTest, AddChecksKindAndPosition)
         {"no number", "x", TabLeft, TabBlank, false, "500L0"},
         {"0 cm refused", "0", TabLeft, TabBlank, false, "500L0"},
         {"0 cm for a vertical line", "0", TabVertical, TabBlank, true, "0V0 500L0"},
+        {"a vertical line takes no fill", "7", TabVertical, TabDots, true, "500L0 700V0"},
         {"negative refused", "-1", TabLeft, TabBlank, false, "500L0"},
         {"200 cm refused", "200", TabLeft, TabBlank, false, "500L0"},
         {"199.99 cm accepted", Local("199.99"), TabRight, TabJustify, true, "500L0 19999R1"},
