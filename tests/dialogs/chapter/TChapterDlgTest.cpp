@@ -93,8 +93,9 @@ TEST(TChapterDlg, TypedStartNumberAndContinueStates)
         TChapterDlg dlg(nullptr, ch);
         if (!c.typed.isEmpty()) {
             TypeLineNumber(dlg, c.typed);
-            if (c.typed == "12")
+            if (c.typed == "12") {
                 EXPECT_EQ(dlg.BLineNrContinue->checkState(), Qt::Unchecked);
+            }
         }
         if (c.setIt)
             dlg.BLineNrContinue->setCheckState(c.setTo);

@@ -79,12 +79,14 @@ TEST_P(TTabStopListTest, ListLinesShowKindAndFill)
     TTestContext test;
     const std::initializer_list<TTab> tabs = {
         {100, 'L', 0}, {200, 'R', 1}, {300, 'C', u'.'}, {400, 'V', 0}, {500, 'X', 0}, {600, 'L', u'\u00B7'}};
+    // The position in the user's number format, then the rest as it stands.
+    const auto line = [](const char* position, const QString& rest) { return Local(position) + rest; };
     const QStringList ltr = TTabStopList(TabPart(tabs), true).Lines();
-    EXPECT_EQ(ltr, QStringList({Local("1.00 Left"), Local("2.00 Right >"), Local("3.00 Center ...."),
-                                Local("4.00 Vertical line"), Local("5.00 Deleted"),
-                                Local("6.00 Left \u00B7\u00B7\u00B7\u00B7")}));
+    EXPECT_EQ(ltr, QStringList({line("1.00", " Left"), line("2.00", " Right >"), line("3.00", " Center ...."),
+                                line("4.00", " Vertical line"), line("5.00", " Deleted"),
+                                line("6.00", QString::fromUtf8(" Left \u00B7\u00B7\u00B7\u00B7"))}));
     const QStringList rtl = TTabStopList(TabPart(tabs, true), true).Lines();
-    EXPECT_EQ(rtl.mid(0, 2), QStringList({Local("1.00 Right"), Local("2.00 Left <")}));
+    EXPECT_EQ(rtl.mid(0, 2), QStringList({line("1.00", " Right"), line("2.00", " Left <")}));
 }
 
 TEST_P(TTabStopListTest, DeleteRemovesOrMarks)
