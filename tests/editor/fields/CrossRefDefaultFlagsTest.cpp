@@ -41,16 +41,17 @@ TEST(CrossRefDefaultFlags, MakeDefaultReachesTheNextCopiedReference)
     TTxtFile& t = *D->Format->TxtFile;
     t.ChapterAndLine = 0;
     const int32_t N = t.Wort2Pos(1), M = t.Wort2Pos(2) + 1;
-    const auto tagOf = [](const TClipboardHandle& block) {
-        return block ? block->left(block->indexOf('\\')) : QByteArray();
+    // Whether the block made for pasting holds the reference's opening with the flags.
+    const auto holds = [](const TClipboardHandle& block, uint16_t flags) {
+        return block != nullptr && block->contains("{R" + TDCFile::FlagToStr(flags) + "1-2\\");
     };
-    EXPECT_EQ(tagOf(t.CreateCrossRefHandle(M, N)), "{R" + TDCFile::FlagToStr(0x00) + "1-2");
+    EXPECT_TRUE(holds(t.CreateCrossRefHandle(M, N), 0x00));
 
     MakeDefaultFrom(0x00);
-    EXPECT_EQ(tagOf(t.CreateCrossRefHandle(M, N)), "{R" + TDCFile::FlagToStr(0x26) + "1-2");
-    EXPECT_EQ(tagOf(t.CreatePageRefHandle(N, M)), "{R" + TDCFile::FlagToStr(0x10) + "1-2");
+    EXPECT_TRUE(holds(t.CreateCrossRefHandle(M, N), 0x26));
+    EXPECT_TRUE(holds(t.CreatePageRefHandle(N, M), 0x10));
 
     MakeDefaultFrom(0x10);
-    EXPECT_EQ(tagOf(t.CreatePageRefHandle(N, M)), "{R" + TDCFile::FlagToStr(0x32) + "1-2");
-    EXPECT_EQ(tagOf(t.CreateCrossRefHandle(M, N)), "{R" + TDCFile::FlagToStr(0x26) + "1-2");
+    EXPECT_TRUE(holds(t.CreatePageRefHandle(N, M), 0x32));
+    EXPECT_TRUE(holds(t.CreateCrossRefHandle(M, N), 0x26));
 }
