@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/TMainForm.h"
 #include "core/witnesses/WitnessLists.h"
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/RunModal.h"
 #include "dialogs/sigla/TMsgWithSiglaDlg.h"
 #include "dialogs/sigla/TShowStemma.h"
@@ -12,6 +13,7 @@
 #include "editor/window/TDChild.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 
 namespace {
@@ -23,6 +25,14 @@ TDChild* ActiveDocumentWindow()
 }
 
 }  // namespace
+
+bool TWindowedApparatusDialogs::ReferenceOptions(uint16_t& Flags, uint16_t& Mask)
+{
+    QWidget* owner = ActiveDocumentWindow();
+    if (owner == nullptr)
+        owner = QApplication::activeWindow();
+    return ExecuteReferenceFlgDlg(owner, Flags, Mask) == QDialog::Accepted;
+}
 
 bool TWindowedApparatusDialogs::FindSigla(TDatei& D)
 {

@@ -4,10 +4,11 @@
 
 // The apparatus windows' sigla tools in the running program: the "Find
 // Sigla" window over the active apparatus window, the "Witness grouping"
-// popup and the message boxes that show a row of sigla. The reference
-// options keep the default until their dialog exists.
+// popup, the message boxes that show a row of sigla and the reference
+// options of the entries in the selection.
 class TWindowedApparatusDialogs : public TApparatusDialogs {
 public:
+    bool ReferenceOptions(uint16_t& Flags, uint16_t& Mask) override;
     // The window sends its own find (once per press), so false always:
     // the caller must not find a second time.
     bool FindSigla(TDatei& D) override;

@@ -9,6 +9,16 @@
 #include <QApplication>
 #include <QDialog>
 
+bool TWindowedMainTextDialogs::ChapterDialog(TChapter& Chapter)
+{
+    return ExecuteChapterDlg(QApplication::activeWindow(), Chapter) == QDialog::Accepted;
+}
+
+bool TWindowedMainTextDialogs::FootnoteDialog(TFootnote& Footnote)
+{
+    return ExecuteFootnoteDlg(QApplication::activeWindow(), Footnote);
+}
+
 // The dialog shows the section's page numbers against the part they
 // number, so it gets the active document's main text when there is one.
 bool TWindowedMainTextDialogs::SectionDialog(TAbschnitt& Abschnitt, bool FirstSection)

@@ -1,6 +1,5 @@
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
-#include "resources/NotAvailable.h"
 #include "dialogs/fontparagraph/DropCapLauncher.h"
 #include "dialogs/fontparagraph/TAbsatzDlg.h"
 #include "dialogs/fontparagraph/TDropCapDlg.h"
@@ -21,12 +20,4 @@ bool ExecuteDropCapDlg(QWidget* Owner, TDropCap& DropCap, int32_t AllowGrayed, i
 bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTabs, int32_t OpenType)
 {
     return RunModal<TAbsatzDlg>(Owner, Absatz, Mrgs, DelTabs, OpenType);
-}
-
-// The tab-stop dialog comes with the footnote, tab-stop and chapter
-// dialogs; until then "Tabs" says so and changes nothing.
-bool ExecuteTabulatorDlg(QWidget*, TAbsatz&, bool)
-{
-    SayNotAvailable();
-    return false;
 }

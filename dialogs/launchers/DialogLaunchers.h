@@ -77,8 +77,10 @@ int32_t ExecuteFormatDlg(QWidget* Owner, TDateiFormat& Format, QString& Beschrei
 // to when that is a working copy (none: the part's document format).
 int32_t ExecuteAppNotSetDlg(QWidget* Owner, TDCFile& Part, TDateiFormat* Format = nullptr);
 int32_t ExecuteChapterDlg(QWidget* Owner, TChapter& Chapter);
-int32_t ExecuteReferenceFlgDlg(QWidget* Owner, uint32_t& Flags, uint32_t Raster);
-int32_t ExecuteLineReferenceFlgDlg(QWidget* Owner, uint8_t& Flags, uint8_t Raster);
+// A flag word of marked-up areas with its raster (the bits known in every
+// area edited); on OK both words are written back.
+int32_t ExecuteReferenceFlgDlg(QWidget* Owner, uint16_t& Flags, uint16_t& Raster);
+int32_t ExecuteLineReferenceFlgDlg(QWidget* Owner, uint16_t& Flags, uint16_t& Raster);
 int32_t ExecuteSiglaEditDlg(QWidget* Owner, TDateiFormat& Format, bool DocumentButton);
 // Zoom in percent, 10 to 2000.
 int32_t ExecuteZoomDlg(QWidget* Owner, int32_t& Zoom);

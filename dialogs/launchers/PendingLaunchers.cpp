@@ -10,12 +10,6 @@
 
 namespace {
 
-bool Refuse()
-{
-    SayNotAvailable();
-    return false;
-}
-
 int32_t RefuseModal()
 {
     SayNotAvailable();
@@ -29,26 +23,6 @@ QWidget* RefuseWindow()
 }
 
 }  // namespace
-
-int32_t ExecuteReferenceFlgDlg(QWidget*, uint32_t&, uint32_t)
-{
-    return RefuseModal();
-}
-
-int32_t ExecuteLineReferenceFlgDlg(QWidget*, uint8_t&, uint8_t)
-{
-    return RefuseModal();
-}
-
-bool ExecuteFootnoteDlg(QWidget*, TFootnote&)
-{
-    return Refuse();
-}
-
-int32_t ExecuteChapterDlg(QWidget*, TChapter&)
-{
-    return RefuseModal();
-}
 
 int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
 {

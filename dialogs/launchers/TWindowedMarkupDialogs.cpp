@@ -5,6 +5,7 @@
 #include "document/TDateien.h"
 
 #include <QApplication>
+#include <QDialog>
 
 bool TWindowedMarkupDialogs::TagDialog(QString& Tag, int32_t Kind)
 {
@@ -19,4 +20,9 @@ bool TWindowedMarkupDialogs::LocationDialog(QString& Caption, int32_t& Line)
 bool TWindowedMarkupDialogs::IndexEntryDialog(QString& Text, int32_t& Number, bool& Range)
 {
     return ExecuteIndexEntryDlg(QApplication::activeWindow(), Dateien().Active(), Text, Number, Range);
+}
+
+bool TWindowedMarkupDialogs::LineReferenceDialog(uint16_t& Flags, uint16_t& Mask)
+{
+    return ExecuteLineReferenceFlgDlg(QApplication::activeWindow(), Flags, Mask) == QDialog::Accepted;
 }

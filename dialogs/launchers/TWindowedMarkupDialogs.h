@@ -11,4 +11,5 @@ public:
     bool LocationDialog(QString& Caption, int32_t& Line) override;
     // On the document of the active window.
     bool IndexEntryDialog(QString& Text, int32_t& Number, bool& Range) override;
+    bool LineReferenceDialog(uint16_t& Flags, uint16_t& Mask) override;
 };

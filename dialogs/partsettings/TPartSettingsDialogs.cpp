@@ -18,10 +18,16 @@ bool TWindowedPartSettingsDialogs::Schrift(QWidget* Owner, TSchrift& Schrift, in
     return ExecuteSchriftDlg(Owner, Schrift, OpenType, AllowGrayed);
 }
 
-// The launcher takes the raster as it stands and changes only the flags.
+// The flags are a 16-bit word; the words change only on OK.
 bool TWindowedPartSettingsDialogs::ReferenceFlags(QWidget* Owner, uint32_t& Flags, uint32_t& Raster)
 {
-    return ExecuteReferenceFlgDlg(Owner, Flags, Raster) == QDialog::Accepted;
+    uint16_t flags = uint16_t(Flags);
+    uint16_t raster = uint16_t(Raster);
+    if (ExecuteReferenceFlgDlg(Owner, flags, raster) != QDialog::Accepted)
+        return false;
+    Flags = flags;
+    Raster = raster;
+    return true;
 }
 
 bool TWindowedPartSettingsDialogs::Transliteration(QWidget* Owner, QString& FileName)

@@ -1,5 +1,6 @@
 #include "editor/fields/TEditorFieldServices.h"
 
+#include "document/text/references/CrossRefDefaultFlags.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/fields/TTextField.h"
 #include "editor/links/TCrossDocIndexReference.h"
@@ -83,4 +84,14 @@ bool TEditorFieldServices::NewFieldMarkup(TDCFile& part, int32_t TypeID, const Q
     Opening = kind->OpeningTag() + link->GetParam() + '\\';
     Closing = kind->ClosingTag();
     return true;
+}
+
+uint8_t TEditorFieldServices::DefaultLineRefFlag() const
+{
+    return CrossRefDefaultFlags().Line;
+}
+
+uint8_t TEditorFieldServices::DefaultPageRefFlag() const
+{
+    return CrossRefDefaultFlags().Page;
 }

@@ -10,6 +10,9 @@ public:
     std::unique_ptr<TTextFieldObject> GetField(TDCFile& part, int32_t A) override;
     // Typ 0 a line reference, 1 an index reference to the anchor id.
     bool CrossDocReferenceDialog(TDCFile& part, int32_t Typ, const QByteArray& id, QByteArray& data) override;
+    // The words "Make Default" of the cross-reference options stored.
+    uint8_t DefaultLineRefFlag() const override;
+    uint8_t DefaultPageRefFlag() const override;
     // Links (type 6) only: the kinds made from imports.
     bool NewFieldMarkup(TDCFile& part, int32_t TypeID, const QStringList& Params, QByteArray& Opening,
                         QByteArray& Closing) override;

@@ -128,6 +128,20 @@ bool EditMacroSettings(QWidget* owner, TMacroMsg& msg)
         msg.SetAsAbschnitt(abschnitt);
         return true;
     }
+    if (msg.Typ() == rm_Chapter) {
+        TChapter chapter = msg.AsChapter();
+        if (ExecuteChapterDlg(owner, chapter) != QDialog::Accepted)
+            return false;
+        msg.SetAsChapter(chapter);
+        return true;
+    }
+    if (msg.Typ() == rm_Footnote) {
+        TFootnote footnote = msg.AsFootnote();
+        if (!ExecuteFootnoteDlg(owner, footnote))
+            return false;
+        msg.SetAsFootnote(footnote);
+        return true;
+    }
     return false;
 }
 
