@@ -194,6 +194,7 @@ void TFrmGraphics::BuildViewArea()
     PB->OnMouseUp = [this](QMouseEvent* e) { MouseUp(e); };
     FScrollBox->setWidget(FContent);
     FScrollBox->viewport()->installEventFilter(this);
+    FScrollBox->installEventFilter(this);
     LFileNotFound = new QLabel(tr("File not found."), FScrollBox->viewport());
     LFileNotFound->adjustSize();
     LFileNotFound->hide();
@@ -221,9 +222,11 @@ QAction* TFrmGraphics::AddMenuItem(QMenu* menu, const QString& text, const QKeyS
 {
     QAction* action = menu->addAction(text);
     if (!keys.isEmpty()) {
+        // Shown in the menu, run by the viewer's own key handling: as
+        // shortcuts they would clash with the main menu's same keys.
         action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        FKeyActions.emplace_back(keys, action);
     }
     connect(action, &QAction::triggered, this, std::move(run));
     return action;
@@ -297,7 +300,7 @@ void TFrmGraphics::LoadAddress(const QString& adr, TAddressOrigin origin)
 {
     SetShowFileNotFound(false);
     if (!FAddress.isEmpty())
-        TRecentPictures::Current().MoveToTop(FAddress, Params());
+        TRecentPictures::Current().Store(FAddress, Params());
     SetParams(QString::fromLatin1(DefaultViewParams));
     PHLine->hide();
     PVLine->hide();
@@ -720,8 +723,44 @@ bool TFrmGraphics::WheelOverScrollBox(QWheelEvent* event)
     return true;
 }
 
+QAction* TFrmGraphics::KeyAction(const QKeyEvent* event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (const auto& [keys, action] : FKeyActions)
+        if (keys == pressed && action->isEnabled())
+            return action;
+    return nullptr;
+}
+
+// The picture keys win over the main window's shortcuts while the scroll
+// box has the focus; the address and zoom boxes keep their editing keys.
+bool TFrmGraphics::HandleViewerKey(QEvent* event)
+{
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::ShortcutOverride && KeyAction(key) != nullptr) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        if (QAction* action = KeyAction(key)) {
+            action->trigger();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        Qt::KeyboardModifiers mods = key->modifiers();
+        if (key->key() == Qt::Key_Control)
+            mods.setFlag(Qt::ControlModifier, event->type() == QEvent::KeyPress);
+        UpdateCursor(mods);
+    }
+    return false;
+}
+
 bool TFrmGraphics::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FScrollBox && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
+                                  event->type() == QEvent::KeyRelease))
+        return HandleViewerKey(event);
     if (watched == FScrollBox->viewport()) {
         switch (event->type()) {
         case QEvent::Wheel:

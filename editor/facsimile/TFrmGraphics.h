@@ -7,12 +7,16 @@
 
 #include <QColor>
 #include <QImage>
+#include <QKeySequence>
 #include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -141,6 +145,8 @@ private:
     void MouseUp(QMouseEvent* event);
     bool WheelOverScrollBox(QWheelEvent* event);
     void UpdateCursor(Qt::KeyboardModifiers modifiers);
+    QAction* KeyAction(const QKeyEvent* event) const;
+    bool HandleViewerKey(QEvent* event);
     void ShowLineReading(TFacsimileGuideLine* line);
     void PhysWidthChanged();
     QString Distance(double zoomedPixels) const;
@@ -182,4 +188,5 @@ private:
     QMenu* PMActivity = nullptr;
     QAction* FRulersAction = nullptr;
     QAction* FWritePhysAction = nullptr;
+    std::vector<std::pair<QKeySequence, QAction*>> FKeyActions;  // the picture menu's keys
 };

@@ -40,6 +40,16 @@ QString TRecentPictures::ParamsOf(const QString& address) const
     return {};
 }
 
+void TRecentPictures::Store(const QString& address, const QString& params)
+{
+    for (auto& [a, p] : FEntries)
+        if (a == address) {
+            p = params;
+            return;
+        }
+    MoveToTop(address, params);
+}
+
 void TRecentPictures::MoveToTop(const QString& address, const QString& params)
 {
     if (address.isEmpty())

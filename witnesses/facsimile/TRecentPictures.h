@@ -21,6 +21,8 @@ public:
 
     // The stored parameters of address; empty when it has none.
     QString ParamsOf(const QString& address) const;
+    // Sets the parameters of address where it stands, first when it is new.
+    void Store(const QString& address, const QString& params);
     // Puts address first with params, drops other entries of it and those
     // past MaxCount. An empty address is not stored.
     void MoveToTop(const QString& address, const QString& params);

@@ -2,6 +2,7 @@
 
 #include "../WidgetTestSupport.h"
 #include "core/files/TempFiles.h"
+#include "editor/TNotifyScrollBox.h"
 #include "editor/TSpeedCombobox.h"
 #include "editor/facsimile/TFacsimileParts.h"
 #include "support/TLoopbackServer.h"
@@ -68,6 +69,12 @@ TEST(TFrmGraphics, ZoomStepsAndTheZoomBox)
     EXPECT_EQ(viewer.ZoomBox()->currentText(), "10000");
     viewer.SetZoom(0.005);
     EXPECT_EQ(viewer.ZoomBox()->currentText(), "1");
+    // The picture menu's keys work in the scroll box.
+    viewer.SetZoom(1.0);
+    QTest::keyClick(viewer.ScrollBox(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(viewer.ZoomBox()->currentText(), "119");
+    QTest::keyClick(viewer.ScrollBox(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(viewer.Activity(), TFrmGraphics::MarkRectangles);
 }
 
 TEST(TFrmGraphics, FitPictureAndWheel)
