@@ -9,7 +9,7 @@
 
 namespace {
 
-void ShowLinkedArea(TFrmGraphics& viewer, TDCFile* Part, const QString& FileName, const TPolygonArray& Area)
+void FacsimileShowLinkedArea(TFrmGraphics& viewer, TDCFile* Part, const QString& FileName, const TPolygonArray& Area)
 {
     viewer.SetFileName(FileName, TAddressOrigin::Document);
     viewer.SetSelection(Area);
@@ -36,7 +36,7 @@ bool TWindowedFacsimileServices::ShowInViewer(TDCFile* Part, const QString& File
         sub->showNormal();
     viewer->show();
     viewer->activateWindow();
-    ShowLinkedArea(*viewer, Part, FileName, Area);
+    FacsimileShowLinkedArea(*viewer, Part, FileName, Area);
     return true;
 }
 
@@ -50,7 +50,7 @@ void TWindowedFacsimileServices::AssignGraphics(TDCFile* Part, const QString& Fi
 {
     TMainForm* form = MainForm();
     if (auto* viewer = form != nullptr ? qobject_cast<TFrmGraphics*>(form->HasGraphicsViewer(Part)) : nullptr)
-        ShowLinkedArea(*viewer, Part, FileName, Area);
+        FacsimileShowLinkedArea(*viewer, Part, FileName, Area);
 }
 
 void InstallGraphicsViewers(TMainForm& form)

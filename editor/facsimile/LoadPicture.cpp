@@ -10,7 +10,7 @@
 
 namespace {
 
-TLoadedPicture LoadPictureFile(const QString& fileName)
+TLoadedPicture FacsimileLoadFile(const QString& fileName)
 {
     TLoadedPicture result;
     result.Image = ReadPictureFile(fileName);
@@ -24,7 +24,7 @@ TLoadedPicture LoadPictureFile(const QString& fileName)
 
 // The extension of the address's path, which the temporary copy keeps so
 // that readers that go by the name find the format.
-QString DownloadExtension(const QString& url)
+QString FacsimileDownloadExtension(const QString& url)
 {
     const QString suffix = QFileInfo(QUrl(url).path()).suffix();
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
@@ -39,7 +39,7 @@ TLoadedPicture LoadPicture(QWidget* owner, const QString& address, TAddressOrigi
                               ? QUrl(address).toLocalFile()
                               : QString(address).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!local.isEmpty() && QFileInfo(local).isFile()) {
-        TLoadedPicture picture = LoadPictureFile(local);
+        TLoadedPicture picture = FacsimileLoadFile(local);
         if (!picture.Loaded.isEmpty())
             return picture;
     }
@@ -47,10 +47,10 @@ TLoadedPicture LoadPicture(QWidget* owner, const QString& address, TAddressOrigi
     if (url.isEmpty())
         return {};
     // A private, uniquely named copy, removed on every path out.
-    TTempFile copy(NewTempFileNameExt(DownloadExtension(url)));
+    TTempFile copy(NewTempFileNameExt(FacsimileDownloadExtension(url)));
     QString dest = copy.Path();
     if (!DownloadToString(owner, url, dest, QString(), true, false))
         return {};
-    TLoadedPicture picture = LoadPictureFile(copy.Path());
+    TLoadedPicture picture = FacsimileLoadFile(copy.Path());
     return picture;
 }

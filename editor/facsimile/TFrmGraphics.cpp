@@ -35,14 +35,17 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int GraphicsHelpContext = 401;
-constexpr int PictureBoxOffset = 5;  // the picture box's distance from the scrolled origin
-constexpr int WheelStepPixels = 20;
-constexpr int32_t ButtonFaceColor = -16777201;
+constexpr int GraphicsBoxOffset = 5;  // the picture box's distance from the scrolled origin
+constexpr int GraphicsWheelStep = 20;
+constexpr int GraphicsInitialWidth = 640;
+constexpr int GraphicsInitialHeight = 560;
+constexpr int32_t GraphicsButtonFace = -16777201;
 
 const char* const GraphicsZoomItems[] = {"10",  "15",  "25",  "50",  "75",  "100", "125", "150",
                                          "175", "200", "250", "300", "400", "500", "750", "1000"};
@@ -84,7 +87,7 @@ TFrmGraphics::TFrmGraphics(QWidget* owner) : QWidget(owner)
     };
     FillAddressBox();
     SetShowRulers(true);
-    SetLineColor(ButtonFaceColor);
+    SetLineColor(GraphicsButtonFace);
     SetCaption();
     UpdateCursor(Qt::NoModifier);
     resize(600, 500);
@@ -187,7 +190,7 @@ void TFrmGraphics::BuildViewArea()
     FScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FContent = new QWidget;
     PB = new TFacsimilePictureBox(FContent);
-    PB->move(PictureBoxOffset, PictureBoxOffset);
+    PB->move(GraphicsBoxOffset, GraphicsBoxOffset);
     PB->OnPaint = [this](QPainter& p, const QRect& r) { PaintPicture(p, r); };
     PB->OnMouseDown = [this](QMouseEvent* e) { MouseDown(e); };
     PB->OnMouseMove = [this](QMouseEvent* e) { MouseMove(e); };
@@ -470,7 +473,7 @@ void TFrmGraphics::ApplyZoomLayout()
                                         : QSize(RoundFacsimile(FPicture.width() * FZoom),
                                                 RoundFacsimile(FPicture.height() * FZoom));
     PB->resize(box);
-    FContent->resize(box + QSize(PictureBoxOffset, PictureBoxOffset));
+    FContent->resize(box + QSize(GraphicsBoxOffset, GraphicsBoxOffset));
     const QSize client = ClientSize();
     PHLine->setGeometry(0, PHLine->Position(), std::max(box.width(), client.width()), 2);
     PVLine->setGeometry(PVLine->Position(), 0, 2, std::max(box.height(), client.height()));
@@ -516,8 +519,8 @@ void TFrmGraphics::ResizeWindowToPicture()
     QWidget* frame = FrameWidget();
     for (int pass = 0; pass < 2; ++pass) {
         const QSize client = ClientSize();
-        frame->resize(frame->width() + PB->width() + PictureBoxOffset - client.width(),
-                      frame->height() + PB->height() + PictureBoxOffset - client.height());
+        frame->resize(frame->width() + PB->width() + GraphicsBoxOffset - client.width(),
+                      frame->height() + PB->height() + GraphicsBoxOffset - client.height());
     }
 }
 
@@ -707,14 +710,14 @@ bool TFrmGraphics::WheelOverScrollBox(QWheelEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (mods & Qt::ControlModifier) {
         const double oldZoom = FZoom;
-        const QPoint anchor = event->position().toPoint() - QPoint(PictureBoxOffset, PictureBoxOffset);
+        const QPoint anchor = event->position().toPoint() - QPoint(GraphicsBoxOffset, GraphicsBoxOffset);
         const QPoint scroll = Scroll();
         SetZoom(delta > 0 ? FZoom * ZoomStepFactor : FZoom / ZoomStepFactor);
         SetScroll({AnchoredScroll(scroll.x(), anchor.x(), oldZoom, FZoom),
                    AnchoredScroll(scroll.y(), anchor.y(), oldZoom, FZoom)});
         return true;
     }
-    const int step = ((mods & Qt::AltModifier) ? 1 : WheelStepPixels) * (delta > 0 ? 1 : -1);
+    const int step = ((mods & Qt::AltModifier) ? 1 : GraphicsWheelStep) * (delta > 0 ? 1 : -1);
     // Alt turns a vertical wheel into a horizontal one on some platforms.
     if (mods & Qt::ShiftModifier)
         SetScroll(Scroll() - QPoint(step, 0));
@@ -886,7 +889,7 @@ void TFrmGraphics::ChooseLineColor()
 {
     const QColor start = FLineColor >= 0 ? LineQColor(FLineColor) : QColor(Qt::white);
     const std::optional<QColor> chosen = AskColor(start);
-    SetLineColor(chosen ? int32_t(ColorRefOf(*chosen)) : ButtonFaceColor);
+    SetLineColor(chosen ? int32_t(ColorRefOf(*chosen)) : GraphicsButtonFace);
 }
 
 void TFrmGraphics::ShowLineReading(TFacsimileGuideLine* line)
@@ -964,6 +967,11 @@ void TFrmGraphics::showEvent(QShowEvent* event)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             InstallWindowSnapping(sub);
             FSnapping = true;
+            // A new child starts at a useful size; stored bounds come later
+            // with the picture's view.
+            if (QWidget* area = sub->parentWidget())
+                sub->resize(std::max(sub->width(), std::min(GraphicsInitialWidth, area->width())),
+                            std::max(sub->height(), std::min(GraphicsInitialHeight, area->height())));
         }
     }
 }

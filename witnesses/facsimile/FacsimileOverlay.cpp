@@ -7,7 +7,7 @@
 namespace {
 
 // White shows the picture in negative.
-bool OverlayBackgroundWhite(const TPolygonArray& selection, bool invert)
+bool FacsimileOverlayWhite(const TPolygonArray& selection, bool invert)
 {
     return selection.empty() == invert;
 }
@@ -15,9 +15,9 @@ bool OverlayBackgroundWhite(const TPolygonArray& selection, bool invert)
 // The overlay for the picture pixels of source, in picture pixels: the
 // background, and every polygon in the opposite colour with a black pen
 // of width 1 (one point a circle of radius 1, two a line).
-QImage OverlayFor(const QRect& source, const TPolygonArray& selection, bool invert)
+QImage FacsimileOverlayFor(const QRect& source, const TPolygonArray& selection, bool invert)
 {
-    const bool white = OverlayBackgroundWhite(selection, invert);
+    const bool white = FacsimileOverlayWhite(selection, invert);
     QImage overlay(source.size(), QImage::Format_RGB32);
     overlay.fill(white ? Qt::white : Qt::black);
     QPainter painter(&overlay);
@@ -41,7 +41,7 @@ QImage OverlayFor(const QRect& source, const TPolygonArray& selection, bool inve
 
 // Draws source (picture pixels) of image stretched as the whole picture
 // would be, into a target whose origin is the exposed corner.
-void DrawStretched(QPainter& painter, const QImage& image, const QRect& source, QSize pictureSize, QSize boxSize,
+void FacsimileDrawStretched(QPainter& painter, const QImage& image, const QRect& source, QSize pictureSize, QSize boxSize,
                    const QRect& exposed)
 {
     painter.resetTransform();
@@ -52,7 +52,7 @@ void DrawStretched(QPainter& painter, const QImage& image, const QRect& source, 
 
 // The picture pixels under an exposed rectangle, one pixel wider on every
 // side so that sampling at the edges finds the same pixels as the whole.
-QRect SourceUnder(const QRect& exposed, QSize pictureSize, QSize boxSize)
+QRect FacsimileSourceUnder(const QRect& exposed, QSize pictureSize, QSize boxSize)
 {
     const double fx = double(pictureSize.width()) / boxSize.width();
     const double fy = double(pictureSize.height()) / boxSize.height();
@@ -71,13 +71,13 @@ QImage ComposeFacsimileView(const QImage& picture, const TPolygonArray& selectio
     view.fill(Qt::white);
     if (picture.isNull() || boxSize.isEmpty() || exposed.isEmpty())
         return view;
-    const QRect source = SourceUnder(exposed, picture.size(), boxSize);
+    const QRect source = FacsimileSourceUnder(exposed, picture.size(), boxSize);
     if (source.isEmpty())
         return view;
     QPainter painter(&view);
-    DrawStretched(painter, picture.copy(source), source, picture.size(), boxSize, exposed);
+    FacsimileDrawStretched(painter, picture.copy(source), source, picture.size(), boxSize, exposed);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    DrawStretched(painter, OverlayFor(source, selection, invert), source, picture.size(), boxSize, exposed);
+    FacsimileDrawStretched(painter, FacsimileOverlayFor(source, selection, invert), source, picture.size(), boxSize, exposed);
     return view;
 }
 
@@ -90,8 +90,8 @@ QImage ComposeFacsimileViewWhole(const QImage& picture, const TPolygonArray& sel
         return view;
     const QRect source(QPoint(0, 0), picture.size());
     QPainter painter(&view);
-    DrawStretched(painter, picture, source, picture.size(), boxSize, whole);
+    FacsimileDrawStretched(painter, picture, source, picture.size(), boxSize, whole);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    DrawStretched(painter, OverlayFor(source, selection, invert), source, picture.size(), boxSize, whole);
+    FacsimileDrawStretched(painter, FacsimileOverlayFor(source, selection, invert), source, picture.size(), boxSize, whole);
     return view;
 }

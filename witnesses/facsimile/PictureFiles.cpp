@@ -27,7 +27,7 @@ QStringList PictureSuffixes()
     return suffixes;
 }
 
-QImage RenderSvgFile(const QString& fileName)
+QImage PictureRenderSvg(const QString& fileName)
 {
     QSvgRenderer renderer(fileName);
     if (!renderer.isValid())
@@ -85,7 +85,7 @@ QImage ReadPictureFile(const QString& fileName)
     if (!QFileInfo(fileName).isFile())
         return {};
     if (PictureIsSvgData(fileName))
-        return RenderSvgFile(fileName);
+        return PictureRenderSvg(fileName);
     QImageReader::setAllocationLimit(PictureAllocationLimitMb);
     QImageReader reader(fileName);
     reader.setAutoTransform(false);

@@ -43,7 +43,7 @@ QByteArray GraphicsFileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TypeIntoBox(TSpeedCombobox* box, const QString& text)
+void GraphicsTypeIntoBox(TSpeedCombobox* box, const QString& text)
 {
     box->lineEdit()->setText(text);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -62,9 +62,9 @@ TEST(TFrmGraphics, ZoomStepsAndTheZoomBox)
         viewer.ZoomIn();
     EXPECT_EQ(viewer.ZoomBox()->currentText(), "200");
     EXPECT_EQ(viewer.PictureBox()->size(), QSize(80, 60));
-    TypeIntoBox(viewer.ZoomBox(), "abc");
+    GraphicsTypeIntoBox(viewer.ZoomBox(), "abc");
     EXPECT_DOUBLE_EQ(viewer.Zoom(), 1.0);
-    TypeIntoBox(viewer.ZoomBox(), "20000");
+    GraphicsTypeIntoBox(viewer.ZoomBox(), "20000");
     EXPECT_DOUBLE_EQ(viewer.Zoom(), 100.0);
     EXPECT_EQ(viewer.ZoomBox()->currentText(), "10000");
     viewer.SetZoom(0.005);

@@ -93,12 +93,12 @@ TEST(FacsimilePhysicalSize, WriteIntoTheJfifHeader)
     EXPECT_EQ(WritePhysicalSize(exif, 64, 100), TWritePhysResult::NotJfif);
     EXPECT_EQ(QCryptographicHash::hash(FacsimileBytes(exif), QCryptographicHash::Sha256), hash);
 
+    EXPECT_EQ(WritePhysicalSize("http://example.org/a.jpg", 2400, 2000), TWritePhysResult::WriteFailed);
     const QString readOnly = FacsimileScratch(test, "dpcm118-2400.jpg");
     QFile::setPermissions(readOnly, QFile::ReadOwner);
     if (QFile(readOnly).open(QIODevice::ReadWrite))
         GTEST_SKIP() << "running with rights past the file's permissions";
     EXPECT_EQ(WritePhysicalSize(readOnly, 2400, 2000), TWritePhysResult::WriteFailed);
-    EXPECT_EQ(WritePhysicalSize("http://example.org/a.jpg", 2400, 2000), TWritePhysResult::WriteFailed);
 }
 
 // Each damaged file loads or gives no picture; none crashes or allocates
