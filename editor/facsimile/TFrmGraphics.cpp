@@ -910,7 +910,7 @@ void TFrmGraphics::PhysWidthChanged()
 
 bool TFrmGraphics::CanWritePhysicalSize() const
 {
-    return FPhysWidthTMM != FPhysWidthTMMOrg && FPictureKind == TPictureKind::Jpeg && !FPicture.isNull();
+    return !SamePhysicalWidth(FPhysWidthTMM, FPhysWidthTMMOrg) && FPictureKind == TPictureKind::Jpeg && !FPicture.isNull();
 }
 
 void TFrmGraphics::SetPhysicalSize()
@@ -945,7 +945,7 @@ void TFrmGraphics::SetLastMeasuredDistance()
 
 void TFrmGraphics::WritePhysicalSizeToFile()
 {
-    if (FPhysWidthTMM == FPhysWidthTMMOrg)
+    if (SamePhysicalWidth(FPhysWidthTMM, FPhysWidthTMMOrg))
         return;
     if (FPictureKind != TPictureKind::Jpeg) {
         ShowMessage(289);

@@ -41,6 +41,11 @@ QString ViewParamsDecimal(double value)
 
 }  // namespace
 
+bool SamePhysicalWidth(double a, double b)
+{
+    return std::abs(a - b) < 0.5e-5;
+}
+
 int32_t RoundFacsimile(double value)
 {
     return int32_t(std::nearbyint(value));
@@ -97,7 +102,7 @@ QString TViewParams::Text() const
         fields << QStringLiteral("DV%1").arg(VLineLeft);
     fields << QStringLiteral("DC%1").arg(LineColor);
     fields << (Rulers ? QStringLiteral("R+") : QStringLiteral("R-"));
-    if (PhysWidthTmm != PhysWidthTmmOrg)
+    if (!SamePhysicalWidth(PhysWidthTmm, PhysWidthTmmOrg))
         fields << QStringLiteral("W") + ViewParamsDecimal(PhysWidthTmm);
     return fields.join(QLatin1Char('|'));
 }

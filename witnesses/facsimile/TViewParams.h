@@ -32,5 +32,10 @@ struct TViewParams {
 // The view of a picture never seen before.
 inline constexpr const char* DefaultViewParams = "Z100|SH0|SV0";
 
+// Physical widths that read the same in the view parameters' 5 decimals
+// are the same: a width derived from a density (2400 / (300 / 254)) is off
+// by a rounding error from the one a user typed.
+bool SamePhysicalWidth(double a, double b);
+
 // Round half to even, as the viewer rounds throughout.
 int32_t RoundFacsimile(double value);

@@ -118,6 +118,10 @@ TEST(FacsimileViewParams, PhysicalWidthAndLines)
     p.Apply("W2033.25");
     EXPECT_DOUBLE_EQ(p.PhysWidthTmm, 2033.25);
     EXPECT_TRUE(p.Text().endsWith("|R+|W2033.25000")) << p.Text().toStdString();
+    // The width a density gives, and the same width typed: no "W".
+    p.PhysWidthTmmOrg = 2400 / (300 / 254.0);
+    p.PhysWidthTmm = 2032;
+    EXPECT_FALSE(p.Text().contains("|W")) << p.Text().toStdString();
     p.HLineVisible = p.VLineVisible = true;
     p.Apply("Z100");
     EXPECT_FALSE(p.HLineVisible);
