@@ -91,6 +91,9 @@ TFrmGraphics::TFrmGraphics(QWidget* owner) : QWidget(owner)
     SetCaption();
     UpdateCursor(Qt::NoModifier);
     resize(600, 500);
+    // Ending the program frees the windows without asking them to close;
+    // the view is kept while they still stand.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TFrmGraphics::RememberCurrentView);
 }
 
 TFrmGraphics::~TFrmGraphics() = default;
