@@ -96,8 +96,9 @@ TEST(FacsimilePhysicalSize, WriteIntoTheJfifHeader)
     EXPECT_EQ(WritePhysicalSize("http://example.org/a.jpg", 2400, 2000), TWritePhysResult::WriteFailed);
     const QString readOnly = FacsimileScratch(test, "dpcm118-2400.jpg");
     QFile::setPermissions(readOnly, QFile::ReadOwner);
-    if (QFile(readOnly).open(QIODevice::ReadWrite))
+    if (QFile(readOnly).open(QIODevice::ReadWrite)) {
         GTEST_SKIP() << "running with rights past the file's permissions";
+    }
     EXPECT_EQ(WritePhysicalSize(readOnly, 2400, 2000), TWritePhysResult::WriteFailed);
 }
 
@@ -113,8 +114,9 @@ TEST(FacsimilePictureFiles, CorruptPicturesLoadOrFail)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = ReadPictureFile(FacsimileData(c.name));
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_TRUE(image.isNull());
+        }
         EXPECT_LE(qint64(image.width()) * image.height(), 300 * 300);
     }
 }
