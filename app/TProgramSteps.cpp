@@ -31,6 +31,7 @@
 #include "app/TWindowedPartEnvironment.h"
 #include "app/TWindowedPreviewSwitches.h"
 #include "app/TWindowedShell.h"
+#include "app/windowed/TWindowedFacsimileServices.h"
 #include "app/windowed/TWindowedLinkLayoutServices.h"
 #include "app/windowed/TWindowedMainTextDialogs.h"
 #include "app/windowed/TWindowedTextObjectHost.h"
@@ -78,6 +79,7 @@
 #include "reference/biblio/TBiblio.h"
 #include "reference/index/TIndexBuilder.h"
 #include "reference/index/build/TPrintOutsIndexBuilder.h"
+#include "witnesses/facsimile/TRecentPictures.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QApplication>
@@ -141,6 +143,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
     TApparatusDialogs::Install(std::make_unique<TWindowedApparatusDialogs>());
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
+    TFacsimileServices::Install(std::make_unique<TWindowedFacsimileServices>());
     TTEIServices::Install(std::make_unique<TProgramTEIServices>());
     TVariantManager::Install(RebuilderMakers());
     TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
@@ -213,6 +216,7 @@ void TProgramSteps::CreateMainForm()
         ClaimChannel();  // the automation start listens too, but hands nothing over
     FMainForm = std::make_unique<TMainForm>(TStartParams{FParams, FClaim.RunningInstance});
     FMainForm->RestoreAutoSave = [] { Dateien().RestoreAutoSaveCopies(); };
+    InstallGraphicsViewers(*FMainForm);
     if (FServer) {
         TMainForm* form = FMainForm.get();
         FServer->SetHandOff([form](int32_t wParam, const QString& text) { return form->ReceiveHandOff(wParam, text); });
@@ -253,6 +257,7 @@ int TProgramSteps::RunMessageLoop()
     FAutomation.reset();  // the names go before the objects' editor objects
     FRelativeFontDialog.reset();
     FMainForm.reset();
+    TRecentPictures::WriteCurrent();  // the viewers are gone with the main window
     return result;
 }
 

@@ -15,7 +15,7 @@
 #include "app/menuhandlers/ToolsMenuHandlers.h"
 #include "app/startup/Preferences.h"
 #include "app/startup/StoredParams.h"
-#include "app/TGraphicsViewerWindow.h"
+#include "editor/facsimile/TGraphicsViewerWindow.h"
 #include "app/timers/TMainTimers.h"
 #include "app/viewhandlers/FullSize.h"
 #include "app/viewhandlers/ViewActions.h"

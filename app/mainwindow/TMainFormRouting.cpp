@@ -15,6 +15,7 @@
 #include "document/seams/TDocumentOutput.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/textops/SearchUntil.h"
+#include "witnesses/facsimile/PictureFiles.h"
 #include "platform/TAppContext.h"
 #include "resources/StringTable.h"
 
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -33,12 +33,6 @@ constexpr int32_t CmFontName = 101;
 constexpr int32_t CmWritingDirection = 110;
 constexpr int32_t CmKeyboardChanged = 123;
 constexpr int32_t CmKeyboardSwitch = 41284;
-
-bool IsGraphicFile(const QString& fileName)
-{
-    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toUtf8();
-    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
-}
 
 // "%s" and "%d" in order, as the string table's texts are written.
 QString FillArgs(const QString& format, const QStringList& args)

@@ -13,7 +13,7 @@ constexpr const char* Items[] = {
     "FileSearchFiles", "FileExportRTF", "FileExportHTML",
     "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
-    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
+    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto", "OptionsStemma",
     "MIExpPlainText", "FileExportManuscript",
 };

@@ -14,16 +14,21 @@ constexpr int HeaderBytes = 18;
 
 }  // namespace
 
+bool IsJfifHeader(const QByteArray& header)
+{
+    return header.size() >= HeaderBytes && header.startsWith(QByteArray("\xFF\xD8\xFF\xE0", 4)) &&
+           header.mid(IdentifierOffset, 5) == QByteArray("JFIF\0", 5);
+}
+
 double GetJpegPixelsPerTmm(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return DefaultPixelsPerTmm;
     const QByteArray header = file.read(HeaderBytes);
-    // Without the identifier the bytes are no density: an Exif file keeps
-    // other data there.
-    if (header.size() < DensityOffset + 2 ||
-        header.mid(IdentifierOffset, 5) != QByteArray("JFIF\0", 5))
+    // Without the JFIF segment first the bytes are no density: an Exif
+    // file keeps other data there.
+    if (!IsJfifHeader(header))
         return DefaultPixelsPerTmm;
     const int density = uint8_t(header[DensityOffset]) << 8 | uint8_t(header[DensityOffset + 1]);
     if (density <= 0)

@@ -1,6 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 #include "app/mainwindow/CommandTarget.h"
-#include "app/TGraphicsViewerWindow.h"
+#include "editor/facsimile/TGraphicsViewerWindow.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TStatusClickEvent.h"
 #include "editor/charmap/TCharmapDlg.h"

@@ -35,6 +35,10 @@ TEST(JpegDensity, ReadsOnlyJfifDensities)
         {"aspect ratio only", Header(jfif, 0, 1), 0.27},
         {"zero density", Header(jfif, 1, 0), 0.27},
         {"Exif file", Header(QByteArray("Exif\0", 5), 1, 300), 0.27},
+        // The identifier alone is not enough: the bytes must be the first
+        // segment's, after an APP0 marker.
+        {"identifier after another marker", Header(jfif, 1, 300).replace(3, 1, "\xE1"), 0.27},
+        {"no start of image", Header(jfif, 1, 300).replace(0, 2, QByteArray(2, 0)), 0.27},
         {"truncated", Header(jfif, 1, 300).left(14), 0.27},
         {"empty", QByteArray(), 0.27},
     };

@@ -3,7 +3,7 @@
 class TDCFile;
 
 // What the main window knows of a graphics-viewer child: the part it last
-// showed pictures for. The viewer itself comes with the facsimile windows.
+// showed pictures for (TFrmGraphics).
 class TGraphicsViewerWindow {
 public:
     virtual ~TGraphicsViewerWindow() = default;

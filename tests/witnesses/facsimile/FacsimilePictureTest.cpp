@@ -1,0 +1,178 @@
+#include "witnesses/facsimile/FacsimileOverlay.h"
+#include "witnesses/facsimile/PhysicalSize.h"
+#include "witnesses/facsimile/PictureFiles.h"
+
+#include "support/KeptApplication.h"
+#include "support/TTestContext.h"
+#include "support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString FacsimileData(const char* name)
+{
+    return TestData(QStringLiteral("facsimile/") + QString::fromUtf8(name));
+}
+
+// A scratch copy of a fixture in the test's folder, for the writer.
+QString FacsimileScratch(TTestContext& test, const char* name)
+{
+    const QString path = test.TempFolder() + QStringLiteral("/") + QString::fromUtf8(name);
+    QFile::remove(path);
+    QFile::copy(FacsimileData(name), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+QByteArray FacsimileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString ExifToolJfif(const QString& path)
+{
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s"), QStringLiteral("-JFIF:all"), path});
+    exiftool.waitForFinished();
+    return QString::fromUtf8(exiftool.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(FacsimilePhysicalSize, WidthsByKind)
+{
+    KeepApplication();
+    struct { const char* name; double want; } cases[] = {
+        {"dpi300-2400.jpg", 2032},
+        {"dpcm118-2400.jpg", 2400 / 1.18},
+        {"nounits-2400.jpg", 2400 / 0.27},
+        {"exif-first.jpg", 64 / 0.27},
+        {"wide-960.png", 2540},
+        {"width-100mm.svg", 1000},
+        {"width-zero.svg", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = FacsimileData(c.name);
+        const QImage image = ReadPictureFile(path);
+        ASSERT_FALSE(image.isNull() && c.want != 0);
+        EXPECT_NEAR(PhysWidthTmmOf(PictureKindOf(path), path, image.width()), c.want, 1e-6);
+    }
+    EXPECT_DOUBLE_EQ(SvgPixelsPerTmm("<svg stroke-width=\"3\" width=\"50mm\">", 189), 189 / 500.0);
+    EXPECT_DOUBLE_EQ(SvgPixelsPerTmm("<svg viewBox=\"0 0 1 1\">", 100), 0.1);
+}
+
+TEST(FacsimilePhysicalSize, WriteIntoTheJfifHeader)
+{
+    KeepApplication();
+    TTestContext test;
+    const QString jpeg = FacsimileScratch(test, "dpi300-2400.jpg");
+    const QByteArray before = FacsimileBytes(jpeg);
+    ASSERT_EQ(WritePhysicalSize(jpeg, 2400, 2032), TWritePhysResult::Written);
+    const QByteArray after = FacsimileBytes(jpeg);
+    EXPECT_EQ(after.mid(13, 3), QByteArray("\x02\x00\x76", 3));
+    EXPECT_EQ(after.mid(16, 2), before.mid(16, 2));
+    EXPECT_EQ(after.mid(18), before.mid(18));
+    EXPECT_NEAR(PhysWidthTmmOf(TPictureKind::Jpeg, jpeg, 2400), 2034, 0.5);
+    if (!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
+        const QString report = ExifToolJfif(jpeg);
+        EXPECT_TRUE(report.contains(QRegularExpression("ResolutionUnit\\s*:\\s*cm"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QRegularExpression("XResolution\\s*:\\s*118"))) << report.toStdString();
+    }
+
+    // Exif first: the bytes are no density; the file stays as it was.
+    const QString exif = FacsimileScratch(test, "exif-first.jpg");
+    const QByteArray hash = QCryptographicHash::hash(FacsimileBytes(exif), QCryptographicHash::Sha256);
+    EXPECT_EQ(WritePhysicalSize(exif, 64, 100), TWritePhysResult::NotJfif);
+    EXPECT_EQ(QCryptographicHash::hash(FacsimileBytes(exif), QCryptographicHash::Sha256), hash);
+
+    EXPECT_EQ(WritePhysicalSize("http://example.org/a.jpg", 2400, 2000), TWritePhysResult::WriteFailed);
+    const QString readOnly = FacsimileScratch(test, "dpcm118-2400.jpg");
+    QFile::setPermissions(readOnly, QFile::ReadOwner);
+    if (QFile(readOnly).open(QIODevice::ReadWrite)) {
+        GTEST_SKIP() << "running with rights past the file's permissions";
+    }
+    EXPECT_EQ(WritePhysicalSize(readOnly, 2400, 2000), TWritePhysResult::WriteFailed);
+}
+
+// Each damaged file loads or gives no picture; none crashes or allocates
+// its claimed size.
+TEST(FacsimilePictureFiles, CorruptPicturesLoadOrFail)
+{
+    KeepApplication();
+    struct { const char* name; bool loads; } cases[] = {
+        {"corrupt/empty.jpg", false},        {"corrupt/truncated.jpg", true}, {"corrupt/bad-crc.png", false},
+        {"corrupt/huge-header.png", false},  {"corrupt/header-only.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = ReadPictureFile(FacsimileData(c.name));
+        if (!c.loads) {
+            EXPECT_TRUE(image.isNull());
+        }
+        EXPECT_LE(qint64(image.width()) * image.height(), 300 * 300);
+    }
+}
+
+TEST(FacsimileOverlay, SelectionShowsInItsOwnColours)
+{
+    KeepApplication();
+    QImage picture(4, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(40 * x, 50 * y, 200));
+    const QRgb negative = ~picture.pixel(3, 3) | 0xFF000000;
+    const TPolygonArray square = {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}};
+    const QSize box(4, 4);
+    const QRect all(0, 0, 4, 4);
+
+    const QImage marked = ComposeFacsimileView(picture, square, false, box, all);
+    EXPECT_EQ(marked.pixel(1, 1), picture.pixel(1, 1));
+    EXPECT_EQ(marked.pixel(3, 3), negative);
+    const QImage swapped = ComposeFacsimileView(picture, square, true, box, all);
+    EXPECT_EQ(swapped.pixel(1, 1) | 0xFF000000, ~picture.pixel(1, 1) | 0xFF000000);
+    EXPECT_EQ(swapped.pixel(3, 3), picture.pixel(3, 3));
+    const QImage plain = ComposeFacsimileView(picture, {}, false, box, all);
+    EXPECT_EQ(plain.pixel(3, 3), picture.pixel(3, 3));
+    const QImage inverted = ComposeFacsimileView(picture, {}, true, box, all);
+    EXPECT_EQ(inverted.pixel(3, 3), negative);
+    // A one-point polygon paints a dot, a two-point one a line (pen black:
+    // their pixels keep the picture's colours).
+    const QImage dot = ComposeFacsimileView(picture, {{{2, 2}}}, false, box, all);
+    EXPECT_EQ(dot.pixel(2, 2), picture.pixel(2, 2));
+    EXPECT_EQ(dot.pixel(0, 0), ~picture.pixel(0, 0) | 0xFF000000);
+    const QImage line = ComposeFacsimileView(picture, {{{0, 3}, {3, 3}}}, false, box, all);
+    EXPECT_EQ(line.pixel(1, 3), picture.pixel(1, 3));
+    EXPECT_EQ(line.pixel(1, 0), ~picture.pixel(1, 0) | 0xFF000000);
+}
+
+// Painting only an exposed part gives the pixels of the whole composition.
+TEST(FacsimileOverlay, ExposedPartEqualsTheWhole)
+{
+    KeepApplication();
+    QImage picture(37, 23, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 11) & 0xFF, (x * y) & 0xFF));
+    const TPolygonArray selection = {{{3, 3}, {20, 4}, {15, 18}}, {{25, 5}}, {{26, 10}, {34, 20}}};
+    for (double zoom : {0.5, 1.0, 3.0}) {
+        SCOPED_TRACE(zoom);
+        const QSize box(qRound(picture.width() * zoom), qRound(picture.height() * zoom));
+        for (bool invert : {false, true}) {
+            const QImage whole = ComposeFacsimileViewWhole(picture, selection, invert, box);
+            for (const QRect exposed : {QRect(0, 0, box.width(), box.height()), QRect(5, 3, 9, 7),
+                                        QRect(box.width() / 2, box.height() / 3, box.width() / 2, 5)}) {
+                SCOPED_TRACE(exposed.x());
+                const QImage part = ComposeFacsimileView(picture, selection, invert, box, exposed);
+                EXPECT_EQ(part, whole.copy(exposed));
+            }
+        }
+    }
+}
