@@ -28,10 +28,14 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <exception>
+#include <stdexcept>
 
 namespace tei_import_detail {
 
 constexpr char PlaceholderStart = 0x1E;
+// libxml2 leaves the length of one text node unbounded when it parses from
+// memory; no paragraph of an edition comes near this.
+constexpr qsizetype MaxTextNodeChars = 10000000;
 constexpr char PlaceholderEnd = 0x1F;
 
 // The services the fields' TEI readers ask during an import: the file being
@@ -333,6 +337,8 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
 void TDMTEI::ConvertTextNode(xmlNodePtr node, TTarget& T)
 {
     QString s = XmlDom::CharacterData(node);
+    if (s.size() > tei_import_detail::MaxTextNodeChars)
+        throw std::length_error("a text node of the TEI file is too long");
     if (s.trimmed().isEmpty()) {
         xmlNodePtr parent = XmlDom::Parent(node);
         const bool structural = parent == nullptr || XmlDom::IsElement(parent, "app") ||

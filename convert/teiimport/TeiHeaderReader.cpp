@@ -147,17 +147,18 @@ void TDMTEI::ReadPartTitles(xmlNodePtr first)
     }
 }
 
-// A repeated "sig" id is the same siglum: its witnesses join the first one.
+// The 0-based index of the siglum S. A repeated "sig" id is the same
+// siglum: its witnesses join the first one.
 int32_t TDMTEI::SiglumForId(int32_t S)
 {
     const int32_t existing = Frm->SiglumIDToIndex(uint32_t(S));
-    if (existing >= 0) {
+    if (existing >= 1) {
         ++FReport.MergedSigla;
-        return existing;
+        return existing - 1;
     }
     Frm->NeuesSiglum(Frm->nSigla() + 1);
     Frm->Sigla.back().ID = uint32_t(S);
-    return Frm->SiglumIDToIndex(uint32_t(S));
+    return Frm->nSigla() - 1;
 }
 
 void TDMTEI::ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing)
@@ -202,8 +203,8 @@ void TDMTEI::ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing)
                 bool ok = false;
                 const int32_t sig = sameAs.mid(3).toInt(&ok);
                 const int32_t index = ok && sig > 0 ? Frm->SiglumIDToIndex(uint32_t(sig)) : -1;
-                if (index >= 0 && enclosing)
-                    UniteMss(*enclosing, Frm->Sigla[size_t(index)].Mss);
+                if (index >= 1 && enclosing)
+                    UniteMss(*enclosing, Frm->Sigla[size_t(index - 1)].Mss);
             } else {
                 ParseWitToken(sameAs, nullptr, last);
             }

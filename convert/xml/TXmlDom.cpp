@@ -12,7 +12,8 @@ namespace xml_dom_detail {
 
 // No network, no DTD loading or attribute defaults, no entity substitution,
 // no XInclude, no XML_PARSE_HUGE: libxml2's own depth and size bounds stay.
-constexpr int DomParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+// Errors are not printed: the caller reports a file it cannot read.
+constexpr int DomParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 constexpr const char* TeiNamespaceUri = "http://www.tei-c.org/ns/1.0";
 
@@ -61,6 +62,9 @@ xmlDocPtr ParseWith(const QByteArray& data, const char* url, QString& error)
     TParseState state;
     ctxt->_private = &state;
     ctxt->sax->entityDecl = RefuseEntityDecl;
+    // A repeated xml:id is a validity error only: the document stays readable.
+    ctxt->vctxt.error = nullptr;
+    ctxt->vctxt.warning = nullptr;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data.constData(), int(data.size()), url, nullptr, DomParseOptions);
     if (doc != nullptr && (state.EntityDeclared || !ctxt->wellFormed)) {
         xmlFreeDoc(doc);
