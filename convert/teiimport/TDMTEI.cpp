@@ -662,7 +662,10 @@ void TDMTEI::Note(xmlNodePtr node, TTarget& T)
         else if (subtype == u"graphlinks")
             notes->Purpose = 3;
     }
-    ConvertNoteContent(node, *part, 0, WordAt(T));
+    // A "mentioned" inside the note heads its entry on the note's word.
+    W1 = WordAt(T);
+    W2 = -1;
+    ConvertNoteContent(node, *part, 0, W1);
 }
 
 void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t, int32_t W)
@@ -729,13 +732,16 @@ void TDMTEI::Anchor(xmlNodePtr node, TTarget& T)
             InsertTEIMarkup(T, "{ R|D" + IdToLetters(refId) + "\\\\ }");
             Datei->RestoreChangeWordQueue({});
         } else {
-            int64_t markId = idOf(id);
-            if (markId < 0)
-                markId = NewUniqueId();  // as a newly inserted mark gets
-            InsertTEIMarkup(T, "{ " + part->IDStr().toLatin1() + "|D" + IdToLetters(markId) + "\\\\ }");
+            // The export names a mark by its number ("fn" + number); the
+            // mark's own "D" item would name the note it refers to.
+            int64_t number = idOf(id);
+            if (number <= 0 || number > 1000000)
+                number = 1;  // renumbered with the part's marks
+            InsertTEIMarkup(T, "{ " + part->IDStr().toLatin1() + "|I" + QByteArray::number(number) + "\\\\ }");
         }
+        // The mark is a word of its own: the note after it lies on the word before.
         if (!id.isEmpty())
-            IdWords.insert(id, Frm->TxtFile->Pos2Wort(*T.Pos - 1));
+            IdWords.insert(id, WordAt(T) - 1);
         return;
     }
     if (type == u"sync2")
