@@ -206,7 +206,8 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     {
         QFile file(AXMLFileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        tei_import_detail::TTEIServicesScope services(std::make_unique<tei_import_detail::TTEIImportServices>(bytes, AXMLFileName));
+        using tei_import_detail::TTEIImportServices;
+        tei_import_detail::TTEIServicesScope services(std::make_unique<TTEIImportServices>(bytes, AXMLFileName));
         try {
             converted = false;
             xmlNodePtr root = Dom.DocumentElement();
@@ -242,7 +243,7 @@ void TDMTEI::ConvertText(xmlNodePtr text)
     ConvertContainer(text, txt, pos);
 }
 
-void TDMTEI::ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos, bool)
+void TDMTEI::ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos)
 {
     F.SetMark(pos);
     TTarget T{&F, &pos, 0};
@@ -665,10 +666,10 @@ void TDMTEI::Note(xmlNodePtr node, TTarget& T)
     // A "mentioned" inside the note heads its entry on the note's word.
     W1 = WordAt(T);
     W2 = -1;
-    ConvertNoteContent(node, *part, 0, W1);
+    ConvertNoteContent(node, *part, W1);
 }
 
-void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t, int32_t W)
+void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W)
 {
     FromRef = XmlDom::Attribute(node, "target");
     ToRef = XmlDom::Attribute(node, "targetEnd");
@@ -727,8 +728,9 @@ void TDMTEI::Anchor(xmlNodePtr node, TTarget& T)
             }
         };
         xmlNodePtr ref = XmlDom::Ancestor(node, "ref");
-        const int64_t refId = ref ? idOf(tei_import_detail::WithoutHash(XmlDom::Attribute(ref, "target").trimmed())) : -1;
-        if (ref && XmlDom::Attribute(ref, "target").trimmed().startsWith(u'#') && refId >= 0) {
+        const QString refTarget = ref ? XmlDom::Attribute(ref, "target").trimmed() : QString();
+        const int64_t refId = ref ? idOf(tei_import_detail::WithoutHash(refTarget)) : -1;
+        if (ref && refTarget.startsWith(u'#') && refId >= 0) {
             InsertTEIMarkup(T, "{ R|D" + IdToLetters(refId) + "\\\\ }");
             Datei->RestoreChangeWordQueue({});
         } else {

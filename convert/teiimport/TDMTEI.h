@@ -48,7 +48,8 @@ private:
 
     void Run(xmlNodePtr root);
     void ConvertText(xmlNodePtr text);
-    void ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos, bool childrenOnly = true);
+    // The node's children as a container of their own at pos (a mark of F).
+    void ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos);
     void ConvertTEINode(xmlNodePtr node, TTarget& T);
     void ConvertTEIChildren(xmlNodePtr node, TTarget& T);
     void ConvertElement(xmlNodePtr node, const QString& name, TTarget& T);
@@ -68,7 +69,7 @@ private:
     void Mentioned(xmlNodePtr node, TTarget& T);
     bool FieldElement(xmlNodePtr node, TTarget& T);
     bool ObjectElement(xmlNodePtr node, TTarget& T);
-    void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t at, int32_t W);
+    void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W);
 
     QByteArray TEIEntryHead() const;
     QByteArray WitnessList(const QString& wit);
@@ -116,7 +117,6 @@ private:
     bool Appending = false;
     int32_t WitMarks = 0;
     bool InSiglumRef = false;
-    int32_t Depth = 0;
     TTEIImportReport FReport;
 };
 

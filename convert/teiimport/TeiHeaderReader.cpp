@@ -138,7 +138,8 @@ void TDMTEI::ReadPartTitles(xmlNodePtr first)
     for (xmlNodePtr t = first; t; t = XmlDom::NextSiblingElement(t)) {
         if (!XmlDom::IsElement(t, "taxonomy") || XmlDom::Attribute(t, "xml:id") != u"annotationTitles")
             continue;
-        for (xmlNodePtr c = XmlDom::FirstChildElement(t, "category"); c; c = XmlDom::NextSiblingElement(c, "category")) {
+        for (xmlNodePtr c = XmlDom::FirstChildElement(t, "category"); c;
+             c = XmlDom::NextSiblingElement(c, "category")) {
             TAppNotFile* part = Frm->AppNotFromNr(XmlDom::Attribute(c, "xml:id"), false);
             xmlNodePtr desc = XmlDom::FirstChildElement(c, "catDesc");
             if (part && desc)

@@ -54,6 +54,10 @@ TEST(TeiImport, PartsOfEachFixture)
         {"omission", "A1", {"1-1\\est] \\W}om. 2, 3"}, {}},
         {"digits-as-sigla", "A1", {"\\W}est {V\\1\\V}{V\\2\\V} {V3\\", "\\V} 2"}, {"{V\\1\\V}{V\\2\\V}\\V}"}},
         {"index-span", "Text", {"urbs {Q\\i2:Rome:Forum\\Q}Roma aeterna{Q\\i2e:Rome:Forum\\Q} est"}, {}},
+        // Two notes on the same words: the second continues the first entry.
+        {"note-same-words", "N1", {"\\W}first; second\r\n"}, {"second\r\n{W"}},
+        // A mark whose id is not "fn" + number gets a number of its own.
+        {"note-same-words", "Text", {"Gallia{ N1|I1|"}, {}},
         {"cross-reference", "Text", {"\xA0" "10-12\\", "\\R}", "\xA8" "10\\", "\xA8" "1\\", "15\\"}, {"\x1E", "\x1F", "10-\\"}},
     };
     for (const TTeiImportCase& c : cases) {
