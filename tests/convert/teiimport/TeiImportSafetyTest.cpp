@@ -96,3 +96,25 @@ TEST(TeiImportMets, ReadingOrderAndImport)
                              "Hi omnes lingua\rinstitutis differunt\r\nBelgae, aliam Aquitani\r\nin margine"})
         EXPECT_GE(text.indexOf(line), 0) << line << "\nin\n" << text.constData();
 }
+
+// The hostile files once more under strace: no socket is opened and no file
+// the fixtures name (/etc/passwd, the remote DTD) is read.
+TEST(TeiImportSafety, HostileFilesReachNoNetworkAndNoOtherFile)
+{
+    TDocumentTest t;
+    const QString trace = t.Docs() + QStringLiteral("/strace.log");
+    QProcess strace;
+    strace.start(QStringLiteral("strace"),
+                 {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=network,openat"), QStringLiteral("-o"),
+                  trace, QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                  QStringLiteral("--gtest_filter=TeiImportSafety.CorruptFilesLoadOrAreRefused:"
+                                 "TeiImportSafety.PicturesOutsideTheFolderAreNotRead")});
+    if (!strace.waitForStarted())
+        GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(strace.waitForFinished(120000));
+    ASSERT_EQ(strace.exitCode(), 0) << strace.readAllStandardOutput().constData();
+    const QByteArray log = ReadAll(trace);
+    EXPECT_GE(log.indexOf("corrupt/external-entity.xml"), 0);  // the trace saw the import
+    for (const char* never : {"/etc/passwd", "tei.dtd", "x.png", "socket(", "connect("})
+        EXPECT_EQ(log.indexOf(never), -1) << never;
+}
