@@ -41,6 +41,7 @@
 #include "editor/links/TLinkDialogs.h"
 #include "editor/links/TLinkLayoutServices.h"
 #include "convert/tei/TTEIServices.h"
+#include "convert/teiimport/TTEIFieldReader.h"
 #include "editor/maintext/TEntryTargetWindow.h"
 #include "editor/maintext/TMainTextDialogs.h"
 #include "editor/markup/TAutotextSource.h"
@@ -246,6 +247,7 @@ std::vector<TProgramSeam> MakeSeams()
             TFacsimileServices::Current().ShowInViewer(nullptr, QString(), {});
         }),
         ClassSeam<TTEIServices>("TTEIServices", Installed, Steps),
+        ClassSeam<TTEIFieldReader>("TTEIFieldReader", Installed, Steps),
         {"TVariantManager", Installed, Steps, HasNoRebuilder, [] { TVariantManager::Install({}); },
          [](TDatei& D) {
              QByteArray out;

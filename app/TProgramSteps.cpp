@@ -26,6 +26,8 @@
 #include "app/TWindowedDateiWindows.h"
 #include "app/TWindowedDocumentOutput.h"
 #include "convert/tei/TTEIServices.h"
+#include "convert/teiimport/TTEIFieldReader.h"
+#include "editor/fields/TEditorTEIFieldReader.h"
 #include "print/printing/TQtPrintDialogShell.h"
 #include "app/TWindowedLaunchedDialogs.h"
 #include "app/TWindowedPartEnvironment.h"
@@ -145,6 +147,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
     TFacsimileServices::Install(std::make_unique<TWindowedFacsimileServices>());
     TTEIServices::Install(std::make_unique<TProgramTEIServices>());
+    TTEIFieldReader::Install(std::make_unique<TEditorTEIFieldReader>());
     TVariantManager::Install(RebuilderMakers());
     TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
     TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());

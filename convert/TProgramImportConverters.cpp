@@ -1,6 +1,10 @@
 #include "convert/TProgramImportConverters.h"
 
 #include "convert/rtf/RtfImport.h"
+#include "convert/teiimport/TDMTEI.h"
+#include "platform/FormattedMessages.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
 
 // A file goes in before byte A of the new document's part.
 bool TProgramImportConverters::ImportRTF(const QString& file, TDatei& D, TDCFile& F, int32_t A)
@@ -12,4 +16,22 @@ bool TProgramImportConverters::ImportRTF(const QString& file, TDatei& D, TDCFile
 bool TProgramImportConverters::ImportRTF(const QByteArray& text, TDatei& D, int32_t A, int32_t, TDCFile& F)
 {
     return ::ImportRTF(QString(), text, D, A, false, F, FRtfFailure);
+}
+
+// What the reader could not take as it stood is told once, after the import.
+bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
+{
+    TTEIImportReport report;
+    if (!::ImportTEI(file, D, &report))
+        return false;
+    QStringList lines;
+    if (report.UnresolvedReferences > 0)
+        lines << FmtLoadStr(665, {QString::number(report.UnresolvedReferences)});
+    if (report.RefusedPictures > 0)
+        lines << FmtLoadStr(666, {QString::number(report.RefusedPictures)});
+    if (report.MergedSigla > 0)
+        lines << FmtLoadStr(667, {QString::number(report.MergedSigla)});
+    if (!lines.isEmpty())
+        ResFmtMessageBox(664, 601, {lines.join(u'\n')}, MsgBox::Ok | MsgBox::IconWarning);
+    return true;
 }

@@ -529,6 +529,10 @@ constexpr TStringEntry Strings[] = {
     {662, u"Cannot Connect to Microsoft Word. Note that Miscrosoft Word must be installed to import Word "
           u"documents. Please import an RTF version of your document."},
     {663, u"The XML document could not be interpreted."},
+    {664, u"The XML document was imported with these reservations:\n\n%s"},
+    {665, u"%d references name no anchor of the file: they point to word 1 and are marked for update."},
+    {666, u"%d pictures lie outside the file's folder and were not read."},
+    {667, u"%d sigla repeat an earlier siglum's id and were merged into it."},
     {670, u"Default"},
     {671, u"None"},
     {672, u"Page"},

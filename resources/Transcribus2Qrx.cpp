@@ -25,11 +25,32 @@ QString Transcribus2QrxStylesheet()
         <body>
           <xsl:for-each select="//mets:fileGrp[@ID='PAGEXML' or @USE='PAGEXML']/mets:file/mets:FLocat">
             <pb n="{position()}"/>
-            <xsl:apply-templates select="document(@xlink:href)//*[local-name()='TextRegion']"/>
+            <xsl:call-template name="regions">
+              <xsl:with-param name="page" select="document(@xlink:href)"/>
+            </xsl:call-template>
           </xsl:for-each>
         </body>
       </text>
     </TEI>
+  </xsl:template>
+  <!-- The regions of a page in its reading order; regions the order leaves
+       out follow in document order. A page without one keeps document order. -->
+  <xsl:template name="regions">
+    <xsl:param name="page"/>
+    <xsl:variable name="regions" select="$page//*[local-name()='TextRegion']"/>
+    <xsl:variable name="order" select="$page//*[local-name()='ReadingOrder']/*/*[local-name()='RegionRefIndexed']"/>
+    <xsl:choose>
+      <xsl:when test="$order">
+        <xsl:for-each select="$order">
+          <xsl:sort select="@index" data-type="number"/>
+          <xsl:apply-templates select="$regions[@id = current()/@regionRef]"/>
+        </xsl:for-each>
+        <xsl:apply-templates select="$regions[not(@id = $order/@regionRef)]"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:apply-templates select="$regions"/>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
   <xsl:template match="*[local-name()='TextRegion']">
     <p>

@@ -1,0 +1,898 @@
+#include "convert/teiimport/TDMTEI.h"
+
+#include "convert/css/CssAbsatz.h"
+#include "convert/css/CssSchrift.h"
+#include "convert/css/EntryFlagWords.h"
+#include "convert/tei/TTEIServices.h"
+#include "convert/teiimport/TTEIFieldReader.h"
+#include "core/GeneralProcs.h"
+#include "core/TPreferences.h"
+#include "core/format/TAbsatz.h"
+#include "core/format/TParaVorl.h"
+#include "core/format/TSchrift.h"
+#include "core/markup/MarkupConversion.h"
+#include "core/tables/TLanguageArray.h"
+#include "core/tables/UniqueIds.h"
+#include "core/witnesses/WitnessLists.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/objects/TImportElement.h"
+#include "document/objects/TQRXObjects.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/markup/TQRXObjRef.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QFileInfo>
+#include <exception>
+#include <stdexcept>
+
+namespace tei_import_detail {
+
+constexpr char PlaceholderStart = 0x1E;
+// libxml2 leaves the length of one text node unbounded when it parses from
+// memory; no paragraph of an edition comes near this.
+constexpr qsizetype MaxTextNodeChars = 10000000;
+constexpr char PlaceholderEnd = 0x1F;
+
+// The services the fields' TEI readers ask during an import: the file being
+// read, so that a graphic link finds its facsimile zone.
+class TTEIImportServices : public TProgramTEIServices {
+public:
+    TTEIImportServices(QByteArray document, QString address)
+        : FDocument(std::move(document)), FAddress(std::move(address))
+    {
+    }
+    QByteArray ImportDocument() override { return FDocument; }
+    QString ImportAddress() override { return FAddress; }
+
+private:
+    QByteArray FDocument;
+    QString FAddress;
+};
+
+// Installs the import's services for one run and puts the earlier ones back.
+class TTEIServicesScope {
+public:
+    explicit TTEIServicesScope(std::unique_ptr<TTEIServices> services)
+        : FPrevious(TTEIServices::Install(std::move(services)))
+    {
+    }
+    ~TTEIServicesScope() { TTEIServices::Install(std::move(FPrevious)); }
+
+private:
+    std::unique_ptr<TTEIServices> FPrevious;
+};
+
+// Word monitoring off while the text is converted, on again however it ends.
+class TWordMonitorPause {
+public:
+    explicit TWordMonitorPause(TTxtFile& txt) : FTxt(txt) { FTxt.SetMonitorWords(false); }
+    ~TWordMonitorPause() { FTxt.SetMonitorWords(true); }
+
+private:
+    TTxtFile& FTxt;
+};
+
+QStringList LoadImportTags()
+{
+    QStringList tags;
+    const QString name = Preferences().XMLFileImportTags;
+    if (name.isEmpty())
+        return tags;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return tags;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString tag = QString::fromUtf8(line).trimmed();
+        if (!tag.isEmpty())
+            tags << tag;
+    }
+    return tags;
+}
+
+QString WithoutHash(QString value)
+{
+    if (value.size() > 1 && value.startsWith(u'#'))
+        value.remove(0, 1);
+    return value;
+}
+
+QByteArray Placeholder(const QString& reference)
+{
+    return PlaceholderStart + StrToMarkup(reference, false) + PlaceholderEnd;
+}
+
+// Control characters become blanks between words and vanish at the ends
+// and next to a blank; the tab stays.
+QString CleanControls(QString s)
+{
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 32 || c == 9)
+            continue;
+        const bool atEnd = i == 0 || i == s.size() - 1;
+        if (atEnd || s[i - 1] == u' ' || s[i + 1] == u' ')
+            s.remove(i, 1);
+        else
+            s[i] = u' ';
+    }
+    return s;
+}
+
+QString SpecialsToCodes(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case 0x00A0: out += QLatin1String("^."); break;
+        case 0x00AD: out += QLatin1String("^-"); break;
+        case 0x200C: out += QChar(29); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool IsParagraphElement(xmlNodePtr node)
+{
+    return XmlDom::IsElement(node, "p") || XmlDom::IsElement(node, "l") || XmlDom::IsElement(node, "head");
+}
+
+QByteArray DigitsAsSigla(const QByteArray& markup)
+{
+    QByteArray out;
+    out.reserve(markup.size());
+    for (const char c : markup) {
+        if (c >= '0' && c <= '9')
+            out += QByteArray("{V\\") + c + "\\V}";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A picture named by the file is read only from the file's own folder tree:
+// an absolute path, an address or a way out with ".." would let a crafted
+// file pull any local file, or a remote one, into the document.
+bool PathStaysInside(const QString& url, const QString& teiFile)
+{
+    const QString path = url.trimmed();
+    if (path.isEmpty())
+        return true;
+    const QUrl asUrl(path);
+    if ((asUrl.isValid() && asUrl.scheme().size() > 1) || QDir::isAbsolutePath(path) || path.startsWith(u'\\'))
+        return false;
+    const QString folder = QFileInfo(teiFile).absoluteDir().canonicalPath();
+    if (folder.isEmpty())
+        return false;
+    QString target = QDir::cleanPath(folder + u'/' + QString(path).replace(u'\\', u'/'));
+    const QFileInfo info(target);
+    if (info.exists())
+        target = info.canonicalFilePath();
+    return target.startsWith(folder + u'/');
+}
+
+bool PicturesStayInside(const TImportElement& element, const QString& teiFile)
+{
+    for (const QString& key : {QStringLiteral("url"), QStringLiteral("src"), QStringLiteral("href")})
+        if (element.Attributes.contains(key) && !PathStaysInside(element.Attribute(key), teiFile))
+            return false;
+    for (const TImportElement& child : element.Children)
+        if (!PicturesStayInside(child, teiFile))
+            return false;
+    return true;
+}
+
+}  // namespace tei_import_detail
+
+bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
+{
+    if (!QFileInfo::exists(AXMLFileName) || !Dom.ParseFile(AXMLFileName))
+        return false;
+    Datei = &ADatei;
+    Frm = ADatei.Format.get();
+    XMLFileName = AXMLFileName;
+    IdWords.clear();
+    IndexSpans.clear();
+    ImportTags = tei_import_detail::LoadImportTags();
+    FWitPrefix.clear();
+    Method.clear();
+    bool converted = false;
+    {
+        QFile file(AXMLFileName);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        using tei_import_detail::TTEIImportServices;
+        tei_import_detail::TTEIServicesScope services(std::make_unique<TTEIImportServices>(bytes, AXMLFileName));
+        try {
+            converted = false;
+            xmlNodePtr root = Dom.DocumentElement();
+            if (XmlDom::IsElement(root, "TEI")) {
+                for (xmlNodePtr child = XmlDom::FirstChildElement(root); child;
+                     child = XmlDom::NextSiblingElement(child)) {
+                    if (XmlDom::IsElement(child, "teiHeader")) {
+                        ReadTEIHeader(XmlDom::FirstChildElement(child));
+                    } else if (XmlDom::IsElement(child, "text")) {
+                        ConvertText(child);
+                        converted = true;
+                    }
+                }
+            }
+            ADatei.RestoreChangeWordQueue({});
+            for (int32_t i = 0; i < Frm->DCFileCount(); ++i)
+                if (TDCFile* part = Frm->DCFile(i))
+                    ResolveTEIPlaceholders(*part);
+        } catch (const std::exception&) {
+            converted = false;
+        }
+    }
+    Dom.Free();
+    return converted;
+}
+
+void TDMTEI::ConvertText(xmlNodePtr text)
+{
+    TTxtFile& txt = *Frm->TxtFile;
+    const tei_import_detail::TWordMonitorPause pause(txt);
+    // Before the final section mark of the new document.
+    int32_t pos = txt.PosLast() - 11;
+    ConvertContainer(text, txt, pos);
+}
+
+void TDMTEI::ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos)
+{
+    F.SetMark(pos);
+    TTarget T{&F, &pos, 0};
+    try {
+        ConvertTEIChildren(node, T);
+    } catch (...) {
+        F.ReleaseMark(pos);
+        throw;
+    }
+    F.ReleaseMark(pos);
+}
+
+void TDMTEI::ConvertTEIChildren(xmlNodePtr node, TTarget& T)
+{
+    for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child))
+        ConvertTEINode(child, T);
+}
+
+void TDMTEI::ConvertTEINode(xmlNodePtr node, TTarget& T)
+{
+    switch (XmlDom::NodeType(node)) {
+    case XmlDom::ElementNode: {
+        const QString lang = XmlDom::Attribute(node, "xml:lang");
+        if (!lang.isEmpty())
+            T.Lang = TLanguageArray::FromISO639(lang.toUtf8());
+        ConvertElement(node, XmlDom::Name(node), T);
+        break;
+    }
+    case XmlDom::TextNode:
+        ConvertTextNode(node, T);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
+{
+    if (name == u"hi")
+        FontSpan(node, T);
+    else if (name == u"p" || name == u"l" || name == u"head")
+        Paragraph(node, T);
+    else if (name == u"note") {
+        if (IsMainText(T))
+            Note(node, T);
+    } else if (name == u"app") {
+        if (IsMainText(T))
+            Apparatus(node, T);
+    } else if (name == u"mentioned") {
+        if (dynamic_cast<TAppNotFile*>(T.F) != nullptr)
+            Mentioned(node, T);
+    } else if (name == u"rdg")
+        Reading(node, T);
+    else if (name == u"anchor")
+        Anchor(node, T);
+    else if (name == u"emph") {
+        InsertTEIMarkup(T, "{C\\");
+        ConvertTEIChildren(node, T);
+        InsertTEIMarkup(T, "\\C}");
+    } else if (name == u"ref")
+        Reference(node, T);
+    else if (name == u"milestone")
+        FieldElement(node, T);
+    else if (name == u"witStart" || name == u"witEnd")
+        FragmentaryWitness(node, T);
+    else if (name == u"index")
+        IndexEntry(node, T);
+    else if (name == u"witDetail" || name == u"witList" || name == u"listWit") {
+        // written by their reading
+    } else if (name == u"pc") {
+        const QString type = XmlDom::Attribute(node, "type");
+        if (type == u"stop.abbr")
+            InsertTEIMarkup(T, "^*");
+        else if (type == u"stop.abse")
+            InsertTEIMarkup(T, "^*.");
+        else
+            ConvertTEIChildren(node, T);
+    } else if (ObjectElement(node, T)) {
+    } else if (name == u"figure") {
+        InsertTEIMarkup(T, StrToMarkup(QString(QChar(0xFFFC)), false));
+    } else if (name == u"lb") {
+        InsertTEIMarkup(T, XmlDom::Attribute(node, "rend") == u"hyphen" ? QByteArray("^-\r") : QByteArray("\r"));
+    } else if (!name.isEmpty() && ImportTags.contains(name)) {
+        const QByteArray tag = StrToMarkup(name, false);
+        InsertTEIMarkup(T, "{Q\\t:" + tag + "\\Q}");
+        ConvertTEIChildren(node, T);
+        InsertTEIMarkup(T, "{Q\\t:/" + tag + "\\Q}");
+    } else
+        ConvertTEIChildren(node, T);
+}
+
+void TDMTEI::ConvertTextNode(xmlNodePtr node, TTarget& T)
+{
+    QString s = XmlDom::CharacterData(node);
+    if (s.size() > tei_import_detail::MaxTextNodeChars)
+        throw std::length_error("a text node of the TEI file is too long");
+    if (s.trimmed().isEmpty()) {
+        xmlNodePtr parent = XmlDom::Parent(node);
+        const bool structural = parent == nullptr || XmlDom::IsElement(parent, "app") ||
+                                XmlDom::IsElement(parent, "body") || XmlDom::IsElement(parent, "text");
+        const bool inParagraph = XmlDom::Ancestor(node, "p") || XmlDom::Ancestor(node, "l") ||
+                                 XmlDom::Ancestor(node, "head");
+        if (structural || !inParagraph)
+            return;
+    }
+    s = tei_import_detail::SpecialsToCodes(tei_import_detail::CleanControls(s));
+    const int32_t left = T.F->LeftChar(*T.Pos);
+    if (left >= 0 && T.F->GetChar(left) == ' ') {
+        qsizetype i = 0;
+        while (i < s.size() && s[i] == u' ')
+            ++i;
+        s.remove(0, i);
+    }
+    if (!s.isEmpty())
+        InsertVisibleText(T, StrToMarkup(s, false));
+}
+
+void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
+{
+    if (markup.isEmpty())
+        return;
+    T.F->Insert(*T.Pos - 1, *T.Pos, markup.constData());
+}
+
+// A witness number written in an apparatus reading is a siglum.
+void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
+{
+    InsertTEIMarkup(T, IsApparatus(T) && !InSiglumRef ? tei_import_detail::DigitsAsSigla(markup) : markup);
+}
+
+bool TDMTEI::IsMainText(const TTarget& T) const
+{
+    return T.F == Frm->TxtFile.get();
+}
+
+bool TDMTEI::IsApparatus(const TTarget& T) const
+{
+    return dynamic_cast<TAppFile*>(T.F) != nullptr;
+}
+
+int32_t TDMTEI::WordAt(const TTarget& T) const
+{
+    return Frm->TxtFile->Pos2Wort(*T.Pos);
+}
+
+// --- formats ---
+
+void TDMTEI::FontSpan(xmlNodePtr node, TTarget& T)
+{
+    TSchrift S;
+    S.Undefine();
+    CssToSchrift(XmlDom::Attribute(node, "rend"), S);
+    if (T.Lang != 0)
+        S.Lang = T.Lang;
+    QString name = tei_import_detail::WithoutHash(XmlDom::Attribute(node, "rendition"));
+    if (name.startsWith(QLatin1String("rf-")))
+        name.remove(0, 3);
+    name = UnderscoreToSpace(name);
+    int32_t id = -1;
+    if (!name.isEmpty()) {
+        id = Frm->FontVorlageToID(name);
+        if (id < 0) {
+            const int32_t nr = Frm->NeueFontVorlage(name, 0, 0, T.F->Ab.A[0].Schrift, false);
+            id = nr > 0 ? Frm->FontVorlageNrToID(nr) : -1;
+        }
+    }
+    QByteArray letters;
+    S.ToString(Frm, nullptr, id, letters);
+    InsertTEIMarkup(T, "{F" + letters + '\\');
+    ConvertTEIChildren(node, T);
+    InsertTEIMarkup(T, "\\F}");
+}
+
+void TDMTEI::Paragraph(xmlNodePtr node, TTarget& T)
+{
+    ConvertTEIChildren(node, T);
+    TAbsatz A;
+    A.Undefine();
+    CssToAbsatzTeil(XmlDom::Attribute(node, "rend"), A.A[0], true);
+    if (T.Lang != 0)
+        A.A[0].Schrift.Lang = T.Lang;
+    const QString rendition = tei_import_detail::WithoutHash(XmlDom::Attribute(node, "rendition"));
+    const TAbsatz* ref = nullptr;
+    TParaVorl vorlage;
+    int32_t id = -1;
+    if (rendition.startsWith(QLatin1String("rd-"))) {
+        ref = &T.F->Ab;
+    } else if (rendition.startsWith(QLatin1String("rp-"))) {
+        const QString name = UnderscoreToSpace(rendition.mid(3));
+        id = Frm->ParaVorlageToID(name);
+        if (id < 1) {
+            const int32_t nr = Frm->NeueParaVorlage(name, 0, 0, T.F->Ab, false);
+            id = nr > 0 ? Frm->ParaVorlageNrToID(nr) : -1;
+        }
+        if (id > 0 && Frm->GetParaVorlage(id, &vorlage))
+            ref = &vorlage.A;
+    }
+    QByteArray letters;
+    A.ToString(Frm, ref, id, letters, false, false);
+    if (!letters.isEmpty())
+        InsertTEIMarkup(T, "{P\\" + letters + "\\P}");
+    InsertTEIMarkup(T, "\r\n");
+}
+
+// --- apparatus ---
+
+QByteArray TDMTEI::TEIEntryHead() const
+{
+    QByteArray head = "{W" + TDCFile::FlagToStr(uint32_t(EntryFlag >= 0 ? EntryFlag : 5));
+    head += FromRef.isEmpty() ? QByteArray::number(W1) : tei_import_detail::Placeholder(FromRef);
+    if (!ToRef.isEmpty())
+        head += '-' + tei_import_detail::Placeholder(ToRef);
+    else if (W2 > W1)
+        head += '-' + QByteArray::number(W2);
+    return head + "\\\\W}";
+}
+
+void TDMTEI::InsertSeparator(TTarget& T)
+{
+    InsertTEIMarkup(T, Frm->AppComm.SeparatorQRX());
+}
+
+void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
+{
+    W2 = -1;
+    FromRef.clear();
+    ToRef.clear();
+    LemmaIsReading = EmptyLemma = Appending = false;
+    const QString type = XmlDom::Attribute(node, "type");
+    AppPart = type.isEmpty() ? nullptr : Frm->AppNotFromNr(type, true);
+    TAppNotFile* entryPart = nullptr;
+    if (Method == u"parallel-segmentation") {
+        W1 = WordAt(T);
+        xmlNodePtr lemma = XmlDom::FirstChildElement(node, "lem");
+        if (lemma == nullptr)
+            lemma = XmlDom::FirstChildElement(node, "rdg");
+        if (lemma != nullptr) {
+            int32_t at = *T.Pos;
+            ConvertContainer(lemma, *T.F, at);
+        }
+        W2 = Frm->TxtFile->Pos2Wort(*T.Pos - 1);
+        if (W2 < W1) {
+            W1 = W2;
+            W2 = -1;
+            EmptyLemma = true;
+        }
+        entryPart = Frm->AppFile(1);
+        LemmaIsReading = XmlDom::IsElement(lemma, "rdg");
+    } else if (Method == u"double-end-point") {
+        entryPart = AppPart;
+        W1 = WordAt(T);
+        FromRef = XmlDom::Attribute(node, "from");
+        ToRef = XmlDom::Attribute(node, "to");
+    }
+    const QString rend = XmlDom::Attribute(node, "rend");
+    EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
+    TAppFile* part = dynamic_cast<TAppFile*>(entryPart);
+    if (part == nullptr) {
+        ConvertTEIChildren(node, T);
+        return;
+    }
+    int32_t at = 0;
+    if (FromRef.isEmpty() && ToRef.isEmpty()) {
+        at = part->NewReference(0, W1, W2, true, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        if (at < 0) {
+            at = part->ThisAbsatz(-at);
+            Appending = true;
+            part->Insert(at - 1, at, Frm->AppComm.SeparatorQRX().constData());
+            at += int32_t(Frm->AppComm.SeparatorQRX().size());
+        }
+    } else {
+        const QByteArray head = TEIEntryHead();
+        const int32_t sync = part->GetSynchronizePos(W1);
+        part->Insert(sync - 1, sync, (head + "\r\n").constData());
+        at = sync + int32_t(head.size());
+    }
+    ConvertContainer(node, *part, at);
+}
+
+void TDMTEI::Mentioned(xmlNodePtr node, TTarget& T)
+{
+    const QString rend = XmlDom::Attribute(node, "rend");
+    EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
+    InsertTEIMarkup(T, TEIEntryHead());
+}
+
+QByteArray TDMTEI::Keyword(TTarget& T, const QString& keyword)
+{
+    QByteArray text = Frm->FormatAppComm(keyword);
+    T.F->ExpInsString(*T.Pos - 1, -1, text, 0, false);
+    return text;
+}
+
+QByteArray TDMTEI::WitnessList(const QString& wit)
+{
+    QString value = wit;
+    QStringList names;
+    while (!value.trimmed().isEmpty()) {
+        TMs ms;
+        ParseWitToken(value, nullptr, ms);
+        if (ms.Ms > 0)
+            names << MsToText(ms);
+    }
+    return StrToMarkup(names.join(QLatin1String(", ")), false);
+}
+
+void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
+{
+    WitMarks = 0;
+    bool written = false;
+    const bool preceding = !Frm->AppComm.Preceding.isEmpty();
+    if (!LemmaIsReading) {
+        if (EmptyLemma && preceding)
+            InsertTEIMarkup(T, Keyword(T, Frm->AppComm.add) + ' ');
+        ConvertTEIChildren(node, T);
+        if (EmptyLemma && !preceding)
+            InsertTEIMarkup(T, ' ' + Keyword(T, Frm->AppComm.add));
+        written = true;
+    }
+    const bool empty = XmlDom::TextContent(node).trimmed().isEmpty();
+    if (!(empty && WitMarks > 0)) {
+        if (empty && !EmptyLemma && !LemmaIsReading) {
+            InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+            written = true;
+        }
+        if (written || !Appending) {
+            QString value = XmlDom::Attribute(node, "wit");
+            const QString id = XmlDom::Attribute(node, "xml:id");
+            int32_t count = 0;
+            while (!value.trimmed().isEmpty()) {
+                TMs ms;
+                QString token;
+                ParseWitToken(value, &token, ms);
+                if (ms.Ms == 0)
+                    continue;
+                QByteArray text;
+                if (count > 0)
+                    text += ',';
+                if (count > 0 || !LemmaIsReading)
+                    text += ' ';
+                InsertTEIMarkup(T, text + StrToMarkup(MsToText(ms), false));
+                ++count;
+                if (id.isEmpty())
+                    continue;
+                for (xmlNodePtr d = XmlDom::NextSiblingElement(node); XmlDom::IsElement(d, "witDetail");
+                     d = XmlDom::NextSiblingElement(d)) {
+                    if (XmlDom::Attribute(d, "target") != id || XmlDom::Attribute(d, "wit") != token)
+                        continue;
+                    InsertTEIMarkup(T, " (");
+                    ConvertTEIChildren(d, T);
+                    InsertTEIMarkup(T, ")");
+                }
+            }
+            written = true;
+        }
+        if (written && XmlDom::NextSiblingElement(node, "rdg") != nullptr)
+            InsertSeparator(T);
+    }
+    LemmaIsReading = false;
+}
+
+void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget&)
+{
+    ++WitMarks;
+    if (AppPart == nullptr)
+        AppPart = Frm->DefaultWitnessApp();
+    TAppFile* part = dynamic_cast<TAppFile*>(AppPart);
+    if (part == nullptr)
+        return;
+    part->SetMssListe(1);
+    xmlNodePtr reading = XmlDom::Ancestor(node, "rdg");
+    const QString wit = XmlDom::Attribute(reading, "wit");
+    if (reading == nullptr || wit.isEmpty())
+        return;
+    const QByteArray head = TEIEntryHead();
+    const int32_t sync = part->GetSynchronizePos(W1);
+    int32_t at = 0;
+    if (part->SearchUntil(sync, sync + int32_t(head.size()), head.constData()) < 0) {
+        part->Insert(sync - 1, sync, (head + "\r\n").constData());
+        at = sync + int32_t(head.size());
+    } else {
+        at = part->ThisAbsatz(sync);
+        if (at > sync + int32_t(head.size())) {
+            const QByteArray separator = Frm->AppComm.SeparatorQRX();
+            part->Insert(at - 1, at, separator.constData());
+            at += int32_t(separator.size());
+        }
+    }
+    QByteArray list = WitnessList(wit);
+    if (XmlDom::IsElement(node, "witStart"))
+        list.prepend('[');
+    else
+        list.append(']');
+    part->Insert(at - 1, at, list.constData());
+}
+
+// --- notes, anchors, references ---
+
+void TDMTEI::Note(xmlNodePtr node, TTarget& T)
+{
+    const QString place = XmlDom::Attribute(node, "place");
+    if (place == u"left" || place == u"right") {
+        const char letter = place == u"left" ? 'I' : 'O';
+        InsertTEIMarkup(T, QByteArray("{") + letter + '\\');
+        ConvertTEIChildren(node, T);
+        InsertTEIMarkup(T, QByteArray("\\") + letter + '}');
+        return;
+    }
+    const QString type = XmlDom::Attribute(node, "type");
+    TAppNotFile* part = type.isEmpty() ? nullptr : Frm->AppNotFromNr(type, true);
+    if (part == nullptr)
+        return;
+    if (auto* notes = dynamic_cast<TNotFile*>(part)) {
+        const QString subtype = XmlDom::Attribute(node, "subtype");
+        if (subtype == u"indexentry")
+            notes->Purpose = 2;
+        else if (subtype == u"graphlinks")
+            notes->Purpose = 3;
+    }
+    // A "mentioned" inside the note heads its entry on the note's word.
+    W1 = WordAt(T);
+    W2 = -1;
+    ConvertNoteContent(node, *part, W1);
+}
+
+void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W)
+{
+    FromRef = XmlDom::Attribute(node, "target");
+    ToRef = XmlDom::Attribute(node, "targetEnd");
+    const bool paras = tei_import_detail::IsParagraphElement(XmlDom::FirstChildElement(node));
+    if (!XmlDom::Attribute(node, "n").isEmpty()) {
+        Datei->RestoreChangeWordQueue({});
+        const QString rend = XmlDom::Attribute(node, "rend");
+        EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
+        int32_t at = part.NewReference(0, W - 1, W - 1, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        if (at < 0) {
+            // An entry on these words exists: the note continues it.
+            at = part.ThisAbsatz(-at);
+            const QByteArray separator = Frm->AppComm.SeparatorQRX();
+            part.Insert(at - 1, at, separator.constData());
+            at += int32_t(separator.size());
+        }
+        const int32_t start = at;
+        ConvertContainer(node, part, at);
+        if (!ToRef.isEmpty()) {
+            const int32_t tag = part.SearchBack(start, "{W");
+            const int32_t backslash = tag >= 0 ? part.Search(tag, "\\") : -1;
+            if (backslash >= 0)
+                part.Insert(backslash - 1, backslash, ('-' + tei_import_detail::Placeholder(ToRef)).constData());
+        }
+        return;
+    }
+    int32_t at = part.GetSynchronizePos(W);
+    if (!paras)
+        part.Insert(at - 1, at, "\r\n");
+    ConvertContainer(node, part, at);
+}
+
+void TDMTEI::Anchor(xmlNodePtr node, TTarget& T)
+{
+    const QString id = XmlDom::Attribute(node, "xml:id");
+    const auto span = IndexSpans.constFind(id);
+    if (!id.isEmpty() && span != IndexSpans.constEnd() && !span->Path.isEmpty()) {
+        QByteArray command = "{Q\\i";
+        if (span->Index > 0)
+            command += QByteArray::number(span->Index);
+        InsertTEIMarkup(T, command + 'e' + StrToMarkup(span->Path, false) + "\\Q}");
+        return;
+    }
+    if (!IsMainText(T))
+        return;
+    const QString type = XmlDom::Attribute(node, "type");
+    TAppNotFile* part = type.isEmpty() ? nullptr : Frm->AppNotFromNr(type, false);
+    if (part != nullptr) {
+        auto idOf = [](const QString& value) -> int64_t {
+            if (!value.startsWith(QLatin1String("fn")) || value.size() < 3)
+                return -1;
+            try {
+                return LettersToId(value.mid(2).toUtf8());
+            } catch (const std::exception&) {
+                return -1;
+            }
+        };
+        xmlNodePtr ref = XmlDom::Ancestor(node, "ref");
+        const QString refTarget = ref ? XmlDom::Attribute(ref, "target").trimmed() : QString();
+        const int64_t refId = ref ? idOf(tei_import_detail::WithoutHash(refTarget)) : -1;
+        if (ref && refTarget.startsWith(u'#') && refId >= 0) {
+            InsertTEIMarkup(T, "{ R|D" + IdToLetters(refId) + "\\\\ }");
+            Datei->RestoreChangeWordQueue({});
+        } else {
+            // The export names a mark by its number ("fn" + number); the
+            // mark's own "D" item would name the note it refers to.
+            int64_t number = idOf(id);
+            if (number <= 0 || number > 1000000)
+                number = 1;  // renumbered with the part's marks
+            InsertTEIMarkup(T, "{ " + part->IDStr().toLatin1() + "|I" + QByteArray::number(number) + "\\\\ }");
+        }
+        // The mark is a word of its own: the note after it lies on the word before.
+        if (!id.isEmpty())
+            IdWords.insert(id, WordAt(T) - 1);
+        return;
+    }
+    if (type == u"sync2")
+        InsertTEIMarkup(T, "{Q\\s:\\Q}");
+    else if (type == u"sync1")
+        InsertTEIMarkup(T, "{Q\\s+:\\Q}");
+    else if (type == u"syncv")
+        InsertTEIMarkup(T, "{Q\\sv:\\Q}");
+    else if (type == u"command")
+        InsertTEIMarkup(T, "{Q\\" + StrToMarkup(XmlDom::Attribute(node, "n"), false) + "\\Q}");
+    else if (!id.isEmpty())
+        IdWords.insert(id, WordAt(T));
+}
+
+bool TDMTEI::FieldElement(xmlNodePtr node, TTarget& T)
+{
+    QByteArray opening;
+    QByteArray closing;
+    if (!TTEIFieldReader::Current().FieldMarkup(*T.F, XmlDom::StartTag(node), opening, closing))
+        return false;
+    InsertTEIMarkup(T, opening);
+    ConvertTEIChildren(node, T);
+    InsertTEIMarkup(T, closing);
+    Frm->UpdateTextRef = true;
+    return true;
+}
+
+void TDMTEI::Reference(xmlNodePtr node, TTarget& T)
+{
+    struct TClearQueue {
+        TDatei& D;
+        ~TClearQueue() { D.RestoreChangeWordQueue({}); }
+    } clearQueue{*Datei};
+    if (FieldElement(node, T))
+        return;
+    const QString type = XmlDom::Attribute(node, "type").trimmed();
+    const QString target = XmlDom::Attribute(node, "target").trimmed();
+    if (type == u"footnote") {
+        ConvertTEIChildren(node, T);
+        return;
+    }
+    if (type == u"footnotereference") {
+        if (target.startsWith(QLatin1String("#fn"))) {
+            int64_t id = -1;
+            try {
+                id = LettersToId(target.mid(3).toUtf8());
+            } catch (const std::exception&) {
+            }
+            const int32_t low = int32_t(uint32_t(uint64_t(id)));
+            if (low > 0)
+                InsertTEIMarkup(T, "{ R2|D" + QByteArray::number(low) + "\\\\ }");
+        }
+        return;
+    }
+    // The export writes siglum references with a "#".
+    const QString siglumTarget = tei_import_detail::WithoutHash(target);
+    if (siglumTarget.startsWith(QLatin1String("sig"))) {
+        bool ok = false;
+        const int32_t id = siglumTarget.mid(3).toInt(&ok);
+        if (ok && id > 0) {
+            InsertTEIMarkup(T, "{V" + QByteArray::number(id) + '\\');
+            InSiglumRef = true;
+            try {
+                ConvertTEIChildren(node, T);
+            } catch (...) {
+                InSiglumRef = false;
+                throw;
+            }
+            InSiglumRef = false;
+            InsertTEIMarkup(T, "\\V}");
+            return;
+        }
+    }
+    const QString first = target.section(u' ', 0, 0, QString::SectionSkipEmpty).trimmed();
+    const QString second = target.section(u' ', 1, 1, QString::SectionSkipEmpty).trimmed();
+    if (first.startsWith(u'#')) {
+        const QString rend = XmlDom::Attribute(node, "rend");
+        const uint32_t flags = rend.isEmpty() ? 32 : XmlToEntryFlags(rend, true);
+        QByteArray cross = "{R" + TDCFile::FlagToStr(flags) + tei_import_detail::Placeholder(first);
+        if (!second.isEmpty() && second != first)
+            cross += '-' + tei_import_detail::Placeholder(second);
+        InsertTEIMarkup(T, cross + "\\\\R}");
+        return;
+    }
+    QString id = XmlDom::Attribute(node, "xml:id").trimmed();
+    if (!id.isEmpty()) {
+        if (id.startsWith(QLatin1String("r-")))
+            id.remove(0, 2);
+        if (id.endsWith(QLatin1String("-e")))
+            id.chop(2);
+        if (!id.isEmpty())
+            InsertTEIMarkup(T, "{Q\\r:" + StrToMarkup(id, false) + "\\Q}");
+        return;
+    }
+    ConvertTEIChildren(node, T);
+}
+
+void TDMTEI::IndexEntry(xmlNodePtr node, TTarget& T)
+{
+    const QString name = XmlDom::Attribute(node, "indexName");
+    int32_t index = 0;
+    if (name.startsWith(u'i'))
+        index = std::max(0, name.mid(1).toInt());
+    QString path;
+    for (xmlNodePtr level = node; level;) {
+        xmlNodePtr term = XmlDom::FirstChildElement(level, "term");
+        if (term == nullptr)
+            break;
+        path += u':' + XmlDom::TextContent(term);
+        level = XmlDom::NextSiblingElement(term, "index");
+    }
+    if (path.size() > 1) {
+        QByteArray command = "{Q\\i";
+        if (index > 0)
+            command += QByteArray::number(index);
+        InsertTEIMarkup(T, command + StrToMarkup(path, false) + "\\Q}");
+    }
+    const QString spanTo = XmlDom::Attribute(node, "spanTo");
+    if (!spanTo.isEmpty())
+        IndexSpans.insert(spanTo, TIndexSpan{path, index});
+}
+
+bool TDMTEI::ObjectElement(xmlNodePtr node, TTarget& T)
+{
+    // Only these can be objects: building the element for every other one
+    // would copy the whole subtree at each level.
+    if (!XmlDom::IsElement(node, "figure") && !XmlDom::Name(node).isEmpty())
+        return false;
+    TQRXObjects* objects = dynamic_cast<TQRXObjects*>(Datei->Objects());
+    if (objects == nullptr)
+        return false;
+    const TImportElement element = XmlDom::ToImportElement(node);
+    if (!tei_import_detail::PicturesStayInside(element, XMLFileName)) {
+        ++FReport.RefusedPictures;
+        InsertTEIMarkup(T, StrToMarkup(QString(QChar(0xFFFC)), false));
+        return true;
+    }
+    TQRXObjRef ref;
+    if (!objects->FromXML(element, XMLFileName, ref))
+        return false;
+    InsertTEIMarkup(T, "{L" + ObjRefToString(ref) + "\\x\\L}");
+    return true;
+}
+
+bool ImportTEI(const QString& XMLFileName, TDatei& Datei, TTEIImportReport* report)
+{
+    TDMTEI reader;
+    const bool ok = reader.Import(XMLFileName, Datei);
+    if (report)
+        *report = reader.Report();
+    return ok;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "convert/xml/TDMXML.h"
+#include "core/witnesses/TMs.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class TAppNotFile;
+class TDCFile;
+class TDatei;
+class TDateiFormat;
+
+// What an import noticed beyond success: references that named no anchor,
+// pictures that were not followed, sigla merged into an earlier one.
+struct TTEIImportReport {
+    int32_t UnresolvedReferences = 0;
+    int32_t RefusedPictures = 0;
+    int32_t MergedSigla = 0;
+};
+
+// Reads a TEI P5 file into a new document: the header's sigla, templates,
+// part formats and titles, then the text with its paragraphs, font spans,
+// apparatus (double end point or parallel segmentation), notes, anchors,
+// references, index entries, fields and objects. Lives for one import.
+class TDMTEI : public TDMXML {
+public:
+    // True when a text element was converted.
+    bool Import(const QString& XMLFileName, TDatei& Datei);
+    const TTEIImportReport& Report() const { return FReport; }
+
+    // Takes the next blank-separated token off Value and reads the witness
+    // it names (Ms.Ms 0: none); fixes the witness-id prefix on first use.
+    void ParseWitToken(QString& Value, QString* Token, TMs& Ms);
+    const QString& WitPrefix() const { return FWitPrefix; }
+
+private:
+    // One container's insertion position (a mark of its part) and language.
+    struct TTarget {
+        TDCFile* F = nullptr;
+        int32_t* Pos = nullptr;   // registered with F
+        int32_t Lang = 0;
+    };
+
+    void Run(xmlNodePtr root);
+    void ConvertText(xmlNodePtr text);
+    // The node's children as a container of their own at pos (a mark of F).
+    void ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos);
+    void ConvertTEINode(xmlNodePtr node, TTarget& T);
+    void ConvertTEIChildren(xmlNodePtr node, TTarget& T);
+    void ConvertElement(xmlNodePtr node, const QString& name, TTarget& T);
+    void ConvertTextNode(xmlNodePtr node, TTarget& T);
+    void InsertTEIMarkup(TTarget& T, const QByteArray& markup);
+    void InsertVisibleText(TTarget& T, const QByteArray& markup);
+
+    void FontSpan(xmlNodePtr node, TTarget& T);
+    void Paragraph(xmlNodePtr node, TTarget& T);
+    void Apparatus(xmlNodePtr node, TTarget& T);
+    void Reading(xmlNodePtr node, TTarget& T);
+    void FragmentaryWitness(xmlNodePtr node, TTarget& T);
+    void Note(xmlNodePtr node, TTarget& T);
+    void Anchor(xmlNodePtr node, TTarget& T);
+    void Reference(xmlNodePtr node, TTarget& T);
+    void IndexEntry(xmlNodePtr node, TTarget& T);
+    void Mentioned(xmlNodePtr node, TTarget& T);
+    bool FieldElement(xmlNodePtr node, TTarget& T);
+    bool ObjectElement(xmlNodePtr node, TTarget& T);
+    void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W);
+
+    QByteArray TEIEntryHead() const;
+    QByteArray WitnessList(const QString& wit);
+    QByteArray Keyword(TTarget& T, const QString& keyword);
+    void InsertSeparator(TTarget& T);
+    int32_t WordAt(const TTarget& T) const;
+    bool IsMainText(const TTarget& T) const;
+    bool IsApparatus(const TTarget& T) const;
+
+    // Header (TeiHeaderReader.cpp).
+    void ReadTEIHeader(xmlNodePtr first);
+    void ReadFileDesc(xmlNodePtr first);
+    void ReadEncodingDesc(xmlNodePtr first);
+    void ReadRenditions(xmlNodePtr first);
+    void ReadPartTitles(xmlNodePtr first);
+    void ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing);
+    void ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing);
+    void ReadSiglumHead(int32_t siglumIndex, xmlNodePtr element);
+    // The index of the siglum with ID S, appended or, for a repeated id, the earlier one.
+    int32_t SiglumForId(int32_t S);
+
+    // Placeholders (TeiPlaceholders.cpp).
+    void ResolveTEIPlaceholders(TDCFile& F);
+
+    TDatei* Datei = nullptr;
+    TDateiFormat* Frm = nullptr;
+    QString XMLFileName;
+    QHash<QString, int32_t> IdWords;       // anchor xml:id -> main-text word
+    struct TIndexSpan {
+        QString Path;
+        int32_t Index = 0;
+    };
+    QHash<QString, TIndexSpan> IndexSpans;  // spanTo -> term path and index number
+    QStringList ImportTags;
+    QString Method;
+    QString FWitPrefix;
+    TAppNotFile* AppPart = nullptr;
+    int32_t W1 = 0;
+    int32_t W2 = -1;
+    int32_t EntryFlag = -1;
+    QString FromRef;
+    QString ToRef;
+    bool LemmaIsReading = false;
+    bool EmptyLemma = false;
+    bool Appending = false;
+    int32_t WitMarks = 0;
+    bool InSiglumRef = false;
+    TTEIImportReport FReport;
+};
+
+// Imports XMLFileName into Datei; false when it could not be interpreted.
+bool ImportTEI(const QString& XMLFileName, TDatei& Datei, TTEIImportReport* report = nullptr);

@@ -1,0 +1,312 @@
+#include "convert/xml/TXmlDom.h"
+
+#include "document/objects/TImportElement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlsave.h>
+
+namespace xml_dom_detail {
+
+// No network, no DTD loading or attribute defaults, no entity substitution,
+// no XInclude, no XML_PARSE_HUGE: libxml2's own depth and size bounds stay.
+// Errors are not printed: the caller reports a file it cannot read.
+constexpr int DomParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+constexpr const char* TeiNamespaceUri = "http://www.tei-c.org/ns/1.0";
+
+// Object elements (figures, SVG) are handed on whole; deeper levels than
+// this are no picture we could show.
+constexpr int MaxImportElementDepth = 64;
+
+struct TParseState {
+    bool EntityDeclared = false;
+};
+
+// An entity declaration ends the parse at once: the file is refused, and
+// nothing of a billion-laughs chain is ever expanded.
+void RefuseEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    static_cast<TParseState*>(ctxt->_private)->EntityDeclared = true;
+    xmlStopParser(ctxt);
+}
+
+QString FromXml(const xmlChar* s)
+{
+    return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+}
+
+QString TakeXml(xmlChar* s)
+{
+    const QString text = FromXml(s);
+    xmlFree(s);
+    return text;
+}
+
+bool IsOurNamespace(xmlNodePtr node)
+{
+    return node->ns == nullptr || node->ns->href == nullptr ||
+           xmlStrEqual(node->ns->href, BAD_CAST TeiNamespaceUri);
+}
+
+xmlDocPtr ParseWith(const QByteArray& data, const char* url, QString& error)
+{
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (ctxt == nullptr) {
+        error = QStringLiteral("out of memory");
+        return nullptr;
+    }
+    TParseState state;
+    ctxt->_private = &state;
+    ctxt->sax->entityDecl = RefuseEntityDecl;
+    // A repeated xml:id is a validity error only: the document stays readable.
+    ctxt->vctxt.error = nullptr;
+    ctxt->vctxt.warning = nullptr;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data.constData(), int(data.size()), url, nullptr, DomParseOptions);
+    if (doc != nullptr && (state.EntityDeclared || !ctxt->wellFormed)) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    if (doc == nullptr) {
+        const xmlError* last = xmlCtxtGetLastError(ctxt);
+        error = state.EntityDeclared ? QStringLiteral("the document declares entities")
+                                     : (last && last->message ? QString::fromUtf8(last->message).trimmed()
+                                                              : QStringLiteral("not well-formed"));
+    }
+    xmlFreeParserCtxt(ctxt);
+    return doc;
+}
+
+}  // namespace xml_dom_detail
+
+TXmlDom::~TXmlDom()
+{
+    Free();
+}
+
+void TXmlDom::Free()
+{
+    if (FDoc != nullptr)
+        xmlFreeDoc(FDoc);
+    FDoc = nullptr;
+}
+
+bool TXmlDom::Adopt(xmlDocPtr doc)
+{
+    Free();
+    FDoc = doc;
+    return FDoc != nullptr && xmlDocGetRootElement(FDoc) != nullptr;
+}
+
+bool TXmlDom::ParseFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        FError = file.errorString();
+        return false;
+    }
+    if (file.size() > MaxFileBytes) {
+        FError = QStringLiteral("the file is too large");
+        return false;
+    }
+    // Read by us, so that libxml2 opens no file itself; the URL only names
+    // the document in messages.
+    const QByteArray data = file.readAll();
+    return Adopt(xml_dom_detail::ParseWith(data, QFileInfo(fileName).fileName().toUtf8().constData(), FError));
+}
+
+bool TXmlDom::ParseMemory(const QByteArray& data)
+{
+    return Adopt(xml_dom_detail::ParseWith(data, "memory", FError));
+}
+
+xmlNodePtr TXmlDom::DocumentElement() const
+{
+    return FDoc ? xmlDocGetRootElement(FDoc) : nullptr;
+}
+
+namespace XmlDom {
+
+int NodeType(xmlNodePtr node)
+{
+    if (node == nullptr)
+        return 0;
+    if (node->type == XML_CDATA_SECTION_NODE)
+        return TextNode;
+    return int(node->type);
+}
+
+QString Name(xmlNodePtr node)
+{
+    if (node == nullptr || node->type != XML_ELEMENT_NODE || !xml_dom_detail::IsOurNamespace(node))
+        return QString();
+    return xml_dom_detail::FromXml(node->name);
+}
+
+bool IsElement(xmlNodePtr node, const char* name)
+{
+    return node != nullptr && node->type == XML_ELEMENT_NODE && xml_dom_detail::IsOurNamespace(node) &&
+           xmlStrEqual(node->name, BAD_CAST name);
+}
+
+namespace {
+
+xmlChar* AttributeRaw(xmlNodePtr node, const char* name)
+{
+    if (node == nullptr || node->type != XML_ELEMENT_NODE)
+        return nullptr;
+    if (qstrncmp(name, "xml:", 4) == 0)
+        return xmlGetNsProp(node, BAD_CAST(name + 4), XML_XML_NAMESPACE);
+    return xmlGetNoNsProp(node, BAD_CAST name);
+}
+
+}  // namespace
+
+bool HasAttribute(xmlNodePtr node, const char* name)
+{
+    xmlChar* value = AttributeRaw(node, name);
+    const bool has = value != nullptr;
+    xmlFree(value);
+    return has;
+}
+
+QString Attribute(xmlNodePtr node, const char* name)
+{
+    return xml_dom_detail::TakeXml(AttributeRaw(node, name));
+}
+
+QString TextContent(xmlNodePtr node)
+{
+    return node ? xml_dom_detail::TakeXml(xmlNodeGetContent(node)) : QString();
+}
+
+QString CharacterData(xmlNodePtr node)
+{
+    return node ? xml_dom_detail::FromXml(node->content) : QString();
+}
+
+xmlNodePtr FirstChild(xmlNodePtr node)
+{
+    return node ? node->children : nullptr;
+}
+
+xmlNodePtr NextSibling(xmlNodePtr node)
+{
+    return node ? node->next : nullptr;
+}
+
+xmlNodePtr Parent(xmlNodePtr node)
+{
+    xmlNodePtr parent = node ? node->parent : nullptr;
+    return parent && parent->type == XML_ELEMENT_NODE ? parent : nullptr;
+}
+
+namespace {
+
+bool MatchesElement(xmlNodePtr node, const char* name)
+{
+    return node->type == XML_ELEMENT_NODE && (name == nullptr || IsElement(node, name));
+}
+
+}  // namespace
+
+xmlNodePtr FirstChildElement(xmlNodePtr node, const char* name)
+{
+    for (xmlNodePtr c = FirstChild(node); c; c = c->next)
+        if (MatchesElement(c, name))
+            return c;
+    return nullptr;
+}
+
+xmlNodePtr NextSiblingElement(xmlNodePtr node, const char* name)
+{
+    for (xmlNodePtr c = NextSibling(node); c; c = c->next)
+        if (MatchesElement(c, name))
+            return c;
+    return nullptr;
+}
+
+xmlNodePtr Ancestor(xmlNodePtr node, const char* name)
+{
+    for (xmlNodePtr p = Parent(node); p; p = Parent(p))
+        if (IsElement(p, name))
+            return p;
+    return nullptr;
+}
+
+namespace {
+
+QByteArray EscapedAttribute(const QByteArray& value)
+{
+    QByteArray out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray QualifiedName(const xmlChar* name, xmlNsPtr ns)
+{
+    QByteArray q = reinterpret_cast<const char*>(name);
+    if (ns && ns->prefix)
+        q = QByteArray(reinterpret_cast<const char*>(ns->prefix)) + ':' + q;
+    return q;
+}
+
+TImportElement ToImportElementAt(xmlNodePtr node, int depth)
+{
+    TImportElement e;
+    e.Name = QString::fromUtf8(QualifiedName(node->name, IsElement(node, reinterpret_cast<const char*>(node->name))
+                                                            ? nullptr
+                                                            : node->ns));
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
+        e.Attributes.insert(QString::fromUtf8(QualifiedName(a->name, a->ns)), xml_dom_detail::TakeXml(value));
+    }
+    for (xmlNodePtr c = node->children; c; c = c->next) {
+        if (NodeType(c) == TextNode)
+            e.Text += CharacterData(c);
+        else if (c->type == XML_ELEMENT_NODE && depth < xml_dom_detail::MaxImportElementDepth)
+            e.Children.push_back(ToImportElementAt(c, depth + 1));
+    }
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (buffer) {
+        if (xmlNodeDump(buffer, node->doc, node, 0, 0) >= 0)
+            e.Source = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+        xmlBufferFree(buffer);
+    }
+    return e;
+}
+
+}  // namespace
+
+QByteArray StartTag(xmlNodePtr node)
+{
+    if (node == nullptr || node->type != XML_ELEMENT_NODE)
+        return QByteArray();
+    QByteArray tag = reinterpret_cast<const char*>(node->name);
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
+        tag += ' ' + QualifiedName(a->name, a->ns) + "=\"" +
+               EscapedAttribute(value ? QByteArray(reinterpret_cast<const char*>(value)) : QByteArray()) + '"';
+        xmlFree(value);
+    }
+    return tag;
+}
+
+TImportElement ToImportElement(xmlNodePtr node)
+{
+    return node && node->type == XML_ELEMENT_NODE ? ToImportElementAt(node, 0) : TImportElement();
+}
+
+}  // namespace XmlDom

@@ -1,0 +1,120 @@
+// Damaged and hostile TEI files: each loads or is refused with message 663,
+// never reads another file, never reaches the network, never hangs.
+#include "TeiImportSupport.h"
+
+#include "core/files/XsltTransform.h"
+#include "document/TDatei.h"
+#include "resources/StringTable.h"
+#include "resources/Transcribus2Qrx.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+TEST(TeiImportSafety, CorruptFilesLoadOrAreRefused)
+{
+    struct {
+        const char* file;
+        bool loads;
+        QByteArray text;  // a snippet of the main text when it loads
+    } cases[] = {
+        {"external-entity", false, {}},
+        {"remote-dtd", true, "only text"},
+        {"billion-laughs", false, {}},
+        {"truncated-header", false, {}},
+        {"truncated-body", false, {}},
+        {"nested-hi", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TDocumentTest t;
+        QElapsedTimer clock;
+        clock.start();
+        TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/corrupt/%1.xml").arg(QLatin1String(c.file))));
+        EXPECT_EQ(D != nullptr, c.loads) << t.Boxes().toStdString();
+        if (D) {
+            const QByteArray text = TeiPartText(*D, QStringLiteral("Text"));
+            EXPECT_GE(text.indexOf(c.text), 0) << text.constData();
+            EXPECT_EQ(text.indexOf("root:"), -1);
+        } else {
+            EXPECT_TRUE(t.Boxes().endsWith(LoadStr(663))) << t.Boxes().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 20000);  // a hang shows here, not as a slow test
+    }
+}
+
+// A text node past the reader's bound of 10,000,000 characters: refused,
+// not read into the document.
+TEST(TeiImportSafety, HugeTextNodeIsRefused)
+{
+    TDocumentTest t;
+    QByteArray file = TeiImportFile("<p>@</p>");
+    file.replace('@', QByteArray(11000000, 'a'));
+    EXPECT_EQ(ImportTeiFile(t.Write(QStringLiteral("huge.xml"), file)), nullptr);
+    EXPECT_TRUE(t.Boxes().endsWith(LoadStr(663)));
+}
+
+// Pictures outside the file's folder are not followed: each becomes U+FFFC
+// and the import counts them.
+TEST(TeiImportSafety, PicturesOutsideTheFolderAreNotRead)
+{
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/corrupt/graphic-paths.xml")));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    const QByteArray text = TeiPartText(*D, QStringLiteral("Text"));
+    EXPECT_EQ(text.count("\xEF\xBF\xBC"), 3) << text.constData();
+    EXPECT_EQ(text.indexOf("{L"), -1);
+    EXPECT_TRUE(t.Boxes().contains(QStringLiteral("3 pictures"))) << t.Boxes().toStdString();
+}
+
+// The hand-made Transkribus export: our transform equals xsltproc's, page 2
+// follows its reading order, and the import holds both pages' lines.
+TEST(TeiImportMets, ReadingOrderAndImport)
+{
+    const QString mets = TestData(QStringLiteral("tei/mets/mets.xml"));
+    QString ours;
+    QString error;
+    ASSERT_TRUE(TransformXML(mets, Transcribus2QrxStylesheet(), ours, error)) << error.toStdString();
+    TDocumentTest t;
+    const QString xsl = t.Write(QStringLiteral("t.xsl"), Transcribus2QrxStylesheet().toUtf8());
+    QProcess xsltproc;
+    xsltproc.start(QStringLiteral("xsltproc"), {QStringLiteral("--nonet"), xsl, mets});
+    ASSERT_TRUE(xsltproc.waitForFinished());
+    const QString theirs = QString::fromUtf8(xsltproc.readAllStandardOutput());
+    EXPECT_EQ(ours.trimmed(), theirs.trimmed());
+    const qsizetype second = ours.indexOf(QStringLiteral("Hi omnes"));
+    EXPECT_GT(second, ours.indexOf(QStringLiteral("quarum unam")));
+    EXPECT_LT(second, ours.indexOf(QStringLiteral("Belgae, aliam")));
+    EXPECT_LT(ours.indexOf(QStringLiteral("Belgae, aliam")), ours.indexOf(QStringLiteral("in margine")));
+
+    TDatei* D = ImportTeiFile(mets);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    const QByteArray text = TeiPartText(*D, QStringLiteral("Text"));
+    for (const char* line : {"Gallia est omnis\rdivisa in partes tres\r\n", "quarum unam incolunt\r\n",
+                             "Hi omnes lingua\rinstitutis differunt\r\nBelgae, aliam Aquitani\r\nin margine"})
+        EXPECT_GE(text.indexOf(line), 0) << line << "\nin\n" << text.constData();
+}
+
+// The hostile files once more under strace: no socket is opened and no file
+// the fixtures name (/etc/passwd, the remote DTD) is read.
+TEST(TeiImportSafety, HostileFilesReachNoNetworkAndNoOtherFile)
+{
+    TDocumentTest t;
+    const QString trace = t.Docs() + QStringLiteral("/strace.log");
+    QProcess strace;
+    strace.start(QStringLiteral("strace"),
+                 {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=network,openat"), QStringLiteral("-o"),
+                  trace, QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                  QStringLiteral("--gtest_filter=TeiImportSafety.CorruptFilesLoadOrAreRefused:"
+                                 "TeiImportSafety.PicturesOutsideTheFolderAreNotRead")});
+    if (!strace.waitForStarted())
+        GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(strace.waitForFinished(120000));
+    ASSERT_EQ(strace.exitCode(), 0) << strace.readAllStandardOutput().constData();
+    const QByteArray log = ReadAll(trace);
+    EXPECT_GE(log.indexOf("corrupt/external-entity.xml"), 0);  // the trace saw the import
+    for (const char* never : {"/etc/passwd", "tei.dtd", "x.png", "socket(", "connect("})
+        EXPECT_EQ(log.indexOf(never), -1) << never;
+}

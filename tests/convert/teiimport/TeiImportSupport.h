@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tests/document/DocumentTestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TDatei;
+
+// A TEI body (and header) in the frame of a file: witnesses M1..M3 with the
+// prefix "M", double-end-point or parallel-segmentation encoding.
+QByteArray TeiImportFile(const QByteArray& body, const QByteArray& method = "double-end-point",
+                         const QByteArray& header = QByteArray());
+
+// Imports a TEI file through the program's converters into a new document;
+// null when the import failed (the message then stands in Boxes()).
+TDatei* ImportTeiFile(const QString& path);
+
+// The part's marked-up text without the part's final section mark and end.
+QByteArray TeiPartText(TDatei& D, const QString& tag);

@@ -1,0 +1,159 @@
+// The TEI import: each fixture under tests/data/tei/import shows one rule;
+// the parts' markup after the import must hold the snippets in order.
+#include "TeiImportSupport.h"
+
+#include "convert/teiimport/TDMTEI.h"
+
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/THdlFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "resources/StringTable.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TTeiImportCase {
+    const char* file;
+    const char* part;  // "Text" or a part tag
+    std::vector<QByteArray> inOrder;
+    std::vector<QByteArray> absent;
+};
+
+// Snippets of the part text, found one after another.
+void ExpectInOrder(const QByteArray& text, const std::vector<QByteArray>& snippets)
+{
+    qsizetype from = 0;
+    for (const QByteArray& snippet : snippets) {
+        const qsizetype at = text.indexOf(snippet, from);
+        EXPECT_GE(at, 0) << "[" << snippet.constData() << "] in\n[" << text.constData() << "]";
+        if (at >= 0)
+            from = at + snippet.size();
+    }
+}
+
+}  // namespace
+
+TEST(TeiImport, PartsOfEachFixture)
+{
+    const std::vector<TTeiImportCase> cases{
+        {"lb", "Text", {"para^-\rgraph and\rline\r\n"}, {"\r\ngraph", "and\r\n"}},
+        {"whitespace", "Text", {"one two  three four\tfive\r\n{Fb+\\bold\\F} {Fi+\\italic\\F}\r\n"}, {"\n\n", "\r\n\r\n"}},
+        {"font-template", "Text", {"{FP1\\first\\F} and {FP1\\second\\F}"}, {}},
+        {"paragraph-rendition", "Text", {"relative{P\\", "\\P}\r\nbare\r\n"}, {"bare{P"}},
+        // The entry lies on the word before the app ("est", word 1).
+        {"parallel-empty-lem", "Text", {"Gallia est divisa"}, {"omnis"}},
+        {"parallel-empty-lem", "A1", {"1\\est] \\W}omnis 2; tota 3\r\n"}, {}},
+        {"parallel-no-lem", "Text", {"Gallia est omnis"}, {"erat"}},
+        {"parallel-no-lem", "A1", {"1\\est] \\W}1; erat 2\r\n"}, {}},
+        {"parallel-twice", "A1", {"1\\est] \\W}esterat 2; fuit 3\r\n"}, {"\\W}fuit"}},
+        {"omission", "A1", {"1-1\\est] \\W}om. 2, 3"}, {}},
+        {"digits-as-sigla", "A1", {"\\W}est {V\\1\\V}{V\\2\\V} {V3\\", "\\V} 2"}, {"{V\\1\\V}{V\\2\\V}\\V}"}},
+        {"index-span", "Text", {"urbs {Q\\i2:Rome:Forum\\Q}Roma aeterna{Q\\i2e:Rome:Forum\\Q} est"}, {}},
+        // Two notes on the same words: the second continues the first entry.
+        {"note-same-words", "N1", {"\\W}first; second\r\n"}, {"second\r\n{W"}},
+        // A mark whose id is not "fn" + number gets a number of its own.
+        {"note-same-words", "Text", {"Gallia{ N1|I1|"}, {}},
+        {"cross-reference", "Text", {"\xA0" "10-12\\", "\\R}", "\xA8" "10\\", "\xA8" "1\\", "15\\"}, {"\x1E", "\x1F", "10-\\"}},
+    };
+    for (const TTeiImportCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.part);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/%1.xml").arg(QLatin1String(c.file))));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        const QByteArray text = TeiPartText(*D, QLatin1String(c.part));
+        ExpectInOrder(text, c.inOrder);
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(text.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << text.constData() << "]";
+    }
+}
+
+TEST(TeiImport, FontTemplateIsMadeOnce)
+{
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/font-template.xml")));
+    ASSERT_NE(D, nullptr);
+    ASSERT_EQ(D->Format->nFontVorl(), 1);
+    EXPECT_EQ(D->Format->FontVorl[0].Name, QStringLiteral("Small Caps"));
+}
+
+TEST(TeiImport, TeiWithoutTextIsRefused)
+{
+    TDocumentTest t;
+    EXPECT_EQ(ImportTeiFile(TestData(QStringLiteral("tei/import/no-text.xml"))), nullptr);
+    EXPECT_TRUE(t.Boxes().endsWith(LoadStr(663)));
+}
+
+// References that name no anchor point to word 1, are marked for update
+// (flag bit 8) and are counted in one message after the import.
+TEST(TeiImport, UnresolvedReferencesAreFlaggedAndCounted)
+{
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/cross-reference.xml")));
+    ASSERT_NE(D, nullptr);
+    const QByteArray text = TeiPartText(*D, QStringLiteral("Text"));
+    // 0xA0: visible reference; 0xA8 the same marked dirty.
+    EXPECT_GE(text.indexOf("{R\xC2\xA0" "10-12\\"), 0) << text.constData();
+    EXPECT_GE(text.indexOf("{R\xC2\xA8" "10\\"), 0) << text.constData();
+    EXPECT_GE(text.indexOf("{R\xC2\xA8" "1\\"), 0) << text.constData();
+    // Word 15 is past the text's end: the reference update marks it.
+    EXPECT_GE(text.indexOf("{R\xC2\xA8" "15\\"), 0) << text.constData();
+    EXPECT_TRUE(t.Boxes().contains(QStringLiteral("2 references name no anchor"))) << t.Boxes().toStdString();
+}
+
+TEST(TeiImport, HeaderSiglaTemplatesAndTitles)
+{
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/header.xml")));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    TDateiFormat& format = *D->Format;
+    const int32_t three = format.SiglumIDToIndex(3);
+    ASSERT_GE(three, 1);
+    const TSiglum& g = format.Sigla[size_t(three - 1)];
+    EXPECT_EQ(g.Txt, QStringLiteral("G 2"));
+    EXPECT_EQ(g.Comments, QStringLiteral("group G"));
+    EXPECT_GE(g.Font1, 0);
+    EXPECT_GE(g.Font2, 0);
+    EXPECT_NE(g.Font1, g.Font2);
+    // Witnesses 1 and 2, and 12 from the second list with the same id.
+    std::vector<uint32_t> witnesses;
+    for (const TMs& ms : g.Mss)
+        witnesses.push_back(ms.Ms);
+    EXPECT_EQ(witnesses, (std::vector<uint32_t>{1, 2, 12}));
+    EXPECT_TRUE(t.Boxes().contains(QStringLiteral("1 sigla repeat"))) << t.Boxes().toStdString();
+    EXPECT_GE(format.ParaVorlageToID(QStringLiteral("Block quote")), 1);
+    EXPECT_EQ(format.AppFile(1)->Bezeichnung, QStringLiteral("Variants"));
+    EXPECT_NE(format.NotFile(1)->Bezeichnung, QStringLiteral("Wrong"));
+    EXPECT_EQ(format.AppNotFromNr(QStringLiteral("A3"), false), nullptr);
+}
+
+// The witness tokens of the text: the prefix comes from the first witness.
+TEST(TeiImport, WitnessTokens)
+{
+    TDMTEI reader;
+    QString first = QStringLiteral("M12");
+    TMs ms;
+    reader.ParseWitToken(first, nullptr, ms);
+    EXPECT_EQ(reader.WitPrefix(), QStringLiteral("M"));
+    struct {
+        const char* token;
+        uint32_t ms;
+        uint8_t attr;
+    } cases[] = {{"M12ac.", 12, 4}, {"M12", 12, 1}, {"M3pc.", 3, 8}, {"N3", 0, 0}, {"M7xy", 7, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        QString value = QString::fromLatin1(c.token) + QStringLiteral(" rest");
+        QString token;
+        TMs m;
+        reader.ParseWitToken(value, &token, m);
+        EXPECT_EQ(m.Ms, c.ms);
+        if (c.ms > 0)
+            EXPECT_EQ(m.Attr, c.attr);
+        EXPECT_EQ(token, QString::fromLatin1(c.token));
+        EXPECT_EQ(value, QStringLiteral("rest"));
+    }
+}

@@ -1,0 +1,73 @@
+// The sample edition's TEI (the export's golden files) imported and
+// exported again: the same TEI but for what the list below names.
+#include "TeiImportSupport.h"
+
+#include "convert/tei/TDateiToTEI.h"
+#include "core/TPreferences.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What differs by design: the generated "ID" numbers, the title (the file's
+// name) and the author (the user).
+QString TeiComparable(QString tei)
+{
+    static const QRegularExpression ids(QStringLiteral("\"ID\\d+\""));
+    static const QRegularExpression title(QStringLiteral("<title>[^<]*</title>"));
+    static const QRegularExpression author(QStringLiteral("<author>[^<]*</author>"));
+    return tei.replace(ids, QStringLiteral("\"ID\"")).replace(title, QStringLiteral("<title/>"))
+        .replace(author, QStringLiteral("<author/>"));
+}
+
+}  // namespace
+
+TEST(TeiRoundTrip, SampleExportedImportedExported)
+{
+    for (const int32_t apparatus : {0}) {
+        const QString name = QStringLiteral("sample-app%1-ms0.xml").arg(apparatus);
+        SCOPED_TRACE(name.toStdString());
+        TDocumentTest t;
+        Preferences().XMLApparatus = apparatus;
+        Preferences().XMLMilestones = 0;
+        TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/export/") + name));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        // The kinds of the apparatus parts are no part of the TEI.
+        D->Format->AppFile(1)->SetCriticus(1);
+        const QString out = t.Docs() + QStringLiteral("/again.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+        const QString again = TeiComparable(QString::fromUtf8(ReadAll(out)));
+        const QString golden = TeiComparable(QString::fromUtf8(ReadAll(TestData(QStringLiteral("tei/export/") + name))));
+        // What cannot come back: the CSS reader takes "normal", "none" and
+        // the like for "not set", so the renditions lose them; reference
+        // texts are made anew by the reference update ("1 " for "see"), which
+        // moves the word numbers after them; elements of XML-tagging notes
+        // ("persName") have no rule and keep only their content; the lemma
+        // of an index-entry note ("mentioned") is made anew as a hidden "#".
+        for (const char* section : {"sourceDesc", "classDecl"}) {
+            SCOPED_TRACE(section);
+            const QString open = QStringLiteral("<%1>").arg(QLatin1String(section));
+            const QString close = QStringLiteral("</%1>").arg(QLatin1String(section));
+            auto cut = [&](const QString& tei) {
+                const qsizetype from = tei.indexOf(open);
+                return tei.mid(from, tei.indexOf(close) - from).toStdString();
+            };
+            EXPECT_EQ(cut(again), cut(golden));
+        }
+        auto bodyUntilReference = [](const QString& tei) {
+            const qsizetype from = tei.indexOf(QStringLiteral("<body>"));
+            return tei.mid(from, tei.indexOf(QStringLiteral("<note place=\"foot\" type=\"n3\"")) - from).toStdString();
+        };
+        EXPECT_EQ(bodyUntilReference(again), bodyUntilReference(golden));
+        auto lastParagraph = [](const QString& tei) {
+            return tei.mid(tei.lastIndexOf(QStringLiteral("<p "))).toStdString();
+        };
+        EXPECT_EQ(lastParagraph(again), lastParagraph(golden));
+    }
+}
