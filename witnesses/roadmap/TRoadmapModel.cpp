@@ -73,7 +73,11 @@ TTxtFile& TRoadmapModel::Text() const
 int32_t TRoadmapModel::Words() const
 {
     TTxtFile& text = Text();
-    return std::max(text.Pos2Wort(text.PosLast() - 6), 0);
+    // The last word's number, counted from 0; a text without any word has none.
+    const int32_t last = text.Pos2Wort(text.PosLast() - 6);
+    if (last <= 0 && text.GetWort(0).trimmed().isEmpty())
+        return 0;
+    return last + 1;
 }
 
 void TRoadmapModel::Clear()
@@ -197,11 +201,9 @@ void TRoadmapModel::CloseLastColumn(TBuild& b, int32_t W)
 
 void TRoadmapModel::TakeRejoinEvents(TBuild& b, int32_t upTo, int32_t S)
 {
-    bool taken = false;
     while (!b.Events.empty() && b.Events.begin()->first <= upTo) {
         const auto [word, mss] = *b.Events.begin();
         b.Events.erase(b.Events.begin());
-        taken = true;
         if (word < S)
             continue;
         if (FRR.back().W1 != word)
@@ -210,11 +212,10 @@ void TRoadmapModel::TakeRejoinEvents(TBuild& b, int32_t upTo, int32_t S)
         for (size_t i = 1; i < last.V.size(); ++i)
             roadmap_model_detail::RoadmapRemoveMss(last.V[i].Src, mss);
         roadmap_model_detail::RoadmapAddMss(last.V[0].Src, mss);
-    }
-    if (taken) {
-        auto& lanes = FRR.back().V;
-        lanes.erase(std::remove_if(lanes.begin() + 1, lanes.end(), [](const TRoadmapLane& l) { return l.Src.empty(); }),
-                    lanes.end());
+        // Emptied lanes go before the next event copies the column on.
+        last.V.erase(std::remove_if(last.V.begin() + 1, last.V.end(),
+                                    [](const TRoadmapLane& l) { return l.Src.empty(); }),
+                     last.V.end());
     }
 }
 
