@@ -224,8 +224,8 @@ std::vector<TMs> TRoadmapModel::ReadingWitnesses(int32_t M1, int32_t M2)
     std::vector<TMs> out;
     std::vector<TBlockMs> mss;
     int32_t b1 = 0, b2 = 0, n = 0;
-    // A reading without a block of its own must not take the next one's.
-    if (M2 <= M1 || !FApp.GetMssBlock(M1, b1, b2, mss, n) || b1 > M2)
+    // A block found past the reading belongs to the next one.
+    if (M2 < M1 || !FApp.GetMssBlock(M1, b1, b2, mss, n) || b1 > M2)
         return out;
     for (int32_t i = 0; i < n && i < int32_t(mss.size()); ++i)
         if (!roadmap_model_detail::RoadmapHasMs(out, mss[size_t(i)].AsMs()))

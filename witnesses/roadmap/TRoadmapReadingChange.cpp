@@ -31,7 +31,7 @@ std::vector<TMs> RoadmapReadingMss(TAppFile& part, int32_t M1, int32_t M2)
     std::vector<TMs> out;
     std::vector<TBlockMs> mss;
     int32_t b1 = 0, b2 = 0, n = 0;
-    if (M2 <= M1 || !part.GetMssBlock(M1, b1, b2, mss, n) || b1 > M2)
+    if (M2 < M1 || !part.GetMssBlock(M1, b1, b2, mss, n) || b1 > M2)
         return out;
     for (int32_t i = 0; i < n && i < int32_t(mss.size()); ++i)
         out.push_back(mss[size_t(i)].AsMs());
