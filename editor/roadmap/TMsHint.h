@@ -14,6 +14,7 @@ public:
     TMsHint(QWidget* owner, TDateiFormat& AFrm, const TMs& AMs, uint32_t AColor);
 
     const TMs& Ms() const { return FMs; }
+    QString Label() const;
 
 protected:
     void PaintContent(QPainter& painter, const QRect& panel) override;

@@ -17,7 +17,6 @@ TPaintHint::TPaintHint(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::Framel
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     FTopSpace = paint_hint_detail::PaintHintCursor / 2 + paint_hint_detail::PaintHintOffset;
     FLeftSpace = paint_hint_detail::PaintHintCursor / 2 + paint_hint_detail::PaintHintOffset;
@@ -28,6 +27,8 @@ TPaintHint::TPaintHint(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::Framel
 
 void TPaintHint::ShowHint()
 {
+    // The spacers stay see-through: only the panel is the window's shape.
+    setMask(QRegion(Panel()));
     show();
     grabMouse();
     FTimer.start(paint_hint_detail::PaintHintHidePause);

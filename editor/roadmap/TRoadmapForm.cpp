@@ -14,7 +14,7 @@
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
-#include "print/svg/TSVGImage.h"
+#include "witnesses/svg/TSVGImage.h"
 #include "resources/StringTable.h"
 #include "witnesses/roadmap/TRoadmapReadingChange.h"
 #include "witnesses/roadmap/TRoadmapSvgExport.h"

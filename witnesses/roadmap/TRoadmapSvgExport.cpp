@@ -5,7 +5,7 @@
 #include "core/files/XmlText.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/TMarkupWalker.h"
-#include "print/svg/TSVGImage.h"
+#include "witnesses/svg/TSVGImage.h"
 #include "witnesses/roadmap/TRoadmapModel.h"
 
 namespace roadmap_svg_detail {

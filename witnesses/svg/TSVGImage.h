@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/svg/TSVGCanvas.h"
+#include "witnesses/svg/TSVGCanvas.h"
 
 #include <QPointF>
 #include <QString>

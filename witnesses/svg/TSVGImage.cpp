@@ -1,4 +1,4 @@
-#include "print/svg/TSVGImage.h"
+#include "witnesses/svg/TSVGImage.h"
 
 #include "core/files/TempFiles.h"
 #include "core/files/XmlText.h"
