@@ -8,6 +8,8 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TVariantManager.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,24 @@ bool RoadmapSameSet(const std::vector<TMs>& a, const std::vector<TMs>& b)
 {
     return a.size() == b.size() && std::all_of(a.begin(), a.end(), [&](const TMs& m) { return RoadmapHasMs(b, m); });
 }
+
+// The busy cursor and the gauge for one build, ended however it ends.
+class TRoadmapBusy {
+public:
+    explicit TRoadmapBusy(const std::function<void(int32_t)>& gauge) : FGauge(gauge)
+    {
+        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy);
+    }
+    ~TRoadmapBusy()
+    {
+        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default);
+        if (FGauge)
+            FGauge(0);
+    }
+
+private:
+    const std::function<void(int32_t)>& FGauge;
+};
 
 }  // namespace roadmap_model_detail
 
@@ -316,6 +336,7 @@ void TRoadmapModel::AddEntry(TBuild& b, int32_t tag, int32_t W1, int32_t W2)
 
 void TRoadmapModel::Build(int32_t LeftWord)
 {
+    const roadmap_model_detail::TRoadmapBusy busy(Gauge);
     TBuild b;
     TDatei& D = Datei();
     b.HasLists = D.HasMssList();
@@ -365,8 +386,6 @@ void TRoadmapModel::Build(int32_t LeftWord)
             break;
         tag = FApp.Search(tag + 2, "{W");
     }
-    if (Gauge)
-        Gauge(0);
     FMssShow.resize(FAllMss.size(), true);
     Layout();
 }
