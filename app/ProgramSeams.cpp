@@ -86,7 +86,6 @@ constexpr const char* Steps = "app/TProgramSteps.cpp";
 
 // The titles of the work that brings the real sides still missing.
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
-constexpr const char* RoadmapWork = "The road map of witnesses, with the SVG picture writer";
 constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
 constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
@@ -242,7 +241,8 @@ std::vector<TProgramSeam> MakeSeams()
             QByteArray text;
             THeaderDialogs::Current().HeaderReferenceDialog(nullptr, *D.Format, text);
         }),
-        MakerSeam<TFrmRoadmap>("TFrmRoadmap", RoadmapWork, [](TDatei& D) { TFrmRoadmap::Create(FirstApparatus(D)); }),
+        {"TFrmRoadmap", Installed, Steps, [] { return !TFrmRoadmap::HasMaker(); }, [] { TFrmRoadmap::Install({}); },
+         [](TDatei& D) { TFrmRoadmap::Create(FirstApparatus(D)); }},
         ClassSeam<TFacsimileServices>("TFacsimileServices", Installed, Steps, [](TDatei&) {
             TFacsimileServices::Current().ShowInViewer(nullptr, QString(), {});
         }),

@@ -63,6 +63,7 @@
 #include "editor/markup/TShortCutsAutotext.h"
 #include "editor/objects/EditorObjectClasses.h"
 #include "editor/preview/TPreviewHost.h"
+#include "editor/roadmap/TRoadmapForm.h"
 #include "editor/search/TFrmRegExGroups.h"
 #include "editor/fields/TEditorFieldServices.h"
 #include "editor/fields/TFieldKind.h"
@@ -154,6 +155,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TMarkupDialogs::Install(std::make_unique<TWindowedMarkupDialogs>());
     HelpLaunchers().About = [](QWidget* owner) { ExecuteAboutDlg(owner); };
     TBiblioBasic::Install(&TBiblio::Make);
+    TRoadmapForm::InstallMaker();
 }
 
 TProgramSteps::~TProgramSteps() = default;

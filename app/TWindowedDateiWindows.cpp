@@ -3,6 +3,8 @@
 #include "app/mainwindow/TMainForm.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TFrmRoadmap.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/usedformats/TFrmUsedFormats.h"
@@ -42,6 +44,18 @@ void TWindowedDateiWindows::SynchronizePart(TDCFile& F, int32_t Wort1, int32_t W
 {
     if (auto* window = dynamic_cast<TDChild*>(F.Wnd))
         TDChildCommandOps::Current().Synchronize(*window, Wort1, Wort2, Exp);
+}
+
+void TWindowedDateiWindows::SynchronizeRoadMaps(TDatei& D, const void* Author, int32_t Wort1, int32_t Wort2,
+                                                bool Exp)
+{
+    if (!D.Format)
+        return;
+    for (int32_t j = 1; j <= D.Format->nApp(); ++j) {
+        TAppFile* part = D.Format->AppFile(j);
+        if (part != nullptr && part->Roadmap.Wnd && static_cast<const void*>(part->Roadmap.Wnd.get()) != Author)
+            part->Roadmap.Wnd->Synchronize(Wort1, Wort2, Exp);
+    }
 }
 
 void TWindowedDateiWindows::ReOpenWindows(TDatei& D)

@@ -381,6 +381,7 @@ constexpr TStringEntry Strings[] = {
     {474, u"Edit Macro \"%s\""},
     {475, u"S&top"},
     {476, u"Change Reading"},
+    {477, u"Do you want to change the reading of the text to the following?"},
     {478, u"At this position, the apparatus is too complex for switching variants."},
     {480, u"Insert footnote"},
     {481, u"New single footnotes cannot be created for highlighted text."},
@@ -403,6 +404,7 @@ constexpr TStringEntry Strings[] = {
     {496, u"The CSL processor or its styles could not be found.\nInstall the packages nodejs, "
           u"citation-style-language-styles and citation-style-language-locales, and the processor "
           u"package \"citeproc\" (scripts/setup.sh runs npm ci in resources/csl)."},
+    {499, u"Save Roadmap"},
     {501, u"Justified"},
     {502, u"Left"},
     {503, u"Right"},
