@@ -4,7 +4,6 @@
 #include "document/TDateien.h"
 #include "document/text/entries/TAppFile.h"
 #include "platform/TAppContext.h"
-#include "resources/NotAvailable.h"
 
 namespace {
 
@@ -104,10 +103,9 @@ void TMenuDocumentRoutines::M_ExportRTF(TDatei& D)
     D.M_ExportRTF();
 }
 
-// The HTML export comes with the converters; until then the item says so.
-void TMenuDocumentRoutines::M_ExportHTML(TDatei&)
+void TMenuDocumentRoutines::M_ExportHTML(TDatei& D)
 {
-    SayNotAvailable();
+    D.M_ExportHTML();
 }
 
 void TMenuDocumentRoutines::M_ExportPlainText(TDatei& D)

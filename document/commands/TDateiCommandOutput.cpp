@@ -155,3 +155,27 @@ void TDatei::M_ExportPlainText()
 {
     DocumentDialogs().ExportPlainTextDlg(*this);
 }
+
+void TDatei::M_ExportHTML()
+{
+    if (!DocumentOutput().CanExportHTML()) {
+        SayNotAvailable();
+        return;
+    }
+    TOpenDialogRequest R;
+    R.DefaultExt = QStringLiteral("htm");
+    R.Filter = QStringLiteral("Web page  (*.htm)|*.htm");
+    R.HelpContext = 208;
+    const QString target = DateiShell().SaveFileDialog(R);
+    if (!target.isEmpty())
+        ExportHTML(target);
+}
+
+bool TDatei::ExportHTML(const QString& FN)
+{
+    QString resultPage;
+    if (!DocumentOutput().ExportHTML(*this, FN, resultPage))
+        return false;
+    OpenExportedFile(resultPage);
+    return true;
+}
