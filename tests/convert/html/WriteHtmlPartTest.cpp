@@ -1,0 +1,91 @@
+#include "convert/html/WriteHtmlPart.h"
+
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "support/TestSupport.h"
+#include "tests/convert/tei/TeiExportFixture.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The HTML of the whole main text of a small edition.
+QByteArray HtmlOfText(const QByteArray& text, const THtmlWriterPrefs& prefs = THtmlWriterPrefs())
+{
+    TTeiEdition edition(TeiParts(text));
+    TTxtFile& txt = *edition.D().Format->TxtFile;
+    QByteArray html;
+    QBuffer out(&html);
+    out.open(QIODevice::WriteOnly);
+    WriteHtmlPart(txt, 1, txt.PosLast() - 5, false, QStringLiteral("page.htm"), &txt, out, prefs);
+    return html;
+}
+
+THtmlWriterPrefs HtmlPrefsWithoutColours()
+{
+    THtmlWriterPrefs prefs;
+    prefs.ChaptersColored = prefs.SiglaColored = prefs.ReferencesColored = false;
+    return prefs;
+}
+
+}  // namespace
+
+TEST(WriteHtmlPart, MarkupBecomesHtml)
+{
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray want;  // found in the output
+    } cases[] = {
+        {"italic", "a {Fi+\\b\\F} c", "a <i>b</i> c"},
+        {"bold", "a {Fb+\\b\\F} c", "a <b>b</b> c"},
+        {"struck", "a {Fx+\\b\\F} c", "a <s>b</s> c"},
+        {"superscript", "a {F>+\\b\\F} c", "a <sup>b</sup> c"},
+        {"subscript", "a {F<+\\b\\F} c", "a <sub>b</sub> c"},
+        {"colours differing only close and reopen font",
+         "{Fq255\\red\\F}{Fq65280\\green\\F}",
+         "<font color=\"#ff0000\">red</font><font color=\"#00ff00\">green</font>"},
+        {"larger by two steps of 2 pt", "a {Fs280\\b\\F}", "<font size=\"+2\">b</font>"},
+        {"smaller by one point", "a {Fs110\\b\\F}", "<font size=\"-1\">b</font>"},
+        {"right to left", "a {Fr+\\b\\F} c", "a <bdo dir=\"rtl\">b</bdo> c"},
+        {"hidden text writes nothing, tags included", "a{Fv+i+\\secret\\F}b", "ab<br />"},
+        {"soft hyphen inside writes nothing", "ab^-cd", "abcd"},
+        {"soft hyphen at the end writes a hyphen", "ab^-", "ab-"},
+        {"raw command", "a{Q\\H:hr\\Q}b", "a<hr>b"},
+        {"paragraph", "a\r\nb", "a<p>\r\nb"},
+        {"markup characters escaped", "a < b & c", "a &lt; b &amp; c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray html = HtmlOfText(c.text, HtmlPrefsWithoutColours());
+        EXPECT_TRUE(html.contains(c.want)) << html.constData();
+    }
+}
+
+TEST(WriteHtmlPart, HiddenTextLeavesNoTag)
+{
+    const QByteArray html = HtmlOfText("a{Fv+i+\\secret\\F}b", HtmlPrefsWithoutColours());
+    EXPECT_FALSE(html.contains("secret"));
+    EXPECT_FALSE(html.contains("<i>"));
+}
+
+TEST(WriteHtmlPart, ChaptersGetTheirColourWhenMarkingIsOn)
+{
+    const QByteArray chapter = "{C\\Intro\\C}text";
+    THtmlWriterPrefs prefs;
+    EXPECT_TRUE(HtmlOfText(chapter, prefs).contains("<font color=\"#fe6a07\">"));
+    EXPECT_FALSE(HtmlOfText(chapter, HtmlPrefsWithoutColours()).contains("<font"));
+}
+
+// Footnote marks link into the part pages only when the text is not split.
+TEST(WriteHtmlPart, FootnoteLinksOnlyWithoutSplitting)
+{
+    const QByteArray text = "a b{ N1|I3\\3\\ } c";
+    THtmlWriterPrefs prefs = HtmlPrefsWithoutColours();
+    EXPECT_TRUE(HtmlOfText(text, prefs).contains("href=\"n1.htm#")) << HtmlOfText(text, prefs).constData();
+    prefs.SingleFiles = 1;
+    EXPECT_FALSE(HtmlOfText(text, prefs).contains("<a"));
+}
