@@ -90,7 +90,6 @@ QString TWindowedShell::SaveFileDialog(TOpenDialogRequest& R)
 {
     QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
     const QStringList filters = SetUpFileDialog(dialog, R, QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !R.OverwritePrompt);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     R.FilterIndex = std::max(int32_t(filters.indexOf(dialog.selectedNameFilter())), 0);
     return chosen ? dialog.selectedFiles().first() : QString();

@@ -158,10 +158,6 @@ public:
     void M_ExportTEI();
     bool ExportTEI(const QString& FN, int32_t DocType);
     void M_ExportPlainText();
-    void M_ExportHTML();
-    // The HTML pages for the target FN, then the result opened when the
-    // preferences ask for it; false when nothing complete was written.
-    bool ExportHTML(const QString& FN);
     // Format and sigla commands (TDateiCommandFormat.cpp, TDateiCommandSigla.cpp);
     // the scaling of the windows (M_ScaleDoc) is in TDateiCommandWindows.cpp.
     bool M_Format(TDChildBas* AWnd);

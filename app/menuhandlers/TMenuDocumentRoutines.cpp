@@ -1,6 +1,7 @@
 #include "app/menuhandlers/TMenuDocumentRoutines.h"
 
 #include "document/TDatei.h"
+#include "document/commands/DateiExportHTML.h"
 #include "document/TDateien.h"
 #include "document/text/entries/TAppFile.h"
 #include "platform/TAppContext.h"
@@ -105,7 +106,7 @@ void TMenuDocumentRoutines::M_ExportRTF(TDatei& D)
 
 void TMenuDocumentRoutines::M_ExportHTML(TDatei& D)
 {
-    D.M_ExportHTML();
+    ::M_ExportHTML(D);
 }
 
 void TMenuDocumentRoutines::M_ExportPlainText(TDatei& D)

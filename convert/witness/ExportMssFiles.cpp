@@ -93,7 +93,7 @@ QString AutomaticExportMssName(const QString& folder, const QString& base, const
 }
 
 std::vector<TExportMssChoice> ChooseExportMssFiles(TDatei& D, const std::vector<TBlockMs>& Mss,
-                                                   TExportMssSettings& settings)
+                                                   TExportMssSettings& settings, const TExportMssSaveDialog& Ask)
 {
     std::vector<TExportMssChoice> chosen;
     QStringList taken;
@@ -115,8 +115,7 @@ std::vector<TExportMssChoice> ChooseExportMssFiles(TDatei& D, const std::vector<
             R.FilterIndex = settings.FileType;
             R.Title = LoadStr(ExportSourceTitle).replace(QStringLiteral("%s"), siglum);
             R.HelpContext = ExportMssHelp;
-            R.OverwritePrompt = !settings.NoOverwritePrompt;
-            choice.FileName = DateiShell().SaveFileDialog(R);
+            choice.FileName = Ask ? Ask(R, !settings.NoOverwritePrompt) : DateiShell().SaveFileDialog(R);
             if (choice.FileName.isEmpty())
                 continue;  // this witness only; the next takes its place
             settings.FileType = R.FilterIndex;

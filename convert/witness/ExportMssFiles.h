@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TDatei;
 class TDateiFormat;
+struct TOpenDialogRequest;
 
 // What the "Export Manuscript(s)" dialog decides: which witnesses, and a
 // file with its type for each.
@@ -42,8 +44,14 @@ QString ExportMssDefaultName(const QString& documentPath, const QString& siglum)
 QString AutomaticExportMssName(const QString& folder, const QString& base, const QString& suffix,
                                const QStringList& taken);
 
+// A save dialog for R that asks before replacing a file only with
+// OverwritePrompt; the file chosen (R.FilterIndex set), empty on Cancel.
+using TExportMssSaveDialog = std::function<QString(TOpenDialogRequest& R, bool OverwritePrompt)>;
+
 // The OK step: a file for each chosen witness, by the save dialog (whose
 // Cancel drops that witness only) or, from the second on with automatic
-// names, beside the first one's. Writes the settings back.
+// names, beside the first one's. Writes the settings back. Without Ask,
+// the shell's save dialog, which always asks before replacing.
 std::vector<TExportMssChoice> ChooseExportMssFiles(TDatei& D, const std::vector<TBlockMs>& Mss,
-                                                   TExportMssSettings& settings);
+                                                   TExportMssSettings& settings,
+                                                   const TExportMssSaveDialog& Ask = {});

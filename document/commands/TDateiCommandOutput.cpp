@@ -1,4 +1,5 @@
 #include "document/TDatei.h"
+#include "document/commands/DateiExportHTML.h"
 
 #include "core/GeneralProcs.h"
 #include "core/files/TempFiles.h"
@@ -156,7 +157,7 @@ void TDatei::M_ExportPlainText()
     DocumentDialogs().ExportPlainTextDlg(*this);
 }
 
-void TDatei::M_ExportHTML()
+void M_ExportHTML(TDatei& D)
 {
     if (!DocumentOutput().CanExportHTML()) {
         SayNotAvailable();
@@ -168,13 +169,13 @@ void TDatei::M_ExportHTML()
     R.HelpContext = 208;
     const QString target = DateiShell().SaveFileDialog(R);
     if (!target.isEmpty())
-        ExportHTML(target);
+        ExportHTML(D, target);
 }
 
-bool TDatei::ExportHTML(const QString& FN)
+bool ExportHTML(TDatei& D, const QString& FN)
 {
     QString resultPage;
-    if (!DocumentOutput().ExportHTML(*this, FN, resultPage))
+    if (!DocumentOutput().ExportHTML(D, FN, resultPage))
         return false;
     OpenExportedFile(resultPage);
     return true;

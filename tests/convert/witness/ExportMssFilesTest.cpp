@@ -16,11 +16,13 @@
 namespace {
 
 // Answers the save dialogs from a queue (empty: Cancel) with the filter
-// index given, and keeps the requests.
+// index given, and keeps the requests and overwrite prompts.
 class TExportMssShell : public TDateiShell {
 public:
-    QString SaveFileDialog(TOpenDialogRequest& R) override
+    QString SaveFileDialog(TOpenDialogRequest& R) override { return Ask(R, true); }
+    QString Ask(TOpenDialogRequest& R, bool overwritePrompt)
     {
+        FPrompts.push_back(overwritePrompt);
         FRequests.push_back(R);
         if (FAnswers.empty())
             return QString();
@@ -31,7 +33,12 @@ public:
     }
     std::deque<QString> FAnswers;
     std::vector<TOpenDialogRequest> FRequests;
+    std::vector<bool> FPrompts;
     int32_t FFilterIndex = 1;
+    TExportMssSaveDialog Dialog()
+    {
+        return [this](TOpenDialogRequest& R, bool prompt) { return Ask(R, prompt); };
+    }
 };
 
 TExportMssShell& UseExportMssShell()
@@ -117,7 +124,7 @@ TEST(ExportMssFiles, AutomaticNamesBesideTheFirst)
     WriteAll(folder + QStringLiteral("/edition_A(2).txt/keep"), "keep");
     shell.FAnswers = {folder + QStringLiteral("/edition_A.txt")};
     TExportMssSettings settings;
-    const std::vector<TExportMssChoice> chosen = ChooseExportMssFiles(edition.D(), ExportMssPlain({1, 2, 3}), settings);
+    const std::vector<TExportMssChoice> chosen = ChooseExportMssFiles(edition.D(), ExportMssPlain({1, 2, 3}), settings, shell.Dialog());
     ASSERT_EQ(chosen.size(), 3u);
     EXPECT_EQ(chosen[0].FileName, folder + QStringLiteral("/edition_A.txt"));
     EXPECT_EQ(chosen[1].FileName, folder + QStringLiteral("/edition_A(3).txt"));
@@ -126,7 +133,7 @@ TEST(ExportMssFiles, AutomaticNamesBesideTheFirst)
         EXPECT_EQ(choice.FileFilter, TExportMssChoice::UnicodeText);
     ASSERT_EQ(shell.FRequests.size(), 1u);
     EXPECT_EQ(shell.FRequests[0].Title, QStringLiteral("Export Source A to"));
-    EXPECT_FALSE(shell.FRequests[0].OverwritePrompt);
+    EXPECT_EQ(shell.FPrompts, std::vector<bool>{false}) << "no prompt, as the setting says";
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/edition_A(2).txt/keep")), "keep");
     EXPECT_EQ(TExportMssSettings::Load().FileType, 1);
 }
@@ -146,7 +153,7 @@ TEST(ExportMssFiles, CancelDropsOnlyThatWitness)
     TExportMssSettings settings;
     settings.AutoFilenames = false;
     shell.FAnswers = {QString(), edition.Out(QStringLiteral("b.qrx")), edition.Out(QStringLiteral("c.qrx"))};
-    const std::vector<TExportMssChoice> chosen = ChooseExportMssFiles(edition.D(), ExportMssPlain({1, 3, 4}), settings);
+    const std::vector<TExportMssChoice> chosen = ChooseExportMssFiles(edition.D(), ExportMssPlain({1, 3, 4}), settings, shell.Dialog());
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0].Ms.Ms, 3u);
     EXPECT_EQ(chosen[1].Ms.Ms, 4u);
