@@ -222,6 +222,9 @@ void THtmlExport::ExportLines()
     TTextStatus S;
     int32_t start = 0;
     Txt.SetTextStatus(start, S, false);
+    // A main text without any text (but its final section end) has no line.
+    if (Txt.IsWhiteSpace(std::max(S.ActPos, 1), end))
+        return;
     while (S.ActPos < end && !Aborted) {
         Progress->SetProzent(double(S.ActPos) / std::max(end, 1));
         Progress->Check();
@@ -247,7 +250,9 @@ void THtmlExport::ExportLine(int32_t start, int32_t end)
     const bool endsParagraph = Txt.GetChar(end - 2) == '\r' && Txt.GetChar(end - 1) == '\n';
     const int32_t w1 = Txt.Pos2Wort(start);
     const int32_t w2 = Txt.Pos2Wort(endsParagraph ? end - 3 : end - 1);
-    const int32_t chapter = Txt.SearchUntil(start, end, "{C");
+    int32_t chapter = Txt.SearchUntil(start, end - 1, "{C");
+    if (chapter >= end - 1)
+        chapter = -1;  // the next line's tag
     if (chapter >= 0)
         ChapterName = MarkupToSgml(Txt.GetChapterText(chapter), false, P.Writer.Sgml).replace("@", "");
     bool split = Splitting && chapter >= 0;

@@ -129,20 +129,20 @@ private:
         switch (letter) {
         case ' ':
             if (FootnoteLinkOpen)
-                EndTag("a");
+                CloseLink();
             FootnoteLinkOpen = false;
             break;
         case 'C': ClearForced(P.ChaptersColored); break;
         case 'F': Reread(); break;
         case 'R':
             if (Txt != nullptr)
-                EndTag("a");
+                CloseLink();
             break;
         case 'V': ClearForced(P.SiglaColored); break;
         case 'W':
             ClearForced(P.ReferencesColored);
             if (EntryLinks)
-                EndTag("a");
+                CloseLink();
             break;
         case 'E': case 'I': case 'L': case 'N': case 'O': case 'Q': case 'T': break;
         default: Pos -= 2; break;  // only the backslash was markup
@@ -192,8 +192,8 @@ private:
             return;
         const QByteArray word = QByteArray::number(Txt->Pos2Wort(brace) + 1);
         const char kind = fr.Typ == 'A' ? 'a' : 'n';
-        Tag("a name=\"" + word + "\" id=\"" + word + "\" href=\"" + kind + QByteArray::number(fr.Nr) + ".htm#" + word +
-            "\"");
+        OpenLink("name=\"" + word + "\" id=\"" + word + "\" href=\"" + kind + QByteArray::number(fr.Nr) + ".htm#" + word +
+                 "\"");
         FootnoteLinkOpen = true;
     }
 
@@ -233,7 +233,7 @@ private:
         QByteArray label;
         if (F.ReadCrossRef(brace, e))
             Txt->Pos2ChapterZeilenNr(Txt->Wort2Pos(e.W1), label, LabelLimit, true);
-        Tag("a href=\"" + WideToSgml(LinkTarget, true, P.Sgml) + '#' + Attr(label) + '"');
+        OpenLink("href=\"" + WideToSgml(LinkTarget, true, P.Sgml) + '#' + Attr(label) + '"');
         SkipParams(brace);
     }
 
@@ -242,8 +242,8 @@ private:
         if (EntryLinks) {
             TAppEintrag e;
             const QByteArray w1 = F.ReadEintrag(brace, e, nullptr) ? QByteArray::number(e.W1) : QByteArray("0");
-            Tag("a name=\"" + w1 + "\" id=\"" + w1 + "\" href=\"" + WideToSgml(LinkTarget, false, P.Sgml) + '#' + w1 +
-                '"');
+            OpenLink("name=\"" + w1 + "\" id=\"" + w1 + "\" href=\"" + WideToSgml(LinkTarget, false, P.Sgml) + '#' +
+                     w1 + '"');
         }
         SetForced(P.ReferencesColored, P.ReferencesColor);
         SkipParams(brace);
@@ -448,6 +448,35 @@ private:
             Tag(tag);
             FontOpen = true;
         }
+    }
+
+    // Links open and close with no format element open, so that elements
+    // nest; the formats in force reopen at the next character.
+    void OpenLink(const QByteArray& attributes)
+    {
+        GroundFormats();
+        Tag("a " + attributes);
+    }
+
+    void CloseLink()
+    {
+        GroundFormats();
+        EndTag("a");
+    }
+
+    void GroundFormats()
+    {
+        const TSchrift inForce = Current;
+        const int32_t forced = Forced;
+        Current = Default;
+        Forced = -1;
+        FormatCheck();
+        if (FontOpen)
+            EndTag("font");
+        FontOpen = false;
+        Current = inForce;
+        Forced = forced;
+        FormatDue = true;
     }
 
     // --- output ---

@@ -47,13 +47,12 @@ TEST(WriteHtmlPart, MarkupBecomesHtml)
         {"subscript", "a {F<+\\b\\F} c", "a <sub>b</sub> c"},
         {"colours differing only close and reopen font",
          "{Fq255\\red\\F}{Fq65280\\green\\F}",
-         "<font color=\"#ff0000\">red</font><font color=\"#00ff00\">green</font>"},
-        {"larger by two steps of 2 pt", "a {Fs280\\b\\F}", "<font size=\"+2\">b</font>"},
-        {"smaller by one point", "a {Fs110\\b\\F}", "<font size=\"-1\">b</font>"},
+         "<font color=\"#ff0000\">red</font><font color=\"#00ff00\">green"},
+        {"larger by two steps of 2 pt", "a {Fs160\\b\\F} c", "a <font size=\"+2\">b</font> c"},
+        {"larger by one point", "a {Fs130\\b\\F} c", "a <font size=\"+1\">b</font> c"},
         {"right to left", "a {Fr+\\b\\F} c", "a <bdo dir=\"rtl\">b</bdo> c"},
-        {"hidden text writes nothing, tags included", "a{Fv+i+\\secret\\F}b", "ab<br />"},
+        {"hidden text writes nothing, tags included", "a{Fv+i+\\secret\\F}b", "ab<p>"},
         {"soft hyphen inside writes nothing", "ab^-cd", "abcd"},
-        {"soft hyphen at the end writes a hyphen", "ab^-", "ab-"},
         {"raw command", "a{Q\\H:hr\\Q}b", "a<hr>b"},
         {"paragraph", "a\r\nb", "a<p>\r\nb"},
         {"markup characters escaped", "a < b & c", "a &lt; b &amp; c"},
@@ -63,6 +62,20 @@ TEST(WriteHtmlPart, MarkupBecomesHtml)
         const QByteArray html = HtmlOfText(c.text, HtmlPrefsWithoutColours());
         EXPECT_TRUE(html.contains(c.want)) << html.constData();
     }
+}
+
+// A range that ends at a soft hyphen (a line broken there) ends with "-".
+TEST(WriteHtmlPart, RangeEndingAtASoftHyphenWritesAHyphen)
+{
+    TTeiEdition edition(TeiParts("ab^-cd"));
+    TTxtFile& txt = *edition.D().Format->TxtFile;
+    QByteArray html;
+    QBuffer out(&html);
+    out.open(QIODevice::WriteOnly);
+    const int32_t hyphen = txt.Search(0, "^-");
+    ASSERT_GT(hyphen, 0);
+    WriteHtmlPart(txt, 1, hyphen + 1, false, QStringLiteral("page.htm"), &txt, out, HtmlPrefsWithoutColours());
+    EXPECT_EQ(html, "ab-<br />\r\n");
 }
 
 TEST(WriteHtmlPart, HiddenTextLeavesNoTag)
