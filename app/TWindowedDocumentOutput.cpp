@@ -1,5 +1,6 @@
 #include "app/TWindowedDocumentOutput.h"
 
+#include "convert/html/THtmlExport.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "document/TDatei.h"
 #include "editor/preview/TPrevWnd.h"
@@ -56,4 +57,9 @@ void TWindowedDocumentOutput::ClosePrintPreview(TDatei& D)
 bool TWindowedDocumentOutput::ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType)
 {
     return ::ExportTEIFile(D, FN, DocType);
+}
+
+bool TWindowedDocumentOutput::ExportHTML(TDatei& D, const QString& FN, QString& ResultPage)
+{
+    return ExportHTMLPages(D, FN, &ResultPage);
 }

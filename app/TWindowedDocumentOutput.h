@@ -2,7 +2,7 @@
 
 #include "document/seams/TDocumentOutput.h"
 
-// Printing, the PDF file, the print preview and the TEI export as the
+// Printing, the PDF file, the print preview and the TEI and HTML exports as the
 // windowed program offers them; each command hands over to its own routine.
 class TWindowedDocumentOutput : public TDocumentOutput {
 public:
@@ -17,4 +17,7 @@ public:
     // The TEI exporter of the convert layer.
     bool ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType) override;
     bool CanExportTEI() const override { return true; }
+    // The HTML export of the convert layer.
+    bool ExportHTML(TDatei& D, const QString& FN, QString& ResultPage) override;
+    bool CanExportHTML() const override { return true; }
 };

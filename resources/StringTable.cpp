@@ -244,6 +244,7 @@ constexpr TStringEntry Strings[] = {
     {293, u"Do you want to keep this apparatus?"},
     {294, u"Save Temporary Apparatus"},
     {295, u"You have exported one or more ordered apparatus. Do you want to keep these?"},
+    {296, u"Export Source %s to"},
     {297, u"- Standard -"},
     {298, u"Please note that this file is read-only. If you modify it, you will only be able to save it "
           u"under a different name."},
@@ -281,6 +282,7 @@ constexpr TStringEntry Strings[] = {
     {330, u"Redefine Template"},
     {331, u"The template style already is identical with the current format."},
     {332, u"Do you want to replace the template settings with the current format?"},
+    {333, u"Export Plain Text"},
     {334, u"- Disable -"},
     {335, u"- Language-specific -"},
     {336, u"OOo"},

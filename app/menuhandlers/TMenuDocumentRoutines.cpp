@@ -1,10 +1,10 @@
 #include "app/menuhandlers/TMenuDocumentRoutines.h"
 
 #include "document/TDatei.h"
+#include "document/commands/DateiExportHTML.h"
 #include "document/TDateien.h"
 #include "document/text/entries/TAppFile.h"
 #include "platform/TAppContext.h"
-#include "resources/NotAvailable.h"
 
 namespace {
 
@@ -104,10 +104,9 @@ void TMenuDocumentRoutines::M_ExportRTF(TDatei& D)
     D.M_ExportRTF();
 }
 
-// The HTML export comes with the converters; until then the item says so.
-void TMenuDocumentRoutines::M_ExportHTML(TDatei&)
+void TMenuDocumentRoutines::M_ExportHTML(TDatei& D)
 {
-    SayNotAvailable();
+    ::M_ExportHTML(D);
 }
 
 void TMenuDocumentRoutines::M_ExportPlainText(TDatei& D)

@@ -10,12 +10,11 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles", "FileExportRTF", "FileExportHTML",
+    "FileSearchFiles", "FileExportRTF",
     "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto", "OptionsStemma",
-    "MIExpPlainText", "FileExportManuscript",
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "dialogs/launchers/TWindowedDocumentDialogs.h"
 
+#include "dialogs/export/TExportMssDlg.h"
+#include "dialogs/export/TExportPlainTextDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/text/part/TDChildBas.h"
-#include "resources/NotAvailable.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,13 +33,12 @@ int32_t TWindowedDocumentDialogs::ExecuteSiglaEditDlg(TDateiFormat& Format, bool
     return ::ExecuteSiglaEditDlg(QApplication::activeWindow(), Format, Modal);
 }
 
-void TWindowedDocumentDialogs::ExportPlainTextDlg(TDatei&)
+void TWindowedDocumentDialogs::ExportPlainTextDlg(TDatei& D)
 {
-    SayNotAvailable();
+    ::ExecuteExportPlainTextDlg(QApplication::activeWindow(), D);
 }
 
-bool TWindowedDocumentDialogs::ExecuteExportMssDlg(TDatei&, std::vector<TExportMssChoice>&)
+bool TWindowedDocumentDialogs::ExecuteExportMssDlg(TDatei& D, std::vector<TExportMssChoice>& Choices)
 {
-    SayNotAvailable();
-    return false;
+    return ::ExecuteExportMssDlg(QApplication::activeWindow(), D, Choices);
 }

@@ -3,9 +3,7 @@
 #include "document/seams/TDocumentDialogs.h"
 
 // The document's dialogs in the running program: each goes through its
-// launcher, owned by the active window. The delete-witnesses and export
-// dialogs come with later work: until then each says that its command is
-// not available.
+// launcher, owned by the active window.
 class TWindowedDocumentDialogs : public TDocumentDialogs {
 public:
     bool ExecuteFormatDlg(TDChildBas* AWnd, TDateiFormat& Format, QString& Beschreibung) override;

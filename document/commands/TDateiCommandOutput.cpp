@@ -1,4 +1,5 @@
 #include "document/TDatei.h"
+#include "document/commands/DateiExportHTML.h"
 
 #include "core/GeneralProcs.h"
 #include "core/files/TempFiles.h"
@@ -154,4 +155,28 @@ bool TDatei::ExportTEI(const QString& FN, int32_t DocType)
 void TDatei::M_ExportPlainText()
 {
     DocumentDialogs().ExportPlainTextDlg(*this);
+}
+
+void M_ExportHTML(TDatei& D)
+{
+    if (!DocumentOutput().CanExportHTML()) {
+        SayNotAvailable();
+        return;
+    }
+    TOpenDialogRequest R;
+    R.DefaultExt = QStringLiteral("htm");
+    R.Filter = QStringLiteral("Web page  (*.htm)|*.htm");
+    R.HelpContext = 208;
+    const QString target = DateiShell().SaveFileDialog(R);
+    if (!target.isEmpty())
+        ExportHTML(D, target);
+}
+
+bool ExportHTML(TDatei& D, const QString& FN)
+{
+    QString resultPage;
+    if (!DocumentOutput().ExportHTML(D, FN, resultPage))
+        return false;
+    OpenExportedFile(resultPage);
+    return true;
 }

@@ -8,7 +8,7 @@ class QIODevice;
 class TDatei;
 class TDCFile;
 
-// Printing, PDF, the print preview and the RTF and TEI exporters as the
+// Printing, PDF, the print preview and the RTF, TEI and HTML exporters as the
 // document commands reach them. The program without them uses this
 // headless base: nothing is printed and every export fails. Held by the
 // application context.
@@ -35,6 +35,11 @@ public:
     // Whether ExportTEIFile can succeed at all; an output that exports TEI
     // says so here, else the command says it is not available.
     virtual bool CanExportTEI() const { return false; }
+    // Writes the HTML pages of D for the target FN; ResultPage gets the
+    // page to show (the frameset page, or FN). False after an abort or a
+    // failure that has been reported. Opens nothing.
+    virtual bool ExportHTML(TDatei& D, const QString& FN, QString& ResultPage) { return false; }
+    virtual bool CanExportHTML() const { return false; }
 };
 
 // The context's output: the headless one until the print and convert layers set another.

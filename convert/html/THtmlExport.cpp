@@ -1,0 +1,439 @@
+#include "convert/html/THtmlExport.h"
+
+#include "convert/css/SgmlText.h"
+#include "convert/html/THtmlPage.h"
+#include "core/TPreferences.h"
+#include "core/format/TAbsatz.h"
+#include "core/markup/TTextStatus.h"
+#include "core/witnesses/TAppEintrag.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/TLineLayout.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace html_export_detail {
+
+constexpr int32_t LabelLimit = 128;  // bytes of a chapter-and-line label
+
+QByteArray HtmlColor(uint32_t windowsColor)
+{
+    const uint32_t rgb = (windowsColor & 0xFF) << 16 | (windowsColor & 0xFF00) | (windowsColor >> 16 & 0xFF);
+    return '#' + QByteArray::number(rgb, 16).rightJustified(6, '0');
+}
+
+QByteArray Attribute(const char* name, const QByteArray& value)
+{
+    return QByteArray(" ") + name + "=\"" + value + '"';
+}
+
+QByteArray StartTagA(const QByteArray& attributes)
+{
+    return "<a" + attributes + '>';
+}
+
+QByteArray Spaces(int32_t count)
+{
+    QByteArray s;
+    for (int32_t i = 0; i < count; ++i)
+        s += "&nbsp;";
+    return s;
+}
+
+// HTML 4.01: the pages use id, bdo, s and frames, which HTML 3.2 lacks.
+constexpr char DocTypeTransitional[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">";
+constexpr char DocTypeFrameset[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"http://www.w3.org/TR/html4/frameset.dtd\">";
+constexpr char MetaGenerator[] = "<meta name=\"generator\" content=\"Lectiora\">";
+constexpr char MetaFormatter[] = "<meta name=\"formatter\" content=\"Lectiora\">";
+
+}  // namespace html_export_detail
+
+using namespace html_export_detail;
+
+THtmlExportPrefs THtmlExportPrefs::FromPreferences()
+{
+    const TPreferences& pref = Preferences();
+    THtmlExportPrefs p;
+    p.Writer = THtmlWriterPrefs::FromPreferences();
+    p.Frames = pref.HTMLFrames;
+    p.Bg = pref.HTMLBg;
+    p.Text = pref.HTMLText;
+    p.Links = pref.HTMLLinks;
+    p.VisitedLinks = pref.HTMLVisitedLinks;
+    p.ActLinks = pref.HTMLActLinks;
+    return p;
+}
+
+THtmlExport::THtmlExport(TDatei& D, const QString& FN, const THtmlExportPrefs& prefs)
+    : D(D), Txt(*D.Format->TxtFile), FN(FN), Name(QFileInfo(FN).fileName()), P(prefs),
+      Splitting(prefs.Writer.SingleFiles == 1 || prefs.Writer.SingleFiles == 2)
+{
+}
+
+THtmlExport::~THtmlExport() = default;
+
+QString THtmlExport::ResultPage() const
+{
+    return P.Frames ? PagePath(QStringLiteral("index.htm")) : FN;
+}
+
+QString THtmlExport::PagePath(const QString& name) const
+{
+    return QFileInfo(FN).dir().filePath(name);
+}
+
+QByteArray THtmlExport::Sgml(const QString& text) const
+{
+    return WideToSgml(text, false, P.Writer.Sgml);
+}
+
+bool THtmlExport::Run()
+{
+    D.UpdateWordChanges();
+    if (P.Frames)
+        WriteFramesetPage();
+    // The title is the file name only: a published site must not show the
+    // exporting user's folders.
+    MainPage = CreatePage(FN, Name, "Apparatus");
+    TextPage = MainPage.get();
+    OpenPagePair(0);
+    CollectParts();
+    Progress = TAppContext::Current().UI().OpenProgress(LoadStr(11), LoadStr(75), true);
+    ExportLines();
+    Progress.reset();
+    FinishPages(Aborted);
+    if (!Aborted)
+        for (TPartEntries& part : Parts)
+            WritePartPage(*part.Part);
+    return !Aborted;
+}
+
+// --- pages ---
+
+std::unique_ptr<THtmlPage> THtmlExport::CreatePage(const QString& name, const QString& title,
+                                                   const QByteArray& baseTarget)
+{
+    auto page = std::make_unique<THtmlPage>(QFileInfo(name).isAbsolute() ? name : PagePath(name));
+    WritePageHead(*page, title, baseTarget, false);
+    return page;
+}
+
+void THtmlExport::WritePageHead(THtmlPage& page, const QString& title, const QByteArray& baseTarget, bool)
+{
+    const bool utf8 = P.Writer.Sgml.XMLUTF8 == 0;
+    page.WriteLn(QByteArray(utf8 ? "\xEF\xBB\xBF" : "") + DocTypeTransitional);
+    page.WriteLn("<html>");
+    page.WriteLn("<head>");
+    page.WriteLn("<title>" + WideToSgml(title, false, P.Writer.Sgml) + "</title>");
+    page.WriteLn("<meta http-equiv=\"content-type\" content=\"text/html; charset=" +
+                 QByteArray(utf8 ? "UTF-8" : "ISO-8859-1") + "\">");
+    page.WriteLn(MetaGenerator);
+    page.WriteLn(MetaFormatter);
+    page.WriteLn("<link rel=stylesheet type=\"text/css\" href=\"format.css\">");
+    if (P.Frames)
+        page.WriteLn("<base" + Attribute("target", Sgml(QString::fromUtf8(baseTarget))) + '>');
+    page.WriteLn("</head>");
+    page.WriteLn("<body background=\"\" ");
+    page.WriteLn("bgcolor=\"" + HtmlColor(P.Bg) + "\" ");
+    page.WriteLn("text=\"" + HtmlColor(P.Text) + "\" ");
+    page.WriteLn("link=\"" + HtmlColor(P.Links) + "\" ");
+    page.WriteLn("vlink=\"" + HtmlColor(P.VisitedLinks) + "\" ");
+    page.WriteLn("alink=\"" + HtmlColor(P.ActLinks) + "\">");
+}
+
+void THtmlExport::WritePageEnd(THtmlPage& page)
+{
+    page.WriteLn("</body>");
+    page.WriteLn("</html>");
+}
+
+void THtmlExport::WriteFramesetPage()
+{
+    THtmlPage page(PagePath(QStringLiteral("index.htm")));
+    page.WriteLn(DocTypeFrameset);
+    page.WriteLn("<html>");
+    page.WriteLn("<head>");
+    page.WriteLn("<title>" + Sgml(Name) + "</title>");
+    page.WriteLn(MetaGenerator);
+    page.WriteLn(MetaFormatter);
+    page.WriteLn("</head>");
+    page.WriteLn("<frameset rows=\"70%,*\">");
+    page.WriteLn("<frame" + Attribute("src", Sgml(Name)) + Attribute("name", "Text") + '>');
+    page.WriteLn("<frame src=\"na.htm\" name=\"Apparatus\">");
+    page.WriteLn("</frameset>");
+    page.WriteLn("</html>");
+    page.Close();
+}
+
+void THtmlExport::OpenPagePair(int32_t n)
+{
+    QString notes = QStringLiteral("na.htm");
+    if (Splitting && n > 0) {
+        SplitPage = CreatePage(u't' + QString::number(n) + QStringLiteral(".htm"),
+                               Name + QStringLiteral(" Text ") + QString::number(n), "Apparatus");
+        TextPage = SplitPage.get();
+        notes = QStringLiteral("na") + QString::number(n) + QStringLiteral(".htm");
+    }
+    NotesPage = CreatePage(notes, Name + QStringLiteral(" Notes"), "Text");
+}
+
+void THtmlExport::FinishPages(bool aborted)
+{
+    if (aborted) {
+        // The pages being written go; those finished before stay.
+        TextPage->Erase();
+        NotesPage->Erase();
+        if (TextPage != MainPage.get()) {
+            WritePageEnd(*MainPage);
+            MainPage->Close();
+        }
+        return;
+    }
+    WritePageEnd(*MainPage);
+    MainPage->Close();
+    WritePageEnd(*NotesPage);
+    NotesPage->Close();
+    if (SplitPage) {
+        WritePageEnd(*SplitPage);
+        SplitPage->Close();
+        // The last page has no next one: its top bar's "Next" is no link.
+        SplitPage->ReplaceFirst(StartTagA(Attribute("href", 't' + QByteArray::number(PageNr + 1) + ".htm") +
+                                          Attribute("target", "_self")) +
+                                    "Next</a>",
+                                "Next");
+    }
+}
+
+// --- the lines ---
+
+void THtmlExport::ExportLines()
+{
+    const int32_t end = Txt.PosLast() - 6;
+    TTextStatus S;
+    int32_t start = 0;
+    Txt.SetTextStatus(start, S, false);
+    // A main text without any text (but its final section end) has no line.
+    if (Txt.IsWhiteSpace(std::max(S.ActPos, 1), end))
+        return;
+    while (S.ActPos < end && !Aborted) {
+        Progress->SetProzent(double(S.ActPos) / std::max(end, 1));
+        Progress->Check();
+        const int32_t lineStart = S.ActPos;
+        S.YZeile = 0;
+        TLineLayout::Current().NextLine(Txt, S);
+        if (S.ActPos <= lineStart)
+            break;  // a layout that stands still would never end
+        ExportLine(lineStart, S.ActPos);
+        if (Progress->Aborted()) {
+            if (AskAbort())
+                Aborted = true;
+            else
+                Progress->ClearAborted();
+        }
+    }
+}
+
+void THtmlExport::ExportLine(int32_t start, int32_t end)
+{
+    ++LineNr;
+    ++AnchorNr;
+    const bool endsParagraph = Txt.GetChar(end - 2) == '\r' && Txt.GetChar(end - 1) == '\n';
+    const int32_t w1 = Txt.Pos2Wort(start);
+    const int32_t w2 = Txt.Pos2Wort(endsParagraph ? end - 3 : end - 1);
+    int32_t chapter = Txt.SearchUntil(start, end - 1, "{C");
+    if (chapter >= end - 1)
+        chapter = -1;  // the next line's tag
+    if (chapter >= 0)
+        ChapterName = MarkupToSgml(Txt.GetChapterText(chapter), false, P.Writer.Sgml).replace("@", "");
+    bool split = Splitting && chapter >= 0;
+    if (P.Writer.SingleFiles == 2 && !split && start > 1 && Txt.GetChar(start - 2) == '\r' &&
+        Txt.GetChar(start - 1) == '\n') {
+        TAbsatz para;
+        Txt.Pos2AbsatzFormat(start - 3, para);
+        split = para.A[0].Seitenumbruch == 1;
+    }
+    if (split)
+        SplitAt();
+    if (chapter >= 0 && D.Format->HTMLWriteChapter)
+        TextPage->WriteLn("<b>" + ChapterName + "</b><br>");
+    Label.clear();
+    Txt.Pos2ChapterZeilenNr(std::max(end - 3, 1), Label, LabelLimit, true);
+    bool anyWritten = false;
+    for (TPartEntries& part : Parts)
+        WriteLineEntries(part, w1, w2, anyWritten);
+    if (anyWritten)
+        NotesPage->WriteLn("<hr>");
+    const QByteArray label = Sgml(QString::fromUtf8(Label));
+    QByteArray anchor = Attribute("name", label) + Attribute("id", label);
+    if (anyWritten)
+        anchor += Attribute("href", Sgml(QFileInfo(NotesPage->Path()).fileName()) + "#na" +
+                                        QByteArray::number(AnchorNr));
+    TextPage->WriteLn(Spaces(3) + StartTagA(anchor));
+    WriteColumns(LineNr);
+    TextPage->Write("</a>" + Spaces(4));
+    WriteHtmlPart(Txt, start, end - 1, false, QFileInfo(TextPage->Path()).fileName(), &Txt, TextPage->Device(),
+                  P.Writer);
+}
+
+void THtmlExport::WriteColumns(int32_t lineNumber)
+{
+    const uint8_t kind = D.Format->HTMLChapterAndLine;
+    QByteArray columns;
+    if ((kind == 1 || kind == 2) && !ChapterName.isEmpty() && ChapterName != " ")
+        columns += ChapterName + (kind == 2 ? "," : "");
+    if (kind == 2 || kind == 3) {
+        const QByteArray digits = QByteArray::number(lineNumber);
+        columns += Spaces(2 * std::max<int32_t>(0, 4 - int32_t(digits.size()))) + digits;
+    }
+    if (kind == 0)
+        columns += Spaces(2);
+    TextPage->Write(columns);
+}
+
+void THtmlExport::SplitAt()
+{
+    ++PageNr;
+    if (SplitPage) {
+        WriteNavigation(PageNr - 1, *SplitPage, false);
+        WritePageEnd(*SplitPage);
+        SplitPage->Close();
+    }
+    WritePageEnd(*NotesPage);
+    NotesPage->Close();
+    OpenPagePair(PageNr);
+    MainPage->WriteLn(StartTagA(Attribute("href", 't' + QByteArray::number(PageNr) + ".htm") +
+                                Attribute("target", "_self")) +
+                      ChapterName + "</a><p>");
+    WriteNavigation(PageNr, *SplitPage, false);
+}
+
+// "Next" is a link only while a next page can exist: the bar at the end of
+// a page is written when the next page begins, and the one at the top of
+// the last page is mended when it closes (see FinishPages).
+void THtmlExport::WriteNavigation(int32_t n, THtmlPage& page, bool last)
+{
+    if (n == 0)
+        return;
+    QByteArray bar;
+    if (n > 1)
+        bar += StartTagA(Attribute("href", 't' + QByteArray::number(n - 1) + ".htm") + Attribute("target", "_self")) +
+               "Previous</a>";
+    else
+        bar += "Previous";
+    bar += ' ' + StartTagA(Attribute("href", Sgml(Name)) + Attribute("target", "_self")) + "Index</a> ";
+    if (last)
+        bar += "Next";
+    else
+        bar += StartTagA(Attribute("href", 't' + QByteArray::number(n + 1) + ".htm") + Attribute("target", "_self")) +
+               "Next</a>";
+    page.WriteLn(bar + "<p>");
+}
+
+// --- entries ---
+
+void THtmlExport::CollectParts()
+{
+    const TDateiFormat& format = *D.Format;
+    TAppNotFile* part = nullptr;
+    for (uint16_t order = 1; format.Anmerkung(order, part, -1) && part != nullptr; ++order) {
+        if (std::any_of(Parts.begin(), Parts.end(), [part](const TPartEntries& p) { return p.Part == part; }))
+            continue;
+        TPartEntries entries;
+        entries.Part = part;
+        for (int32_t tag = part->Search(0, "{W"); tag >= 0; tag = part->Search(tag + 2, "{W")) {
+            TAppEintrag E;
+            if (part->ReadEintrag(tag, E, nullptr))
+                entries.Entries.push_back({tag, E.W1, E.W2});
+        }
+        Parts.push_back(std::move(entries));
+    }
+}
+
+bool THtmlExport::WriteLineEntries(TPartEntries& part, int32_t w1, int32_t w2, bool& anyWritten)
+{
+    TAppNotFile& F = *part.Part;
+    if (F.FootnoteStyle != 0 && !Splitting)
+        return false;
+    while (part.NextNew < part.Entries.size() && part.Entries[part.NextNew].W1 <= w2)
+        part.Live.push_back(part.NextNew++);
+    // An entry that ends before this line touches no later line either.
+    std::erase_if(part.Live, [&](size_t k) { return part.Entries[k].W2 < w1; });
+    bool partStarted = false;
+    for (const size_t k : part.Live) {
+        const TEntry& e = part.Entries[k];
+        if (!anyWritten)
+            WriteEntryHeader(F);
+        else if (!partStarted)
+            NotesPage->WriteLn("<hr" + Attribute("width", "15%") + Attribute("align", "left") + '>');
+        anyWritten = true;
+        partStarted = true;
+        const int32_t from = F.AbsatzBeginn(e.Tag);
+        const int32_t to = k + 1 < part.Entries.size() ? F.AbsatzBeginn(part.Entries[k + 1].Tag) - 2 : F.PosLast() - 6;
+        WriteHtmlPart(F, from, to, false, QFileInfo(TextPage->Path()).fileName(), &Txt, NotesPage->Device(),
+                      P.Writer);
+    }
+    return partStarted;
+}
+
+void THtmlExport::WriteEntryHeader(const TAppNotFile& part)
+{
+    const QByteArray anchor = "na" + QByteArray::number(AnchorNr);
+    QByteArray header = "<b>" + StartTagA(Attribute("name", anchor) + Attribute("id", anchor) +
+                                          Attribute("href", Sgml(QFileInfo(TextPage->Path()).fileName()) + '#' +
+                                                                Sgml(QString::fromUtf8(Label))));
+    const uint8_t kind = part.ChapterAndLine;
+    if (kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5) {
+        header += ChapterName;
+        if (!ChapterName.isEmpty())
+            header += ',';
+        else if (kind == 1 || kind == 4)
+            header += "&lt;-";
+        header += QByteArray::number(LineNr);
+    }
+    NotesPage->WriteLn(header + "</a></b><p>");
+}
+
+// --- part pages ---
+
+void THtmlExport::WritePartPage(TAppNotFile& part)
+{
+    if (Splitting || part.FootnoteStyle == 0)
+        return;
+    const QString file = part.IDStr().toLower() + QStringLiteral(".htm");
+    std::unique_ptr<THtmlPage> page = CreatePage(file, Name + u'-' + file, "Text");
+    WriteHtmlPart(part, 1, part.PosLast() - 5, true, Name, &Txt, page->Device(), P.Writer);
+    WritePageEnd(*page);
+    page->Close();
+}
+
+bool THtmlExport::AskAbort()
+{
+    return ResMessageBox(77, 75, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+}
+
+bool ExportHTMLPages(TDatei& D, const QString& FN, QString* resultPage)
+{
+    THtmlExport exporter(D, FN, THtmlExportPrefs::FromPreferences());
+    try {
+        if (!exporter.Run())
+            return false;
+    } catch (const ESilentAbort&) {
+        return false;
+    } catch (const std::exception&) {
+        ResFmtMessageBox(435, 75, {FN}, MsgBox::IconError);
+        return false;
+    }
+    if (resultPage != nullptr)
+        *resultPage = exporter.ResultPage();
+    return true;
+}

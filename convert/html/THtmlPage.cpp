@@ -1,0 +1,48 @@
+#include "convert/html/THtmlPage.h"
+
+#include "platform/Errors.h"
+
+#include <cerrno>
+
+THtmlPage::THtmlPage(const QString& path) : FPath(path), FFile(path)
+{
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFileError("cannot create " + path.toStdString(), EACCES);
+}
+
+void THtmlPage::Write(const QByteArray& bytes)
+{
+    if (FFile.write(bytes) != bytes.size())
+        throw EFileError("cannot write " + FPath.toStdString(), EIO);
+}
+
+void THtmlPage::Close()
+{
+    if (!FFile.isOpen())
+        return;
+    const bool flushed = FFile.flush();
+    FFile.close();
+    if (!flushed || FFile.error() != QFileDevice::NoError)
+        throw EFileError("cannot write " + FPath.toStdString(), EIO);
+}
+
+void THtmlPage::Erase()
+{
+    FFile.close();
+    QFile::remove(FPath);
+}
+
+void THtmlPage::ReplaceFirst(const QByteArray& from, const QByteArray& to)
+{
+    QFile file(FPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError("cannot read " + FPath.toStdString(), EIO);
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0)
+        return;
+    bytes.replace(at, from.size(), to);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw EFileError("cannot write " + FPath.toStdString(), EIO);
+}

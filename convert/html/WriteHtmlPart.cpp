@@ -1,0 +1,538 @@
+#include "convert/html/WriteHtmlPart.h"
+
+#include "convert/css/SgmlText.h"
+#include "core/TPreferences.h"
+#include "core/format/TAbsatz.h"
+#include "core/format/TSchrift.h"
+#include "core/markup/MarkupEscapes.h"
+#include "core/markup/TCommandStr.h"
+#include "core/sections/TFootnote.h"
+#include "core/witnesses/TAppEintrag.h"
+#include "document/text/markup/AreaScan.h"
+#include "document/text/markup/TQRXObjRef.h"
+#include "document/objects/TQRXObject.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/TDCFile.h"
+#include "platform/Errors.h"
+
+#include <QIODevice>
+#include <algorithm>
+
+THtmlWriterPrefs THtmlWriterPrefs::FromPreferences()
+{
+    const TPreferences& P = Preferences();
+    THtmlWriterPrefs prefs;
+    prefs.Sgml = TSgmlPrefs::FromPreferences();
+    prefs.SingleFiles = uint8_t(P.HTMLSingleFiles);
+    prefs.ChaptersColored = P.HTMLChaptersColored;
+    prefs.SiglaColored = P.HTMLSiglaColored;
+    prefs.ReferencesColored = P.HTMLReferencesColored;
+    prefs.ChapterColor = int32_t(P.HTMLChapters);
+    prefs.SiglaColor = int32_t(P.HTMLSigla);
+    prefs.ReferencesColor = int32_t(P.HTMLReferences);
+    return prefs;
+}
+
+namespace html_part_detail {
+
+// The writer keeps at most this many bytes before it hands them on.
+constexpr int32_t OutBufferSize = 507;
+constexpr int32_t LabelLimit = 128;  // bytes of a chapter-and-line label
+
+QByteArray HexColor(int32_t color)
+{
+    const uint32_t c = uint32_t(color);
+    return QByteArray::number((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF), 16).rightJustified(6, '0');
+}
+
+bool HtmlIsSet(int32_t v)
+{
+    return v != FormatAlgebra::NotSetInt;
+}
+
+bool IsOn(const TSchrift& S, uint32_t attribute)
+{
+    return S.GetFontStyle(attribute) == 1;
+}
+
+int32_t Shift(const TSchrift& S)
+{
+    return HtmlIsSet(S.Pos) ? S.Pos : 0;
+}
+
+bool Underlined(const TSchrift& S)
+{
+    return HtmlIsSet(S.Underline) && S.Underline >= 0;
+}
+
+class THtmlPartWriter {
+public:
+    THtmlPartWriter(TDCFile& F, int32_t A, int32_t B, bool EntryLinks, const QString& LinkTarget, TTxtFile* Txt,
+                    QIODevice& Out, const THtmlWriterPrefs& Prefs)
+        : F(F), Pos(A), B(B), EntryLinks(EntryLinks), LinkTarget(LinkTarget), Txt(Txt), Out(Out), P(Prefs)
+    {
+    }
+
+    void Run()
+    {
+        Start();
+        while (Pos <= B && Pos < F.PosLast() - 4)
+            Step();
+        Finish();
+    }
+
+private:
+    void Start()
+    {
+        F.Pos2Schrift(Pos, Current);
+        Default = F.Ab.A[0].Schrift;
+        Last = Default;
+        TAbsatz para;
+        F.Pos2AbsatzFormat(Pos, para);
+        Centred = para.A[0].Align == 'C' || para.A[0].Align == 'D';
+        if (Centred)
+            Tag("center");
+    }
+
+    void Finish()
+    {
+        if (PendingSoftHyphen)
+            Text("-");
+        Current = Default;
+        FormatCheck();
+        if (FontOpen)
+            EndTag("font");
+        if (Centred)
+            EndTag("center");
+        if (!AtLineStart)
+            Write("<br />\r\n");
+        Flush();
+    }
+
+    void Step()
+    {
+        const uint8_t c = F.GetChar(Pos);
+        const uint8_t next = F.GetChar(Pos + 1);
+        if (c == '\\' && next >= ' ' && next < 0x7F && F.GetChar(Pos + 2) == '}')
+            AreaEnd(char(next));
+        else if (c == '{' && (next == ' ' || (next >= 'A' && next <= 'Z')))
+            AreaStart(char(next));
+        else
+            PlainByte(c);
+    }
+
+    // --- areas ---
+
+    void AreaEnd(char letter)
+    {
+        Pos += 3;
+        switch (letter) {
+        case ' ':
+            if (FootnoteLinkOpen)
+                CloseLink();
+            FootnoteLinkOpen = false;
+            break;
+        case 'C': ClearForced(P.ChaptersColored); break;
+        case 'F': Reread(); break;
+        case 'R':
+            if (Txt != nullptr)
+                CloseLink();
+            break;
+        case 'V': ClearForced(P.SiglaColored); break;
+        case 'W':
+            ClearForced(P.ReferencesColored);
+            if (EntryLinks)
+                CloseLink();
+            break;
+        case 'E': case 'I': case 'L': case 'N': case 'O': case 'Q': case 'T': break;
+        default: Pos -= 2; break;  // only the backslash was markup
+        }
+    }
+
+    void AreaStart(char letter)
+    {
+        const int32_t brace = Pos;
+        switch (letter) {
+        case ' ': FootnoteMark(brace); break;
+        case 'C': SkipParams(brace); SetForced(P.ChaptersColored, P.ChapterColor); break;
+        case 'E': case 'T': case 'I': case 'O': case 'P': case 'S': SkipArea(brace); break;
+        case 'F': SkipParams(brace); Reread(); break;
+        case 'L': EmbeddedObject(brace); break;
+        case 'N': SkipParams(brace); break;
+        case 'Q': Command(brace); break;
+        case 'R': CrossReference(brace); break;
+        case 'V': SkipParams(brace); SetForced(P.SiglaColored, P.SiglaColor); break;
+        case 'W': EntryTag(brace); break;
+        default: Pos = brace + 1; break;  // no area starts here: the brace is passed
+        }
+    }
+
+    void SkipParams(int32_t brace)
+    {
+        const int32_t end = AreaScan::OpeningEnd(F, brace);
+        Pos = end < 0 ? B + 1 : end + 1;
+    }
+
+    void SkipArea(int32_t brace)
+    {
+        const int32_t closing = AreaScan::ClosingOf(F, brace);
+        Pos = closing < 0 ? B + 1 : closing + 3;
+    }
+
+    void FootnoteMark(int32_t brace)
+    {
+        if (P.SingleFiles != 0) {
+            SkipParams(brace);
+            return;
+        }
+        TFootnote fr;
+        const bool read = F.ReadFootnote(brace + 1, fr);
+        SkipParams(brace);
+        if (!read || fr.IsRef != 0 || Txt == nullptr || (fr.Typ != 'A' && fr.Typ != 'N'))
+            return;
+        const QByteArray word = QByteArray::number(Txt->Pos2Wort(brace) + 1);
+        const char kind = fr.Typ == 'A' ? 'a' : 'n';
+        OpenLink("name=\"" + word + "\" id=\"" + word + "\" href=\"" + kind + QByteArray::number(fr.Nr) + ".htm#" + word +
+                 "\"");
+        FootnoteLinkOpen = true;
+    }
+
+    void EmbeddedObject(int32_t brace)
+    {
+        TQRXObjRef ref;
+        if (!Hidden() && F.GetObjRef(brace + 1, ref))
+            if (auto* object = dynamic_cast<TQRXObject*>(ref.O))
+                Write(object->ToHTML(ref, LinkTarget));
+        SkipArea(brace);
+    }
+
+    // Only "H:" commands reach the page, as a raw tag; the rest is the
+    // editor's business.
+    void Command(int32_t brace)
+    {
+        TCommandStr C;
+        const int32_t closing = AreaScan::ClosingOf(F, brace);
+        if (!Hidden() && closing > brace) {
+            const int32_t open = AreaScan::OpeningEnd(F, brace);
+            const QByteArray inner = open >= 0 && open + 1 < closing ? F.GetAnsiString(open + 1, closing - 1) : "";
+            const QByteArray plain = MarkupCodesToPlainA(StripMarkup(inner), false);
+            if (plain.size() >= 2 && (plain[0] == 'H' || plain[0] == 'h') && plain[1] == ':')
+                Write('<' + plain.mid(2) + '>');
+        }
+        Pos = closing < 0 ? B + 1 : closing + 3;
+        Reread();
+    }
+
+    void CrossReference(int32_t brace)
+    {
+        if (Txt == nullptr) {
+            SkipParams(brace);
+            return;
+        }
+        TAppEintrag e;
+        QByteArray label;
+        if (F.ReadCrossRef(brace, e))
+            Txt->Pos2ChapterZeilenNr(Txt->Wort2Pos(e.W1), label, LabelLimit, true);
+        OpenLink("href=\"" + WideToSgml(LinkTarget, true, P.Sgml) + '#' + Attr(label) + '"');
+        SkipParams(brace);
+    }
+
+    void EntryTag(int32_t brace)
+    {
+        if (EntryLinks) {
+            TAppEintrag e;
+            const QByteArray w1 = F.ReadEintrag(brace, e, nullptr) ? QByteArray::number(e.W1) : QByteArray("0");
+            OpenLink("name=\"" + w1 + "\" id=\"" + w1 + "\" href=\"" + WideToSgml(LinkTarget, false, P.Sgml) + '#' +
+                     w1 + '"');
+        }
+        SetForced(P.ReferencesColored, P.ReferencesColor);
+        SkipParams(brace);
+    }
+
+    QByteArray Attr(const QByteArray& utf8) const
+    {
+        return WideToSgml(QString::fromUtf8(utf8), false, P.Sgml);
+    }
+
+    // The text of markup, areas left out: what a command's text shows.
+    static QByteArray StripMarkup(const QByteArray& s)
+    {
+        QByteArray plain;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i] == '{') {
+                const qsizetype end = s.indexOf('\\', i);
+                i = end < 0 ? s.size() : end;
+            } else if (s[i] == '\\' && i + 2 < s.size() && s[i + 2] == '}') {
+                i += 2;
+            } else {
+                plain += s[i];
+            }
+        }
+        return plain;
+    }
+
+    // --- characters ---
+
+    void PlainByte(uint8_t c)
+    {
+        if (Hidden()) {
+            Pos += c == '^' ? 2 : 1;
+            return;
+        }
+        switch (c) {
+        case '\t': Text(" "); ++Pos; return;
+        case '\n': case 29: ++Pos; return;
+        case '\r': LineEnd(); return;
+        case '^': Caret(); return;
+        default: break;
+        }
+        if (c < 0x80) {
+            ++Pos;
+            Character(c);
+        } else if (c >= 0xC0) {
+            const char32_t cp = F.GetWideChar(Pos);
+            ++Pos;
+            while (Pos <= B && (F.GetChar(Pos) & 0xC0) == 0x80)
+                ++Pos;
+            Character(cp);
+        } else {
+            ++Pos;  // a continuation byte without its lead
+        }
+    }
+
+    void LineEnd()
+    {
+        if (F.GetChar(Pos + 1) == '\n') {
+            Write("<p>");
+            Pos += 2;
+        } else {
+            Write("<br />");
+            ++Pos;
+        }
+        Write("\r\n");
+        AtLineStart = true;
+    }
+
+    void Caret()
+    {
+        const uint8_t code = F.GetChar(Pos + 1);
+        Pos += 2;
+        switch (code) {
+        case '*':
+            if (F.GetChar(Pos) != '.')
+                Text(".");
+            return;
+        case '-': PendingSoftHyphen = true; return;
+        case '@':
+            if (!AtLineStart)
+                Text(" ");
+            return;
+        default: Text(MarkupToSgml(QByteArray("^") + char(code), true, P.Sgml)); return;
+        }
+    }
+
+    void Character(char32_t cp)
+    {
+        if (IsOn(Current, TSchrift::fsCaps)) {
+            const QString upper = QString::fromUcs4(&cp, 1).toUpper();
+            QByteArray text;
+            for (const char32_t u : upper.toUcs4())
+                text += CharToSgml(u, true, P.Sgml);
+            Text(text);
+        } else {
+            Text(cp == ' ' || cp == '-' ? QByteArray(1, char(cp)) : CharToSgml(cp, true, P.Sgml));
+        }
+    }
+
+    // Character output: runs a due format check first.
+    void Text(const QByteArray& text)
+    {
+        if (FormatDue)
+            FormatCheck();
+        PendingSoftHyphen = false;
+        AtLineStart = false;
+        Write(text);
+    }
+
+    bool Hidden() const { return IsOn(Current, TSchrift::fsHidden); }
+
+    void Reread()
+    {
+        F.Pos2Schrift(Pos, Current);
+        FormatDue = true;
+    }
+
+    void SetForced(bool on, int32_t color)
+    {
+        if (on)
+            Forced = color;
+        FormatDue = true;
+    }
+
+    void ClearForced(bool on)
+    {
+        if (on)
+            Forced = -1;
+        FormatDue = true;
+    }
+
+    // --- the format check ---
+
+    void FormatCheck()
+    {
+        FormatDue = false;
+        Toggle(TSchrift::fsItalic, "i");
+        Toggle(TSchrift::fsBold, "b");
+        Toggle(TSchrift::fsStrikeOut, "s");
+        Toggle(TSchrift::fsSuperscript, "sup");
+        Toggle(TSchrift::fsSubscript, "sub");
+        const int32_t lastShift = Shift(Last), shift = Shift(Current);
+        if (Underlined(Last) && !Underlined(Current))
+            EndTag("u");
+        if (lastShift < 0 && shift >= 0)
+            EndTag("sup");
+        if (lastShift > 0 && shift <= 0)
+            EndTag("sub");
+        if (shift > 0 && lastShift <= 0)
+            Tag("sub");
+        if (shift < 0 && lastShift >= 0)
+            Tag("sup");
+        if (Underlined(Current) && !Underlined(Last))
+            Tag("u");
+        const int32_t color = Forced >= 0 ? Forced : HtmlIsSet(Current.Color) && Current.Color > 0 ? Current.Color : -1;
+        FontCheck(color);
+        const bool lastRtl = IsOn(Last, TSchrift::fsRTL), rtl = IsOn(Current, TSchrift::fsRTL);
+        if (lastRtl != rtl) {
+            if (lastRtl)
+                EndTag("bdo");
+            if (rtl)
+                Tag("bdo dir=\"rtl\"");
+        }
+        Last = Current;
+        LastColor = color;
+    }
+
+    void Toggle(uint32_t attribute, const char* name)
+    {
+        const bool was = IsOn(Last, attribute), is = IsOn(Current, attribute);
+        if (was && !is)
+            EndTag(name);
+        else if (is && !was)
+            Tag(name);
+    }
+
+    static int32_t SizeOf(const TSchrift& S) { return HtmlIsSet(S.Size) ? S.Size : 0; }
+
+    void FontCheck(int32_t color)
+    {
+        if (Current.NID == Last.NID && SizeOf(Current) == SizeOf(Last) && color == LastColor)
+            return;
+        if (FontOpen)
+            EndTag("font");
+        FontOpen = false;
+        const bool otherFace = Current.NID >= 0 && Current.NID != Default.NID;
+        const int32_t sizeDiff = SizeOf(Current) - SizeOf(Default);  // tenths of a point
+        if (!otherFace && sizeDiff == 0 && color < 0)
+            return;
+        QByteArray tag = "font";
+        if (otherFace)
+            tag += " face=\"" + WideToSgml(Current.SchriftFontName(), true, P.Sgml) + '"';
+        if (sizeDiff != 0) {
+            const int32_t steps = sizeDiff / 20 != 0 ? sizeDiff / 20 : sizeDiff / 10;
+            if (steps != 0)
+                tag += " size=\"" + QByteArray(steps > 0 ? "+" : "") + QByteArray::number(steps) + '"';
+        }
+        if (color >= 0)
+            tag += " color=\"#" + HexColor(color) + '"';
+        if (tag != "font") {
+            Tag(tag);
+            FontOpen = true;
+        }
+    }
+
+    // Links open and close with no format element open, so that elements
+    // nest; the formats in force reopen at the next character.
+    void OpenLink(const QByteArray& attributes)
+    {
+        GroundFormats();
+        Tag("a " + attributes);
+    }
+
+    void CloseLink()
+    {
+        GroundFormats();
+        EndTag("a");
+    }
+
+    void GroundFormats()
+    {
+        const TSchrift inForce = Current;
+        const int32_t forced = Forced;
+        Current = Default;
+        Forced = -1;
+        FormatCheck();
+        if (FontOpen)
+            EndTag("font");
+        FontOpen = false;
+        Current = inForce;
+        Forced = forced;
+        FormatDue = true;
+    }
+
+    // --- output ---
+
+    void Tag(const QByteArray& nameAndAttributes) { Write('<' + nameAndAttributes + '>'); }
+    void EndTag(const QByteArray& name) { Write("</" + name + '>'); }
+
+    void Write(const QByteArray& bytes)
+    {
+        if (Buffer.size() + bytes.size() > OutBufferSize)
+            Flush();
+        if (bytes.size() > OutBufferSize - 1)
+            Send(bytes);
+        else
+            Buffer += bytes;
+    }
+
+    void Flush()
+    {
+        Send(Buffer);
+        Buffer.clear();
+    }
+
+    void Send(const QByteArray& bytes)
+    {
+        if (!bytes.isEmpty() && Out.write(bytes) != bytes.size())
+            throw EFileError("the HTML page could not be written", 5);
+    }
+
+    TDCFile& F;
+    int32_t Pos;
+    const int32_t B;
+    const bool EntryLinks;
+    const QString LinkTarget;
+    TTxtFile* Txt;  // not owned; null: no footnote and reference links
+    QIODevice& Out;
+    const THtmlWriterPrefs& P;
+
+    QByteArray Buffer;
+    TSchrift Default;
+    TSchrift Last;
+    TSchrift Current;
+    int32_t LastColor = -1;
+    int32_t Forced = -1;
+    bool FontOpen = false;
+    bool FormatDue = true;
+    bool PendingSoftHyphen = false;
+    bool AtLineStart = true;
+    bool Centred = false;
+    bool FootnoteLinkOpen = false;
+};
+
+}  // namespace html_part_detail
+
+void WriteHtmlPart(TDCFile& F, int32_t A, int32_t B, bool EntryLinks, const QString& LinkTarget, TTxtFile* Txt,
+                   QIODevice& Out, const THtmlWriterPrefs& Prefs)
+{
+    html_part_detail::THtmlPartWriter(F, A, B, EntryLinks, LinkTarget, Txt, Out, Prefs).Run();
+}

@@ -1,0 +1,146 @@
+#include "dialogs/export/TExportMssDlg.h"
+
+#include "dialogs/launchers/DialogButtons.h"
+#include "dialogs/sigla/TSiglumItemDelegate.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/seams/TOpenDialogRequest.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t ExportMssDlgHelp = 221;
+constexpr int32_t ExportMssRowHeight = 22;  // pixels
+
+// The save dialog of one witness: the shell's kind of file dialog, but
+// asking before replacing a file only when the dialog's setting wants it.
+QString ExportMssAskFile(QWidget* owner, TOpenDialogRequest& R, bool overwritePrompt)
+{
+    QFileDialog dialog(owner, R.Title, QFileInfo(R.FileName).path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList parts = R.Filter.split(u'|');
+    QStringList filters;
+    for (qsizetype k = 0; k < parts.size(); k += 2)
+        filters.append(parts[k]);
+    dialog.setNameFilters(filters);
+    if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
+        dialog.selectNameFilter(filters[R.FilterIndex]);
+    dialog.setDefaultSuffix(R.DefaultExt);
+    dialog.selectFile(QFileInfo(R.FileName).fileName());
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    R.FilterIndex = std::max(int32_t(filters.indexOf(dialog.selectedNameFilter())), 0);
+    return chosen ? dialog.selectedFiles().first() : QString();
+}
+
+}  // namespace
+
+TExportMssDlg::TExportMssDlg(QWidget* AOwner, TDatei& AD) : QDialog(AOwner), D(AD)
+{
+    setWindowTitle(tr("Export Manuscript(s)"));
+    setObjectName(QStringLiteral("ExportMssDlg"));
+    setProperty("HelpContext", ExportMssDlgHelp);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(tr("Please specify the &source(s) to export:"), this);
+    EMss = new QPlainTextEdit(this);
+    EMss->setObjectName(QStringLiteral("EMss"));
+    EMss->setTabChangesFocus(true);
+    EMss->setMaximumHeight(60);
+    Label1->setBuddy(EMss);
+
+    LBSigla = new QListWidget(this);
+    LBSigla->setObjectName(QStringLiteral("LBSigla"));
+    LBSigla->setSelectionMode(QAbstractItemView::MultiSelection);
+    TDateiFormat& format = *D.Format;
+    for (const TSiglum& siglum : format.Sigla)
+        LBSigla->addItem(siglum.ListBoxText());
+    LBSigla->setItemDelegate(new TSiglumItemDelegate(
+        *LBSigla, [this] { return D.Format.get(); }, [] { return -1; }, ExportMssRowHeight));
+    LBSigla->selectAll();
+
+    const TExportMssSettings settings = TExportMssSettings::Load();
+    BAutoFilenames = new QCheckBox(tr("&Automatically create file names"), this);
+    BAutoFilenames->setObjectName(QStringLiteral("BAutoFilenames"));
+    BAutoFilenames->setChecked(settings.AutoFilenames);
+    BNoOverwritePrompt = new QCheckBox(tr("&Do not prompt on overwriting files"), this);
+    BNoOverwritePrompt->setObjectName(QStringLiteral("BNoOverwritePrompt"));
+    BNoOverwritePrompt->setChecked(settings.NoOverwritePrompt);
+
+    auto* buttons = AddOkCancelHelp(this, OKButton, CancelBtn, HelpBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(EMss);
+    layout->addWidget(LBSigla, 1);
+    layout->addWidget(BAutoFilenames);
+    layout->addWidget(BNoOverwritePrompt);
+    layout->addWidget(buttons);
+    resize(320, 380);
+
+    connect(OKButton, &QPushButton::clicked, this, &TExportMssDlg::OKButtonClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(LBSigla, &QListWidget::itemDoubleClicked, OKButton, &QPushButton::click);
+}
+
+std::vector<int32_t> TExportMssDlg::SelectedSigla() const
+{
+    std::vector<int32_t> rows;
+    for (int32_t row = 0; row < LBSigla->count(); ++row)
+        if (LBSigla->item(row)->isSelected())
+            rows.push_back(row);
+    return rows;
+}
+
+const std::vector<TBlockMs>& TExportMssDlg::Mss()
+{
+    if (!FMssKnown) {
+        FMss = ChosenExportWitnesses(EMss->toPlainText(), *D.Format, SelectedSigla());
+        FMssKnown = true;
+    }
+    return FMss;
+}
+
+QString TExportMssDlg::GetFileName(int32_t I) const
+{
+    return I >= 1 && I <= int32_t(FChoices.size()) ? FChoices[size_t(I - 1)].FileName : QString();
+}
+
+int32_t TExportMssDlg::GetFileFilter(int32_t I) const
+{
+    return I >= 1 && I <= int32_t(FChoices.size()) ? FChoices[size_t(I - 1)].FileFilter : -1;
+}
+
+void TExportMssDlg::OKButtonClick()
+{
+    TExportMssSettings settings = TExportMssSettings::Load();
+    settings.AutoFilenames = BAutoFilenames->isChecked();
+    settings.NoOverwritePrompt = BNoOverwritePrompt->isChecked();
+    hide();
+    FChoices = ChooseExportMssFiles(D, Mss(), settings, [this](TOpenDialogRequest& R, bool prompt) {
+        return ExportMssAskFile(parentWidget(), R, prompt);
+    });
+    FMss.clear();
+    for (const TExportMssChoice& choice : FChoices)
+        FMss.push_back(choice.Ms);
+    accept();
+}
+
+bool ExecuteExportMssDlg(QWidget* Owner, TDatei& D, std::vector<TExportMssChoice>& Choices)
+{
+    TExportMssDlg dialog(Owner, D);
+    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.Choices().empty();
+    if (ok)
+        Choices = dialog.Choices();
+    return ok;
+}

@@ -1,0 +1,203 @@
+#include "convert/html/THtmlExport.h"
+
+#include "core/TPreferences.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "document/text/maintext/TTxtFile.h"
+#include "platform/TUserInteraction.h"
+#include "support/Fakes.h"
+#include "support/TestSupport.h"
+#include "tests/convert/tei/TeiExportFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What outside HTML parsers say about a page: empty when it parses
+// without errors (warnings are no errors). libxml2 takes an anchor's name
+// for a second id and reports the pair HTML 4.01 asks for (name and id of
+// the same value) as a duplicate: that report alone is no error.
+QString HtmlPageErrors(const QString& path)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+    lint.waitForFinished();
+    QString errors;
+    const QStringList lines = QString::fromUtf8(lint.readAllStandardError()).split(u'\n');
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (lines[k].contains(QStringLiteral(" error ")) && !lines[k].contains(QStringLiteral("already defined")))
+            errors += lines[k] + u'\n';
+    if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
+        errors += QStringLiteral("xmllint failed ");
+    QProcess tidy;
+    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), path});
+    if (tidy.waitForFinished() && tidy.exitStatus() == QProcess::NormalExit && tidy.exitCode() >= 2)
+        errors += QString::fromUtf8(tidy.readAllStandardError());
+    return errors;
+}
+
+class THtmlSite {
+public:
+    explicit THtmlSite(const QList<std::pair<QByteArray, QByteArray>>& parts) : FEdition(parts)
+    {
+        Preferences().HTMLFrames = true;
+        Preferences().HTMLSingleFiles = 0;
+        Preferences().XMLUTF8 = 0;
+    }
+    TDatei& D() { return FEdition.D(); }
+    TTeiEdition& Edition() { return FEdition; }
+    QString Path(const QString& name) const { return FEdition.Out(name); }
+    bool Exists(const QString& name) const { return QFile::exists(Path(name)); }
+    QByteArray Page(const QString& name) const { return ReadAll(Path(name)); }
+    bool Export() { return ExportHTMLPages(D(), Path(QStringLiteral("site.htm"))); }
+    QStringList Pages() const
+    {
+        return QDir(FEdition.Out(QString())).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+    }
+    void ExpectPagesParse() const
+    {
+        for (const QString& page : Pages()) {
+            SCOPED_TRACE(page.toStdString());
+            EXPECT_EQ(HtmlPageErrors(Path(page)), QString());
+        }
+    }
+
+private:
+    TTeiEdition FEdition;
+};
+
+QByteArray HtmlLines(int32_t count)
+{
+    QByteArray text;
+    for (int32_t i = 1; i <= count; ++i)
+        text += (i > 1 ? "\r\n" : "") + QByteArray("line") + QByteArray::number(i) + " word";
+    return text;
+}
+
+}  // namespace
+
+TEST(HtmlExport, FileSetWithFramesAndPartPages)
+{
+    THtmlSite site(TeiParts(HtmlLines(3), TeiEntry("1", "line1", "app note"), TeiEntry("3", "line2", "a note")));
+    site.D().Format->AppFile(1)->FootnoteStyle = 0;
+    site.D().Format->NotFile(1)->FootnoteStyle = 1;
+    ASSERT_TRUE(site.Export());
+    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("index.htm n1.htm na.htm site.htm"));
+    const QByteArray index = site.Page(QStringLiteral("index.htm"));
+    EXPECT_TRUE(index.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\""));
+    EXPECT_TRUE(index.contains("<frame src=\"site.htm\" name=\"Text\">"));
+    const QByteArray main = site.Page(QStringLiteral("site.htm"));
+    EXPECT_TRUE(main.contains("<title>site.htm</title>")) << "the title names no folder";
+    EXPECT_TRUE(main.contains("<base target=\"Apparatus\">"));
+    EXPECT_TRUE(main.contains("bgcolor=\"#ffffc6\" \r\ntext=\"#000000\" \r\nlink=\"#c62d62\" \r\n"
+                              "vlink=\"#7d028e\" \r\nalink=\"#ff0000\">"));
+    EXPECT_TRUE(site.Page(QStringLiteral("n1.htm")).contains("a note"));
+    EXPECT_FALSE(site.Page(QStringLiteral("na.htm")).contains("a note")) << "a footnote part is not listed per line";
+    EXPECT_TRUE(site.Page(QStringLiteral("na.htm")).contains("app note"));
+    site.ExpectPagesParse();
+}
+
+TEST(HtmlExport, WithoutFramesNoFramesetAndNoBase)
+{
+    THtmlSite site(TeiParts(HtmlLines(2)));
+    Preferences().HTMLFrames = false;
+    ASSERT_TRUE(site.Export());
+    EXPECT_FALSE(site.Exists(QStringLiteral("index.htm")));
+    for (const QString& page : site.Pages())
+        EXPECT_FALSE(site.Page(page).contains("<base")) << page.toStdString();
+}
+
+TEST(HtmlExport, CharsetFollowsXmlUtf8)
+{
+    for (const uint8_t utf8 : {0, 1, 2}) {
+        SCOPED_TRACE(int(utf8));
+        THtmlSite site(TeiParts("caf\xC3\xA9"));
+        Preferences().XMLUTF8 = utf8;
+        ASSERT_TRUE(site.Export());
+        const QByteArray page = site.Page(QStringLiteral("site.htm"));
+        EXPECT_EQ(page.startsWith("\xEF\xBB\xBF"), utf8 == 0);
+        EXPECT_TRUE(page.contains(utf8 == 0 ? "charset=UTF-8\"" : "charset=ISO-8859-1\""));
+        EXPECT_TRUE(page.contains(utf8 == 0 ? "caf\xC3\xA9" : utf8 == 1 ? "caf&#233;" : "caf&#xE9;"))
+            << page.constData();
+        site.ExpectPagesParse();
+    }
+}
+
+TEST(HtmlExport, LineColumnsAndEntryAnchors)
+{
+    THtmlSite site(TeiParts(HtmlLines(8), TeiEntry("13", "line7", "app entry"), TeiEntry("13", "line7", "note entry")));
+    site.D().Format->HTMLChapterAndLine = 3;
+    site.D().Format->AppFile(1)->FootnoteStyle = 0;
+    site.D().Format->NotFile(1)->FootnoteStyle = 0;
+    ASSERT_TRUE(site.Export());
+    const QByteArray main = site.Page(QStringLiteral("site.htm"));
+    EXPECT_TRUE(main.contains("\r\n&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;7</a>&nbsp;&nbsp;&nbsp;&nbsp;line7"))
+        << main.constData();
+    EXPECT_TRUE(main.contains("href=\"na.htm#na7\""));
+    const qsizetype line6 = main.indexOf("&nbsp;6</a>");
+    const qsizetype anchor6 = main.lastIndexOf("<a ", line6);
+    EXPECT_FALSE(main.mid(anchor6, line6 - anchor6).contains("href")) << "a line without entries";
+    const QByteArray notes = site.Page(QStringLiteral("na.htm"));
+    const qsizetype header = notes.indexOf("<b><a name=\"na7\" id=\"na7\" href=\"site.htm#");
+    const qsizetype first = notes.indexOf("entry", header);
+    const qsizetype rule = notes.indexOf("<hr width=\"15%\" align=\"left\">", first);
+    const qsizetype second = notes.indexOf("entry", rule);
+    const qsizetype end = notes.indexOf("<hr>", second);
+    EXPECT_TRUE(header >= 0 && first > header && rule > first && second > rule && end > second) << notes.constData();
+    EXPECT_EQ(notes.count("<b><a name="), 1);
+    EXPECT_EQ(notes.count("<hr>"), 1);
+    site.ExpectPagesParse();
+}
+
+TEST(HtmlExport, SplittingAtChapters)
+{
+    THtmlSite site(TeiParts("before\r\n{C\\One\\C}first\r\nmore\r\n{C\\Two\\C}second"));
+    Preferences().HTMLSingleFiles = 1;
+    ASSERT_TRUE(site.Export());
+    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("index.htm na.htm na1.htm na2.htm site.htm t1.htm t2.htm"));
+    const QByteArray main = site.Page(QStringLiteral("site.htm"));
+    EXPECT_TRUE(main.contains("before"));
+    EXPECT_FALSE(main.contains("first"));
+    EXPECT_TRUE(main.contains("<a href=\"t1.htm\" target=\"_self\">One</a><p>"));
+    EXPECT_TRUE(main.contains("<a href=\"t2.htm\" target=\"_self\">Two</a><p>"));
+    const QByteArray t1 = site.Page(QStringLiteral("t1.htm"));
+    const QByteArray bar1 = "Previous <a href=\"site.htm\" target=\"_self\">Index</a> "
+                            "<a href=\"t2.htm\" target=\"_self\">Next</a><p>";
+    EXPECT_TRUE(t1.contains(bar1)) << t1.constData();
+    EXPECT_TRUE(t1.indexOf(bar1) < t1.indexOf("first"));
+    EXPECT_TRUE(t1.contains("more"));
+    const QByteArray t2 = site.Page(QStringLiteral("t2.htm"));
+    EXPECT_TRUE(t2.contains("<a href=\"t1.htm\" target=\"_self\">Previous</a> "
+                            "<a href=\"site.htm\" target=\"_self\">Index</a> Next<p>"))
+        << "the last page links to no next page: " << t2.constData();
+    EXPECT_FALSE(t2.contains("t3.htm"));
+    site.ExpectPagesParse();
+}
+
+TEST(HtmlExport, EmptyMainTextWritesHeadAndEndOnly)
+{
+    THtmlSite site(TeiParts(""));
+    ASSERT_TRUE(site.Export());
+    for (const QString& name : {QStringLiteral("site.htm"), QStringLiteral("na.htm")}) {
+        const QByteArray page = site.Page(name);
+        EXPECT_TRUE(page.endsWith("alink=\"#ff0000\">\r\n</body>\r\n</html>\r\n")) << page.constData();
+    }
+    site.ExpectPagesParse();
+}
+
+TEST(HtmlExport, ConfirmedAbortDeletesTheCurrentPagesOnly)
+{
+    // The first line starts split page 1; Abort is confirmed after it.
+    THtmlSite site(TeiParts("{C\\One\\C}first\r\nmore"));
+    Preferences().HTMLSingleFiles = 1;
+    site.Edition().Test().UI().FAbortProgress = true;
+    site.Edition().Test().UI().FAnswers = {MsgBox::IdYes};
+    EXPECT_FALSE(site.Export());
+    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("index.htm na.htm site.htm"));
+}
