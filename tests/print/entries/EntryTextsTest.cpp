@@ -31,11 +31,12 @@ const QByteArray Sub2 = QByteArray("1") + Level + "2";
 // Chapters "1", "1"/"1", "1"/"2" and "@x", one paragraph each.
 const QByteArray ChapterText = "{C\\1\\C}a b c\r\n{C\\" + Sub1 + "\\C}d e\r\n{C\\" + Sub2 + "\\C}f g\r\n{C\\@x\\C}h i\r\n";
 
-// Span openings and closings of references and copies taken out, so that
-// the texts read as the separators and numbers they hold.
+// Span openings and closings of references and copies taken out, and the
+// entry tags around their lemmata, so that the texts read as printed:
+// separators, numbers, lemmata and readings.
 QByteArray WithoutSpans(QByteArray t)
 {
-    static const QRegularExpression spans(R"(\{F[^\\]*\\|\\F\}|\{C\\|\\C\})");
+    static const QRegularExpression spans(R"(\{F[^\\]*\\|\\F\}|\{C\\|\\C\}|\{W[^\\]*\\|\\W\})");
     return QString::fromUtf8(t).remove(spans).toUtf8();
 }
 
@@ -421,7 +422,7 @@ TEST(EntryTexts, CopiesEntriesBehindTheirReferences)
     f.P.L0.Kapitel = f.Chapter(0, 0, 7);
     CopyEntries(f.P, f.N, 5);
     const QByteArray text = WithoutSpans(PageText(f.N));
-    EXPECT_EQ(text, "l. 7<N> one<A>\r\n two<A>\r\n");
+    EXPECT_EQ(text, "l. 7<N>x one<A>\r\nx two<A>\r\n");
     ASSERT_EQ(f.N.Fl->ApparatusMap.size(), 2u);
     for (const TApparatusMap& m : f.N.Fl->ApparatusMap) {
         const QByteArray copied = f.N.Fl->GetAnsiString(m.A1, m.A2);
@@ -490,7 +491,7 @@ TEST(EntryTexts, EndNotesCiteThePageAndHideTheirAnchor)
     CopyEntries(f.P, f.N, 1);
     const QByteArray text = PageText(f.N);
     EXPECT_TRUE(text.contains("{C\\{Fv+\\1,3\\F}\\C}")) << text.constData();
-    EXPECT_EQ(WithoutSpans(text), "5,1,33<N> one\r\n");
+    EXPECT_EQ(WithoutSpans(text), "5,1,33<N>x one\r\n");
     EXPECT_TRUE(f.N.L0[0].Unvollst);
 }
 
@@ -577,7 +578,7 @@ TEST(EntryTexts, PageLayoutWritesLineNumbers)
     TPartDriver driver(D, 40);
     driver.SetPageLines(20);
     driver.LayOutPage();
-    EXPECT_EQ(WithoutSpans(PageText(driver.Notes())), "1  one\r\n two\r\n2  four\r\n");
+    EXPECT_EQ(WithoutSpans(PageText(driver.Notes())), "1 x one\r\nx two\r\n2 x four\r\n");
 }
 
 // Page lines are numbered in the format's line-number style, chapter lines
