@@ -31,12 +31,11 @@ const QByteArray Sub2 = QByteArray("1") + Level + "2";
 // Chapters "1", "1"/"1", "1"/"2" and "@x", one paragraph each.
 const QByteArray ChapterText = "{C\\1\\C}a b c\r\n{C\\" + Sub1 + "\\C}d e\r\n{C\\" + Sub2 + "\\C}f g\r\n{C\\@x\\C}h i\r\n";
 
-// Span openings and closings of references and copies taken out, and the
-// entry tags around their lemmata, so that the texts read as printed:
-// separators, numbers, lemmata and readings.
+// Span openings and closings of references and copies taken out, so that
+// the texts read as the separators and numbers they hold.
 QByteArray WithoutSpans(QByteArray t)
 {
-    static const QRegularExpression spans(R"(\{F[^\\]*\\|\\F\}|\{C\\|\\C\}|\{W[^\\]*\\|\\W\})");
+    static const QRegularExpression spans(R"(\{F[^\\]*\\|\\F\}|\{C\\|\\C\})");
     return QString::fromUtf8(t).remove(spans).toUtf8();
 }
 
@@ -422,7 +421,7 @@ TEST(EntryTexts, CopiesEntriesBehindTheirReferences)
     f.P.L0.Kapitel = f.Chapter(0, 0, 7);
     CopyEntries(f.P, f.N, 5);
     const QByteArray text = WithoutSpans(PageText(f.N));
-    EXPECT_EQ(text, "l. 7<N>x one<A>\r\nx two<A>\r\n");
+    EXPECT_EQ(text, "l. 7<N> one<A>\r\n two<A>\r\n");
     ASSERT_EQ(f.N.Fl->ApparatusMap.size(), 2u);
     for (const TApparatusMap& m : f.N.Fl->ApparatusMap) {
         const QByteArray copied = f.N.Fl->GetAnsiString(m.A1, m.A2);
@@ -430,6 +429,25 @@ TEST(EntryTexts, CopiesEntriesBehindTheirReferences)
         EXPECT_NE(f.N.Fl->GetChar(m.A2), '\r');
     }
     EXPECT_EQ(f.N.L0[0].nApparatusMap, 1);
+}
+
+// Regression: the copy began behind the entry tag, so the page printed
+// the line number and the reading but never the lemma. The tag goes along
+// with its reference text; the next entry, a paragraph of its own, follows
+// on its own line without a number.
+TEST(EntryTexts, EntriesPrintTheirLemmaAfterTheLineNumber)
+{
+    const QByteArray first = "{W" + TDCFile::FlagToStr(0x85) + "1\\b] \\W}";
+    const QByteArray second = "{W" + TDCFile::FlagToStr(0x85) + "2\\c] \\W}";
+    TReferenceFixture f(first + "bb B\r\n" + second + "cc A\r\n");
+    f.AN.ChapterAndLine = 3;
+    f.P.L0.Kapitel = f.Chapter(0, 0, 7);
+    CopyEntries(f.P, f.N, 5);
+    EXPECT_EQ(WithoutSpans(PageText(f.N)), "7<N>b] bb B\r\nc] cc A\r\n");
+    const QByteArray raw = f.N.Fl->GetAnsiString(1, f.N.Fl->PosLast() - 6);
+    EXPECT_TRUE(raw.contains(first + "bb B")) << raw.constData();
+    ASSERT_EQ(f.N.Fl->ApparatusMap.size(), 2u);
+    EXPECT_EQ(f.N.Fl->ApparatusMap[0].E1, f.AN.Search(0, "{W"));
 }
 
 // Range entries: the entry with the range flag is separated as a new line
@@ -491,7 +509,7 @@ TEST(EntryTexts, EndNotesCiteThePageAndHideTheirAnchor)
     CopyEntries(f.P, f.N, 1);
     const QByteArray text = PageText(f.N);
     EXPECT_TRUE(text.contains("{C\\{Fv+\\1,3\\F}\\C}")) << text.constData();
-    EXPECT_EQ(WithoutSpans(text), "5,1,33<N>x one\r\n");
+    EXPECT_EQ(WithoutSpans(text), "5,1,33<N> one\r\n");
     EXPECT_TRUE(f.N.L0[0].Unvollst);
 }
 
@@ -578,7 +596,7 @@ TEST(EntryTexts, PageLayoutWritesLineNumbers)
     TPartDriver driver(D, 40);
     driver.SetPageLines(20);
     driver.LayOutPage();
-    EXPECT_EQ(WithoutSpans(PageText(driver.Notes())), "1 x one\r\nx two\r\n2 x four\r\n");
+    EXPECT_EQ(WithoutSpans(PageText(driver.Notes())), "1  one\r\n two\r\n2  four\r\n");
 }
 
 // Page lines are numbered in the format's line-number style, chapter lines
