@@ -233,6 +233,9 @@ void TEntryTexts::AddEntriesOfLine(int32_t W)
         const int32_t end = next >= 0 ? FAN.AbsatzBeginn(next) : FAN.PosLast() - 3;
         const int32_t closing = FAN.Search(tag, "\\W}");
         const int32_t textStart = closing >= 0 ? closing + 3 : end;
+        // The copy takes the entry tag with it: its reference text is the
+        // lemma the page prints before the readings.
+        const int32_t copyStart = std::clamp(FAN.AbsatzBeginn(tag), std::max(FT.ZPos - 1, 0), tag);
         const bool printed = (E.Flag & NotPrinted) == 0;
         if (printed && end > textStart) {
             if (FT.nZeilen == 0)
@@ -246,7 +249,7 @@ void TEntryTexts::AddEntriesOfLine(int32_t W)
             FT.EntryHasRange = range;
             FT.ErsterEintragAufSeite = -1;
             first = false;
-            CopyEntry(textStart, end);
+            CopyEntry(copyStart, end);
         }
         TDateiPrint::ScanTeilCommands(FAN, FT.L0[0], tag, end);
         FT.ZPos = end + 1;

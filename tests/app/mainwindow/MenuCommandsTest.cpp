@@ -240,3 +240,32 @@ TEST_F(MenuCommands, FindAgainFromTheMenuSelectsTheText)
     EXPECT_EQ(text.GetSelectedText(), QStringLiteral("Belgae"));
     EXPECT_TRUE(FContext.UI().FBoxes.empty());
 }
+
+// Regression: References > Update all turned every lemma of the sample
+// into the hidden placeholder, since the sample's entries were written
+// with their reference hidden. Its entries now carry the options new
+// entries get (shown, with the bracket): the update keeps every lemma, an
+// entry made with F5 is stored the same way, and Ctrl+S writes them.
+TEST_F(MenuCommands, UpdateAllKeepsTheSamplesLemmata)
+{
+    const QString path = CopySample(QStringLiteral("Sample.qrx"));
+    TDatei* D = Dateien().Get(path, true, nullptr);
+    ASSERT_NE(D, nullptr);
+    TDChild& text = TextWindow(*D);
+    FForm->ActivateMDIChild(&text);
+    const int32_t omnes = D->Format->TxtFile->Search(1, "omnes");
+    ASSERT_GT(omnes, 0);
+    text.SetCaretMark(omnes + 1, -1);
+    QAction* reference = MenuAction(*FForm, "MIInsertAppRef");
+    EXPECT_EQ(reference->shortcut(), QKeySequence(Qt::Key_F5));
+    reference->trigger();
+    FForm->ActivateMDIChild(&text);
+    Click("EditUpdateAllReferences");
+    FForm->ActivateMDIChild(&text);
+    MenuAction(*FForm, "FileSave")->trigger();
+
+    const QByteArray stored = StoredText(path);
+    for (const char* lemma : {"Gallia", "Belgae", "divisa", "Celtae", "institutis", "omnes"})
+        EXPECT_TRUE(stored.contains(QByteArray("\\") + lemma + "] \\W}")) << lemma;
+    EXPECT_FALSE(stored.contains("{Fv+\\#\\F}")) << stored.toStdString();
+}

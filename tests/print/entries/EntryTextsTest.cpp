@@ -431,6 +431,25 @@ TEST(EntryTexts, CopiesEntriesBehindTheirReferences)
     EXPECT_EQ(f.N.L0[0].nApparatusMap, 1);
 }
 
+// Regression: the copy began behind the entry tag, so the page printed
+// the line number and the reading but never the lemma. The tag goes along
+// with its reference text; the next entry, a paragraph of its own, follows
+// on its own line without a number.
+TEST(EntryTexts, EntriesPrintTheirLemmaAfterTheLineNumber)
+{
+    const QByteArray first = "{W" + TDCFile::FlagToStr(0x85) + "1\\b] \\W}";
+    const QByteArray second = "{W" + TDCFile::FlagToStr(0x85) + "2\\c] \\W}";
+    TReferenceFixture f(first + "bb B\r\n" + second + "cc A\r\n");
+    f.AN.ChapterAndLine = 3;
+    f.P.L0.Kapitel = f.Chapter(0, 0, 7);
+    CopyEntries(f.P, f.N, 5);
+    EXPECT_EQ(WithoutSpans(PageText(f.N)), "7<N>b] bb B\r\nc] cc A\r\n");
+    const QByteArray raw = f.N.Fl->GetAnsiString(1, f.N.Fl->PosLast() - 6);
+    EXPECT_TRUE(raw.contains(first + "bb B")) << raw.constData();
+    ASSERT_EQ(f.N.Fl->ApparatusMap.size(), 2u);
+    EXPECT_EQ(f.N.Fl->ApparatusMap[0].E1, f.AN.Search(0, "{W"));
+}
+
 // Range entries: the entry with the range flag is separated as a new line
 // but gets no number; the entry after it cites its line again (chapter-only
 // styles their chapter).

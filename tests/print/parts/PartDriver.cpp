@@ -8,6 +8,8 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/entries/EntryTexts.h"
 #include "print/parts/TeilPageText.h"
+
+#include <QRegularExpression>
 #include "print/pagestate/TTeil.h"
 #include "core/witnesses/WitnessLists.h"
 
@@ -19,7 +21,7 @@ void CopyEntries(TDateiPrint& P, TTeil& T, int32_t W)
 
 QByteArray Entry(int32_t W, const QByteArray& Text, uint16_t Flag)
 {
-    return "{W" + TDCFile::FlagToStr(uint32_t(0x80 | Flag)) + QByteArray::number(W) + "\\x\\W}" + Text + "\r\n";
+    return "{W" + TDCFile::FlagToStr(uint32_t(0x80 | Flag)) + QByteArray::number(W) + "\\\\W}" + Text + "\r\n";
 }
 
 TDatei* OpenEdition(const QByteArray& Text, const QByteArray& Notes, const QByteArray& Apparatus)
@@ -104,9 +106,15 @@ int32_t TPartDriver::LayOutAll(int32_t Limit)
     return pages;
 }
 
+QByteArray WithoutEntryTags(const QByteArray& Text)
+{
+    static const QRegularExpression tags(QStringLiteral(R"(\{W[^\\]*\\|\\W\})"));
+    return QString::fromUtf8(Text).remove(tags).toUtf8();
+}
+
 QByteArray PageText(const TTeil& T)
 {
-    return T.Fl->GetAnsiString(1, T.Fl->PosLast() - 6);
+    return WithoutEntryTags(T.Fl->GetAnsiString(1, T.Fl->PosLast() - 6));
 }
 
 QByteArray BlockLines(const TSpBlockInfo& Block)
@@ -127,7 +135,7 @@ QByteArray BlockText(const TTeil& T)
     int32_t from = S.StA.ActPos;
     for (int32_t i = 1; i <= S.SpBlock.nZ(); ++i) {
         const int32_t to = S.SpBlock.Z(i).A;
-        lines << T.Fl->GetAnsiString(from, to - 1).replace("\r\n", "").replace("\r", "<br>");
+        lines << WithoutEntryTags(T.Fl->GetAnsiString(from, to - 1)).replace("\r\n", "").replace("\r", "<br>");
         from = to;
     }
     return lines.join("|");

@@ -19,7 +19,8 @@ class TDatei;
 void CopyEntries(TDateiPrint& P, TTeil& T, int32_t W);
 
 // An entry on word W of the part text: tag, then Text, then a paragraph
-// end. Flag is the tag's flag without its always-set 0x80.
+// end. Flag is the tag's flag without its always-set 0x80. Its reference
+// text is empty, so that a page prints Text alone.
 QByteArray Entry(int32_t W, const QByteArray& Text, uint16_t Flag = 0);
 
 // A document of main text Text with one notes and one apparatus part of
@@ -56,7 +57,11 @@ private:
 
 // The running witness list of T: its witnesses in order.
 QByteArray WitnessList(const TTeil& T);
-// The content of a page text, without its framing.
+// Text without the markup of its entry tags: their reference texts stay,
+// as a page prints them.
+QByteArray WithoutEntryTags(const QByteArray& Text);
+// The content of a page text, without its framing, its entry tags reduced
+// to their reference texts.
 QByteArray PageText(const TTeil& T);
 // The texts of the lines of T's block, joined by "|".
 QByteArray BlockText(const TTeil& T);

@@ -106,6 +106,21 @@ TPdfEdition::TPdfEdition(const QByteArray& FormatExtra, int32_t Paragraphs, std:
     F.NeueParaVorlage(QStringLiteral("Heading 1"), Heading1, 0, Styled(1, -1, 0x0000FF), true);
     F.NeueParaVorlage(QStringLiteral("Heading 3"), Heading3, 0, Styled(0, 1, FormatAlgebra::NotSetInt), true);
     F.NeueParaVorlage(QStringLiteral("Heading 4"), Heading4, 0, Styled(1, 1, 0), true);
+    InstallOutputs(QStringLiteral("Edition"));
+}
+
+TPdfEdition::TPdfEdition(const QString& Name, const QList<std::pair<QByteArray, QByteArray>>& Parts)
+{
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
+    PrepareDrawTests();
+    D = OpenNamed(T, Name, Parts);
+    InstallOutputs(Name);
+}
+
+// The page layout, the scripted PDF dialog and the save dialog's answer:
+// Name.pdf in the documents folder.
+void TPdfEdition::InstallOutputs(const QString& Name)
+{
     Outs = std::make_unique<TPrintOuts>(D);
     TPOManagerBasic::Install(std::make_unique<TPdfGroupManager>(Outs.get()));
     auto dialogs = std::make_unique<TScriptedPdfDialogs>();
@@ -114,7 +129,7 @@ TPdfEdition::TPdfEdition(const QByteArray& FormatExtra, int32_t Paragraphs, std:
     auto shell = std::make_unique<TPdfShell>();
     Shell = shell.get();
     SetDateiShell(std::move(shell));
-    Target = T.Docs() + QStringLiteral("/Edition.pdf");
+    Target = T.Docs() + u'/' + Name + QStringLiteral(".pdf");
     Shell->Answer = Target;
 }
 

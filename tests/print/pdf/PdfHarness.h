@@ -72,6 +72,9 @@ public:
     // keeps the one it was made with).
     explicit TPdfEdition(const QByteArray& FormatExtra = QByteArray(), int32_t Paragraphs = 48,
                          std::unique_ptr<TFileOps> Files = nullptr);
+    // Another document, of the given parts, laid out and printed the same
+    // way; it has no heading templates of its own.
+    TPdfEdition(const QString& Name, const QList<std::pair<QByteArray, QByteArray>>& Parts);
 
     // The PDF output of the document, with its dialog.
     void Make(int32_t SelStart = 0, int32_t SelEnd = -1);
@@ -88,4 +91,7 @@ public:
     TScriptedPdfDialogs* Dialogs = nullptr;  // installed in the context
     TPdfShell* Shell = nullptr;              // installed in the context
     QString Target;
+
+private:
+    void InstallOutputs(const QString& Name);
 };

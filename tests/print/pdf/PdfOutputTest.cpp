@@ -301,3 +301,32 @@ TEST(PdfOutput, NoBookmarkDepthNoOutline)
     const QString root = QRegularExpression("/Root (\\d+) (\\d+) R").match(catalog).captured(1);
     EXPECT_FALSE(RunTool("qpdf", {"--show-object=" + root, E.Target}).Out.contains("/Outlines"));
 }
+
+// Regression: the page text took each entry from behind its tag, so the
+// printed apparatus showed line numbers and readings but no lemmata. The
+// bundled sample prints each entry as "line lemma] reading sigla", the
+// first entry of a line with its number.
+TEST(PdfOutput, TheSamplesApparatusPrintsLineLemmaAndReadings)
+{
+    TPdfEdition E(QStringLiteral("Sample"),
+                  ContainerParts(QStringLiteral(TEST_DATA_DIR "/../../samples/handwritten/Sample.qrx")));
+    E.Make();
+    ASSERT_TRUE(QFileInfo::exists(E.Target)) << E.T.Boxes().toStdString();
+    const QString page = PageText(E.Target, 1);
+    const struct {
+        const char* lemma;
+        const char* reading;
+    } entries[] = {
+        {"Gallia", "Gaul beyond the Alps."}, {"Belgae", "The peoples of the north-east."},
+        {"divisa", "diuisa B"},              {"Celtae", "Galli A"},
+        {"institutis", "om. B"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.lemma);
+        const QRegularExpression line(QStringLiteral("^(\\d+) %1\\] %2$")
+                                          .arg(QLatin1String(e.lemma), QRegularExpression::escape(e.reading)),
+                                      QRegularExpression::MultilineOption);
+        EXPECT_TRUE(line.match(page).hasMatch()) << page.toStdString();
+    }
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("^1 divisa\\] "), QRegularExpression::MultilineOption)));
+}

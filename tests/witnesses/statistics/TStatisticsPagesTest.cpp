@@ -90,15 +90,15 @@ TEST_F(StatisticsPages, EditedRowsInTheFormatsOrder)
                                            "Apparatus 1:30,22,6,2,2|Apparatus 2:7,4,2,1,1|");
 }
 
-// The laid-out main text and the parts printed as footnotes or endnotes;
-// hidden text is never counted there.
+// The laid-out main text and the parts printed as footnotes or endnotes,
+// each entry with the lemma it prints; hidden text is never counted there.
 TEST_F(StatisticsPages, PrintedRowsOverTheRealLayout)
 {
     auto parts = StatisticsEditionParts();
     parts[1].second = "Gallia est {Fv+\\tota\\F} omnis divisa in partes tres.\r\nQuarum unam incolunt Belgae.{S\\\\S}\r\n";
     TDatei* D = OpenStatisticsDocument(Test, QStringLiteral("Gallia"), parts);
     const std::vector<TStatisticsRow> rows = TStatisticsPages::Printed(*D);
-    EXPECT_EQ(StatisticsRowsText(rows), "Text:70,58,11,2,0|Notes 1:28,20,7,1,0|Apparatus 1:35,25,8,2,0|");
+    EXPECT_EQ(StatisticsRowsText(rows), "Text:70,58,11,2,0|Notes 1:34,26,7,1,1|Apparatus 1:47,37,9,2,2|");
     EXPECT_EQ(TStatisticsPages::Edited(*D, TStatisticsCounter::IncludeHidden)[0].Counts[TStatisticsCounts::Words], 12);
 }
 
@@ -112,8 +112,8 @@ TEST_F(StatisticsPages, PrintedRowsOfAGroupNameTheDocuments)
     second[1].second = "Alter liber de bello Gallico scriptus.\r\n";
     OpenStatisticsDocument(Test, QStringLiteral("Second"), second);
     EXPECT_EQ(StatisticsRowsText(TStatisticsPages::Printed(*M)),
-              "Master:69,58,11,2,0|   Notes 1:28,20,7,1,0|   Apparatus 1:35,25,8,2,0|"
-              "Second:39,33,6,1,0|   Notes 1:28,20,7,1,0|   Apparatus 1:35,25,8,2,0|");
+              "Master:69,58,11,2,0|   Notes 1:34,26,7,1,1|   Apparatus 1:47,37,9,2,2|"
+              "Second:39,33,6,1,0|   Notes 1:34,26,7,1,1|   Apparatus 1:47,37,9,2,2|");
 }
 
 // An aborted layout gives no rows.
