@@ -433,9 +433,13 @@ void TMainForm::WriteWindowSettings()
                          int32_t(MakeColorRef(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()))));
     }
     ini.WriteBool(SWindow, QStringLiteral("FullSize"), FFullSize);
-    const bool maximized = FFullSize ? PreWindowState.testFlag(Qt::WindowMaximized) : isMaximized();
+    // Without a window manager "maximised" is only asked for: the window
+    // keeps the size it was given, and that size is the one to restore.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool filling = isMaximized() && (screen == nullptr || FillsScreen(frameGeometry(), screen->availableGeometry()));
+    const bool maximized = FFullSize ? PreWindowState.testFlag(Qt::WindowMaximized) : filling;
     ini.WriteBool(SWindow, QStringLiteral("Maximized"), maximized);
-    QRect bounds = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+    QRect bounds = (filling || isFullScreen()) ? normalGeometry() : geometry();
     if (bounds.isEmpty())
         bounds = geometry();
     ini.WriteInteger(SWindow, QStringLiteral("Left"), bounds.x());
@@ -731,8 +735,10 @@ void TMainForm::AccomodateChildPosition(QWidget* f, const QRect& r)
     const std::optional<QRect> placed =
         AccomodatedChildRect(r, FMdiArea->viewport()->size(), ClientRest().size(), !isMaximized());
     const TProgramPlacement placing;
+    // A rectangle stored on a larger screen or a larger main window would
+    // open the window partly outside the workspace, out of reach.
     if (placed)
-        window->setGeometry(*placed);
+        window->setGeometry(KeepWithinRect(*placed, ClientRest()));
 }
 
 QMdiSubWindow* TMainForm::AddMDIChild(QWidget* child)

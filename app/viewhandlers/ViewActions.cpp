@@ -1,5 +1,6 @@
 #include "app/viewhandlers/ViewActions.h"
 
+#include "app/mainwindow/ChildGeometry.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/viewhandlers/FullSize.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -106,6 +108,26 @@ void TileChildren(TMainForm& form)
         children[i]->setGeometry(rects[i]);
 }
 
+// Qt's own cascade shrinks the windows to their smallest size; these keep a
+// size to work in, the top window last and so in front.
+void CascadeChildren(TMainForm& form)
+{
+    std::vector<QMdiSubWindow*> children;
+    for (QMdiSubWindow* sub : form.MdiArea()->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            children.push_back(sub);
+    for (QMdiSubWindow* sub : children)
+        if (sub->isMaximized())
+            sub->showNormal();
+    const int step = form.MdiArea()->style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                     form.MdiArea()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const std::vector<QRect> rects = CascadeRects(int32_t(children.size()), form.MdiArea()->viewport()->rect(), step);
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->setGeometry(rects[i]);
+        children[i]->raise();
+    }
+}
+
 void ArrangeIcons(TMainForm& form)
 {
     const std::vector<QMdiSubWindow*> icons = Children(form, true);
@@ -146,6 +168,6 @@ void WireViewActions(TMainForm& form)
         OnMenuItem(form, name, [typ] { WithActiveMaster([typ](TDatei& D) { ViewCommands().ScaleDoc(D, typ); }); });
     }
     OnMenuItem(form, "WindowsTile", [owner] { TileChildren(*owner); });
-    OnMenuItem(form, "WindowsCascade", [owner] { owner->MdiArea()->cascadeSubWindows(); });
+    OnMenuItem(form, "WindowsCascade", [owner] { CascadeChildren(*owner); });
     OnMenuItem(form, "WindowsArrangeIcons", [owner] { ArrangeIcons(*owner); });
 }

@@ -9,6 +9,9 @@ void WireViewActions(TMainForm& form);
 
 // Tiles the document windows in the tile mode of the preferences.
 void TileChildren(TMainForm& form);
+// Cascades the shown document windows, each at three quarters of the MDI
+// area, the top one in front.
+void CascadeChildren(TMainForm& form);
 // Lines up the minimised document windows along the bottom of the MDI area.
 void ArrangeIcons(TMainForm& form);
 // Minimises every document window, the last first.

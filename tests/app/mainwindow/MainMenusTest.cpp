@@ -36,7 +36,7 @@ struct TSeen {
 
 void Record(QAction* a, const QString& parent, std::map<QString, TSeen>& seen)
 {
-    seen[a->objectName()] = {a->text(), a->property("commandId").toInt(), a->data(), a->shortcut(), parent,
+    seen[a->objectName()] = {a->text(), a->property("commandId").toInt(), a->data(), ShownShortCut(*a), parent,
                              !a->isVisible()};
 }
 
