@@ -13,6 +13,8 @@
 #include "editor/window/TCommandTarget.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -89,7 +91,47 @@ std::vector<QMdiSubWindow*> Children(TMainForm& form, bool minimized)
     return children;
 }
 
+// Ctrl+Tab goes on to the next document window and Ctrl+Shift+Tab back, as
+// often as pressed, through every window; Qt's own handling toggled
+// between the last two. Keys in dialogs and tool windows stay theirs.
+class TViewActionsNextWindowKeys : public QObject {
+public:
+    explicit TViewActionsNextWindowKeys(TMainForm& form) : QObject(&form), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || !key->modifiers().testFlag(Qt::ControlModifier) || key->modifiers().testFlag(Qt::AltModifier) ||
+            QApplication::activeWindow() != &FForm || QApplication::activeModalWidget() != nullptr)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+            if (back)
+                FForm.MdiArea()->activatePreviousSubWindow();
+            else
+                FForm.MdiArea()->activateNextSubWindow();
+        }
+        return true;
+    }
+
+private:
+    TMainForm& FForm;
+};
+
 }  // namespace
+
+void InstallWindowOrder(TMainForm& form)
+{
+    // The window that was active before comes back when the active one
+    // closes (the print preview, above all), and the next-window keys go
+    // from the most recent window to the least recent.
+    form.MdiArea()->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    qApp->installEventFilter(new TViewActionsNextWindowKeys(form));
+}
 
 void TileChildren(TMainForm& form)
 {
@@ -170,4 +212,5 @@ void WireViewActions(TMainForm& form)
     OnMenuItem(form, "WindowsTile", [owner] { TileChildren(*owner); });
     OnMenuItem(form, "WindowsCascade", [owner] { CascadeChildren(*owner); });
     OnMenuItem(form, "WindowsArrangeIcons", [owner] { ArrangeIcons(*owner); });
+    InstallWindowOrder(form);
 }

@@ -7,6 +7,10 @@ class TMainForm;
 // cascading and arranging the document windows. Needs the tool bar made.
 void WireViewActions(TMainForm& form);
 
+// The order of the document windows: the one active before comes back
+// when the active one closes; Ctrl+Tab and Ctrl+Shift+Tab go through all.
+void InstallWindowOrder(TMainForm& form);
+
 // Tiles the document windows in the tile mode of the preferences.
 void TileChildren(TMainForm& form);
 // Cascades the shown document windows, each at three quarters of the MDI
