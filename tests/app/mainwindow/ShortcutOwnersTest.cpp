@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QShortcutEvent>
@@ -146,20 +147,74 @@ protected:
     TDChild* FText = nullptr;
 };
 
-// Each key of the two windows is held by one action at a time: no list of
-// actions holds a key twice in one window.
-TEST_F(ShortcutOwners, NoKeyHeldTwiceInOneWindow)
+// Where a key of an action is live: through the widgets it is added to, and
+// for a menu item through those of its menu's own entry; an item of a
+// pop-up menu that nothing shows as an entry makes no key live.
+struct TLiveKey {
+    const QObject* holder;
+    QString owner;
+    QWidget* window;  // none: the whole application
+    QWidget* widget;  // for keys limited to a widget (and its children)
+    Qt::ShortcutContext context;
+};
+
+void CollectLiveWidgets(const QAction* action, std::set<QWidget*>& widgets, int depth = 0)
 {
-    std::map<QString, QStringList> holders;
-    for (QObject* owner : Owners()) {
-        const auto* action = qobject_cast<QAction*>(owner);
-        const QList<QKeySequence> keys =
-            action != nullptr ? action->shortcuts() : qobject_cast<QShortcut*>(owner)->keys();
-        for (const QKeySequence& k : keys)
-            holders[k.toString()] << owner->objectName();
+    for (QObject* object : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(object)) {
+            if (depth < 8)
+                CollectLiveWidgets(menu->menuAction(), widgets, depth + 1);
+        } else if (auto* widget = qobject_cast<QWidget*>(object)) {
+            widgets.insert(widget);
+        }
     }
-    for (const auto& [keys, names] : holders)
-        EXPECT_EQ(names.size(), 1) << keys.toStdString() << ": " << names.join(u' ').toStdString();
+}
+
+bool LiveKeysClash(const TLiveKey& a, const TLiveKey& b)
+{
+    if (a.window != nullptr && b.window != nullptr && a.window != b.window)
+        return false;
+    const auto limited = [](const TLiveKey& k) {
+        return k.context == Qt::WidgetShortcut || k.context == Qt::WidgetWithChildrenShortcut;
+    };
+    if (!limited(a) || !limited(b))
+        return true;
+    const auto covers = [](const TLiveKey& k, const QWidget* w) {
+        return k.widget == w || (k.context == Qt::WidgetWithChildrenShortcut && k.widget->isAncestorOf(w));
+    };
+    return covers(a, b.widget) || covers(b, a.widget);
+}
+
+// Each key of the main window and of a document window is held by one
+// action at a time: the list of every action with a live key has no key
+// twice in one context.
+TEST_F(ShortcutOwners, NoKeyHeldTwiceInOneContext)
+{
+    std::map<QString, std::vector<TLiveKey>> live;
+    for (QObject* owner : Owners()) {
+        if (auto* action = qobject_cast<QAction*>(owner)) {
+            std::set<QWidget*> widgets;
+            CollectLiveWidgets(action, widgets);
+            for (const QKeySequence& k : action->shortcuts())
+                for (QWidget* w : widgets) {
+                    QWidget* window = action->shortcutContext() == Qt::ApplicationShortcut ? nullptr : w->window();
+                    live[k.toString()].push_back({action, action->objectName(), window, w, action->shortcutContext()});
+                }
+        } else if (auto* shortcut = qobject_cast<QShortcut*>(owner)) {
+            auto* w = qobject_cast<QWidget*>(shortcut->parent());
+            for (const QKeySequence& k : shortcut->keys())
+                if (w != nullptr)
+                    live[k.toString()].push_back({shortcut, shortcut->objectName(), w->window(), w, shortcut->context()});
+        }
+    }
+    ASSERT_FALSE(live.empty());
+    for (const auto& [keys, holders] : live)
+        for (size_t i = 0; i < holders.size(); ++i)
+            for (size_t j = i + 1; j < holders.size(); ++j)
+                if (holders[i].holder != holders[j].holder)  // one holder is one entry, however it is reached
+                    EXPECT_FALSE(LiveKeysClash(holders[i], holders[j]))
+                        << keys.toStdString() << ": " << holders[i].owner.toStdString() << " and "
+                        << holders[j].owner.toStdString();
 }
 
 // Qt told "Ambiguous shortcut overload: Ctrl+Z" and undid nothing when the
