@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainMenus.h"
 
 #include "app/mainwindow/MainMenuTable.h"
+#include "app/mainwindow/ShownShortCut.h"
 #include "app/mainwindow/TMainForm.h"
 #include "core/TPreferences.h"
 
@@ -241,13 +242,6 @@ private:
 void BuildMainMenus(TMainForm& form)
 {
     TMenuBuilder(form).Build();
-}
-
-QKeySequence ShownShortCut(const QAction& action)
-{
-    if (!action.shortcut().isEmpty())
-        return action.shortcut();
-    return action.property(ShownShortCutProperty).value<QKeySequence>();
 }
 
 QAction* MenuAction(QWidget& form, const char* name)

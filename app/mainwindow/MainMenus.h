@@ -16,15 +16,8 @@ class TMainForm;
 // their handlers where their commands are made.
 // Where several rows give the same shortcut, the first in the order the
 // old platform searched (the main menu, then the actions, then the pop-up
-// menus) takes the key; the others hold none and only show it (property
-// ShownShortCutProperty).
+// menus) takes the key; the others only show it.
 void BuildMainMenus(TMainForm& form);
-
-// The property naming the key an item shows but another action holds.
-inline constexpr const char* ShownShortCutProperty = "shownShortCut";
-
-// The key shown beside an item: its own, else the one it shows for another.
-QKeySequence ShownShortCut(const QAction& action);
 
 // The action or menu item of that name; none when there is none.
 QAction* MenuAction(QWidget& form, const char* name);
