@@ -86,7 +86,7 @@ protected:
         QMenu::initStyleOption(option, action);
         const QKeySequence shown = ShownShortCut(*action);
         if (action->shortcut().isEmpty() && !shown.isEmpty() && !option->text.contains(u'\t'))
-            option->text += u'\t' + shown.toString(QKeySequence::NativeText);
+            option->text += QStringLiteral("\t") + shown.toString(QKeySequence::NativeText);
     }
 };
 

@@ -41,7 +41,7 @@ TEST(TDateiClose, SaveQuestionNamesTheDocumentAsItsWindowsDo)
     t.UI().FAnswers = {MsgBox::IdCancel};
     EXPECT_FALSE(untitled->CanFileClose(false));
     ASSERT_EQ(t.UI().FBoxes.size(), 1u);
-    EXPECT_EQ(t.UI().FBoxes[0].text, QStringLiteral("Do you want to save \n") + untitled->Caption() + u'?');
+    EXPECT_EQ(t.UI().FBoxes[0].text, QStringLiteral("Do you want to save \n") + untitled->Caption() + QStringLiteral("?"));
     EXPECT_FALSE(t.UI().FBoxes[0].text.contains(u'/'));
     untitled->IsDirty = false;
     EXPECT_TRUE(untitled->M_Close(true));
@@ -52,7 +52,7 @@ TEST(TDateiClose, SaveQuestionNamesTheDocumentAsItsWindowsDo)
     t.UI().FAnswers = {MsgBox::IdCancel};
     EXPECT_FALSE(saved->CanFileClose(false));
     ASSERT_EQ(t.UI().FBoxes.size(), 2u);
-    EXPECT_EQ(t.UI().FBoxes[1].text, QStringLiteral("Do you want to save \n") + saved->PathName() + u'?');
+    EXPECT_EQ(t.UI().FBoxes[1].text, QStringLiteral("Do you want to save \n") + saved->PathName() + QStringLiteral("?"));
     saved->IsDirty = false;
     EXPECT_TRUE(saved->M_Close(true));
 }

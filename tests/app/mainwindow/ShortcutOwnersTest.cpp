@@ -73,7 +73,8 @@ protected:
         FText = dynamic_cast<TDChild*>(D->Format->TxtFile->Wnd);
         ASSERT_NE(FText, nullptr);
         Form().show();
-        QApplication::setActiveWindow(&Form());
+        Form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
         Form().ActivateMDIChild(FText);
         FText->setFocus();
         QApplication::processEvents();
