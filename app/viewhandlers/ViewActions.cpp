@@ -17,7 +17,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -93,14 +95,17 @@ std::vector<QMdiSubWindow*> Children(TMainForm& form, bool minimized)
 
 // Ctrl+Tab goes on to the next document window and Ctrl+Shift+Tab back, as
 // often as pressed, through every window; Qt's own handling toggled
-// between the last two. Keys in dialogs and tool windows stay theirs.
+// between the last two. Keys in dialogs and tool windows stay theirs. When
+// a modal dialog closes, the keys come back to the main window.
 class TViewActionsNextWindowKeys : public QObject {
 public:
     explicit TViewActionsNextWindowKeys(TMainForm& form) : QObject(&form), FForm(form) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Hide)
+            TakeBackTheKeys(watched);
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -110,15 +115,45 @@ protected:
             return false;
         if (event->type() == QEvent::KeyPress) {
             const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
-            if (back)
-                FForm.MdiArea()->activatePreviousSubWindow();
-            else
-                FForm.MdiArea()->activateNextSubWindow();
+            ActivateNeighbour(back ? -1 : 1);
         }
         return true;
     }
 
 private:
+    // The next shown window in the order the windows were made, round
+    // again after the last: a fixed order, so that pressing on reaches all.
+    void ActivateNeighbour(int step)
+    {
+        QMdiArea& area = *FForm.MdiArea();
+        QList<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder))
+            if (sub->isVisible())
+                shown << sub;
+        const qsizetype n = shown.size();
+        if (n == 0)
+            return;
+        const qsizetype here = shown.indexOf(area.activeSubWindow());
+        const qsizetype next = here < 0 ? 0 : (here + step + n) % n;
+        area.setActiveSubWindow(shown[next]);
+    }
+
+    // Without a window manager nobody gives the main window the keyboard
+    // back when a modal dialog closes: no window is active, no shortcut
+    // matches, and Ctrl+Z went to the document as a control character.
+    void TakeBackTheKeys(QObject* watched)
+    {
+        const auto* closing = qobject_cast<QWidget*>(watched);
+        if (closing == nullptr || !closing->isWindow() || !closing->isModal())
+            return;
+        QPointer<TMainForm> form(&FForm);
+        QTimer::singleShot(0, &FForm, [form] {
+            if (form && form->isVisible() && QApplication::activeWindow() == nullptr &&
+                QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr)
+                form->activateWindow();
+        });
+    }
+
     TMainForm& FForm;
 };
 
@@ -127,8 +162,7 @@ private:
 void InstallWindowOrder(TMainForm& form)
 {
     // The window that was active before comes back when the active one
-    // closes (the print preview, above all), and the next-window keys go
-    // from the most recent window to the least recent.
+    // closes (the print preview, above all).
     form.MdiArea()->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     qApp->installEventFilter(new TViewActionsNextWindowKeys(form));
 }
