@@ -42,9 +42,11 @@ QStringList TDesktopServicesShell::OpenerCommand(const QString& target)
 
 QString TDesktopServicesShell::NotOpenedText(const QString& target)
 {
+    const QUrl url = DesktopShellUrlOf(target);
+    const QString shown = url.isLocalFile() ? url.toLocalFile() : target;
     return QStringLiteral("\"%1\" could not be opened: no program to show it was found.\n\n"
                           "Install a web browser, or open the file yourself.")
-        .arg(target);
+        .arg(shown);
 }
 
 bool TDesktopServicesShell::Open(const QString& target)

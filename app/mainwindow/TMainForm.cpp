@@ -55,6 +55,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -741,9 +742,34 @@ void TMainForm::AccomodateChildPosition(QWidget* f, const QRect& r)
         window->setGeometry(KeepWithinRect(*placed, ClientRest()));
 }
 
+namespace {
+
+// The window menu of a child window takes keys of its own (Ctrl+W closes it
+// on this platform), which the main menu gives to its commands: a key held
+// twice runs neither. The main menu keeps its keys, as on the old platform.
+void MainFormKeepMenuKeys(const QList<QAction*>& menuActions, QMdiSubWindow& sub)
+{
+    QSet<QKeySequence> held;
+    for (const QAction* action : menuActions)
+        for (const QKeySequence& keys : action->shortcuts())
+            held.insert(keys);
+    for (QAction* action : sub.findChildren<QAction*>()) {
+        QList<QKeySequence> kept;
+        for (const QKeySequence& keys : action->shortcuts())
+            if (!held.contains(keys))
+                kept << keys;
+        if (kept.size() != action->shortcuts().size())
+            action->setShortcuts(kept);
+    }
+}
+
+}  // namespace
+
 QMdiSubWindow* TMainForm::AddMDIChild(QWidget* child)
 {
-    return FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
+    MainFormKeepMenuKeys(actions(), *sub);
+    return sub;
 }
 
 void TMainForm::ActivateMDIChild(QWidget* child)

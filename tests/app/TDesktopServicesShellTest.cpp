@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,13 +28,12 @@ void WriteDesktopOpener(const QString& folder, int exitCode)
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// The opener runs on its own; its end is reported through the event loop.
-void WaitForDesktopOpener(const QString& folder)
+// Events processed until the condition holds, at most ms milliseconds: the
+// opener runs on its own and its end comes through the event loop.
+void ProcessEventsUntil(int ms, const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(10000);
-    while (!QFile::exists(folder + QStringLiteral("/asked")) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (int i = 0; i < 25 && !deadline.hasExpired(); ++i)
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
@@ -58,7 +58,11 @@ TEST(TDesktopServicesShell, AnOpenerThatFindsNoProgramIsReported)
         WriteDesktopOpener(bin, exitCode);
         TDesktopServicesShell shell;
         EXPECT_TRUE(shell.Open(page));
-        WaitForDesktopOpener(bin);
+        ProcessEventsUntil(10000, [&] { return QFile::exists(bin + QStringLiteral("/asked")); });
+        if (exitCode == 0)
+            ProcessEventsUntil(500, [] { return false; });  // time to report what it must not
+        else
+            ProcessEventsUntil(10000, [&] { return !context.UI().FBoxes.empty(); });
         QFile asked(bin + QStringLiteral("/asked"));
         ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(asked.readAll()), page);
