@@ -2,9 +2,19 @@
 
 #include "platform/TShell.h"
 
+#include <QStringList>
+
 // The windowed program's shell: the desktop opens a URL or file with the
-// program it associates with it (QDesktopServices).
+// program it associates with it. Through the desktop's opener (xdg-open)
+// when there is one, watched to its end: an opener that finds no program
+// for the target ends with an error, and the user is told, where the
+// platform's own call would have reported success and shown nothing.
 class TDesktopServicesShell : public TShell {
 public:
     bool Open(const QString& target) override;
+
+    // The opener run for a target; empty when none is installed.
+    static QStringList OpenerCommand(const QString& target);
+    // What the user is told when nothing could show the target.
+    static QString NotOpenedText(const QString& target);
 };

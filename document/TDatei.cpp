@@ -500,7 +500,11 @@ bool TDatei::CanFileClose(bool Force)
     bool close = true;
     if (!NoAskFlag() && IsDirty) {
         const uint32_t buttons = Force ? MsgBox::YesNo : MsgBox::YesNoCancel;
-        const int32_t answer = ResFmtMessageBox(18, 17, {PathName()}, buttons | MsgBox::IconQuestion);
+        // A document never saved under a name of its own (new, imported)
+        // lives in the temporary folder: the user knows it by the name its
+        // windows show, not by that file.
+        const QString named = FNeueDatei ? Caption() : PathName();
+        const int32_t answer = ResFmtMessageBox(18, 17, {named}, buttons | MsgBox::IconQuestion);
         if (answer == MsgBox::IdNo) {
             for (int32_t n = 2; n <= Format->nApp(); ++n)
                 Format->AppFile(n)->Temporary = false;

@@ -3,6 +3,10 @@
 #include "core/markup/TCaretZeile.h"
 
 #include <QChar>
+#include <unicode/ubidi.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -30,6 +34,96 @@ bool IsCombining(const TPrintChar& e)
     return e.Ch >= 32 && e.W == 0 && IsNonSpacingMark(e.Ch);
 }
 
+struct TLinePositionsBidiCloser {
+    void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
+
+// What the bidi algorithm sees of an item: a character as itself; a tab
+// as a segment separator; a fixed space as a no-break space; an object or
+// field as the object mark; every other element code, which takes no room,
+// as a boundary neutral that follows its neighbours.
+UChar LinePositionsBidiUnit(const TPrintChar& e)
+{
+    if (e.Ch >= 32)
+        return UChar(e.Ch);
+    switch (e.Ch) {
+    case ElementCode::Tab: return u'\t';
+    case ElementCode::FixedSpace: return u'\u00A0';
+    case ElementCode::Object:
+    case ElementCode::Field: return u'\uFFFC';
+    default: return u'\u200B';
+    }
+}
+
+// The bidi levels of items [first, end) of a right-to-left run, by ICU
+// with paragraph level 1; all 1 when ICU fails.
+std::vector<UBiDiLevel> LinePositionsRunLevels(const std::vector<TPrintChar>& items, int32_t first, int32_t end)
+{
+    const int32_t length = end - first;
+    std::vector<UBiDiLevel> levels(size_t(std::max(length, 0)), 1);
+    if (length <= 0)
+        return levels;
+    std::vector<UChar> text;
+    text.reserve(size_t(length));
+    for (int32_t k = first; k < end; ++k)
+        text.push_back(LinePositionsBidiUnit(items[size_t(k)]));
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, TLinePositionsBidiCloser> bidi(ubidi_openSized(length, 0, &error));
+    if (U_FAILURE(error))
+        return levels;
+    ubidi_setPara(bidi.get(), text.data(), length, 1, nullptr, &error);
+    const UBiDiLevel* resolved = U_SUCCESS(error) ? ubidi_getLevels(bidi.get(), &error) : nullptr;
+    if (U_SUCCESS(error) && resolved != nullptr)
+        levels.assign(resolved, resolved + length);
+    return levels;
+}
+
+// Items [first, end) turned round within the stretch they cover.
+void LinePositionsReverse(std::vector<TPrintChar>& items, int32_t first, int32_t end)
+{
+    int32_t left = INT32_MAX, right = INT32_MIN;
+    for (int32_t k = first; k < end; ++k) {
+        left = std::min(left, items[size_t(k)].X);
+        right = std::max(right, items[size_t(k)].X + items[size_t(k)].W);
+    }
+    for (int32_t k = first; k < end; ++k)
+        items[size_t(k)].X = left + right - items[size_t(k)].X - items[size_t(k)].W;
+}
+
+// Text of a left-to-right script (and numbers) inside a right-to-left run
+// keeps its letters in order: wherever the bidi algorithm gives items a
+// level of 2 or more they are turned round, the highest levels first,
+// before the whole run (level 1) is mirrored; this is rule L2 of the
+// Unicode bidi algorithm. Marks with no advance turn round with their
+// character and stay over it. Returns, per item, whether it reads left to
+// right.
+std::vector<bool> LinePositionsKeepLeftToRight(std::vector<TPrintChar>& items, int32_t first, int32_t end)
+{
+    const std::vector<UBiDiLevel> levels = LinePositionsRunLevels(items, first, end);
+    std::vector<bool> leftToRight(levels.size());
+    UBiDiLevel highest = 1;
+    for (size_t k = 0; k < levels.size(); ++k) {
+        highest = std::max(highest, levels[k]);
+        leftToRight[k] = levels[k] % 2 == 0;
+    }
+    for (int32_t level = highest; level >= 2; --level) {
+        int32_t k = 0;
+        const int32_t n = int32_t(levels.size());
+        while (k < n) {
+            if (levels[size_t(k)] < level) {
+                ++k;
+                continue;
+            }
+            int32_t stop = k;
+            while (stop < n && levels[size_t(stop)] >= level)
+                ++stop;
+            LinePositionsReverse(items, first + k, first + stop);
+            k = stop;
+        }
+    }
+    return leftToRight;
+}
+
 }  // namespace
 
 TLinePositions TLinePositions::Place(const TPrintChar* txt, int32_t n, int32_t x0, const TJustification& j)
@@ -37,6 +131,7 @@ TLinePositions TLinePositions::Place(const TPrintChar* txt, int32_t n, int32_t x
     TLinePositions out;
     out.Elements.assign(txt, txt + n);
     out.RightToLeft.assign(size_t(n), false);
+    out.ReadsLeftToRight.assign(size_t(n), false);
     // Logical x with the justification room of the items before.
     std::vector<int32_t> offset(size_t(n) + 1, 0);
     int32_t off = 0;
@@ -65,10 +160,12 @@ TLinePositions TLinePositions::Place(const TPrintChar* txt, int32_t n, int32_t x
             ++end;
         const int32_t start = out.Elements[size_t(i)].X;
         const int32_t stop = x0 + txt[i].P + offset[size_t(end)];
+        const std::vector<bool> leftToRight = LinePositionsKeepLeftToRight(out.Elements, i + 1, end);
         for (int32_t k = i + 1; k < end; ++k) {
             TPrintChar& e = out.Elements[size_t(k)];
             e.X = start + stop - e.X - e.W;
             out.RightToLeft[size_t(k)] = true;
+            out.ReadsLeftToRight[size_t(k)] = leftToRight[size_t(k - i - 1)];
         }
         i = end;
     }
@@ -85,7 +182,8 @@ void TLinePositions::FillCaret(TCaretZeile& caret, int32_t startPos) const
     for (size_t i = 0; i < Elements.size(); ++i) {
         const TPrintChar& e = Elements[i];
         if (HasCaretEntry(e))
-            entries.push_back({e.F, e.X, e.W, RightToLeft[i], IsCombining(e), e.Ch == ElementCode::FoldedPoint});
+            entries.push_back({e.F, e.X, e.W, RightToLeft[i] && !ReadsLeftToRight[i], IsCombining(e),
+                               e.Ch == ElementCode::FoldedPoint});
     }
     caret.Pos.assign(1, TCaretPos{startPos - 1, 0, 0, 0});
     int32_t lineEnd = 0;

@@ -90,7 +90,7 @@ constexpr TStringEntry Strings[] = {
     {86, u"Recursive Templates"},
     {87, u"You are trying to base a template on itself."},
     {88, u"File not found or used by another application."},
-    {89, u"You have changed the text since the last update. Some references may be wrong. Do you want do "
+    {89, u"You have changed the text since the last update. Some references may be wrong. Do you want to "
          u"update the references now?"},
     {91, u"References may only extend from text to text or from margin to margin."},
     {92, u"Wrong Reference Range"},

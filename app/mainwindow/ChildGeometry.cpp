@@ -34,3 +34,24 @@ QRect FitWindowBounds(int left, int top, int right, int bottom, const QRect& scr
     const int y = std::clamp(top, screen.y(), screen.y() + screen.height() - height);
     return QRect(x, y, width, height);
 }
+
+// A window manager may leave a little of the screen to its panels and
+// frames; a sixteenth of either side is far less than any window the user
+// sized by hand would miss.
+bool FillsScreen(const QRect& frame, const QRect& screen)
+{
+    return frame.width() * 16 >= screen.width() * 15 && frame.height() * 16 >= screen.height() * 15;
+}
+
+std::vector<QRect> CascadeRects(int32_t count, const QRect& area, int step)
+{
+    std::vector<QRect> rects;
+    const QSize size(std::max(area.width() * 3 / 4, 1), std::max(area.height() * 3 / 4, 1));
+    const int room = std::min(area.width() - size.width(), area.height() - size.height());
+    const int steps = step > 0 ? std::max(room / step + 1, 1) : 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const int offset = (i % steps) * step;
+        rects.emplace_back(area.topLeft() + QPoint(offset, offset), size);
+    }
+    return rects;
+}

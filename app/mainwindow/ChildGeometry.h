@@ -2,7 +2,9 @@
 
 #include <QRect>
 #include <QSize>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 // Placement rules for the main window and its child windows, free of
 // widgets so they can be checked directly. Rectangles are in pixels; a
@@ -22,3 +24,14 @@ std::optional<QRect> AccomodatedChildRect(const QRect& stored, const QSize& clie
 // The main window's stored bounds fitted to the screen: width and height at
 // most the screen's, then left and top moved so the window lies on it.
 QRect FitWindowBounds(int left, int top, int right, int bottom, const QRect& screen);
+
+// Whether a window that says it is maximised really fills the screen. Without
+// a window manager the state is only a wish: the window keeps the size it
+// had or is given, and that size is what must be stored.
+bool FillsScreen(const QRect& frame, const QRect& screen);
+
+// count cascaded windows inside area: each a step further right and down
+// from the one before, all of one size (three quarters of the area, as a new
+// window opens); where the next step would leave the area, the row of steps
+// starts again at the top left.
+std::vector<QRect> CascadeRects(int32_t count, const QRect& area, int step);

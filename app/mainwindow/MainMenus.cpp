@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainMenus.h"
 
 #include "app/mainwindow/MainMenuTable.h"
+#include "app/mainwindow/ShownShortCut.h"
 #include "app/mainwindow/TMainForm.h"
 #include "core/TPreferences.h"
 
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QStyleOptionMenuItem>
 #include <stdexcept>
 
 namespace {
@@ -71,6 +73,23 @@ std::vector<const TMenuRow*> ShortCutPrecedence()
     return order;
 }
 
+// A menu that shows beside an item the key another action holds for it
+// (property ShownShortCutProperty): the item itself holds none, so a key
+// never has two owners, whichever widget has the focus.
+class TMainMenusKeyShowingMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        const QKeySequence shown = ShownShortCut(*action);
+        if (action->shortcut().isEmpty() && !shown.isEmpty() && !option->text.contains(u'\t'))
+            option->text += QStringLiteral("\t") + shown.toString(QKeySequence::NativeText);
+    }
+};
+
 bool IsFormatAction(const QString& name)
 {
     static const QSet<QString> names = {"FontBold",   "FontItalic",    "FontCaps",   "FontSmallCaps",
@@ -97,7 +116,7 @@ private:
         const QString name = QLatin1String(row.Name);
         QAction* action = nullptr;
         if (FSubmenus.contains(name)) {
-            auto* menu = new QMenu(QString::fromUtf8(row.Caption), &FForm);
+            auto* menu = new TMainMenusKeyShowingMenu(QString::fromUtf8(row.Caption), &FForm);
             menu->setObjectName(name);
             FMenus.insert(name, menu);
             action = menu->menuAction();
@@ -161,7 +180,7 @@ private:
     {
         if (QMenu* menu = FMenus.value(parent))
             return menu;
-        auto* menu = new QMenu(&FForm);
+        auto* menu = new TMainMenusKeyShowingMenu(&FForm);
         menu->setObjectName(parent);
         FMenus.insert(parent, menu);
         return menu;
@@ -169,7 +188,10 @@ private:
 
     // Only one action may hold a key, or Qt lets none of them fire. The
     // holder is also added to the window, so that its key works whether or
-    // not its menu is shown.
+    // not its menu is shown. The others only show the key: a second holder,
+    // even one limited to its widget, is live while the menu bar has the
+    // focus (after a menu or a dialog opened from the keyboard closes), and
+    // then Ctrl+Z undid nothing.
     void AssignShortCuts()
     {
         QSet<QKeySequence> taken;
@@ -178,11 +200,11 @@ private:
             if (keys.isEmpty())
                 continue;
             QAction* action = MenuAction(FForm, row->Name);
-            action->setShortcut(keys);
             if (taken.contains(keys)) {
-                action->setShortcutContext(Qt::WidgetShortcut);  // shown beside the item only
+                action->setProperty(ShownShortCutProperty, QVariant::fromValue(keys));
                 continue;
             }
+            action->setShortcut(keys);
             taken.insert(keys);
             FForm.addAction(action);
         }

@@ -55,6 +55,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -433,9 +434,13 @@ void TMainForm::WriteWindowSettings()
                          int32_t(MakeColorRef(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()))));
     }
     ini.WriteBool(SWindow, QStringLiteral("FullSize"), FFullSize);
-    const bool maximized = FFullSize ? PreWindowState.testFlag(Qt::WindowMaximized) : isMaximized();
+    // Without a window manager "maximised" is only asked for: the window
+    // keeps the size it was given, and that size is the one to restore.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool filling = isMaximized() && (screen == nullptr || FillsScreen(frameGeometry(), screen->availableGeometry()));
+    const bool maximized = FFullSize ? PreWindowState.testFlag(Qt::WindowMaximized) : filling;
     ini.WriteBool(SWindow, QStringLiteral("Maximized"), maximized);
-    QRect bounds = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+    QRect bounds = (filling || isFullScreen()) ? normalGeometry() : geometry();
     if (bounds.isEmpty())
         bounds = geometry();
     ini.WriteInteger(SWindow, QStringLiteral("Left"), bounds.x());
@@ -731,13 +736,40 @@ void TMainForm::AccomodateChildPosition(QWidget* f, const QRect& r)
     const std::optional<QRect> placed =
         AccomodatedChildRect(r, FMdiArea->viewport()->size(), ClientRest().size(), !isMaximized());
     const TProgramPlacement placing;
+    // A rectangle stored on a larger screen or a larger main window would
+    // open the window partly outside the workspace, out of reach.
     if (placed)
-        window->setGeometry(*placed);
+        window->setGeometry(KeepWithinRect(*placed, ClientRest()));
 }
+
+namespace {
+
+// The window menu of a child window takes keys of its own (Ctrl+W closes it
+// on this platform), which the main menu gives to its commands: a key held
+// twice runs neither. The main menu keeps its keys, as on the old platform.
+void MainFormKeepMenuKeys(const QList<QAction*>& menuActions, QMdiSubWindow& sub)
+{
+    QSet<QKeySequence> held;
+    for (const QAction* action : menuActions)
+        for (const QKeySequence& keys : action->shortcuts())
+            held.insert(keys);
+    for (QAction* action : sub.findChildren<QAction*>()) {
+        QList<QKeySequence> kept;
+        for (const QKeySequence& keys : action->shortcuts())
+            if (!held.contains(keys))
+                kept << keys;
+        if (kept.size() != action->shortcuts().size())
+            action->setShortcuts(kept);
+    }
+}
+
+}  // namespace
 
 QMdiSubWindow* TMainForm::AddMDIChild(QWidget* child)
 {
-    return FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
+    MainFormKeepMenuKeys(actions(), *sub);
+    return sub;
 }
 
 void TMainForm::ActivateMDIChild(QWidget* child)

@@ -1,5 +1,6 @@
 #include "app/viewhandlers/ViewActions.h"
 
+#include "app/mainwindow/ChildGeometry.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/viewhandlers/FullSize.h"
@@ -12,8 +13,13 @@
 #include "editor/window/TCommandTarget.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -87,7 +93,79 @@ std::vector<QMdiSubWindow*> Children(TMainForm& form, bool minimized)
     return children;
 }
 
+// Ctrl+Tab goes on to the next document window and Ctrl+Shift+Tab back, as
+// often as pressed, through every window; Qt's own handling toggled
+// between the last two. Keys in dialogs and tool windows stay theirs. When
+// a modal dialog closes, the keys come back to the main window.
+class TViewActionsNextWindowKeys : public QObject {
+public:
+    explicit TViewActionsNextWindowKeys(TMainForm& form) : QObject(&form), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            TakeBackTheKeys(watched);
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || !key->modifiers().testFlag(Qt::ControlModifier) || key->modifiers().testFlag(Qt::AltModifier) ||
+            QApplication::activeWindow() != &FForm || QApplication::activeModalWidget() != nullptr)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+            ActivateNeighbour(back ? -1 : 1);
+        }
+        return true;
+    }
+
+private:
+    // The next shown window in the order the windows were made, round
+    // again after the last: a fixed order, so that pressing on reaches all.
+    void ActivateNeighbour(int step)
+    {
+        QMdiArea& area = *FForm.MdiArea();
+        QList<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder))
+            if (sub->isVisible())
+                shown << sub;
+        const qsizetype n = shown.size();
+        if (n == 0)
+            return;
+        const qsizetype here = shown.indexOf(area.activeSubWindow());
+        const qsizetype next = here < 0 ? 0 : (here + step + n) % n;
+        area.setActiveSubWindow(shown[next]);
+    }
+
+    // Without a window manager nobody gives the main window the keyboard
+    // back when a modal dialog closes: no window is active, no shortcut
+    // matches, and Ctrl+Z went to the document as a control character.
+    void TakeBackTheKeys(QObject* watched)
+    {
+        const auto* closing = qobject_cast<QWidget*>(watched);
+        if (closing == nullptr || !closing->isWindow() || !closing->isModal())
+            return;
+        QPointer<TMainForm> form(&FForm);
+        QTimer::singleShot(0, &FForm, [form] {
+            if (form && form->isVisible() && QApplication::activeWindow() == nullptr &&
+                QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr)
+                form->activateWindow();
+        });
+    }
+
+    TMainForm& FForm;
+};
+
 }  // namespace
+
+void InstallWindowOrder(TMainForm& form)
+{
+    // The window that was active before comes back when the active one
+    // closes (the print preview, above all).
+    form.MdiArea()->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    qApp->installEventFilter(new TViewActionsNextWindowKeys(form));
+}
 
 void TileChildren(TMainForm& form)
 {
@@ -104,6 +182,26 @@ void TileChildren(TMainForm& form)
     const std::vector<QRect> rects = TileRects(int32_t(children.size()), area, mode);
     for (size_t i = 0; i < children.size() && i < rects.size(); ++i)
         children[i]->setGeometry(rects[i]);
+}
+
+// Qt's own cascade shrinks the windows to their smallest size; these keep a
+// size to work in, the top window last and so in front.
+void CascadeChildren(TMainForm& form)
+{
+    std::vector<QMdiSubWindow*> children;
+    for (QMdiSubWindow* sub : form.MdiArea()->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            children.push_back(sub);
+    for (QMdiSubWindow* sub : children)
+        if (sub->isMaximized())
+            sub->showNormal();
+    const int step = form.MdiArea()->style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                     form.MdiArea()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const std::vector<QRect> rects = CascadeRects(int32_t(children.size()), form.MdiArea()->viewport()->rect(), step);
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->setGeometry(rects[i]);
+        children[i]->raise();
+    }
 }
 
 void ArrangeIcons(TMainForm& form)
@@ -146,6 +244,7 @@ void WireViewActions(TMainForm& form)
         OnMenuItem(form, name, [typ] { WithActiveMaster([typ](TDatei& D) { ViewCommands().ScaleDoc(D, typ); }); });
     }
     OnMenuItem(form, "WindowsTile", [owner] { TileChildren(*owner); });
-    OnMenuItem(form, "WindowsCascade", [owner] { owner->MdiArea()->cascadeSubWindows(); });
+    OnMenuItem(form, "WindowsCascade", [owner] { CascadeChildren(*owner); });
     OnMenuItem(form, "WindowsArrangeIcons", [owner] { ArrangeIcons(*owner); });
+    InstallWindowOrder(form);
 }

@@ -28,3 +28,31 @@ TEST(TDateiClose, RefusedWhileProgressDialogOpenUnlessForced)
     EXPECT_TRUE(D->M_Close(true));
     LowerProcDlgCount();
 }
+
+// Closing an imported text asked whether to save a file in the temporary
+// folder; a document never saved is asked about by the name its windows
+// show, a saved one by its path.
+TEST(TDateiClose, SaveQuestionNamesTheDocumentAsItsWindowsDo)
+{
+    TDocumentTest t;
+    TDatei* untitled = TDatei::M_New(false);
+    ASSERT_NE(untitled, nullptr);
+    untitled->IsDirty = true;
+    t.UI().FAnswers = {MsgBox::IdCancel};
+    EXPECT_FALSE(untitled->CanFileClose(false));
+    ASSERT_EQ(t.UI().FBoxes.size(), 1u);
+    EXPECT_EQ(t.UI().FBoxes[0].text, QStringLiteral("Do you want to save \n") + untitled->Caption() + QStringLiteral("?"));
+    EXPECT_FALSE(t.UI().FBoxes[0].text.contains(u'/'));
+    untitled->IsDirty = false;
+    EXPECT_TRUE(untitled->M_Close(true));
+
+    TDatei* saved = TDatei::Open(t.Write("Doc.qrx", TextContainer(GoldenParts())), nullptr, false);
+    ASSERT_NE(saved, nullptr);
+    saved->IsDirty = true;
+    t.UI().FAnswers = {MsgBox::IdCancel};
+    EXPECT_FALSE(saved->CanFileClose(false));
+    ASSERT_EQ(t.UI().FBoxes.size(), 2u);
+    EXPECT_EQ(t.UI().FBoxes[1].text, QStringLiteral("Do you want to save \n") + saved->PathName() + QStringLiteral("?"));
+    saved->IsDirty = false;
+    EXPECT_TRUE(saved->M_Close(true));
+}

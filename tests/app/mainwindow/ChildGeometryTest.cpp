@@ -65,6 +65,47 @@ TEST(ChildGeometry, SavedWindowBoundsFitTheScreen)
     }
 }
 
+// Without a window manager a window asked to be maximised keeps the size
+// the user gives it; its placement was stored as the untouched 500 x 350
+// and every start opened that small.
+TEST(ChildGeometry, OnlyAWindowFillingTheScreenCountsAsMaximised)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    struct {
+        const char* name;
+        QRect frame;
+        bool fills;
+    } cases[] = {
+        {"the whole screen", {0, 0, 1920, 1080}, true},
+        {"less a panel", {0, 28, 1920, 1052}, true},
+        {"sized by hand", {10, 10, 1500, 950}, false},
+        {"the first start's size", {0, 0, 500, 350}, false},
+        {"full width, half height", {0, 0, 1920, 540}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FillsScreen(c.frame, screen), c.fills);
+    }
+}
+
+// Qt's cascade gave windows of about 100 x 80 pixels.
+TEST(ChildGeometry, CascadedWindowsKeepAUsableSizeInsideTheArea)
+{
+    const QRect area(0, 0, 800, 600);
+    const std::vector<QRect> rects = CascadeRects(12, area, 30);
+    ASSERT_EQ(rects.size(), 12u);
+    EXPECT_EQ(rects[0], QRect(0, 0, 600, 450));
+    EXPECT_EQ(rects[1], QRect(30, 30, 600, 450));
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(area.contains(rects[i])) << rects[i].x() << "," << rects[i].y();
+        EXPECT_EQ(rects[i].size(), QSize(600, 450));
+    }
+    EXPECT_EQ(rects[6].topLeft(), QPoint(0, 0));  // 150 pixels of room: six places, then the top again
+    EXPECT_TRUE(CascadeRects(0, area, 30).empty());
+    EXPECT_EQ(CascadeRects(3, area, 0)[2], QRect(0, 0, 600, 450));
+}
+
 TEST(ShowCommands, TextRoundTripAndLayoutFlags)
 {
     struct {

@@ -2,6 +2,7 @@
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/MainMenuTable.h"
 #include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/ShownShortCut.h"
 #include "core/keyboard/TKeyboard.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/menustate/MenuFactsOf.h"
@@ -36,7 +37,7 @@ struct TSeen {
 
 void Record(QAction* a, const QString& parent, std::map<QString, TSeen>& seen)
 {
-    seen[a->objectName()] = {a->text(), a->property("commandId").toInt(), a->data(), a->shortcut(), parent,
+    seen[a->objectName()] = {a->text(), a->property("commandId").toInt(), a->data(), ShownShortCut(*a), parent,
                              !a->isVisible()};
 }
 

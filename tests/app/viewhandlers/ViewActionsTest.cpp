@@ -27,6 +27,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -282,4 +284,49 @@ TEST_F(ViewActions, ParagraphAreasButtonIsWhatThePreviewDraws)
     EXPECT_TRUE(MainFormHost().ParagraphAreasShown());
     button->trigger();
     EXPECT_FALSE(MainFormHost().ParagraphAreasShown());
+}
+
+// Qt's cascade left windows of about 100 x 80 pixels; each now keeps three
+// quarters of the area and lies inside it, the active one in front.
+TEST_F(ViewActions, CascadeKeepsEveryWindowUsableInsideTheArea)
+{
+    FForm->resize(900, 700);
+    for (int i = 0; i < 4; ++i)
+        AddChild();
+    QMdiSubWindow* active = FForm->MdiArea()->activeSubWindow();
+    Click("WindowsCascade");
+    const QRect area = FForm->MdiArea()->viewport()->rect();
+    for (QMdiSubWindow* child : FForm->MdiArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(child->geometry()));
+        EXPECT_EQ(child->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
+    }
+    EXPECT_EQ(FForm->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), active);
+}
+
+// After the print preview closed another document than the one before it
+// was active; Ctrl+Tab went back and forth between two windows only.
+TEST_F(ViewActions, ClosingAWindowReturnsToThePreviousAndCtrlTabVisitsAll)
+{
+    TSpyTarget* a = AddChild();
+    TSpyTarget* b = AddChild();
+    TSpyTarget* c = AddChild();
+    FForm->ActivateMDIChild(b);
+    FForm->ActivateMDIChild(a);
+    TSpyTarget* preview = AddChild();
+    ASSERT_EQ(FForm->ActiveMDIChild(), preview);
+    FForm->MdiArea()->activeSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(FForm->ActiveMDIChild(), a);
+
+    std::set<QWidget*> visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : FForm.get(), Qt::Key_Tab,
+                        Qt::ControlModifier);
+        visited.insert(FForm->ActiveMDIChild());
+    }
+    EXPECT_EQ(visited, (std::set<QWidget*>{a, b, c}));
+    EXPECT_EQ(FForm->ActiveMDIChild(), a);  // three steps through three windows
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : FForm.get(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(FForm->ActiveMDIChild(), a);
 }

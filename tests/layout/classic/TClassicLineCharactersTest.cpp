@@ -65,13 +65,17 @@ int32_t CountCode(const TLaidOutLine& line, uint16_t code)
 
 }  // namespace
 
+// Hebrew letters: a right-to-left script, set from right to left.
+const QByteArray AlefBet = QByteArray("\xD7\x90\xD7\x91");
+const QByteArray GimelDalet = QByteArray("\xD7\x92\xD7\x93");
+
 TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
 {
-    TCharFixture f("ab" + RightToLeft("cd") + "ef");
+    TCharFixture f("ab" + RightToLeft(AlefBet) + "ef");
     const auto chars = f.Chars()[0];
-    ASSERT_EQ(chars.size(), 7u);  // a b c d e f and the paragraph end (hidden)
+    ASSERT_EQ(chars.size(), 7u);  // a b alef bet e f and the paragraph end (hidden)
     const int32_t start = chars[1].X + Advance;
-    EXPECT_EQ(chars[2].X, start + Advance);  // "c" on the right
+    EXPECT_EQ(chars[2].X, start + Advance);  // alef on the right
     EXPECT_EQ(chars[3].X, start);
     EXPECT_EQ(chars[4].X, start + 2 * Advance);
     const std::vector<TLaidOutLine> lines = f.Lines(Positioned);
@@ -87,6 +91,19 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     EXPECT_EQ(caret.Pos[2].Flg & 1, 0);
 }
 
+// The paragraph-direction button showed "Hi TYPED" as "DEPYT iH": inside a
+// right-to-left run a left-to-right script keeps its letters in order,
+// while the run still sets a right-to-left word from right to left.
+TEST(TClassicLine, LeftToRightWordsInARightToLeftRunKeepTheirOrder)
+{
+    TCharFixture f(RightToLeft("Hi " + AlefBet));
+    const auto chars = f.Chars()[0];
+    ASSERT_GE(chars.size(), 5u);  // H i space alef bet
+    EXPECT_LT(chars[0].X, chars[1].X);  // "H" left of "i"
+    EXPECT_GT(chars[3].X, chars[4].X);  // alef right of bet
+    EXPECT_GT(chars[0].X, chars[3].X);  // "Hi" comes first, on the right
+}
+
 TEST(TClassicLine, RightToLeftRunsFollowFontChangesAndTheBreak)
 {
     // Mirrored characters take their mirror, the escaped braces swap.
@@ -94,15 +111,18 @@ TEST(TClassicLine, RightToLeftRunsFollowFontChangesAndTheBreak)
     EXPECT_EQ(mirrored.Text(), ")x}y|");
 
     // Closed and reopened with nothing between: one run.
-    TCharFixture joined("ab" + RightToLeft("cd") + RightToLeft("ef") + "g");
+    TCharFixture joined("ab" + RightToLeft(AlefBet) + RightToLeft(GimelDalet) + "g");
     const std::vector<TLaidOutLine> j = joined.Lines(Positioned);
     EXPECT_EQ(CountCode(j[0], ElementCode::RightToLeft), 2);
     const auto jc = joined.Chars()[0];
-    EXPECT_GT(jc[2].X, jc[5].X);  // "c" right of "f"
+    EXPECT_GT(jc[2].X, jc[5].X);  // alef right of dalet
 
     // Cut by the break: each line closes its part of the run and the next
     // opens it again.
-    TCharFixture cut("ab" + RightToLeft("cd ef gh ij kl mn op qr st") + "ef");
+    QByteArray words;
+    for (int i = 0; i < 9; ++i)
+        words += (i % 2 == 0 ? AlefBet : GimelDalet) + (i < 8 ? " " : "");
+    TCharFixture cut("ab" + RightToLeft(words) + "ef");
     cut.Para().Right = 150;
     const std::vector<TLaidOutLine> lines = cut.Lines(Positioned);
     ASSERT_GE(lines.size(), 3u);
