@@ -17,6 +17,7 @@
 #include <vector>
 
 class TDatei;
+struct TMakeupEdition;
 
 // What an outside program printed, and its exit code (-1: it did not run).
 struct TToolRun {
@@ -70,8 +71,10 @@ public:
 
     // Files, when given, is the file seam from the start (the page history
     // keeps the one it was made with).
+    // Shape, when given, changes the edition before it is read.
     explicit TPdfEdition(const QByteArray& FormatExtra = QByteArray(), int32_t Paragraphs = 48,
-                         std::unique_ptr<TFileOps> Files = nullptr);
+                         std::unique_ptr<TFileOps> Files = nullptr,
+                         const std::function<void(TMakeupEdition&)>& Shape = nullptr);
 
     // The PDF output of the document, with its dialog.
     void Make(int32_t SelStart = 0, int32_t SelEnd = -1);
