@@ -10,6 +10,7 @@
 #include "app/startup/DocumentSummary.h"
 #include "app/startup/ProgramInfo.h"
 #include "app/startup/StartUp.h"
+#include "app/startup/TGuardedApplication.h"
 #include "app/TProgramSteps.h"
 #include "print/TEFLine.h"
 #include "app/TQtClipboard.h"
@@ -138,7 +139,7 @@ bool ShowsWindows(TStartKind kind)
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[], TStartKind kind)
 {
     if (ShowsWindows(kind))
-        return std::make_unique<QApplication>(argc, argv);
+        return std::make_unique<TGuardedApplication>(argc, argv);
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 

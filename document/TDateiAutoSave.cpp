@@ -6,6 +6,7 @@
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
+#include "core/files/RecoveryFolder.h"
 #include "core/files/TempFiles.h"
 #include "document/seams/TDateiShell.h"
 #include "document/objects/TQRXObjects.h"
@@ -23,6 +24,8 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -70,6 +73,21 @@ public:
 private:
     bool& FFlag;
 };
+
+// A document never saved under a name of its own (untitled, imported) lies
+// in the temporary folder, which a restart may empty: a copy beside it
+// would go with it, just when it is needed. Its copy goes to the user's
+// state folder instead, readable by the user alone.
+QString AutoSaveFolderOf(const TDatei& D)
+{
+    if (!D.NeueDatei())
+        return QFileInfo(D.PathName()).absolutePath();
+    const QString folder = RecoveryFolder();
+    if (!QDir().mkpath(folder))
+        throw EFileError("cannot create the folder for AutoSave copies " + folder.toStdString(), errno);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
 
 }  // namespace
 
@@ -127,7 +145,7 @@ QString TDatei::NewAutoSaveName() const
 {
     const QString path = PathName();
     const QFileInfo info(path);
-    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + LoadStr(104);
+    const QString stem = AutoSaveFolderOf(*this) + u'/' + info.completeBaseName() + LoadStr(104);
     for (int32_t n = 0; n < MaxCopyAttempts; ++n) {
         const QString name = stem + (n == 0 ? QString() : QStringLiteral(" [%1]").arg(n)) + QStringLiteral(".qrx");
         if (!QFileInfo::exists(name) && !Settings().SectionValueExists(AutoRecoverSection(), name))

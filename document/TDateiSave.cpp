@@ -247,8 +247,7 @@ bool TDatei::SaveToFile(bool AddToRecent)
 // does not put a file in the link's place.
 bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent)
 {
-    const QString linked = QFileInfo(target).isSymLink() ? QFileInfo(target).canonicalFilePath() : QString();
-    const QString file = linked.isEmpty() ? target : linked;
+    const QString file = WrittenFileOf(target);
     QString temp;
     std::unique_ptr<TQRXMainFileText> C;
     std::unique_ptr<TFileLock> holding;  // tells other saves this file is no leftover

@@ -1,3 +1,4 @@
+#include "app/mainwindow/MissingFileReport.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/keyboard/TKeyboardMenus.h"
 
@@ -150,9 +151,12 @@ TMainForm::TMainForm(TStartParams start) : FStart(std::move(start))
 {
     TheMainForm = this;
     ProcessCommandLine = [this](const QStringList& params) {
-        for (const QString& param : params)
+        for (const QString& param : params) {
             if (QFileInfo(param).isFile())
                 OpenFile(param);
+            else if (!QFileInfo::exists(param))
+                ReportMissingFileLater(this, param);
+        }
         return false;
     };
     FormCreate();

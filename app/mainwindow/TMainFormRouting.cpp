@@ -2,6 +2,7 @@
 // goes to the window that carries it out, synchronously.
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/FocusedEdit.h"
+#include "app/mainwindow/MissingFileReport.h"
 #include "app/startup/ShellGlobals.h"
 #include "editor/charmap/TCharmapDlg.h"
 #include "editor/sigla/TSiglaDlg.h"
@@ -236,6 +237,8 @@ bool TMainForm::ReceiveHandOff(int32_t wParam, const QString& text)
 {
     const bool served = wParam == 0 || wParam == 1;
     TDatei* D = served && QFileInfo(text).isFile() ? OpenFile(text) : nullptr;
+    if (served && !text.isEmpty() && !QFileInfo::exists(text))
+        ReportMissingFileLater(this, text);
     // The dialog's current settings, no selection; a changed document asks
     // before it closes.
     if (D != nullptr && wParam == 1) {

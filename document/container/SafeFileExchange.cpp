@@ -118,6 +118,13 @@ bool Exists(const QString& path)
 
 }  // namespace
 
+QString WrittenFileOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString linked = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return linked.isEmpty() ? path : linked;
+}
+
 // After the rename the new document stands whole under its name; a failing
 // sync of the folder cannot be undone any more and only risks the name
 // change itself after a power cut, which leaves the old document and the

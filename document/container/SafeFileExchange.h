@@ -17,6 +17,11 @@
 // document is untouched and EFileError is raised.
 void ExchangeSavedFile(const QString& temp, const QString& target, const QString& backup);
 
+// The file that a save to path writes: the file a symbolic link names, so
+// that the exchange keeps the link a link; path itself otherwise (also
+// for a link that names nothing).
+QString WrittenFileOf(const QString& path);
+
 // Whether the two names are links of one file; a symbolic link is a file
 // of its own here, not the file it names.
 bool IsSameFile(const QString& a, const QString& b);

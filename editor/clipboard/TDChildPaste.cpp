@@ -20,6 +20,7 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommand.h"
+#include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -180,7 +181,8 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
     if (!known || data.isNull())
         return PasteObjectData(ClipFrm, Hnd, N, M, NeuSchr);
     if (ClipFrm == QRXTextFormat) {
-        F.PasteQRXText(data, DateiID, Cut, N, withNotes);
+        if (!PasteQRXBlock(data, DateiID, Cut, N, withNotes))
+            return false;
     } else if (ClipFrm == RtfFormat) {
         PasteRtf(data, N, atCaret);
     } else if (ClipFrm == HtmlFormat) {
@@ -192,6 +194,23 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
     }
     W.Host().UpdateToolbar(D, false);
     return true;
+}
+
+// A block of our own format may come from another program, damaged: the
+// user hears why, the text stays as it was (the insertion rolls back what
+// it began) and the event that asked for the paste ends normally.
+bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes)
+{
+    try {
+        F.PasteQRXText(data, DateiID, Cut, N, withNotes);
+        return true;
+    } catch (const ESilentAbort&) {
+        return false;  // the reader has said why
+    } catch (const std::exception& e) {
+        TAppContext::Current().UI().MessageBox(LoadStr(20) + QStringLiteral("\n\n") + QString::fromStdString(e.what()),
+                                               LoadStr(19), MsgBox::Ok | MsgBox::IconError);
+        return false;
+    }
 }
 
 bool TDChildPaste::PasteObjectData(const QString& ClipFrm, const QByteArray* Hnd, int32_t N, int32_t M,

@@ -92,8 +92,10 @@ bool TPrintOuts::ShouldPrintSide(int32_t Side, int32_t n) const
     const int32_t first = Side == 1 ? 1 : POZweiteSeite();
     const int32_t last = Side == 1 ? std::max(POZweiteSeite() - 1, 1) : nPO();
     bool hasText = false;
+    // A page that starts at the end of the text is left out, unless it
+    // carries the entries that the text's last page had no room for.
     for (int32_t i = first; i <= last && i <= nPO(); ++i)
-        hasText = hasText || PO(i).StAActPos() <= PO(i).TxtFile()->PosLast() - 4;
+        hasText = hasText || PO(i).StAActPos() <= PO(i).TxtFile()->PosLast() - 4 || PO(i).PageHasContent(Side);
     if (!hasText)
         return false;
     switch (FFaces) {

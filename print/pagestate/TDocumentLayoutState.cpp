@@ -6,6 +6,29 @@
 #include "document/text/entries/TNotFile.h"
 #include "print/TCatFile.h"
 #include "print/TEFLine.h"
+#include "print/parts/TeilPageText.h"
+
+namespace {
+
+// A part printed on the page ended the page with a split entry and placed
+// lines of it on this page: the next page goes on with it. A page that
+// placed nothing of the split entry would be followed by the
+// same page again and again: no progress, no next page.
+bool LayoutStateHasEntriesToContinue(const TDocumentLayoutState& State)
+{
+    for (const auto* parts : {&State.TlApp, &State.TlNot})
+        for (const auto& part : *parts) {
+            const TAppNotFile* AN = part->AN();
+            if (AN == nullptr || part->L0.empty() || !TeilPageText::IsPrintedOnPage(*AN))
+                continue;
+            const TAppNotL& S = part->L0[0];
+            if (S.Unvollst && S.StB.ActPos > S.StA.ActPos)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
 
 TDocumentLayoutState::TDocumentLayoutState(TDateiBasic* AD, TTxtFile* ACatTxtFile) : D(AD), CatTxtFile(ACatTxtFile)
 {
@@ -64,7 +87,9 @@ int32_t TDocumentLayoutState::ResumePosition() const
 }
 
 // Inside a concatenated text three 01 bytes end one document's text, so a
-// position before them has no more text of its own to lay out.
+// position before them has no more text of its own to lay out. Entries
+// reached by the last lines may need more room than the text's last page
+// has: the pages go on with them alone, so none is dropped.
 void TDocumentLayoutState::UpdateHasNextPage()
 {
     if (CatTxtFile == nullptr)
@@ -72,8 +97,10 @@ void TDocumentLayoutState::UpdateHasNextPage()
     const int32_t A = L0.StB.ActPos;
     const int32_t end = CatTxtFile->PosLast() - 5;
     HasNextPage = !(CatTxtFile->Pos2RightChar(A) >= end
-                    || (CatTxtFile->GetChar(A) == 1 && CatTxtFile->SearchUntil(A, end, "\x01\x01\x01") >= 0));
+                    || (CatTxtFile->GetChar(A) == 1 && CatTxtFile->SearchUntil(A, end, "\x01\x01\x01") >= 0))
+                  || LayoutStateHasEntriesToContinue(*this);
 }
+
 
 void TDocumentLayoutState::WriteRecord(QIODevice& s) const
 {

@@ -60,9 +60,12 @@ void ShowFailure(const QString& Target, const QString& Reason)
 }
 
 // A temporary file beside Target takes the bytes and is then put in its
-// place by the one save routine; on failure the temporary file goes.
-void WritePdfFile(const QByteArray& Bytes, const QString& Target)
+// place by the one save routine; on failure the temporary file goes. A
+// Target that is a symbolic link is written through, as documents are:
+// the rename would otherwise put a plain file in the link's place.
+void WritePdfFile(const QByteArray& Bytes, const QString& LinkOrFile)
 {
+    const QString Target = WrittenFileOf(LinkOrFile);
     TFileOps& files = TAppContext::Current().Files();
     const QString temp = NewTempFileNameIn(QFileInfo(Target).absolutePath());
     try {

@@ -4,6 +4,8 @@
 #include "EditionFixture.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
+#include "core/files/TempFiles.h"
+#include "support/TEnvironmentOverride.h"
 #include "document/TDateien.h"
 #include "document/TRecentFiles.h"
 #include "document/container/TQRXMainFile.h"
@@ -17,6 +19,7 @@
 #include "text/PartTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -425,4 +428,38 @@ TEST(TDateiAutoSave, KilledCopyLeavesAWholeCopy)
         const QByteArray text = StoredPart(CopyOf(t), "Text");
         EXPECT_TRUE(text.contains("fend{S")) << text.right(40).toStdString();
     }
+}
+
+// Regression: the copy of an untitled document lay beside it in the
+// temporary folder, which a restart may empty, and went with it; the next
+// start could only say that the copy was missing.
+TEST(TDateiAutoSave, UntitledCopyOutlivesAnEmptiedTemporaryFolder)
+{
+    TDocumentTest t;
+    const TEnvironmentOverride state("XDG_STATE_HOME", QFile::encodeName(t.Docs() + QStringLiteral("/state")));
+    SwitchAutoSave(true);
+    TDatei* D = TDatei::M_New(true);
+    const QString untitled = D->PathName();
+    ASSERT_EQ(QFileInfo(untitled).absolutePath(), GetTempFolder());
+    EditAndAutoSave(t, *D);
+    const QString copy = D->AutoSaveFile;
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), t.Docs() + QStringLiteral("/state/Lectiora/AutoRestore"));
+    EXPECT_EQ(QFileInfo(copy).fileName(), QFileInfo(untitled).completeBaseName() + LoadStr(104) + ".qrx");
+    EXPECT_EQ(FilesIn(GetTempFolder()).filter(LoadStr(104)), QStringList());
+
+    // The crash: the document goes without its clean-up, and the
+    // temporary folder is emptied before the next start.
+    const QByteArray stored = ReadAll(copy);
+    D->CloseWithoutSaving();
+    WriteAll(copy, stored);
+    Settings().WriteString(QStringLiteral("AutoRecover"), copy, untitled);
+    for (const QString& file : FilesIn(GetTempFolder()))
+        QFile::remove(GetTempFolder() + u'/' + file);
+    const size_t boxes = t.UI().FBoxes.size();
+
+    Dateien().RestoreAutoSaveCopies();
+    EXPECT_EQ(t.UI().FBoxes.size(), boxes) << "nothing is reported missing";
+    ASSERT_EQ(Dateien().Count(), 1);
+    EXPECT_TRUE(PartText(*Dateien().Datei(0)->Format->TxtFile).contains("fz "));
 }

@@ -16,6 +16,7 @@
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +99,14 @@ TEST_F(MainFormMessages, PrintHandOffPrintsAndCloses)
     EXPECT_EQ(FContext.UI().FBoxes.size(), 1u) << "the changed document asks";
     EXPECT_EQ(Dateien().Count(), 0);
 
-    EXPECT_TRUE(FForm->ReceiveHandOff(1, FContext.TempFolder() + QStringLiteral("/missing.qrx")));
+    // Regression: a second start naming a file that is not there was
+    // answered and nothing was shown; the box comes after the answer.
+    const QString missing = FContext.TempFolder() + QStringLiteral("/missing.qrx");
+    EXPECT_TRUE(FForm->ReceiveHandOff(1, missing));
+    EXPECT_EQ(FContext.UI().FBoxes.size(), 1u) << "not while the second start waits";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FContext.UI().FBoxes.size(), 2u);
+    EXPECT_TRUE(FContext.UI().FBoxes[1].text.contains(missing));
     EXPECT_TRUE(FForm->ReceiveHandOff(0, path));
     EXPECT_EQ(FPrints->Prints.size(), 2) << "nothing more printed";
     EXPECT_EQ(Dateien().Count(), 1) << "wParam 0 opens only";

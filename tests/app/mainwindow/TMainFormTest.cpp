@@ -11,6 +11,7 @@
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -260,10 +261,15 @@ TEST(MainFormStart, FirstShowOpensTheFilesNamed)
     TTestContext context;
     const QString copy = context.TempFolder() + QStringLiteral("/Sample.qrx");
     ASSERT_TRUE(QFile::copy(SamplePath(), copy));
-    TMainForm form(TStartParams{{copy, context.TempFolder() + QStringLiteral("/missing.qrx")}, false});
+    const QString missing = context.TempFolder() + QStringLiteral("/missing.qrx");
+    TMainForm form(TStartParams{{copy, missing}, false});
     form.show();
     ASSERT_EQ(Dateien().Count(), 1);
     EXPECT_EQ(Dateien().Datei(0)->PathName(), copy);
+    // Regression: a name that is not there was dropped without a word.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(context.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(context.UI().FBoxes[0].text.contains(missing)) << context.UI().FBoxes[0].text.toStdString();
     while (Dateien().Count() > 0)
         Dateien().Datei(0)->CloseWithoutSaving();
 }

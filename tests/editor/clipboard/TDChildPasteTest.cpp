@@ -244,3 +244,33 @@ TEST(TDChildPaste, WideObjectIsScaledToTheParagraph)
     EXPECT_TRUE(tag.startsWith("{L3|X1000000|Y250000")) << tag.constData();
     EXPECT_TRUE(tag.endsWith("\\x\\L}")) << tag.constData();
 }
+
+// A block of our own format from another program, cut short at several
+// lengths: the paste command said why, left the text as it was and let the
+// event end normally. An exception leaving the command would end the
+// program through the event loop and lose every open document.
+TEST(TDChildPaste, DamagedOwnBlockChangesNothingAndReturns)
+{
+    TDChildFixture fx;
+    QByteArray words;
+    for (int n = 0; n < 400; ++n)
+        words += "verbum{Fb+\\" + QByteArray::number(n) + "\\F} ";
+    TDatei* source = fx.MakeDocument(words + "\r\n");
+    TDCFile& S = *source->Format->TxtFile;
+    QByteArray block;
+    S.MarkedToQRXText(1, S.PosLast() - 4, &block, 1);
+    source->IsDirty = false;
+    ASSERT_GT(block.size(), 5000);
+    for (const int length : {50, 200, 1000, 2500, 5000}) {
+        SCOPED_TRACE(length);
+        TClipboardWindow w(fx, "one two\r\n");
+        OfferForeign(w.Clip, {{QRXTextFormat, block.left(length)}});
+        w.CaretAfter("one ");
+        const QByteArray before = w.Body();
+        const size_t boxesBefore = fx.Context().UI().FBoxes.size();
+        EXPECT_NO_THROW(w.W.WMCommand(24322, 0));  // Ctrl+V
+        EXPECT_EQ(w.Body(), before);
+        EXPECT_GT(fx.Context().UI().FBoxes.size(), boxesBefore) << "the user hears why";
+        w.D->IsDirty = false;
+    }
+}

@@ -116,6 +116,26 @@ TEST(PdfFailure, AFailedWriteLeavesTheOldFileAndSaysSo)
     }
 }
 
+// Regression: the rename put a plain file in the place of a link to the
+// PDF, and the file it named kept the old PDF without a word.
+TEST(PdfFailure, ALinkIsWrittenThrough)
+{
+    TPdfEdition E(QByteArray(), 16);
+    const QString folder = E.T.Docs() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString real = folder + QStringLiteral("/Real.pdf");
+    QFile old(real);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("out/Real.pdf"), E.Target));
+    E.Make();
+    EXPECT_EQ(E.T.UI().FBoxes.size(), 0u);
+    EXPECT_TRUE(QFileInfo(E.Target).isSymLink());
+    EXPECT_TRUE(Read(real).startsWith("%PDF-"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"Real.pdf"})) << "no temporary file stays";
+}
+
 TEST(PdfFailure, AFolderThatCannotBeWrittenGetsNoFile)
 {
     // The folder refuses new files, as a read-only one does (root, who

@@ -90,13 +90,16 @@ TAbsatz Styled(int32_t Bold, int32_t Italic, int32_t Color)
 
 }  // namespace
 
-TPdfEdition::TPdfEdition(const QByteArray& FormatExtra, int32_t Paragraphs, std::unique_ptr<TFileOps> Files)
+TPdfEdition::TPdfEdition(const QByteArray& FormatExtra, int32_t Paragraphs, std::unique_ptr<TFileOps> Files,
+                         const std::function<void(TMakeupEdition&)>& Shape)
 {
     if (Files)
         T.Test().Context().SetFiles(std::move(Files));
     qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
     PrepareDrawTests();
     TMakeupEdition edition(29, Paragraphs, Paragraphs, 8, 0);
+    if (Shape)
+        Shape(edition);
     auto parts = edition.Parts(FormatExtra);
     for (auto& part : parts)
         if (part.first == "Text")

@@ -17,6 +17,7 @@
 #include <vector>
 
 class TDatei;
+struct TMakeupEdition;
 
 // What an outside program printed, and its exit code (-1: it did not run).
 struct TToolRun {
@@ -70,8 +71,10 @@ public:
 
     // Files, when given, is the file seam from the start (the page history
     // keeps the one it was made with).
+    // Shape, when given, changes the edition before it is read.
     explicit TPdfEdition(const QByteArray& FormatExtra = QByteArray(), int32_t Paragraphs = 48,
-                         std::unique_ptr<TFileOps> Files = nullptr);
+                         std::unique_ptr<TFileOps> Files = nullptr,
+                         const std::function<void(TMakeupEdition&)>& Shape = nullptr);
     // Another document, of the given parts, laid out and printed the same
     // way; it has no heading templates of its own.
     TPdfEdition(const QString& Name, const QList<std::pair<QByteArray, QByteArray>>& Parts);

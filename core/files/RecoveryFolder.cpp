@@ -1,0 +1,11 @@
+#include "core/files/RecoveryFolder.h"
+
+#include <QDir>
+
+QString RecoveryFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state + QStringLiteral("/Lectiora/AutoRestore"));
+}
