@@ -14,7 +14,7 @@ constexpr const char* Items[] = {
     "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIGraphicsviewer", "MIInsertCounter",
-    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto", "OptionsStemma",
+    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
     "MIExpPlainText", "FileExportManuscript",
 };
 
