@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -366,7 +367,12 @@ QByteArray TStemmaWnd::SvgPicture()
     TStemmaPainterCanvas measure(p, D.Format.get(), stemma_wnd_detail::StemmaCopyHeight);
     const QSize size = TStemmaDrawing(FTree, measure).Measure().expandedTo(QSize(1, 1));
     TSVGCanvas state;
-    TSVGImage svg(&state, size.width(), size.height(), TStemmaSvgCanvas::PixelMM,
+    // millimetres are written with two decimals: rounded down, so that a renderer at
+    // 96 dpi gives the picture's own pixel size instead of one more
+    const auto exactMM = [](int32_t pixels) {
+        return std::floor(pixels * TStemmaSvgCanvas::PixelMM * 100.0) / 100.0 / TStemmaSvgCanvas::PixelMM;
+    };
+    TSVGImage svg(&state, exactMM(size.width()), exactMM(size.height()), TStemmaSvgCanvas::PixelMM,
                   QStringLiteral(" stroke-linecap=\"round\""));
     TStemmaSvgCanvas canvas(svg, state, measure, D.Format.get());
     DrawOn(canvas);

@@ -8,6 +8,8 @@
 namespace stemma_svg_detail {
 constexpr uint32_t StemmaBlue = 0xFF0000;   // Windows colour value
 constexpr uint32_t StemmaBlack = 0;
+// The font's size within its line height, as the window draws it.
+constexpr double StemmaFontOfLine = 0.75;
 }  // namespace stemma_svg_detail
 
 TStemmaSiglumParts StemmaSiglumParts(const QString& Txt)
@@ -21,7 +23,7 @@ TStemmaSiglumParts StemmaSiglumParts(const QString& Txt)
 TStemmaSvgCanvas::TStemmaSvgCanvas(TSVGImage& Svg, TSVGCanvas& State, TStemmaCanvas& Measure, TDateiFormat* Format)
     : FSvg(Svg), FState(State), FMeasure(Measure), FFormat(Format)
 {
-    FState.FontHeight = 15;
+    FState.FontHeight = 15 * stemma_svg_detail::StemmaFontOfLine;
     FState.TextAlign = TSVGCanvas::TaLeft | TSVGCanvas::TaTop;
 }
 
@@ -41,7 +43,7 @@ int32_t TStemmaSvgCanvas::TextWidth(const QString& S)
 void TStemmaSvgCanvas::Text(int32_t X, int32_t Y, const QString& S)
 {
     FState.FontName = QStringLiteral("Liberation Sans");
-    FState.FontHeight = 15;
+    FState.FontHeight = 15 * stemma_svg_detail::StemmaFontOfLine;
     FState.FontColor = stemma_svg_detail::StemmaBlack;
     FSvg.Text({}, {}, S, X, Y);
 }
@@ -53,7 +55,7 @@ int32_t TStemmaSvgCanvas::Siglum(int32_t Nr, const QRect& R, bool Blue, bool Dra
         return width;
     const TSiglum& sig = FFormat->Sigla[size_t(Nr - 1)];
     const TStemmaSiglumParts parts = StemmaSiglumParts(sig.Txt);
-    const double h = R.height();
+    const double h = R.height() * stemma_svg_detail::StemmaFontOfLine;
     FState.FontColor = Blue ? stemma_svg_detail::StemmaBlue : stemma_svg_detail::StemmaBlack;
     FState.FontName = FontName(sig.Font1);
     FState.FontHeight = h;
