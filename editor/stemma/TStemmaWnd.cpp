@@ -165,6 +165,8 @@ void TStemmaWnd::BuildControls()
     auto radioGroup = [](const QString& title, const QStringList& items, QButtonGroup*& group, int checked) {
         auto* box = new QGroupBox(title);
         auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(2, 2, 0, 2);   // two columns in the narrow panel
+        grid->setHorizontalSpacing(0);
         group = new QButtonGroup(box);
         for (int i = 0; i < items.size(); ++i) {
             auto* b = new QRadioButton(items[i]);

@@ -12,6 +12,7 @@
 #include "support/Fakes.h"
 #include "support/KeptApplication.h"
 #include "support/TestSupport.h"
+#include "witnesses/stemma/TStemmaAppSource.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -199,5 +200,29 @@ TEST(TStemmaWnd, DocumentWithoutApparatusLeavesCalculateDisabled)
     w.Calculate();
     EXPECT_TRUE(w.Tree().Gr.empty());
     D->Format->AApp = std::move(kept);
+    D->CloseWithoutSaving();
+}
+
+TEST(TStemmaWnd, EscInsideAnEntryIsAskedEveryTwentyMilliseconds)
+{
+    TDocumentTest test;
+    TDatei* D = stemma_wnd_test::StemmaFixture();
+    ASSERT_NE(D, nullptr);
+    auto esc = std::make_unique<stemma_wnd_test::TStemmaEscapeAt>(-1);
+    stemma_wnd_test::TStemmaEscapeAt& looks = *esc;
+    SetCurrentEscapeCheck(std::move(esc));
+    TStemmaAppSource source(*D->Format->AppFile(1), D->Format->AppFile(2));
+    for (int i = 0; i < 5; ++i)
+        source.EscapePressed(true);
+    EXPECT_EQ(looks.Looks, 1);                   // the first asks at once
+    test.Test().Clock().Advance(TStemmaAppSource::EntryPollInterval - 1);
+    source.EscapePressed(true);
+    EXPECT_EQ(looks.Looks, 1);
+    test.Test().Clock().Advance(1);
+    source.EscapePressed(true);
+    EXPECT_EQ(looks.Looks, 2);
+    source.EscapePressed(false);                 // between blocks always
+    EXPECT_EQ(looks.Looks, 3);
+    SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());
     D->CloseWithoutSaving();
 }
