@@ -6,6 +6,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/window/TDChild.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "editor/stemma/TStemmaWnd.h"
 #include "editor/usedformats/TFrmUsedFormats.h"
 
 #include <functional>
@@ -40,6 +41,7 @@ void TEditorShell::OpenWindows(TDatei& D)
 void TEditorShell::CloseWindows(TDatei& D)
 {
     TFrmUsedFormats::CloseFor(D);
+    TStemmaWnd::CloseFor(D);
     ForEachPart(D, [](TDCFile& part) {
         if (part.Wnd != nullptr)
             part.Wnd->Free();

@@ -14,7 +14,7 @@ constexpr const char* Items[] = {
     "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
-    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto", "OptionsStemma",
+    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
 };
 
 }  // namespace

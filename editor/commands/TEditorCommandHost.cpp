@@ -2,6 +2,7 @@
 
 #include "core/search/FindReplData.h"
 #include "editor/apparatus/TAppNotWnd.h"
+#include "editor/stemma/TStemmaWnd.h"
 #include "editor/textops/WindowSearch.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/usedformats/TFrmUsedFormats.h"
@@ -67,6 +68,11 @@ void TEditorCommandHost::UpdateToolbar(TDatei& D, bool ForceSigla)
 {
     if (TWindowHost* host = TWindowHost::Current())
         host->UpdateToolbar(&D, ForceSigla);
+}
+
+void TEditorCommandHost::ShowStemma(TDatei& D)
+{
+    TStemmaWnd::Show(D);
 }
 
 void TEditorCommandHost::ShowUsedFormats(TDatei& D)

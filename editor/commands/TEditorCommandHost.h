@@ -4,7 +4,7 @@
 
 // The document commands' view of the main window through the editor's
 // window host: the free client room, the MDI scroll bars, the windows'
-// searches, the macro recorder, the tool bar and the used-formats window.
+// searches, the macro recorder, the tool bar, the stemma and the used-formats window.
 class TEditorCommandHost : public TDocumentCommandHost {
 public:
     TRect ClientRest() override;
@@ -16,5 +16,6 @@ public:
     void HistoryStorePos(TDChildBas& W) override;
     void RecordCommand(int32_t Id, int32_t Ctl) override;
     void UpdateToolbar(TDatei& D, bool ForceSigla) override;
+    void ShowStemma(TDatei& D) override;
     void ShowUsedFormats(TDatei& D) override;
 };
