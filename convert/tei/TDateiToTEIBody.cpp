@@ -143,7 +143,7 @@ bool TDateiToTEI::WritesApp(TAppNotFile& Part) const
 void TDateiToTEI::WriteEntriesAt(int32_t W)
 {
     std::vector<TWitnessChange> changes;
-    auto isWitnessList = [this](TAppNotFile& part) {
+    auto isWitnessList = [](TAppNotFile& part) {
         auto* app = dynamic_cast<TAppFile*>(&part);
         return app != nullptr && app->GetMssListe() && Preferences().XMLApparatus == 0;
     };

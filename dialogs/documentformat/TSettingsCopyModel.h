@@ -8,7 +8,7 @@
 class TDateiFormat;
 class TDCFile;
 struct TAbsatz;
-struct TAbschnitt;
+class TAbschnitt;
 
 // What "Copy Settings From" offers and copies: the parts and paragraph
 // templates of a format (the caller's, or another document file's) as

@@ -117,7 +117,7 @@ void THyphMechanDlg::MakeControls()
     BAuto = new QCheckBox(tr("&Allow Auto Hyphenation"), this);
     BFamily = new QPushButton(tr("Apply to language &family"), this);
 
-    auto* buttons = AddOkCancelHelp(this, OKButton, CancelBtn, HelpBtn);
+    AddOkCancelHelp(this, OKButton, CancelBtn, HelpBtn);
 
     connect(CBLang, &QListWidget::currentRowChanged, this, &THyphMechanDlg::CBLangClick);
     connect(CBMechanism, &QComboBox::currentIndexChanged, this, &THyphMechanDlg::CBMechanismChange);

@@ -83,7 +83,7 @@ TPreferencesDlg::TPreferencesDlg(QWidget* AOwner)
 
 void TPreferencesDlg::MakeButtons()
 {
-    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
+    AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
     connect(OKBtn, &QPushButton::clicked, this, &TPreferencesDlg::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

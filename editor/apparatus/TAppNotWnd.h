@@ -43,7 +43,7 @@ public:
     // Sets or clears the flag bit the command id names; whether a
     // reference changed.
     bool ManipulateReference(int32_t MsgItemID, int32_t N, int32_t M);
-    bool ClearReference(int32_t N, int32_t M) { return ManipulateReference(41087, N, M); }
+    bool ClearReference(int32_t N, int32_t M) override { return ManipulateReference(41087, N, M); }
     // Without a selection the entry's tag goes and its text stays; with
     // one the selected text and the entry tags in it go. Closes the step.
     void EditDelReference(int32_t N, int32_t M);

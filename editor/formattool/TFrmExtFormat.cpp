@@ -102,7 +102,7 @@ TFrmExtFormat::TFrmExtFormat(QWidget* parent) : TFrmDesigner(parent)
     CBColor = new QComboBox(this);
     FillLists();
 
-    auto row = [this](QToolButton* reset, QLineEdit* edit, QWidget* spins) {
+    auto row = [](QToolButton* reset, QLineEdit* edit, QWidget* spins) {
         auto* line = new QHBoxLayout;
         line->setSpacing(2);
         if (reset != nullptr)

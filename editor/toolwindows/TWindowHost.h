@@ -13,7 +13,7 @@ class QWidget;
 class TDatei;
 class TDChild;
 struct TAbsatz;
-class TSchrift;
+struct TSchrift;
 
 // What the document windows ask of the main window: the MDI area and its
 // free room, activation of a child, the command target, the status line

@@ -217,7 +217,7 @@ public:
     virtual void ExIns(const QByteArray& Txt);
     void ExInsAt(int32_t N, int32_t M, const QByteArray& Txt, TSchrift& NeuSchr, bool Undo);
     void ExInsRecord(const QByteArray& PC);
-    void InputWideString(const QString& Str);
+    void InputWideString(const QString& Str) override;
     void InsertWideString(const QString& S);
     void InsertWideString(int32_t N, int32_t M, const QString& S, TSchrift& NeuSchr);
     // One WM_CHAR (and WM_USER+3) code; 0 when handled, 1 when not.

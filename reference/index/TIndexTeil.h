@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class TDCFile;
-class TTextFlags;
+struct TTextFlags;
 
 // The index settings of one part of a document (its main text, an apparatus
 // or a notes part). Byte settings hold 0 (off) or 1 (on); a merged record

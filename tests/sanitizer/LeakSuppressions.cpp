@@ -1,7 +1,8 @@
 // Built into every test program: the leak checker reads these at start, so
 // the suppressions hold however the tests are started. Fontconfig and Qt keep
 // process-lifetime caches that are never freed; glibc's newlocale keeps the
-// split form of LOCPATH when a test sets it. The bus library and Qt's bus
+// split form of LOCPATH when a test sets it (its frame is __argz_add_sep
+// or argz_add_sep, as the sanitizer runtime names it). The bus library and Qt's bus
 // module keep their connection manager and its state for the process.
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -9,5 +10,5 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libQt6Core\n"
            "leak:libQt6DBus\n"
            "leak:libdbus-1\n"
-           "leak:__argz_add_sep\n";
+           "leak:argz_add_sep\n";
 }

@@ -212,10 +212,11 @@ void TRange::ServeReferences()
     // Completed with the FormatText objects.
     for (const char* member : {"PageReference", "CrossReference", "IndexNumber"})
         Serve(member, [](const TAutoArgs&) { return TAutoValue(static_cast<TAutoObject*>(nullptr)); });
-    for (const auto& [member, mode] : {std::pair{"SiglaSolveBlock", RangeSiglaResolve},
-                                       std::pair{"SiglaBuildBlock", RangeSiglaBlock},
-                                       std::pair{"SiglaBuildSingle", RangeSiglaSingle}}) {
-        Serve(member, [this, mode](const TAutoArgs&) {
+    for (const auto& entry : {std::pair{"SiglaSolveBlock", RangeSiglaResolve},
+                              std::pair{"SiglaBuildBlock", RangeSiglaBlock},
+                              std::pair{"SiglaBuildSingle", RangeSiglaSingle}}) {
+        const auto mode = entry.second;
+        Serve(entry.first, [this, mode](const TAutoArgs&) {
             Run([&] {
                 auto* app = dynamic_cast<TAppWnd*>(Wnd());
                 if (app == nullptr)

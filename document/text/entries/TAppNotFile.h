@@ -49,7 +49,7 @@ public:
     bool EntryIsEmpty(int32_t A);
     void DeleteEntry(int32_t A);
     int32_t GetRelevantWord(int32_t A);
-    int32_t GetPageRefWort(int32_t N);
+    int32_t GetPageRefWort(int32_t N) override;
     void GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2) override;
     int32_t GetSynchronizePos(int32_t Wort);
     int32_t Pos2FootnoteNumber(int32_t A) override;

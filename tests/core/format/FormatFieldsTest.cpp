@@ -90,7 +90,7 @@ QString RandomText(std::mt19937& rng)
         if (pick < 14)
             text += QChar(Pool[pick % 13]);
         else if (pick < 17)
-            text += QString::fromUcs4(U"\U0001F600\U00010400\U0002A6D6" + pick % 3, 1);
+            text += QString::fromUcs4(&U"\U0001F600\U00010400\U0002A6D6"[pick % 3], 1);
         else
             text += QChar(char16_t(rng() % 0xD000 + 1));
     }

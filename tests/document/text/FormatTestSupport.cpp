@@ -104,8 +104,12 @@ QByteArray TFormatTextGenerator::Words(int count)
         if (k > 0)
             out += ' ';
         const int choice = Random(20);
-        if (choice == 0)
-            out += "{F" + SpanParams() + "\\" + words[Random(10)] + "\\F}";
+        if (choice == 0) {
+            // Drawn one after the other: the operands of + have no order of
+            // their own, and each compiler would make other texts of a seed.
+            const QByteArray params = SpanParams();
+            out += "{F" + params + "\\" + words[Random(10)] + "\\F}";
+        }
         else if (choice == 1)
             out += "{ 1\\" + QByteArray::number(Random(9) + 1) + "\\ }";
         else if (choice == 2)
@@ -160,7 +164,9 @@ QByteArray TFormatTextGenerator::Body(int paragraphs)
         if (p > 0)
             out += "\r\n";
         if (Random(4) == 0) {
-            out += "{F" + SpanParams() + "\\" + Words(1 + Random(6)) + "\\F}" + Words(Random(3));
+            const QByteArray params = SpanParams();
+            const QByteArray spanned = Words(1 + Random(6));
+            out += "{F" + params + "\\" + spanned + "\\F}" + Words(Random(3));
         } else {
             out += Words(1 + Random(12));
         }

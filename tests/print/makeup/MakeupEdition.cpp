@@ -17,7 +17,10 @@ QByteArray Word(int32_t n)
 QByteArray Reading(std::mt19937& rng)
 {
     static const char* const witnesses[] = {"A", "B", "C", "A B", "B C", "A C"};
-    return "lectio" + QByteArray::number(int32_t(rng() % 90) + 10) + " " + witnesses[rng() % 6];
+    // Drawn one after the other, the witness first: the operands of + have no
+    // order of their own, and the golden pages were made with this one.
+    const char* witness = witnesses[rng() % 6];
+    return "lectio" + QByteArray::number(int32_t(rng() % 90) + 10) + " " + witness;
 }
 
 // The text container of a document file.
