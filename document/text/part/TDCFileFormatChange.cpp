@@ -72,6 +72,22 @@ public:
 private:
     bool Counts(int32_t p) { return FMarginMode || F.Pos2BerFlag(p) == TTextFlags::KindText; }
 
+    // Whether the span opened last before opening (in the same kind of
+    // text) has no closing before it, as the lookup of the governing span
+    // would find it once opening is gone.
+    bool OpenSpanBefore(int32_t opening)
+    {
+        int32_t outer = F.SearchBackUntil(opening, 0, "{F");
+        while (!FMarginMode && outer >= 0 && !Counts(outer))
+            outer = outer > 0 ? F.SearchBackUntil(outer, 0, "{F") : -1;
+        if (outer < 0 || (FMarginMode && F.Pos2BerFlag(outer) == TTextFlags::KindText))
+            return false;
+        int32_t closing = F.SearchUntil(outer, opening, "\\F}");
+        while (closing >= 0 && !Counts(closing))
+            closing = F.SearchUntil(closing + 1, opening, "\\F}");
+        return closing < 0;
+    }
+
     // The nearest span tag or paragraph end before end: the segment starts
     // after it and the next one ends where it begins.
     void Boundary(int32_t N, int32_t end, int32_t& start, int32_t& before)
@@ -147,14 +163,18 @@ private:
         const bool endsWithClosing = governing >= 0 && closing == e;
         const int32_t from = startsWithOpening ? governing : s;
         const int32_t to = endsWithClosing ? e + 3 : e;
+        // Dropping the governing opening would hand the segment to a span
+        // opened before it and still open: a span without parameters keeps
+        // the segment at its own format.
+        const bool ownSpan = !params->isEmpty() || (startsWithOpening && OpenSpanBefore(governing));
 
         QByteArray text;
         if (governing >= 0 && !startsWithOpening)
             text += "\\F}";
-        if (!params->isEmpty())
+        if (ownSpan)
             text += "{F" + *params + "\\";
         text += F.GetAnsiString(s, e - 1);
-        if (!params->isEmpty())
+        if (ownSpan)
             text += "\\F}";
         if (governing >= 0 && !endsWithClosing)
             text += opening;

@@ -250,3 +250,40 @@ TEST(TDCFileFormatChange, MarginsAndRelativeSizes)
     EXPECT_EQ(N, 2);
     EXPECT_EQ(M, 5);
 }
+
+// A span opened inside another governs its text alone; removing it must not
+// hand that text to the outer span.
+TEST(TDCFileFormatChange, RemovingAnInnerSpanLeavesItsTextToNoOuterSpan)
+{
+    TTestContext test;
+    TFormatDatei doc(false);
+    const QByteArray hebrew = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";
+    const QByteArray body =
+        "t\ta ipsum x^*. " + hebrew + " {OQFs75^'^'\\m1 {Fv+\\m2\\F} m3\\O}\r\n"
+        "dolor " + hebrew + " x^*. {Fs150\\\xf0\x9f\x98\x80\\F} \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82\r\n"
+        "{Fi+\\" + hebrew + " {Fv+\\a^.b\\F}\\F}dolor ipsum{P\\SB30.0\\P}\r\n"
+        "x^*. lorem x^*. lorem ipsum ab \xf0\x9f\x98\x80 ipsum dolor x^*. " + hebrew + "{P\\SB30.0\\P}";
+    TSchrift hiddenOff;
+    hiddenOff.Undefine();
+    hiddenOff.SetFontStyle(TSchrift::fsHidden, false);
+    TSchrift paragraph;
+    auto part = FormatPart(&doc, body);
+    part->Pos2Schrift(Find(*part, "dolor ipsum"), paragraph);
+    part->ChangeSchrift(Find(*part, "a^.b"), Find(*part, "\\P}\r\nx") + 5, hiddenOff, 0, true);
+    EXPECT_EQ(BalanceFault(Body(*part)), QString());
+    for (const char* plain : {"a^.b", "^.b", "b\\"}) {
+        TSchrift s;
+        part->Pos2Schrift(Find(*part, plain), s);
+        EXPECT_TRUE(s.IsEqual(paragraph)) << plain << "\n" << Body(*part).constData();
+    }
+    TSchrift outer;
+    part->Pos2Schrift(Find(*part, "{Fi+\\") + 5, outer);
+    EXPECT_EQ(outer.GetFontStyle(TSchrift::fsItalic), 1);
+
+    auto reset = FormatPart(&doc, "{Fi+\\x {Fb+\\y\\F}\\F}z");
+    EXPECT_TRUE(reset->DoDefaultFont(Find(*reset, "y"), Find(*reset, "y") + 1, nullptr, false));
+    TSchrift y;
+    reset->Pos2Schrift(Find(*reset, "y"), y);
+    EXPECT_EQ(y.GetFontStyle(TSchrift::fsItalic), 0) << Body(*reset).constData();
+    EXPECT_EQ(y.GetFontStyle(TSchrift::fsBold), 0) << Body(*reset).constData();
+}
