@@ -1,6 +1,7 @@
 // The stemma's tree: the three algorithms, sigla of groups, the layout of
 // shown groups, and the primitives the drawing passes give a recording canvas.
 #include "witnesses/stemma/TStemmaTree.h"
+#include "tests/witnesses/stemma/StemmaTestSupport.h"
 
 #include "witnesses/stemma/TStemmaCanvas.h"
 #include "witnesses/stemma/TStemmaDrawing.h"
@@ -27,17 +28,6 @@ TStemmaTree TreeOf(const std::vector<std::pair<std::vector<uint32_t>, int32_t>>&
     return tree;
 }
 
-int32_t Find(const TStemmaTree& tree, std::vector<uint32_t> nums)
-{
-    for (size_t i = 0; i < tree.Gr.size(); ++i) {
-        std::vector<uint32_t> have;
-        for (const TMs& m : tree.Gr[i].Ms)
-            have.push_back(m.Ms);
-        if (have == nums)
-            return int32_t(i);
-    }
-    return -1;
-}
 
 TEST(StemmaTree, AlgorithmsChooseTheirParents)
 {
@@ -56,32 +46,32 @@ TEST(StemmaTree, AlgorithmsChooseTheirParents)
     for (const TCase& c : cases) {
         TStemmaTree tree = TreeOf(groups);
         tree.Build(c.Algorithm, {});
-        EXPECT_EQ(tree.Gr[size_t(Find(tree, {1}))].Mother, Find(tree, c.MotherOf1));
+        EXPECT_EQ(tree.Gr[size_t(StemmaGroupOf(tree, {1}))].Mother, StemmaGroupOf(tree, c.MotherOf1));
     }
     // bottom-up weights make a direct ancestor at least as heavy as those above it, so
     // "Simple all" differs on ties: the first of all ancestors, not of the direct ones
     auto tied = [] { return TreeOf({{{1}, 0}, {{2}, 0}, {{3}, 0}, {{1, 2, 3}, 5}, {{1, 2}, 0}}); };
     TStemmaTree simple = tied();
     simple.Build(TStemmaTree::TAlgorithm::Simple, {});
-    EXPECT_EQ(simple.Gr[size_t(Find(simple, {1}))].Mother, Find(simple, {1, 2}));
+    EXPECT_EQ(simple.Gr[size_t(StemmaGroupOf(simple, {1}))].Mother, StemmaGroupOf(simple, {1, 2}));
     TStemmaTree all = tied();
     all.Build(TStemmaTree::TAlgorithm::SimpleAll, {});
-    EXPECT_EQ(all.Gr[size_t(Find(all, {1}))].Mother, Find(all, {1, 2, 3}));
+    EXPECT_EQ(all.Gr[size_t(StemmaGroupOf(all, {1}))].Mother, StemmaGroupOf(all, {1, 2, 3}));
     // equal weights: the first
     TStemmaTree equal = TreeOf({{{1}, 0}, {{1, 2}, 5}, {{1, 3}, 5}});
     equal.Build(TStemmaTree::TAlgorithm::Simple, {});
-    EXPECT_EQ(equal.Gr[size_t(Find(equal, {1}))].Mother, Find(equal, {1, 2}));
+    EXPECT_EQ(equal.Gr[size_t(StemmaGroupOf(equal, {1}))].Mother, StemmaGroupOf(equal, {1, 2}));
 }
 
 TEST(StemmaTree, NoOverlapExcludesTheLighterOverlappingGroup)
 {
     TStemmaTree tree = TreeOf({{{1}, 0}, {{2}, 0}, {{3}, 0}, {{1, 2}, 10}, {{2, 3}, 5}});
     tree.Build(TStemmaTree::TAlgorithm::NoOverlap, {});
-    const int32_t g12 = Find(tree, {1, 2});
-    const int32_t g23 = Find(tree, {2, 3});
+    const int32_t g12 = StemmaGroupOf(tree, {1, 2});
+    const int32_t g23 = StemmaGroupOf(tree, {2, 3});
     EXPECT_FALSE(tree.Gr[size_t(g12)].Has(TGruppe::FlagExcluded));
     EXPECT_TRUE(tree.Gr[size_t(g23)].Has(TGruppe::FlagExcluded));
-    EXPECT_EQ(tree.Gr[size_t(Find(tree, {2}))].Mother, g12);
+    EXPECT_EQ(tree.Gr[size_t(StemmaGroupOf(tree, {2}))].Mother, g12);
     EXPECT_EQ(tree.Describe(g23), QStringLiteral("2,3: 5/5 D"));
     EXPECT_EQ(tree.Describe(g12), QStringLiteral("1,2: 10/10"));
 }
@@ -90,8 +80,8 @@ TEST(StemmaTree, GroupGetsTheSiglumWithItsWitnesses)
 {
     TStemmaTree tree = TreeOf({{{1}, 0}, {{2}, 0}, {{1, 2}, 10}});
     tree.Build(TStemmaTree::TAlgorithm::Simple, {{{7, 0}}, {{2, 1}, {1, 0}}, {{1, 0}, {2, 0}}});
-    EXPECT_EQ(tree.Gr[size_t(Find(tree, {1, 2}))].Siglum, 2);
-    EXPECT_EQ(tree.Gr[size_t(Find(tree, {1}))].Siglum, -1);
+    EXPECT_EQ(tree.Gr[size_t(StemmaGroupOf(tree, {1, 2}))].Siglum, 2);
+    EXPECT_EQ(tree.Gr[size_t(StemmaGroupOf(tree, {1}))].Siglum, -1);
 }
 
 // Every primitive as a line of text.
@@ -143,7 +133,7 @@ TEST(StemmaTree, LayoutAndDrawingOfSixWitnesses)
         "circle 57,22", "circle 37,47", "circle 17,72", "text 5 102 3", "text 25 102 4", "siglum 2 60,60 blue",
         "text 45 102 5", "text 65 102 6", "circle 97,47", "text 85 102 1", "text 105 102 2"};
     EXPECT_EQ(canvas.Log, expected) << canvas.Log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(tree.Gr[size_t(Find(tree, {1, 2, 3, 4}))].Pos.x(), -1);
+    EXPECT_EQ(tree.Gr[size_t(StemmaGroupOf(tree, {1, 2, 3, 4}))].Pos.x(), -1);
 }
 
 TEST(StemmaTree, ParentLinesOnlyAboveFiveAndPassedThroughGroupsNotDrawn)
@@ -154,14 +144,14 @@ TEST(StemmaTree, ParentLinesOnlyAboveFiveAndPassedThroughGroupsNotDrawn)
     tree.Layout(100, true);
     TStemmaRecordingCanvas canvas;
     TStemmaDrawing(tree, canvas).Draw();
-    const TGruppe& g12 = tree.Gr[size_t(Find(tree, {1, 2}))];
-    const TGruppe& g123 = tree.Gr[size_t(Find(tree, {1, 2, 3}))];
-    ASSERT_EQ(g12.Mother, Find(tree, {1, 2, 3}));
+    const TGruppe& g12 = tree.Gr[size_t(StemmaGroupOf(tree, {1, 2}))];
+    const TGruppe& g123 = tree.Gr[size_t(StemmaGroupOf(tree, {1, 2, 3}))];
+    ASSERT_EQ(g12.Mother, StemmaGroupOf(tree, {1, 2, 3}));
     EXPECT_LE(g123.Value[1], 5);
     const QString from12 = QStringLiteral("line %1,%2 ").arg(g12.Pos.x()).arg(g12.Pos.y());
     EXPECT_TRUE(canvas.Log.filter(from12).isEmpty()) << canvas.Log.join(QLatin1Char('\n')).toStdString();
     // {3} hangs below {3,4} (weight 40): that line is drawn
-    const TGruppe& g3 = tree.Gr[size_t(Find(tree, {3}))];
+    const TGruppe& g3 = tree.Gr[size_t(StemmaGroupOf(tree, {3}))];
     EXPECT_FALSE(canvas.Log.filter(QStringLiteral("line %1,%2 ").arg(g3.Pos.x()).arg(g3.Pos.y())).isEmpty());
 }
 
@@ -172,14 +162,14 @@ TEST(StemmaTree, PassedThroughGroupIsNotPlaced)
     TStemmaTree tree = TreeOf({{{1}, 0}, {{2}, 0}, {{3}, 0}, {{1, 2}, 10}, {{1, 2, 9}, 5}, {{1, 2, 3, 9}, 2}});
     tree.Build(TStemmaTree::TAlgorithm::Simple, {});
     tree.Layout(100, false);
-    const TGruppe& through = tree.Gr[size_t(Find(tree, {1, 2, 9}))];
+    const TGruppe& through = tree.Gr[size_t(StemmaGroupOf(tree, {1, 2, 9}))];
     EXPECT_TRUE(through.Has(TGruppe::FlagPassedThrough));
-    EXPECT_FALSE(tree.Gr[size_t(Find(tree, {1, 2}))].Has(TGruppe::FlagPassedThrough));
+    EXPECT_FALSE(tree.Gr[size_t(StemmaGroupOf(tree, {1, 2}))].Has(TGruppe::FlagPassedThrough));
     TStemmaRecordingCanvas canvas;
     TStemmaDrawing(tree, canvas).Draw();
     EXPECT_EQ(through.Pos.x(), -1);
     EXPECT_EQ(tree.MaxLevel, 3);
-    EXPECT_EQ(tree.Gr[size_t(Find(tree, {1, 2}))].Pos.y(), 50);
+    EXPECT_EQ(tree.Gr[size_t(StemmaGroupOf(tree, {1, 2}))].Pos.y(), 50);
 }
 
 TEST(StemmaTree, ConflationLinesAppearAsTheBarMovesRedNearTheThreshold)

@@ -12,6 +12,7 @@
 #include "support/Fakes.h"
 #include "support/KeptApplication.h"
 #include "support/TestSupport.h"
+#include "tests/witnesses/stemma/StemmaTestSupport.h"
 #include "witnesses/stemma/TStemmaAppSource.h"
 
 #include <QAbstractButton>
@@ -35,17 +36,6 @@ TDatei* StemmaFixture()
     return TDatei::Open(TestData(QStringLiteral("witnesses/stemma/Stemma.qrx")), nullptr, false);
 }
 
-int32_t StemmaGroupOf(TStemmaTree& tree, std::vector<uint32_t> nums)
-{
-    for (size_t i = 0; i < tree.Gr.size(); ++i) {
-        std::vector<uint32_t> have;
-        for (const TMs& m : tree.Gr[i].Ms)
-            have.push_back(m.Ms);
-        if (have == nums)
-            return int32_t(i);
-    }
-    return -1;
-}
 
 // Answers Esc at the given look (from 1).
 class TStemmaEscapeAt : public TEscapeCheck {
