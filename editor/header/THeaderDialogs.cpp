@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<THeaderDialogs>& Installed()
+std::unique_ptr<THeaderDialogs>& InstalledHeaderDialogs()
 {
     static std::unique_ptr<THeaderDialogs> dialogs;
     return dialogs;
@@ -15,12 +15,12 @@ std::unique_ptr<THeaderDialogs>& Installed()
 THeaderDialogs& THeaderDialogs::Current()
 {
     static THeaderDialogs fallback;
-    return Installed() ? *Installed() : fallback;
+    return InstalledHeaderDialogs() ? *InstalledHeaderDialogs() : fallback;
 }
 
 void THeaderDialogs::Install(std::unique_ptr<THeaderDialogs> dialogs)
 {
-    Installed() = std::move(dialogs);
+    InstalledHeaderDialogs() = std::move(dialogs);
 }
 
 bool THeaderDialogs::HeaderReferenceDialog(QWidget*, TDateiFormat&, QByteArray&)

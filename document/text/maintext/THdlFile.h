@@ -32,7 +32,7 @@ public:
     // Refuses, with a beep, a deletion that would remove a paragraph end.
     void DeleteText(int32_t N, int32_t M, int32_t Flags) override;
     void NotifyBeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC) override;
-    int32_t GetPageRefWort(int32_t N);
+    int32_t GetPageRefWort(int32_t N) override;
     void GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2) override;
     void CleanUp(int32_t Flags) override;
 

@@ -54,7 +54,7 @@ public:
     // The part that position A of the laid-out text comes from.
     virtual TDCFile* GetTextFile(int32_t A) { return this; }
     virtual int32_t GetRelevantWord(int32_t A) { return Pos2Wort(A); }
-    int32_t GetPageRefWort(int32_t N) { return Pos2Wort(N); }
+    int32_t GetPageRefWort(int32_t N) override { return Pos2Wort(N); }
 
     // Word numbers.
     virtual int32_t Pos2Wort(int32_t A);
