@@ -65,7 +65,7 @@ TEST(TStemmaWnd, CalculatesTheFixtureAndKeepsTheControlsApart)
     EXPECT_EQ(w.Calculations, 1);
     EXPECT_EQ(w.EnVar->text(), QStringLiteral("11"));
     TStemmaTree& tree = w.Tree();
-    const int32_t alpha = stemma_wnd_test::StemmaGroupOf(tree, {1, 2});
+    const int32_t alpha = StemmaGroupOf(tree, {1, 2});
     ASSERT_GE(alpha, 0);
     EXPECT_EQ(tree.Gr[size_t(alpha)].Siglum, 7);
     EXPECT_TRUE(tree.Gr[size_t(alpha)].Has(TGruppe::FlagVisible));
