@@ -104,6 +104,12 @@ TEST(TeiImportSafety, HostileFilesReachNoNetworkAndNoOtherFile)
     TDocumentTest t;
     const QString trace = t.Docs() + QStringLiteral("/strace.log");
     QProcess strace;
+    // The leak checker refuses to run under a tracer and would fail the run.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
+    strace.setProcessEnvironment(env);
     strace.start(QStringLiteral("strace"),
                  {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=network,openat"), QStringLiteral("-o"),
                   trace, QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),

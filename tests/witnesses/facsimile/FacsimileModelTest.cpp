@@ -91,13 +91,14 @@ TEST(FacsimileViewParams, ReadWriteAndApply)
     EXPECT_FALSE(p.Rulers);
     EXPECT_EQ(p.Text(), full);
 
+    const QByteArray fullText = full.toUtf8();
     struct { const char* name; const char* text; const char* want; } cases[] = {
         {"unknown key ignored", "Z200|Q9|SH3", "Z200|PL10|PT20|PW300|PH200|PI1|SH3|SV7|DC-16777201|R-"},
         {"zoom not a number", "Zabc", "Z1|PL10|PT20|PW300|PH200|PI1|SH5|SV7|DC-16777201|R-"},
         {"zoom too large", "Z20000", "Z10000|PL10|PT20|PW300|PH200|PI1|SH5|SV7|DC-16777201|R-"},
         {"lines shown", "DH12|DV-3|R1", "Z150|PL10|PT20|PW300|PH200|PI1|SH5|SV7|DH12|DV-3|DC-16777201|R+"},
         {"readable prefix", "SH12x|SV-4.5|PIx", "Z150|PL10|PT20|PW300|PH200|PI0|SH12|SV-4|DC-16777201|R-"},
-        {"empty fields", "||", full.toUtf8().constData()},
+        {"empty fields", "||", fullText.constData()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
