@@ -1,7 +1,7 @@
 #include "app/mainwindow/MainMenus.h"
 
 #include "app/mainwindow/MainMenuTable.h"
-#include "app/mainwindow/ShownShortCut.h"
+#include "app/menustate/ShownShortCut.h"
 #include "app/mainwindow/TMainForm.h"
 #include "core/TPreferences.h"
 

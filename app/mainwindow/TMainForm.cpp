@@ -1,5 +1,5 @@
-#include "app/mainwindow/MissingFileReport.h"
 #include "app/mainwindow/TMainForm.h"
+#include "app/startup/MissingFileReport.h"
 #include "app/keyboard/TKeyboardMenus.h"
 
 #include "app/mainwindow/ChildGeometry.h"

@@ -2,7 +2,7 @@
 // goes to the window that carries it out, synchronously.
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/FocusedEdit.h"
-#include "app/mainwindow/MissingFileReport.h"
+#include "app/startup/MissingFileReport.h"
 #include "app/startup/ShellGlobals.h"
 #include "editor/charmap/TCharmapDlg.h"
 #include "editor/sigla/TSiglaDlg.h"

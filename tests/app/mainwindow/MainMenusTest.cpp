@@ -2,7 +2,7 @@
 #include "app/mainwindow/CommandTarget.h"
 #include "app/mainwindow/MainMenuTable.h"
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ShownShortCut.h"
+#include "app/menustate/ShownShortCut.h"
 #include "core/keyboard/TKeyboard.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/menustate/MenuFactsOf.h"

@@ -1,5 +1,5 @@
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ShownShortCut.h"
+#include "app/menustate/ShownShortCut.h"
 #include "app/mainwindow/TMainForm.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"

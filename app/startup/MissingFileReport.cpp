@@ -1,4 +1,4 @@
-#include "app/mainwindow/MissingFileReport.h"
+#include "app/startup/MissingFileReport.h"
 
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
