@@ -3,6 +3,7 @@
 #include "document/text/part/TDCFile.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
+#include "platform/TBusyCursor.h"
 #include "platform/TUserInteraction.h"
 
 #include <QString>
@@ -92,11 +93,3 @@ private:
     TDCFile& FF;
 };
 
-// The busy cursor for the time of a long change.
-class TBusyCursor {
-public:
-    TBusyCursor() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy); }
-    ~TBusyCursor() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};

@@ -16,6 +16,7 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
+#include "platform/TBusyCursor.h"
 #include "resources/NotAvailable.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
@@ -50,11 +51,6 @@ QString PageSizeText(int32_t Width, int32_t Height)
            QString::number(std::lround(Height / 10.0)) + QStringLiteral(" mm");
 }
 
-class TBusyCursor {
-public:
-    TBusyCursor() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy); }
-    ~TBusyCursor() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default); }
-};
 
 // The children the preview's maximised state passed on go back to their
 // normal size.

@@ -7,6 +7,7 @@
 #include "editor/textops/TTextOpsDialogs.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
+#include "platform/TBusyCursor.h"
 #include "platform/TUserInteraction.h"
 #include "reference/TFrameSorting.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int32_t SortStep = 1132;
 
-// The busy cursor for the rest of the sort.
-struct TBusyCursor {
-    TBusyCursor() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy); }
-    ~TBusyCursor() { TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default); }
-};
 
 std::vector<SortParagraphs::TItem> Items(TDCFile& F, int32_t N, int32_t Last, TSortChoice& choice)
 {

@@ -9,6 +9,7 @@
 #include "document/text/entries/TVariantManager.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
+#include "platform/TBusyCursor.h"
 #include "platform/TUserInteraction.h"
 
 #include <algorithm>
@@ -48,18 +49,15 @@ bool RoadmapSameSet(const std::vector<TMs>& a, const std::vector<TMs>& b)
 // The busy cursor and the gauge for one build, ended however it ends.
 class TRoadmapBusy {
 public:
-    explicit TRoadmapBusy(const std::function<void(int32_t)>& gauge) : FGauge(gauge)
-    {
-        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Busy);
-    }
+    explicit TRoadmapBusy(const std::function<void(int32_t)>& gauge) : FGauge(gauge) {}
     ~TRoadmapBusy()
     {
-        TAppContext::Current().UI().SetScreenCursor(TScreenCursor::Default);
         if (FGauge)
             FGauge(0);
     }
 
 private:
+    TBusyCursor FCursor;
     const std::function<void(int32_t)>& FGauge;
 };
 
