@@ -375,26 +375,32 @@ QWidget* TFrmGraphics::FrameWidget() const
     return const_cast<TFrmGraphics*>(this);
 }
 
-QString TFrmGraphics::Params() const
+// The view as it stands within Bounds; the guide lines stay hidden.
+TViewParams TFrmGraphics::CurrentView(const QRect& Bounds) const
 {
     TViewParams p;
     p.Zoom = FZoom;
-    const QWidget* frame = FrameWidget();
-    const QRect bounds = frame->isWindow() ? frame->normalGeometry() : frame->geometry();
-    p.Left = bounds.left();
-    p.Top = bounds.top();
-    p.Width = bounds.width();
-    p.Height = bounds.height();
+    p.Left = Bounds.left();
+    p.Top = Bounds.top();
+    p.Width = Bounds.width();
+    p.Height = Bounds.height();
     p.InvertColors = FInvertColors;
     p.ScrollH = Scroll().x();
     p.ScrollV = Scroll().y();
+    p.LineColor = FLineColor;
+    p.Rulers = ShowRulers();
+    p.PhysWidthTmm = FPhysWidthTMM;
+    return p;
+}
+
+QString TFrmGraphics::Params() const
+{
+    const QWidget* frame = FrameWidget();
+    TViewParams p = CurrentView(frame->isWindow() ? frame->normalGeometry() : frame->geometry());
     p.HLineVisible = !PHLine->isHidden();
     p.HLineTop = PHLine->Position();
     p.VLineVisible = !PVLine->isHidden();
     p.VLineLeft = PVLine->Position();
-    p.LineColor = FLineColor;
-    p.Rulers = ShowRulers();
-    p.PhysWidthTmm = FPhysWidthTMM;
     p.PhysWidthTmmOrg = FPhysWidthTMMOrg;
     return p.Text();
 }
@@ -405,19 +411,8 @@ void TFrmGraphics::SetParams(const QString& text)
     const Qt::WindowStates state = frame->windowState();
     if (state & (Qt::WindowMaximized | Qt::WindowMinimized))
         frame->setWindowState(Qt::WindowNoState);
-    TViewParams p;
     const QRect bounds = frame->geometry();
-    p.Zoom = FZoom;
-    p.Left = bounds.left();
-    p.Top = bounds.top();
-    p.Width = bounds.width();
-    p.Height = bounds.height();
-    p.InvertColors = FInvertColors;
-    p.ScrollH = Scroll().x();
-    p.ScrollV = Scroll().y();
-    p.LineColor = FLineColor;
-    p.Rulers = ShowRulers();
-    p.PhysWidthTmm = FPhysWidthTMM;
+    TViewParams p = CurrentView(bounds);
     p.Apply(text);
     SetZoom(p.Zoom);
     if (QRect(p.Left, p.Top, p.Width, p.Height) != bounds && p.Width > 0 && p.Height > 0)

@@ -152,6 +152,7 @@ private:
     QString Distance(double zoomedPixels) const;
     QSize ClientSize() const;
     QWidget* FrameWidget() const;
+    TViewParams CurrentView(const QRect& Bounds) const;
     QColor LineQColor(int32_t color) const;
 
     QImage FPicture;
