@@ -10,6 +10,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/roadmap/TMsHint.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "editor/toolwindows/TWindowSnapper.h"
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
@@ -98,6 +99,8 @@ TRoadmapForm::TRoadmapForm(TAppFile& AApp) : QWidget(nullptr), FApp(AApp), FMode
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The paint box's height bounds the window both ways.
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     layout->addWidget(FPaintBox, 1);
     layout->addWidget(FScroll);
     QObject::connect(FScroll, &QScrollBar::valueChanged, this, [this](int) {
@@ -184,6 +187,7 @@ void TRoadmapForm::Show()
     TWindowHost* host = TWindowHost::Current();
     if (host != nullptr && host->MdiArea() != nullptr && parentWidget() == nullptr) {
         QMdiSubWindow* sub = host->AddMDIChild(this);
+        InstallWindowSnapping(sub);
         const TRect& r = FApp.Roadmap.Position;
         if (r != TAppFile::NoRoadmapPosition)
             host->AccomodateChildPosition(sub, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
@@ -240,6 +244,7 @@ void TRoadmapForm::UpdateScrollRange()
     const int32_t h = std::abs(FModel.FontHeight());
     const int32_t paintHeight = std::max(FModel.Bottom() - (h + 5) + 4, h + 10);
     FPaintBox->setMinimumHeight(paintHeight);
+    FPaintBox->setMaximumHeight(paintHeight);
 }
 
 int32_t TRoadmapForm::MapToView(int32_t x) const

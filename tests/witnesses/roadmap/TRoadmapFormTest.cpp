@@ -93,6 +93,17 @@ TEST(TRoadmapForm, ScrollingToTheEndBuildsUntilTheViewIsFilled)
     EXPECT_GT(model.RR().size(), first);
 }
 
+TEST(TRoadmapForm, IsNoHigherThanItsMap)
+{
+    const auto [text, apparatus] = roadmap_form_test::RoadmapLongEdition(40);
+    TRebuildEdition edition(text, apparatus, true);
+    auto form = roadmap_form_test::RoadmapOpenForm(edition);
+    form->resize(300, 2000);
+    QApplication::processEvents();
+    EXPECT_LT(form->height(), 2000);
+    EXPECT_EQ(form->maximumHeight(), form->minimumHeight());
+}
+
 TEST(TRoadmapForm, HintDoesNotReappearForSmallMoves)
 {
     TRebuildEdition edition("a b c d e f\r\n", Entry("1-2", "x 1 2"), true);
