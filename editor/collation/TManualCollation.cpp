@@ -1,6 +1,7 @@
 #include "editor/collation/TManualCollation.h"
 
 #include "core/SystemHelpers.h"
+#include "core/files/TQRXIniFile.h"
 #include "dialogs/collation/TCollationSiglumDelegate.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/TDatei.h"
@@ -9,6 +10,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/collation/TEnterVariantText.h"
 #include "editor/popups/MessageBoxes.h"
+#include "editor/popups/TZKForm.h"
 #include "editor/search/TFindReplaceWnd.h"
 #include "editor/window/KeyCodes.h"
 #include "editor/window/TDChild.h"
@@ -26,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -43,6 +46,7 @@ constexpr int ManualCollationSiglaRows = 32;
 // Room at the right of the variant panel for the base's help and opacity
 // buttons, in pixels beyond their own widths.
 constexpr int ManualCollationButtonsRoom = 16;
+constexpr int ManualCollationGap = 4;  // pixels between the main text's window and this one
 
 std::vector<TManualCollation*>& ManualCollationWindows()
 {
@@ -322,6 +326,26 @@ void TManualCollation::DisableActions()
 {
     for (QAction* action : Actions)
         action->setEnabled(false);
+    BVariantStart->setEnabled(false);
+    BClearSel->setEnabled(false);
+}
+
+// Before it has a place of its own the window starts beside the main
+// text's window, where it hides none of the text being collated.
+void TManualCollation::LoadSettings()
+{
+    TFrmDesigner::LoadSettings();
+    if (D == nullptr || Parented() || Settings().SectionValueExists(GetSettingsSection(), QStringLiteral("Left")))
+        return;
+    auto* text = dynamic_cast<TDChild*>(D->Format->TxtFile->Wnd);
+    if (text == nullptr)
+        return;
+    QWidget* frame = text->SubWindow() != nullptr ? static_cast<QWidget*>(text->SubWindow()) : text;
+    const QPoint right = frame->mapToGlobal(QPoint(frame->width(), 0));
+    const QSize screen = ScreenSize();
+    const QSize size = frameGeometry().size();
+    move(KeepInside(right.x() + ManualCollationGap, screen.width() - size.width()),
+         KeepInside(right.y(), screen.height() - size.height()));
 }
 
 void TManualCollation::showEvent(QShowEvent* event)
@@ -405,7 +429,12 @@ bool TManualCollation::EnterText(QString& text)
 {
     const QPoint at(mapToGlobal(QPoint(0, 0)).x(), PVariant->mapToGlobal(QPoint(0, 0)).y());
     auto popup = std::make_unique<TEnterVariantText>(this, text, TPopupFrm::AlignTop | TPopupFrm::AlignLeft, at);
-    return popup->ShowModal() == MsgBox::IdOk;
+    const bool ok = popup->ShowModal() == MsgBox::IdOk;
+    popup.reset();
+    // The keys are this window's again, also where no window manager
+    // hands the activation back.
+    activateWindow();
+    return ok;
 }
 
 void TManualCollation::Record(TManualKeyword keyword, bool ask)

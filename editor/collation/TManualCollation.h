@@ -44,6 +44,7 @@ public:
     ~TManualCollation() override;
 
     QString GetSettingsSection() const override { return QStringLiteral("ManualCollationTool"); }
+    void LoadSettings() override;
 
     TDatei* Document() const { return D; }
     bool Selecting() const { return FSelectSpan; }

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -394,6 +395,7 @@ TEST_F(TManualCollationTest, LetterKeysActOnlyWhileTheWindowIsActive)
     QApplication::processEvents();
     ASSERT_FALSE(Tool().isActiveWindow());
     EXPECT_FALSE(Tool().AOm->isEnabled());
+    EXPECT_FALSE(Tool().BVariantStart->isEnabled());
     SelectWords(5, 5);
     QTest::keyClick(&Tool(), Qt::Key_O);
     EXPECT_EQ(Entries(), "6 f5: om. A");
@@ -401,7 +403,12 @@ TEST_F(TManualCollationTest, LetterKeysActOnlyWhileTheWindowIsActive)
 
 TEST_F(TManualCollationTest, PlaceAndOpacityComeBack)
 {
+    // The first time the window shows beside the main text's window.
+    TDChildFixture::SetClientSize(Text(), QSize(200, 150));
     Tool().show();
+    const QWidget* frame = Text().SubWindow();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Tool().pos(), frame->mapToGlobal(QPoint(frame->width() + 4, 0)));
     Tool().move(123, 145);
     Tool().SetOpaque(true);
     Tool().close();
