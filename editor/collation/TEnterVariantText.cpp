@@ -10,7 +10,7 @@ namespace {
 
 constexpr int EnterVariantHeight = 34;  // pixels: one edit line with its buttons
 
-int OwnerClientWidth(QWidget* owner, int fallback)
+int EnterVariantOwnerWidth(QWidget* owner, int fallback)
 {
     return owner != nullptr ? owner->width() : fallback;
 }
@@ -18,7 +18,7 @@ int OwnerClientWidth(QWidget* owner, int fallback)
 }  // namespace
 
 TEnterVariantText::TEnterVariantText(QWidget* AOwner, QString& AVarTxt, int32_t Align, const QPoint& Posi)
-    : TPopupFrm(AOwner, Posi, Align, QSize(OwnerClientWidth(AOwner, 240), EnterVariantHeight)),
+    : TPopupFrm(AOwner, Posi, Align, QSize(EnterVariantOwnerWidth(AOwner, 240), EnterVariantHeight)),
       EVariant(new TQRXUnicodeEdit(this)), BOK(new QPushButton(tr("OK"), this)),
       BCancel(new QPushButton(tr("Cancel"), this)), VarTxt(AVarTxt)
 {

@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -431,9 +432,9 @@ bool TManualCollation::EnterText(QString& text)
     auto popup = std::make_unique<TEnterVariantText>(this, text, TPopupFrm::AlignTop | TPopupFrm::AlignLeft, at);
     const bool ok = popup->ShowModal() == MsgBox::IdOk;
     popup.reset();
-    // The keys are this window's again, also where no window manager
-    // hands the activation back.
-    activateWindow();
+    // The keys are this window's again. Closing the popup hands the
+    // activation to the main window first, so this comes after that.
+    QTimer::singleShot(0, this, [this] { activateWindow(); });
     return ok;
 }
 

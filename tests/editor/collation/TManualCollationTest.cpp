@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr char CollationText[] = "Gallia est omnis divisa in partes tres.\r\n";
+constexpr char ManualCollationText[] = "Gallia est omnis divisa in partes tres.\r\n";
 
-QString StrokeName(const TKeyStroke& k)
+QString ManualStrokeName(const TKeyStroke& k)
 {
     QString name;
     if (k.Shift & 4)
@@ -56,17 +56,17 @@ QString StrokeName(const TKeyStroke& k)
     }
 }
 
-QString StrokeNames(const std::vector<TKeyStroke>& keys)
+QString ManualStrokeNames(const std::vector<TKeyStroke>& keys)
 {
     QStringList names;
     for (const TKeyStroke& k : keys)
-        names << StrokeName(k);
+        names << ManualStrokeName(k);
     return names.join(u", ");
 }
 
 // Records the keys it sends on to the real window and answers the popup
 // from a queue: a text confirms, none cancels.
-class TRecordingCollation : public TManualCollation {
+class TRecordingManualCollation : public TManualCollation {
 public:
     using TManualCollation::TManualCollation;
 
@@ -77,7 +77,7 @@ public:
 protected:
     void SendKey(TDChild& window, const TKeyStroke& key) override
     {
-        Keys << StrokeName(key);
+        Keys << ManualStrokeName(key);
         TManualCollation::SendKey(window, key);
     }
     bool EnterText(QString& text) override
@@ -98,7 +98,7 @@ class TManualCollationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        D = Fx.MakeDocument(CollationText, QSize(600, 200));
+        D = Fx.MakeDocument(ManualCollationText, QSize(600, 200));
         if (!D->Undos)
             D->Undos = std::make_unique<TDocUndos>(*D);
         App().SetCriticus(1);
@@ -121,10 +121,10 @@ protected:
 
     TAppFile& App() { return *D->Format->AppFile(1); }
     TDChild& Text() { return TDChildFixture::Window(*D); }
-    TRecordingCollation& Tool()
+    TRecordingManualCollation& Tool()
     {
         if (W == nullptr)
-            W = new TRecordingCollation(nullptr, *D);
+            W = new TRecordingManualCollation(nullptr, *D);
         return *W;
     }
     QByteArray AppBytes() { return App().GetAnsiString(1, App().PosLast() - 1); }
@@ -166,7 +166,7 @@ protected:
 
     TDChildFixture Fx;
     TDatei* D = nullptr;
-    TRecordingCollation* W = nullptr;
+    TRecordingManualCollation* W = nullptr;
 };
 
 }  // namespace
@@ -191,7 +191,7 @@ TEST(CollationMoves, KeysOfEachMove)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.want);
-        EXPECT_EQ(StrokeNames(CollationMoveKeys(c.move, c.selecting)), c.want);
+        EXPECT_EQ(ManualStrokeNames(CollationMoveKeys(c.move, c.selecting)), c.want);
     }
 }
 

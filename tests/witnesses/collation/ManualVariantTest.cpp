@@ -23,7 +23,7 @@ struct TManualStep {
     const char* typed;
 };
 
-void RecordSteps(TCollationEdition& edition, std::initializer_list<TManualStep> steps)
+void RecordManualSteps(TCollationEdition& edition, std::initializer_list<TManualStep> steps)
 {
     for (const TManualStep& s : steps) {
         TCollationChoices choices;
@@ -76,7 +76,7 @@ TEST(ManualVariant, TheKeywordKeepsItsFontTemplate)
     format.NeueFontVorlage("Keywords", 6, 0, s, false);
     format.AppComm.FontVorl = QStringLiteral("Keywords");
     EXPECT_EQ(ManualReading(format, TManualKeyword::Add, QStringLiteral("y{")).Markup, "y^[ {FP6\\add.\\F}");
-    RecordSteps(edition, {{1, 1, 1, TManualKeyword::Add, "y"}});
+    RecordManualSteps(edition, {{1, 1, 1, TManualKeyword::Add, "y"}});
     // Stored with the template's format spelled out.
     EXPECT_TRUE(PartContent(edition.App()).contains("y {FP6|s90\\add.\\F} {V"));
     EXPECT_EQ(edition.Entries(), "1 f5: y add. A");
@@ -115,7 +115,7 @@ TEST(ManualVariant, RecordingsGatherOnTheirEntry)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TCollationEdition edition(ManualGallia, c.apparatus);
-        RecordSteps(edition, c.steps);
+        RecordManualSteps(edition, c.steps);
         EXPECT_EQ(edition.Entries(), c.want);
     }
 }
