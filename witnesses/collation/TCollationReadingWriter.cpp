@@ -19,6 +19,8 @@ void TCollationReadingWriter::Write(int32_t W1, int32_t W2, uint16_t flag, const
     const std::vector<int32_t> ends = existed ? EqualReadingEnds(tag, reading) : std::vector<int32_t>();
     if (!ends.empty()) {
         if (!FEveryEqualReading) {
+            // The last: a reading added by an earlier run of the same
+            // collation stands there.
             InsertSiglum(ends.back(), notes);
             return;
         }
@@ -34,7 +36,6 @@ void TCollationReadingWriter::Write(int32_t W1, int32_t W2, uint16_t flag, const
     InsertSiglum(at, notes);
 }
 
-// A reading added by an earlier run of the same collation stands last.
 std::vector<int32_t> TCollationReadingWriter::EqualReadingEnds(int32_t tag, const QString& reading)
 {
     TVariants readings;
