@@ -33,6 +33,7 @@
 #include "editor/formattool/TFrmExtFormat.h"
 #include "editor/FillFontFamilies.h"
 #include "editor/ruler/TLineal.h"
+#include "editor/collation/TManualCollation.h"
 #include "editor/sigla/TSiglaDlg.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
@@ -813,11 +814,13 @@ void TMainForm::CloseTopWindows()
         sigla->close();
 }
 
-// The sigla window lets go of the format of a document that closes.
+// The sigla window lets go of the format of a document that closes, and
+// the document's manual collation closes with it.
 void TMainForm::DateiAbmelden(TDatei& D)
 {
     if (TSiglaDlg* sigla = TSiglaDlg::Current())
         sigla->DateiAbmelden(D.Format.get());
+    TManualCollation::DateiAbmelden(D);
 }
 
 void TMainForm::HideDesigner()

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* Items[] = {
     "FileSearchFiles", "FileExportRTF",
     "FileExportPhylip", "FileExportSalemans",
-    "MIDocNavigator", "MIManualCollation",
+    "MIDocNavigator",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
 };

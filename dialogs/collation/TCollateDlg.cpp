@@ -1,8 +1,7 @@
 #include "dialogs/collation/TCollateDlg.h"
 
 #include "dialogs/collation/TCollateConfirmDlg.h"
-#include "dialogs/formatdescription/SiglumDrawing.h"
-#include "dialogs/formatdescription/TItemCanvas.h"
+#include "dialogs/collation/TCollationSiglumDelegate.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -28,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,33 +36,6 @@ constexpr int32_t StrCollationBoxCaption = 403;
 constexpr int32_t StrNoCriticalApparatus = 404;
 constexpr int32_t StrRegExFileTitle = 319;
 constexpr int32_t HelpRegExFile = 227;
-
-// The witnesses' sigla as the document shows them.
-class TCollateSiglumDelegate : public QStyledItemDelegate {
-public:
-    TCollateSiglumDelegate(QComboBox* combo, TDateiFormat& format)
-        : QStyledItemDelegate(combo), FCombo(combo), FFormat(format)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        TItemCanvas canvas(*painter, option.rect);
-        DrawSiglumItem(FFormat, *FCombo, canvas.DC(), index.data(Qt::UserRole).toInt(), option.rect, -1,
-                       ItemStateOf(option));
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), 20));
-        return size;
-    }
-
-private:
-    QComboBox* FCombo;
-    TDateiFormat& FFormat;
-};
 
 }  // namespace
 
@@ -102,7 +73,7 @@ TCollateDlg::TCollateDlg(QWidget* Owner, TDatei& D, std::vector<TCollationTarget
         CBApp->addItem(part.Caption, part.Nr);
     for (const TCollationWitness& w : SingleWitnessSigla(FD))
         CBSrc->addItem(w.Text, w.SiglumIndex);
-    CBSrc->setItemDelegate(new TCollateSiglumDelegate(CBSrc, *FD.Format));
+    CBSrc->setItemDelegate(new TCollationSiglumDelegate(CBSrc, *FD.Format));
 
     auto* layout = new QVBoxLayout(this);
     auto* target = new QGridLayout;

@@ -50,8 +50,3 @@ QWidget* ShowDocNavigation(QWidget*)
 {
     return RefuseWindow();
 }
-
-QWidget* ShowManualCollation(QWidget*, TDatei&)
-{
-    return RefuseWindow();
-}

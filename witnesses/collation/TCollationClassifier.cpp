@@ -5,6 +5,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "witnesses/collation/KeywordReading.h"
 
 #include <algorithm>
 
@@ -394,12 +395,7 @@ void TCollationClassifier::SetKeyword(TCollationDraft& draft, const QString& key
 
 void TCollationClassifier::Compose(TCollationDraft& draft, const QString& keyword)
 {
-    const QByteArray word = FFormat.FormatAppComm(keyword);
-    if (!FFormat.AppComm.Preceding.isEmpty()) {
-        draft.Reading = keyword + u' ' + draft.Reading;
-        draft.Markup = word + ' ' + draft.Markup;
-    } else {
-        draft.Reading = draft.Reading + u' ' + keyword;
-        draft.Markup = draft.Markup + ' ' + word;
-    }
+    const TReadingText composed = ComposeKeywordReading(FFormat, keyword, {draft.Reading, draft.Markup});
+    draft.Reading = composed.Plain;
+    draft.Markup = composed.Markup;
 }

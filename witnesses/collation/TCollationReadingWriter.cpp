@@ -16,9 +16,17 @@ void TCollationReadingWriter::Write(int32_t W1, int32_t W2, uint16_t flag, const
     const int32_t r = FTarget.NewReference(0, W1, std::max(W1, W2), true, flag);
     const bool existed = r < 0;
     const int32_t tag = existed ? -r : FTarget.GetRelevantReference(r);
-    const int32_t match = existed ? MatchingReading(tag, reading) : -1;
-    if (match >= 0) {
-        InsertSiglum(match, notes);
+    const std::vector<int32_t> ends = existed ? EqualReadingEnds(tag, reading) : std::vector<int32_t>();
+    if (!ends.empty()) {
+        if (!FEveryEqualReading) {
+            // The last: a reading added by an earlier run of the same
+            // collation stands there.
+            InsertSiglum(ends.back(), notes);
+            return;
+        }
+        // From the last: an insertion moves only what follows it.
+        for (auto end = ends.rbegin(); end != ends.rend(); ++end)
+            InsertSiglum(*end, notes);
         return;
     }
     int32_t at = FTarget.GetReferenceEnd(tag) + 1;
@@ -28,21 +36,20 @@ void TCollationReadingWriter::Write(int32_t W1, int32_t W2, uint16_t flag, const
     InsertSiglum(at, notes);
 }
 
-// The readings are looked at from the last to the first: a reading added by
-// an earlier run of the same collation stands last.
-int32_t TCollationReadingWriter::MatchingReading(int32_t tag, const QString& reading)
+std::vector<int32_t> TCollationReadingWriter::EqualReadingEnds(int32_t tag, const QString& reading)
 {
     TVariants readings;
     FTarget.GetVariants(tag, readings, false);
     const QString wanted = Comparable(reading);
     TDocumentEvents& events = PartRefresh::Events(FTarget);
-    for (auto v = readings.rbegin(); v != readings.rend(); ++v) {
+    std::vector<int32_t> ends;
+    for (const TVariant& v : readings) {
         const QString text = QString::fromUtf8(
-            FTarget.GetPlainString(v->T1, v->T2 - 1, 0, events.InterpunktPlus(), events.InterpunktMinus()));
+            FTarget.GetPlainString(v.T1, v.T2 - 1, 0, events.InterpunktPlus(), events.InterpunktMinus()));
         if (Comparable(text) == wanted)
-            return v->M2 + 1;
+            ends.push_back(v.M2 + 1);
     }
-    return -1;
+    return ends;
 }
 
 QString TCollationReadingWriter::Comparable(const QString& reading) const

@@ -42,13 +42,19 @@ public:
     int32_t InsertMarkup(int32_t at, const QByteArray& markup);
 
     const QByteArray& Siglum() const { return FSiglum; }
+    // A collation by hand gives the siglum to every reading that reads the
+    // same; the automatic one only to the last of them.
+    void SetEveryEqualReading(bool on) { FEveryEqualReading = on; }
 
 private:
-    int32_t MatchingReading(int32_t tag, const QString& reading);
+    // The ends of the witness blocks of the entry's readings that read the
+    // same, in text order.
+    std::vector<int32_t> EqualReadingEnds(int32_t tag, const QString& reading);
     QString Comparable(const QString& reading) const;
     int32_t InsertRange(int32_t at, const TPartRange& range);
 
     TAppFile& FTarget;
     QByteArray FSiglum;
     bool FIgnoreWhitespace;
+    bool FEveryEqualReading = false;
 };
