@@ -114,6 +114,15 @@ void TStarFieldOverlay::mousePressEvent(QMouseEvent* event)
     Stop();
 }
 
+// Scrolling the MDI area moves every child of its viewport; the field
+// stays where the background is.
+void TStarFieldOverlay::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (pos() != QPoint(0, 0))
+        move(0, 0);
+}
+
 bool TStarFieldOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &FClient && event->type() == QEvent::Resize)

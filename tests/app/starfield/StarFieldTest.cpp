@@ -30,7 +30,7 @@
 
 namespace {
 
-bool HasLitPixel(const QImage& image)
+bool StarFieldHasLitPixel(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < rgb.height(); ++y)
@@ -160,7 +160,7 @@ TEST(StarField, SeededFlightRepeatsAndStaysInBounds)
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         const QImage first = fly(seed);
-        EXPECT_TRUE(HasLitPixel(first));
+        EXPECT_TRUE(StarFieldHasLitPixel(first));
         EXPECT_EQ(first, fly(seed));
     }
 }
@@ -205,11 +205,11 @@ TEST_F(StarFieldWindow, ShiftCtrlOnFullSizeFliesBehindTheDocumentsUntilEsc)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(FContext.Timers().ActiveCount(), othersRunning + 1);
     int ticks = 0;
-    while (ticks < 10 && !HasLitPixel(client.grab().toImage())) {
+    while (ticks < 10 && !StarFieldHasLitPixel(client.grab().toImage())) {
         Ticks(1);
         ++ticks;
     }
-    EXPECT_TRUE(HasLitPixel(client.grab().toImage())) << "no star within ten ticks";
+    EXPECT_TRUE(StarFieldHasLitPixel(client.grab().toImage())) << "no star within ten ticks";
 
     Ticks(20);
     EXPECT_GT(field->Field().Speed(), 0.1);

@@ -44,20 +44,20 @@ TDatei* WitnessMatrixDocument(TDocumentTest& test, const QByteArray& sigla = "N|
     return TDatei::Open(test.Write(QStringLiteral("doc.qrx"), TextContainer(parts)), nullptr, false);
 }
 
-QString WitnessesOf(TMatrixExportForm& form)
+QString MatrixFormWitnesses(TMatrixExportForm& form)
 {
     return BlockMsArrayToText(form.HMss());
 }
 
 // Both dialogs, made the same way, for the cases they share.
-struct TFormKind {
+struct TMatrixFormKind {
     const char* name;
     const char* section;
     int32_t minStates;  // the design value
     std::function<std::unique_ptr<TMatrixExportForm>(TDatei&)> make;
 };
 
-const TFormKind FormKinds[] = {
+const TMatrixFormKind MatrixFormKinds[] = {
     {"genealogical data", "ExpGenData", 2,
      [](TDatei& D) { return std::make_unique<TExportPhylipForm>(nullptr, D); }},
     {"ordered apparatus", "ExpSalemans", 1,
@@ -72,20 +72,20 @@ TEST(WitnessMatrixForms, MemoAndSelectedSiglaGiveTheWitnesses)
     TDocumentTest test;
     TDatei* D = WitnessMatrixDocument(test);
     ASSERT_NE(D, nullptr);
-    for (const TFormKind& kind : FormKinds) {
+    for (const TMatrixFormKind& kind : MatrixFormKinds) {
         SCOPED_TRACE(kind.name);
         {
             auto all = kind.make(*D);
             EXPECT_EQ(Captions(*all->LBSigla), (QStringList{"A", "B", "G"}));
             EXPECT_EQ(all->LBSigla->selectedItems().size(), 3) << "every siglum is selected at first";
             EXPECT_EQ(all->nMss(), 4) << "the group adds 3 and 7, witness 1 counts once";
-            EXPECT_EQ(WitnessesOf(*all), "1, 2, 3, 7");
+            EXPECT_EQ(MatrixFormWitnesses(*all), "1, 2, 3, 7");
         }
         auto typed = kind.make(*D);
         typed->LBSigla->clearSelection();
         typed->EMss->setPlainText(QStringLiteral("3 5a 3"));
         EXPECT_EQ(typed->nMss(), 2);
-        EXPECT_EQ(WitnessesOf(*typed), "3, 5a");
+        EXPECT_EQ(MatrixFormWitnesses(*typed), "3, 5a");
         typed->EMss->setPlainText(QStringLiteral("8"));
         EXPECT_EQ(typed->nMss(), 2) << "the choice is worked out once";
     }
@@ -101,7 +101,7 @@ TEST(WitnessMatrixForms, DocumentWithoutSiglaRestsOnTheMemo)
     TExportPhylipForm form(nullptr, *D);
     EXPECT_EQ(form.LBSigla->count(), 0);
     form.EMss->setPlainText(QStringLiteral("2, 4"));
-    EXPECT_EQ(WitnessesOf(form), "2, 4");
+    EXPECT_EQ(MatrixFormWitnesses(form), "2, 4");
 }
 
 TEST(WitnessMatrixForms, StatesAreRememberedOnOkOnly)
@@ -110,7 +110,7 @@ TEST(WitnessMatrixForms, StatesAreRememberedOnOkOnly)
     TDocumentTest test;
     TDatei* D = WitnessMatrixDocument(test);
     ASSERT_NE(D, nullptr);
-    for (const TFormKind& kind : FormKinds) {
+    for (const TMatrixFormKind& kind : MatrixFormKinds) {
         SCOPED_TRACE(kind.name);
         auto first = kind.make(*D);
         EXPECT_EQ(first->SEMaxStates->value(), 100);
