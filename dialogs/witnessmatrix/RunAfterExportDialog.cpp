@@ -1,8 +1,31 @@
 #include "dialogs/witnessmatrix/RunAfterExportDialog.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+
+namespace {
+
+// Programs here are files with the execute right, whatever their name, so
+// the listing is filtered by that right instead of by extension; folders
+// stay to be walked through.
+class TExecutableFilesOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
+}  // namespace
 
 QString ChooseProgramToRun(QWidget* owner, const QString& current)
 {
@@ -10,10 +33,8 @@ QString ChooseProgramToRun(QWidget* owner, const QString& current)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    // Programs here are files with the execute right, whatever their name:
-    // the listing is filtered by that right instead of by extension.
     dialog.setNameFilter(QObject::tr("Executable Files (*)"));
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    dialog.setProxyModel(new TExecutableFilesOnly(&dialog));
     if (!current.isEmpty())
         dialog.setDirectory(QFileInfo(current).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -57,8 +57,8 @@ TExportPhylipForm::TExportPhylipForm(QWidget* AOwner, TDatei& AD)
     connect(BOpenRun, &QToolButton::clicked, this, &TExportPhylipForm::BOpenRunClick);
 
     auto* groups = new QHBoxLayout;
-    groups->addWidget(RGLabelAs);
-    groups->addWidget(RGWeights);
+    groups->addWidget(RGLabelAs, 0, Qt::AlignTop);
+    groups->addWidget(RGWeights, 0, Qt::AlignTop);
     auto* run = new QHBoxLayout;
     run->addWidget(ERun, 1);
     run->addWidget(BOpenRun);
