@@ -15,6 +15,7 @@
 #include "app/viewhandlers/FullSize.h"
 #include "app/viewhandlers/TViewCommands.h"
 #include "core/files/TQRXIniFile.h"
+#include "platform/TRandom.h"
 #include "document/seams/TDocumentCommandHost.h"
 #include "editor/commands/TEditorCommandHost.h"
 #include "editor/commands/TEditorCommandOps.h"
@@ -139,6 +140,7 @@ TEST(StarField, SettingsKeepTheirValueWhenMissingOrOutOfRange)
 // to 7 through births in clusters, shells and galaxies.
 TEST(StarField, SeededFlightRepeatsAndStaysInBounds)
 {
+    EnsureApplication();
     TTestContext context;
     const QDateTime now(QDate(2026, 1, 1), QTime(6, 0));
     auto fly = [&now](uint32_t seed) {
@@ -163,6 +165,55 @@ TEST(StarField, SeededFlightRepeatsAndStaysInBounds)
         EXPECT_TRUE(StarFieldHasLitPixel(first));
         EXPECT_EQ(first, fly(seed));
     }
+}
+
+namespace {
+
+// Draws 0 while Zero holds (the rarest chances all come true), else seeded draws.
+class TStarFieldZeroRandom : public TRandom {
+public:
+    uint32_t Next(uint32_t range) override { return Zero ? 0 : FSeeded.Next(range); }
+    void Randomize() override {}
+    bool Zero = true;
+
+private:
+    TFakeRandom FSeeded;
+};
+
+bool StarFieldShowsFlash(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (QColor(picture.pixel(x, y)) == QColor(56, 8, 8))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// The flash text shows in dark red at the centre for 200 ms (4 ticks), then
+// its place is black again.
+TEST(StarField, FlashTextStaysFourTicks)
+{
+    EnsureApplication();
+    TTestContext context;
+    TStarFieldZeroRandom random;
+    TStarField field(random);
+    random.Zero = false;
+    field.Initialise(QSize(400, 200), StarFieldSettingsOf(50));
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    const QDateTime now(QDate(2026, 1, 1), QTime(6, 0));
+    random.Zero = true;
+    field.Tick(painter, now);
+    random.Zero = false;
+    EXPECT_TRUE(StarFieldShowsFlash(picture));
+    for (int tick = 2; tick <= 4; ++tick)
+        field.Tick(painter, now);
+    EXPECT_TRUE(StarFieldShowsFlash(picture)) << "gone before its time";
+    field.Tick(painter, now);
+    EXPECT_FALSE(StarFieldShowsFlash(picture));
 }
 
 namespace {

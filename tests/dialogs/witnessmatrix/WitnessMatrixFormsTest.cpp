@@ -223,7 +223,10 @@ TEST(WitnessMatrixForms, InstalledDialogDrivesTheExportOfTheSample)
     InstallWitnessMatrixDialogs();
     QStringList shown;
     QTimer::singleShot(0, [&shown] {
-        auto* form = qobject_cast<TExportPhylipForm*>(QApplication::activeModalWidget());
+        TExportPhylipForm* form = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<TExportPhylipForm*>(widget); shown != nullptr && shown->isVisible())
+                form = shown;
         if (form == nullptr)
             return;
         shown = Captions(*form->LBSigla);
