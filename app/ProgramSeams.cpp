@@ -86,7 +86,6 @@ constexpr const char* Steps = "app/TProgramSteps.cpp";
 
 // The titles of the work that brings the real sides still missing.
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
-constexpr const char* MatrixWork = "Witness-matrix export dialogs and the star-field animation";
 constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 
@@ -124,9 +123,9 @@ TProgramSeam ContextSeam(const char* name, TSeamFill fill, const char* where, T&
 
 // A seam filled by a maker function.
 template <class T>
-TProgramSeam MakerSeam(const char* name, const char* where, std::function<void(TDatei&)> probe)
+TProgramSeam MakerSeam(const char* name, TSeamFill fill, const char* where, std::function<void(TDatei&)> probe = {})
 {
-    return {name, Pending, where, [] { return !T::HasMaker(); }, [] { T::Install({}); }, std::move(probe)};
+    return {name, fill, where, [] { return !T::HasMaker(); }, [] { T::Install({}); }, std::move(probe)};
 }
 
 TAppFile& FirstApparatus(TDatei& D)
@@ -256,10 +255,8 @@ std::vector<TProgramSeam> MakeSeams()
              } catch (const ESilentAbort&) {
              }
          }},
-        MakerSeam<TExportPhylipDlg>("TExportPhylipDlg", MatrixWork,
-                                    [](TDatei& D) { TExportPhylipDlg::Create(D)->Execute(); }),
-        MakerSeam<TExportSalemansDlg>("TExportSalemansDlg", MatrixWork,
-                                      [](TDatei& D) { TExportSalemansDlg::Create(D)->Execute(); }),
+        MakerSeam<TExportPhylipDlg>("TExportPhylipDlg", Installed, Steps),
+        MakerSeam<TExportSalemansDlg>("TExportSalemansDlg", Installed, Steps),
         ClassSeam<TIndexBuilder>("TIndexBuilder", Installed, Steps, [](TDatei& D) {
             TIndexBuildFields fields;
             fields.SetDocuments({&D});
@@ -289,7 +286,7 @@ std::vector<TProgramSeam> MakeSeams()
         {"TViewCommands::DontCombineNext", OwnDefault, "its default stops the next combination",
          [] { return bool(ViewCommands().DontCombineNext); },
          [] { ViewCommands().DontCombineNext = TViewCommands().DontCombineNext; }, {}},
-        {"TViewCommands::StarField", Pending, MatrixWork, [] { return !ViewCommands().StarField; },
+        {"TViewCommands::StarField", Installed, Steps, [] { return !ViewCommands().StarField; },
          [] { ViewCommands().StarField = {}; }, {}},
     };
 }

@@ -6,6 +6,7 @@
 #include "app/automation/objects/TTextWindow.h"
 #include "app/keyboard/TInternalFontKeyboard.h"
 #include "app/help/THelpLaunchers.h"
+#include "app/starfield/TStarFieldOverlay.h"
 #include "app/startup/EChannelError.h"
 #include "app/startup/GlobalInitialisation.h"
 #include "app/startup/InstanceChannel.h"
@@ -72,6 +73,7 @@
 #include "dialogs/links/TWindowedLinkDialogs.h"
 #include "dialogs/paragraphnumbers/TWindowedParagraphNumbersDialog.h"
 #include "dialogs/pdf/TWindowedPdfDialogs.h"
+#include "dialogs/witnessmatrix/WitnessMatrixDialogs.h"
 #include "editor/objects/TQRXImageObject.h"
 #include "editor/popups/TQtInteraction.h"
 #include "resources/StringTable.h"
@@ -156,6 +158,8 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     HelpLaunchers().About = [](QWidget* owner) { ExecuteAboutDlg(owner); };
     TBiblioBasic::Install(&TBiblio::Make);
     TRoadmapForm::InstallMaker();
+    InstallWitnessMatrixDialogs();
+    InstallStarField();
 }
 
 TProgramSteps::~TProgramSteps() = default;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* Items[] = {
     "FileSearchFiles", "FileExportRTF",
-    "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
