@@ -44,6 +44,26 @@ const QString& LibreOfficeRtfFolder()
     return path;
 }
 
+// LibreOffice's plain text of those RTF files, made in one run with the
+// same profile: starting LibreOffice is most of the cost.
+QString LibreOfficeTextFolder()
+{
+    const QString rtfFolder = LibreOfficeRtfFolder();
+    if (rtfFolder.isEmpty())
+        return {};
+    static const QString path = [&rtfFolder] {
+        const QString out = rtfFolder + QStringLiteral("/text");
+        QDir().mkpath(out);
+        const QString profile = QUrl::fromLocalFile(rtfFolder + QStringLiteral("/profile")).toString();
+        QStringList args{"-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text", "--outdir", out};
+        for (const QString& name : RtfFixtureNames)
+            args << rtfFolder + "/" + name + ".rtf";
+        RunTool(QStringLiteral("soffice"), args);
+        return out;
+    }();
+    return path;
+}
+
 QString RtfNormalisedSpace(const QString& text)
 {
     return text.simplified();
@@ -101,11 +121,8 @@ TEST(RtfCorpus, PlainTextAgreesWithLibreOfficeAndPandoc)
         ASSERT_TRUE(QFile::exists(rtf));
         TDocumentTest t;
         const QString ours = RtfOurPlainText(rtf);
-        QTemporaryDir out;
-        const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString();
-        RunTool(QStringLiteral("soffice"), {"-env:UserInstallation=" + profile, "--headless", "--convert-to",
-                                            "txt:Text", "--outdir", out.path(), rtf});
-        const QString office = RtfNormalisedSpace(QString::fromUtf8(ReadAll(out.filePath(name + ".txt"))));
+        const QString office =
+            RtfNormalisedSpace(QString::fromUtf8(ReadAll(LibreOfficeTextFolder() + "/" + name + ".txt")));
         EXPECT_EQ(ours, office);
         // pandoc 2.17 loses a link's result text, so it judges only the
         // fixtures without links.
