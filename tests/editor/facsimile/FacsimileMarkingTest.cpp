@@ -18,6 +18,7 @@
 #include "editor/facsimile/TFacsimileParts.h"
 #include "editor/links/TGraphicLink.h"
 #include "support/Fakes.h"
+#include "witnesses/facsimile/TViewParams.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -447,4 +448,20 @@ TEST_F(FacsimileMarking, FindingTheLinkAtAPoint)
     EXPECT_LE(window->GetPosCaret(), found.Search(field, "\\T}"));
     ASSERT_NE(Fx.Host().MdiArea()->activeSubWindow(), nullptr);
     EXPECT_EQ(Fx.Host().MdiArea()->activeSubWindow()->widget(), dynamic_cast<QWidget*>(first->Format->TxtFile->Wnd));
+}
+
+TEST_F(FacsimileMarking, MarkingDragScrollsPastTheEdge)
+{
+    Viewer->SetZoom(4.0);
+    Viewer->SetActivity(TFrmGraphics::MarkRectangles);
+    const QSize client = Viewer->ScrollBox()->viewport()->size();
+    QTest::mousePress(Viewer->PictureBox(), Qt::LeftButton, Qt::NoModifier, {100, 100});
+    const QPoint beyond(client.width() + 150, client.height() + 40);
+    QMouseEvent move(QEvent::MouseMove, beyond, Viewer->PictureBox()->mapToGlobal(beyond), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Viewer->PictureBox(), &move);
+    EXPECT_EQ(Viewer->Scroll(), QPoint(150, 40));
+    QTest::mouseRelease(Viewer->PictureBox(), Qt::LeftButton, Qt::NoModifier, beyond);
+    EXPECT_EQ(Viewer->Selection(), TPolygonArray({MarkingRect(25, 25, RoundFacsimile(beyond.x() / 4.0),
+                                                              RoundFacsimile(beyond.y() / 4.0))}));
 }
