@@ -7,7 +7,11 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/AreaScan.h"
 #include "editor/links/TGraphicLink.h"
+#include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace facsimile_transcription_detail {
 
@@ -31,12 +35,30 @@ int32_t FirstNotesWithWindow(TDatei& D)
     return 0;
 }
 
-// The caret of the main text's window, which the part gets when it has
-// none; the active window stays active.
+// A part's window, made when it has none and shown: the user follows the
+// transcript in them. The active window stays active; a window that the
+// area activated on its way goes back at once, so that its switches stay
+// inside the transcription's undo step.
+TDChild* ShownWindow(TDCFile& part)
+{
+    TWindowHost* host = TWindowHost::Current();
+    QMdiArea* area = host != nullptr ? host->MdiArea() : nullptr;
+    QMdiSubWindow* active = area != nullptr ? area->activeSubWindow() : nullptr;
+    part.EnsureOpenWindow();
+    auto* window = dynamic_cast<TDChild*>(part.Wnd);
+    QMdiSubWindow* frame = window != nullptr ? window->SubWindow() : nullptr;
+    if (frame != nullptr && frame->isHidden()) {
+        frame->setAttribute(Qt::WA_ShowWithoutActivating);
+        frame->show();
+    }
+    if (active != nullptr && area->activeSubWindow() != active)
+        area->setActiveSubWindow(active);
+    return window;
+}
+
 TDChild* MainTextWindow(TDatei& D)
 {
-    D.Format->TxtFile->EnsureOpenWindow();
-    return dynamic_cast<TDChild*>(D.Format->TxtFile->Wnd);
+    return ShownWindow(*D.Format->TxtFile);
 }
 
 // Where the link goes in the entry on word W: right after the tag of a new
@@ -97,7 +119,7 @@ bool TranscribeWord(TNotFile& target, std::unique_ptr<TGraphicLink> link, QStrin
     if (!link || transcript.trimmed().isEmpty() || D == nullptr || !D->Format)
         return false;
     TDChild* window = MainTextWindow(*D);
-    target.EnsureOpenWindow();
+    ShownWindow(target);
     if (window == nullptr)
         return false;
     TTxtFile& M = *D->Format->TxtFile;

@@ -402,6 +402,10 @@ TEST_F(FacsimileMarking, TranscribedWordWithAnEntryGetsTheLinkInIt)
     Viewer->TranscriptEdit()->setText(QStringLiteral(" word"));
     Viewer->TranscribeWord(false);
     ASSERT_TRUE(MarkingBytes(M).startsWith("alpha beta word\r\n")) << MarkingBytes(M).constData();
+    auto* notesWindow = dynamic_cast<TDChild*>(notes.Wnd);
+    ASSERT_NE(notesWindow, nullptr);
+    EXPECT_TRUE(notesWindow->SubWindow()->isVisible()) << "the notes part shows its new window";
+    EXPECT_EQ(Fx.Host().MdiArea()->activeSubWindow(), FViewerFrame) << "the viewer stays active";
     const QByteArray body = MarkingBytes(notes);
     EXPECT_EQ(body.count("{W"), 1) << body.constData();
     const auto links = MarkingLinks(notes);
