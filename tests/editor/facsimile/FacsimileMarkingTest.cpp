@@ -338,6 +338,12 @@ TEST_F(FacsimileMarking, TranscribingAWord)
     Viewer->TranscribeWord(false);
     EXPECT_EQ(Beeps(), beeps + 1);
     EXPECT_EQ(MarkingBytes(M), mainBefore) << "blanks only";
+    Viewer->SetSelection({});
+    Viewer->TranscriptEdit()->setText(QStringLiteral("word"));
+    Viewer->TranscribeWord(false);
+    EXPECT_EQ(Beeps(), beeps + 2);
+    EXPECT_EQ(MarkingBytes(M), mainBefore) << "no area to link";
+    Viewer->SetSelection({MarkingRect(100, 50, 140, 70)});
 
     Key(Qt::Key_Return);
     ASSERT_TRUE(Viewer->TranscriptBar()->isEnabled());
