@@ -9,6 +9,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/TNotifyScrollBox.h"
 #include "editor/TQRXUnicodeEdit.h"
+#include "document/seams/TDateiWindows.h"
 #include "document/text/references/TFieldServices.h"
 #include "editor/clipboard/TWQDragAppInterface.h"
 #include "editor/clipboard/TWQDropAppInterface.h"
@@ -62,6 +63,20 @@ std::vector<std::pair<int32_t, std::unique_ptr<TGraphicLink>>> MarkingLinks(TDCF
     return links;
 }
 
+// Which parts the document synchronises to which word.
+class TMarkingSyncRecorder : public TDateiWindows {
+public:
+    explicit TMarkingSyncRecorder(QStringList& log) : FLog(log) {}
+    void SynchronizePart(TDCFile& F, int32_t Wort1, int32_t, bool) override
+    {
+        const bool mainText = dynamic_cast<TTxtFile*>(&F) != nullptr;
+        FLog << (mainText ? QStringLiteral("main text %1") : QStringLiteral("part %1")).arg(Wort1);
+    }
+
+private:
+    QStringList& FLog;
+};
+
 // A viewer showing a picture of 400 x 300 pixels beside documents made by
 // the test in the host's MDI area.
 class FacsimileMarking : public testing::Test {
@@ -84,6 +99,7 @@ protected:
     void TearDown() override
     {
         DragLoop().Run = nullptr;
+        SetDateiWindows(std::make_unique<TDateiWindows>());
         for (TDatei* d : Dateien().GetAll())
             d->CloseWithoutSaving();
         delete FViewerFrame;
@@ -437,6 +453,8 @@ TEST_F(FacsimileMarking, FindingTheLinkAtAPoint)
     put(second, 2, 0, {MarkingRect(0, 0, 400, 300)}, FPicture + QStringLiteral("x"));
     put(first, 2, 1, {MarkingRect(300, 200, 350, 250)}, QString(FPicture).replace(u'/', u'\\'));
 
+    QStringList synchronised;
+    SetDateiWindows(std::make_unique<TMarkingSyncRecorder>(synchronised));
     Viewer->SetActivity(TFrmGraphics::FindLink);
     Drag({60, 60}, {60, 60}, Qt::ControlModifier);
     EXPECT_EQ(Viewer->Selection(), TPolygonArray({MarkingRect(0, 0, 100, 100)})) << "first in list order";
@@ -456,8 +474,10 @@ TEST_F(FacsimileMarking, FindingTheLinkAtAPoint)
     const int32_t field = MarkingLinks(found)[0].first;
     EXPECT_GE(window->GetPosCaret(), field);
     EXPECT_LE(window->GetPosCaret(), found.Search(field, "\\T}"));
+    TTxtFile& M = *first->Format->TxtFile;
+    EXPECT_TRUE(synchronised.contains(QStringLiteral("main text 1"))) << synchronised.join(u'|').toStdString();
     ASSERT_NE(Fx.Host().MdiArea()->activeSubWindow(), nullptr);
-    EXPECT_EQ(Fx.Host().MdiArea()->activeSubWindow()->widget(), dynamic_cast<QWidget*>(first->Format->TxtFile->Wnd));
+    EXPECT_EQ(Fx.Host().MdiArea()->activeSubWindow()->widget(), dynamic_cast<QWidget*>(M.Wnd));
 }
 
 TEST_F(FacsimileMarking, MarkingDragScrollsPastTheEdge)
