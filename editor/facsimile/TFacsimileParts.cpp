@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <algorithm>
 
 namespace {
@@ -107,4 +109,33 @@ void TFacsimileGuideLine::mouseMoveEvent(QMouseEvent* event)
 void TFacsimileGuideLine::mouseReleaseEvent(QMouseEvent*)
 {
     FDragging = false;
+}
+
+// Drawn rather than loaded: four small line drawings need no resources.
+QIcon GraphicsActivityIcon(int activity)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    switch (activity) {
+    case 1:
+        p.drawRect(QRectF(2.5, 4.5, 11, 7));
+        break;
+    case 2:
+        p.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+        break;
+    case 3:
+        p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(6, 2), QPointF(14, 5), QPointF(11, 14)}));
+        break;
+    default:
+        p.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
+        p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+        p.drawPolyline(QPolygonF({QPointF(5.5, 4), QPointF(8, 1.5), QPointF(10.5, 4)}));
+        p.drawPolyline(QPolygonF({QPointF(5.5, 12), QPointF(8, 14.5), QPointF(10.5, 12)}));
+        break;
+    }
+    return QIcon(pixmap);
 }

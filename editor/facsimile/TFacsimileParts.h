@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 
@@ -52,3 +53,7 @@ private:
     QPoint FGrab;          // global mouse position at the last move
     bool FDragging = false;
 };
+
+// The image of an activity (0 move, 1 rectangles, 2 find link, 3 polygons)
+// on the activity button and in the activity menu.
+QIcon GraphicsActivityIcon(int activity);

@@ -5,6 +5,8 @@
 #include "editor/TSpeedCombobox.h"
 #include "editor/facsimile/LoadPicture.h"
 #include "editor/facsimile/TFacsimileParts.h"
+#include "editor/facsimile/TGraphDrag.h"
+#include "editor/links/TGraphicLink.h"
 #include "editor/popups/MessageBoxes.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/toolwindows/TWindowSnapper.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -50,16 +53,6 @@ constexpr int32_t GraphicsButtonFace = -16777201;
 const char* const GraphicsZoomItems[] = {"10",  "15",  "25",  "50",  "75",  "100", "125", "150",
                                          "175", "200", "250", "300", "400", "500", "750", "1000"};
 
-QString GraphicsActivityText(int32_t activity)
-{
-    switch (activity) {
-    case TFrmGraphics::MarkRectangles: return QObject::tr("Mark (rectangles)");
-    case TFrmGraphics::FindLink: return QObject::tr("Find Text");
-    case TFrmGraphics::MarkPolygons: return QObject::tr("Mark (polygons)");
-    default: return QObject::tr("Move");
-    }
-}
-
 }  // namespace
 
 TFrmGraphics::TFrmGraphics(QWidget* owner) : QWidget(owner)
@@ -69,8 +62,13 @@ TFrmGraphics::TFrmGraphics(QWidget* owner) : QWidget(owner)
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     BuildToolBar();
+    BuildTranscriptionBars();
     BuildViewArea();
     BuildMenus();
+    FDragAppInterface = std::make_unique<TGraphDrag>(this, [this] {
+        const std::unique_ptr<TGraphicLink> link = MakeLink(nullptr);
+        return link ? link->GetCopyHandle() : QByteArray();
+    });
     AskColor = [this](const QColor& start) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(start, this);
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
@@ -214,11 +212,12 @@ void TFrmGraphics::BuildViewArea()
     connect(FScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, RulerVert, qOverload<>(&QWidget::update));
     auto* corner = new QWidget(this);
     corner->setFixedSize(RulerVert->width(), RulerHorz->height());
-    layout->addWidget(corner, 1, 0);
-    layout->addWidget(RulerHorz, 1, 1);
-    layout->addWidget(RulerVert, 2, 0);
-    layout->addWidget(FScrollBox, 2, 1);
-    layout->setRowStretch(2, 1);
+    // Rows 1 and 2 hold the transcription bars, above the rulers.
+    layout->addWidget(corner, 3, 0);
+    layout->addWidget(RulerHorz, 3, 1);
+    layout->addWidget(RulerVert, 4, 0);
+    layout->addWidget(FScrollBox, 4, 1);
+    layout->setRowStretch(4, 1);
     layout->setColumnStretch(1, 1);
     ApplyZoomLayout();
 }
@@ -242,15 +241,19 @@ void TFrmGraphics::BuildMenus()
 {
     PMImage = new QMenu(this);
     AddMenuItem(PMImage, tr("Move"), QKeySequence(Qt::CTRL | Qt::Key_M), [this] { SetActivity(Move); });
-    AddMenuItem(PMImage, tr("&Mark areas (rectangles)"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                [this] { SetActivity(MarkRectangles); })
-        ->setStatusTip(tr("Select regions for linking"));
-    AddMenuItem(PMImage, tr("Mark areas (polygons)"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                [this] { SetActivity(MarkPolygons); })
-        ->setStatusTip(tr("Select regions for linking"));
-    AddMenuItem(PMImage, tr("Find link"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SetActivity(FindLink); });
-    // Transcription comes with the marking tools; the item stands in the menu.
-    AddMenuItem(PMImage, tr("Transcribe"), QKeySequence(Qt::CTRL | Qt::Key_T), [] {})->setEnabled(false);
+    FMarkRectanglesAction = AddMenuItem(PMImage, tr("&Mark areas (rectangles)"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                                        [this] { ToggleActivity(MarkRectangles); });
+    FMarkPolygonsAction = AddMenuItem(PMImage, tr("Mark areas (polygons)"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                      [this] { ToggleActivity(MarkPolygons); });
+    FFindLinkAction =
+        AddMenuItem(PMImage, tr("Find link"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ToggleActivity(FindLink); });
+    for (QAction* marking : {FMarkRectanglesAction, FMarkPolygonsAction, FFindLinkAction})
+        marking->setCheckable(true);
+    FMarkRectanglesAction->setStatusTip(tr("Select regions for linking"));
+    FMarkPolygonsAction->setStatusTip(tr("Select regions for linking"));
+    FTranscribeAction =
+        AddMenuItem(PMImage, tr("Transcribe"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ToggleTranscription(); });
+    FTranscribeAction->setCheckable(true);
     PMImage->addSeparator();
     AddMenuItem(PMImage, tr("Zoom &in"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { ZoomIn(); });
     AddMenuItem(PMImage, tr("Zoom &out"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ZoomOut(); });
@@ -278,14 +281,22 @@ void TFrmGraphics::BuildMenus()
     const std::pair<const char*, int32_t> activities[] = {
         {"Move", Move}, {"Mark (rectangles)", MarkRectangles}, {"Mark (polygons)", MarkPolygons},
         {"Find Text", FindLink}};
+    const char* const keys[] = {"Ctrl+M", "Ctrl+R", "Ctrl+P", "Ctrl+F"};
+    int key = 0;
     for (const auto& [text, activity] : activities) {
         const int32_t a = activity;
-        PMActivity->addAction(tr(text), this, [this, a] { SetActivity(a); });
+        QAction* item = PMActivity->addAction(GraphicsActivityIcon(a), tr(text), this, [this, a] { SetActivity(a); });
+        // Shown only: the picture menu's same keys run in the viewer.
+        item->setShortcut(QKeySequence(QString::fromLatin1(keys[key++])));
+        item->setShortcutContext(Qt::WidgetShortcut);
     }
     PMActivity->addSeparator();
-    PMActivity->addAction(tr("Transcribe"))->setEnabled(false);
+    FTranscribeActivityAction = PMActivity->addAction(tr("Transcribe"), this, [this] { ToggleTranscription(); });
+    FTranscribeActivityAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    FTranscribeActivityAction->setShortcutContext(Qt::WidgetShortcut);
+    FTranscribeActivityAction->setCheckable(true);
     TBActivity->setMenu(PMActivity);
-    TBActivity->setText(GraphicsActivityText(FActivity));
+    ShowActivity();
 }
 
 // ---- loading ----
@@ -326,6 +337,7 @@ void TFrmGraphics::LoadAddress(const QString& adr, TAddressOrigin origin)
     FPicture = loaded.Image;
     FPictureKind = loaded.Kind;
     FPhysWidthTMMOrg = FPhysWidthTMM = loaded.PhysWidthTmm;
+    FMarks.SetPictureSize(FPicture.width(), FPicture.height());
     FAddress = adr;
     SetCaption();
     const QString stored = TRecentPictures::Current().ParamsOf(FAddress);
@@ -335,6 +347,7 @@ void TFrmGraphics::LoadAddress(const QString& adr, TAddressOrigin origin)
     PhysWidthChanged();
     TRecentPictures::Current().MoveToTop(FAddress, Params());
     FillAddressBox();
+    FMarks.ResetTracking();
     PB->update();
 }
 
@@ -504,7 +517,7 @@ void TFrmGraphics::FitPicture()
 void TFrmGraphics::FitSelection()
 {
     const QSize client = ClientSize();
-    const auto zoom = FitSelectionZoom(client.width(), client.height(), PolygonsBounds(Sel));
+    const auto zoom = FitSelectionZoom(client.width(), client.height(), PolygonsBounds(FMarks.Polygons()));
     if (!zoom)
         return;
     SetZoom(*zoom);
@@ -524,10 +537,10 @@ void TFrmGraphics::ResizeWindowToPicture()
 
 void TFrmGraphics::ScrollSelectionIntoView()
 {
-    if (Sel.empty())
+    if (FMarks.IsEmpty())
         return;
     const QSize client = ClientSize();
-    const QPoint delta = SelectionScrollDelta(PolygonsBounds(Sel), FZoom, Scroll(), client.width(), client.height());
+    const QPoint delta = SelectionScrollDelta(PolygonsBounds(FMarks.Polygons()), FZoom, Scroll(), client.width(), client.height());
     if (!delta.isNull()) {
         SetScroll(Scroll() + delta);
         FScrollBox->viewport()->update();
@@ -543,16 +556,10 @@ void TFrmGraphics::SetInvertColors(bool on)
 
 void TFrmGraphics::SetSelection(const TPolygonArray& polygons)
 {
-    Sel = polygons;
+    FMarks.Set(polygons);
     PB->update();
 }
 
-void TFrmGraphics::SetActivity(int32_t activity)
-{
-    FActivity = activity;
-    TBActivity->setText(GraphicsActivityText(activity));
-    UpdateCursor(QApplication::keyboardModifiers());
-}
 
 // ---- painting ----
 
@@ -561,7 +568,7 @@ void TFrmGraphics::PaintPicture(QPainter& painter, const QRect& exposed)
     const QRect area = exposed.intersected(PB->rect());
     if (area.isEmpty())
         return;
-    painter.drawImage(area.topLeft(), ComposeFacsimileView(FPicture, Sel, FInvertColors, PB->size(), area));
+    painter.drawImage(area.topLeft(), ComposeFacsimileView(FPicture, FMarks.Polygons(), FInvertColors, PB->size(), area));
 }
 
 void TFrmGraphics::RepaintRulers()
@@ -630,7 +637,7 @@ void TFrmGraphics::SetShowRulers(bool show)
 
 void TFrmGraphics::UpdateCursor(Qt::KeyboardModifiers modifiers)
 {
-    if (FActivity == MarkRectangles || FActivity == MarkPolygons || (modifiers & Qt::ControlModifier))
+    if (Activity() == MarkRectangles || Activity() == MarkPolygons || (modifiers & Qt::ControlModifier))
         PB->setCursor(Qt::ArrowCursor);
     else if (DragScrollX >= 0 && (QApplication::mouseButtons() & Qt::LeftButton))
         PB->setCursor(Qt::ClosedHandCursor);
@@ -652,10 +659,10 @@ void TFrmGraphics::MouseDown(QMouseEvent* event)
     DragScrollY = Scroll().y();
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
-    // Dragging links and the marking activities come with the marking tools.
-    if ((!Sel.empty() && (mods & Qt::ShiftModifier) && ctrl) || FActivity == MarkRectangles ||
-        FActivity == MarkPolygons || (FActivity == FindLink && ctrl)) {
+    if ((!FMarks.IsEmpty() && (mods & Qt::ShiftModifier) && ctrl) || Activity() == MarkRectangles ||
+        Activity() == MarkPolygons || (Activity() == FindLink && ctrl)) {
         DragScrollX = -1;
+        MarkingMouseDown(event);
         return;
     }
     if (ctrl) {
@@ -670,12 +677,16 @@ void TFrmGraphics::MouseDown(QMouseEvent* event)
 
 void TFrmGraphics::MouseMove(QMouseEvent* event)
 {
+    if (FMarks.IsMarking()) {
+        MarkingMouseMove(event);
+        return;
+    }
     if (DragScrollX >= 0 && (event->buttons() & Qt::LeftButton)) {
         const QPoint now = event->globalPosition().toPoint();
         SetScroll({DragScrollX + DragPt.x() - now.x(), DragScrollY + DragPt.y() - now.y()});
         return;
     }
-    if (FActivity != Move || !(event->modifiers() & Qt::ControlModifier) || FPhysWidthTMM <= 0)
+    if (Activity() != Move || !(event->modifiers() & Qt::ControlModifier) || FPhysWidthTMM <= 0)
         return;
     const QPoint at = event->position().toPoint();
     QString text = Distance(at.x()) + QStringLiteral(" \u00D7 ") + Distance(at.y());
@@ -690,6 +701,10 @@ void TFrmGraphics::MouseMove(QMouseEvent* event)
 
 void TFrmGraphics::MouseUp(QMouseEvent* event)
 {
+    if (FMarks.IsMarking() && event->button() == Qt::LeftButton) {
+        FMarks.MouseUp(FacsimilePicturePoint(event->position().toPoint(), FZoom));
+        PB->update();
+    }
     DragScrollX = -1;
     Measuring = false;
     UpdateCursor(event->modifiers());
@@ -738,13 +753,17 @@ QAction* TFrmGraphics::KeyAction(const QKeyEvent* event) const
 bool TFrmGraphics::HandleViewerKey(QEvent* event)
 {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::ShortcutOverride && KeyAction(key) != nullptr) {
+    if (event->type() == QEvent::ShortcutOverride && (KeyAction(key) != nullptr || IsMarkingKey(key))) {
         event->accept();
         return true;
     }
     if (event->type() == QEvent::KeyPress) {
         if (QAction* action = KeyAction(key)) {
             action->trigger();
+            return true;
+        }
+        if (HandleMarkingKey(key)) {
+            UpdateCursor(key->modifiers());
             return true;
         }
     }
@@ -787,6 +806,13 @@ bool TFrmGraphics::eventFilter(QObject* watched, QEvent* event)
 void TFrmGraphics::keyPressEvent(QKeyEvent* event)
 {
     UpdateCursor(event->modifiers());
+    // The boxes and edits keep their keys, also those they pass on.
+    QWidget* focus = focusWidget();
+    const bool editing = qobject_cast<QComboBox*>(focus) != nullptr || qobject_cast<QLineEdit*>(focus) != nullptr;
+    if (!editing && HandleMarkingKey(event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();  // swallowed, no beep
         return;

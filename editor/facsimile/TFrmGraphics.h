@@ -3,6 +3,7 @@
 #include "core/numbers/Geometry.h"
 #include "editor/facsimile/TGraphicsViewerWindow.h"
 #include "witnesses/facsimile/PictureFiles.h"
+#include "witnesses/facsimile/TFacsimileSelection.h"
 #include "witnesses/facsimile/TViewParams.h"
 
 #include <QColor>
@@ -11,16 +12,23 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QToolButton;
 class TDCFile;
+class TGraphDrag;
+class TGraphicLink;
+class TNotFile;
+class TQRXUnicodeEdit;
 class TFacsimileGuideLine;
 class TFacsimilePictureBox;
 class TFacsimileRuler;
@@ -31,7 +39,9 @@ class TSpeedCombobox;
 // facsimile of a witness's page) from a file or a web address at any zoom,
 // remembers for each picture how it was last viewed, paints the marked
 // selection as a negative overlay and measures the picture with rulers and
-// guide lines in physical units. Zoom 1.0 is 100 %; positions on the
+// guide lines in physical units. The user marks areas of the picture,
+// links them to the text (copied, dragged or found again from a click) and
+// transcribes a page word by word. Zoom 1.0 is 100 %; positions on the
 // picture are picture pixels, scroll positions zoomed pixels.
 class TFrmGraphics : public QWidget, public TGraphicsViewerWindow {
     Q_OBJECT
@@ -48,7 +58,9 @@ public:
     // Loads name unless it is the address shown already.
     void SetFileName(const QString& name, TAddressOrigin origin = TAddressOrigin::AddressBox);
     void SetSelection(const TPolygonArray& polygons);
-    const TPolygonArray& Selection() const { return Sel; }
+    const TPolygonArray& Selection() const { return FMarks.Polygons(); }
+    // The selection with its line tracking.
+    const TFacsimileSelection& Marks() const { return FMarks; }
     void ScrollSelectionIntoView();
 
     QString Params() const;
@@ -70,8 +82,38 @@ public:
     void ResizeWindowToPicture();
     void SetInvertColors(bool on);
     bool InvertColors() const { return FInvertColors; }
+    // The activity menu's commands set an activity; the picture menu's
+    // switch it off again when it is on.
     void SetActivity(int32_t activity);
-    int32_t Activity() const { return FActivity; }
+    void ToggleActivity(int32_t activity);
+    int32_t Activity() const { return FMarks.Activity(); }
+
+    // Links from the selection (TFrmGraphicsMarking.cpp).
+    // A link of part (none for the clipboard and dragging) from the
+    // selection; none for an empty selection or a first polygon of fewer
+    // than three points. Every link made teaches the line tracking.
+    std::unique_ptr<TGraphicLink> MakeLink(TDCFile* part);
+    // Enter outside transcription: the link on the clipboard, then the
+    // next window comes to the front. False, with the beep, without a link.
+    bool CopySelectionAsLink();
+    // The link whose area lies at p (picture pixels) becomes the selection
+    // and its field is shown; false when no link names this picture.
+    bool FindLinkAt(TPoint p);
+    bool StartLinkDrag();
+    void ProposeNextWord();
+    // With paragraph also a paragraph break at the main text's caret of
+    // the transcription target.
+    void ProposeNextLine(bool paragraph);
+
+    // Transcription (TFrmGraphicsTranscription.cpp).
+    bool Transcribing() const;
+    void ToggleTranscription();
+    void ConfirmTranscriptionTarget();
+    void OpenTranscriptEdit();
+    // The transcript becomes a word of the main text with its notes entry
+    // and link; groupSeparator: Shift was held.
+    void TranscribeWord(bool groupSeparator);
+    TNotFile* TranscriptionTarget() const;
     void SetScroll(QPoint position);
     QPoint Scroll() const;
 
@@ -104,6 +146,13 @@ public:
     TFacsimilePictureBox* PictureBox() const { return PB; }
     QLabel* FileNotFoundLabel() const { return LFileNotFound; }
     QMenu* PictureMenu() const { return PMImage; }
+    QMenu* ActivityMenu() const { return PMActivity; }
+    QToolButton* ActivityButton() const { return TBActivity; }
+    QWidget* TranscribeToBar() const { return CoolBarTranscribe; }
+    QWidget* TranscriptBar() const { return CoolBarTranscript; }
+    QComboBox* TranscribeDocumentBox() const { return CBTranscribeDatei; }
+    QComboBox* TranscribePartBox() const { return CBTranscribeWnd; }
+    TQRXUnicodeEdit* TranscriptEdit() const { return ETranscript; }
     QAction* WritePhysicalSizeAction() const { return FWritePhysAction; }
 
     // The main window's open-file routine for dropped files that are not
@@ -130,6 +179,7 @@ private:
     void BuildToolBar();
     void BuildViewArea();
     void BuildMenus();
+    void BuildTranscriptionBars();
     QAction* AddMenuItem(QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run);
     void LoadAddress(const QString& adr, TAddressOrigin origin);
     void RememberCurrentView();
@@ -147,6 +197,15 @@ private:
     void UpdateCursor(Qt::KeyboardModifiers modifiers);
     QAction* KeyAction(const QKeyEvent* event) const;
     bool HandleViewerKey(QEvent* event);
+    bool HandleMarkingKey(QKeyEvent* key);
+    bool IsMarkingKey(const QKeyEvent* key) const;
+    void MarkingMouseDown(QMouseEvent* event);
+    void MarkingMouseMove(QMouseEvent* event);
+    void FollowMarkingDrag(QPoint boxPoint);
+    void ShowActivity();
+    void EndTranscription();
+    void FillTranscribePartBox();
+    void SetTranscriptEditColour(bool active);
     void ShowLineReading(TFacsimileGuideLine* line);
     void PhysWidthChanged();
     QString Distance(double zoomedPixels) const;
@@ -157,8 +216,8 @@ private:
 
     QImage FPicture;
     TPictureKind FPictureKind = TPictureKind::Bitmap;
-    TPolygonArray Sel;
-    int32_t FActivity = Move;
+    TFacsimileSelection FMarks;          // the selection, the activity and the line tracking
+    std::unique_ptr<TGraphDrag> FDragAppInterface;
     TDCFile* FLastTargetFile = nullptr;  // not owned
     double FZoom = 1.0;
     QString FAddress;                    // the picture shown; the key of the recent list
@@ -187,6 +246,18 @@ private:
     QLabel* LFileNotFound = nullptr;
     QMenu* PMImage = nullptr;
     QMenu* PMActivity = nullptr;
+    QAction* FMarkRectanglesAction = nullptr;   // the picture menu's checked activities
+    QAction* FMarkPolygonsAction = nullptr;
+    QAction* FFindLinkAction = nullptr;
+    QAction* FTranscribeAction = nullptr;       // in the picture menu
+    QAction* FTranscribeActivityAction = nullptr;  // in the activity menu
+    QWidget* CoolBarTranscribe = nullptr;       // "Transcribe to"
+    QComboBox* CBTranscribeDatei = nullptr;
+    QComboBox* CBTranscribeWnd = nullptr;
+    QPushButton* BTranscribeTo = nullptr;
+    QWidget* CoolBarTranscript = nullptr;       // "Transcription:"
+    TQRXUnicodeEdit* ETranscript = nullptr;
+    QPushButton* BTranscript = nullptr;
     QAction* FRulersAction = nullptr;
     QAction* FWritePhysAction = nullptr;
     std::vector<std::pair<QKeySequence, QAction*>> FKeyActions;  // the picture menu's keys

@@ -1,6 +1,8 @@
 #include "editor/links/TGraphicLink.h"
 
+#include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
+#include "core/files/ClipboardBlocks.h"
 #include "core/files/PathText.h"
 #include "core/files/TXMLFile.h"
 #include "core/files/XmlText.h"
@@ -12,6 +14,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/fields/TFieldKind.h"
 #include "editor/links/LinkFieldKinds.h"
 #include "editor/links/LinkPictures.h"
 #include "editor/links/TFacsimileServices.h"
@@ -182,6 +185,25 @@ QByteArray TGraphicLink::GetParam() const
 void TGraphicLink::GetUpdate(bool, QByteArray& S)
 {
     S = GetTextContent().isEmpty() ? QStringLiteral("\uFFFC").toUtf8() : QByteArray();
+}
+
+QByteArray TGraphicLink::GetCopyHandle()
+{
+    QByteArray content;
+    GetUpdate(true, content);
+    const TFieldKind& kind = Kind();
+    const QByteArray text = "{Fv+\\" + kind.OpeningTag() + GetParam() + '\\' + content + kind.ClosingTag() + "\\F}";
+    const TClipboardHandle block = MakeClipboardBlock(text, "FilePath=" + EncodeSettingValue(FileName()));
+    return block ? *block : QByteArray();
+}
+
+// The own format only: no other program reads a link.
+bool TGraphicLink::QRXCopy()
+{
+    const QByteArray block = GetCopyHandle();
+    if (block.isEmpty())
+        return false;
+    return PutClipboardBlock(std::make_shared<const QByteArray>(block), false, true, false, 0, 0, true);
 }
 
 bool TGraphicLink::Hover(QPoint P)

@@ -40,6 +40,13 @@ public:
     bool FromTEI(const QByteArray& Element, const QByteArray& TEIDocument, const QString& TEIAddress);
     bool FromTEI(const QByteArray& Element);
 
+    // The field inside a hidden character-format area as the program's
+    // clipboard block, with "FilePath=" naming the picture; empty when no
+    // block can be made.
+    QByteArray GetCopyHandle();
+    // Puts that block on the clipboard; false when there is none.
+    bool QRXCopy();
+
     QString FileName() const;
     void SetFileName(const QString& Name);
     // The id of the file in the own list (added when new); 0 without one.
