@@ -13,7 +13,7 @@ constexpr const char* Items[] = {
     "FileSearchFiles", "FileExportRTF",
     "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
-    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
+    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
 };
 

@@ -1,0 +1,139 @@
+#include "dialogs/counters/TCounterDlg.h"
+
+#include "dialogs/counters/TCounterLevelFrame.h"
+#include "dialogs/launchers/DialogButtons.h"
+#include "document/format/TDateiFormat.h"
+#include "editor/TQRXUnicodeEdit.h"
+#include "editor/counters/TCounter.h"
+#include "platform/TAppContext.h"
+#include "platform/TClock.h"
+#include "resources/StringTable.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t CounterNoneText = 271;  // "- None -"
+constexpr int32_t CounterHelpContext = 5071;
+constexpr int32_t CounterFontRows = 32;
+constexpr int32_t CounterNoneId = 0;
+
+}  // namespace
+
+TCounterDlg::TCounterDlg(QWidget* owner, TCounter& counter, const TDateiFormat* format)
+    : QDialog(owner), FCounter(counter)
+{
+    setWindowTitle(tr("Numbering"));
+    setProperty("HelpContext", CounterHelpContext);
+    EName = new QLineEdit(this);
+    EName->setObjectName(QStringLiteral("EName"));
+    EName->setText(counter.Name);
+    CBFontVorl = new QComboBox(this);
+    CBFontVorl->setObjectName(QStringLiteral("CBFontVorl"));
+    CBFontVorl->setMaxVisibleItems(CounterFontRows);
+    CBFontVorl->addItem(LoadStr(CounterNoneText), CounterNoneId);
+    if (format != nullptr)
+        for (const TFontVorl& vorl : format->FontVorl)
+            CBFontVorl->addItem(vorl.Name, vorl.ID);
+    CBFontVorl->setCurrentIndex((counter.Reset & TCounter::FontGiven) != 0 ? CBFontVorl->findData(counter.FontVorl) : -1);
+
+    auto* rows = new QWidget;
+    FLevelRows = new QVBoxLayout(rows);
+    FLevelRows->setAlignment(Qt::AlignTop);
+    SBLevels = new QScrollArea(this);
+    SBLevels->setWidgetResizable(true);
+    SBLevels->setWidget(rows);
+    for (const TCounterLevel& level : counter.Levels)
+        AddFrame()->Init(level);
+
+    BAdd = new QPushButton(tr("&Add Level"), this);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Name"), EName);
+    form->addRow(tr("Font &Template"), CBFontVorl);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(ColumnHeader());
+    layout->addWidget(SBLevels, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BAdd);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
+    layout->addLayout(bottom);
+    resize(640, 320);
+
+    connect(BAdd, &QPushButton::clicked, this, &TCounterDlg::BAddClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TCounterDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* TCounterDlg::ColumnHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 0, 8, 0);
+    for (const char* title : {"Number Type", "Preceded by", "Start From", "Followed by", "Remove"})
+        row->addWidget(new QLabel(tr(title), header), QLatin1String(title) == QLatin1String("Number Type") ? 1 : 0);
+    return header;
+}
+
+TCounterLevelFrame* TCounterDlg::AddFrame()
+{
+    auto* frame = new TCounterLevelFrame(SBLevels->widget());
+    frame->setObjectName(QStringLiteral("L%1%2").arg(FFrames.size()).arg(TAppContext::Current().Clock().GetTickCount()));
+    FLevelRows->addWidget(frame);
+    FFrames.push_back(frame);
+    connect(frame, &TCounterLevelFrame::RemoveRequested, this, &TCounterDlg::RemoveFrame);
+    return frame;
+}
+
+// A new level most often follows the last one after a full stop.
+void TCounterDlg::BAddClick()
+{
+    if (!FFrames.empty() && FFrames.back()->EAfter->text().isEmpty())
+        FFrames.back()->EAfter->setText(QStringLiteral("."));
+    AddFrame()->Init(TCounterLevel());
+}
+
+void TCounterDlg::RemoveFrame(TCounterLevelFrame* frame)
+{
+    if (FFrames.size() <= 1)
+        return;
+    const auto at = std::find(FFrames.begin(), FFrames.end(), frame);
+    if (at == FFrames.end())
+        return;
+    FFrames.erase(at);
+    frame->hide();
+    frame->deleteLater();
+}
+
+void TCounterDlg::OKBtnClick()
+{
+    const QString name = EName->text().trimmed();
+    if (name.isEmpty())
+        return;
+    FCounter.Name = name;
+    FCounter.Reset = 0;
+    if (CBFontVorl->currentIndex() >= 0) {
+        FCounter.Reset |= TCounter::FontGiven;
+        FCounter.FontVorl = CBFontVorl->currentData().toInt();
+    }
+    FCounter.Levels.clear();
+    for (const TCounterLevelFrame* frame : FFrames) {
+        TCounterLevel level;
+        frame->OK(level);
+        FCounter.Levels.push_back(level);
+    }
+    accept();
+}
