@@ -71,20 +71,33 @@ TCounterDlg::TCounterDlg(QWidget* owner, TCounter& counter, const TDateiFormat* 
     bottom->addStretch();
     bottom->addWidget(buttons);
     layout->addLayout(bottom);
-    resize(640, 320);
+    SBLevels->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resize(680, 320);
 
     connect(BAdd, &QPushButton::clicked, this, &TCounterDlg::BAddClick);
     connect(OKBtn, &QPushButton::clicked, this, &TCounterDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The titles stand over the boxes of the rows below, which lie inside the
+// scroll box's frame and margins.
 QWidget* TCounterDlg::ColumnHeader()
 {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(8, 0, 8, 0);
-    for (const char* title : {"Number Type", "Preceded by", "Start From", "Followed by", "Remove"})
-        row->addWidget(new QLabel(tr(title), header), QLatin1String(title) == QLatin1String("Number Type") ? 1 : 0);
+    const QMargins inner = FLevelRows->contentsMargins();
+    const int32_t frame = SBLevels->frameWidth();
+    row->setContentsMargins(inner.left() + frame, 0, inner.right() + frame, 0);
+    row->addWidget(new QLabel(tr("Number Type"), header), 1);
+    for (const char* title : {"Preceded by", "Start From", "Followed by"}) {
+        auto* label = new QLabel(tr(title), header);
+        label->setFixedWidth(TCounterLevelFrame::EditWidth);
+        row->addWidget(label);
+    }
+    auto* remove = new QLabel(tr("Remove"), header);
+    remove->setFixedWidth(TCounterLevelFrame::RemoveWidth);
+    remove->setAlignment(Qt::AlignCenter);
+    row->addWidget(remove);
     return header;
 }
 

@@ -10,12 +10,6 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace {
-
-constexpr int32_t CounterFrameEditWidth = 90;
-
-}  // namespace
-
 TCounterLevelFrame::TCounterLevelFrame(QWidget* owner) : QWidget(owner)
 {
     CBNrType = new QComboBox(this);
@@ -29,11 +23,12 @@ TCounterLevelFrame::TCounterLevelFrame(QWidget* owner) : QWidget(owner)
     EAfter = new TQRXUnicodeEdit(this);
     EAfter->setObjectName(QStringLiteral("EAfter"));
     for (TQRXUnicodeEdit* edit : {EBefore, ENr, EAfter})
-        edit->setFixedWidth(CounterFrameEditWidth);
+        edit->setFixedWidth(EditWidth);
     BClose = new QToolButton(this);
     BClose->setObjectName(QStringLiteral("BClose"));
     BClose->setText(QStringLiteral("\u00D7"));
     BClose->setToolTip(tr("Remove"));
+    BClose->setFixedWidth(RemoveWidth);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,9 @@ struct TCounterLevel;
 class TCounterLevelFrame : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int32_t EditWidth = 90;    // pixels of each text box
+    static constexpr int32_t RemoveWidth = 48;  // pixels of the remove button
+
     explicit TCounterLevelFrame(QWidget* owner);
 
     void Init(const TCounterLevel& level);
