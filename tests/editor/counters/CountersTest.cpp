@@ -306,26 +306,33 @@ TEST(Counters, CrossDocumentReference)
 }
 
 // Pasted into another document, a counter's font template comes along
-// under the target's own id.
+// under the target's own id, and the counter counts there.
 TEST(Counters, PasteAdoptsTheFontTemplate)
 {
     TLinkFixture x("in x\r\n", QStringLiteral("x.qrx"));
-    TSchrift big;
-    const int32_t nr = x.D->Format->NeueFontVorlage(QStringLiteral("Big"), 0, 0, big, false);
+    const int32_t nr = x.D->Format->NeueFontVorlage(QStringLiteral("Big"), 0, 0, TSchrift(), false);
     ASSERT_GT(nr, 0);
     const int32_t sourceId = x.D->Format->FontVorl[size_t(nr - 1)].ID;
+    x.F()->Insert(0, 1, ("<" + CounterMarkup(QStringLiteral("a"), {CounterLevel()}, sourceId) + ">").constData());
+    UpdateAll(x);
     TDatei* y = x.Open("in y\r\n", QStringLiteral("y.qrx"));
     for (const QString& name : {QStringLiteral("Other"), QStringLiteral("Third")})
-        y->Format->NeueFontVorlage(name, 0, 0, big, false);
+        y->Format->NeueFontVorlage(name, 0, 0, TSchrift(), false);
     TTxtFile& yText = *y->Format->TxtFile;
-    yText.Insert(0, 1, CounterMarkup(QStringLiteral("a"), {CounterLevel()}, sourceId).constData());
-    std::unique_ptr<TTextField> pasted = TTextField::Get(yText, yText.Search(0, "{T4"));
-    pasted->OnPaste(*x.D);
+    yText.Insert(0, 1, CounterMarkup(QStringLiteral("a"), {CounterLevel()}).constData());
+
+    QByteArray block;
+    x.F()->MarkedToQRXText(x.At("<"), x.At(">") + 1, &block, 0);
+    yText.PasteQRXText(block, x.D->DateiID(), false, yText.Search(0, "\\T}") + 3, false);
     const int32_t adopted = y->Format->FontVorlageToID(QStringLiteral("Big"));
     ASSERT_GT(adopted, 0);
-    auto counter = std::unique_ptr<TCounter>(dynamic_cast<TCounter*>(TTextField::Get(yText, yText.Search(0, "{T4")).release()));
+    EXPECT_NE(adopted, sourceId) << "the target's ids are taken";
+    const int32_t at = yText.Search(yText.Search(0, "{T4") + 2, "{T4");
+    ASSERT_GT(at, 0);
+    auto counter = std::unique_ptr<TCounter>(dynamic_cast<TCounter*>(TTextField::Get(yText, at).release()));
     EXPECT_EQ(counter->FontVorl, adopted);
-    EXPECT_TRUE(yText.GetAnsiString(0, yText.PosLast() - 1).contains("{FP" + QByteArray::number(adopted) + "\\1\\F}"));
+    EXPECT_EQ(counter->ShownNumber(), QStringLiteral("2"));
+    EXPECT_TRUE(yText.GetAnsiString(0, yText.PosLast() - 1).contains("{FP" + QByteArray::number(adopted) + "\\2\\F}"));
 }
 
 // Insert > Numbering: the dialog, then the counter at the caret; nothing
