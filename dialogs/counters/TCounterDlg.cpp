@@ -39,6 +39,34 @@ TCounterDlg::TCounterDlg(QWidget* owner, TCounter& counter, const TDateiFormat* 
     EName = new QLineEdit(this);
     EName->setObjectName(QStringLiteral("EName"));
     EName->setText(counter.Name);
+    MakeFontTemplateBox(format);
+    MakeLevelRows();
+    BAdd = new QPushButton(tr("&Add Level"), this);
+    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
+
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Name"), EName);
+    form->addRow(tr("Font &Template"), CBFontVorl);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BAdd);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(ColumnHeader());
+    layout->addWidget(SBLevels, 1);
+    layout->addLayout(bottom);
+    resize(680, 320);
+
+    connect(BAdd, &QPushButton::clicked, this, &TCounterDlg::BAddClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TCounterDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// A template is selected only when the counter gives one; otherwise the
+// box stays unselected and the counter keeps taking the one before.
+void TCounterDlg::MakeFontTemplateBox(const TDateiFormat* format)
+{
     CBFontVorl = new QComboBox(this);
     CBFontVorl->setObjectName(QStringLiteral("CBFontVorl"));
     CBFontVorl->setMaxVisibleItems(CounterFontRows);
@@ -46,37 +74,21 @@ TCounterDlg::TCounterDlg(QWidget* owner, TCounter& counter, const TDateiFormat* 
     if (format != nullptr)
         for (const TFontVorl& vorl : format->FontVorl)
             CBFontVorl->addItem(vorl.Name, vorl.ID);
-    CBFontVorl->setCurrentIndex((counter.Reset & TCounter::FontGiven) != 0 ? CBFontVorl->findData(counter.FontVorl) : -1);
+    const bool given = (FCounter.Reset & TCounter::FontGiven) != 0;
+    CBFontVorl->setCurrentIndex(given ? CBFontVorl->findData(FCounter.FontVorl) : -1);
+}
 
+void TCounterDlg::MakeLevelRows()
+{
     auto* rows = new QWidget;
     FLevelRows = new QVBoxLayout(rows);
     FLevelRows->setAlignment(Qt::AlignTop);
     SBLevels = new QScrollArea(this);
     SBLevels->setWidgetResizable(true);
-    SBLevels->setWidget(rows);
-    for (const TCounterLevel& level : counter.Levels)
-        AddFrame()->Init(level);
-
-    BAdd = new QPushButton(tr("&Add Level"), this);
-    auto* buttons = AddOkCancelHelp(this, OKBtn, CancelBtn, HelpBtn);
-    auto* form = new QFormLayout;
-    form->addRow(tr("&Name"), EName);
-    form->addRow(tr("Font &Template"), CBFontVorl);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(ColumnHeader());
-    layout->addWidget(SBLevels, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BAdd);
-    bottom->addStretch();
-    bottom->addWidget(buttons);
-    layout->addLayout(bottom);
     SBLevels->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    resize(680, 320);
-
-    connect(BAdd, &QPushButton::clicked, this, &TCounterDlg::BAddClick);
-    connect(OKBtn, &QPushButton::clicked, this, &TCounterDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    SBLevels->setWidget(rows);
+    for (const TCounterLevel& level : FCounter.Levels)
+        AddFrame()->Init(level);
 }
 
 // The titles stand over the boxes of the rows below, which lie inside the
@@ -104,7 +116,8 @@ QWidget* TCounterDlg::ColumnHeader()
 TCounterLevelFrame* TCounterDlg::AddFrame()
 {
     auto* frame = new TCounterLevelFrame(SBLevels->widget());
-    frame->setObjectName(QStringLiteral("L%1%2").arg(FFrames.size()).arg(TAppContext::Current().Clock().GetTickCount()));
+    const uint32_t ticks = TAppContext::Current().Clock().GetTickCount();
+    frame->setObjectName(QStringLiteral("L%1%2").arg(FFrames.size()).arg(ticks));
     FLevelRows->addWidget(frame);
     FFrames.push_back(frame);
     connect(frame, &TCounterLevelFrame::RemoveRequested, this, &TCounterDlg::RemoveFrame);

@@ -36,6 +36,8 @@ public:
     QPushButton* HelpBtn;
 
 private:
+    void MakeFontTemplateBox(const TDateiFormat* format);
+    void MakeLevelRows();
     TCounterLevelFrame* AddFrame();
     QWidget* ColumnHeader();
 

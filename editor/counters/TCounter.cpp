@@ -37,6 +37,18 @@ std::unique_ptr<TCounter> CounterOfName(TDCFile& F, int32_t p, const QString& na
     return counter->Name == name ? std::move(counter) : nullptr;
 }
 
+// The field opening "{T" before p; -1 when none.
+int32_t CounterFieldBefore(TDCFile& F, int32_t p)
+{
+    return p >= 1 ? F.SearchBack(p - 1, "{T") : -1;
+}
+
+// Older counters wrote the id in decimal.
+int64_t CounterIdFromParam(const QByteArray& value)
+{
+    return !value.isEmpty() && value[0] >= '0' && value[0] <= '9' ? value.toLongLong() : PLettersToId(value);
+}
+
 }  // namespace
 
 // What the counters before give a level of this one. A text given by a
@@ -91,28 +103,23 @@ void TCounter::Assign(const TTextObject& AT)
     }
 }
 
-// Older counters wrote the id in decimal.
+// The keys of a counter are read in either case, those of its levels not.
 void TCounter::SetParam(const QByteArray& P)
 {
     if (P.isEmpty())
         return;
     const QByteArray value = P.mid(1);
-    switch (P[0]) {
-    case 'F':
-    case 'f': FontVorl = value.toInt(); break;
-    case 'I':
-    case 'i': FNID = !value.isEmpty() && value[0] >= '0' && value[0] <= '9' ? value.toLongLong() : PLettersToId(value); break;
-    case 'L':
-    case 'l': {
+    switch (QChar::toUpper(char32_t(uint8_t(P[0])))) {
+    case 'F': FontVorl = value.toInt(); break;
+    case 'I': FNID = CounterIdFromParam(value); break;
+    case 'L': {
         TCounterLevel level;
         level.ReadParams(UnescapeFormatStr(value));
         Levels.push_back(level);
         break;
     }
-    case 'N':
-    case 'n': Name = ReadStrField(value); break;
-    case 'R':
-    case 'r': Reset = value.toUInt(); break;
+    case 'N': Name = ReadStrField(value); break;
+    case 'R': Reset = value.toUInt(); break;
     default: TTextReference::SetParam(P); break;
     }
 }
@@ -174,7 +181,7 @@ int32_t TCounter::CollectInherited(int32_t Pos, std::vector<TInherited>& inherit
 {
     int32_t b = -1;
     bool nearest = true;
-    for (int32_t p = Pos >= 1 ? F->SearchBack(Pos - 1, "{T") : -1; p >= 0; p = p >= 1 ? F->SearchBack(p - 1, "{T") : -1) {
+    for (int32_t p = CounterFieldBefore(*F, Pos); p >= 0; p = CounterFieldBefore(*F, p)) {
         const std::unique_ptr<TCounter> q = CounterOfName(*F, p, Name);
         if (!q)
             continue;

@@ -329,7 +329,9 @@ TEST(Counters, PasteAdoptsTheFontTemplate)
     EXPECT_NE(adopted, sourceId) << "the target's ids are taken";
     const int32_t at = yText.Search(yText.Search(0, "{T4") + 2, "{T4");
     ASSERT_GT(at, 0);
-    auto counter = std::unique_ptr<TCounter>(dynamic_cast<TCounter*>(TTextField::Get(yText, at).release()));
+    std::unique_ptr<TTextField> field = TTextField::Get(yText, at);
+    auto* counter = dynamic_cast<TCounter*>(field.get());
+    ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->FontVorl, adopted);
     EXPECT_EQ(counter->ShownNumber(), QStringLiteral("2"));
     EXPECT_TRUE(yText.GetAnsiString(0, yText.PosLast() - 1).contains("{FP" + QByteArray::number(adopted) + "\\2\\F}"));
