@@ -38,7 +38,12 @@ public:
     bool UpdateWithReferences() const override { return true; }
     int32_t UndoID() const override { return UndoFormat; }
     bool Dialog(QString* Content) override;
-    bool DblClick() override { return EditCounter(); }
+    // A double click edits; it never selects the number as a word.
+    bool DblClick() override
+    {
+        EditCounter();
+        return true;
+    }
     int32_t Perform(int32_t Msg) override;
     bool Popup(TDChild& Frm, QPoint MousePos) override;
     void OnPaste(TDateiBasic& DOld) override;
