@@ -4,6 +4,7 @@
 #include "core/format/TFontVorl.h"
 #include "core/numbers/NumberFormatting.h"
 #include "core/tables/UniqueIds.h"
+#include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDChildBas.h"
@@ -15,6 +16,7 @@
 #include "platform/TClock.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -43,17 +45,19 @@ TCounterLevel CounterLevel(int32_t start = 0, uint8_t style = 0, const char* bef
     return level;
 }
 
-// A counter field as a document holds it before its first update.
-QByteArray CounterMarkup(const QString& name, std::vector<TCounterLevel> levels, int32_t fontVorl = 0)
+// A counter field as a document holds it before its first update; with
+// a font template given when fontVorl is there.
+QByteArray CounterMarkup(const QString& name, std::vector<TCounterLevel> levels,
+                         std::optional<int32_t> fontVorl = std::nullopt)
 {
     TCounter counter(nullptr, -1);
     counter.Name = name;
     counter.Levels = std::move(levels);
     static int64_t lastId = 1000;
     counter.FNID = ++lastId;
-    if (fontVorl > 0) {
+    if (fontVorl) {
         counter.Reset = TCounter::FontGiven;
-        counter.FontVorl = fontVorl;
+        counter.FontVorl = *fontVorl;
     }
     return "{T" + counter.GetParam() + "\\##\\T}";
 }
@@ -147,9 +151,12 @@ TEST(Counters, InheritedValuesAndFieldText)
     const int32_t big = t.D->Format->FontVorl[size_t(nr - 1)].ID;
     t.F()->Insert(0, 1, (CounterMarkup(a, {CounterLevel(0, NumberStyle::RomanUpper, "[", "]")}, big) + " q " +
                          CounterMarkup(a, {CounterLevel(0, 0, "(")}) + " r " + CounterMarkup(a, {CounterLevel()}) +
-                         " s " + CounterMarkup(a, {CounterLevel(0, NumberStyle::AlphaLower, "", "")}))
+                         " s " + CounterMarkup(a, {CounterLevel(0, NumberStyle::AlphaLower, "", "")}) + " t " +
+                         CounterMarkup(a, {CounterLevel()}, 0) + " u " + CounterMarkup(a, {CounterLevel()}))
                             .constData());
-    EXPECT_EQ(UpdateAll(t), QStringList({"[I]", "(II]", "(III]", "d"}));
+    EXPECT_EQ(UpdateAll(t), QStringList({"[I]", "(II]", "(III]", "d", "e", "f"}));
+    EXPECT_EQ(t.Field<TCounter>("{T4", 5)->FontVorl, 0) << "\"- None -\" before it stops the template";
+    EXPECT_FALSE(t.Text().mid(t.At("{T4", 4)).contains("{FP"));
 
     auto third = t.Field<TCounter>("{T4", 2);
     EXPECT_EQ(third->FontVorl, big);
@@ -303,6 +310,29 @@ TEST(Counters, CrossDocumentReference)
     EXPECT_TRUE(block->contains("FilePath=")) << block->constData();
     EXPECT_TRUE(block->contains(QFileInfo(x.D->PathName()).fileName().toUtf8())) << block->constData();
     EXPECT_TRUE(block->contains("{T5|D0|R" + IdToLetters(second->FNID) + "\\2\\T}")) << block->constData();
+}
+
+// Finding the counter of a closed document opens the document first.
+TEST(Counters, FindTargetOpensTheDocument)
+{
+    TLinkFixture x("see {T5|D1|R" + IdToLetters(77) + "\\##\\T}\r\n", QStringLiteral("x.qrx"));
+    TCounter counter(nullptr, -1);
+    counter.Name = QStringLiteral("a");
+    counter.AddLevel();
+    counter.FNID = 77;
+    TDatei* z = x.Open("in z {T" + counter.GetParam() + "\\##\\T}\r\n", QStringLiteral("z.qrx"));
+    const QString path = z->PathName();
+    x.D->Format->DocRefFiles << path;
+    z->CloseWithoutSaving();
+    TDChildFixture::Settle();
+    ASSERT_EQ(Dateien().DateiFromPath(path), nullptr);
+
+    ASSERT_EQ(x.Field<TCrossDocCounterReference>("{T5")->Perform(41057), 1);
+    TDatei* opened = Dateien().DateiFromPath(path);
+    ASSERT_NE(opened, nullptr);
+    TTxtFile& text = *opened->Format->TxtFile;
+    ASSERT_NE(text.Wnd, nullptr);
+    EXPECT_EQ(text.Wnd->PosAtCaret(), text.Search(0, "{T4"));
 }
 
 // Pasted into another document, a counter's font template comes along
