@@ -64,7 +64,7 @@ QByteArray CounterMarkup(const QString& name, std::vector<TCounterLevel> levels,
 
 // The counters of the main text updated in text order, as the reference
 // update does; what each shows.
-QStringList UpdateAll(TLinkFixture& t)
+QStringList CountersUpdateAll(TLinkFixture& t)
 {
     QStringList shown;
     for (int k = 0; t.At("{T4", k) >= 0; ++k) {
@@ -75,7 +75,7 @@ QStringList UpdateAll(TLinkFixture& t)
     return shown;
 }
 
-QStringList Shown(TLinkFixture& t)
+QStringList CountersShown(TLinkFixture& t)
 {
     QStringList shown;
     for (int k = 0; t.At("{T4", k) >= 0; ++k)
@@ -136,7 +136,7 @@ TEST(Counters, NumbersOfOneSequence)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TLinkFixture t("x " + c.text + " y\r\n");
-        EXPECT_EQ(UpdateAll(t), c.want);
+        EXPECT_EQ(CountersUpdateAll(t), c.want);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(Counters, InheritedValuesAndFieldText)
                          " s " + CounterMarkup(a, {CounterLevel(0, NumberStyle::AlphaLower, "", "")}) + " t " +
                          CounterMarkup(a, {CounterLevel()}, 0) + " u " + CounterMarkup(a, {CounterLevel()}))
                             .constData());
-    EXPECT_EQ(UpdateAll(t), QStringList({"[I]", "(II]", "(III]", "d", "e", "f"}));
+    EXPECT_EQ(CountersUpdateAll(t), QStringList({"[I]", "(II]", "(III]", "d", "e", "f"}));
     EXPECT_EQ(t.Field<TCounter>("{T4", 5)->FontVorl, 0) << "\"- None -\" before it stops the template";
     EXPECT_FALSE(t.Text().mid(t.At("{T4", 4)).contains("{FP"));
 
@@ -222,7 +222,7 @@ TEST(Counters, InsertNewRenumbersTheFollowing)
     const QString a = QStringLiteral("a");
     TLinkFixture t("x " + CounterMarkup(a, {CounterLevel()}) + " sel " + CounterMarkup(a, {CounterLevel()}) + " " +
                    CounterMarkup(QStringLiteral("b"), {CounterLevel()}) + "\r\n");
-    UpdateAll(t);
+    CountersUpdateAll(t);
     const int64_t before = t.Field<TCounter>("{T4")->FNID;
     TCounter c(t.F(), -1);
     c.Name = a;
@@ -230,7 +230,7 @@ TEST(Counters, InsertNewRenumbersTheFollowing)
     const int32_t sel = t.At("sel");
     c.InsertNew(*t.F(), sel + 3, sel);
     EXPECT_FALSE(t.Text().contains("sel"));
-    EXPECT_EQ(Shown(t), QStringList({"1", "2", "3", "1"}));
+    EXPECT_EQ(CountersShown(t), QStringList({"1", "2", "3", "1"}));
     auto inserted = t.Field<TCounter>("{T4", 1);
     EXPECT_EQ(inserted->FNID, c.FNID);
     EXPECT_GT(c.FNID, 0);
@@ -246,17 +246,17 @@ TEST(Counters, UpdateSubsequentStopsWhenTheTimeIsUp)
     for (int k = 0; k < 12; ++k)
         text += CounterMarkup(QStringLiteral("a"), {CounterLevel()}) + " ";
     TLinkFixture t(text + "\r\n");
-    UpdateAll(t);
+    CountersUpdateAll(t);
     TAppContext::Current().SetClock(std::make_unique<TCounterStepClock>(400));
     TCounter c(t.F(), -1);
     c.Name = QStringLiteral("a");
     c.AddLevel();
     c.InsertNew(*t.F(), t.At("x"), -1);
-    QStringList shown = Shown(t);
+    QStringList shown = CountersShown(t);
     EXPECT_EQ(shown.value(1), QStringLiteral("2")) << shown.join(u' ').toStdString();
     EXPECT_EQ(shown.value(12), QStringLiteral("12")) << "not reached in time";
     t.F()->UpdateReferences(0, 0, nullptr, {}, 0, 0);
-    shown = Shown(t);
+    shown = CountersShown(t);
     EXPECT_EQ(shown.value(12), QStringLiteral("13")) << shown.join(u' ').toStdString();
 }
 
@@ -269,7 +269,7 @@ TEST(Counters, StoredCountersShowTheirNumbersAfterTheReferenceUpdate)
     auto first = t.Field<TCounter>("{T4");
     EXPECT_EQ("{T" + first->GetParam() + "\\##\\T}", stored);
     t.F()->UpdateReferences(0, 0, nullptr, {}, 0, 0);
-    EXPECT_EQ(Shown(t), QStringList({"1s", "2s"}));
+    EXPECT_EQ(CountersShown(t), QStringList({"1s", "2s"}));
 }
 
 // A reference shows the counter's number while its document is open, finds
@@ -279,7 +279,7 @@ TEST(Counters, CrossDocumentReference)
     const QString a = QStringLiteral("a");
     TLinkFixture x("one " + CounterMarkup(a, {CounterLevel()}) + " two " + CounterMarkup(a, {CounterLevel()}) + "\r\n",
                    QStringLiteral("x.qrx"));
-    UpdateAll(x);
+    CountersUpdateAll(x);
     auto second = x.Field<TCounter>("{T4", 1);
     TDatei* y = x.Open("in y\r\n", QStringLiteral("y.qrx"));
     y->Format->DocRefFiles << x.D->PathName() << x.fx.Context().TempFolder() + QStringLiteral("/closed.qrx");
@@ -344,7 +344,7 @@ TEST(Counters, PasteAdoptsTheFontTemplate)
     ASSERT_GT(nr, 0);
     const int32_t sourceId = x.D->Format->FontVorl[size_t(nr - 1)].ID;
     x.F()->Insert(0, 1, ("<" + CounterMarkup(QStringLiteral("a"), {CounterLevel()}, sourceId) + ">").constData());
-    UpdateAll(x);
+    CountersUpdateAll(x);
     TDatei* y = x.Open("in y\r\n", QStringLiteral("y.qrx"));
     for (const QString& name : {QStringLiteral("Other"), QStringLiteral("Third")})
         y->Format->NeueFontVorlage(name, 0, 0, TSchrift(), false);
@@ -377,7 +377,7 @@ TEST(Counters, InsertCounterCommand)
     TCounterDialog::Install(std::move(dialog));
     ASSERT_TRUE(InsertCounter(*t.F(), t.At("bc"), -1));
     ASSERT_TRUE(InsertCounter(*t.F(), t.At("c"), -1));
-    EXPECT_EQ(Shown(t), QStringList({"1", "2"}));
+    EXPECT_EQ(CountersShown(t), QStringList({"1", "2"}));
     EXPECT_EQ(t.Field<TCounter>("{T4")->Name, QStringLiteral("fig"));
     scripted.Accept = false;
     const QByteArray before = t.Text();
