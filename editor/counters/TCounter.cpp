@@ -26,6 +26,7 @@
 
 namespace {
 
+// The shown number keeps no markup, nor any of its special marks.
 constexpr int32_t CounterPlainFlags = 0;
 
 // The counter at p when it is one of the name; none otherwise.
