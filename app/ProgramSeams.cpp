@@ -32,6 +32,7 @@
 #include "document/transfer/TImportConverters.h"
 #include "editor/apparatus/TApparatusDialogs.h"
 #include "editor/charmap/TCharKeys.h"
+#include "editor/counters/TCounterDialog.h"
 #include "editor/formatting/TFontKeyboard.h"
 #include "editor/formatting/TFormatDialogs.h"
 #include "editor/formattool/TFormatToolTarget.h"
@@ -168,6 +169,7 @@ std::vector<TProgramSeam> MakeSeams()
          [] { TQRXObjectClasses::Install({}); }, {}},
         ClassSeam<TFieldServices>("TFieldServices", Installed, Steps),
         ClassSeam<TLinkDialogs>("TLinkDialogs", Installed, Steps),
+        ClassSeam<TCounterDialog>("TCounterDialog", Installed, Steps),
         {"TQRXImageObject::OpenPictureDialog", Installed, Steps, [] { return !TQRXImageObject::OpenPictureDialog(); },
          [] { TQRXImageObject::OpenPictureDialog() = {}; }, {}},
         SetterSeam<TDateiShell>("TDateiShell", Installed, Steps, DateiShell, SetDateiShell),

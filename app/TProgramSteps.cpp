@@ -70,6 +70,7 @@
 #include "editor/fields/TFieldKind.h"
 #include "editor/index/IndexFieldKind.h"
 #include "editor/index/TIndex.h"
+#include "dialogs/counters/TWindowedCounterDialog.h"
 #include "dialogs/links/TWindowedLinkDialogs.h"
 #include "dialogs/paragraphnumbers/TWindowedParagraphNumbersDialog.h"
 #include "dialogs/pdf/TWindowedPdfDialogs.h"
@@ -101,6 +102,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     InstallEditorObjectClasses();
     TFieldServices::Install(std::make_unique<TEditorFieldServices>());
     TLinkDialogs::Install(std::make_unique<TWindowedLinkDialogs>());
+    TCounterDialog::Install(std::make_unique<TWindowedCounterDialog>());
     FieldRegistry::Replace(TIndex::TypeID, &IndexFieldKind());
     TQRXImageObject::OpenPictureDialog() = [] {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), LoadStr(309), QString(),

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* Items[] = {
     "FileSearchFiles", "FileExportRTF",
     "MIDocNavigator",
-    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
+    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
 };
 

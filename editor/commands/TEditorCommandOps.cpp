@@ -10,6 +10,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentCommandHost.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/counters/TCounterDialog.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/formatting/TFormatCommands.h"
 #include "editor/formatting/TTemplateOperations.h"
@@ -42,6 +43,7 @@ constexpr int32_t InsertLinkedGraphic = 41138;
 constexpr int32_t InsertEmbeddedGraphic = 41139;
 constexpr int32_t InsertHyperlink = 41347;
 constexpr int32_t InsertTableOfContents = 41029;
+constexpr int32_t InsertNumbering = 41320;
 constexpr int32_t HyperlinkTypeID = 6;
 constexpr int32_t TableOfContentsTypeID = 9;
 
@@ -111,6 +113,10 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
     if ((id == InsertHyperlink || id == InsertTableOfContents) && W.File() != nullptr) {
         InsertFromDialog(id == InsertHyperlink ? HyperlinkTypeID : TableOfContentsTypeID, *W.File(), W.GetPosCaret(),
                          W.GetPosMark());
+        return false;
+    }
+    if (id == InsertNumbering && W.File() != nullptr) {
+        InsertCounter(*W.File(), W.GetPosCaret(), W.GetPosMark());
         return false;
     }
     return TDChildCommandOps::Operation(W, id, arg);

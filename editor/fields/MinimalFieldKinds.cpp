@@ -1,5 +1,6 @@
 #include "editor/fields/MinimalFieldKinds.h"
 
+#include "editor/counters/CounterFieldKinds.h"
 #include "editor/links/LinkFieldKinds.h"
 #include "reference/TBiblioList.h"
 #include "reference/TBiblioReference.h"
@@ -44,7 +45,8 @@ std::vector<const TFieldKind*> All()
     std::vector<const TFieldKind*> all;
     for (const TMinimalFieldKind& k : kinds) {
         const TFieldKind* link = LinkFieldKinds::Find(k.TypeID());
-        all.push_back(link ? link : &k);
+        const TFieldKind* counter = CounterFieldKinds::Find(k.TypeID());
+        all.push_back(link ? link : counter ? counter : &k);
     }
     return all;
 }

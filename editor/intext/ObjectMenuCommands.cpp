@@ -24,6 +24,8 @@ QString Caption(int32_t Command)
     case FormatHeaderRef: return QStringLiteral("Edit header reference");
     case ShowSiglaGroups: return QStringLiteral("Show witnesses...");
     case ShowVariantGroups: return QStringLiteral("Show variants in witness groups...");
+    case EditNumbering: return QStringLiteral("Edit numbering...");
+    case CopyCounterReference: return QStringLiteral("Copy counter reference");
     case DeleteMargin: return QStringLiteral("Delete margin");
     case DeleteCommand: return QStringLiteral("Delete command");
     case DeleteChapter: return QStringLiteral("Delete chapter identifier");

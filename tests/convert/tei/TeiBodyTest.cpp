@@ -75,6 +75,8 @@ TEST(TeiBody, SnippetsOfTheMergedText)
          {"<index indexName=\"i2\" spanTo=\"ID1\"><term>Rome</term><index><term>history</term></index></index>",
           "<anchor xml:id=\"ID1\" />"},
          {}},
+        {"a counter is its number, in no element", 0, "a {T4|IAB|Nx|R0|LN2^'R1\\2.\\T} b", "\r\n", "\r\n",
+         {"a 2. b"}, {"</>", "<>"}},
         {"lone CR and byte 29", 0, "a\rb\x1D" "c", "\r\n", "\r\n", {"a<lb />b\xE2\x80\x8C" "c"}, {}},
         {"no paragraph break, no p", 0, "a b c", "\r\n", "\r\n", {"<body>a b c"}, {"<p"}},
         {"paragraphs", 0, "a b\r\nc d", "\r\n", "\r\n",
