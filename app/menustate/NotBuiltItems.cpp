@@ -10,10 +10,10 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles", "FileExportRTF",
+    "FileExportRTF",
     "FileExportPhylip", "FileExportSalemans",
     "MIDocNavigator", "MIManualCollation",
-    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
+    "HelpInternetUpdate", "EditHyphenation", "MIInsertCounter",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
 };
 
