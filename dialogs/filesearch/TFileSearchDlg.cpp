@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -127,8 +128,16 @@ void TFileSearchDlg::ConnectFileSearchControls()
             BFindNextClick();
     });
     connect(LBFound, &QListWidget::itemDoubleClicked, this, [this] { BOpenClick(); });
+    // The folders above the chosen one are read in the background and
+    // sorted after: each one read opens the way on, until the user takes
+    // over the tree with the mouse or a key.
+    connect(FFolders, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (FFollowing)
+            QTimer::singleShot(0, this, [this] { ShowCurrentFolder(); });
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { UpdateDefaultButton(now); });
-    for (QObject* o : {static_cast<QObject*>(LBFound), static_cast<QObject*>(ShellTreeView)})
+    for (QObject* o : {static_cast<QObject*>(LBFound), static_cast<QObject*>(ShellTreeView),
+                       static_cast<QObject*>(ShellTreeView->viewport())})
         o->installEventFilter(this);
 }
 
@@ -149,9 +158,18 @@ void TFileSearchDlg::SetFolder(const QString& path)
     if (!index.isValid())
         return;
     ShellTreeView->setCurrentIndex(index);
+    FFollowing = true;
+    ShowCurrentFolder();
+}
+
+void TFileSearchDlg::ShowCurrentFolder()
+{
+    if (!FFollowing)
+        return;
+    const QModelIndex index = ShellTreeView->currentIndex();
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
         ShellTreeView->expand(up);
-    ShellTreeView->scrollTo(index);
+    ShellTreeView->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 TFileSearchParts TFileSearchDlg::Parts() const
@@ -214,6 +232,10 @@ void TFileSearchDlg::keyPressEvent(QKeyEvent* e)
 
 bool TFileSearchDlg::eventFilter(QObject* watched, QEvent* e)
 {
+    const bool userInput = e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress
+                           || e->type() == QEvent::Wheel;
+    if (userInput && (watched == ShellTreeView || watched == ShellTreeView->viewport()))
+        FFollowing = false;
     if (e->type() == QEvent::KeyPress && FileSearchIsEnter(static_cast<QKeyEvent*>(e))) {
         if (watched == LBFound) {
             BOpenClick();
@@ -223,6 +245,13 @@ bool TFileSearchDlg::eventFilter(QObject* watched, QEvent* e)
             return true;
     }
     return TFindReplaceWnd::eventFilter(watched, e);
+}
+
+// Scrolling means nothing before the tree has its size.
+void TFileSearchDlg::showEvent(QShowEvent* e)
+{
+    TFindReplaceWnd::showEvent(e);
+    QTimer::singleShot(0, this, [this] { ShowCurrentFolder(); });
 }
 
 void TFileSearchDlg::closeEvent(QCloseEvent* e)

@@ -54,6 +54,7 @@ public:
     QLabel* LResult = nullptr;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -64,7 +65,10 @@ private:
     void ConnectFileSearchControls();
     // The button Enter presses follows the focus.
     void UpdateDefaultButton(QWidget* focused);
+    // The selected folder opened out and scrolled into view.
+    void ShowCurrentFolder();
 
     QFileSystemModel* FFolders = nullptr;  // owned by this window
+    bool FFollowing = false;               // the view still opens the way to the chosen folder
 };
 
