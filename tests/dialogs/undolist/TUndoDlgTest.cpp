@@ -48,7 +48,7 @@ private:
     TUndoScene FScene;
 };
 
-int32_t UndoSteps(TDatei& D)
+int32_t UndoListStepCount(TDatei& D)
 {
     int32_t n = 0;
     while (D.GetUndoID(n) > 0)
@@ -84,7 +84,7 @@ TEST(TUndoDlg, OnlyTheTenMostRecentStepsAreListed)
     auto dlg = scene.Open();
     ASSERT_EQ(dlg->LBDo->count(), 10);
     dlg->LBDoMouseUp(TUndoListScene::Centre(*dlg, 9));
-    EXPECT_EQ(UndoSteps(scene.Doc()), 2);
+    EXPECT_EQ(UndoListStepCount(scene.Doc()), 2);
 }
 
 // Three steps undone: the redo lines stand above, the nearest last; a
@@ -113,7 +113,7 @@ TEST(TUndoDlg, RedoLinesRedoUpToTheLineReleasedOn)
         while (scene.Doc().GetRedoID(redoLeft) > 0)
             ++redoLeft;
         EXPECT_EQ(redoLeft, c.wantRedoLeft);
-        EXPECT_EQ(UndoSteps(scene.Doc()), 3 - c.wantRedoLeft);
+        EXPECT_EQ(UndoListStepCount(scene.Doc()), 3 - c.wantRedoLeft);
     }
 }
 
@@ -127,7 +127,7 @@ TEST(TUndoDlg, ReleasingOutsideTheListChangesNothing)
     dlg->LBDoMouseUp(QPoint(list.right() + 20, list.bottom() + 20));
     EXPECT_EQ(dlg->MyModalResult(), MsgBox::IdCancel);
     EXPECT_EQ(scene.Text(), edited);
-    EXPECT_EQ(UndoSteps(scene.Doc()), 3);
+    EXPECT_EQ(UndoListStepCount(scene.Doc()), 3);
 }
 
 // Lines from the selection to the boundary between redo and undo lines are
