@@ -110,6 +110,6 @@ void BM_GrepRecursivePeer(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_FileSearchNotesWord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileSearchListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileSearchNotesWord)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileSearchListing)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrepRecursivePeer)->UseManualTime()->Unit(benchmark::kMillisecond);
