@@ -3,13 +3,16 @@
 #include "dialogs/DialogTestSupport.h"
 #include "tests/document/UndoTestSupport.h"
 
+#include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/undolist/TUndoDlg.h"
 #include "document/TDatei.h"
 #include "document/text/store/TUndoSteps.h"
 #include "platform/TUserInteraction.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -173,4 +176,27 @@ TEST(TUndoDlg, UndoButtonsLoseTheirHintsWhileOpen)
     EXPECT_EQ(list->toolTip(), QStringLiteral("Undo/Redo list... (Ctrl+U)"));
     EXPECT_FALSE(list->isDown());
     EXPECT_FALSE(scene.Doc().CanUndo());
+}
+
+// The whole gesture with real mouse events: the press on the list button
+// opens the list, the held mouse moves to the third line and is released.
+TEST(TUndoDlg, PressDragReleaseFromTheListButtonUndoesUpToTheLine)
+{
+    TUndoListScene scene(3);
+    QWidget owner;
+    auto* list = new QToolButton(&owner);
+    list->setObjectName(QStringLiteral("TBUndo2"));
+    QObject::connect(list, &QToolButton::pressed, &owner, [&] {
+        ExecuteUndoDlg(&owner, owner.mapToGlobal(QPoint(0, list->height())), scene.Doc(), false);
+    });
+    owner.show();
+    QTest::mousePress(list, Qt::LeftButton);
+    auto* dlg = qobject_cast<TUndoDlg*>(QApplication::activePopupWidget());
+    ASSERT_NE(dlg, nullptr);
+    QWidget* lines = dlg->LBDo->viewport();
+    QTest::mouseMove(lines, TUndoListScene::Centre(*dlg, 1));
+    QTest::mouseRelease(lines, Qt::LeftButton, Qt::NoModifier, TUndoListScene::Centre(*dlg, 2));
+    EXPECT_EQ(scene.Text(), UndoListOriginal);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(list->isDown());
 }
