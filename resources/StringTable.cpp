@@ -119,6 +119,9 @@ constexpr TStringEntry Strings[] = {
     {118, u"Hair space breaking"},
     {119, u"Six-per-EM space"},
     {127, u"Error creating databse. The index will not be sorted."},
+    {129, u"Searching in \"%s\". Press <Esc> to abort..."},
+    {130, u"%d file(s) found (%d searched)."},
+    {131, u"Search interrupted."},
     {132, u"Warning"},
     {138, u"Your notes contain \"dirty\" entries, the corresponding text of which has changed.\n(These are "
           u"marked by cruces. Use Shift+F9 in each apparatus and notes window to find them, and F9 to clean "

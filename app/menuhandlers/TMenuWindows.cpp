@@ -1,6 +1,7 @@
 #include "app/menuhandlers/TMenuWindows.h"
 
 #include "app/mainwindow/TMainForm.h"
+#include "dialogs/filesearch/TFileSearchDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "platform/TAppContext.h"
 #include "print/printing/TQRXPrintDialog.h"
@@ -27,9 +28,14 @@ void SetMenuWindows(std::unique_ptr<TMenuWindows> windows)
     TAppContext::Current().Global<TMenuWindowsSlot>().Windows = std::move(windows);
 }
 
+// Found documents open as the main window opens any file it is given.
 QWidget* TMenuWindows::FileSearch(QWidget* Owner)
 {
-    return ShowFileSearchDlg(Owner);
+    QWidget* shown = ShowFileSearchDlg(Owner);
+    auto* search = qobject_cast<TFileSearchDlg*>(shown);
+    if (auto* form = dynamic_cast<TMainForm*>(Owner); search != nullptr && form != nullptr)
+        search->OpenDocument = [form](const QString& path) { form->OpenFile(path); };
+    return shown;
 }
 
 bool TMenuWindows::IsFileSearch(const QWidget* Window)

@@ -10,9 +10,9 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileSearchFiles", "FileExportRTF",
+    "FileExportRTF",
     "MIDocNavigator",
-    "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation",
+    "HelpInternetUpdate", "EditHyphenation",
     "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
 };
 

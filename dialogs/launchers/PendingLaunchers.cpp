@@ -29,23 +29,6 @@ int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
     return RefuseModal();
 }
 
-void ExecuteUndoDlg(QWidget*, QPoint, TDatei&, bool)
-{
-    SayNotAvailable();
-}
-
-// The file-search window is asked about before it is opened: no window is
-// one, and asking says nothing.
-QWidget* ShowFileSearchDlg(QWidget*)
-{
-    return RefuseWindow();
-}
-
-bool IsFileSearchDlg(const QWidget*)
-{
-    return false;
-}
-
 QWidget* ShowDocNavigation(QWidget*)
 {
     return RefuseWindow();

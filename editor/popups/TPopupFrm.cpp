@@ -9,6 +9,11 @@ TPopupFrm::TPopupFrm(QWidget* AOwner, const QPoint& Posi, int32_t Align, const Q
     : QDialog(AOwner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     resize(designed);
+    PlaceAt(Posi, Align);
+}
+
+void TPopupFrm::PlaceAt(const QPoint& Posi, int32_t Align)
+{
     QPoint place = pos();
     if (Align & AlignTop)
         place.setY(Posi.y());

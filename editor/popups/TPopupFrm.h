@@ -28,6 +28,9 @@ public:
     int32_t ShowModal();
 
 protected:
+    // Places the form by the align bits at Posi, inside the screen; forms
+    // whose size follows their content place themselves again once sized.
+    void PlaceAt(const QPoint& Posi, int32_t Align);
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
