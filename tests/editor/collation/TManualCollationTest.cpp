@@ -4,6 +4,7 @@
 #include "tests/editor/DChildTestSupport.h"
 #include "tests/editor/ModalDialogSupport.h"
 #include "tests/support/TestSiglum.h"
+#include "tests/witnesses/collation/ApparatusEntryList.h"
 
 #include "core/files/TQRXIniFile.h"
 #include "core/witnesses/TAppEintrag.h"
@@ -144,25 +145,7 @@ protected:
     }
 
     // The apparatus as "W1[-W2] fFLAG: text | ..." per entry.
-    QString Entries()
-    {
-        TAppFile& app = App();
-        QStringList out;
-        TAppEintrag e;
-        for (int32_t p = app.Search(0, "{W"); p >= 0; p = app.Search(p + 2, "{W")) {
-            if (!app.ReadEintrag(p, e, nullptr))
-                continue;
-            const int32_t closing = AreaScan::ClosingOf(app, p);
-            const int32_t end = app.GetReferenceEnd(p);
-            QString words = QString::number(e.W1);
-            if (e.W2 > e.W1)
-                words += u'-' + QString::number(e.W2);
-            const QByteArray text = end >= closing + 3 ? app.GetPlainString(closing + 3, end, 0) : QByteArray();
-            out << words + QStringLiteral(" f") + QString::number(e.Flag & 0x7F) + QStringLiteral(": ") +
-                       QString::fromUtf8(text).trimmed();
-        }
-        return out.join(QStringLiteral(" | "));
-    }
+    QString Entries() { return ApparatusEntryList(App()); }
 
     TDChildFixture Fx;
     TDatei* D = nullptr;
