@@ -39,6 +39,7 @@ std::optional<int64_t> HeaderOffset(const QByteArray& header, const char* name)
 
 struct TOffsets {
     int64_t StartHTML = 0, EndHTML = 0, StartFragment = NoOffset, EndFragment = 0;
+    bool Named = false;  // the data name an offset
 };
 
 TOffsets ReadOffsets(const QByteArray& data)
@@ -46,6 +47,8 @@ TOffsets ReadOffsets(const QByteArray& data)
     const qsizetype firstTag = data.indexOf('<');
     const QByteArray header = firstTag < 0 ? data : data.left(firstTag);
     TOffsets o;
+    for (const char* name : {"StartFragment", "EndFragment", "StartHTML", "EndHTML"})
+        o.Named = o.Named || header.contains(name);
     o.StartFragment = HeaderOffset(header, "StartFragment").value_or(NoOffset);
     o.EndFragment = HeaderOffset(header, "EndFragment").value_or(data.size());
     o.StartHTML = HeaderOffset(header, "StartHTML").value_or(o.StartFragment);
@@ -83,6 +86,10 @@ bool THtmlClipboardText::Read(const QByteArray& data)
         bytes.insert(o.EndFragment - o.StartHTML, "<endfragment />");
         bytes.insert(o.StartFragment - o.StartHTML, "<startfragment />");
         WithinFragment = false;
+    } else if (o.Named) {
+        // The header's lines are no text of the page.
+        const qsizetype firstTag = bytes.indexOf('<');
+        bytes = firstTag < 0 ? QByteArray() : bytes.mid(firstTag);
     }
     Html = utf8 ? HtmlCharset::DeclaredUtf8(bytes) : HtmlCharset::ToUtf8(bytes);
     return !Html.trimmed().isEmpty();
