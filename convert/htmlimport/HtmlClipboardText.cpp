@@ -2,6 +2,8 @@
 
 #include "convert/htmlimport/HtmlCharset.h"
 
+#include <QChar>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -92,5 +94,5 @@ bool THtmlClipboardText::Read(const QByteArray& data)
         bytes = firstTag < 0 ? QByteArray() : bytes.mid(firstTag);
     }
     Html = utf8 ? HtmlCharset::DeclaredUtf8(bytes) : HtmlCharset::ToUtf8(bytes);
-    return !Html.trimmed().isEmpty();
+    return std::any_of(Html.cbegin(), Html.cend(), [](char c) { return !QChar::isSpace(uchar(c)); });
 }

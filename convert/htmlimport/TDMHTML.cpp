@@ -16,7 +16,6 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/TQRXObjRef.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
 #include <exception>
@@ -100,8 +99,18 @@ bool InPreformatted(xmlNodePtr node)
 // Runs of white space read as one blank, as a browser shows them.
 QString CollapseWhiteSpace(const QString& s)
 {
-    static const QRegularExpression run(QStringLiteral("[ \\t\\r\\n\\f]+"));
-    return QString(s).replace(run, QStringLiteral(" "));
+    QString out;
+    out.reserve(s.size());
+    bool blank = false;
+    for (const QChar c : s) {
+        const bool white = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+        if (!white)
+            out += c;
+        else if (!blank)
+            out += u' ';
+        blank = white;
+    }
+    return out;
 }
 
 bool IsEmbeddedSource(const QString& value)
@@ -130,9 +139,11 @@ bool IsSelfContained(const TImportElement& element)
 // a paragraph of its own.
 QByteArray WithBody(const QByteArray& html)
 {
-    static const QRegularExpression body(QStringLiteral("<body[\\s>/]"), QRegularExpression::CaseInsensitiveOption);
-    if (body.match(QString::fromLatin1(html)).hasMatch())
-        return html;
+    for (qsizetype at = html.indexOf('<'); at >= 0; at = html.indexOf('<', at + 1)) {
+        if (qstrnicmp(html.constData() + at, "<body", 5) == 0 && at + 5 < html.size() &&
+            QByteArrayView(" \t\r\n>/").contains(html[at + 5]))
+            return html;
+    }
     return "<html><body>" + html + "</body></html>";
 }
 
@@ -161,20 +172,6 @@ public:
 
 private:
     TDatei* FDatei;
-};
-
-// The insertion position registered with its part while the body is
-// converted, so that every change moves it.
-class THtmlPositionMark {
-public:
-    THtmlPositionMark(TDCFile& F, int32_t& pos) : FF(F), FPos(pos) { FF.SetMark(FPos); }
-    ~THtmlPositionMark() { FF.ReleaseMark(FPos); }
-    THtmlPositionMark(const THtmlPositionMark&) = delete;
-    THtmlPositionMark& operator=(const THtmlPositionMark&) = delete;
-
-private:
-    TDCFile& FF;
-    int32_t& FPos;
 };
 
 // Depth of the element being converted, restored when it is done.
@@ -235,6 +232,9 @@ bool TDMHTML::ConvertHTMLDocument(int32_t NIns)
     return converted;
 }
 
+// The converted markup is collected and goes into the part in one insert:
+// what the conversion asks of the text at the position (a span in force,
+// the character before) it knows from what it wrote itself.
 void TDMHTML::ConvertHTMLBody(xmlNodePtr body, int32_t NIns)
 {
     const TSchrift savedSch = ActSch;
@@ -243,6 +243,14 @@ void TDMHTML::ConvertHTMLBody(xmlNodePtr body, int32_t NIns)
     Fl->Pos2Schrift(NIns, ActSch, &fontVorlage);
     ActFontTemplate = fontVorlage.ID >= 0 ? fontVorlage.Name : QString();
     FBodyStart = NIns;
+    FPending.clear();
+    FSpanInForce = Fl->Pos2PosSchrift(NIns) >= 0;
+    FOwnSpanInForce = false;
+    TAbsatz paragraph;
+    Fl->Pos2AbsatzFormat(NIns, paragraph);
+    Fl->GetMarginSchrift(NIns, Fl->Pos2BerFlag(NIns), &paragraph, FUnspannedSch);
+    const int32_t left = Fl->LeftChar(NIns);
+    FCharBefore = left >= 0 ? char(Fl->GetChar(left)) : '\n';
     QByteArray startSpan;
     Fl->Pos2SchriftString(NIns, startSpan);
 
@@ -254,10 +262,10 @@ void TDMHTML::ConvertHTMLBody(xmlNodePtr body, int32_t NIns)
     St.FontTemplate = ActFontTemplate;
 
     int32_t pos = NIns;
-    {
-        const html_import_detail::THtmlPositionMark mark(*Fl, pos);
-        ConvertHTMLChildren(body, St, pos);
-    }
+    ConvertHTMLChildren(body, St, pos);
+    if (!FPending.isEmpty())
+        Fl->Insert(NIns - 1, NIns, FPending.constData());
+    FPending.clear();
     ActSch = savedSch;
     ActFontTemplate = savedTemplate;
     ReopenInsertionSpan(startSpan, pos);
@@ -284,11 +292,15 @@ void TDMHTML::ReopenInsertionSpan(const QByteArray& startSpan, int32_t end)
 // paragraph's own.
 void TDMHTML::CloseOwnSpan(int32_t& pos)
 {
-    if (Fl->Pos2PosSchrift(pos) < FBodyStart)
-        return;
+    if (FOwnSpanInForce)
+        CloseSpan(pos);
+}
+
+void TDMHTML::CloseSpan(int32_t& pos)
+{
     InsertMarkup("\\F}", pos);
-    TFontVorl fontVorlage;
-    Fl->Pos2Schrift(pos, ActSch, &fontVorlage);
+    FSpanInForce = FOwnSpanInForce = false;
+    ActSch = FUnspannedSch;
     ActFontTemplate.clear();
 }
 
@@ -422,6 +434,7 @@ void TDMHTML::AppendParagraphEnd(const QByteArray& tag, int32_t& pos)
     CloseOwnSpan(pos);
     InsertMarkup(tag + "\r\n", pos);
     FParagraphEndAt = pos;
+    FCharBefore = '\n';
 }
 
 void TDMHTML::ConvertHTMLTextNode(xmlNodePtr node, const TDMHTMLStat& St, int32_t& pos)
@@ -442,9 +455,7 @@ void TDMHTML::AppendPlainText(QString s, const TDMHTMLStat& St, int32_t& pos)
         return;
     s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(s));
     // A blank after a blank, or at the start of a line, is not shown.
-    const int32_t left = Fl->LeftChar(pos);
-    const char before = left >= 0 ? char(Fl->GetChar(left)) : '\n';
-    if (before == ' ' || before == '\n' || before == '\r') {
+    if (FCharBefore == ' ' || FCharBefore == '\n' || FCharBefore == '\r') {
         qsizetype i = 0;
         while (i < s.size() && s[i] == u' ')
             ++i;
@@ -456,6 +467,7 @@ void TDMHTML::AppendPlainText(QString s, const TDMHTMLStat& St, int32_t& pos)
     if (IsApparatusPart())
         markup = ImportedText::DigitsAsSigla(markup);
     AppendHTMLText(markup, St, pos);
+    FCharBefore = s.back() == u' ' ? ' ' : 'x';
 }
 
 // Only pictures the data carry themselves become objects; any other
@@ -487,23 +499,22 @@ void TDMHTML::AppendHTMLText(const QByteArray& text, const TDMHTMLStat& St, int3
     if (!St.S.IsEqual(ActSch) || St.FontTemplate != ActFontTemplate)
         ChangeFontSpan(St, pos);
     InsertMarkup(text, pos);
+    FCharBefore = text.back() == '\r' ? '\r' : 'x';
 }
 
 // The span in force is closed, and a new one opened unless the text takes
 // the format in force without a span.
 void TDMHTML::ChangeFontSpan(const TDMHTMLStat& St, int32_t& pos)
 {
-    if (Fl->Pos2PosSchrift(pos) >= 0) {
-        InsertMarkup("\\F}", pos);
-        TFontVorl fontVorlage;
-        Fl->Pos2Schrift(pos, ActSch, &fontVorlage);
-        ActFontTemplate.clear();
+    if (FSpanInForce) {
+        CloseSpan(pos);
         if (St.S.IsEqual(ActSch) && St.FontTemplate.isEmpty())
             return;
     }
     QByteArray letters;
     St.S.ToString(FFormat, &St.A.A[0].Schrift, FontTemplateID(St.FontTemplate), letters);
     InsertMarkup("{F" + letters + '\\', pos);
+    FSpanInForce = FOwnSpanInForce = true;
     ActSch = St.S;
     ActFontTemplate = St.FontTemplate;
 }
@@ -522,7 +533,8 @@ int32_t TDMHTML::FontTemplateID(const QString& name)
 
 void TDMHTML::InsertMarkup(const QByteArray& markup, int32_t& pos)
 {
-    Fl->Insert(pos - 1, pos, markup.constData());
+    FPending += markup;
+    pos += int32_t(markup.size());
 }
 
 bool TDMHTML::IsApparatusPart() const

@@ -60,6 +60,7 @@ private:
     void Picture(xmlNodePtr node, const TDMHTMLStat& St, int32_t& pos);
     void InsertMarkup(const QByteArray& markup, int32_t& pos);
     void CloseOwnSpan(int32_t& pos);
+    void CloseSpan(int32_t& pos);
     void ReopenInsertionSpan(const QByteArray& startSpan, int32_t end);
     void ChangeFontSpan(const TDMHTMLStat& St, int32_t& pos);
     int32_t FontTemplateID(const QString& name);
@@ -69,6 +70,11 @@ private:
     int32_t FDepth = 0;                // elements open around the node converted
     int32_t FParagraphEndAt = -1;      // where the last paragraph end put the position
     int32_t FBodyStart = 0;            // the insertion point: spans from here on are this conversion's
+    QByteArray FPending;               // converted markup, not yet in the part
+    bool FSpanInForce = false;         // a span governs the end of the converted text
+    bool FOwnSpanInForce = false;      // ... and this conversion opened it
+    TSchrift FUnspannedSch;            // the format in force at the insertion point without a span
+    char FCharBefore = '\n';           // the visible character before the end; '\n' a paragraph start
 };
 
 // Inserts the HTML of Src into AFl before byte NIns; false when nothing

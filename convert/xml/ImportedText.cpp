@@ -1,20 +1,28 @@
 #include "convert/xml/ImportedText.h"
 
+#include <algorithm>
+
 namespace ImportedText {
 
+// From the end to the start, each control character judged by its left
+// neighbour as read and its right one as already cleaned; one pass, so
+// that a long run of controls costs no more than other text.
 QString CleanControls(QString s)
 {
+    QString reversed;
+    reversed.reserve(s.size());
     for (qsizetype i = s.size() - 1; i >= 0; --i) {
         const char16_t c = s[i].unicode();
-        if (c >= 32 || c == 9)
+        if (c >= 32 || c == 9) {
+            reversed += s[i];
             continue;
-        const bool atEnd = i == 0 || i == s.size() - 1;
-        if (atEnd || s[i - 1] == u' ' || s[i + 1] == u' ')
-            s.remove(i, 1);
-        else
-            s[i] = u' ';
+        }
+        const bool atEnd = i == 0 || reversed.isEmpty();
+        if (!atEnd && s[i - 1] != u' ' && reversed.back() != u' ')
+            reversed += u' ';
     }
-    return s;
+    std::reverse(reversed.begin(), reversed.end());
+    return reversed;
 }
 
 QString SpecialsToCodes(const QString& s)
