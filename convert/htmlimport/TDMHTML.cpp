@@ -16,7 +16,6 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/TQRXObjRef.h"
 
-#include <QUrl>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
