@@ -316,8 +316,10 @@ void TDMHTML::ConvertHTMLNode(xmlNodePtr node, TDMHTMLStat St, int32_t& pos)
         if (FDepth >= html_import_detail::MaxHtmlNesting)
             return;
         const html_import_detail::THtmlDepth depth(FDepth);
+        // A language the table does not know leaves the one in force.
         if (const QString lang = html_import_detail::Language(node); !lang.isEmpty())
-            St.L = TLanguageArray::FromISO639(lang.toUtf8());
+            if (const int32_t id = TLanguageArray::FromISO639(lang.toUtf8()); id > 0)
+                St.L = id;
         const QString style = XmlDom::Attribute(node, "style");
         if (!style.isEmpty()) {
             CssToSchrift(style, St.S);

@@ -57,6 +57,7 @@ TEST(TDMHTML, FormatsOfElements)
         {"special spaces", "a&nbsp;b&shy;c&zwnj;d", "one a^.b^-c\x1D" "dtwo\r\n"},
         {"nested blocks make one paragraph", "<div><div><p>a</p></div></div><div></div>", "one a\r\n\r\ntwo\r\n"},
         {"centred", "<center><p>c</p></center>", "one c{P\\AC\\P}\r\ntwo\r\n"},
+        {"a language", "<p lang=\"de\">x</p><p lang=\"qq-unknown\">y</p>", "one {Fn7\\x\\F}{P\\Fn7||\\P}\r\ny\r\ntwo\r\n"},
         {"program text, rules and other pages are dropped",
          "<script>evil()</script><style>p{color:red}</style><template>t</template>ok<iframe>if</iframe>"
          "<object>ob</object><embed>em</embed>",
