@@ -432,6 +432,11 @@ void TDMHTML::AppendParagraphEnd(const QByteArray& tag, int32_t& pos)
 {
     if (!WithinFragment)
         return;
+    // A blank at the end of a line is not shown either.
+    if (FCharBefore == ' ' && FPending.endsWith(' ')) {
+        FPending.chop(1);
+        --pos;
+    }
     CloseOwnSpan(pos);
     InsertMarkup(tag + "\r\n", pos);
     FParagraphEndAt = pos;

@@ -49,7 +49,7 @@ TEST(TDMHTML, FormatsOfElements)
         {"a blank between two inline elements stays", "<p><b>a</b> <i>b</i></p>",
          "one {Fb+\\a\\F} {Fi+\\b\\F}\r\ntwo\r\n"},
         {"white space between blocks in body is dropped", "<p>a</p>\n  <p>b</p>\n", "one a\r\nb\r\ntwo\r\n"},
-        {"runs of white space are one blank", "<p>  a \n\t b  </p>", "one a b \r\ntwo\r\n"},
+        {"runs of white space are one blank", "<p>  a \n\t b  </p>", "one a b\r\ntwo\r\n"},
         {"table cells", "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
          "one a\tb\r\nc\r\ntwo\r\n"},
         {"definition list", "<dl><dt>t</dt><dd>d</dd></dl>", "one t\td\r\ntwo\r\n"},
