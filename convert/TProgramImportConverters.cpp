@@ -1,5 +1,6 @@
 #include "convert/TProgramImportConverters.h"
 
+#include "convert/htmlimport/TDMHTML.h"
 #include "convert/rtf/RtfImport.h"
 #include "convert/teiimport/TDMTEI.h"
 #include "platform/FormattedMessages.h"
@@ -34,4 +35,10 @@ bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
     if (!lines.isEmpty())
         ResFmtMessageBox(664, 601, {lines.join(u'\n')}, MsgBox::Ok | MsgBox::IconWarning);
     return true;
+}
+
+// Clipboard HTML goes in before byte N.
+bool TProgramImportConverters::ImportHTML(const QByteArray& text, TDCFile& F, int32_t N)
+{
+    return ::ImportHTML(text, F, N);
 }

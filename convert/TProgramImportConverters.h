@@ -3,11 +3,13 @@
 #include "document/transfer/TImportConverters.h"
 
 // The converters the running program imports with: the RTF reader for
-// files and clipboard data, the TEI reader. Kinds whose readers do not exist yet answer as
+// files and clipboard data, the TEI reader, the HTML import of clipboard
+// data. Kinds whose readers do not exist yet answer as
 // the stand-in does.
 class TProgramImportConverters : public TImportConverters {
 public:
     bool ImportRTF(const QString& file, TDatei& D, TDCFile& F, int32_t A) override;
     bool ImportRTF(const QByteArray& text, TDatei& D, int32_t A, int32_t Flags, TDCFile& F) override;
     bool ImportTEI(const QString& file, TDatei& D) override;
+    bool ImportHTML(const QByteArray& text, TDCFile& F, int32_t N) override;
 };

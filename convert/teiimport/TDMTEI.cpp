@@ -5,6 +5,7 @@
 #include "convert/css/EntryFlagWords.h"
 #include "convert/tei/TTEIServices.h"
 #include "convert/teiimport/TTEIFieldReader.h"
+#include "convert/xml/ImportedText.h"
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
@@ -106,54 +107,9 @@ QByteArray Placeholder(const QString& reference)
     return PlaceholderStart + StrToMarkup(reference, false) + PlaceholderEnd;
 }
 
-// Control characters become blanks between words and vanish at the ends
-// and next to a blank; the tab stays.
-QString CleanControls(QString s)
-{
-    for (qsizetype i = s.size() - 1; i >= 0; --i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 32 || c == 9)
-            continue;
-        const bool atEnd = i == 0 || i == s.size() - 1;
-        if (atEnd || s[i - 1] == u' ' || s[i + 1] == u' ')
-            s.remove(i, 1);
-        else
-            s[i] = u' ';
-    }
-    return s;
-}
-
-QString SpecialsToCodes(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case 0x00A0: out += QLatin1String("^."); break;
-        case 0x00AD: out += QLatin1String("^-"); break;
-        case 0x200C: out += QChar(29); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 bool IsParagraphElement(xmlNodePtr node)
 {
     return XmlDom::IsElement(node, "p") || XmlDom::IsElement(node, "l") || XmlDom::IsElement(node, "head");
-}
-
-QByteArray DigitsAsSigla(const QByteArray& markup)
-{
-    QByteArray out;
-    out.reserve(markup.size());
-    for (const char c : markup) {
-        if (c >= '0' && c <= '9')
-            out += QByteArray("{V\\") + c + "\\V}";
-        else
-            out += c;
-    }
-    return out;
 }
 
 // A picture named by the file is read only from the file's own folder tree:
@@ -349,7 +305,7 @@ void TDMTEI::ConvertTextNode(xmlNodePtr node, TTarget& T)
         if (structural || !inParagraph)
             return;
     }
-    s = tei_import_detail::SpecialsToCodes(tei_import_detail::CleanControls(s));
+    s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(s));
     const int32_t left = T.F->LeftChar(*T.Pos);
     if (left >= 0 && T.F->GetChar(left) == ' ') {
         qsizetype i = 0;
@@ -371,7 +327,7 @@ void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
 // A witness number written in an apparatus reading is a siglum.
 void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
 {
-    InsertTEIMarkup(T, IsApparatus(T) && !InSiglumRef ? tei_import_detail::DigitsAsSigla(markup) : markup);
+    InsertTEIMarkup(T, IsApparatus(T) && !InSiglumRef ? ImportedText::DigitsAsSigla(markup) : markup);
 }
 
 bool TDMTEI::IsMainText(const TTarget& T) const

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
@@ -121,6 +122,22 @@ bool TXmlDom::ParseFile(const QString& fileName)
 bool TXmlDom::ParseMemory(const QByteArray& data)
 {
     return Adopt(xml_dom_detail::ParseWith(data, "memory", FError));
+}
+
+bool TXmlDom::ParseHtmlMemory(const QByteArray& data)
+{
+    // The HTML parser reads no DTD and substitutes only HTML's own entities;
+    // with NONET it opens nothing outside the data.
+    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+    if (data.isEmpty() || data.size() > MaxFileBytes) {
+        FError = QStringLiteral("no HTML to read");
+        Free();
+        return false;
+    }
+    const bool ok = Adopt(htmlReadMemory(data.constData(), int(data.size()), "memory", "UTF-8", options));
+    if (!ok)
+        FError = QStringLiteral("the HTML could not be read");
+    return ok;
 }
 
 xmlNodePtr TXmlDom::DocumentElement() const

@@ -24,6 +24,9 @@ public:
     // False (and no document) when the data is not well-formed or declares entities.
     bool ParseFile(const QString& fileName);
     bool ParseMemory(const QByteArray& data);
+    // HTML as the browsers read it: libxml2's HTML parser repairs what is
+    // not well-formed and lowers the element names. data is UTF-8.
+    bool ParseHtmlMemory(const QByteArray& data);
     void Free();
 
     xmlNodePtr DocumentElement() const;

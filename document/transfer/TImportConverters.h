@@ -28,9 +28,10 @@ public:
     // name; empty when no program for it can be reached.
     virtual QString WordToRtf(const QString& file);
 
-    // Clipboard data. Until the RTF and HTML readers exist these insert the
-    // plain content of the text, so a paste from another program still
-    // brings its words. RTF goes in after byte A of F, HTML before byte N.
+    // Clipboard data. The stand-ins insert the plain content of the text,
+    // so a paste from another program still brings its words where the
+    // program's readers are not installed. RTF goes in after byte A of F,
+    // HTML before byte N.
     virtual bool ImportRTF(const QByteArray& text, TDatei& D, int32_t A, int32_t Flags, TDCFile& F);
     virtual bool ImportHTML(const QByteArray& text, TDCFile& F, int32_t N);
 

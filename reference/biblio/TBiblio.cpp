@@ -1,5 +1,6 @@
 #include "reference/biblio/TBiblio.h"
 
+#include "convert/htmlimport/TDMHTMLBiblio.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/format/FormatFields.h"
@@ -12,7 +13,6 @@
 #include "document/undo/TUndoDocumentFormat.h"
 #include "platform/TUserInteraction.h"
 #include "reference/biblio/BiblioBreakMarks.h"
-#include "reference/biblio/BiblioHtmlStandIn.h"
 #include "reference/biblio/CslProcessor.h"
 #include "reference/biblio/TBiblioDialogs.h"
 #include "reference/biblio/TBiblioFields.h"
@@ -496,8 +496,8 @@ QByteArray TBiblio::OutputToMarkup(const QString& text) const
         // Plain output still may hold braces or carets; escaped, they cannot open markup.
         markup = EscapeMarkupA(text.toUtf8(), false);
     else
-        markup = BiblioHtmlStandIn::ToMarkup(QStringLiteral("<html><head /><body>") + text +
-                                             QStringLiteral("</body></html>"));
+        BiblioHTMLToText(*this, QStringLiteral("<html><head /><body>") + text + QStringLiteral("</body></html>"),
+                         markup);
     return BiblioBreakMarks::Insert(markup);
 }
 

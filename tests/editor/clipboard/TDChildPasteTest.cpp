@@ -2,6 +2,8 @@
 
 #include "core/files/ClipboardBlocks.h"
 #include "core/format/TSchrift.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/markup/TQRXObjRef.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
@@ -161,6 +163,25 @@ TEST(TDChildPaste, RichTextSplitsTheFontSpan)
     EXPECT_EQ(w.Body(), "a {Fb+\\bo\\F}in\xC3\xA9\xE2\x82\xAC\r\n{Fb+\\ld\\F} z\r\n");
     EXPECT_EQ(w.W.GetPosCaret(), w.F.Pos2LeftPos(At(w.F, "{Fb+\\ld")));
     EXPECT_EQ(w.D->GetUndoID(0), TUndoSteps::Paste);
+}
+
+// HTML from another program through the program's import: its formats and
+// templates arrive in the part, and one undo step takes the whole paste
+// back byte for byte.
+TEST(TDChildPaste, HtmlThroughTheImport)
+{
+    TDChildFixture fx;
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
+    TClipboardWindow w(fx, "one two {Fi+\\three\\F}\r\n");
+    OfferForeign(w.Clip, {{HtmlFormat, "<p><b>bold</b> <i>it</i></p><h2>Head</h2>"}});
+    w.CaretAfter("one ");
+    const QByteArray before = w.F.GetAnsiString(0, w.F.PosLast());
+    ASSERT_TRUE(TDChildPaste(w.W).PasteData(HtmlFormat, nullptr, 0, false));
+    const QByteArray heading = QByteArray::number(w.D->Format->ParaVorlageToID(QStringLiteral("heading2")));
+    EXPECT_EQ(w.Body(), "one {Fb+\\bold\\F} {Fi+\\it\\F}\r\nHead{P\\P" + heading + "\\P}\r\ntwo {Fi+\\three\\F}\r\n");
+    EXPECT_EQ(w.D->GetUndoID(0), TUndoSteps::Paste);
+    w.D->Undo(false);
+    EXPECT_EQ(w.F.GetAnsiString(0, w.F.PosLast()), before);
 }
 
 // With the program's reader the pasted formats come along; data it cannot

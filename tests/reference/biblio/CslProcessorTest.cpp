@@ -64,10 +64,12 @@ public:
     TBiblio* B = nullptr;
 };
 
-// Marked-up text as a reader sees it: font spans and break marks gone.
+// Marked-up text as a reader sees it: font spans, paragraph formats and
+// break marks gone.
 QString BiblioMarkupAsPlain(const QByteArray& markup)
 {
     QString text = QString::fromUtf8(markup);
+    text.remove(QRegularExpression(QStringLiteral(R"(\{P\\.*?\\P\})")));
     text.remove(QRegularExpression(QStringLiteral(R"(\{F[^\\]*\\)")));
     text.remove(QStringLiteral("\\F}"));
     return MarkupCodesToPlain(text, false);
@@ -258,7 +260,7 @@ TEST(CslProcessor, BibliographiesAgreeWithPandoc)
     for (const char* style : {"apa", "chicago-author-date", "modern-language-association"}) {
         SCOPED_TRACE(style);
         TRealBiblioDocument doc(QString::fromLatin1(style));
-        const QStringList ours = BiblioMarkupAsPlain(doc.List()).split(QStringLiteral("\r\n"));
+        const QStringList ours = BiblioMarkupAsPlain(doc.List()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         const QString markdown = doc.FTest.Write(QStringLiteral("cite.md"), "---\nnocite: '@*'\n...\n");
         QProcess pandoc;
         pandoc.start(QStringLiteral("pandoc"),

@@ -108,7 +108,7 @@ TEST(TBiblio, FormatBibliographyRegistersTheKeyList)
     doc.FFields.Cite(doc.Text(), 10, {"smith1999"});
     doc.FFields.AddList(doc.Text(), doc.B->ID(), {"doe2005"});
     const QByteArray list = doc.B->FormatBibliography({"doe2005"}, QStringLiteral("html"));
-    EXPECT_EQ(list, "{F\\\\F}doe2005\r\nsmith1999");
+    EXPECT_EQ(list, "{F\\\\F}doe2005{P\\\\P}\r\nsmith1999{P\\\\P}\r\n");
     EXPECT_EQ(doc.FProcessor.FCalls,
               QStringList({"create smith1999,doe2005 style=chicago-author-date locale=", "format html", "reset",
                            "register doe2005,smith1999", "bibliography"}));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Character data of an imported XML or HTML document made ready for the
+// marked-up text, the same way for every importer.
+namespace ImportedText {
+
+// Control characters become blanks between words and vanish at the ends
+// and next to a blank; the tab stays.
+QString CleanControls(QString s);
+// No-break space "^.", soft hyphen "^-", zero-width non-joiner byte 29.
+QString SpecialsToCodes(const QString& s);
+// Every decimal digit of the markup in a siglum area of its own, as an
+// apparatus part writes witness numbers.
+QByteArray DigitsAsSigla(const QByteArray& markup);
+
+}  // namespace ImportedText
