@@ -12,9 +12,9 @@ namespace {
 constexpr const char* Items[] = {
     "FileSearchFiles", "FileExportRTF",
     "FileExportPhylip", "FileExportSalemans",
-    "MIDocNavigator", "MIManualCollation",
+    "MIManualCollation",
     "HelpInternetUpdate", "MIUndoRedo", "EditHyphenation", "MIInsertCounter",
-    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
+    "MIInsertBiblioRef", "MIInsertBiblio",
 };
 
 }  // namespace

@@ -46,11 +46,6 @@ bool IsFileSearchDlg(const QWidget*)
     return false;
 }
 
-QWidget* ShowDocNavigation(QWidget*)
-{
-    return RefuseWindow();
-}
-
 QWidget* ShowManualCollation(QWidget*, TDatei&)
 {
     return RefuseWindow();
