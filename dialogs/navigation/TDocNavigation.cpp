@@ -180,6 +180,7 @@ TDocNavigation::TDocNavigation(QWidget* owner)
     TV->setSelectionMode(QAbstractItemView::SingleSelection);
     TV->setItemDelegate(new TNavigationDelegate(TV));
     TV->setMouseTracking(true);
+    TV->viewport()->setMouseTracking(true);
     TV->installEventFilter(this);
     connect(TV, &QTreeView::clicked, this, &TDocNavigation::NodeClicked);
     connect(TV, &QTreeView::doubleClicked, this, &TDocNavigation::NodeDoubleClicked);
