@@ -249,6 +249,11 @@ void TDocNavigation::MyUpdate()
 {
     if (FUpdating >= 1)
         return;
+    // The node selected stays selected: a window activated just before its
+    // showing rebuilds the tree has selected its part already.
+    const QModelIndex current = TV->currentIndex();
+    const QVariant selectedKind = current.data(NavigationKindRole);
+    const QVariant selectedObject = current.data(NavigationObjectRole);
     TV->setUpdatesEnabled(false);
     FModel->clear();
     for (int32_t i = 0; i < Dateien().Count(); ++i) {
@@ -257,7 +262,20 @@ void TDocNavigation::MyUpdate()
             FModel->appendRow(NavigationDocumentTree(*D));
     }
     TV->expandAll();
+    if (selectedObject.isValid())
+        SelectNode(selectedKind.toInt(), selectedObject);
     TV->setUpdatesEnabled(true);
+}
+
+void TDocNavigation::SelectNode(int32_t kind, const QVariant& object)
+{
+    const QModelIndexList found =
+        FModel->match(FModel->index(0, 0), NavigationObjectRole, object, -1, Qt::MatchExactly | Qt::MatchRecursive);
+    for (const QModelIndex& index : found)
+        if (index.data(NavigationKindRole).toInt() == kind) {
+            TV->setCurrentIndex(index);
+            return;
+        }
 }
 
 bool TDocNavigation::DrawnBold(const QModelIndex& index)
@@ -275,14 +293,7 @@ TDCFile* TDocNavigation::SelectedDCFile() const
 
 void TDocNavigation::SetSelectedDCFile(TDCFile* part)
 {
-    const QModelIndexList found =
-        FModel->match(FModel->index(0, 0), NavigationObjectRole, QVariant::fromValue(quintptr(part)), 1,
-                      Qt::MatchExactly | Qt::MatchRecursive);
-    for (const QModelIndex& index : found)
-        if (index.data(NavigationKindRole).toInt() == NavigationPartNode) {
-            TV->setCurrentIndex(index);
-            return;
-        }
+    SelectNode(NavigationPartNode, QVariant::fromValue(quintptr(part)));
 }
 
 void TDocNavigation::NodeClicked(const QModelIndex& index)

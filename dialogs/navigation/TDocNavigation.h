@@ -3,6 +3,7 @@
 #include "editor/toolwindows/TFrmDesigner.h"
 
 #include <QModelIndex>
+#include <QVariant>
 #include <cstdint>
 
 class QCheckBox;
@@ -62,9 +63,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first node of that kind whose data is object.
+    void SelectNode(int32_t kind, const QVariant& object);
+
     QStandardItemModel* FModel = nullptr;  // owned by the window
     int32_t FUpdating = 0;                 // nesting of suspended rebuilds
-    QModelIndex FHovered;                  // the node the mouse last activated
 };
 
 // The document road's calls to the navigator, each doing nothing while it

@@ -215,6 +215,7 @@ TEST_F(WindowedNavigation, NavigatorOpensAndActivatesPartWindows)
     nav.NodeDoubleClicked(Find(nav, notes->Caption()));
     ASSERT_NE(notes->Wnd, nullptr);
     EXPECT_TRUE(TDocNavigation::DrawnBold(Find(nav, notes->Caption()))) << "found again after the rebuild";
+    EXPECT_EQ(nav.SelectedDCFile(), notes) << "the new window's part stays selected through the rebuild";
 
     nav.NodeClicked(Find(nav, FText->Caption()));
     EXPECT_EQ(FStart.Form().ActiveMDIChild(), FWindow);
