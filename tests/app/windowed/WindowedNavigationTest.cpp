@@ -117,6 +117,10 @@ protected:
 TEST_F(WindowedNavigation, ChapterAndLineFromTheFindMenu)
 {
     AddChapters();
+    TNotFile& notes = *FD->Format->NotFile(1);
+    auto* notesWindow = dynamic_cast<TDChild*>(notes.OpenWindow());
+    ASSERT_NE(notesWindow, nullptr);
+    FStart.Form().ActivateMDIChild(FWindow);
     const int32_t tagII = FText->Search(0, "{C\\II");
     const int32_t line2 = FText->FindLocation(tagII, QStringLiteral("II"), 2);
     ASSERT_GT(line2, tagII);
@@ -133,6 +137,7 @@ TEST_F(WindowedNavigation, ChapterAndLineFromTheFindMenu)
         SCOPED_TRACE(c.name);
         const int32_t start = FText->Search(0, "Gallia");
         FWindow->SetCaretMark(start, -1);
+        notesWindow->SetCaretMark(notes.Search(0, "Gallia"), -1);
         QStringList listed;
         int preselected = -1;
         RunGoto([&](TGotoDlg& dlg) {
@@ -148,6 +153,9 @@ TEST_F(WindowedNavigation, ChapterAndLineFromTheFindMenu)
         EXPECT_EQ(preselected, 0);
         EXPECT_EQ(FWindow->GetPosCaret(), c.want);
         EXPECT_LT(FWindow->GetPosMark(), 0);
+        EXPECT_EQ(FD->ActSynchron1, FText->Pos2Wort(c.want));
+        EXPECT_GT(notesWindow->GetPosCaret(), notes.Search(0, "Belgae"))
+            << "the notes follow to the place of the target word, after their last entry";
         ASSERT_FALSE(LocationHistory().L.empty());
         EXPECT_EQ(LocationHistory().L.back().F, FText);
         EXPECT_EQ(LocationHistory().L.back().N, start);

@@ -65,7 +65,7 @@ private:
     int32_t FBody = 0;
 };
 
-QStringList Texts(const std::vector<TGotoItem>& items)
+QStringList GotoTexts(const std::vector<TGotoItem>& items)
 {
     QStringList texts;
     for (const TGotoItem& item : items)
@@ -75,9 +75,9 @@ QStringList Texts(const std::vector<TGotoItem>& items)
 
 // The layout of a document with the given printed pages: asked for page P,
 // it has finished the pages before P into the page-break state.
-class TFakePageLayout : public TPrintOutsBasic {
+class TGotoFakeLayout : public TPrintOutsBasic {
 public:
-    TFakePageLayout(TUmbruch& U, std::vector<std::pair<int32_t, uint8_t>> pages) : FU(U), FPages(std::move(pages)) {}
+    TGotoFakeLayout(TUmbruch& U, std::vector<std::pair<int32_t, uint8_t>> pages) : FU(U), FPages(std::move(pages)) {}
     bool GetUmbruch(bool) override { return true; }
     bool GetPage(int32_t P, bool) override
     {
@@ -102,9 +102,9 @@ private:
     std::vector<std::pair<int32_t, uint8_t>> FPages;
 };
 
-class TEscapeAfter : public TEscapeCheck {
+class TGotoEscapeAfter : public TEscapeCheck {
 public:
-    explicit TEscapeAfter(int looks) : FLooks(looks) {}
+    explicit TGotoEscapeAfter(int looks) : FLooks(looks) {}
     bool PeekEscape(int32_t) override { return --FLooks < 0; }
 
 private:
@@ -120,21 +120,21 @@ TEST(GotoItems, ListsFromTheMainText)
                                 scene.Heading(3) + "\r\nbody {I\\first inner\\I}text {O\\outer\\O} more{I\\\\I}" +
                                 scene.Body() + "\r\n{C\\II\\C}second {C\\\\C}" + scene.Body() + "\r\n" + scene.Heading(2) + "\r\nend\r\n");
     const std::vector<TGotoItem> chapters = GotoItems::Chapters(T);
-    EXPECT_EQ(Texts(chapters), QStringList({"I", "II"})) << "an empty chapter text is left out";
+    EXPECT_EQ(GotoTexts(chapters), QStringList({"I", "II"})) << "an empty chapter text is left out";
     ASSERT_EQ(chapters.size(), 2u);
     EXPECT_EQ(chapters[1].Pos, scene.At("{C\\II"));
 
     const std::vector<TGotoItem> headings = GotoItems::Headings(T);
-    EXPECT_EQ(Texts(headings), QStringList({"Title", "    Deep bold part"}))
+    EXPECT_EQ(GotoTexts(headings), QStringList({"Title", "    Deep bold part"}))
         << "level 3 has four spaces; a heading paragraph without text is left out";
     ASSERT_EQ(headings.size(), 2u);
     EXPECT_EQ(headings[1].Pos, scene.At("Deep"));
 
     const std::vector<TGotoItem> inner = GotoItems::Margins(T, 'I');
-    EXPECT_EQ(Texts(inner), QStringList({"first inner"}));
+    EXPECT_EQ(GotoTexts(inner), QStringList({"first inner"}));
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].Pos, scene.At("{I"));
-    EXPECT_EQ(Texts(GotoItems::Margins(T, 'O')), QStringList({"outer"}));
+    EXPECT_EQ(GotoTexts(GotoItems::Margins(T, 'O')), QStringList({"outer"}));
 }
 
 TEST(GotoItems, PreselectionByTheCaret)
@@ -173,7 +173,7 @@ TEST(GotoItems, PagesListFromTheSecondWithThePreviousEnd)
         U.GetPages(i).A = 50 * i;
     }
     const std::vector<TGotoItem> pages = GotoItems::Pages(U);
-    EXPECT_EQ(Texts(pages), QStringList({"ii", "iii"}));
+    EXPECT_EQ(GotoTexts(pages), QStringList({"ii", "iii"}));
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].Pos, 50);
 }
@@ -202,14 +202,14 @@ TEST(GotoPageSearch, FormattedNumberFirstThenTheNumber)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TUmbruch U(nullptr);
-        TFakePageLayout layout(U, book);
+        TGotoFakeLayout layout(U, book);
         EXPECT_EQ(FindGotoPage(U, &layout, QString::fromLatin1(c.typed)), c.want);
         ASSERT_FALSE(layout.Asked.empty());
         EXPECT_EQ(layout.Asked.back(), c.lastAsked);
     }
     // With every page known, the page printed "4" wins over the earlier iv.
     TUmbruch U(nullptr);
-    TFakePageLayout layout(U, book);
+    TGotoFakeLayout layout(U, book);
     layout.GetPage(9, false);
     EXPECT_EQ(FindGotoPage(U, &layout, QStringLiteral("4")), 701);
 }
@@ -220,7 +220,7 @@ TEST(GotoPageSearch, KnownPagesAndTheLastPage)
 {
     TTestContext context;
     TUmbruch U(nullptr);
-    TFakePageLayout layout(U, {{1, NumberStyle::Decimal}, {2, NumberStyle::Decimal}, {3, NumberStyle::Decimal}});
+    TGotoFakeLayout layout(U, {{1, NumberStyle::Decimal}, {2, NumberStyle::Decimal}, {3, NumberStyle::Decimal}});
     EXPECT_EQ(FindGotoPage(U, &layout, QStringLiteral("3")), 201);
     EXPECT_EQ(layout.Asked, (std::vector<int32_t>{2, 3, 4}));
     layout.Asked.clear();
@@ -233,8 +233,8 @@ TEST(GotoPageSearch, EscStopsTheLayout)
 {
     TTestContext context;
     TUmbruch U(nullptr);
-    TFakePageLayout layout(U, std::vector<std::pair<int32_t, uint8_t>>(20, {1, NumberStyle::Decimal}));
-    SetCurrentEscapeCheck(std::make_unique<TEscapeAfter>(2));
+    TGotoFakeLayout layout(U, std::vector<std::pair<int32_t, uint8_t>>(20, {1, NumberStyle::Decimal}));
+    SetCurrentEscapeCheck(std::make_unique<TGotoEscapeAfter>(2));
     EXPECT_EQ(FindGotoPage(U, &layout, QStringLiteral("7")), -1);
     SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());
     EXPECT_EQ(layout.Asked, (std::vector<int32_t>{2, 3}));
