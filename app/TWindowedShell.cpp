@@ -3,6 +3,7 @@
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TSCEUpdateReferences.h"
 #include "dialogs/launchers/FileDialogs.h"
+#include "dialogs/navigation/TDocNavigation.h"
 #include "dialogs/templates/TMergeAppDlg.h"
 #include "dialogs/templates/TNewFromTemplateDlg.h"
 #include "dialogs/templates/TSaveTemplateDlg.h"
@@ -119,4 +120,24 @@ void TWindowedShell::DateiAbmelden(TDatei& D)
 bool TWindowedShell::MergeAppDialog(TDatei& FD, TDatei& Source, TMergeAppModel& Choice)
 {
     return TMergeAppDlg::Instance(MainForm()).Execute(FD, Source, Choice);
+}
+
+void TWindowedShell::NavigatorUpdate()
+{
+    DocNavigationHooks::Update();
+}
+
+void TWindowedShell::NavigatorBeginUpdate()
+{
+    DocNavigationHooks::BeginUpdate();
+}
+
+void TWindowedShell::NavigatorEndUpdate()
+{
+    DocNavigationHooks::EndUpdate();
+}
+
+void TWindowedShell::NavigatorSelect(TDCFile& part)
+{
+    DocNavigationHooks::SelectPart(part);
 }

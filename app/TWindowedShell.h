@@ -19,6 +19,11 @@ public:
     QString ChooseTemplate() override;
     bool SaveTemplateDialog(QString& Name) override;
     void DateiAbmelden(TDatei& D) override;
+    // The document navigator, when open.
+    void NavigatorUpdate() override;
+    void NavigatorBeginUpdate() override;
+    void NavigatorEndUpdate() override;
+    void NavigatorSelect(TDCFile& part) override;
     // Importing entries: the program's one "Import Apparatus/Notes Entries" dialog.
     bool MergeAppDialog(TDatei& FD, TDatei& Source, TMergeAppModel& Choice) override;
 };

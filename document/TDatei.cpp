@@ -481,9 +481,12 @@ void TDatei::ShowWindows(TDatei* RequiredBy)
         ReadPendingChanges(*MainFile);
         UpdateWordChanges();
     }
-    if (Format->OpenCombFiles)
-        M_OpenCombFiles(true, RequiredBy);
-    DateiShell().OpenWindows(*this);
+    {
+        const TNavigatorUpdates onceForAllWindows;
+        if (Format->OpenCombFiles)
+            M_OpenCombFiles(true, RequiredBy);
+        DateiShell().OpenWindows(*this);
+    }
     if (Dateien().CombMarker() == nullptr)
         M_ScaleDoc(-1);
     SetUndo(1, false);

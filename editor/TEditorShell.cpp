@@ -31,6 +31,7 @@ void TEditorShell::OpenWindows(TDatei& D)
 {
     if (TWindowHost::Current() == nullptr || !D.Format)
         return;
+    const TNavigatorUpdates onceForAllWindows;
     ForEachPart(D, [&](TDCFile& part) {
         if (part.WndOpen && &part != static_cast<TDCFile*>(D.Format->TxtFile.get()) && part.Wnd == nullptr)
             part.OpenWindow();

@@ -393,6 +393,7 @@ constexpr TStringEntry Strings[] = {
     {476, u"Change Reading"},
     {477, u"Do you want to change the reading of the text to the following?"},
     {478, u"At this position, the apparatus is too complex for switching variants."},
+    {479, u"Main"},
     {480, u"Insert footnote"},
     {481, u"New single footnotes cannot be created for highlighted text."},
     {482, u"If you save your document as an earlier version, you may irrecoverably lose more recent features.\n"

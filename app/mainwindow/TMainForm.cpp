@@ -28,6 +28,7 @@
 #include "core/SystemHelpers.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
+#include "dialogs/navigation/TDocNavigation.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "editor/formattool/TFrmExtFormat.h"
@@ -378,6 +379,9 @@ void TMainForm::FormShow()
     TQRXIniFile& ini = Settings();
     if (ini.ReadBool(SWindow, QStringLiteral("FullSize"), false))
         ClickFullSize(*this, true, Qt::NoModifier);
+    if (ini.ReadBool(SWindow, QStringLiteral("DocumentNavigator"), false))
+        if (QAction* navigator = MenuAction(*this, "MIDocNavigator"))
+            navigator->trigger();
     if (ini.ReadBool(SWindow, QStringLiteral("ExtendedFormatting"), false))
         if (QAction* formatTool = MenuAction(*this, "FormatToolWindow"))
             formatTool->trigger();
@@ -458,8 +462,7 @@ void TMainForm::WriteWindowSettings()
     ini.WriteBool(SPreferences, QStringLiteral("SynchronizeDocuments"), FSyncDocsAlways);
     ini.WriteBool(SPreferences, QStringLiteral("Overwrite"), FOverwrite);
     ini.WriteString(SPreferences, QStringLiteral("ShowCommands"), FShowCommands.ToText());
-    // The navigator does not exist yet.
-    ini.WriteBool(SWindow, QStringLiteral("DocumentNavigator"), false);
+    ini.WriteBool(SWindow, QStringLiteral("DocumentNavigator"), TDocNavigation::Instance() != nullptr);
     ini.WriteBool(SWindow, QStringLiteral("ExtendedFormatting"), TFrmExtFormat::Instance() != nullptr);
 }
 

@@ -11,9 +11,8 @@ namespace {
 
 constexpr const char* Items[] = {
     "FileExportRTF",
-    "MIDocNavigator",
     "HelpInternetUpdate", "EditHyphenation",
-    "MIInsertBiblioRef", "MIInsertBiblio", "MIGoto",
+    "MIInsertBiblioRef", "MIInsertBiblio",
 };
 
 }  // namespace

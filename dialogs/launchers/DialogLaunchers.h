@@ -106,5 +106,8 @@ void ExecuteUndoDlg(QWidget* Owner, QPoint Where, TDatei& D, bool Modal);
 int32_t ExecuteCollateDlg(QWidget* Owner, TDatei& D);
 int32_t ExecuteStatisticsDlg(QWidget* Owner, TDatei& D);
 int32_t ExecuteIndexDlg(QWidget* Owner, TDatei& D);
+// "Go to" from the caret position Result; Result becomes the main-text
+// position jumped to, -1 on Cancel.
+int32_t ExecuteGotoDlg(QWidget* Owner, TDatei& D, int32_t& Result);
 // "Edit Autotext" over the program's autotext list.
 int32_t ExecuteShortcutEditDlg(QWidget* Owner);

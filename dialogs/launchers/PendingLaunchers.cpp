@@ -16,20 +16,9 @@ int32_t RefuseModal()
     return QDialog::Rejected;
 }
 
-QWidget* RefuseWindow()
-{
-    SayNotAvailable();
-    return nullptr;
-}
-
 }  // namespace
 
 int32_t ExecuteTastoviaDlg(QWidget*, QString&, bool&)
 {
     return RefuseModal();
-}
-
-QWidget* ShowDocNavigation(QWidget*)
-{
-    return RefuseWindow();
 }

@@ -19,3 +19,13 @@ void SetDateiShell(std::unique_ptr<TDateiShell> shell)
 {
     TAppContext::Current().Global<TDateiShellSlot>().Shell = std::move(shell);
 }
+
+TNavigatorUpdates::TNavigatorUpdates()
+{
+    DateiShell().NavigatorBeginUpdate();
+}
+
+TNavigatorUpdates::~TNavigatorUpdates()
+{
+    DateiShell().NavigatorEndUpdate();
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class TDCFile;
 class TDatei;
 class TMergeAppModel;
 struct TLocation;
@@ -55,11 +56,26 @@ public:
     virtual void DateiAbmelden(TDatei& D) {}
     // The document navigator rebuilds its tree.
     virtual void NavigatorUpdate() {}
+    // Its rebuilds wait from a begin to the matching end (they nest).
+    virtual void NavigatorBeginUpdate() {}
+    virtual void NavigatorEndUpdate() {}
+    // A part's window became active: the navigator selects the part.
+    virtual void NavigatorSelect(TDCFile& part) {}
 
     // Importing apparatus and notes entries: the "Import Apparatus/Notes
     // Entries" dialog shown for target FD and Source; false on Cancel, else
     // Choice holds the parts and the method chosen.
     virtual bool MergeAppDialog(TDatei& FD, TDatei& Source, TMergeAppModel& Choice) { return false; }
+};
+
+// Holds the navigator's rebuilds while several windows open; the one
+// rebuild follows at the end, however the work ends.
+class TNavigatorUpdates {
+public:
+    TNavigatorUpdates();
+    ~TNavigatorUpdates();
+    TNavigatorUpdates(const TNavigatorUpdates&) = delete;
+    TNavigatorUpdates& operator=(const TNavigatorUpdates&) = delete;
 };
 
 // The context's shell: the headless one until a window system sets another.

@@ -9,6 +9,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentCommandHost.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/counters/TCounterDialog.h"
 #include "editor/fields/TFieldKind.h"
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr int32_t CheckSpelling = 41271;
+constexpr int32_t GotoDialog = 41314;
 constexpr int32_t FindMissingGlyph = 41318;
 constexpr int32_t DocumentFormat = 41048;
 constexpr int32_t InsertOLEObject = 41130;
@@ -46,6 +48,18 @@ constexpr int32_t InsertTableOfContents = 41029;
 constexpr int32_t InsertNumbering = 41320;
 constexpr int32_t HyperlinkTypeID = 6;
 constexpr int32_t TableOfContentsTypeID = 9;
+
+// The dialog starts from the caret of a main-text window; other parts'
+// positions mean nothing in the main text, so their windows start from its
+// beginning.
+void OpenGotoDialog(TDChild& W)
+{
+    TDatei* D = W.Document();
+    if (D == nullptr || !D->Format || D->Format->TxtFile == nullptr)
+        return;
+    int32_t result = &W.Part() == D->Format->TxtFile.get() ? W.GetPosCaret() : 1;
+    ExecuteGotoDlg(&W, *D, result);
+}
 
 }  // namespace
 
@@ -82,6 +96,10 @@ bool TEditorCommandOps::Operation(TDChild& W, int32_t id, const TCommandArg& arg
         return W.File() != nullptr && TMarkupCommands(W).Perform(id, arg);
     if (id == CheckSpelling) {
         ShowSpellCheck(W);
+        return false;
+    }
+    if (id == GotoDialog) {
+        OpenGotoDialog(W);
         return false;
     }
     if (id == DocumentFormat) {

@@ -582,6 +582,7 @@ void TDChild::DoActivate()
     RepaintAllFrames();
     if (D != nullptr)
         D->NotifyCaretMove(*F, PosCaret, PosMark);
+    DateiShell().NavigatorSelect(*F);
 }
 
 void TDChild::DoDeactivate()
