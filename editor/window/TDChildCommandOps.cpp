@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<TDChildCommandOps>& Installed()
+std::unique_ptr<TDChildCommandOps>& InstalledDChildCommandOps()
 {
     static std::unique_ptr<TDChildCommandOps> ops = std::make_unique<TDChildCommandOps>();
     return ops;
@@ -14,12 +14,12 @@ std::unique_ptr<TDChildCommandOps>& Installed()
 
 TDChildCommandOps& TDChildCommandOps::Current()
 {
-    return *Installed();
+    return *InstalledDChildCommandOps();
 }
 
 void TDChildCommandOps::Install(std::unique_ptr<TDChildCommandOps> ops)
 {
-    Installed() = ops ? std::move(ops) : std::make_unique<TDChildCommandOps>();
+    InstalledDChildCommandOps() = ops ? std::move(ops) : std::make_unique<TDChildCommandOps>();
 }
 
 void TDChildCommandOps::ShiftReferences(TDChild& W, int32_t Diff)

@@ -95,8 +95,9 @@ int32_t TDateiFormat::NeueParaVorlage(const QString& Name, int32_t ID, int32_t B
         return 0;
     // The cut name, as every lookup compares it: adding one long name twice
     // must redefine, not make two templates that show the same name.
+    const QString cut = CutName(Name);
     for (size_t i = 0; i < ParaVorl.size(); ++i) {
-        if (ParaVorl[i].Name != CutName(Name))
+        if (ParaVorl[i].Name != cut)
             continue;
         ParaVorl[i].A = Abs;
         if (BO != UndefinedParent)
@@ -108,7 +109,7 @@ int32_t TDateiFormat::NeueParaVorlage(const QString& Name, int32_t ID, int32_t B
     TParaVorl vorl;
     vorl.ID = FreeID(ParaVorl, ID);
     vorl.A = Abs;
-    vorl.Name = CutName(Name);
+    vorl.Name = cut;
     vorl.BasedOn = BO;
     if (!forceBO && BO >= 0 && FindByID(ParaVorl, BO) == nullptr)
         vorl.BasedOn = 0;
@@ -123,8 +124,9 @@ int32_t NeueVorlage(std::vector<TVorl>& store, int32_t maxCount, TValue TVorl::*
 {
     if (int32_t(store.size()) >= maxCount || Name.isEmpty())
         return 0;
+    const QString cut = CutName(Name);
     for (size_t i = 0; i < store.size(); ++i) {
-        if (store[i].Name != CutName(Name))
+        if (store[i].Name != cut)
             continue;
         store[i].*value = v;
         if (BO != UndefinedParent)
@@ -134,7 +136,7 @@ int32_t NeueVorlage(std::vector<TVorl>& store, int32_t maxCount, TValue TVorl::*
     TVorl vorl;
     vorl.ID = FreeID(store, ID);
     vorl.*value = v;
-    vorl.Name = CutName(Name);
+    vorl.Name = cut;
     const bool parentExists = BO > 0 && FindByID(store, BO) != nullptr;
     vorl.BasedOn = parentExists && !StoreIsBasedOn(store, BO, vorl.ID) ? BO : 0;
     return InsertSorted(store, std::move(vorl));

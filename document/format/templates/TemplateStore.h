@@ -83,13 +83,25 @@ bool StoreIsBasedOn(const std::vector<TVorl>& store, int32_t id, int32_t bid)
 }
 
 // The requested ID when it is free, else the smallest larger free one.
+// One sorted pass over the IDs in use: probing each candidate against the
+// whole store made filling a store to its limit cubic.
 template <class TVorl>
 int32_t FreeID(const std::vector<TVorl>& store, int32_t id)
 {
     if (id < 1)
         id = 1;
-    while (FindByID(store, id) != nullptr)
-        ++id;
+    std::vector<int32_t> used;
+    used.reserve(store.size());
+    for (const TVorl& vorl : store)
+        if (vorl.ID >= id)
+            used.push_back(vorl.ID);
+    std::sort(used.begin(), used.end());
+    for (const int32_t taken : used) {
+        if (taken > id)
+            break;
+        if (taken == id)
+            ++id;
+    }
     return id;
 }
 
