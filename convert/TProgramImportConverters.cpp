@@ -2,6 +2,7 @@
 
 #include "convert/rtf/RtfImport.h"
 #include "convert/teiimport/TDMTEI.h"
+#include "convert/vrna/VrnaImport.h"
 #include "platform/FormattedMessages.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -34,4 +35,9 @@ bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
     if (!lines.isEmpty())
         ResFmtMessageBox(664, 601, {lines.join(u'\n')}, MsgBox::Ok | MsgBox::IconWarning);
     return true;
+}
+
+bool TProgramImportConverters::ImportVRNA(const QString& file, TQRXMainFile& C)
+{
+    return ::ImportVRNA(file, C);
 }

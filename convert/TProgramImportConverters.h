@@ -10,4 +10,5 @@ public:
     bool ImportRTF(const QString& file, TDatei& D, TDCFile& F, int32_t A) override;
     bool ImportRTF(const QByteArray& text, TDatei& D, int32_t A, int32_t Flags, TDCFile& F) override;
     bool ImportTEI(const QString& file, TDatei& D) override;
+    bool ImportVRNA(const QString& file, TQRXMainFile& C) override;
 };
