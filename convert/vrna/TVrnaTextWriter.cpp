@@ -276,7 +276,9 @@ void TVrnaTextWriter::WriteEntry(int32_t line, const TVrnaEntry& entry)
                 blankDue = true;
         }
         QByteArray token;
-        if (vrna::IsSiglumLetter(c, FOptions.GreekSigla)) {
+        // A capital that begins a word ("Arma") is no siglum.
+        const bool beginsWord = i + 1 < size && text[i + 1] >= 'a' && text[i + 1] <= 'z';
+        if (vrna::IsSiglumLetter(c, FOptions.GreekSigla) && !beginsWord) {
             if (const int32_t number = SiglumToken(text, i, token)) {
                 FApparatus += "{V" + QByteArray::number(number) + '\\';
                 for (const char t : token)
