@@ -6,6 +6,8 @@
 #include "convert/vrna/VrnaEntries.h"
 #include "convert/vrna/VrnaLemmaLocation.h"
 #include "convert/vrna/VrnaSigla.h"
+#include "core/text/LegacyCodePage.h"
+#include "support/TTestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +247,13 @@ TEST(VrnaTextFile, RecordsAndLookup)
     EXPECT_TRUE(last.FollowingText.isEmpty());
     EXPECT_TRUE(TVrnaTextFile("", "Z", 5).Empty());
     EXPECT_EQ(TVrnaTextFile("Z00001 one line", "Z", 5).RecordCount(), 1);
+}
+
+TEST(VrnaTextConversion, BytesFollowTheOemCodePageOutsideGreekText)
+{
+    TTestContext test;
+    EXPECT_EQ(QString::fromUtf8(VrnaByteTable(true)[0x9B]), QStringLiteral("¢"));
+    EXPECT_EQ(QString::fromUtf8(VrnaByteTable(false)[0x9B]), QString(QChar(0x9B)));  // a Greek font's code
+    SetOemCodePage("ibm-850");
+    EXPECT_EQ(QString::fromUtf8(VrnaByteTable(true)[0x9B]), QStringLiteral("ø"));
 }
