@@ -47,7 +47,10 @@ bool TVrnaConfig::Read(const QString& path)
 
 void TVrnaConfig::Parse(const QByteArray& bytes, const QString& ownFolder)
 {
-    using namespace vrna_config_detail;
+    using vrna_config_detail::ExtensionValue;
+    using vrna_config_detail::FolderValue;
+    using vrna_config_detail::MaxLine;
+    using vrna_config_detail::Resolved;
     QString textDir, siglaDir;
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))

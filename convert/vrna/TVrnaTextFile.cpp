@@ -25,7 +25,8 @@ bool IsDecimal(const QByteArray& s)
 
 TVrnaTextFile::TVrnaTextFile(const QByteArray& bytes, const QByteArray& marker, int32_t digits)
 {
-    using namespace vrna_textfile_detail;
+    using vrna_textfile_detail::IsDecimal;
+    using vrna_textfile_detail::NextLine;
     const int32_t lines = int32_t(bytes.count('\n')) + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
     FRecordCount = lines == 1 ? 1 : lines / 2;
     if (marker.isEmpty())

@@ -49,7 +49,7 @@ std::array<QByteArray, 256> VrnaByteTable(bool oem)
 }
 
 TVrnaTextWriter::TVrnaTextWriter(TOptions options, std::vector<TVrnaSiglum> sigla)
-    : FOptions(std::move(options)), FSigla(std::move(sigla))
+    : FOptions(std::move(options)), FSigla(std::move(sigla)), FLatinBytes(VrnaByteTable(false))
 {
 }
 
@@ -281,8 +281,10 @@ void TVrnaTextWriter::WriteEntry(int32_t line, const TVrnaEntry& entry)
         if (vrna::IsSiglumLetter(c, FOptions.GreekSigla) && !beginsWord) {
             if (const int32_t number = SiglumToken(text, i, token)) {
                 FApparatus += "{V" + QByteArray::number(number) + '\\';
+                // Greek sigla are codes of a Greek font, as in the sigla part.
+                const auto& nameBytes = FOptions.GreekSigla ? FLatinBytes : bytes;
                 for (const char t : token)
-                    AppendByte(FApparatus, uint8_t(t), bytes);
+                    AppendByte(FApparatus, uint8_t(t), nameBytes);
                 FApparatus += "\\V}";
                 i += int32_t(token.size());
                 continue;

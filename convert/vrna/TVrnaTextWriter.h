@@ -50,6 +50,7 @@ private:
 
     TOptions FOptions;
     std::vector<TVrnaSiglum> FSigla;
+    std::array<QByteArray, 256> FLatinBytes;
     QByteArray FMain;
     QByteArray FApparatus;
     int32_t FWordNumber = 0;     // delimiters written to the main text

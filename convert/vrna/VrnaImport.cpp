@@ -68,50 +68,12 @@ void ReportUnplaced(int32_t count, const QByteArrayList& lines)
     ResFmtMessageBox(UnplacedId, CaptionId, {QString::number(count), shown}, MsgBox::Ok | MsgBox::IconWarning);
 }
 
-}  // namespace vrna_import_detail
-
-bool ImportVRNA(const QString& configPath, TQRXMainFile& C)
+// Each line with its entries, under the progress window; false on Abort.
+bool ConvertLines(const TVrnaTextFile& file, const TVrnaConfig& config, TVrnaTextWriter& writer, int32_t& unplaced,
+                  QByteArrayList& unplacedLines)
 {
-    using namespace vrna_import_detail;
-    TVrnaConfig config;
-    if (!config.Read(configPath) || !config.Usable())
-        return false;
-    bool chosen = false;
-    const TVRNAChoice choice = AskedChoice(chosen);
-    if (!chosen)
-        return false;
-
-    QByteArray textBytes;
-    if (!ReadWhole(config.TextPath(choice.Nr), textBytes)) {
-        Refuse(NoTextId);
-        return false;
-    }
-    const TVrnaTextFile file(textBytes, config.Marker, config.Slots());
-    QByteArray siglaBytes;
-    std::vector<TVrnaSiglum> sigla;
-    if (ReadWhole(config.SiglaPath(choice.Nr), siglaBytes))
-        sigla = ReadVrnaSigla(siglaBytes, config.GreekSigla);
-    else
-        Refuse(NoSiglaId);
-    if (file.Empty()) {
-        Refuse(NoTextId);
-        return false;
-    }
-
-    TVrnaTextWriter::TOptions options;
-    choice.FZitat.ToString(nullptr, nullptr, 0, options.QuotationLetters);
-    options.AddSpaces = choice.AddSpaces;
-    options.GreekText = config.GreekText;
-    options.GreekSigla = config.GreekSigla;
-    options.TextBytes = VrnaByteTable(!config.GreekText);
-    options.ApparatusBytes = VrnaByteTable(true);
-    const QByteArray siglaPart = VrnaSiglaPart(sigla, config.GreekSigla ? LatinNameToUtf8 : OemNameToUtf8);
-    TVrnaTextWriter writer(std::move(options), std::move(sigla));
-
     const std::unique_ptr<TProgress> progress =
         TAppContext::Current().UI().OpenProgress(LoadStr(ProgressTextId), LoadStr(ProgressCaptionId), true);
-    int32_t unplaced = 0;
-    QByteArrayList unplacedLines;
     int32_t done = 0;
     TVrnaTextFile::TLine line = file.Lookup(1);
     for (;;) {
@@ -130,15 +92,61 @@ bool ImportVRNA(const QString& configPath, TQRXMainFile& C)
         // Numbers that do not rise end the text as its last line does.
         const TVrnaTextFile::TLine next = file.Lookup(line.Next);
         if (next.Number <= line.Number)
-            break;
+            return true;
         line = next;
     }
+}
+
+}  // namespace vrna_import_detail
+
+bool ImportVRNA(const QString& configPath, TQRXMainFile& C)
+{
+    namespace d = vrna_import_detail;
+    TVrnaConfig config;
+    if (!config.Read(configPath) || !config.Usable())
+        return false;
+    bool chosen = false;
+    const TVRNAChoice choice = d::AskedChoice(chosen);
+    if (!chosen)
+        return false;
+
+    QByteArray textBytes;
+    if (!d::ReadWhole(config.TextPath(choice.Nr), textBytes)) {
+        d::Refuse(d::NoTextId);
+        return false;
+    }
+    const TVrnaTextFile file(textBytes, config.Marker, config.Slots());
+    QByteArray siglaBytes;
+    std::vector<TVrnaSiglum> sigla;
+    if (d::ReadWhole(config.SiglaPath(choice.Nr), siglaBytes))
+        sigla = ReadVrnaSigla(siglaBytes, config.GreekSigla);
+    else
+        d::Refuse(d::NoSiglaId);
+    if (file.Empty()) {
+        d::Refuse(d::NoTextId);
+        return false;
+    }
+
+    TVrnaTextWriter::TOptions options;
+    choice.FZitat.ToString(nullptr, nullptr, 0, options.QuotationLetters);
+    options.AddSpaces = choice.AddSpaces;
+    options.GreekText = config.GreekText;
+    options.GreekSigla = config.GreekSigla;
+    options.TextBytes = VrnaByteTable(!config.GreekText);
+    options.ApparatusBytes = VrnaByteTable(true);
+    const QByteArray siglaPart = VrnaSiglaPart(sigla, config.GreekSigla ? d::LatinNameToUtf8 : d::OemNameToUtf8);
+    TVrnaTextWriter writer(std::move(options), std::move(sigla));
+
+    int32_t unplaced = 0;
+    QByteArrayList unplacedLines;
+    if (!d::ConvertLines(file, config, writer, unplaced, unplacedLines))
+        return false;
     writer.Finish();
 
     if (!siglaPart.isEmpty())
         C.WritePart("Sigla", siglaPart);
     C.WritePart("Text", writer.MainText() + "{S\\\\S}\r\n");
     C.WritePart("Apparatus1", writer.Apparatus() + "\r\n");
-    ReportUnplaced(unplaced, unplacedLines);
+    d::ReportUnplaced(unplaced, unplacedLines);
     return true;
 }

@@ -144,7 +144,8 @@ int32_t RangeEndLine(const QByteArray& reference, int32_t current, const TVrnaCo
 std::vector<TVrnaEntry> LocateEntries(const QByteArrayList& entries, const TVrnaTextFile::TLine& current,
                                       const TVrnaTextFile& file, const TVrnaConfig& config, int32_t& unplaced)
 {
-    using namespace vrna_location_detail;
+    using vrna_location_detail::LocatePhrase;
+    using vrna_location_detail::LocateRange;
     std::vector<TVrnaEntry> located;
     for (const QByteArray& text : entries) {
         TVrnaEntry entry;
