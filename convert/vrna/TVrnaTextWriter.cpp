@@ -33,6 +33,21 @@ bool IsBlankDue(uint8_t c)
     }
 }
 
+// The entry's kind in its head: whether its lemma names a range and
+// whether, and where, it holds the code "LA".
+QByteArray EntryFlag(const QByteArray& lemma)
+{
+    int flag = 32;
+    if (!lemma.contains('-'))
+        flag += 2;
+    const QByteArray la = QByteArray(1, char(vrna::CodeOpen)) + "LA";
+    if (!lemma.contains(la))
+        flag += 5;
+    else if (!lemma.startsWith(la))
+        flag += 1;
+    return QByteArray(1, char(flag));
+}
+
 }  // namespace vrna_writer_detail
 
 std::array<QByteArray, 256> VrnaByteTable(bool oem)
@@ -73,73 +88,86 @@ void TVrnaTextWriter::CloseSpan()
     FSpanOpen = false;
 }
 
+// Backslash, braces and code brackets: written or switched here, and never
+// a word's start. False for every other byte.
+bool TVrnaTextWriter::WriteMarkupByte(const QByteArray& text, int32_t& i, int32_t& codeDepth)
+{
+    const auto c = uint8_t(text[i]);
+    auto blankAt = [&text](int32_t k) { return k >= 0 && k < text.size() && text[k] == ' '; };
+    if (c == '\\') {
+        FMain += "^/";
+        ++i;
+    } else if (c == '{' || c == '}') {
+        CloseSpan();
+        if (c == '{')
+            OpenSpan(FOptions.QuotationLetters);
+        const bool swallow = blankAt(i - 1) && blankAt(i + 1);
+        i += swallow ? 2 : 1;
+    } else if (c == vrna::CodeOpen) {
+        int32_t after = 0;
+        QByteArray letters;
+        if (vrna::TypeCodeLetters(vrna::CodeAt(text, i, after), letters)) {
+            CloseSpan();
+            if (!letters.isEmpty())
+                OpenSpan(letters);
+            i = after;
+        } else {
+            ++codeDepth;
+            ++i;
+        }
+    } else if (c == vrna::CodeClose) {
+        if (codeDepth > 0)
+            --codeDepth;
+        ++i;
+    } else
+        return false;
+    return true;
+}
+
+// Parentheses, double ones as chapters, and the other bytes of the text.
+void TVrnaTextWriter::WriteTextByteAt(const QByteArray& text, int32_t& i, int32_t codeDepth, int32_t& parenDepth)
+{
+    const auto c = uint8_t(text[i]);
+    const auto next = i + 1 < text.size() ? uint8_t(text[i + 1]) : uint8_t(0);
+    if (c == '(' && next == '(') {
+        if (codeDepth == 0) {
+            FMain += "{C\\";
+            ++FChaptersOpen;
+        }
+        parenDepth += 2;
+        i += 2;
+        return;
+    }
+    if (c == ')' && next == ')') {
+        // A close without its open would break the markup.
+        if (codeDepth == 0 && FChaptersOpen > 0) {
+            FMain += "\\C}";
+            --FChaptersOpen;
+        }
+        parenDepth = std::max(0, parenDepth - 2);
+        i += 2;
+        return;
+    }
+    if (c == '(')
+        ++parenDepth;
+    else if (c == ')' && parenDepth > 0)
+        --parenDepth;
+    if (codeDepth == 0)
+        WriteTextByte(c);
+    ++i;
+}
+
 void TVrnaTextWriter::WriteLine(int32_t number, const QByteArray& text, const std::vector<TVrnaEntry>& entries)
 {
     FWordPosition = 0;
     int32_t codeDepth = 0;
     int32_t parenDepth = 0;
     bool wordOpen = false;
-    const int32_t size = int32_t(text.size());
-    auto blankAt = [&text, size](int32_t i) { return i >= 0 && i < size && text[i] == ' '; };
-    for (int32_t i = 0; i < size;) {
+    for (int32_t i = 0; i < text.size();) {
+        if (WriteMarkupByte(text, i, codeDepth))
+            continue;
         const auto c = uint8_t(text[i]);
-        const auto next = i + 1 < size ? uint8_t(text[i + 1]) : uint8_t(0);
-        if (c == '\\') {
-            FMain += "^/";
-            ++i;
-            continue;
-        }
-        if (c == '{' || c == '}') {
-            CloseSpan();
-            if (c == '{')
-                OpenSpan(FOptions.QuotationLetters);
-            const bool swallow = blankAt(i - 1) && blankAt(i + 1);
-            i += swallow ? 2 : 1;
-            continue;
-        }
-        if (c == vrna::CodeOpen) {
-            int32_t after = 0;
-            QByteArray letters;
-            if (vrna::TypeCodeLetters(vrna::CodeAt(text, i, after), letters)) {
-                CloseSpan();
-                if (!letters.isEmpty())
-                    OpenSpan(letters);
-                i = after;
-            } else {
-                ++codeDepth;
-                ++i;
-            }
-            continue;
-        }
-        if (c == vrna::CodeClose) {
-            if (codeDepth > 0)
-                --codeDepth;
-            ++i;
-            continue;
-        }
-        if (c == '(' && next == '(') {
-            if (codeDepth == 0) {
-                FMain += "{C\\";
-                ++FChaptersOpen;
-            }
-            parenDepth += 2;
-            i += 2;
-        } else if (c == ')' && next == ')') {
-            if (codeDepth == 0 && FChaptersOpen > 0) {
-                FMain += "\\C}";
-                --FChaptersOpen;
-            }
-            parenDepth = std::max(0, parenDepth - 2);
-            i += 2;
-        } else {
-            if (c == '(')
-                ++parenDepth;
-            else if (c == ')' && parenDepth > 0)
-                --parenDepth;
-            if (codeDepth == 0)
-                WriteTextByte(c);
-            ++i;
-        }
+        WriteTextByteAt(text, i, codeDepth, parenDepth);
         if (codeDepth != 0 || parenDepth != 0)
             continue;
         if (vrna::IsSeparator(c))
@@ -180,6 +208,27 @@ void TVrnaTextWriter::CompleteRangeEnds(int32_t line)
     }
 }
 
+// A siglum reference for the siglum named at text[i]; i moves past its name.
+bool TVrnaTextWriter::WriteSiglumAt(const QByteArray& text, int32_t& i)
+{
+    // A capital that begins a word ("Arma") is no siglum.
+    const bool beginsWord = i + 1 < text.size() && text[i + 1] >= 'a' && text[i + 1] <= 'z';
+    if (!vrna::IsSiglumLetter(uint8_t(text[i]), FOptions.GreekSigla) || beginsWord)
+        return false;
+    QByteArray token;
+    const int32_t number = SiglumToken(text, i, token);
+    if (number == 0)
+        return false;
+    FApparatus += "{V" + QByteArray::number(number) + '\\';
+    // Greek sigla are codes of a Greek font, as in the sigla part.
+    const auto& nameBytes = FOptions.GreekSigla ? FLatinBytes : FOptions.ApparatusBytes;
+    for (const char t : token)
+        vrna_writer_detail::AppendByte(FApparatus, uint8_t(t), nameBytes);
+    FApparatus += "\\V}";
+    i += int32_t(token.size());
+    return true;
+}
+
 // The siglum whose name the token at pos is (the last such); 0 when none.
 int32_t TVrnaTextWriter::SiglumToken(const QByteArray& text, int32_t pos, QByteArray& token) const
 {
@@ -194,108 +243,92 @@ int32_t TVrnaTextWriter::SiglumToken(const QByteArray& text, int32_t pos, QByteA
     return found;
 }
 
+void TVrnaTextWriter::CloseEntrySpan(TEntryState& state)
+{
+    if (state.SpanOpen)
+        FApparatus += "\\F}";
+    state.SpanOpen = false;
+}
+
+// "]" closing the head, and code brackets: they apply inside other codes
+// too. False for every other byte.
+bool TVrnaTextWriter::WriteEntryMarkup(const QByteArray& text, int32_t& i, TEntryState& state)
+{
+    const auto c = uint8_t(text[i]);
+    if (c == ']' && state.Normal && state.HeadOpen) {
+        FApparatus += " \\W}";
+        state.HeadOpen = false;
+        ++i;
+        if (i < text.size() && uint8_t(text[i]) == vrna::CodeClose) {
+            if (state.Depth > 0)
+                --state.Depth;
+            ++i;
+        }
+    } else if (c == vrna::CodeOpen) {
+        int32_t after = 0;
+        QByteArray letters;
+        if (vrna::TypeCodeLetters(vrna::CodeAt(text, i, after), letters)) {
+            CloseEntrySpan(state);
+            state.Normal = letters.isEmpty();
+            if (!state.Normal) {
+                FApparatus += "{F" + letters + '\\';
+                state.SpanOpen = true;
+            }
+            i = after;
+        } else {
+            ++state.Depth;
+            ++i;
+        }
+    } else if (c == vrna::CodeClose) {
+        if (state.Depth > 0)
+            --state.Depth;
+        ++i;
+    } else if (state.Depth > 0)
+        ++i;  // inside another code nothing is written
+    else
+        return false;
+    return true;
+}
+
+// With AddSpaces, punctuation owes a blank to the next character that is
+// neither punctuation nor a blank.
+void TVrnaTextWriter::AddDueBlank(uint8_t c, TEntryState& state)
+{
+    if (!FOptions.AddSpaces)
+        return;
+    if (c == ' ')
+        state.BlankDue = false;
+    else if (state.BlankDue && !vrna_writer_detail::IsBlankDue(c)) {
+        FApparatus += ' ';
+        state.BlankDue = false;
+    }
+    if (vrna_writer_detail::IsBlankDue(c))
+        state.BlankDue = true;
+}
+
 void TVrnaTextWriter::WriteEntry(int32_t line, const TVrnaEntry& entry)
 {
-    using vrna_writer_detail::AppendByte;
-    const QByteArray& lemma = entry.Lemma;
-    int flag = 32;
-    if (!lemma.contains('-'))
-        flag += 2;
-    const QByteArray la = QByteArray(1, char(vrna::CodeOpen)) + "LA";
-    if (!lemma.contains(la))
-        flag += 5;
-    else if (!lemma.startsWith(la))
-        flag += 1;
-    FApparatus += "{W" + QByteArray(1, char(flag)) + QByteArray::number(FWordNumber) + '\\';
+    FApparatus += "{W" + vrna_writer_detail::EntryFlag(entry.Lemma) + QByteArray::number(FWordNumber) + '\\';
     if (entry.W1 != entry.W2 || entry.EndLine != line)
         FPending.push_back({entry.W2, entry.EndLine, FApparatus.size() - 1});
 
     const QByteArray& text = entry.Text;
-    const auto& bytes = FOptions.ApparatusBytes;
-    const int32_t size = int32_t(text.size());
-    bool normal = true;
-    bool spanOpen = false;
-    bool headOpen = true;
-    bool blankDue = false;
-    int32_t depth = 0;
-    auto closeSpan = [&] {
-        if (spanOpen)
-            FApparatus += "\\F}";
-        spanOpen = false;
-    };
-    for (int32_t i = 0; i < size;) {
+    TEntryState state;
+    for (int32_t i = 0; i < text.size();) {
         const auto c = uint8_t(text[i]);
-        if (c == '.' && normal)
+        if (c == '.' && state.Normal)
             break;
-        if (c == ']' && normal && headOpen) {
-            FApparatus += " \\W}";
-            headOpen = false;
-            ++i;
-            if (i < size && uint8_t(text[i]) == vrna::CodeClose) {
-                if (depth > 0)
-                    --depth;
-                ++i;
-            }
+        if (WriteEntryMarkup(text, i, state))
             continue;
-        }
-        if (c == vrna::CodeOpen) {
-            int32_t after = 0;
-            QByteArray letters;
-            if (vrna::TypeCodeLetters(vrna::CodeAt(text, i, after), letters)) {
-                closeSpan();
-                normal = letters.isEmpty();
-                if (!normal) {
-                    FApparatus += "{F" + letters + '\\';
-                    spanOpen = true;
-                }
-                i = after;
-            } else {
-                ++depth;
-                ++i;
-            }
+        AddDueBlank(c, state);
+        if (WriteSiglumAt(text, i))
             continue;
-        }
-        if (c == vrna::CodeClose) {
-            if (depth > 0)
-                --depth;
-            ++i;
-            continue;
-        }
-        if (depth > 0) {
-            ++i;
-            continue;
-        }
-        if (FOptions.AddSpaces) {
-            if (c == ' ')
-                blankDue = false;
-            else if (blankDue && !vrna_writer_detail::IsBlankDue(c)) {
-                FApparatus += ' ';
-                blankDue = false;
-            }
-            if (vrna_writer_detail::IsBlankDue(c))
-                blankDue = true;
-        }
-        QByteArray token;
-        // A capital that begins a word ("Arma") is no siglum.
-        const bool beginsWord = i + 1 < size && text[i + 1] >= 'a' && text[i + 1] <= 'z';
-        if (vrna::IsSiglumLetter(c, FOptions.GreekSigla) && !beginsWord) {
-            if (const int32_t number = SiglumToken(text, i, token)) {
-                FApparatus += "{V" + QByteArray::number(number) + '\\';
-                // Greek sigla are codes of a Greek font, as in the sigla part.
-                const auto& nameBytes = FOptions.GreekSigla ? FLatinBytes : bytes;
-                for (const char t : token)
-                    AppendByte(FApparatus, uint8_t(t), nameBytes);
-                FApparatus += "\\V}";
-                i += int32_t(token.size());
-                continue;
-            }
-        }
-        AppendByte(FApparatus, c, bytes);
+        vrna_writer_detail::AppendByte(FApparatus, c, FOptions.ApparatusBytes);
         ++i;
     }
-    closeSpan();
+    CloseEntrySpan(state);
     // A head the entry never closed would swallow the apparatus after it.
-    if (headOpen)
+    if (state.HeadOpen)
         FApparatus += " \\W}";
     FApparatus += "\r\n";
 }

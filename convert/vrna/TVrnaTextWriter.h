@@ -39,13 +39,28 @@ private:
         qsizetype Position = 0;  // of the "\" that closes the entry's head
     };
 
+    // Where the writing of one entry stands.
+    struct TEntryState {
+        bool Normal = true;     // type: normal, else special
+        bool SpanOpen = false;
+        bool HeadOpen = true;
+        bool BlankDue = false;
+        int32_t Depth = 0;      // of codes that are no type code
+    };
+
     void WriteTextByte(uint8_t c);
+    void CloseEntrySpan(TEntryState& state);
+    bool WriteEntryMarkup(const QByteArray& text, int32_t& i, TEntryState& state);
+    void AddDueBlank(uint8_t c, TEntryState& state);
+    bool WriteMarkupByte(const QByteArray& text, int32_t& i, int32_t& codeDepth);
+    void WriteTextByteAt(const QByteArray& text, int32_t& i, int32_t codeDepth, int32_t& parenDepth);
     void OpenSpan(const QByteArray& letters);
     void CloseSpan();
     void StartWord(int32_t line, const std::vector<TVrnaEntry>& entries);
     void WriteEntry(int32_t line, const TVrnaEntry& entry);
     void CompleteRangeEnds(int32_t line);
     void EndLine(const QByteArray& text);
+    bool WriteSiglumAt(const QByteArray& text, int32_t& i);
     int32_t SiglumToken(const QByteArray& text, int32_t pos, QByteArray& written) const;
 
     TOptions FOptions;
