@@ -43,6 +43,7 @@
 #include "editor/links/TLinkLayoutServices.h"
 #include "convert/tei/TTEIServices.h"
 #include "convert/teiimport/TTEIFieldReader.h"
+#include "convert/vrna/TVRNAChoices.h"
 #include "editor/maintext/TEntryTargetWindow.h"
 #include "editor/maintext/TMainTextDialogs.h"
 #include "editor/markup/TAutotextSource.h"
@@ -249,6 +250,7 @@ std::vector<TProgramSeam> MakeSeams()
         }),
         ClassSeam<TTEIServices>("TTEIServices", Installed, Steps),
         ClassSeam<TTEIFieldReader>("TTEIFieldReader", Installed, Steps),
+        ClassSeam<TVRNAChoices>("TVRNAChoices", Installed, Steps),
         {"TVariantManager", Installed, Steps, HasNoRebuilder, [] { TVariantManager::Install({}); },
          [](TDatei& D) {
              QByteArray out;

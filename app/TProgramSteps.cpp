@@ -28,6 +28,7 @@
 #include "app/TWindowedDocumentOutput.h"
 #include "convert/tei/TTEIServices.h"
 #include "convert/teiimport/TTEIFieldReader.h"
+#include "dialogs/import/TDialogVRNAChoices.h"
 #include "editor/fields/TEditorTEIFieldReader.h"
 #include "print/printing/TQtPrintDialogShell.h"
 #include "app/TWindowedLaunchedDialogs.h"
@@ -153,6 +154,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TFacsimileServices::Install(std::make_unique<TWindowedFacsimileServices>());
     TTEIServices::Install(std::make_unique<TProgramTEIServices>());
     TTEIFieldReader::Install(std::make_unique<TEditorTEIFieldReader>());
+    TVRNAChoices::Install(std::make_unique<TDialogVRNAChoices>());
     TVariantManager::Install(RebuilderMakers());
     TFontKeyboard::Install(std::make_unique<TInternalFontKeyboard>());
     TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());

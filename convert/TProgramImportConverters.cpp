@@ -3,6 +3,7 @@
 #include "convert/htmlimport/TDMHTML.h"
 #include "convert/rtf/RtfImport.h"
 #include "convert/teiimport/TDMTEI.h"
+#include "convert/vrna/VrnaImport.h"
 #include "platform/FormattedMessages.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -41,4 +42,9 @@ bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
 bool TProgramImportConverters::ImportHTML(const QByteArray& text, TDCFile& F, int32_t N)
 {
     return ::ImportHTML(text, F, N);
+}
+
+bool TProgramImportConverters::ImportVRNA(const QString& file, TQRXMainFile& C)
+{
+    return ::ImportVRNA(file, C);
 }

@@ -12,4 +12,5 @@ public:
     bool ImportRTF(const QByteArray& text, TDatei& D, int32_t A, int32_t Flags, TDCFile& F) override;
     bool ImportTEI(const QString& file, TDatei& D) override;
     bool ImportHTML(const QByteArray& text, TDCFile& F, int32_t N) override;
+    bool ImportVRNA(const QString& file, TQRXMainFile& C) override;
 };

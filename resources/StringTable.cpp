@@ -503,6 +503,8 @@ constexpr TStringEntry Strings[] = {
     {597, u"No Paragraph Template"},
     {598, u"No Font Template"},
     {601, u"Import File"},
+    {602, u"No sigla file found."},
+    {604, u"There is no text with this number."},
     {605, u"Importing RTF File"},
     {606, u"Translating RTF file.\nPlease wait..."},
     {607, u"The RTF data could not be read completely: %s"},
@@ -689,6 +691,9 @@ constexpr TStringEntry Strings[] = {
     {1290, u"This command is not available in this version."},
     {1291, u"Not Available"},
     {5077, u"Collate"},
+    {5201, u"Importing VRNA File"},
+    {5202, u"Translating line"},
+    {5203, u"%s apparatus entries name no words of their lines and were left out (lines %s)."},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -9,8 +9,14 @@ namespace {
 
 const char* const DefaultCodePage = "windows-1252";
 
+const char* const DefaultOemCodePage = "ibm-437";
+
 struct TLegacyCodePagePreference {
     QByteArray FName = DefaultCodePage;
+};
+
+struct TOemCodePagePreference {
+    QByteArray FName = DefaultOemCodePage;
 };
 
 struct TConverterCloser {
@@ -18,11 +24,25 @@ struct TConverterCloser {
 };
 using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
 
-TConverter OpenConverter()
+TConverter OpenConverter(const QByteArray& name = LegacyCodePage())
 {
     UErrorCode status = U_ZERO_ERROR;
-    TConverter converter(ucnv_open(LegacyCodePage().constData(), &status));
+    TConverter converter(ucnv_open(name.constData(), &status));
     return U_SUCCESS(status) ? std::move(converter) : nullptr;
+}
+
+QString LegacyDecodeWith(const QByteArray& name, const QByteArray& bytes)
+{
+    const TConverter converter = OpenConverter(name);
+    if (!converter)
+        return QString::fromLatin1(bytes);
+    // A byte gives at most a surrogate pair.
+    QString text(bytes.size() * 2 + 1, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
+                                         bytes.constData(), int32_t(bytes.size()), &status);
+    text.truncate(U_SUCCESS(status) ? length : 0);
+    return text;
 }
 
 }  // namespace
@@ -60,14 +80,22 @@ QByteArray ToLegacyCodePage(const QString& text)
 
 QString FromLegacyCodePage(const QByteArray& bytes)
 {
-    const TConverter converter = OpenConverter();
-    if (!converter)
-        return QString::fromLatin1(bytes);
-    // A byte gives at most a surrogate pair.
-    QString text(bytes.size() * 2 + 1, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
-                                         bytes.constData(), int32_t(bytes.size()), &status);
-    text.truncate(U_SUCCESS(status) ? length : 0);
-    return text;
+    return LegacyDecodeWith(LegacyCodePage(), bytes);
+}
+
+QByteArray OemCodePage()
+{
+    if (!TAppContext::Exists())
+        return DefaultOemCodePage;
+    return TAppContext::Current().Global<TOemCodePagePreference>().FName;
+}
+
+void SetOemCodePage(const QByteArray& converterName)
+{
+    TAppContext::Current().Global<TOemCodePagePreference>().FName = converterName;
+}
+
+QString FromOemCodePage(const QByteArray& bytes)
+{
+    return LegacyDecodeWith(OemCodePage(), bytes);
 }

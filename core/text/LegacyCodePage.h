@@ -13,3 +13,10 @@ void SetLegacyCodePage(const QByteArray& converterName);
 
 QByteArray ToLegacyCodePage(const QString& text);
 QString FromLegacyCodePage(const QByteArray& bytes);
+
+// The OEM code page older DOS programs wrote their files in (an ICU
+// converter name, "ibm-437" unless set otherwise), a preference beside the
+// legacy one.
+QByteArray OemCodePage();
+void SetOemCodePage(const QByteArray& converterName);
+QString FromOemCodePage(const QByteArray& bytes);
