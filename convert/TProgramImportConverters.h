@@ -4,8 +4,8 @@
 
 // The converters the running program imports with: the RTF reader for
 // files and clipboard data, the TEI reader, the HTML import of clipboard
-// data. Kinds whose readers do not exist yet answer as
-// the stand-in does.
+// data and the VRNA project import. Kinds whose readers do not exist yet
+// answer as the stand-in does.
 class TProgramImportConverters : public TImportConverters {
 public:
     bool ImportRTF(const QString& file, TDatei& D, TDCFile& F, int32_t A) override;
