@@ -2,11 +2,14 @@
 
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
+#include "core/format/TSchrift.h"
 #include "core/markup/EditEscapedText.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/seams/TDateiShell.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
+#include "dialogs/inputs/TPathLabel.h"
 #include "dialogs/inputs/TZKSpinEdit.h"
 #include "editor/TQRXUnicodeEdit.h"
 #include "reference/TFrameSorting.h"
@@ -147,6 +150,7 @@ TIndexDlg::TIndexDlg(QWidget* AOwner, TDatei* ADatei, TIndex* AIndex, bool Allow
     if (Datei != nullptr && Datei->Format && Datei->Format->AppFile(1) != nullptr)
         separator = Datei->Format->AppFile(1)->EintraegeTrennung;
     SetEditEscapedText(ENotesEntrySeparator, separator.trimmed().isEmpty() ? QStringLiteral("; ") : separator);
+    SetDefaultFonts();
     FRSorting->Init(FBuild.Datei);
     ConnectHandlers();
     LoadStoredSettings();
@@ -156,6 +160,24 @@ TIndexDlg::TIndexDlg(QWidget* AOwner, TDatei* ADatei, TIndex* AIndex, bool Allow
 }
 
 TIndexDlg::~TIndexDlg() = default;
+
+// The texts these edits hold go into the index, so they show in the
+// program's default character format rather than in the dialog's font.
+void TIndexDlg::SetDefaultFonts()
+{
+    const TFontDescription font = DefaultSchrift.ToTFont();
+    for (TQRXUnicodeEdit* edit :
+         {ESeparator, EToApparatus, EAfterLemma, EIndent, ENotesEntrySeparator, ECustomReference}) {
+        edit->SetFontName(font.Name);
+        edit->SetFontSize(font.Size);
+    }
+}
+
+void TIndexDlg::done(int result)
+{
+    DateiShell().SetStatusLine(QString());
+    QDialog::done(result);
+}
 
 // ---- building the pages ----
 
@@ -179,7 +201,7 @@ void TIndexDlg::BuildSourcePage()
     BComplete = IndexCheck(tr("Full &Text"), controls);
     BLemma = IndexCheck(tr("Le&mmatize"), controls);
     PLemmaFile = new QWidget(controls);
-    ELemmaFile = new QLabel(PLemmaFile);
+    ELemmaFile = new TPathLabel(PLemmaFile);
     ELemmaFile->installEventFilter(this);
     BLemmaFile = EllipsisButton(PLemmaFile);
     auto* lemmaRow = new QHBoxLayout(PLemmaFile);
@@ -199,7 +221,7 @@ void TIndexDlg::BuildSourcePage()
     BText->setChecked(true);
     PRegExFile = new QWidget(controls);
     BRegEx = IndexCheck(tr("Re&gular Expression Replacement"), PRegExFile);
-    ERegExFile = new QLabel(PRegExFile);
+    ERegExFile = new TPathLabel(PRegExFile);
     ERegExFile->installEventFilter(this);
     BRegExFile = EllipsisButton(PRegExFile);
     auto* regexRow = new QHBoxLayout(PRegExFile);
@@ -667,8 +689,8 @@ void TIndexDlg::UpdateVisibility()
     PEntrySeparator->setVisible(notes);
     PExempt->setVisible(NotUnchecked(BFromFile) || NotUnchecked(BComplete));
     BExemptFromFull->setVisible(IndexShown(BIsSource));
-    ELemmaFile->setText(QFileInfo(FLemmaFile).fileName());
-    ERegExFile->setText(QFileInfo(FRegExFile).fileName());
+    ELemmaFile->SetPath(FLemmaFile, LemmaFileAbs());
+    ERegExFile->SetPath(FRegExFile, RegExFileAbs());
 }
 
 void TIndexDlg::BChapterClick()

@@ -31,6 +31,7 @@ class TDCFile;
 class TFrameSorting;
 class TIndex;
 class TIndexOutput;
+class TPathLabel;
 class TQRXUnicodeEdit;
 class TZKSpinEdit;
 
@@ -99,7 +100,7 @@ public:
     QCheckBox* BComplete = nullptr;
     QCheckBox* BLemma = nullptr;
     QWidget* PLemmaFile = nullptr;
-    QLabel* ELemmaFile = nullptr;
+    TPathLabel* ELemmaFile = nullptr;
     QToolButton* BLemmaFile = nullptr;
     QCheckBox* BFromFile = nullptr;
     QGroupBox* GBInclude = nullptr;
@@ -110,7 +111,7 @@ public:
     QCheckBox* BOMrg = nullptr;
     QWidget* PRegExFile = nullptr;
     QCheckBox* BRegEx = nullptr;
-    QLabel* ERegExFile = nullptr;
+    TPathLabel* ERegExFile = nullptr;
     QToolButton* BRegExFile = nullptr;
     QCheckBox* BIsSource = nullptr;
     QCheckBox* BExemptFromFull = nullptr;
@@ -184,6 +185,9 @@ public:
     void BIndexClick();
     void UpdateVisibility();
 
+    // Closing clears the main window's status line, which a build fills.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -193,6 +197,7 @@ private:
     void BuildLayoutPage();
     void BuildFormattingPage();
     void BuildButtons();
+    void SetDefaultFonts();
     void ConnectHandlers();
     void FillTemplateBoxes();
     void FillTemplateList();

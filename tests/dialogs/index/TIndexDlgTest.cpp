@@ -2,8 +2,10 @@
 
 #include "core/files/TQRXIniFile.h"
 #include "core/format/FormatFields.h"
+#include "core/format/TSchrift.h"
 #include "core/format/TAbsatz.h"
 #include "core/markup/EditEscapedText.h"
+#include "dialogs/inputs/TPathLabel.h"
 #include "dialogs/inputs/TZKSpinEdit.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -28,15 +30,17 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
 
 // Answers the open and save dialogs with the names given, and keeps the
-// requests.
+// requests and the status line.
 class TIndexDlgShell : public TDateiShell {
 public:
+    void SetStatusLine(const QString& text) override { Status = text; }
     QString OpenDialog(const TOpenDialogRequest& R) override
     {
         Opened.push_back(R);
@@ -48,6 +52,7 @@ public:
         return Save;
     }
     QString Open, Save;
+    QString Status;
     std::vector<TOpenDialogRequest> Opened, Saved;
 };
 
@@ -479,6 +484,57 @@ TEST_F(IndexDlg, FailuresLeaveBoxesUncheckedAndBeep)
     Shell->Open = Dialog.Docs() + QStringLiteral("/missing.qri");
     dlg.BOpenClick();
     EXPECT_EQ(Dialog.Test().UI().FBeeps, beeps + 1);
+}
+
+TEST_F(IndexDlg, ListFilesShowTheirStoredPathElided)
+{
+    TDatei* D = Document({});
+    TIndexDlg& dlg = Dlg(D);
+    const QString folder = Dialog.Docs() + QStringLiteral("/lists/of/the/edition/of/the/gallic/war");
+    QDir().mkpath(folder);
+    Shell->Open = folder + QStringLiteral("/lemmata.txt");
+    WriteAll(Shell->Open, "ab*\tX\n");
+    dlg.BFromFile->click();
+    ASSERT_EQ(dlg.BFromFile->checkState(), Qt::Checked);
+    EXPECT_EQ(dlg.ELemmaFile->Path(), dlg.LemmaFile());
+    EXPECT_EQ(dlg.ELemmaFile->toolTip(), dlg.LemmaFileAbs());
+    dlg.ELemmaFile->setFixedWidth(dlg.ELemmaFile->fontMetrics().horizontalAdvance(QStringLiteral("/lists…/lemmata.txt")));
+    dlg.show();
+    EXPECT_TRUE(dlg.ELemmaFile->text().endsWith(QStringLiteral("\u2026/lemmata.txt")))
+        << dlg.ELemmaFile->text().toStdString();
+    dlg.reject();
+}
+
+TEST_F(IndexDlg, UnicodeEditsTakeTheDefaultCharacterFormatsFont)
+{
+    const TFontDescription font = DefaultSchrift.ToTFont();
+    TIndexDlg& dlg = Dlg(Document({}));
+    for (TQRXUnicodeEdit* edit : {dlg.ESeparator, dlg.EToApparatus, dlg.EAfterLemma, dlg.EIndent,
+                                  dlg.ENotesEntrySeparator, dlg.ECustomReference}) {
+        EXPECT_EQ(edit->FontName(), font.Name);
+        EXPECT_EQ(edit->FontSize(), font.Size);
+    }
+}
+
+TEST_F(IndexDlg, ClosingClearsTheStatusLine)
+{
+    TDatei* D = Document({});
+    const struct {
+        bool allowCreation;
+        std::function<void(TIndexDlg&)> close;
+    } ways[] = {
+        {true, [](TIndexDlg& dlg) { dlg.CancelBtn->click(); }},
+        {true, [](TIndexDlg& dlg) { dlg.close(); }},
+        {false, [](TIndexDlg& dlg) { dlg.BOK->click(); }},
+    };
+    for (const auto& way : ways) {
+        TIndexDlg& dlg = Dlg(D, way.allowCreation);
+        dlg.show();
+        Shell->Status = QStringLiteral("Preparing notes for indexing...");
+        way.close(dlg);
+        EXPECT_TRUE(dlg.isHidden());
+        EXPECT_EQ(Shell->Status, QString());
+    }
 }
 
 TEST_F(IndexDlg, PartsTreeOfTheDocument)
