@@ -243,9 +243,14 @@ void TTEIPartWriter::ChapterLineMilestones()
             return;
         }
         const int32_t line = LineStatus.nKZeile - 1;
-        if (line > 0 && Txt.Pos2ChapterPos(LineStatus.ActPos - 1) >= 0 &&
+        // An uncounted line leaves the count where it was: it is shown once
+        // the count has begun, even as a chapter's first line.
+        const bool uncounted = UncountedLine(start, true);
+        const bool numbered = uncounted ? LineStatus.nKZeile > 0 : line > 0;
+        if (numbered && Txt.Pos2ChapterPos(LineStatus.ActPos - 1) >= 0 &&
             !Txt.IsWhiteSpace(start, LineStatus.ActPos - 1))
-            WriteMilestone("milestone" + PwAttr("n", LineLabel(start, line, true)) + PwAttr("unit", unit));
+            WriteMilestone("milestone" + PwAttr("n", uncounted ? QByteArray("-") : QByteArray::number(line)) +
+                           PwAttr("unit", unit));
     }
 }
 
@@ -273,21 +278,25 @@ void TTEIPartWriter::PageMilestones()
         ++LineIndex;
         line = &page.Zeilen[size_t(LineIndex)];
     }
-    if (line)
-        WriteMilestone("milestone" + PwAttr("n", LineLabel(line->A, line->nPZeile, false)) + PwAttr("unit", "line"));
+    if (line) {
+        const QByteArray n = UncountedLine(line->A, false) ? QByteArray("-") : QByteArray::number(line->nPZeile);
+        WriteMilestone("milestone" + PwAttr("n", n) + PwAttr("unit", "line"));
+    }
 }
 
-// A line that its paragraph's margins leave uncounted has no number to show.
-QByteArray TTEIPartWriter::LineLabel(int32_t lineStart, int32_t number, bool chapterLine)
+// Whether the margins of the paragraph at lineStart leave its lines out of
+// the count: of the chapter's lines, or of every count. Such a line has no
+// number to show.
+bool TTEIPartWriter::UncountedLine(int32_t lineStart, bool chapterLine)
 {
     TAbsatz paragraph;
     Txt.Pos2AbsatzFormat(lineStart, paragraph);
     for (const int k : {1, 2}) {
         const int32_t setting = paragraph.A[k].MarginNrLines();
         if (setting == PwUncounted || (chapterLine && setting == PwUncountedInChapter))
-            return "-";
+            return true;
     }
-    return QByteArray::number(number);
+    return false;
 }
 
 // A line that the automatic hyphenation breaks inside a word shows its

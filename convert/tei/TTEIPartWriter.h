@@ -37,7 +37,7 @@ private:
     void ChapterLineMilestones();
     void PageMilestones();
     void WriteMilestone(const QByteArray& tag);
-    QByteArray LineLabel(int32_t lineStart, int32_t number, bool chapterLine);
+    bool UncountedLine(int32_t lineStart, bool chapterLine);
     bool AbortRequested();
     void Step();
     void AreaEnd(char letter);

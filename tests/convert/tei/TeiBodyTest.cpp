@@ -125,6 +125,13 @@ TEST(TeiBody, SnippetsOfTheMergedText)
              UseMarginLines(D, 3, 1, 4);
          },
          3},
+        {"chapter lines: an uncounted heading line is shown unnumbered", 0, "{C\\1\\C}head\r\nb\r\nc", "\r\n",
+         "\r\n",
+         {"<milestone n=\"-\" unit=\"line\" /><milestone n=\"1\" unit=\"chapter\" />",
+          "<milestone n=\"1\" unit=\"line\" />b", "<milestone n=\"2\" unit=\"line\" />c"},
+         {},
+         [](TDatei& D) { UseMarginLines(D, 0, 1, 5); },
+         3, true},
         {"a chapter numbers the line after it 2 where lines went uncounted", 0,
          "{Q\\cl-3\\Q}a\r\n{C\\1\\C}b\r\nc\r\nd", "\r\n", "\r\n",
          {"<milestone n=\"2\" unit=\"line\" />c", "<milestone n=\"3\" unit=\"line\" />d"},
