@@ -38,6 +38,10 @@ constexpr uint8_t PwRank = 4;
 constexpr uint8_t PwInline = 5;
 constexpr uint8_t PwHi = 10;
 constexpr uint8_t PwEmpty = 32;
+// Margin-lines settings of a paragraph's margin parts: its lines are left
+// out of the chapter's count (5) or of every count (6).
+constexpr int32_t PwUncountedInChapter = 5;
+constexpr int32_t PwUncounted = 6;
 
 QByteArray PwAttr(const QByteArray& name, const QByteArray& value)
 {
@@ -239,9 +243,14 @@ void TTEIPartWriter::ChapterLineMilestones()
             return;
         }
         const int32_t line = LineStatus.nKZeile - 1;
-        if (line > 0 && Txt.Pos2ChapterPos(LineStatus.ActPos - 1) >= 0 &&
+        // An uncounted line leaves the count where it was: it is shown once
+        // the count has begun, even as a chapter's first line.
+        const bool uncounted = UncountedLine(start, true);
+        const bool numbered = uncounted ? LineStatus.nKZeile > 0 : line > 0;
+        if (numbered && Txt.Pos2ChapterPos(LineStatus.ActPos - 1) >= 0 &&
             !Txt.IsWhiteSpace(start, LineStatus.ActPos - 1))
-            WriteMilestone("milestone" + PwAttr("n", QByteArray::number(line)) + PwAttr("unit", unit));
+            WriteMilestone("milestone" + PwAttr("n", uncounted ? QByteArray("-") : QByteArray::number(line)) +
+                           PwAttr("unit", unit));
     }
 }
 
@@ -269,8 +278,25 @@ void TTEIPartWriter::PageMilestones()
         ++LineIndex;
         line = &page.Zeilen[size_t(LineIndex)];
     }
-    if (line)
-        WriteMilestone("milestone" + PwAttr("n", QByteArray::number(line->nPZeile)) + PwAttr("unit", "line"));
+    if (line) {
+        const QByteArray n = UncountedLine(line->A, false) ? QByteArray("-") : QByteArray::number(line->nPZeile);
+        WriteMilestone("milestone" + PwAttr("n", n) + PwAttr("unit", "line"));
+    }
+}
+
+// Whether the margins of the paragraph at lineStart leave its lines out of
+// the count: of the chapter's lines, or of every count. Such a line has no
+// number to show.
+bool TTEIPartWriter::UncountedLine(int32_t lineStart, bool chapterLine)
+{
+    TAbsatz paragraph;
+    Txt.Pos2AbsatzFormat(lineStart, paragraph);
+    for (const int k : {1, 2}) {
+        const int32_t setting = paragraph.A[k].MarginNrLines();
+        if (setting == PwUncounted || (chapterLine && setting == PwUncountedInChapter))
+            return true;
+    }
+    return false;
 }
 
 // A line that the automatic hyphenation breaks inside a word shows its
@@ -445,6 +471,10 @@ void TTEIPartWriter::Chapter()
     Pos = ParamsEnd(brace);
     if (!Main)
         return;
+    // The chapter's line is its first even where lines went uncounted
+    // before it: the next one is its second.
+    if (LineStatus.nKZeile < 1)
+        LineStatus.nKZeile = 2;
     const QByteArray n = PwChapterName(F.GetChapterText(brace), X.FPrefs);
     Fl.ATag("milestone" + PwAttr("n", n) + PwAttr("unit", "chapter"), XmlTag::Empty, PwEmpty);
     Fl.ATag("emph" + PwAttr("n", n), XmlTag::Opening, PwInline);

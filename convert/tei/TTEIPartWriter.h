@@ -37,6 +37,7 @@ private:
     void ChapterLineMilestones();
     void PageMilestones();
     void WriteMilestone(const QByteArray& tag);
+    bool UncountedLine(int32_t lineStart, bool chapterLine);
     bool AbortRequested();
     void Step();
     void AreaEnd(char letter);

@@ -3,15 +3,20 @@
 // must not, and every file must pass xmllint.
 #include "TeiExportFixture.h"
 
+#include "app/TPrintLineLayout.h"
 #include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "print/manager/TPOManager.h"
+#include "support/KeptApplication.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -26,6 +31,8 @@ struct TBodyCase {
     std::vector<QByteArray> inOrder;
     std::vector<QByteArray> absent;
     std::function<void(TDatei&)> prepare;
+    uint8_t milestones = 0;  // "XMLMilestones"
+    bool laidOut = false;    // lines and pages as the program lays them out
 };
 
 // Words 0 to 9 of the main text.
@@ -42,6 +49,21 @@ void UseTemplate(TDatei& D, const QString& name, int32_t paragraph)
     for (int32_t i = 0; i < paragraph; ++i)
         at = text.Search(at, "\r\n") + 2;
     text.ChangeAbsatzFormat(at, abs, id);
+}
+
+// Main-text paragraph n (from 0) with a margin-lines setting on its inner
+// (k 1) or outer (k 2) margin part.
+void UseMarginLines(TDatei& D, int32_t paragraph, int k, int32_t setting)
+{
+    TTxtFile& text = *D.Format->TxtFile;
+    int32_t at = 1;
+    for (int32_t i = 0; i < paragraph; ++i)
+        at = text.Search(at, "\r\n") + 2;
+    TAbsatz abs;
+    text.Pos2AbsatzFormat(at, abs);
+    abs.A[k].MarginNr = 0;
+    abs.A[k].SetMarginNrLines(setting);
+    text.ChangeAbsatzFormat(at, abs, -1);
 }
 
 }  // namespace
@@ -92,14 +114,61 @@ TEST(TeiBody, SnippetsOfTheMergedText)
              UseTemplate(D, QStringLiteral("M:x"), 1);
              UseTemplate(D, QStringLiteral("heading 2"), 2);
          }},
+        {"chapter lines: margin lines 5 and 6 leave a line unnumbered", 0,
+         "{C\\1\\C}a\r\nb\r\nc\r\nd\r\ne", "\r\n", "\r\n",
+         {"<milestone n=\"-\" unit=\"line\" />b", "<milestone n=\"-\" unit=\"line\" />c",
+          "<milestone n=\"3\" unit=\"line\" />d", "<milestone n=\"4\" unit=\"line\" />e"},
+         {},
+         [](TDatei& D) {
+             UseMarginLines(D, 1, 1, 5);
+             UseMarginLines(D, 2, 2, 6);
+             UseMarginLines(D, 3, 1, 4);
+         },
+         3},
+        {"chapter lines: an uncounted heading line is shown unnumbered", 0, "{C\\1\\C}head\r\nb\r\nc", "\r\n",
+         "\r\n",
+         {"<milestone n=\"-\" unit=\"line\" /><milestone n=\"1\" unit=\"chapter\" />",
+          "<milestone n=\"1\" unit=\"line\" />b", "<milestone n=\"2\" unit=\"line\" />c"},
+         {},
+         [](TDatei& D) { UseMarginLines(D, 0, 1, 5); },
+         3, true},
+        {"a chapter numbers the line after it 2 where lines went uncounted", 0,
+         "{Q\\cl-3\\Q}a\r\n{C\\1\\C}b\r\nc\r\nd", "\r\n", "\r\n",
+         {"<milestone n=\"2\" unit=\"line\" />c", "<milestone n=\"3\" unit=\"line\" />d"},
+         {"<milestone n=\"1\" unit=\"line\"", "n=\"-"},
+         nullptr, 3, true},
+        {"page lines: margin lines 6 leaves the lines unnumbered", 0, "a\r\nb\r\nc", "\r\n", "\r\n",
+         {"<milestone n=\"-\" unit=\"line\" />"},
+         {"<milestone n=\"1\"", "<milestone n=\"2\""},
+         [](TDatei& D) {
+             for (const int32_t paragraph : {0, 1, 2})
+                 UseMarginLines(D, paragraph, 2, 6);
+         },
+         2, true},
+        {"page lines: margin lines 5 leaves the line numbers", 0, "a\r\nb\r\nc", "\r\n", "\r\n",
+         {"<milestone n=\"1\" unit=\"line\" />", "<milestone n=\"2\" unit=\"line\" />"},
+         {"n=\"-\""},
+         [](TDatei& D) {
+             for (const int32_t paragraph : {0, 1, 2})
+                 UseMarginLines(D, paragraph, 1, 5);
+         },
+         2, true},
     };
+    // The laid-out cases measure with the project's fonts.
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData(QStringLiteral("fonts/fonts.conf"))));
+    KeepApplication();
     for (const TBodyCase& c : cases) {
         SCOPED_TRACE(c.name);
         TTeiEdition edition(TeiParts(c.text, c.app, c.notes));
         edition.D().Format->AppFile(1)->SetCriticus(1);
+        if (c.laidOut) {
+            TLineLayout::Install(std::make_unique<TPrintLineLayout>());
+            TPOManagerBasic::Install(std::make_unique<TPOManager>());
+        }
         if (c.prepare)
             c.prepare(edition.D());
         Preferences().XMLApparatus = c.apparatus;
+        Preferences().XMLMilestones = c.milestones;
         bool ok = false;
         edition.Export(1, &ok);
         ASSERT_TRUE(ok);
@@ -114,5 +183,9 @@ TEST(TeiBody, SnippetsOfTheMergedText)
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(body.indexOf(snippet), 0) << snippet.constData() << "\nin\n" << body.constData();
         EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
+        if (c.laidOut) {
+            TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>());
+            TLineLayout::Install(nullptr);
+        }
     }
 }
