@@ -132,7 +132,7 @@ TEST(WitnessFiles, BothWitnessesInEveryKind)
 
         D.M_ExportMss();
 
-        EXPECT_EQ(edition.Test().Test().UI().FBoxes.size(), 0u) << edition.Test().Boxes().toStdString();
+        EXPECT_EQ(edition.Test().Boxes(), QString()) << "no message";
         EXPECT_EQ(edition.Test().Test().Shell().FOpened, (QStringList{fileA, fileB}));
         EXPECT_EQ(QDir(GetTempFolder()).entryList(QDir::Files), tempBefore) << "temporary documents stay behind";
         switch (c.filterIndex) {
