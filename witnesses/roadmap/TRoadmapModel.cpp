@@ -152,9 +152,12 @@ void TRoadmapModel::BringPresentTo(TBuild& b, int32_t W)
         ScanBreakpoints(b, W);
 }
 
-// Reads the witness lists on past W: the first entry after W is the next
-// breakpoint, and a "[" or "]" after an entry schedules a column break at
-// its word or one word later, where the witnesses change.
+// Reads the witness lists on past W: a "[" or "]" after an entry
+// schedules a column break at its word or one word later, where the
+// witnesses change. The scan stops at the first marked entry after W, the
+// next breakpoint: had it stopped at an unmarked one, the build could pass
+// the marks behind it before scanning again, and their breaks would come
+// too late or behind the last column.
 void TRoadmapModel::ScanBreakpoints(TBuild& b, int32_t W)
 {
     int32_t next = INT32_MAX;
@@ -167,6 +170,7 @@ void TRoadmapModel::ScanBreakpoints(TBuild& b, int32_t W)
             }
             const int32_t tagEnd = part->Search(pos + 2, "\\W}");
             const int32_t following = part->Search(pos + 2, "{W");
+            bool marked = false;
             if (tagEnd >= 0) {
                 const int32_t until = following >= 0 ? following : part->PosLast();
                 const QByteArray between = until > tagEnd ? part->GetAnsiString(tagEnd, until - 1) : QByteArray();
@@ -174,8 +178,9 @@ void TRoadmapModel::ScanBreakpoints(TBuild& b, int32_t W)
                     b.Events[e.W1];
                 if (between.contains(']'))
                     b.Events[e.W1 + 1];
+                marked = between.contains('[') || between.contains(']');
             }
-            if (e.W1 > W) {
+            if (e.W1 > W && marked) {
                 next = std::min(next, e.W1);
                 break;
             }
@@ -224,7 +229,8 @@ void TRoadmapModel::TakeRejoinEvents(TBuild& b, int32_t upTo, int32_t S)
         b.Events.erase(b.Events.begin());
         if (word < S)
             continue;
-        if (FRR.back().W1 != word)
+        // Columns only ever grow to the right.
+        if (FRR.back().W1 < word)
             CloseLastColumn(b, word - 1);
         TRoadmapColumn& last = FRR.back();
         for (size_t i = 1; i < last.V.size(); ++i)

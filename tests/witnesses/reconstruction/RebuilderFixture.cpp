@@ -25,18 +25,23 @@ TBlockMs Witness(uint32_t ms)
 }
 
 TRebuildEdition::TRebuildEdition(const QByteArray& text, const QByteArray& apparatus, bool critical,
-                                 bool installRebuilder)
+                                 bool installRebuilder, const QByteArray& witnessLists)
 {
-    const QList<std::pair<QByteArray, QByteArray>> container{
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+    const bool lists = !witnessLists.isEmpty();
+    QList<std::pair<QByteArray, QByteArray>> container{
+        {"Format", lists ? "\\Version=100400\\nNotes=1\\nApparatus=2" : "\\Version=100400\\nNotes=1\\nApparatus=1"},
         {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
         {"Text", text},
         {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
         {"Notes1", "\r\n"},
         {"Apparatus1", apparatus},
     };
+    if (lists)
+        container.append({"Apparatus2", witnessLists});
     FD = TDatei::Open(FTest.Write("edition.qrx", TextContainer(container)), nullptr, false);
     App().SetCriticus(critical ? 1 : 0);
+    if (lists)
+        FD->Format->AppFile(2)->SetMssListe(1);
     TFormatAppComm& keywords = FD->Format->AppComm;
     keywords.om = QStringLiteral("om.");
     keywords.add = QStringLiteral("add.");

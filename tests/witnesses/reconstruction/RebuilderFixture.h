@@ -18,13 +18,14 @@ QByteArray Entry(const QByteArray& words, const QByteArray& body);
 
 TBlockMs Witness(uint32_t ms);
 
-// A document with the main text and the one apparatus part given (three
+// A document with the main text and the apparatus part given (three
 // witnesses, 1 to 3), the keywords om., add., praem., iter. and tr., not
 // shown, with the real rebuilder installed unless the caller installs it.
+// With witness lists, a second apparatus part keeps them.
 class TRebuildEdition {
 public:
     TRebuildEdition(const QByteArray& text, const QByteArray& apparatus, bool critical = false,
-                    bool installRebuilder = true);
+                    bool installRebuilder = true, const QByteArray& witnessLists = {});
 
     TDatei& D() { return *FD; }
     TAppFile& App();

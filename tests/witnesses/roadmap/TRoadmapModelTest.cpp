@@ -152,3 +152,48 @@ TEST(TRoadmapModel, BuildsInPiecesNeverShareAnID)
         }
     }
 }
+
+// "[" after a list entry breaks the columns at its word, "]" one word
+// later; every column holds the witnesses present at its first word (at
+// word 1 for the first column), as UpdatePresentMss has them: a list is
+// brought up to a word, not over it, so a witness opening at the break
+// joins at the next update.
+TEST(TRoadmapModel, WitnessListsBreakColumnsAndSetThePresentWitnesses)
+{
+    // Witness 1 is absent from word 5 to word 6.
+    const QByteArray gapOfWitness1 = Entry("0", "a [1, 2") + Entry("4", "e 1]") + Entry("7", "h [1");
+    struct {
+        const char* name;
+        QByteArray apparatus;
+        QByteArray lists;
+        QString want;
+    } cases[] = {
+        {"breaks at the opening word and after the closing word", "\r\n", gapOfWitness1,
+         "0: 0/-/1,2 | 5: 0/-/2 | 7: 0/-/2 | 10: 0/-/2,1"},
+        {"a reading keeps only its present witnesses", Entry("5-6", "x 1 2"), gapOfWitness1,
+         "0: 0/-/1,2 | 5: 0/-/ 1/6/2 | 7: 0/-/2 | 10: 0/-/2,1"},
+        {"a list entry without a mark breaks nothing, nor hides the marks after it", "\r\n",
+         Entry("0", "a [1, 2") + Entry("2", "c") + Entry("3", "d 2]"), "0: 0/-/1,2 | 4: 0/-/1 | 10: 0/-/1"},
+        {"a mark behind an entry the build passed in one step", Entry("8", "x 1"),
+         Entry("0", "a [1, 2") + Entry("2", "c") + Entry("3", "d 2]"),
+         "0: 0/-/1,2 | 4: 0/-/1 | 8: 0/-/ 1/8/1 | 9: 0/-/1 | 10: 0/-/1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRebuildEdition edition(roadmap_model_test::RoadmapText, c.apparatus, true, true, c.lists);
+        TRoadmapModel model(edition.App());
+        model.Build(edition.LastWord());
+        EXPECT_EQ(RoadmapDump(model), c.want) << RoadmapDump(model).toStdString();
+        for (const TRoadmapColumn& column : model.RR()) {
+            std::vector<TBlockMs> present;
+            edition.D().UpdatePresentMss(0, std::max(column.W1, 1), present);
+            std::set<uint32_t> want, onLanes;
+            for (const TBlockMs& m : present)
+                want.insert(m.Ms);
+            for (const TRoadmapLane& lane : column.V)
+                for (const TMs& m : lane.Src)
+                    onLanes.insert(m.Ms);
+            EXPECT_EQ(onLanes, want) << "column " << column.W1;
+        }
+    }
+}
