@@ -293,3 +293,22 @@ TEST(MakeIndex, LongCommandIsCutOnAWholeCharacter)
     b.Docs.front().Txt.EntriesNr = ".0.";
     EXPECT_EQ(t.Build(b), QString(1016, u'x') + QStringLiteral("\t1\n"));
 }
+
+TEST(MakeIndex, ExploreNotes)
+{
+    TIndexBuildTest t;
+    const QByteArray notes = "Aristotle;see Plato\r\nplain words\r\n" + IndexNoteOn(0, 0, "w1", "First")
+        + IndexNoteOn(10, 12, "w11", "Homer") + IndexNoteOn(40, 900, "w41", "Vergil; Ovid") + IndexNoteOn(50, 50, "w51", "");
+    const QByteArray app = IndexNoteOn(20, 20, "w21", "Plato");
+    TDatei* D = t.OpenDocument(IndexEdition(IndexEditionWords(40), notes, app));
+    TIndexBuildFields b;
+    TIndexBuildTest::Plain(b, D);
+    b.NotesEntrySeparator = QStringLiteral("; ");
+    b.Docs.front().Nots.front().IsSource = 1;
+    b.Docs.front().Apps.front().IsSource = 1;
+    std::cerr << t.Build(b).toStdString() << "\n";
+    TTxtFile& text = *D->Format->TxtFile;
+    TPrintOuts outs(D);
+    for (int w : {0, 1, 10, 12, 40, 900})
+        std::cerr << w << " " << text.GetWort(w).toStdString() << " page " << outs.PositionToPage(text.Wort2Pos(w), false) << "\n";
+}
