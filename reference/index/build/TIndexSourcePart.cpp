@@ -46,6 +46,26 @@ QString SourcePartPatterns(const QString& File)
     }
 }
 
+// The copy a source part is read from: it gives the main-text words of its
+// entries as the part does, but belongs to no document's parts, so that
+// changing it tells nobody and leaves the layout alone.
+class TIndexSourcePartCopy final : public TDCFile {
+public:
+    explicit TIndexSourcePartCopy(TDateiBasic* ADatei) : TDCFile(TVirtualStore{}) { InitVirtual(ADatei, nullptr); }
+
+    void GetSynchronize(int32_t N, int32_t, int32_t& W1, int32_t& W2) override
+    {
+        const int32_t tag = SearchBack(std::max(N, 0) + 1, "{W");
+        TAppEintrag e;
+        if (tag < 0 || !ReadEintrag(tag, e, nullptr)) {
+            W1 = W2 = -1;
+            return;
+        }
+        W1 = e.W1;
+        W2 = e.W2;
+    }
+};
+
 }  // namespace
 
 TIndexSourcePart::TIndexSourcePart(TDCFile& Part, TIndexTeil& Rec) : FPart(Part), FRec(Rec) {}
@@ -80,13 +100,11 @@ std::vector<TIndexSourcePart::TPiece> TIndexSourcePart::Open(const QString& RegE
     return LeadingParagraphs();
 }
 
-// The copy is free-standing: the document's part, its undo steps and its
-// windows stay untouched.
 void TIndexSourcePart::MakeCopy(const QString& RegExFile)
 {
     DateiShell().SetStatusLine(LoadStr(SourcePartPreparing));
     const QString patterns = SourcePartPatterns(RegExFile);
-    std::unique_ptr<TDCFile> copy = TDCFile::CreateVirtual(FPart.Datei());
+    auto copy = std::make_unique<TIndexSourcePartCopy>(FPart.Datei());
     copy->AssignFrom(FPart);
     if (copy->AppendFrom(FPart, 0, -1) < 0)
         return;

@@ -2,6 +2,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
+#include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
@@ -294,21 +295,130 @@ TEST(MakeIndex, LongCommandIsCutOnAWholeCharacter)
     EXPECT_EQ(t.Build(b), QString(1016, u'x') + QStringLiteral("\t1\n"));
 }
 
-TEST(MakeIndex, ExploreNotes)
+// Apparatus and notes parts marked as sources give their entries at the
+// main-text words they refer to (words count from 0: "w1" is word 0).
+TEST(MakeIndex, SourcesOfNotesAndApparatus)
+{
+    const QByteArray words = "alpha beta gamma delta\r\n";
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray notes;
+        QByteArray apparatus;
+        bool notesSource;
+        bool appSource;
+        bool fullText;
+        bool exempt;
+        const char* want;
+    } cases[] = {
+        {"a note", words, IndexNoteOn(1, 1, "beta", "Homer"), "", true, false, false, false, "Homer\t1\n"},
+        {"a part not marked", words, IndexNoteOn(1, 1, "beta", "Homer"), "", false, false, false, false, ""},
+        {"an apparatus entry", words, "", IndexNoteOn(2, 2, "gamma", "Plato"), false, true, false, false,
+         "Plato\t1\n"},
+        {"leading paragraphs with a semicolon", words,
+         "Aristotle;see Plato\r\nno entry here\r\n" + IndexNoteOn(1, 1, "beta", "Homer"), "", true, false, false,
+         false, "Aristotle\tsee Plato\nHomer\t1\n"},
+        {"a note cut at the entry separator", words, IndexNoteOn(1, 1, "beta", "Vergil; Ovid"), "", true, false,
+         false, false, "Ovid\t1\nVergil\t1\n"},
+        {"a blank note gives its reference", words, IndexNoteOn(3, 3, "delta", " "), "", true, false, false, false,
+         "delta\t1\n"},
+        {"annotated words stay in the full text", words,
+         IndexNoteOn(0, 0, "alpha", "Homer") + IndexNoteOn(2, 3, "gamma delta", "Hesiod"), "", true, false, true,
+         false, "Hesiod\t1\nHomer\t1\nalpha\t1\nbeta\t1\ndelta\t1\ngamma\t1\n"},
+        // The first word of a line has no delimiter before it on its line:
+        // its note is taken before the word all the same.
+        {"annotated words exempt from the full text", words,
+         IndexNoteOn(0, 0, "alpha", "Homer") + IndexNoteOn(2, 3, "gamma delta", "Hesiod"), "", true, false, true,
+         true, "Hesiod\t1\nHomer\t1\nbeta\t1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TIndexBuildTest t;
+        TDatei* D = t.OpenDocument(IndexEdition(c.text, c.notes, c.apparatus));
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.NotesEntrySeparator = QStringLiteral("; ");
+        TIndexDocRecords& records = b.Docs.front();
+        records.Txt.Complete = c.fullText ? 1 : 0;
+        records.Nots.front().IsSource = c.notesSource ? 1 : 0;
+        records.Nots.front().ExemptNotes = c.exempt ? 1 : 0;
+        records.Apps.front().IsSource = c.appSource ? 1 : 0;
+        EXPECT_EQ(t.Build(b), QString::fromUtf8(c.want));
+    }
+}
+
+// A note on several words is an entry on the page of its first word and
+// ends its range on the page of its last; a list of words in context shows
+// it once.
+TEST(MakeIndex, NoteRangeEndsOnThePageOfItsLastWord)
 {
     TIndexBuildTest t;
-    const QByteArray notes = "Aristotle;see Plato\r\nplain words\r\n" + IndexNoteOn(0, 0, "w1", "First")
-        + IndexNoteOn(10, 12, "w11", "Homer") + IndexNoteOn(40, 900, "w41", "Vergil; Ovid") + IndexNoteOn(50, 50, "w51", "");
-    const QByteArray app = IndexNoteOn(20, 20, "w21", "Plato");
-    TDatei* D = t.OpenDocument(IndexEdition(IndexEditionWords(40), notes, app));
+    const QByteArray notes = IndexNoteOn(10, 900, "w11", "Vergil");
+    TDatei* D = t.OpenDocument(IndexEdition(IndexEditionWords(40), notes, ""));
+    TTxtFile& text = *D->Format->TxtFile;
+    int32_t first = 0;
+    int32_t last = 0;
+    {
+        TPrintOuts outs(D);
+        first = outs.PositionToPage(text.Wort2Pos(10), false);
+        last = outs.PositionToPage(text.Wort2Pos(900), false);
+    }
+    ASSERT_GT(last, first);
     TIndexBuildFields b;
     TIndexBuildTest::Plain(b, D);
-    b.NotesEntrySeparator = QStringLiteral("; ");
     b.Docs.front().Nots.front().IsSource = 1;
-    b.Docs.front().Apps.front().IsSource = 1;
-    std::cerr << t.Build(b).toStdString() << "\n";
-    TTxtFile& text = *D->Format->TxtFile;
-    TPrintOuts outs(D);
-    for (int w : {0, 1, 10, 12, 40, 900})
-        std::cerr << w << " " << text.GetWort(w).toStdString() << " page " << outs.PositionToPage(text.Wort2Pos(w), false) << "\n";
+    EXPECT_EQ(t.Build(b), QStringLiteral("Vergil\t%1–%2\n").arg(first).arg(last));
+
+}
+
+// In words in context a note's line shows the main-text words it refers to,
+// also when the part is read from its regular-expression copy, and its
+// range has no end of its own.
+TEST(MakeIndex, NotesInWordsInContext)
+{
+    for (const bool regEx : {false, true}) {
+        SCOPED_TRACE(regEx ? "from the copy" : "from the part");
+        TIndexBuildTest t;
+        TDatei* D = t.OpenDocument(IndexEdition(IndexEditionWords(1), IndexNoteOn(10, 12, "w11", "Vergil"), ""));
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.OutputMode = 2;
+        b.KWICBefore = 7;
+        b.KWICFromStart = 12;
+        b.RegExFileAbs = t.Write(QStringLiteral("names.txt"), "Vergil\tVergilius\r\n");
+        TIndexTeil& record = b.Docs.front().Nots.front();
+        record.IsSource = 1;
+        record.RegEx = regEx ? 1 : 0;
+        EXPECT_EQ(t.Build(b), QStringLiteral("1\tw9 w10 \t*w11 w12 w13 w14 w15 w16\n"));
+    }
+}
+
+// With "Regular Expression Replacement" a source part is read from a copy
+// with the list's replacements applied; the part itself and the document
+// stay as they were, and the copy goes with the build.
+TEST(MakeIndex, RegularExpressionCopyOfASourcePart)
+{
+    for (const bool regEx : {false, true}) {
+        SCOPED_TRACE(regEx ? "replaced" : "as written");
+        TIndexBuildTest t;
+        auto shell = std::make_unique<TIndexStatusShell>();
+        TIndexStatusShell* status = shell.get();
+        SetDateiShell(std::move(shell));
+        TDatei* D = t.OpenDocument(IndexEdition("alpha beta\r\n", IndexNoteOn(1, 1, "beta", "Homer"), ""));
+        TDCFile& notes = *D->Format->NotFile(1);
+        const QByteArray before = notes.GetAnsiString(0, notes.PosLast() - 1);
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.RegExFileAbs = t.Write(QStringLiteral("names.txt"), "Homer\tHomerus\r\n");
+        TIndexTeil& record = b.Docs.front().Nots.front();
+        record.IsSource = 1;
+        record.RegEx = regEx ? 1 : 0;
+        EXPECT_EQ(t.Build(b), regEx ? QStringLiteral("Homerus\t1\n") : QStringLiteral("Homer\t1\n"));
+        EXPECT_EQ(status->Status.contains(QStringLiteral("Preparing notes for indexing...")), regEx);
+        EXPECT_TRUE(status->Status.back().isEmpty());
+        EXPECT_EQ(record.AN, nullptr);
+        EXPECT_EQ(notes.GetAnsiString(0, notes.PosLast() - 1), before);
+        EXPECT_FALSE(D->IsDirty);
+        EXPECT_TRUE(t.TempFiles().isEmpty());
+    }
 }
