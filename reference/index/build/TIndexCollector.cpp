@@ -295,7 +295,12 @@ void TIndexCollector::WalkWords(const TBlock& B, const TLine& L)
     TDCFile& text = *B.Text;
     const bool take = B.Rec->Complete == 1 || B.Rec->FromFile == 1;
     TTxtFile* main = B.IsPart || FDocs[size_t(B.Doc)].Sources.empty() ? nullptr : B.Main;
-    const int32_t lastWord = main != nullptr ? main->Pos2Wort(std::max(L.B - 1, L.A)) : 0;
+    // A line's last character is LF at a paragraph's end: the word before
+    // the CR is its last word, not the one after it.
+    int32_t lastChar = std::max(L.B - 1, L.A);
+    if (lastChar > L.A && text.GetChar(lastChar) == '\n')
+        --lastChar;
+    const int32_t lastWord = main != nullptr ? main->Pos2Wort(lastChar) : 0;
     const int32_t last = text.PosLast() - CollectorEndFraming;
     int32_t p = text.Pos2RightChar(B.IsPart ? L.A : std::max(FDocs[size_t(B.Doc)].WalkPos, L.A));
     auto step = [&text, last](int32_t& at) {

@@ -422,3 +422,43 @@ TEST(MakeIndex, RegularExpressionCopyOfASourcePart)
         EXPECT_TRUE(t.TempFiles().isEmpty());
     }
 }
+
+// A note is cited on the page, line and chapter line of the word it refers
+// to: the same as a command standing right before that word.
+TEST(MakeIndex, NotesAreCitedWhereACommandOnTheirWordIs)
+{
+    const QByteArray words = IndexEditionWords(40);
+    QByteArray commanded;
+    QByteArray notes;
+    int32_t word = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const bool starts = i == 0 || words[i - 1] == ' ' || words[i - 1] == '\n';
+        if (starts && i > 0 && words[i - 2] == '\r' && word == 800)
+            commanded += "{C\\2\\C}";
+        if (starts && word % 37 == 5) {
+            const QByteArray name = "N" + QByteArray::number(word);
+            commanded += "{Q\\i:" + name + "\\Q}";
+            notes += IndexNoteOn(word, word, "w", name);
+        }
+        if (starts)
+            ++word;
+        commanded += words[i];
+    }
+    commanded.prepend("{C\\1\\C}");
+    for (const bool chapters : {false, true}) {
+        SCOPED_TRACE(chapters ? "by chapters" : "by pages");
+        TIndexBuildTest t;
+        TDatei* D = t.OpenDocument(IndexEdition(commanded, notes, ""));
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.RGLinesItemIndex = 0;
+        b.CBChaptersChecked = chapters;
+        b.Docs.front().Txt.EntriesNr = ".0.";
+        const QString byCommands = t.Build(b);
+        b.Docs.front().Txt.EntriesNr.clear();
+        b.Docs.front().Nots.front().IsSource = 1;
+        const QString byNotes = t.Build(b);
+        EXPECT_EQ(byNotes, byCommands);
+        EXPECT_TRUE(byNotes.contains(QStringLiteral("N1041\t")));
+    }
+}
