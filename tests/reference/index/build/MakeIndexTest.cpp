@@ -1,3 +1,4 @@
+#include "core/format/TAbsatz.h"
 #include "core/text/TTextFile.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -367,8 +368,24 @@ TEST(MakeIndex, NoteRangeEndsOnThePageOfItsLastWord)
     TIndexBuildFields b;
     TIndexBuildTest::Plain(b, D);
     b.Docs.front().Nots.front().IsSource = 1;
-    EXPECT_EQ(t.Build(b), QStringLiteral("Vergil\t%1–%2\n").arg(first).arg(last));
+    const QString want = QStringLiteral("Vergil\t%1–%2\n").arg(first).arg(last);
+    EXPECT_EQ(t.Build(b), want);
 
+    // Without a database the range end is written as found, flagged alike.
+    TRefusingFileOps& files = t.Test().UseFiles(std::make_unique<TRefusingFileOps>());
+    const QString path = t.TempFolder() + QStringLiteral("/../unsorted.txt");
+    {
+        std::unique_ptr<TTextFile> file = TTextFile::CreateWrite(path, typUTF8);
+        TIndexOutputText out(b, *file);
+        b.OutFile = &out;
+        TPrintOuts outs(D);
+        files.Refuse = true;
+        outs.MakeIndex(b);
+        files.Refuse = false;
+        b.OutFile = nullptr;
+    }
+    const QString unsorted = QString::fromUtf8(ReadAll(path)).remove(QChar(0xFEFF));
+    EXPECT_EQ(QString(unsorted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), want);
 }
 
 // In words in context a note's line shows the main-text words it refers to,
@@ -460,5 +477,30 @@ TEST(MakeIndex, NotesAreCitedWhereACommandOnTheirWordIs)
         const QString byNotes = t.Build(b);
         EXPECT_EQ(byNotes, byCommands);
         EXPECT_TRUE(byNotes.contains(QStringLiteral("N1041\t")));
+    }
+}
+
+// A note whose paragraph's template the list leaves out gives no entry.
+TEST(MakeIndex, NotesFollowTheTemplateList)
+{
+    for (const bool includeOnly : {false, true}) {
+        SCOPED_TRACE(includeOnly ? "included" : "excluded");
+        TIndexBuildTest t;
+        const QByteArray notes = IndexNoteOn(1, 1, "beta", "Homer") + IndexNoteOn(2, 2, "gamma", "Hesiod");
+        TDatei* D = t.OpenDocument(IndexEdition("alpha beta gamma\r\n", notes, ""));
+        D->Format->NeueParaVorlage(QStringLiteral("Aside"), -1, 0, TAbsatz(), false);
+        const QByteArray tag = "{P\\P" + QByteArray::number(D->Format->ParaVorlageToID(QStringLiteral("Aside"))) + "\\P}";
+        TDCFile& part = *D->Format->NotFile(1);
+        const int32_t end = part.Search(part.Search(0, "Hesiod"), "\r");
+        part.Insert(end - 1, end, tag.constData());
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.Docs.front().Nots.front().IsSource = 1;
+        b.HeedTemplates = true;
+        b.IncludeOnly = includeOnly;
+        b.CheckedTemplates = {QStringLiteral("Aside")};
+        if (includeOnly)
+            b.CheckedTemplates << QStringLiteral("- Standard -");
+        EXPECT_EQ(t.Build(b), includeOnly ? QStringLiteral("Hesiod\t1\nHomer\t1\n") : QStringLiteral("Homer\t1\n"));
     }
 }
