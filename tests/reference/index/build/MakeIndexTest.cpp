@@ -230,8 +230,9 @@ TEST(MakeIndex, AbortKeepsWhatWasWritten)
         }
         EXPECT_EQ(answers.FBoxes.front().text, inFirstPass ? QStringLiteral("Abort indexing?")
                                                            : QStringLiteral("Abort indexing?"));
-        if (!inFirstPass)
+        if (!inFirstPass) {
             EXPECT_EQ(answers.FBoxes.back().text, QStringLiteral("Abort writing the index?"));
+        }
         EXPECT_TRUE(t.TempFiles().isEmpty());
     }
 }
