@@ -435,6 +435,7 @@ constexpr TStringEntry Strings[] = {
     {520, u"You are going to delete this template.\n\nDo you want to proceed?"},
     {521, u"You are going to delete all information stored in Notes %d.\n\nDo you want to proceed?"},
     {522, u"You are going to delete all information stored in Apparatus %d.\n\nDo you want to proceed?"},
+    {523, u"Preparing notes for indexing..."},
     {525, u"Add Template"},
     {526, u"Sorry, this name is already in use."},
     {527, u"The maximum allowed number of templates is reached."},

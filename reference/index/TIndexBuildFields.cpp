@@ -139,11 +139,12 @@ bool TIndexBuildFields::IsSource(const TDCFile* F) const
     for (const TIndexDocRecords& d : Docs) {
         if (d.D == nullptr || !d.D->Format)
             continue;
+        // A part is also known by the copy a build reads it from.
         for (size_t i = 0; i < d.Apps.size(); ++i)
-            if (d.D->Format->AppFile(int32_t(i + 1)) == F)
+            if (d.D->Format->AppFile(int32_t(i + 1)) == F || d.Apps[i].AN == F)
                 return d.Apps[i].IsSource == 1;
         for (size_t i = 0; i < d.Nots.size(); ++i)
-            if (d.D->Format->NotFile(int32_t(i + 1)) == F)
+            if (d.D->Format->NotFile(int32_t(i + 1)) == F || d.Nots[i].AN == F)
                 return d.Nots[i].IsSource == 1;
     }
     return false;

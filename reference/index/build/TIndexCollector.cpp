@@ -30,6 +30,9 @@ constexpr int32_t CollectorLinesDepends = 2;
 constexpr int32_t CollectorCommandPlain = 4;
 constexpr int32_t CollectorWordPlain = 96;
 constexpr int32_t CollectorRegExBuffer = 1020;
+constexpr int32_t CollectorKwic = 2;
+// No chapter line taken yet for a range end's last word.
+constexpr int32_t CollectorNoStartLine = INT32_MIN;
 // The framing after a part's last character: the walk stops before it.
 constexpr int32_t CollectorEndFraming = 5;
 
@@ -71,7 +74,20 @@ TIndexCollector::TIndexCollector(TIndexBuildFields& AInd, TPrintOuts& APO, TSink
         D->Format->ParaVorlagenToStrings(names, ids, CollectorStandardText, true);
         for (qsizetype j = 0; j < names.size() && j < ids.size(); ++j)
             FDocs[i].TemplateNames.insert(ids[j], names[j]);
+        OpenSources(int32_t(i));
     }
+}
+
+void TIndexCollector::OpenSources(int32_t Doc)
+{
+    TIndexDocRecords& r = Ind.Docs[size_t(Doc)];
+    TDocState& d = FDocs[size_t(Doc)];
+    for (size_t j = 0; j < r.Nots.size(); ++j)
+        if (TDCFile* part = r.D->Format->NotFile(int32_t(j + 1)); part != nullptr && r.Nots[j].IsSource == 1)
+            d.Sources.push_back(std::make_unique<TIndexSourcePart>(*part, r.Nots[j]));
+    for (size_t j = 0; j < r.Apps.size(); ++j)
+        if (TDCFile* part = r.D->Format->AppFile(int32_t(j + 1)); part != nullptr && r.Apps[j].IsSource == 1)
+            d.Sources.push_back(std::make_unique<TIndexSourcePart>(*part, r.Apps[j]));
 }
 
 bool TIndexCollector::ParseCommand(const QByteArray& Plain, int32_t& Number, bool& RangeEnd, QByteArray& Entry)
@@ -131,6 +147,7 @@ void TIndexCollector::ReadMainBlock(int32_t i)
     b.Doc = doc;
     b.Text = P.TxtFile();
     b.Part = P.TxtFile();
+    b.Main = P.TxtFile();
     b.Rec = &Ind.Docs[size_t(doc)].Txt;
     b.Half = PO.TwoPages() && PO.nPOtoSeite(i) == 2 ? 1 : 0;
     if (b.Text == nullptr)
@@ -216,10 +233,14 @@ int32_t TIndexCollector::PartPos(const TBlock& B, int32_t Pos) const
 
 bool TIndexCollector::TemplateAllowed(const TBlock& B, int32_t Pos)
 {
+    return TemplateAllowedIn(B.Doc, *B.Text, Pos);
+}
+
+bool TIndexCollector::TemplateAllowedIn(int32_t Doc, TDCFile& Text, int32_t Pos)
+{
     if (!Ind.HeedTemplates)
         return true;
-    const int32_t id = B.Text->Pos2ParaVorlID(Pos);
-    return Ind.TemplateAllowed(FDocs[size_t(B.Doc)].TemplateNames.value(id));
+    return Ind.TemplateAllowed(FDocs[size_t(Doc)].TemplateNames.value(Text.Pos2ParaVorlID(Pos)));
 }
 
 void TIndexCollector::ReadLine(const TBlock& B, const TLine& L)
@@ -233,7 +254,9 @@ void TIndexCollector::ReadLine(const TBlock& B, const TLine& L)
     const TIndexTeil& rec = *B.Rec;
     if (!rec.EntriesNr.isEmpty() || !rec.ExemptFromFull.isEmpty())
         ReadCommands(B, L);
-    if (rec.Complete == 1 || rec.FromFile == 1)
+    // The main text of a document with source parts is walked also when
+    // none of its words become entries: the walk places the notes.
+    if (rec.Complete == 1 || rec.FromFile == 1 || (!B.IsPart && !FDocs[size_t(B.Doc)].Sources.empty()))
         WalkWords(B, L);
 }
 
@@ -255,8 +278,8 @@ void TIndexCollector::ReadCommands(const TBlock& B, const TLine& L)
         if (B.Rec->HasEntryNr(n)) {
             const int32_t colon = text.SearchUntil(q + 3, close - 1, ":");
             const int32_t a1 = colon >= 0 ? colon + 1 : q + 3;
-            Store(B, L, MarkupCodesToPlainA(entry, false), q, PartPos(B, a1), PartPos(B, close - 1), false, 0,
-                  rangeEnd, n);
+            Store(B, L, MarkupCodesToPlainA(entry, false), q, B.Part, PartPos(B, a1), PartPos(B, close - 1), false,
+                  0, rangeEnd, n);
         }
         if (B.Rec->HasExemptNr(n) && !rangeEnd && !B.IsPart)
             FDocs[size_t(B.Doc)].Exempt.insert(close + 3);
@@ -270,6 +293,14 @@ void TIndexCollector::ReadCommands(const TBlock& B, const TLine& L)
 void TIndexCollector::WalkWords(const TBlock& B, const TLine& L)
 {
     TDCFile& text = *B.Text;
+    const bool take = B.Rec->Complete == 1 || B.Rec->FromFile == 1;
+    TTxtFile* main = B.IsPart || FDocs[size_t(B.Doc)].Sources.empty() ? nullptr : B.Main;
+    // A line's last character is LF at a paragraph's end: the word before
+    // the CR is its last word, not the one after it.
+    int32_t lastChar = std::max(L.B - 1, L.A);
+    if (lastChar > L.A && text.GetChar(lastChar) == '\n')
+        --lastChar;
+    const int32_t lastWord = main != nullptr ? main->Pos2Wort(lastChar) : 0;
     const int32_t last = text.PosLast() - CollectorEndFraming;
     int32_t p = text.Pos2RightChar(B.IsPart ? L.A : std::max(FDocs[size_t(B.Doc)].WalkPos, L.A));
     auto step = [&text, last](int32_t& at) {
@@ -278,14 +309,21 @@ void TIndexCollector::WalkWords(const TBlock& B, const TLine& L)
             at = last;
     };
     while (p < L.B && p < last) {
-        if (IsCollectorDelimiter(text.GetChar(p))) {
+        if (const uint8_t c = text.GetChar(p); IsCollectorDelimiter(c)) {
+            // LF is no word delimiter of the word numbers: the CR before it
+            // ends the word.
+            if (main != nullptr && c != '\n')
+                AtDelimiter(B, L, p, lastWord);
             step(p);
             continue;
         }
         const int32_t w = p;
+        if (main != nullptr)
+            NoteWordStart(B, L, main->Pos2Wort(w));
         while (p < last && !IsCollectorDelimiter(text.GetChar(p)))
             step(p);
-        TakeWord(B, L, w, p);
+        if (take)
+            TakeWord(B, L, w, p);
     }
     if (!B.IsPart)
         FDocs[size_t(B.Doc)].WalkPos = p;
@@ -305,9 +343,11 @@ void TIndexCollector::TakeWord(const TBlock& B, const TLine& L, int32_t W, int32
             return;
     }
     if (!B.IsPart) {
-        const std::set<int32_t>& exempt = FDocs[size_t(B.Doc)].Exempt;
-        const auto at = exempt.lower_bound(W);
-        if (at != exempt.end() && *at <= E)
+        const TDocState& d = FDocs[size_t(B.Doc)];
+        const auto at = d.Exempt.lower_bound(W);
+        if (at != d.Exempt.end() && *at <= E)
+            return;
+        if (!d.ExemptWords.empty() && B.Main != nullptr && d.ExemptWords.count(B.Main->Pos2Wort(W)) > 0)
             return;
     }
     QByteArray word = CutOnCharacter(text.GetAnsiString(W, E - 1), MaxEntryBytes);
@@ -319,7 +359,85 @@ void TIndexCollector::TakeWord(const TBlock& B, const TLine& L, int32_t W, int32
     MarkupToPlainBuf(word, plain, minus, plus);
     word = MarkupCodesToPlainA(word, false);
     Ind.DoRegEx(word, CollectorRegExBuffer);
-    Store(B, L, word, W, PartPos(B, W), PartPos(B, E - 1), true, 0, false, -1);
+    Store(B, L, word, W, B.Part, PartPos(B, W), PartPos(B, E - 1), true, 0, false, -1);
+}
+
+// ---- source parts ----
+
+// At a delimiter of the main text the ranges whose last word is passed end,
+// and the source parts catch up to the next word, within the line.
+void TIndexCollector::AtDelimiter(const TBlock& B, const TLine& L, int32_t P, int32_t LastWord)
+{
+    const int32_t reached = B.Main->Pos2Wort(P);
+    StoreDueEnds(B, L, reached);
+    if (P < L.B - 1)
+        CatchUp(B, L, std::min(reached + 1, LastWord));
+}
+
+// The first word of a line has no delimiter before it on its line: its
+// notes are taken before it, so that they are placed on its line and exempt
+// it in time.
+void TIndexCollector::NoteWordStart(const TBlock& B, const TLine& L, int32_t Word)
+{
+    CatchUp(B, L, Word);
+    for (TPendingEnd& e : FDocs[size_t(B.Doc)].PendingEnds)
+        if (e.W2 == Word)
+            e.StartLine = L.ChapterLine;
+}
+
+void TIndexCollector::CatchUp(const TBlock& B, const TLine& L, int32_t UpTo)
+{
+    TDocState& d = FDocs[size_t(B.Doc)];
+    for (const std::unique_ptr<TIndexSourcePart>& s : d.Sources) {
+        if (!s->Opened())
+            for (const TIndexSourcePart::TPiece& piece : s->Open(Ind.RegExFileAbs))
+                if (TemplateAllowedIn(B.Doc, s->Text(), piece.A1))
+                    Store(B, L, piece.Text, 0, &s->Text(), piece.A1, piece.A2, false, 0, false, -1);
+        TIndexSourcePart::TNote note;
+        while (s->Next(UpTo, Ind.NotesEntrySeparator, note))
+            TakeNote(B, L, *s, note);
+    }
+}
+
+void TIndexCollector::TakeNote(const TBlock& B, const TLine& L, TIndexSourcePart& S,
+                               const TIndexSourcePart::TNote& N)
+{
+    TDocState& d = FDocs[size_t(B.Doc)];
+    if (S.Record().ExemptNotes == 1)
+        for (int32_t w = N.W1; w <= N.W2; ++w)
+            d.ExemptWords.insert(w);
+    if (!TemplateAllowedIn(B.Doc, S.Text(), N.Tag))
+        return;
+    const int32_t pos = B.Main->Wort2Pos(N.W1);
+    for (const TIndexSourcePart::TPiece& piece : N.Pieces) {
+        const int32_t count = Store(B, L, piece.Text, pos, &S.Text(), piece.A1, piece.A2, false, 0, false, -1);
+        // Each piece's range ends under its own number, right after its
+        // start in key order.
+        if (count > 0 && N.W2 > N.W1 && Ind.OutputMode != CollectorKwic)
+            d.PendingEnds.push_back({N.W2, count, &S, piece, CollectorNoStartLine});
+    }
+}
+
+void TIndexCollector::StoreDueEnds(const TBlock& B, const TLine& L, int32_t Reached)
+{
+    std::vector<TPendingEnd>& ends = FDocs[size_t(B.Doc)].PendingEnds;
+    for (size_t i = 0; i < ends.size();) {
+        if (ends[i].W2 > Reached) {
+            ++i;
+            continue;
+        }
+        const TPendingEnd e = std::move(ends[i]);
+        ends.erase(ends.begin() + std::ptrdiff_t(i));
+        const int32_t pos = B.Main->Wort2Pos(e.W2);
+        TDCFile* file = &e.Source->Text();
+        if (e.StartLine != CollectorNoStartLine && e.Source->CitesStartLines()) {
+            TLine line = L;
+            line.ChapterLine = e.StartLine;
+            Store(B, line, e.Piece.Text, pos, file, e.Piece.A1, e.Piece.A2, false, e.Count, false, -1);
+        } else {
+            Store(B, L, e.Piece.Text, pos, file, e.Piece.A1, e.Piece.A2, false, e.Count, false, -1);
+        }
+    }
 }
 
 // ---- storing ----
@@ -345,18 +463,18 @@ int32_t TIndexCollector::LineCitation(const TBlock& B, const TLine& L, int32_t P
     return CollectorCitesLines(chapter.EffChapterAndLine()) ? chapter.EffNrTyp() : -1;
 }
 
-void TIndexCollector::Store(const TBlock& B, const TLine& L, QByteArray Text, int32_t Pos, int32_t A1, int32_t A2,
-                            bool Lemmatise, int32_t RangeNumber, bool RangeEnd, int32_t CommandNumber)
+int32_t TIndexCollector::Store(const TBlock& B, const TLine& L, QByteArray Text, int32_t Pos, TDCFile* File, int32_t A1,
+                               int32_t A2, bool Lemmatise, int32_t RangeNumber, bool RangeEnd, int32_t CommandNumber)
 {
     Text = CollectorTrimmed(Text);
     Text = CollectorTrimmed(MarkupCodesToPlainA(Text, false));
     if (Text.isEmpty())
-        return;
+        return 0;
     QString W = QString::fromUtf8(Text);
     if (Lemmatise) {
         QByteArray legacy;
         if (!Ind.Lemmatize(W, legacy, *B.Rec))
-            return;
+            return 0;
     }
     TIndexRecord r;
     r.Word = W;
@@ -377,7 +495,7 @@ void TIndexCollector::Store(const TBlock& B, const TLine& L, QByteArray Text, in
         }
         r.ChapterLine = L.ChapterLine;
     }
-    r.File = A1 >= 0 ? B.Part : nullptr;
+    r.File = A1 >= 0 ? File : nullptr;
     r.A1 = A1;
     r.A2 = std::max(A2, A1);
     const QString levels = W.left(W.indexOf(u';') < 0 ? W.size() : W.indexOf(u';'));
@@ -399,4 +517,5 @@ void TIndexCollector::Store(const TBlock& B, const TLine& L, QByteArray Text, in
     if (CommandNumber >= 0 && !RangeEnd)
         FOpenRanges[{CommandNumber, W}].push_back(r.Count);
     FSink(r);
+    return r.Count;
 }

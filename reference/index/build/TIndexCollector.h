@@ -2,6 +2,7 @@
 
 #include "print/pagestate/TKapitel.h"
 #include "reference/index/build/TIndexRecord.h"
+#include "reference/index/build/TIndexSourcePart.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -20,13 +22,16 @@ class TIndexTeil;
 class TPrintOuts;
 class TTeil;
 class TTeilFile;
+class TTxtFile;
 
 // The first pass of an index build over the page the group's layout has
 // made current: every document's text block and its apparatus and notes
 // blocks are read line by line; "i:" commands of the numbers a part's
 // record lists and, with "Full Text" or "From File", every word become
 // entries, each with its page, page line, printed page number, chapter and
-// chapter line. Entries go to the sink in the order found.
+// chapter line. The entries of apparatus and notes parts marked as sources
+// are taken as the main text's word walk reaches the words they refer to.
+// Entries go to the sink in the order found.
 class TIndexCollector {
 public:
     using TSink = std::function<void(const TIndexRecord&)>;
@@ -59,15 +64,29 @@ private:
         TDCFile* Text = nullptr;   // the laid-out text read
         TDCFile* Part = nullptr;   // the part entries belong to
         TTeilFile* Map = nullptr;  // page text of a part; null for the main text
+        TTxtFile* Main = nullptr;  // the main text, for its word numbers; null for a part
         TIndexTeil* Rec = nullptr;
         int32_t Half = 0;
         bool IsPart = false;
+    };
+    // A range of a source part's entry over several words: stored as the
+    // end of its range when the word walk has passed its last word.
+    struct TPendingEnd {
+        int32_t W2 = 0;
+        int32_t Count = 0;  // the running number of its start
+        TIndexSourcePart* Source = nullptr;
+        TIndexSourcePart::TPiece Piece;
+        int32_t StartLine = -1;  // chapter line the last word starts on
     };
     struct TDocState {
         TKapitel Chapter;           // in force before the line read next
         int32_t WalkPos = 0;        // main text: where the word walk goes on
         std::set<int32_t> Exempt;   // main-text positions the full text skips
+        std::set<int32_t> ExemptWords;  // main-text words annotated by a source part
         QHash<int32_t, QString> TemplateNames;
+        // Notes parts first, then apparatus parts, each in part order.
+        std::vector<std::unique_ptr<TIndexSourcePart>> Sources;
+        std::vector<TPendingEnd> PendingEnds;
     };
 
     void SetPageNumbers();
@@ -77,12 +96,20 @@ private:
     void ReadCommands(const TBlock& B, const TLine& L);
     void WalkWords(const TBlock& B, const TLine& L);
     void TakeWord(const TBlock& B, const TLine& L, int32_t W, int32_t E);
+    void OpenSources(int32_t Doc);
+    void AtDelimiter(const TBlock& B, const TLine& L, int32_t P, int32_t LastWord);
+    void CatchUp(const TBlock& B, const TLine& L, int32_t UpTo);
+    void TakeNote(const TBlock& B, const TLine& L, TIndexSourcePart& S, const TIndexSourcePart::TNote& N);
+    void StoreDueEnds(const TBlock& B, const TLine& L, int32_t Reached);
+    void NoteWordStart(const TBlock& B, const TLine& L, int32_t Word);
     bool TemplateAllowed(const TBlock& B, int32_t Pos);
+    bool TemplateAllowedIn(int32_t Doc, TDCFile& Text, int32_t Pos);
     int32_t PartPos(const TBlock& B, int32_t Pos) const;
     const TKapitel& ChapterAt(const TBlock& B, const TLine& L, int32_t Pos) const;
     int32_t LineCitation(const TBlock& B, const TLine& L, int32_t Pos) const;
-    void Store(const TBlock& B, const TLine& L, QByteArray Text, int32_t Pos, int32_t A1, int32_t A2, bool Lemmatise,
-               int32_t RangeNumber, bool RangeEnd, int32_t CommandNumber);
+    // The running number given to the entry; 0 when it was dropped.
+    int32_t Store(const TBlock& B, const TLine& L, QByteArray Text, int32_t Pos, TDCFile* File, int32_t A1, int32_t A2,
+                  bool Lemmatise, int32_t RangeNumber, bool RangeEnd, int32_t CommandNumber);
     TIndexTeil* RecordOf(int32_t Doc, TDCFile* AN) const;
 
     TIndexBuildFields& Ind;  // not owned

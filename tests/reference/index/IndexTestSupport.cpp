@@ -43,6 +43,14 @@ TDatei* TIndexTest::NewDocument(const QByteArray& paragraphs)
     return D;
 }
 
+TDatei* TIndexTest::OpenDocument(const QByteArray& bytes)
+{
+    TDatei* D = TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
+    FDocuments.push_back(D);
+    KeepTempFiles();
+    return D;
+}
+
 QStringList TIndexTest::TempFiles() const
 {
     QStringList files = QDir(FTemp).entryList({QStringLiteral("QRX*")}, QDir::Files);

@@ -20,6 +20,9 @@ public:
     QString Write(const QString& name, const QByteArray& bytes) const;
     // A new document whose main text holds the paragraphs.
     TDatei* NewDocument(const QByteArray& paragraphs);
+    // A document read from the bytes of a document file, closed with the
+    // test.
+    TDatei* OpenDocument(const QByteArray& bytes);
     // The temporary files ("QRX*") in the temporary folder, but those the
     // documents made (kept when a document is made, or by KeepTempFiles).
     QStringList TempFiles() const;

@@ -1,6 +1,7 @@
 #include "tests/reference/index/build/IndexBuildSupport.h"
 
 #include "core/text/TTextFile.h"
+#include "document/text/part/TDCFile.h"
 #include "reference/index/TIndexBuilder.h"
 #include "reference/index/TIndexOutputText.h"
 #include "reference/index/build/TIndexSecondPass.h"
@@ -106,6 +107,41 @@ QString TIndexBuildTest::Golden(const QString& Name, const QString& Text)
             f.write(Text.toUtf8());
     }
     return QString::fromUtf8(ReadAll(path));
+}
+
+QByteArray IndexEdition(const QByteArray& Text, const QByteArray& Notes, const QByteArray& Apparatus)
+{
+    const std::pair<QByteArray, QByteArray> parts[] = {
+        {"Fonts", "|1|Gentium|"},
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Text", Text},
+        {"Notes1", Notes},
+        {"Apparatus1", Apparatus},
+    };
+    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
+    for (const auto& [name, content] : parts)
+        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
+    return bytes + '\x01';
+}
+
+QByteArray IndexEditionWords(int32_t Paragraphs)
+{
+    QByteArray text;
+    int32_t w = 0;
+    for (int32_t p = 0; p < Paragraphs; ++p) {
+        for (int32_t k = 0; k < 40; ++k)
+            text += (k > 0 ? " w" : "w") + QByteArray::number(++w);
+        text += "\r\n";
+    }
+    return text;
+}
+
+QByteArray IndexNoteOn(int32_t W1, int32_t W2, const QByteArray& Ref, const QByteArray& Note)
+{
+    QByteArray range = QByteArray::number(W1);
+    if (W2 > W1)
+        range += "-" + QByteArray::number(W2);
+    return "{W" + TDCFile::FlagToStr(0x80) + range + "\\" + Ref + "\\W} " + Note + "\r\n";
 }
 
 TIndexRecord IndexRecordOn(const QString& Word, int32_t Page, int32_t Line)

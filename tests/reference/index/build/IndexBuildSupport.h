@@ -29,5 +29,14 @@ public:
     static QString Golden(const QString& Name, const QString& Text);
 };
 
+// A document of the project's fonts whose main text is Text, with one notes
+// part and one apparatus part holding Notes and Apparatus.
+QByteArray IndexEdition(const QByteArray& Text, const QByteArray& Notes, const QByteArray& Apparatus);
+// Paragraphs of forty words "w1", "w2" ... numbered on through the text.
+QByteArray IndexEditionWords(int32_t Paragraphs);
+// An entry of an apparatus or notes part on the main-text words W1 to W2
+// with the reference text Ref, then Note and the paragraph's end.
+QByteArray IndexNoteOn(int32_t W1, int32_t W2, const QByteArray& Ref, const QByteArray& Note);
+
 // A record on page Page (printed the same), line Line.
 TIndexRecord IndexRecordOn(const QString& Word, int32_t Page, int32_t Line = 1);

@@ -1,7 +1,9 @@
+#include "core/format/TAbsatz.h"
 #include "core/text/TTextFile.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
+#include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
@@ -228,8 +230,9 @@ TEST(MakeIndex, AbortKeepsWhatWasWritten)
         }
         EXPECT_EQ(answers.FBoxes.front().text, inFirstPass ? QStringLiteral("Abort indexing?")
                                                            : QStringLiteral("Abort indexing?"));
-        if (!inFirstPass)
+        if (!inFirstPass) {
             EXPECT_EQ(answers.FBoxes.back().text, QStringLiteral("Abort writing the index?"));
+        }
         EXPECT_TRUE(t.TempFiles().isEmpty());
     }
 }
@@ -292,4 +295,213 @@ TEST(MakeIndex, LongCommandIsCutOnAWholeCharacter)
     TIndexBuildTest::Plain(b, D);
     b.Docs.front().Txt.EntriesNr = ".0.";
     EXPECT_EQ(t.Build(b), QString(1016, u'x') + QStringLiteral("\t1\n"));
+}
+
+// Apparatus and notes parts marked as sources give their entries at the
+// main-text words they refer to (words count from 0: "w1" is word 0).
+TEST(MakeIndex, SourcesOfNotesAndApparatus)
+{
+    const QByteArray words = "alpha beta gamma delta\r\n";
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray notes;
+        QByteArray apparatus;
+        bool notesSource;
+        bool appSource;
+        bool fullText;
+        bool exempt;
+        const char* want;
+    } cases[] = {
+        {"a note", words, IndexNoteOn(1, 1, "beta", "Homer"), "", true, false, false, false, "Homer\t1\n"},
+        {"a part not marked", words, IndexNoteOn(1, 1, "beta", "Homer"), "", false, false, false, false, ""},
+        {"an apparatus entry", words, "", IndexNoteOn(2, 2, "gamma", "Plato"), false, true, false, false,
+         "Plato\t1\n"},
+        {"leading paragraphs with a semicolon", words,
+         "Aristotle;see Plato\r\nno entry here\r\n" + IndexNoteOn(1, 1, "beta", "Homer"), "", true, false, false,
+         false, "Aristotle\tsee Plato\nHomer\t1\n"},
+        {"a note cut at the entry separator", words, IndexNoteOn(1, 1, "beta", "Vergil; Ovid"), "", true, false,
+         false, false, "Ovid\t1\nVergil\t1\n"},
+        {"a blank note gives its reference", words, IndexNoteOn(3, 3, "delta", " "), "", true, false, false, false,
+         "delta\t1\n"},
+        {"annotated words stay in the full text", words,
+         IndexNoteOn(0, 0, "alpha", "Homer") + IndexNoteOn(2, 3, "gamma delta", "Hesiod"), "", true, false, true,
+         false, "Hesiod\t1\nHomer\t1\nalpha\t1\nbeta\t1\ndelta\t1\ngamma\t1\n"},
+        // The first word of a line has no delimiter before it on its line:
+        // its note is taken before the word all the same.
+        {"annotated words exempt from the full text", words,
+         IndexNoteOn(0, 0, "alpha", "Homer") + IndexNoteOn(2, 3, "gamma delta", "Hesiod"), "", true, false, true,
+         true, "Hesiod\t1\nHomer\t1\nbeta\t1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TIndexBuildTest t;
+        TDatei* D = t.OpenDocument(IndexEdition(c.text, c.notes, c.apparatus));
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.NotesEntrySeparator = QStringLiteral("; ");
+        TIndexDocRecords& records = b.Docs.front();
+        records.Txt.Complete = c.fullText ? 1 : 0;
+        records.Nots.front().IsSource = c.notesSource ? 1 : 0;
+        records.Nots.front().ExemptNotes = c.exempt ? 1 : 0;
+        records.Apps.front().IsSource = c.appSource ? 1 : 0;
+        EXPECT_EQ(t.Build(b), QString::fromUtf8(c.want));
+    }
+}
+
+// A note on several words is an entry on the page of its first word and
+// ends its range on the page of its last; a list of words in context shows
+// it once.
+TEST(MakeIndex, NoteRangeEndsOnThePageOfItsLastWord)
+{
+    TIndexBuildTest t;
+    const QByteArray notes = IndexNoteOn(10, 900, "w11", "Vergil");
+    TDatei* D = t.OpenDocument(IndexEdition(IndexEditionWords(40), notes, ""));
+    TTxtFile& text = *D->Format->TxtFile;
+    int32_t first = 0;
+    int32_t last = 0;
+    {
+        TPrintOuts outs(D);
+        first = outs.PositionToPage(text.Wort2Pos(10), false);
+        last = outs.PositionToPage(text.Wort2Pos(900), false);
+    }
+    ASSERT_GT(last, first);
+    TIndexBuildFields b;
+    TIndexBuildTest::Plain(b, D);
+    b.Docs.front().Nots.front().IsSource = 1;
+    const QString want = QStringLiteral("Vergil\t%1–%2\n").arg(first).arg(last);
+    EXPECT_EQ(t.Build(b), want);
+
+    // Without a database the range end is written as found, flagged alike.
+    TRefusingFileOps& files = t.Test().UseFiles(std::make_unique<TRefusingFileOps>());
+    const QString path = t.TempFolder() + QStringLiteral("/../unsorted.txt");
+    {
+        std::unique_ptr<TTextFile> file = TTextFile::CreateWrite(path, typUTF8);
+        TIndexOutputText out(b, *file);
+        b.OutFile = &out;
+        TPrintOuts outs(D);
+        files.Refuse = true;
+        outs.MakeIndex(b);
+        files.Refuse = false;
+        b.OutFile = nullptr;
+    }
+    const QString unsorted = QString::fromUtf8(ReadAll(path)).remove(QChar(0xFEFF));
+    EXPECT_EQ(QString(unsorted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), want);
+}
+
+// In words in context a note's line shows the main-text words it refers to,
+// also when the part is read from its regular-expression copy, and its
+// range has no end of its own.
+TEST(MakeIndex, NotesInWordsInContext)
+{
+    for (const bool regEx : {false, true}) {
+        SCOPED_TRACE(regEx ? "from the copy" : "from the part");
+        TIndexBuildTest t;
+        TDatei* D = t.OpenDocument(IndexEdition(IndexEditionWords(1), IndexNoteOn(10, 12, "w11", "Vergil"), ""));
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.OutputMode = 2;
+        b.KWICBefore = 7;
+        b.KWICFromStart = 12;
+        b.RegExFileAbs = t.Write(QStringLiteral("names.txt"), "Vergil\tVergilius\r\n");
+        TIndexTeil& record = b.Docs.front().Nots.front();
+        record.IsSource = 1;
+        record.RegEx = regEx ? 1 : 0;
+        EXPECT_EQ(t.Build(b), QStringLiteral("1\tw9 w10 \t*w11 w12 w13 w14 w15 w16\n"));
+    }
+}
+
+// With "Regular Expression Replacement" a source part is read from a copy
+// with the list's replacements applied; the part itself and the document
+// stay as they were, and the copy goes with the build.
+TEST(MakeIndex, RegularExpressionCopyOfASourcePart)
+{
+    for (const bool regEx : {false, true}) {
+        SCOPED_TRACE(regEx ? "replaced" : "as written");
+        TIndexBuildTest t;
+        auto shell = std::make_unique<TIndexStatusShell>();
+        TIndexStatusShell* status = shell.get();
+        SetDateiShell(std::move(shell));
+        TDatei* D = t.OpenDocument(IndexEdition("alpha beta\r\n", IndexNoteOn(1, 1, "beta", "Homer"), ""));
+        TDCFile& notes = *D->Format->NotFile(1);
+        const QByteArray before = notes.GetAnsiString(0, notes.PosLast() - 1);
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.RegExFileAbs = t.Write(QStringLiteral("names.txt"), "Homer\tHomerus\r\n");
+        TIndexTeil& record = b.Docs.front().Nots.front();
+        record.IsSource = 1;
+        record.RegEx = regEx ? 1 : 0;
+        EXPECT_EQ(t.Build(b), regEx ? QStringLiteral("Homerus\t1\n") : QStringLiteral("Homer\t1\n"));
+        EXPECT_EQ(status->Status.contains(QStringLiteral("Preparing notes for indexing...")), regEx);
+        EXPECT_TRUE(status->Status.back().isEmpty());
+        EXPECT_EQ(record.AN, nullptr);
+        EXPECT_EQ(notes.GetAnsiString(0, notes.PosLast() - 1), before);
+        EXPECT_FALSE(D->IsDirty);
+        EXPECT_TRUE(t.TempFiles().isEmpty());
+    }
+}
+
+// A note is cited on the page, line and chapter line of the word it refers
+// to: the same as a command standing right before that word.
+TEST(MakeIndex, NotesAreCitedWhereACommandOnTheirWordIs)
+{
+    const QByteArray words = IndexEditionWords(40);
+    QByteArray commanded;
+    QByteArray notes;
+    int32_t word = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const bool starts = i == 0 || words[i - 1] == ' ' || words[i - 1] == '\n';
+        if (starts && i > 0 && words[i - 2] == '\r' && word == 800)
+            commanded += "{C\\2\\C}";
+        if (starts && word % 37 == 5) {
+            const QByteArray name = "N" + QByteArray::number(word);
+            commanded += "{Q\\i:" + name + "\\Q}";
+            notes += IndexNoteOn(word, word, "w", name);
+        }
+        if (starts)
+            ++word;
+        commanded += words[i];
+    }
+    commanded.prepend("{C\\1\\C}");
+    for (const bool chapters : {false, true}) {
+        SCOPED_TRACE(chapters ? "by chapters" : "by pages");
+        TIndexBuildTest t;
+        TDatei* D = t.OpenDocument(IndexEdition(commanded, notes, ""));
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.RGLinesItemIndex = 0;
+        b.CBChaptersChecked = chapters;
+        b.Docs.front().Txt.EntriesNr = ".0.";
+        const QString byCommands = t.Build(b);
+        b.Docs.front().Txt.EntriesNr.clear();
+        b.Docs.front().Nots.front().IsSource = 1;
+        const QString byNotes = t.Build(b);
+        EXPECT_EQ(byNotes, byCommands);
+        EXPECT_TRUE(byNotes.contains(QStringLiteral("N1041\t")));
+    }
+}
+
+// A note whose paragraph's template the list leaves out gives no entry.
+TEST(MakeIndex, NotesFollowTheTemplateList)
+{
+    for (const bool includeOnly : {false, true}) {
+        SCOPED_TRACE(includeOnly ? "included" : "excluded");
+        TIndexBuildTest t;
+        const QByteArray notes = IndexNoteOn(1, 1, "beta", "Homer") + IndexNoteOn(2, 2, "gamma", "Hesiod");
+        TDatei* D = t.OpenDocument(IndexEdition("alpha beta gamma\r\n", notes, ""));
+        D->Format->NeueParaVorlage(QStringLiteral("Aside"), -1, 0, TAbsatz(), false);
+        const QByteArray tag = "{P\\P" + QByteArray::number(D->Format->ParaVorlageToID(QStringLiteral("Aside"))) + "\\P}";
+        TDCFile& part = *D->Format->NotFile(1);
+        const int32_t end = part.Search(part.Search(0, "Hesiod"), "\r");
+        part.Insert(end - 1, end, tag.constData());
+        TIndexBuildFields b;
+        TIndexBuildTest::Plain(b, D);
+        b.Docs.front().Nots.front().IsSource = 1;
+        b.HeedTemplates = true;
+        b.IncludeOnly = includeOnly;
+        b.CheckedTemplates = {QStringLiteral("Aside")};
+        if (includeOnly)
+            b.CheckedTemplates << QStringLiteral("- Standard -");
+        EXPECT_EQ(t.Build(b), includeOnly ? QStringLiteral("Hesiod\t1\nHomer\t1\n") : QStringLiteral("Homer\t1\n"));
+    }
 }
