@@ -10,6 +10,7 @@
 #include "document/seams/TExportPhylipDlg.h"
 #include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
+#include "tests/support/BiopythonProbe.h"
 #include "tests/document/DocumentTestSupport.h"
 
 #include <QApplication>
@@ -190,17 +191,6 @@ private:
     QString FAnswer;
 };
 
-// The distribution's Python first: its package manager installs Biopython there.
-QString WitnessMatrixPython()
-{
-    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(python, {"-c", "import Bio.AlignIO"});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return python;
-    }
-    return QString();
-}
 
 }  // namespace
 
@@ -208,7 +198,7 @@ QString WitnessMatrixPython()
 // writes a matrix an outside reader accepts.
 TEST(WitnessMatrixForms, InstalledDialogDrivesTheExportOfTheSample)
 {
-    const QString python = WitnessMatrixPython();
+    const QString python = PythonWithBiopython();
     if (python.isEmpty())
         GTEST_SKIP() << "Biopython is not installed";
     EnsureApplication();

@@ -1,5 +1,6 @@
 #include "tests/document/FakeVariantManager.h"
 #include "tests/document/MatrixFixture.h"
+#include "tests/support/BiopythonProbe.h"
 
 #include "document/TDatei.h"
 #include "document/text/entries/TAppFile.h"
@@ -48,18 +49,6 @@ bool HasTool(const QString& name)
     return !QStandardPaths::findExecutable(name).isEmpty();
 }
 
-// The distribution's Python comes first: its package manager installs
-// Biopython there, whatever Python the path finds first.
-QString PythonWithBiopython()
-{
-    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(python, {"-c", "import Bio.AlignIO"});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return python;
-    }
-    return QString();
-}
 
 }  // namespace
 
