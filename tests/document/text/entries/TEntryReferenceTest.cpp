@@ -368,7 +368,7 @@ TEST(TEntryReference, RefreshFromAWordLeavesEarlierEntries)
 
 namespace {
 
-void UseTable(const std::vector<std::pair<QString, QString>>& rows)
+void EntryReferenceTestUseTable(const std::vector<std::pair<QString, QString>>& rows)
 {
     TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTranslitTable{rows}; };
 }
@@ -438,13 +438,13 @@ TEST(TEntryReference, LemmaIsTransliterated)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TReferenceDoc doc(c.text, "", c.entry, 80);
-        UseTable(c.rows);
+        EntryReferenceTestUseTable(c.rows);
         doc.App().TransLitFile = "table";
         EXPECT_EQ(RefreshedFirst(doc.App()), c.want(doc.App()));
     }
     SCOPED_TRACE("formats kept, only their text transliterated");
     TReferenceDoc doc("x {Fs240\\sea\\F} y\r\n", "", Entry(0x281, "1"), 80);
-    UseTable(greek);
+    EntryReferenceTestUseTable(greek);
     doc.App().TransLitFile = "table";
     doc.Text().Ab.A[0].Schrift.Size = 120;
     doc.App().Ab.A[0].Schrift.Size = 100;
