@@ -99,7 +99,7 @@ bool IsOfType(const T& current)
 
 // A seam class with Current() and Install(std::unique_ptr<T>).
 template <class T>
-TProgramSeam ClassSeam(const char* name, TSeamFill fill, const char* where, std::function<void(TDatei&)> probe = {})
+TProgramSeam ProgramSeamsClassSeam(const char* name, TSeamFill fill, const char* where, std::function<void(TDatei&)> probe = {})
 {
     return {name, fill, where, [] { return IsOfType<T>(T::Current()); },
             [] { T::Install(std::make_unique<T>()); }, std::move(probe)};
@@ -107,7 +107,7 @@ TProgramSeam ClassSeam(const char* name, TSeamFill fill, const char* where, std:
 
 // A seam reached through an accessor and set through a Set... routine.
 template <class T, class TDefault = T>
-TProgramSeam SetterSeam(const char* name, TSeamFill fill, const char* where, T& (*current)(),
+TProgramSeam ProgramSeamsSetterSeam(const char* name, TSeamFill fill, const char* where, T& (*current)(),
                         void (*set)(std::unique_ptr<T>), std::function<void(TDatei&)> probe = {})
 {
     return {name, fill, where, [current] { return IsOfType<T, TDefault>(current()); },
@@ -116,7 +116,7 @@ TProgramSeam SetterSeam(const char* name, TSeamFill fill, const char* where, T& 
 
 // A seam of the application context itself.
 template <class T, class TDefault>
-TProgramSeam ContextSeam(const char* name, TSeamFill fill, const char* where, T& (TAppContext::*current)(),
+TProgramSeam ProgramSeamsContextSeam(const char* name, TSeamFill fill, const char* where, T& (TAppContext::*current)(),
                          void (TAppContext::*set)(std::unique_ptr<T>))
 {
     return {name, fill, where, [current] { return IsOfType<T, TDefault>((TAppContext::Current().*current)()); },
@@ -125,7 +125,7 @@ TProgramSeam ContextSeam(const char* name, TSeamFill fill, const char* where, T&
 
 // A seam filled by a maker function.
 template <class T>
-TProgramSeam MakerSeam(const char* name, TSeamFill fill, const char* where, std::function<void(TDatei&)> probe = {})
+TProgramSeam ProgramSeamsMakerSeam(const char* name, TSeamFill fill, const char* where, std::function<void(TDatei&)> probe = {})
 {
     return {name, fill, where, [] { return !T::HasMaker(); }, [] { T::Install({}); }, std::move(probe)};
 }
@@ -149,59 +149,59 @@ bool HasNoRebuilder()
 std::vector<TProgramSeam> MakeSeams()
 {
     return {
-        ContextSeam<TUserInteraction, THeadlessInteraction>("TUserInteraction", Installed, Steps, &TAppContext::UI,
+        ProgramSeamsContextSeam<TUserInteraction, THeadlessInteraction>("TUserInteraction", Installed, Steps, &TAppContext::UI,
                                                             &TAppContext::SetUI),
-        SetterSeam<TEscapeCheck, TPumpingEscapeCheck>("TEscapeCheck", Installed, Steps, CurrentEscapeCheck,
+        ProgramSeamsSetterSeam<TEscapeCheck, TPumpingEscapeCheck>("TEscapeCheck", Installed, Steps, CurrentEscapeCheck,
                                                       SetCurrentEscapeCheck),
-        ContextSeam<TShell, TDesktopShell>("TShell", Installed, Steps, &TAppContext::Shell, &TAppContext::SetShell),
-        ContextSeam<TClipboard, TNoClipboard>("TClipboard", Installed, "app/main.cpp", &TAppContext::Clipboard,
+        ProgramSeamsContextSeam<TShell, TDesktopShell>("TShell", Installed, Steps, &TAppContext::Shell, &TAppContext::SetShell),
+        ProgramSeamsContextSeam<TClipboard, TNoClipboard>("TClipboard", Installed, "app/main.cpp", &TAppContext::Clipboard,
                                               &TAppContext::SetClipboard),
-        ContextSeam<TClock, TSystemClock>("TClock", OwnDefault, "the system clock", &TAppContext::Clock,
+        ProgramSeamsContextSeam<TClock, TSystemClock>("TClock", OwnDefault, "the system clock", &TAppContext::Clock,
                                           &TAppContext::SetClock),
-        ContextSeam<TRandom, TSystemRandom>("TRandom", OwnDefault, "the system's random source", &TAppContext::Random,
+        ProgramSeamsContextSeam<TRandom, TSystemRandom>("TRandom", OwnDefault, "the system's random source", &TAppContext::Random,
                                             &TAppContext::SetRandom),
-        ContextSeam<TFileOps, TFileOps>("TFileOps", OwnDefault, "the real file system", &TAppContext::Files,
+        ProgramSeamsContextSeam<TFileOps, TFileOps>("TFileOps", OwnDefault, "the real file system", &TAppContext::Files,
                                         &TAppContext::SetFiles),
-        SetterSeam<TEventPump, TQtEventPump>("TEventPump", OwnDefault, "Qt's event loop", CurrentEventPump,
+        ProgramSeamsSetterSeam<TEventPump, TQtEventPump>("TEventPump", OwnDefault, "Qt's event loop", CurrentEventPump,
                                              SetCurrentEventPump),
-        SetterSeam<TTimerService, TQtTimerService>("TTimerService", OwnDefault, "Qt's timers", CurrentTimers,
+        ProgramSeamsSetterSeam<TTimerService, TQtTimerService>("TTimerService", OwnDefault, "Qt's timers", CurrentTimers,
                                                    SetCurrentTimers),
         {"TQRXObjectClasses", Installed, Steps, [] { return TQRXObjectClasses::Table().empty(); },
          [] { TQRXObjectClasses::Install({}); }, {}},
-        ClassSeam<TFieldServices>("TFieldServices", Installed, Steps),
-        ClassSeam<TLinkDialogs>("TLinkDialogs", Installed, Steps),
-        ClassSeam<TCounterDialog>("TCounterDialog", Installed, Steps),
+        ProgramSeamsClassSeam<TFieldServices>("TFieldServices", Installed, Steps),
+        ProgramSeamsClassSeam<TLinkDialogs>("TLinkDialogs", Installed, Steps),
+        ProgramSeamsClassSeam<TCounterDialog>("TCounterDialog", Installed, Steps),
         {"TQRXImageObject::OpenPictureDialog", Installed, Steps, [] { return !TQRXImageObject::OpenPictureDialog(); },
          [] { TQRXImageObject::OpenPictureDialog() = {}; }, {}},
-        SetterSeam<TDateiShell>("TDateiShell", Installed, Steps, DateiShell, SetDateiShell),
-        SetterSeam<TDateiWindows>("TDateiWindows", Installed, Steps, DateiWindows, SetDateiWindows),
-        SetterSeam<TDocumentCommandHost>("TDocumentCommandHost", Installed, Steps, DocumentCommandHost,
+        ProgramSeamsSetterSeam<TDateiShell>("TDateiShell", Installed, Steps, DateiShell, SetDateiShell),
+        ProgramSeamsSetterSeam<TDateiWindows>("TDateiWindows", Installed, Steps, DateiWindows, SetDateiWindows),
+        ProgramSeamsSetterSeam<TDocumentCommandHost>("TDocumentCommandHost", Installed, Steps, DocumentCommandHost,
                                          SetDocumentCommandHost),
-        SetterSeam<TDocumentDialogs>("TDocumentDialogs", Installed, Steps, DocumentDialogs, SetDocumentDialogs),
-        SetterSeam<TDocumentOutput>("TDocumentOutput", Installed, Steps, DocumentOutput, SetDocumentOutput),
+        ProgramSeamsSetterSeam<TDocumentDialogs>("TDocumentDialogs", Installed, Steps, DocumentDialogs, SetDocumentDialogs),
+        ProgramSeamsSetterSeam<TDocumentOutput>("TDocumentOutput", Installed, Steps, DocumentOutput, SetDocumentOutput),
         {"TPrintDialogShell", Installed, Steps, [] { return IsOfType<TPrintDialogShell>(TPrintDialogShell::Current()); },
          [] { TPrintDialogShell::Install(std::make_unique<TPrintDialogShell>()); }, {}},
-        SetterSeam<TLaunchedDialogs>("TLaunchedDialogs", Installed, Steps, LaunchedDialogs, SetLaunchedDialogs),
-        SetterSeam<TFormatSubDialogs>("TFormatSubDialogs", Installed, Steps, FormatSubDialogs, SetFormatSubDialogs),
-        SetterSeam<TTemplateTabDialogs>("TTemplateTabDialogs", Installed, Steps, TemplateTabDialogs,
+        ProgramSeamsSetterSeam<TLaunchedDialogs>("TLaunchedDialogs", Installed, Steps, LaunchedDialogs, SetLaunchedDialogs),
+        ProgramSeamsSetterSeam<TFormatSubDialogs>("TFormatSubDialogs", Installed, Steps, FormatSubDialogs, SetFormatSubDialogs),
+        ProgramSeamsSetterSeam<TTemplateTabDialogs>("TTemplateTabDialogs", Installed, Steps, TemplateTabDialogs,
                                         SetTemplateTabDialogs),
-        SetterSeam<TPartSettingsDialogs>("TPartSettingsDialogs", Installed, Steps, PartSettingsDialogs,
+        ProgramSeamsSetterSeam<TPartSettingsDialogs>("TPartSettingsDialogs", Installed, Steps, PartSettingsDialogs,
                                          SetPartSettingsDialogs),
-        ClassSeam<TDChildCommandOps>("TDChildCommandOps", Installed, Steps),
-        ClassSeam<TEntryTargetWindow>("TEntryTargetWindow", Installed, Steps),
-        ClassSeam<TObjectMenu>("TObjectMenu", Installed, Steps),
-        ClassSeam<TFormatDialogs>("TFormatDialogs", Installed, Steps),
-        ClassSeam<TFormatToolTarget>("TFormatToolTarget", Installed, Steps),
-        ClassSeam<TParagraphNumbersDialog>("TParagraphNumbersDialog", Installed, Steps),
-        ClassSeam<TPartEnvironment>("TPartEnvironment", Installed, Steps),
+        ProgramSeamsClassSeam<TDChildCommandOps>("TDChildCommandOps", Installed, Steps),
+        ProgramSeamsClassSeam<TEntryTargetWindow>("TEntryTargetWindow", Installed, Steps),
+        ProgramSeamsClassSeam<TObjectMenu>("TObjectMenu", Installed, Steps),
+        ProgramSeamsClassSeam<TFormatDialogs>("TFormatDialogs", Installed, Steps),
+        ProgramSeamsClassSeam<TFormatToolTarget>("TFormatToolTarget", Installed, Steps),
+        ProgramSeamsClassSeam<TParagraphNumbersDialog>("TParagraphNumbersDialog", Installed, Steps),
+        ProgramSeamsClassSeam<TPartEnvironment>("TPartEnvironment", Installed, Steps),
         {"TWindowHost", Installed, Steps, [] { return TWindowHost::Current() == nullptr; },
          [] { TWindowHost::Install(nullptr); }, {}},
-        ClassSeam<TPreviewHost>("TPreviewHost", Installed, Steps),
+        ProgramSeamsClassSeam<TPreviewHost>("TPreviewHost", Installed, Steps),
         {"TPreviewSwitches", Installed, Steps, [] { return IsOfType<TPreviewSwitches>(TPreviewSwitches::Current()); },
          [] { TPreviewSwitches::Install(nullptr); }, {}},
-        ClassSeam<TPdfDialogs>("TPdfDialogs", Installed, Steps),
-        ClassSeam<TLineLayout>("TLineLayout", Installed, Steps),
-        ClassSeam<TSystemColors>("TSystemColors", Installed, Steps),
+        ProgramSeamsClassSeam<TPdfDialogs>("TPdfDialogs", Installed, Steps),
+        ProgramSeamsClassSeam<TLineLayout>("TLineLayout", Installed, Steps),
+        ProgramSeamsClassSeam<TSystemColors>("TSystemColors", Installed, Steps),
         {"TCharKeys", Installed, Steps, [] { return IsOfType<TCharKeys>(TCharKeys::Current()); },
          [] { TCharKeys::Install(nullptr); }, {}, true},
         {"TPOManagerBasic", Installed, Steps, [] { return IsOfType<TPOManagerBasic>(TPOManagerBasic::Current()); },
@@ -212,45 +212,45 @@ std::vector<TProgramSeam> MakeSeams()
         {"TTextSearchServices::ShowRegExGroupsFn", Installed, Steps,
          [] { return !TextSearchServices().ShowRegExGroupsFn; }, [] { TextSearchServices().ShowRegExGroupsFn = {}; },
          {}},
-        ClassSeam<TMainTextDialogs>("TMainTextDialogs", Installed, Steps),
-        ClassSeam<TTextObjectHost>("TTextObjectHost", Installed, Steps),
-        ClassSeam<TTextOpsDialogs>("TTextOpsDialogs", Installed, Steps),
-        ClassSeam<TLinkLayoutServices>("TLinkLayoutServices", Installed, Steps),
+        ProgramSeamsClassSeam<TMainTextDialogs>("TMainTextDialogs", Installed, Steps),
+        ProgramSeamsClassSeam<TTextObjectHost>("TTextObjectHost", Installed, Steps),
+        ProgramSeamsClassSeam<TTextOpsDialogs>("TTextOpsDialogs", Installed, Steps),
+        ProgramSeamsClassSeam<TLinkLayoutServices>("TLinkLayoutServices", Installed, Steps),
 
-        SetterSeam<TMenuWindows>("TMenuWindows", OwnDefault, "its default opens each window through its launcher",
+        ProgramSeamsSetterSeam<TMenuWindows>("TMenuWindows", OwnDefault, "its default opens each window through its launcher",
                                  MenuWindows, SetMenuWindows),
-        SetterSeam<TMenuDocumentRoutines>("TMenuDocumentRoutines", OwnDefault,
+        ProgramSeamsSetterSeam<TMenuDocumentRoutines>("TMenuDocumentRoutines", OwnDefault,
                                           "its default runs each routine on the documents", MenuRoutines,
                                           SetMenuRoutines),
-        ClassSeam<TDChildSeams>("TDChildSeams", OwnDefault, "its default works through the window and the registry"),
-        ClassSeam<TWindowTextOps>("TWindowTextOps", OwnDefault, "its default is the window's own find and tag work"),
+        ProgramSeamsClassSeam<TDChildSeams>("TDChildSeams", OwnDefault, "its default works through the window and the registry"),
+        ProgramSeamsClassSeam<TWindowTextOps>("TWindowTextOps", OwnDefault, "its default is the window's own find and tag work"),
         {"TPageDrawer", OwnDefault, "its default draws through the document's device",
          [] { return IsOfType<TPageDrawer>(TPageDrawer::Current()); },
          [] { TPageDrawer::Install(std::make_unique<TPageDrawer>()); }, {}},
         {"TQRXPrintDialog", OwnDefault, "made on the first print request", [] { return QRXPrintDialog() == nullptr; },
          [] { SetQRXPrintDialog(nullptr); }, {}},
 
-        ClassSeam<TFontKeyboard>("TFontKeyboard", Installed, Steps),
-        ClassSeam<TAutotextSource>("TAutotextSource", Installed, Steps),
-        ClassSeam<TApparatusDialogs>("TApparatusDialogs", Installed, Steps),
-        ClassSeam<TMarkupDialogs>("TMarkupDialogs", Installed, Steps, [](TDatei&) {
+        ProgramSeamsClassSeam<TFontKeyboard>("TFontKeyboard", Installed, Steps),
+        ProgramSeamsClassSeam<TAutotextSource>("TAutotextSource", Installed, Steps),
+        ProgramSeamsClassSeam<TApparatusDialogs>("TApparatusDialogs", Installed, Steps),
+        ProgramSeamsClassSeam<TMarkupDialogs>("TMarkupDialogs", Installed, Steps, [](TDatei&) {
             QString text;
             int32_t number = 0;
             bool range = false;
             TMarkupDialogs::Current().IndexEntryDialog(text, number, range);
         }),
-        ClassSeam<THeaderDialogs>("THeaderDialogs", Pending, HeaderReferenceWork, [](TDatei& D) {
+        ProgramSeamsClassSeam<THeaderDialogs>("THeaderDialogs", Pending, HeaderReferenceWork, [](TDatei& D) {
             QByteArray text;
             THeaderDialogs::Current().HeaderReferenceDialog(nullptr, *D.Format, text);
         }),
         {"TFrmRoadmap", Installed, Steps, [] { return !TFrmRoadmap::HasMaker(); }, [] { TFrmRoadmap::Install({}); },
          [](TDatei& D) { TFrmRoadmap::Create(FirstApparatus(D)); }},
-        ClassSeam<TFacsimileServices>("TFacsimileServices", Installed, Steps, [](TDatei&) {
+        ProgramSeamsClassSeam<TFacsimileServices>("TFacsimileServices", Installed, Steps, [](TDatei&) {
             TFacsimileServices::Current().ShowInViewer(nullptr, QString(), {});
         }),
-        ClassSeam<TTEIServices>("TTEIServices", Installed, Steps),
-        ClassSeam<TTEIFieldReader>("TTEIFieldReader", Installed, Steps),
-        ClassSeam<TVRNAChoices>("TVRNAChoices", Installed, Steps),
+        ProgramSeamsClassSeam<TTEIServices>("TTEIServices", Installed, Steps),
+        ProgramSeamsClassSeam<TTEIFieldReader>("TTEIFieldReader", Installed, Steps),
+        ProgramSeamsClassSeam<TVRNAChoices>("TVRNAChoices", Installed, Steps),
         {"TVariantManager", Installed, Steps, HasNoRebuilder, [] { TVariantManager::Install({}); },
          [](TDatei& D) {
              QByteArray out;
@@ -259,16 +259,16 @@ std::vector<TProgramSeam> MakeSeams()
              } catch (const ESilentAbort&) {
              }
          }},
-        MakerSeam<TExportPhylipDlg>("TExportPhylipDlg", Installed, Steps),
-        MakerSeam<TExportSalemansDlg>("TExportSalemansDlg", Installed, Steps),
-        ClassSeam<TIndexBuilder>("TIndexBuilder", Installed, Steps, [](TDatei& D) {
+        ProgramSeamsMakerSeam<TExportPhylipDlg>("TExportPhylipDlg", Installed, Steps),
+        ProgramSeamsMakerSeam<TExportSalemansDlg>("TExportSalemansDlg", Installed, Steps),
+        ProgramSeamsClassSeam<TIndexBuilder>("TIndexBuilder", Installed, Steps, [](TDatei& D) {
             TIndexBuildFields fields;
             fields.SetDocuments({&D});
             TIndexBuilder::Current().MakeIndex(nullptr, fields);
         }),
         {"TBiblioBasic", Installed, Steps, [] { return !TBiblioBasic::HasMaker(); },
          [] { TBiblioBasic::Install({}); }, {}},
-        ClassSeam<TBiblioDialogs>("TBiblioDialogs", Pending, BiblioDialogsWork),
+        ProgramSeamsClassSeam<TBiblioDialogs>("TBiblioDialogs", Pending, BiblioDialogsWork),
         {"TCslBackend", OwnDefault, "its default runs the JavaScript CSL processor under Node.js",
          [] { return IsOfType<TCslBackend, TNodeCslBackend>(TCslBackend::Current()); },
          [] { TCslBackend::Install({}); }, {}},
@@ -276,7 +276,7 @@ std::vector<TProgramSeam> MakeSeams()
          [] { return IsOfType<TBiblioFields>(TBiblioFields::Current()); }, [] { TBiblioFields::Install({}); }, {}},
         {"RemoteLibrary", OwnDefault, "its default makes the Zotero connector",
          [] { return !RemoteLibrary::HasMaker(); }, [] { RemoteLibrary::Install({}); }, {}},
-        SetterSeam<TImportConverters>("TImportConverters", Installed, Steps, ImportConverters, SetImportConverters,
+        ProgramSeamsSetterSeam<TImportConverters>("TImportConverters", Installed, Steps, ImportConverters, SetImportConverters,
                                       [](TDatei& D) {
                                           ImportConverters().ImportRTF(QStringLiteral("a.rtf"), D, *D.Format->TxtFile, 0);
                                       }),

@@ -1,9 +1,10 @@
 # The sanitized test build compiles its units in batches (CMAKE_UNITY_BUILD):
 # each batch parses the Qt and standard headers once instead of once per
 # unit. The plain build stays one unit at a time, so it still catches a
-# missing include. The units below cannot share a batch: each gives a helper
-# of its unnamed namespace (or a file-local constant or using-declaration)
-# the same name as a unit that may land in the same batch.
+# missing include. File-local names (helpers of an unnamed namespace,
+# constants, using-declarations) are shared by the whole batch, so each
+# carries a prefix of its own file; the units that still must compile alone
+# are listed in UnityExclusions.cmake.
 include("${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake")
 
 # Marks the listed units in every target under the given folder.

@@ -40,7 +40,7 @@ const QString& AutoRecoverSection()
     return section;
 }
 
-QByteArray PartName(const char* kind, int32_t n)
+QByteArray DateiAutoSavePartName(const char* kind, int32_t n)
 {
     return QByteArray(kind) + QByteArray::number(n);
 }
@@ -180,9 +180,9 @@ void TDatei::WriteAutoSaveCopy(const QString& temp)
     C->WritePart("Text", TMarkedUpPart{*Format->TxtFile, {}});
     C->WritePart("HeaderFooter", TMarkedUpPart{*Format->HdlFile(), {}});
     for (int32_t n = 1; n <= Format->nNot(); ++n)
-        C->WritePart(PartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}});
+        C->WritePart(DateiAutoSavePartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}});
     for (int32_t n = 1; n <= Format->nApp(); ++n)
-        C->WritePart(PartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
+        C->WritePart(DateiAutoSavePartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
     if (FObjects)
         FObjects->Save(*C, true);  // a copy: the list stays as it is
     if (!C->CheckSaved())

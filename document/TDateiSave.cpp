@@ -34,7 +34,7 @@
 
 namespace {
 
-QByteArray PartName(const char* kind, int32_t n)
+QByteArray DateiSavePartName(const char* kind, int32_t n)
 {
     return QByteArray(kind) + QByteArray::number(n);
 }
@@ -371,11 +371,11 @@ void TDatei::WriteParts(TQRXMainFile& C, const std::function<void()>& step)
     C.WritePart("HeaderFooter", TMarkedUpPart{*Format->HdlFile(), {}});
     step();
     for (int32_t n = 1; n <= Format->nNot(); ++n) {
-        C.WritePart(PartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}});
+        C.WritePart(DateiSavePartName("Notes", n), TMarkedUpPart{*Format->NotFile(n), {}});
         step();
     }
     for (int32_t n = 1; n <= Format->nApp(); ++n) {
-        C.WritePart(PartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
+        C.WritePart(DateiSavePartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
         step();
     }
     if (FObjects)
@@ -420,9 +420,9 @@ void TDatei::WriteEntriesOfRange(int32_t W1, int32_t W2, int32_t Options, TQRXMa
 {
     std::vector<std::pair<QByteArray, TDCFile*>> parts;
     for (int32_t n = 1; n <= Format->nNot(); ++n)
-        parts.emplace_back(PartName("Notes", n), Format->NotFile(n));
+        parts.emplace_back(DateiSavePartName("Notes", n), Format->NotFile(n));
     for (int32_t n = 1; n <= Format->nApp(); ++n)
-        parts.emplace_back(PartName("Apparatus", n), Format->AppFile(n));
+        parts.emplace_back(DateiSavePartName("Apparatus", n), Format->AppFile(n));
     for (const auto& [name, part] : parts) {
         TAppEintrag entry;
         const int32_t first = EntryFrom(*part, 1, W1, entry);

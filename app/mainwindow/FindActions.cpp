@@ -13,7 +13,7 @@
 
 namespace {
 
-void On(TMainForm& form, const char* name, std::function<void()> handler)
+void FindActionsOn(TMainForm& form, const char* name, std::function<void()> handler)
 {
     if (QAction* action = MenuAction(form, name))
         QObject::connect(action, &QAction::triggered, &form, std::move(handler));
@@ -46,8 +46,8 @@ void InstallFindWindowHooks()
 void WireFindActions(TMainForm& form)
 {
     InstallFindWindowHooks();
-    On(form, "MFindFind", [&form] { form.FindReplaceWnd = &ShowFindWindow(&form); });
-    On(form, "MFindReplace", [&form] { form.FindReplaceWnd = &ShowReplaceWindow(&form); });
-    On(form, "FindGoBack", [] { LocationHistory().Back(); });
-    On(form, "FindGoForward", [] { LocationHistory().Forward(); });
+    FindActionsOn(form, "MFindFind", [&form] { form.FindReplaceWnd = &ShowFindWindow(&form); });
+    FindActionsOn(form, "MFindReplace", [&form] { form.FindReplaceWnd = &ShowReplaceWindow(&form); });
+    FindActionsOn(form, "FindGoBack", [] { LocationHistory().Back(); });
+    FindActionsOn(form, "FindGoForward", [] { LocationHistory().Forward(); });
 }

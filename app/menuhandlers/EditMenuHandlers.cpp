@@ -18,12 +18,12 @@ namespace {
 
 constexpr int32_t CmUndo = 24325;
 
-struct TDocumentItem {
+struct TEditMenuHandlersDocumentItem {
     const char* name;
     TDocumentRoutine routine;
 };
 
-const TDocumentItem ActiveDocumentItems[] = {
+const TEditMenuHandlersDocumentItem EditMenuHandlersActiveDocumentItems[] = {
     {"EditSolveSigla", &TMenuDocumentRoutines::M_SiglaAufloesen},
     {"EditBuildSigla", &TMenuDocumentRoutines::M_SiglaBilden},
     {"EditBuildSiglaSingle", &TMenuDocumentRoutines::M_SiglaEinzeln},
@@ -113,7 +113,7 @@ void WireEditMenuHandlers(TMainForm& form)
     for (const char* name : SearchScopeItems)
         if (QAction* item = MenuAction(form, name))
             OnMenuItem(form, name, [commands, item] { commands->SetSearchWithin(*item); });
-    for (const TDocumentItem& item : ActiveDocumentItems)
+    for (const TEditMenuHandlersDocumentItem& item : EditMenuHandlersActiveDocumentItems)
         OnMenuItem(form, item.name, [routine = item.routine] { OnActiveDocument(routine); });
     AddUndoListButton(form, commands);
 }

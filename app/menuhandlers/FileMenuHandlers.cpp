@@ -18,13 +18,13 @@ constexpr int32_t ImportHelpContext = 202;
 constexpr int32_t NoPrinterText = 103;
 constexpr int32_t PrintingErrorCaption = 102;
 
-struct TDocumentItem {
+struct TFileMenuHandlersDocumentItem {
     const char* name;
     TDocumentRoutine routine;
 };
 
 // Items that run one routine of the active document.
-const TDocumentItem ActiveDocumentItems[] = {
+const TFileMenuHandlersDocumentItem FileMenuHandlersActiveDocumentItems[] = {
     {"FileOpenAssociated", &TMenuDocumentRoutines::M_OpenCombFiles},
     {"FileImportNotes", &TMenuDocumentRoutines::M_ImportApparatusFromFile},
     {"FileSaveAsTemplate", &TMenuDocumentRoutines::M_SaveAsTemplate},
@@ -125,6 +125,6 @@ void WireFileMenuHandlers(TMainForm& form)
     OnMenuItem(form, "FileIndex", [commands] { commands->Index(); });
     OnMenuItem(form, "FilePrinterSetup", [commands] { commands->PrinterSetup(); });
     OnMenuItem(form, "FileStatistics", [commands] { commands->Statistics(); });
-    for (const TDocumentItem& item : ActiveDocumentItems)
+    for (const TFileMenuHandlersDocumentItem& item : FileMenuHandlersActiveDocumentItems)
         OnMenuItem(form, item.name, [routine = item.routine] { OnActiveDocument(routine); });
 }

@@ -14,7 +14,7 @@ struct TItemRow {
     TItem item;
 };
 
-const TItemRow Items[] = {
+const TItemRow ShowCommandsMenuItems[] = {
     {"ShowCommandsAll", TItem::All}, {"ShowCommandsNone", TItem::None}, {"ShowCommandsH", TItem::Html},
     {"ShowCommandsI", TItem::Index}, {"ShowCommandsS", TItem::Sync},    {"ShowCommandsT", TItem::Xml},
     {"ShowCommandsR", TItem::Ref},
@@ -38,7 +38,7 @@ bool Checked(const TShowCommands& s, TItem item)
 
 void WireShowCommandsMenu(QWidget& form, TShowCommands& state, std::function<void()> apply)
 {
-    for (const TItemRow& row : Items) {
+    for (const TItemRow& row : ShowCommandsMenuItems) {
         QAction* action = MenuAction(form, row.name);
         if (action == nullptr)
             continue;
@@ -54,7 +54,7 @@ void WireShowCommandsMenu(QWidget& form, TShowCommands& state, std::function<voi
 
 void ShowShowCommandsItems(QWidget& form, const TShowCommands& state)
 {
-    for (const TItemRow& row : Items) {
+    for (const TItemRow& row : ShowCommandsMenuItems) {
         QAction* action = MenuAction(form, row.name);
         if (action == nullptr)
             continue;

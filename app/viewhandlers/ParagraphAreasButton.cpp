@@ -10,14 +10,14 @@
 
 namespace {
 
-const QString ButtonName = QStringLiteral("BParagraphAreas");
+const QString ParagraphAreasButtonButtonName = QStringLiteral("BParagraphAreas");
 
 }  // namespace
 
 void AddParagraphAreasButton(QToolBar& printPanel)
 {
     QAction* button = printPanel.addAction(QStringLiteral("\u00B6 Areas"));
-    button->setObjectName(ButtonName);
+    button->setObjectName(ParagraphAreasButtonButtonName);
     button->setToolTip(QStringLiteral("Show paragraph areas"));
     button->setStatusTip(button->toolTip());
     button->setCheckable(true);
@@ -32,6 +32,6 @@ void AddParagraphAreasButton(QToolBar& printPanel)
 bool ParagraphAreasDown()
 {
     const TMainForm* form = MainForm();
-    const QAction* button = form != nullptr ? form->findChild<QAction*>(ButtonName) : nullptr;
+    const QAction* button = form != nullptr ? form->findChild<QAction*>(ParagraphAreasButtonButtonName) : nullptr;
     return button != nullptr && button->isChecked();
 }

@@ -37,7 +37,7 @@ constexpr const char* AlternateKinds[] = {
     "character-variant", "stylistic", "ornaments", "swash", "historical-forms", "ruby", "annotation",
 };
 
-bool IsSet(int32_t v) { return v != NotSetInt; }
+bool CssSchriftIsSet(int32_t v) { return v != NotSetInt; }
 
 // A two-state CSS property: the first value when the attribute is on, the
 // second when off, nothing when not set.
@@ -68,7 +68,7 @@ bool IsDrawnUnderline(int32_t u) { return u >= 0 && u <= LastUnderlineKind; }
 // as well: a second declaration would cancel the first in every reader.
 void Underline(QByteArray& css, const TSchrift& S)
 {
-    if (!IsSet(S.Underline))
+    if (!CssSchriftIsSet(S.Underline))
         return;
     if (IsDrawnUnderline(S.Underline)) {
         const QByteArray words = S.GetSchriftFlag(aStrike) == On ? "underline line-through" : "underline";
@@ -88,7 +88,7 @@ void Underline(QByteArray& css, const TSchrift& S)
 // make every reader drop the box again.
 void StrikeOut(QByteArray& css, const TSchrift& S)
 {
-    if (!IsSet(S.Underline))
+    if (!CssSchriftIsSet(S.Underline))
         AttributePair(css, S, aStrike, "text-decoration", "line-through", "none");
     else if (!IsDrawnUnderline(S.Underline) && S.GetSchriftFlag(aStrike) == On)
         css += CssDeclaration("text-decoration", "line-through");
@@ -96,7 +96,7 @@ void StrikeOut(QByteArray& css, const TSchrift& S)
 
 void ColorDeclaration(QByteArray& css, int32_t color)
 {
-    if (!IsSet(color) || color < 0)
+    if (!CssSchriftIsSet(color) || color < 0)
         return;
     const uint32_t c = uint32_t(color);
     const QByteArray rgb = QByteArray::number(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 16)
@@ -336,7 +336,7 @@ void ReadDeclaration(const QString& name, const QString& value, TSchrift& S)
         S.SchriftSetFontName(value.section(u',', 0, 0).trimmed());
     } else if (name == u"font-size") {
         const int32_t size = CssLengthToDeciPt(value, S.Size, QStringLiteral("pt"));
-        if (IsSet(size) && size > 0)
+        if (CssSchriftIsSet(size) && size > 0)
             S.Size = size;
     } else if (name == u"color") {
         S.Color = CssToColor(value, S.Color);
@@ -398,26 +398,26 @@ QByteArray SchriftToCss(const TSchrift& S, bool openType, bool block, const TSgm
         if (!family.isEmpty())
             css += CssDeclaration("font-family", WideToSgml(family, false, prefs));
     }
-    if (IsSet(S.Size))
+    if (CssSchriftIsSet(S.Size))
         css += CssDeclaration("font-size", DeciPtToCss(S.Size));
     ColorDeclaration(css, S.Color);
     AttributePair(css, S, aItalic, "font-style", "italic", "normal");
     AttributePair(css, S, aBold, "font-weight", "bold", "normal");
     Underline(css, S);
-    if (IsSet(S.UnderlineOffset))
+    if (CssSchriftIsSet(S.UnderlineOffset))
         css += CssDeclaration("text-underline-position", DeciPtToCss(S.UnderlineOffset));
     StrikeOut(css, S);
     AttributePair(css, S, aCaps, "text-transform", "uppercase", "none");
     AttributePair(css, S, aSmallCaps, "font-variant", "small-caps", "normal");
     VerticalPosition(css, S, openType);
     AttributePair(css, S, aHidden, "display", "none", block ? "block" : "inline");
-    if (IsSet(S.Wide))
+    if (CssSchriftIsSet(S.Wide))
         css += CssDeclaration("letter-spacing", DeciPtToCss(S.Wide));
     AttributePair(css, S, aRTL, "direction", "rtl", "ltr");
     AttributePair(css, S, aDiacritics, "-qrx-diacritics", "no", "yes");
     if (openType)
         OpenTypeFeatures(css, S);
-    if (IsSet(S.Pos)) {
+    if (CssSchriftIsSet(S.Pos)) {
         css += CssDeclaration("position", "relative");
         css += CssDeclaration("top", DeciPtToCss(S.Pos));
     }

@@ -11,13 +11,13 @@ using namespace FormatEntries;
 
 namespace {
 
-constexpr int32_t MaxArea = 20000;     // tenths of a millimetre
+constexpr int32_t AbsatzTeilMaxArea = 20000;     // tenths of a millimetre
 constexpr int32_t MinWidth = 25;
 constexpr int32_t MaxLineSpacing = 1600;  // tenths of a point
 constexpr int32_t MaxSpacing = 3000;
 
 // The ten Integer fields, in the order their entries are written.
-constexpr int32_t TAbsatzTeil::*IntegerFields[] = {
+constexpr int32_t TAbsatzTeil::*AbsatzTeilIntegerFields[] = {
     &TAbsatzTeil::VonRand, &TAbsatzTeil::Breite, &TAbsatzTeil::Left, &TAbsatzTeil::Right,
     &TAbsatzTeil::Einzug, &TAbsatzTeil::Zeile, &TAbsatzTeil::AbstVor, &TAbsatzTeil::AbstNach,
     &TAbsatzTeil::maxAddInter, &TAbsatzTeil::maxAddAbove,
@@ -41,11 +41,11 @@ constexpr uint8_t TAbsatzTeil::*TransferredBytes[] = {
     &TAbsatzTeil::AbsNichtTrennen, &TAbsatzTeil::GreekPoetry,
 };
 
-bool IsSet(int32_t value) { return value != NotSetInt; }
+bool AbsatzTeilIsSet(int32_t value) { return value != NotSetInt; }
 
 void Clamp(int32_t& value, int32_t low, int32_t high)
 {
-    if (!IsSet(value))
+    if (!AbsatzTeilIsSet(value))
         return;
     if (value < low)
         value = low;
@@ -58,7 +58,7 @@ void Clamp(int32_t& value, int32_t low, int32_t high)
 template <class A, class Op>
 void ForEachScalar(A& a, const TAbsatzTeil& b, Op op)
 {
-    for (const auto field : IntegerFields)
+    for (const auto field : AbsatzTeilIntegerFields)
         op(a.*field, b.*field, NotSetInt);
     op(a.MarginNr, b.MarginNr, NotSetInt);
     op(a.Align, b.Align, char(0));
@@ -93,8 +93,8 @@ void TAbsatzTeil::Undefine()
 
 bool TAbsatzTeil::IsUndefined() const
 {
-    for (const auto field : IntegerFields) {
-        if (IsSet(this->*field))
+    for (const auto field : AbsatzTeilIntegerFields) {
+        if (AbsatzTeilIsSet(this->*field))
             return false;
     }
     for (const TByteField& entry : ByteFields) {
@@ -105,7 +105,7 @@ bool TAbsatzTeil::IsUndefined() const
         if (tab.IsUsed())
             return false;
     }
-    return !IsSet(MarginNr) && Align == 0 && AutoHyph == NotSetSmall && KashidaRatio == NotSetSmall
+    return !AbsatzTeilIsSet(MarginNr) && Align == 0 && AutoHyph == NotSetSmall && KashidaRatio == NotSetSmall
         && DropCap.IsUndefined() && !Schrift.IsDefined();
 }
 
@@ -176,7 +176,7 @@ void TAbsatzTeil::Subtract(const TAbsatzTeil& a2)
 // repaired when there is a width to give it.
 void TAbsatzTeil::TransferChanges(const TAbsatzTeil& aOrig, const TAbsatzTeil& aRef, const TAbsatzTeil& aOrigRef)
 {
-    for (const auto field : IntegerFields)
+    for (const auto field : AbsatzTeilIntegerFields)
         Transfer(this->*field, aOrig.*field, aRef.*field, aOrigRef.*field, NotSetInt);
     Transfer(Align, aOrig.Align, aRef.Align, aOrigRef.Align, char(0));
     for (const auto field : TransferredBytes)
@@ -185,32 +185,32 @@ void TAbsatzTeil::TransferChanges(const TAbsatzTeil& aOrig, const TAbsatzTeil& a
     Transfer(KashidaRatio, aOrig.KashidaRatio, aRef.KashidaRatio, aOrigRef.KashidaRatio, NotSetSmall);
     Schrift.TransferChanges(aOrig.Schrift, aRef.Schrift, aOrigRef.Schrift);
 
-    if (IsSet(VonRand) && VonRand < 0)
+    if (AbsatzTeilIsSet(VonRand) && VonRand < 0)
         VonRand = 0;
-    if (IsSet(Breite) && Breite <= 0)
+    if (AbsatzTeilIsSet(Breite) && Breite <= 0)
         Breite = 10;
-    if (IsSet(Right) && IsSet(Breite) && (Right > Breite || (IsSet(Left) && Right < Left)))
+    if (AbsatzTeilIsSet(Right) && AbsatzTeilIsSet(Breite) && (Right > Breite || (AbsatzTeilIsSet(Left) && Right < Left)))
         Right = Breite;
-    if (IsSet(Left) && (Left < 0 || (IsSet(Right) && Left > Right)))
+    if (AbsatzTeilIsSet(Left) && (Left < 0 || (AbsatzTeilIsSet(Right) && Left > Right)))
         Left = 0;
-    if (IsSet(Einzug) && IsSet(Right) && Einzug > Right)
+    if (AbsatzTeilIsSet(Einzug) && AbsatzTeilIsSet(Right) && Einzug > Right)
         Einzug = 0;
 }
 
 void TAbsatzTeil::Sanitize()
 {
-    Clamp(VonRand, 0, MaxArea);
-    Clamp(Breite, MinWidth, MaxArea - (IsSet(VonRand) ? VonRand : 0));
-    const int32_t w = IsSet(Breite) ? Breite : MaxArea;
+    Clamp(VonRand, 0, AbsatzTeilMaxArea);
+    Clamp(Breite, MinWidth, AbsatzTeilMaxArea - (AbsatzTeilIsSet(VonRand) ? VonRand : 0));
+    const int32_t w = AbsatzTeilIsSet(Breite) ? Breite : AbsatzTeilMaxArea;
     Clamp(Left, 0, w);
-    const int32_t l = IsSet(Left) ? Left : 0;
+    const int32_t l = AbsatzTeilIsSet(Left) ? Left : 0;
     Clamp(Right, l + MinWidth, w);
-    const int32_t r = IsSet(Right) ? Right : w - l;
+    const int32_t r = AbsatzTeilIsSet(Right) ? Right : w - l;
     if (IsRTL())
         Clamp(Einzug, r - w, r - l);
     else
         Clamp(Einzug, -l, r - l);
-    if (IsSet(Zeile) && Zeile < 0)
+    if (AbsatzTeilIsSet(Zeile) && Zeile < 0)
         Clamp(Zeile, -MaxLineSpacing, -1);
     else
         Clamp(Zeile, 1, MaxLineSpacing);
@@ -284,13 +284,13 @@ void TAbsatzTeil::ToString(TDateiFormatBasic* f, const TAbsatzTeil* sb, QByteArr
     pc.clear();
     static const char* const IntegerKeys[] = {"S", "B", "ML", "MR", "I", "L", "SB", "SA", "E", "SJ"};
     for (int32_t i = 0; i < 10; ++i) {
-        const int32_t value = this->*IntegerFields[i];
-        if (IsSet(value) && (!sb || value != sb->*IntegerFields[i]))
+        const int32_t value = this->*AbsatzTeilIntegerFields[i];
+        if (AbsatzTeilIsSet(value) && (!sb || value != sb->*AbsatzTeilIntegerFields[i]))
             pc += IntegerKeys[i] + Fixed(value, i < 5 ? 2 : 1) + '|';
     }
     if (const QByteArray dropCap = DropCap.ToString(f, sb ? &sb->DropCap : nullptr); !dropCap.isEmpty())
         pc += 'D' + EscapeFormatStr(dropCap, true) + '|';
-    if (IsSet(MarginNr) && (!sb || MarginNr != sb->MarginNr))
+    if (AbsatzTeilIsSet(MarginNr) && (!sb || MarginNr != sb->MarginNr))
         pc += 'G' + QByteArray::number(MarginNr) + '|';
     if (Align != 0 && (!sb || Align != sb->Align))
         pc += 'A' + QByteArray(1, Align) + '|';

@@ -22,9 +22,9 @@ constexpr uint32_t WholeParagraphVersion = 100300;
 // A separator that is not set: a text no one can type.
 constexpr char16_t SepMarker[TMargin::SepLength] = {0, 1};
 
-bool IsSet(int32_t value) { return value != NotSetInt; }
+bool MarginIsSet(int32_t value) { return value != NotSetInt; }
 
-void ReadIntInto(int32_t& field, QByteArrayView value)
+void MarginReadIntInto(int32_t& field, QByteArrayView value)
 {
     if (const std::optional<int32_t> number = ReadInt(value))
         field = *number;
@@ -32,7 +32,7 @@ void ReadIntInto(int32_t& field, QByteArrayView value)
 
 void AppendNumber(QByteArray& pc, char key, int32_t value, const int32_t* reference)
 {
-    if (IsSet(value) && (!reference || value != *reference))
+    if (MarginIsSet(value) && (!reference || value != *reference))
         pc += key + QByteArray::number(value) + '|';
 }
 
@@ -80,7 +80,7 @@ void TMargin::Undefine()
 
 bool TMargin::IsUndefined() const
 {
-    return !IsSet(Hierarchy) && !IsSet(MinDistance) && !IsSepSet() && Absatz.IsUndefined();
+    return !MarginIsSet(Hierarchy) && !MarginIsSet(MinDistance) && !IsSepSet() && Absatz.IsUndefined();
 }
 
 void TMargin::Modify(const TMargin& mb)
@@ -189,10 +189,10 @@ void TMargin::ReadEntry(char key, QByteArrayView rest, TMargVorl* margVorlage, T
     switch (key) {
     case '!':
         if (margVorlage)
-            ReadIntInto(margVorlage->BasedOn, value);
+            MarginReadIntInto(margVorlage->BasedOn, value);
         break;
-    case 'D': ReadIntInto(MinDistance, value); break;
-    case 'H': ReadIntInto(Hierarchy, value); break;
+    case 'D': MarginReadIntInto(MinDistance, value); break;
+    case 'H': MarginReadIntInto(Hierarchy, value); break;
     case 'P':
         if (const std::optional<int32_t> id = ReadInt(value); format && id && *id >= 0)
             ApplyMarginTemplate(*this, *format, *id, margVorlage);

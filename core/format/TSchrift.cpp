@@ -57,7 +57,7 @@ int32_t GetFontCharset(const QString&)
 bool IsSet(int32_t value) { return value != NotSetInt; }
 
 // The eight Integer fields, which share the not-set marker.
-constexpr int32_t TSchrift::*IntegerFields[] = {
+constexpr int32_t TSchrift::*SchriftIntegerFields[] = {
     &TSchrift::Size, &TSchrift::Pos, &TSchrift::Wide, &TSchrift::Charset,
     &TSchrift::Underline, &TSchrift::UnderlineOffset, &TSchrift::Lang, &TSchrift::Color,
 };
@@ -109,7 +109,7 @@ void TSchrift::Modify(const TSchrift& sm)
 {
     if (sm.NID >= 0)
         NID = sm.NID;
-    for (const auto field : IntegerFields)
+    for (const auto field : SchriftIntegerFields)
         FormatAlgebra::Modify(this->*field, sm.*field, NotSetInt);
     Flags = ModifyWord(Flags, sm.Flags & AttributeBits);
     OTFlags.Modify(sm.OTFlags);
@@ -119,7 +119,7 @@ void TSchrift::NoUndefined(const TSchrift& sa)
 {
     if (NID < 0)
         NID = sa.NID;
-    for (const auto field : IntegerFields)
+    for (const auto field : SchriftIntegerFields)
         FormatAlgebra::NoUndefined(this->*field, sa.*field, NotSetInt);
     Flags = NoUndefinedWord(Flags, sa.Flags & AttributeBits);
     OTFlags.NoUndefined(sa.OTFlags);
@@ -127,7 +127,7 @@ void TSchrift::NoUndefined(const TSchrift& sa)
 
 void TSchrift::Schnitt(const TSchrift& sb)
 {
-    for (const auto field : IntegerFields)
+    for (const auto field : SchriftIntegerFields)
         FormatAlgebra::Schnitt(this->*field, sb.*field, NotSetInt);
     Flags = SchnittWord(Flags, sb.Flags);
     OTFlags.Schnitt(sb.OTFlags);
@@ -137,7 +137,7 @@ void TSchrift::Schnitt(const TSchrift& sb)
 
 void TSchrift::Subtract(const TSchrift& sb)
 {
-    for (const auto field : IntegerFields)
+    for (const auto field : SchriftIntegerFields)
         FormatAlgebra::Subtract(this->*field, sb.*field, NotSetInt);
     Flags = SubtractWord(Flags, sb.Flags);
     OTFlags.Subtract(sb.OTFlags);
@@ -149,7 +149,7 @@ void TSchrift::TransferChanges(const TSchrift& sOrig, const TSchrift& sRef, cons
 {
     if (NID >= 0 && NID == sOrig.NID && sOrig.NID == sOrigRef.NID)
         NID = sRef.NID;
-    for (const auto field : IntegerFields)
+    for (const auto field : SchriftIntegerFields)
         Transfer(this->*field, sOrig.*field, sRef.*field, sOrigRef.*field, NotSetInt);
     Flags = TransferWord(Flags, sOrig.Flags, sRef.Flags, sOrigRef.Flags);
     OTFlags.TransferChanges(sOrig.OTFlags, sRef.OTFlags, sOrigRef.OTFlags);
@@ -188,7 +188,7 @@ bool TSchrift::IsDefined() const
     if (NID >= 0 || (Flags & AttributeBits) != 0 || !OTFlags.IsUndefined() || OTFlags.FAlternate != NotSetSmall
         || OTFlags.FStyle != NotSetShort)
         return true;
-    for (const auto field : IntegerFields) {
+    for (const auto field : SchriftIntegerFields) {
         if (IsSet(this->*field))
             return true;
     }
@@ -215,7 +215,7 @@ bool TSchrift::IsCompatibleOpenType(const TSchrift* sb, bool m) const
 {
     if (NID >= 0 && (!sb || sb->NID != NID))
         return false;
-    for (const auto field : IntegerFields) {
+    for (const auto field : SchriftIntegerFields) {
         if (field != &TSchrift::Charset && IsSet(this->*field) && (!sb || sb->*field != this->*field))
             return false;
     }
@@ -403,7 +403,7 @@ void ApplyFontTemplate(TSchrift& s, TDateiFormatBasic& format, int32_t id, TFont
     }
 }
 
-void ReadIntInto(int32_t& field, QByteArrayView value)
+void SchriftReadIntInto(int32_t& field, QByteArrayView value)
 {
     if (const std::optional<int32_t> number = ReadInt(value))
         field = *number;
@@ -434,12 +434,12 @@ void TSchrift::FromString(QByteArrayView pc, TDateiFormatBasic* format, TFontVor
         switch (key) {
         case '!':
             if (fontVorlage)
-                ReadIntInto(fontVorlage->BasedOn, value);
+                SchriftReadIntInto(fontVorlage->BasedOn, value);
             break;
-        case 'A': ReadIntInto(Charset, value); break;
+        case 'A': SchriftReadIntInto(Charset, value); break;
         case 'F': fonts.ReadF(walker.At().sliced(1)); break;
         case 'G': fonts.ReadG(walker.At().sliced(1)); break;
-        case 'H': ReadIntInto(Pos, value); break;
+        case 'H': SchriftReadIntInto(Pos, value); break;
         case 'L':
             if (const std::optional<uint32_t> states = ReadUInt(value))
                 Flags = ModifyWord(Flags, *states & AttributeBits);
@@ -448,18 +448,18 @@ void TSchrift::FromString(QByteArrayView pc, TDateiFormatBasic* format, TFontVor
             if (const std::optional<int32_t> number = ReadInt(value))
                 Lang = TLanguageArray::Remap(*number);
             break;
-        case 'O': ReadIntInto(UnderlineOffset, value); break;
+        case 'O': SchriftReadIntInto(UnderlineOffset, value); break;
         case 'P':
             if (const std::optional<int32_t> id = ReadInt(value); format && id && *id >= 0) {
                 ApplyFontTemplate(*this, *format, *id, fontVorlage);
                 fonts.RestoreRemembered();
             }
             break;
-        case 'Q': ReadIntInto(Color, value); break;
-        case 'S': ReadIntInto(Size, value); break;
+        case 'Q': SchriftReadIntInto(Color, value); break;
+        case 'S': SchriftReadIntInto(Size, value); break;
         case 'T': OTFlags.ReadEntry(value); break;
         case 'U': Underline = UnderlineOf(value); break;
-        case 'W': ReadIntInto(Wide, value); break;
+        case 'W': SchriftReadIntInto(Wide, value); break;
         default:
             if (const int32_t attribute = AttributeOfKey(key); attribute >= 0)
                 SetSchriftFlag(attribute, IsOnValue(value) ? 1u : 2u);
@@ -498,7 +498,7 @@ TFontDescription TSchrift::ToTFont() const
 void TSchrift::FromLogFont(const TFontDescription& lf)
 {
     *this = TSchrift();
-    for (const auto field : IntegerFields)
+    for (const auto field : SchriftIntegerFields)
         this->*field = 0;
     NID = 0;
     OTFlags.FAlternate = 0;

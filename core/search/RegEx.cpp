@@ -61,7 +61,7 @@ bool IsLowSurrogate(char16_t unit)
 
 // The code point at unit i and the units it takes. An unpaired surrogate is
 // read as U+FFFD.
-std::pair<uint32_t, int32_t> CodePointAt(const QString& text, qsizetype i)
+std::pair<uint32_t, int32_t> RegExCodePointAt(const QString& text, qsizetype i)
 {
     const char16_t unit = text[i].unicode();
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1].unicode()))
@@ -185,7 +185,7 @@ void TRegExSubject::Convert(qsizetype unit, int32_t b)
             b += count;
             continue;
         }
-        const auto [cp, count] = CodePointAt(FText, i);
+        const auto [cp, count] = RegExCodePointAt(FText, i);
         // A unit gives at most three bytes, a pair four: out has the room.
         const int32_t length = PutUtf8(out + b, cp);
         // A position inside a surrogate pair is taken as the next character.

@@ -7,13 +7,13 @@
 
 namespace {
 
-bool IsBlank(char c)
+bool ConstellationsIsBlank(char c)
 {
     const auto byte = uint8_t(c);
     return byte <= 32 || byte > 128;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool ConstellationsIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Characters that end a piece of witness references.
 bool IsSpecial(char c)
@@ -185,12 +185,12 @@ double TConstellation::Number(qsizetype& p, qsizetype end) const
     if (At(p, end, '-') || At(p, end, '+'))
         sign = FText[p++] == '-' ? -1 : 1;
     double value = 0;
-    for (; p < end && IsDigit(FText[p]); ++p)
+    for (; p < end && ConstellationsIsDigit(FText[p]); ++p)
         value = value * 10 + (FText[p] - '0');
     if (At(p, end, '.')) {
         ++p;
         double scale = 0.1;
-        for (; p < end && IsDigit(FText[p]); ++p, scale /= 10)
+        for (; p < end && ConstellationsIsDigit(FText[p]); ++p, scale /= 10)
             value += (FText[p] - '0') * scale;
     }
     return sign * value;
@@ -198,7 +198,7 @@ double TConstellation::Number(qsizetype& p, qsizetype end) const
 
 void TConstellation::SkipBlanks(qsizetype& p, qsizetype end) const
 {
-    while (p < end && IsBlank(FText[p]))
+    while (p < end && ConstellationsIsBlank(FText[p]))
         ++p;
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Numbers of references wrap here, so that any run of digits names a witness.
 constexpr int64_t WitnessNumberModulus = 2147483647;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool WitnessListsIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Where the attribute letters of a reference end.
 bool IsTerminator(char c)
@@ -56,7 +56,7 @@ QString JoinedText(std::span<const T> list, F toText)
 TMs ReadReference(QByteArrayView text, qsizetype start, qsizetype& end)
 {
     int64_t number = 0;
-    for (qsizetype i = start; i < text.size() && IsDigit(text[i]); ++i)
+    for (qsizetype i = start; i < text.size() && WitnessListsIsDigit(text[i]); ++i)
         number = (number * 10 + (text[i] - '0')) % WitnessNumberModulus;
     uint8_t attr = 0;
     end = start + 1;
@@ -136,7 +136,7 @@ int32_t ParseMsList(QByteArrayView text, std::vector<TMs>& list)
     list.clear();
     qsizetype i = 0;
     while (i < text.size()) {
-        if (!IsDigit(text[i])) {
+        if (!WitnessListsIsDigit(text[i])) {
             ++i;
             continue;
         }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t OpenDocumentTitle = 15;
 constexpr int32_t AddHelpContext = 201;
-constexpr char DocumentFilter[] = "Lectiora (*.qrx)|*.qrx|Lectiora Backup (*.~qr)|*.~qr";
+constexpr char AssociatedTabPresenterDocumentFilter[] = "Lectiora (*.qrx)|*.qrx|Lectiora Backup (*.~qr)|*.~qr";
 // Sharing chapter lines came with file version 10.
 constexpr uint32_t ChapterLinesVersion = 99999;
 
@@ -181,7 +181,7 @@ void TAssociatedTabPresenter::BCombineFilesAddClick()
 {
     QFileDialog dialog(FTab.window());
     dialog.setHistory(TAppContext::Current().Global<TRecentFiles>().Items());
-    if (!ExecuteOpenDialog(dialog, QString(), QStringLiteral("qrx"), QString::fromLatin1(DocumentFilter),
+    if (!ExecuteOpenDialog(dialog, QString(), QStringLiteral("qrx"), QString::fromLatin1(AssociatedTabPresenterDocumentFilter),
                            OpenDocumentTitle, AddHelpContext))
         return;
     const QStringList chosen = dialog.selectedFiles();

@@ -39,7 +39,7 @@ constexpr int32_t NoneText = 271;
 constexpr int32_t NoOpenTypeText = 300;
 constexpr int32_t WrongNumberCaption = 513;
 constexpr int32_t WrongNumberText = 514;
-constexpr int32_t SampleText = 581;
+constexpr int32_t SchriftDlgSampleText = 581;
 
 constexpr int32_t MinSize = 30, MaxSize = 1600;
 constexpr int32_t MaxPos = 4200, MaxWide = 1600, MaxUnderlineOffset = 4200;
@@ -292,7 +292,7 @@ void TSchriftDlg::UpdateSample()
     if (NoUpdate)
         return;
     ControlsToSchrift(false);
-    SetSamplePanel(PFontShow, Schrift, SampleText);
+    SetSamplePanel(PFontShow, Schrift, SchriftDlgSampleText);
 }
 
 void TSchriftDlg::ReportWrongNumber(QWidget* box)

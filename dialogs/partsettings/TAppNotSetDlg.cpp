@@ -49,7 +49,7 @@ QComboBox* List(QWidget* parent, const QStringList& items = {})
     return box;
 }
 
-QLabel* SamplePanel(QWidget* parent)
+QLabel* AppNotSetDlgSamplePanel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::StyledPanel);
@@ -172,7 +172,7 @@ QWidget* TAppNotSetDlg::MakeFontsBox(QWidget* parent)
                                 tr("&2nd of Double Footnote")};
     for (int i = 0; i < 6; ++i) {
         *buttons[i].first = new QPushButton(captions[i], box);
-        *buttons[i].second = SamplePanel(box);
+        *buttons[i].second = AppNotSetDlgSamplePanel(box);
         grid->addWidget(*buttons[i].first, i / 2, (i % 2) * 2);
         grid->addWidget(*buttons[i].second, i / 2, (i % 2) * 2 + 1);
     }

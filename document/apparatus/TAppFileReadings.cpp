@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr char EntryTag[] = "{W";
+constexpr char AppFileReadingsEntryTag[] = "{W";
 constexpr int32_t ChangeReadingCaption = 476;
 constexpr int32_t TooComplexText = 478;
 constexpr int32_t SwitchCaption = 436;
 constexpr int32_t CommentText = 437;
-constexpr uint16_t ShownFlag = 0x01;
+constexpr uint16_t AppFileReadingsShownFlag = 0x01;
 constexpr uint16_t OwnParagraphFlags = 0x01 | 0x04;
-constexpr int32_t SiglaGroupsWithExceptions = 2;
+constexpr int32_t AppFileReadingsSiglaGroupsWithExceptions = 2;
 // Word characters and punctuation codes, sigla dropped: what is left of a
 // lemma's trailing characters decides whether they belong to it.
 constexpr int32_t LemmaPlainFlags = mpWordCharsOnly | mpDropSigla | mpKeepPunctCodes;
@@ -141,7 +141,7 @@ bool TReadingSwitch::Run(int32_t A)
         return false;
 
     if (!FKeyword.isEmpty())
-        FApp.ChangeEintragFlag(FTag, ShownFlag, true);
+        FApp.ChangeEintragFlag(FTag, AppFileReadingsShownFlag, true);
     int32_t after = FRange2, start = FRange1;
     const TScopedMark afterMark(FText, after);
     const TScopedMark startMark(FText, start);
@@ -194,7 +194,7 @@ bool TReadingSwitch::Run(int32_t A)
     Append(targetAt, " ");
 
     const int32_t blockAt = FApp.ThisAbsatz(targetAt);
-    FApp.InsertMssBlock(blockAt, blockAt - 1, oldMss, int32_t(oldMss.size()), SiglaGroupsWithExceptions,
+    FApp.InsertMssBlock(blockAt, blockAt - 1, oldMss, int32_t(oldMss.size()), AppFileReadingsSiglaGroupsWithExceptions,
                         FApp.Pos2SiglumRealm(blockAt), &FApp, &FPresent, int32_t(FPresent.size()));
     FDoc.UpdateWordChanges();
 
@@ -210,7 +210,7 @@ bool TReadingSwitch::Run(int32_t A)
         words.W2 = std::max(W1, W2);
         FApp.ChangeEintragWords(targetAt, words);
         if (!FKeyword.isEmpty())
-            FApp.ChangeEintragFlag(targetAt, ShownFlag, true);
+            FApp.ChangeEintragFlag(targetAt, AppFileReadingsShownFlag, true);
         FApp.UpdateReference(targetAt);
         if (!FCommAdd)
             FApp.FixEntryPosition(targetAt);
@@ -319,7 +319,7 @@ std::vector<TBlockMs> TReadingSwitch::OldReadingWitnesses()
             SubtractBlockMss(mss, BlockWitnesses(FApp, FReadings[i]));
     TAppEintrag e;
     TVariants earlier;
-    for (int32_t p = FApp.Search(0, EntryTag); p >= 0 && p < FTag; p = FApp.Search(p + 2, EntryTag)) {
+    for (int32_t p = FApp.Search(0, AppFileReadingsEntryTag); p >= 0 && p < FTag; p = FApp.Search(p + 2, AppFileReadingsEntryTag)) {
         if (!ReadEntryWords(FApp, FDoc, p, e) || e.W2 < FEntry.W2)
             continue;
         FApp.GetVariants(p, earlier, true);
@@ -369,7 +369,7 @@ void TReadingSwitch::EditReadings()
 void TReadingSwitch::RewriteFirstBlock()
 {
     const TVariant& first = FReadings.front();
-    FApp.InsertMssBlock(first.M1, first.M2, FChosenMss, int32_t(FChosenMss.size()), SiglaGroupsWithExceptions,
+    FApp.InsertMssBlock(first.M1, first.M2, FChosenMss, int32_t(FChosenMss.size()), AppFileReadingsSiglaGroupsWithExceptions,
                         FApp.Pos2SiglumRealm(first.M1), &FApp, &FPresent, int32_t(FPresent.size()));
 }
 
@@ -378,11 +378,11 @@ void TReadingSwitch::RewriteFirstBlock()
 int32_t TReadingSwitch::FindEntry(int32_t W1, int32_t W2)
 {
     TAppEintrag e;
-    for (int32_t p = FTag >= 1 ? FApp.SearchBack(FTag - 1, EntryTag) : -1; p >= 0;
-         p = p >= 1 ? FApp.SearchBack(p - 1, EntryTag) : -1)
+    for (int32_t p = FTag >= 1 ? FApp.SearchBack(FTag - 1, AppFileReadingsEntryTag) : -1; p >= 0;
+         p = p >= 1 ? FApp.SearchBack(p - 1, AppFileReadingsEntryTag) : -1)
         if (ReadEntryWords(FApp, FDoc, p, e) && e.W1 == W1 && e.W2 == W2)
             return p;
-    for (int32_t p = FApp.Search(FTag + 2, EntryTag); p >= 0; p = FApp.Search(p + 2, EntryTag))
+    for (int32_t p = FApp.Search(FTag + 2, AppFileReadingsEntryTag); p >= 0; p = FApp.Search(p + 2, AppFileReadingsEntryTag))
         if (ReadEntryWords(FApp, FDoc, p, e) && e.W1 == W1 && e.W2 == W2)
             return p;
     return -1;
@@ -419,8 +419,8 @@ bool TAppFile::CanChangeReading(int32_t W1, int32_t W2)
 {
     auto* doc = dynamic_cast<TDatei*>(Datei());
     TAppEintrag e;
-    for (int32_t p = GetSynchronizePos(W1); p >= 0; p = Search(p + 2, EntryTag)) {
-        if (GetAnsiString(p, p + 1) != EntryTag || !ReadEintrag(p, e, nullptr))
+    for (int32_t p = GetSynchronizePos(W1); p >= 0; p = Search(p + 2, AppFileReadingsEntryTag)) {
+        if (GetAnsiString(p, p + 1) != AppFileReadingsEntryTag || !ReadEintrag(p, e, nullptr))
             break;
         if (doc != nullptr) {
             e.W1 = doc->CorrectWort(e.W1);
@@ -440,7 +440,7 @@ bool TAppFile::ChangeReading(int32_t A)
     auto* doc = dynamic_cast<TDatei*>(Datei());
     if (doc == nullptr || GetCriticus() == 0)
         return false;
-    const int32_t tag = SearchUntil(AbsatzBeginn(A), std::max(A, AbsatzBeginn(A)), EntryTag);
+    const int32_t tag = SearchUntil(AbsatzBeginn(A), std::max(A, AbsatzBeginn(A)), AppFileReadingsEntryTag);
     if (tag < 0)
         return false;
     return TReadingSwitch(*this, *doc, tag).Run(A);

@@ -20,8 +20,8 @@ constexpr int32_t NoWitnessesText = 379;
 constexpr int32_t PositiveCaption = 487;
 constexpr int32_t AllWitnessesText = 488;
 constexpr uint32_t AllWitnessesTimeoutMs = 3000;
-constexpr uint16_t ShownFlag = 0x01;
-constexpr int32_t SiglaGroupsWithExceptions = 2;
+constexpr uint16_t AppFileReadingsPositiveShownFlag = 0x01;
+constexpr int32_t AppFileReadingsPositiveSiglaGroupsWithExceptions = 2;
 
 // "ac", "pc", "vl", alone or with a full stop: the witness reads the text
 // only before or after a correction, or as a variant.
@@ -94,7 +94,7 @@ bool TAppFile::MakeEntryPositive(int32_t A)
 
     int32_t mark = tag;
     SetMark(mark);
-    ChangeEintragFlag(mark, ShownFlag, true);
+    ChangeEintragFlag(mark, AppFileReadingsPositiveShownFlag, true);
     UpdateReference(mark);
 
     // The new block opens the entry's text; a first reading with text of
@@ -113,10 +113,10 @@ bool TAppFile::MakeEntryPositive(int32_t A)
     if (!after.isEmpty())
         ExpAndInsString(at - 1, at, after, 0, false);
     const int32_t realm = Pos2SiglumRealm(at);
-    InsertMssBlock(at, at - 1, present, int32_t(present.size()), SiglaGroupsWithExceptions, realm, this,
+    InsertMssBlock(at, at - 1, present, int32_t(present.size()), AppFileReadingsPositiveSiglaGroupsWithExceptions, realm, this,
                    &allPresent, int32_t(allPresent.size()));
     if (first != nullptr && !firstHasText)
-        SiglaBlockBilden(at, realm, SiglaGroupsWithExceptions);
+        SiglaBlockBilden(at, realm, AppFileReadingsPositiveSiglaGroupsWithExceptions);
     ReleaseMark(mark);
     return true;
 }

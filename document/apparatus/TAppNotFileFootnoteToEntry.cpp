@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t FramingTrail = 3;        // bytes after a part's last paragraph
+constexpr int32_t AppNotFileFootnoteToEntryFramingTrail = 3;        // bytes after a part's last paragraph
 constexpr int32_t QuoteSearchOptions = 46;  // no diacritics, whole word, may begin inside, skip combining
 constexpr int32_t QuotePlainFlags = mpWordCharsOnly | mpKeepPunctCodes;
 constexpr int32_t MainTextEndMargin = 6;    // bytes before the main text's end a forward match stays
@@ -121,7 +121,7 @@ public:
         return word;
     }
 
-    int32_t LastWord() { return FText.Pos2Wort(std::max(FText.PosLast() - FramingTrail - MainTextEndMargin, 1)); }
+    int32_t LastWord() { return FText.Pos2Wort(std::max(FText.PosLast() - AppNotFileFootnoteToEntryFramingTrail - MainTextEndMargin, 1)); }
 
 private:
     TTxtFile& FText;
@@ -260,8 +260,8 @@ bool TAppNotFile::FootnoteToEntry(int32_t A, bool Refresh)
     if (closing < 0)
         return false;
     const int32_t noteStart = closing + 3;
-    const int32_t cr = SearchUntil(noteStart, PosLast() - FramingTrail - 1, "\r\n");
-    const int32_t noteEnd = cr >= 0 ? cr : PosLast() - FramingTrail;
+    const int32_t cr = SearchUntil(noteStart, PosLast() - AppNotFileFootnoteToEntryFramingTrail - 1, "\r\n");
+    const int32_t noteEnd = cr >= 0 ? cr : PosLast() - AppNotFileFootnoteToEntryFramingTrail;
     QString word;
     const int32_t K = QuotedWordBefore(*text, E.W1, word);
     int32_t B1 = -1, foundEnd = -1;

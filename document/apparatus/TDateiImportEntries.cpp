@@ -30,7 +30,7 @@ constexpr int32_t StrImporting = 279;
 constexpr int32_t HelpImportNotes = 220;
 // Longer word ranges are compared by their first and last word only.
 constexpr int32_t LongRangeBytes = 2001;
-constexpr char EntryTag[] = "{W";
+constexpr char DateiImportEntriesEntryTag[] = "{W";
 constexpr char WitnessJoin[] = ", ";
 
 // The words W1..W2 of a main text as the comparison reads them.
@@ -99,7 +99,7 @@ void TEntryTransfer::Part(TAppNotFile& T, TAppNotFile& P)
     const int32_t length = std::max(P.PosLast(), 1);
     int32_t shown = -length;
     TAppEintrag e;
-    for (int32_t p = P.Search(0, EntryTag); p >= 0 && !Aborted; p = P.Search(p + 2, EntryTag)) {
+    for (int32_t p = P.Search(0, DateiImportEntriesEntryTag); p >= 0 && !Aborted; p = P.Search(p + 2, DateiImportEntriesEntryTag)) {
         if (int64_t(p - shown) * 100 >= length) {
             shown = p;
             DateiShell().SetStatusGauge(int32_t(int64_t(p) * 100 / length));

@@ -19,15 +19,15 @@ namespace {
 
 constexpr char ObjectEntry[] = "BIN";
 
-TFileOps& Files()
+TFileOps& QRXMainFileZipFiles()
 {
     return TAppContext::Current().Files();
 }
 
-void RemoveFile(const QString& path)
+void QRXMainFileZipRemoveFile(const QString& path)
 {
     if (!path.isEmpty())
-        Files().Unlink(path);
+        QRXMainFileZipFiles().Unlink(path);
 }
 
 // Refuses, before a byte is written, an entry that states more than the
@@ -120,7 +120,7 @@ bool TQRXMainFileZip::Commit()
     if (!done)
         NoteFailure(error);
     for (const QString& staged : FStaged)
-        RemoveFile(staged);
+        QRXMainFileZipRemoveFile(staged);
     FStaged.clear();
     return done;
 }
@@ -130,7 +130,7 @@ void TQRXMainFileZip::DropArchive()
 {
     MF.reset();
     for (const QString& staged : FStaged)
-        RemoveFile(staged);
+        QRXMainFileZipRemoveFile(staged);
     FStaged.clear();
 }
 
@@ -171,7 +171,7 @@ bool TQRXMainFileZip::NewFile(const QString& Name)
 {
     Commit();
     FWriteError.clear();
-    RemoveFile(Name);
+    QRXMainFileZipRemoveFile(Name);
     FPathName = Name;
     FReadOnly = false;
     QString error;
@@ -182,7 +182,7 @@ bool TQRXMainFileZip::NewFile(const QString& Name)
 void TQRXMainFileZip::Delete()
 {
     DropArchive();
-    RemoveFile(FPathName);
+    QRXMainFileZipRemoveFile(FPathName);
 }
 
 void TQRXMainFileZip::Rewrite()
@@ -210,8 +210,8 @@ bool TQRXMainFileZip::Rename(const QString& Name)
 {
     if (!Commit())
         return false;
-    RemoveFile(Name);
-    if (Files().Rename(FPathName, Name) != 0)
+    QRXMainFileZipRemoveFile(Name);
+    if (QRXMainFileZipFiles().Rename(FPathName, Name) != 0)
         return false;
     FPathName = Name;
     return true;
@@ -271,7 +271,7 @@ void TQRXMainFileZip::WritePart(const QByteArray& C, const TMarkedUpPart& Fl)
 
 void TQRXMainFileZip::WriteBinary(const QString& F)
 {
-    TFileOps& files = Files();
+    TFileOps& files = QRXMainFileZipFiles();
     int source = -1, target = -1;
     try {
         const QString staged = NewStagingFile();
@@ -381,7 +381,7 @@ void TQRXMainFileZip::GetBinary(QString& F)
     F = NewTempFileName();
     const int64_t index = Locate(ObjectEntry);
     if (index < 0) {
-        RemoveFile(F);  // named, not made: there is no object data
+        QRXMainFileZipRemoveFile(F);  // named, not made: there is no object data
         return;
     }
     try {
@@ -391,7 +391,7 @@ void TQRXMainFileZip::GetBinary(QString& F)
         if (!target->FlushFile())
             throw EFileError("cannot write the object data", errno ? errno : EIO);
     } catch (...) {
-        RemoveFile(F);
+        QRXMainFileZipRemoveFile(F);
         F.clear();
         throw;
     }

@@ -38,7 +38,7 @@ constexpr uint8_t NotPrinted = 1;
 constexpr uint8_t FootnotesPlacement = 2;
 constexpr uint8_t EndNotesPlacement = 16;
 
-const QString StoreSection = QStringLiteral("Standard");
+const QString DateiFormatDefaultsStoreSection = QStringLiteral("Standard");
 
 // A run reports malformed template values of the default format once, not
 // for every new document.
@@ -55,7 +55,7 @@ QByteArray WithoutAts(QByteArray value)
     return value;
 }
 
-bool IsDigit(char c)
+bool DateiFormatDefaultsIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -75,7 +75,7 @@ std::vector<TOrderTag> OrderTags(const QByteArray& order)
             continue;
         }
         qsizetype j = i + 1;
-        while (j < order.size() && IsDigit(order[j]))
+        while (j < order.size() && DateiFormatDefaultsIsDigit(order[j]))
             ++j;
         tags.push_back({i, j - i});
         i = j;
@@ -132,17 +132,17 @@ public:
     }
 
 private:
-    int32_t Int(const char* name, int32_t def) { return Settings().ReadInteger(StoreSection, name, def); }
-    bool Bool(const char* name, bool def) { return Settings().ReadBool(StoreSection, name, def); }
+    int32_t Int(const char* name, int32_t def) { return Settings().ReadInteger(DateiFormatDefaultsStoreSection, name, def); }
+    bool Bool(const char* name, bool def) { return Settings().ReadBool(DateiFormatDefaultsStoreSection, name, def); }
 
     // A text value as UTF-8; the default format of older versions kept its
     // texts in the legacy code page.
     QByteArray Str(const QString& name, const QByteArray& def)
     {
         if (F.Version < Utf8StoreVersion)
-            return FromLegacyCodePage(Settings().ReadAnsiString(StoreSection, name, ToLegacyCodePage(QString::fromUtf8(def))))
+            return FromLegacyCodePage(Settings().ReadAnsiString(DateiFormatDefaultsStoreSection, name, ToLegacyCodePage(QString::fromUtf8(def))))
                 .toUtf8();
-        return Settings().ReadString(StoreSection, name, QString::fromUtf8(def)).toUtf8();
+        return Settings().ReadString(DateiFormatDefaultsStoreSection, name, QString::fromUtf8(def)).toUtf8();
     }
 
     QString Quoted(const char* name, const QByteArray& def)
@@ -278,7 +278,7 @@ private:
     // reported, so one bad value never keeps documents from being made.
     void Templates()
     {
-        const QStringList names = Settings().ReadSection(StoreSection);
+        const QStringList names = Settings().ReadSection(DateiFormatDefaultsStoreSection);
         QStringList malformed;
         for (const char* prefix : {"User", "FontUser", "MarginUser"}) {
             for (const QString& name : names) {

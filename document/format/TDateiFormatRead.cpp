@@ -107,7 +107,7 @@ int32_t PartNumber(QByteArrayView key, qsizetype prefixLength)
     return n && *n >= 1 ? *n : 0;
 }
 
-bool IsDigit(char c)
+bool DateiFormatReadIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -494,7 +494,7 @@ private:
 
     bool PrefixItem(const QByteArray& key, const QByteArray& value)
     {
-        if (key.startsWith("Notes") && key.size() > 5 && IsDigit(key[5])) {
+        if (key.startsWith("Notes") && key.size() > 5 && DateiFormatReadIsDigit(key[5])) {
             if (TNotFile* part = F.NotFile(PartNumber(key, 5)))
                 ReadPara(*part, value);
         } else if (key.startsWith("NotSect")) {
@@ -505,7 +505,7 @@ private:
                 ReadSettings(*part, value, PartSettingsDefaults::Notes);
                 part->SpaceVorKlammer = 0;
             }
-        } else if (key.startsWith("Apparatus") && key.size() > 9 && IsDigit(key[9])) {
+        } else if (key.startsWith("Apparatus") && key.size() > 9 && DateiFormatReadIsDigit(key[9])) {
             if (TAppFile* part = F.AppFile(PartNumber(key, 9)))
                 ReadPara(*part, value);
         } else if (key.startsWith("AppSect")) {

@@ -26,7 +26,7 @@ constexpr uint16_t Links = 4;          // links and bibliographies
 constexpr uint16_t OwnPath = 8;        // the document's own path
 constexpr qsizetype MaxLongMarkup = 3070;  // bytes of a margin separator or chapter text
 constexpr qsizetype MaxQuoted = 255;   // characters of a quoted value in the store
-const char* const StoreSection = "Standard";
+const char* const DateiFormatWriteStoreSection = "Standard";
 
 QByteArray Number(int32_t n)
 {
@@ -90,14 +90,14 @@ private:
 class TStoreSink : public TItemSink {
 public:
     bool IsStore() const override { return true; }
-    void Int(const char* key, int32_t value) override { Settings().WriteInteger(StoreSection, key, value); }
+    void Int(const char* key, int32_t value) override { Settings().WriteInteger(DateiFormatWriteStoreSection, key, value); }
     void Text(const QByteArray& key, const QByteArray& value) override
     {
-        Settings().WriteString(StoreSection, QString::fromUtf8(key), QString::fromUtf8(value));
+        Settings().WriteString(DateiFormatWriteStoreSection, QString::fromUtf8(key), QString::fromUtf8(value));
     }
     void Quoted(const char* key, const QByteArray&, const QString& stored) override
     {
-        Settings().WriteString(StoreSection, key, '@' + stored.left(MaxQuoted) + '@');
+        Settings().WriteString(DateiFormatWriteStoreSection, key, '@' + stored.left(MaxQuoted) + '@');
     }
     void Template(const QByteArray& prefix, int32_t position, const QString& name, int32_t id,
                   const QByteArray& value) override
@@ -381,7 +381,7 @@ void TDateiFormat::WriteItems(TFormatAsString* T, uint16_t Flg, const QString& c
         TFormatWriter(*this, sink, Flg, containerPath).Write();
         return;
     }
-    Settings().EraseSection(StoreSection);
+    Settings().EraseSection(DateiFormatWriteStoreSection);
     TStoreSink sink;
     TFormatWriter(*this, sink, Flg, containerPath).Write();
 }

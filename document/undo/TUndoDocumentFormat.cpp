@@ -16,7 +16,7 @@ namespace {
 
 // The flags of a whole format: formats, templates and the part settings.
 constexpr uint16_t WholeFormat = 7;
-constexpr int32_t CopyBlock = 1 << 20;           // bytes per block when spooling part texts
+constexpr int32_t UndoDocumentFormatCopyBlock = 1 << 20;           // bytes per block when spooling part texts
 constexpr int32_t MaxSavedParts = 2 * TDateiFormat::MaxParts;
 
 std::unique_ptr<TUndo> NewUndoDocumentFormat()
@@ -24,7 +24,7 @@ std::unique_ptr<TUndo> NewUndoDocumentFormat()
     return std::make_unique<TUndoDocumentFormat>();
 }
 
-const bool Registered = (TUndo::RegisterReader(TUndo::ciUndoDocumentFormat, &NewUndoDocumentFormat), true);
+const bool UndoDocumentFormatRegistered = (TUndo::RegisterReader(TUndo::ciUndoDocumentFormat, &NewUndoDocumentFormat), true);
 
 QByteArray Int32Bytes(int32_t value)
 {
@@ -37,8 +37,8 @@ QByteArray Int32Bytes(int32_t value)
 template <class Fn>
 void ForEachBlock(TDCFile& part, int32_t from, int32_t to, Fn fn)
 {
-    for (int32_t p = from; p <= to; p += CopyBlock)
-        fn(part.GetAnsiString(p, std::min(to, p + CopyBlock - 1)));
+    for (int32_t p = from; p <= to; p += UndoDocumentFormatCopyBlock)
+        fn(part.GetAnsiString(p, std::min(to, p + UndoDocumentFormatCopyBlock - 1)));
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ TUndoDocumentFormat::TAssociates& TUndoDocumentFormat::OpenCombFiles()
 
 TUndoDocumentFormat::TUndoDocumentFormat()
 {
-    (void)Registered;
+    (void)UndoDocumentFormatRegistered;
 }
 
 TUndoDocumentFormat::~TUndoDocumentFormat() = default;
@@ -180,8 +180,8 @@ void TUndoDocumentFormat::RestoreParts(TDatei& D, int32_t oldApp, int32_t oldNot
         if (n < 0 || pos + n + 1 > FAN->size())
             throw EStreamReadError();
         part->Rewrite();
-        for (int64_t p = pos; p < pos + n; p += CopyBlock)
-            part->Append(FAN->ReadAt(p, std::min<int64_t>(CopyBlock, pos + n - p)));
+        for (int64_t p = pos; p < pos + n; p += UndoDocumentFormatCopyBlock)
+            part->Append(FAN->ReadAt(p, std::min<int64_t>(UndoDocumentFormatCopyBlock, pos + n - p)));
         pos += int64_t(n) + 1;
         if (part->WndOpen)
             part->OpenWindow();
@@ -213,7 +213,7 @@ void TUndoDocumentFormat::ReadFromStream(QIODevice& S)
             throw EStreamReadError();
         FAN->Append(Int32Bytes(n));
         for (int64_t left = int64_t(n) + 1; left > 0;) {
-            const QByteArray block = S.read(std::min<int64_t>(left, CopyBlock));
+            const QByteArray block = S.read(std::min<int64_t>(left, UndoDocumentFormatCopyBlock));
             if (block.isEmpty())
                 throw EStreamReadError();
             FAN->Append(block);
@@ -228,8 +228,8 @@ void TUndoDocumentFormat::WriteToStream(QIODevice& S) const
     StreamWriteInteger(S, nAN);
     if (!FAN)
         return;
-    for (int64_t p = 0; p < FAN->size(); p += CopyBlock) {
-        const QByteArray block = FAN->ReadAt(p, std::min<int64_t>(CopyBlock, FAN->size() - p));
+    for (int64_t p = 0; p < FAN->size(); p += UndoDocumentFormatCopyBlock) {
+        const QByteArray block = FAN->ReadAt(p, std::min<int64_t>(UndoDocumentFormatCopyBlock, FAN->size() - p));
         if (S.write(block) != block.size())
             throw EStreamWriteError();
     }

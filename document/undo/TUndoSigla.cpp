@@ -11,13 +11,13 @@ std::unique_ptr<TUndo> NewUndoSigla()
     return std::make_unique<TUndoSigla>();
 }
 
-const bool Registered = (TUndo::RegisterReader(TUndo::ciUndoSigla, &NewUndoSigla), true);
+const bool UndoSiglaRegistered = (TUndo::RegisterReader(TUndo::ciUndoSigla, &NewUndoSigla), true);
 
 }  // namespace
 
 QByteArray TUndoSigla::FormatToString(TDateiFormat& Format)
 {
-    (void)Registered;
+    (void)UndoSiglaRegistered;
     return Format.SiglaToString();
 }
 

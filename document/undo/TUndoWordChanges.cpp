@@ -18,13 +18,13 @@ std::unique_ptr<TUndo> NewUndoWordChanges()
     return std::make_unique<TUndoWordChanges>();
 }
 
-const bool Registered = (TUndo::RegisterReader(TUndo::ciUndoWordChanges, &NewUndoWordChanges), true);
+const bool UndoWordChangesRegistered = (TUndo::RegisterReader(TUndo::ciUndoWordChanges, &NewUndoWordChanges), true);
 
 }  // namespace
 
 void TUndoWordChanges::ReadFromStream(QIODevice& S)
 {
-    (void)Registered;
+    (void)UndoWordChangesRegistered;
     const int32_t n = StreamReadInteger(S);
     if (n < 0 || n > MaxRecords)
         throw EStreamReadError();

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int32_t CleanReference = 41087;
-constexpr int32_t ApplyReferenceOptions = 41270;
+constexpr int32_t AppNotWndFlagsApplyReferenceOptions = 41270;
 constexpr int32_t ChangeToTextStep = 1142;
 
 struct TFlagCommand {
@@ -65,7 +65,7 @@ void TAppNotWnd::EditReference(int32_t A1, int32_t A2, int32_t RecParam)
         if (!TApparatusDialogs::Current().ReferenceOptions(flags, mask))
             return;
         if (!MacroPlaying())
-            Host().RecordCommand(ApplyReferenceOptions, PackTriStateBits(flags, mask));
+            Host().RecordCommand(AppNotWndFlagsApplyReferenceOptions, PackTriStateBits(flags, mask));
     } else {
         UnpackTriStateBits(RecParam, flags, mask);
     }

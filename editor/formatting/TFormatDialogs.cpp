@@ -2,7 +2,7 @@
 
 namespace {
 
-std::unique_ptr<TFormatDialogs>& Installed()
+std::unique_ptr<TFormatDialogs>& FormatDialogsInstalled()
 {
     static std::unique_ptr<TFormatDialogs> dialogs = std::make_unique<TFormatDialogs>();
     return dialogs;
@@ -12,10 +12,10 @@ std::unique_ptr<TFormatDialogs>& Installed()
 
 TFormatDialogs& TFormatDialogs::Current()
 {
-    return *Installed();
+    return *FormatDialogsInstalled();
 }
 
 void TFormatDialogs::Install(std::unique_ptr<TFormatDialogs> dialogs)
 {
-    Installed() = dialogs ? std::move(dialogs) : std::make_unique<TFormatDialogs>();
+    FormatDialogsInstalled() = dialogs ? std::move(dialogs) : std::make_unique<TFormatDialogs>();
 }

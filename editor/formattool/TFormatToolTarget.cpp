@@ -2,7 +2,7 @@
 
 namespace {
 
-std::unique_ptr<TFormatToolTarget>& Installed()
+std::unique_ptr<TFormatToolTarget>& FormatToolTargetInstalled()
 {
     static std::unique_ptr<TFormatToolTarget> target = std::make_unique<TFormatToolTarget>();
     return target;
@@ -12,10 +12,10 @@ std::unique_ptr<TFormatToolTarget>& Installed()
 
 TFormatToolTarget& TFormatToolTarget::Current()
 {
-    return *Installed();
+    return *FormatToolTargetInstalled();
 }
 
 void TFormatToolTarget::Install(std::unique_ptr<TFormatToolTarget> target)
 {
-    Installed() = target ? std::move(target) : std::make_unique<TFormatToolTarget>();
+    FormatToolTargetInstalled() = target ? std::move(target) : std::make_unique<TFormatToolTarget>();
 }

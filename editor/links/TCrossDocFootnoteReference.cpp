@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t PlainForReference = 4096;
-constexpr uint8_t RefLevel = 4;
+constexpr uint8_t CrossDocFootnoteReferenceRefLevel = 4;
 
 }  // namespace
 
@@ -104,7 +104,7 @@ bool TCrossDocFootnoteReference::ToXML(TXMLFile& Export)
 {
     const QString target = UrlEncode(TEIFileRef()) + QStringLiteral("#fr") + QString::number(Ref);
     Export.ATag("ref target=\"" + TTEIServices::Current().WideToSgml(target) + "\" rend=\"footnote\"",
-                XmlTag::Opening, RefLevel);
+                XmlTag::Opening, CrossDocFootnoteReferenceRefLevel);
     return true;
 }
 

@@ -22,7 +22,7 @@ namespace {
 namespace mc = ObjectMenuCommands;
 
 constexpr int32_t CannotOpen = 70;
-constexpr uint8_t RefLevel = 4;
+constexpr uint8_t HyperLinkRefLevel = 4;
 
 }  // namespace
 
@@ -144,6 +144,6 @@ bool THyperLink::ToXML(TXMLFile& Export)
     if (address.contains(u'"'))
         address = UrlEncode(address);
     Export.ATag("ref target=\"" + TTEIServices::Current().WideToSgml(address) + '"', XmlTag::Opening,
-                RefLevel);
+                HyperLinkRefLevel);
     return true;
 }

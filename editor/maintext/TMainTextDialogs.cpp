@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<TMainTextDialogs>& Installed()
+std::unique_ptr<TMainTextDialogs>& MainTextDialogsInstalled()
 {
     static std::unique_ptr<TMainTextDialogs> dialogs;
     return dialogs;
@@ -15,12 +15,12 @@ std::unique_ptr<TMainTextDialogs>& Installed()
 TMainTextDialogs& TMainTextDialogs::Current()
 {
     static TMainTextDialogs fallback;
-    return Installed() ? *Installed() : fallback;
+    return MainTextDialogsInstalled() ? *MainTextDialogsInstalled() : fallback;
 }
 
 void TMainTextDialogs::Install(std::unique_ptr<TMainTextDialogs> dialogs)
 {
-    Installed() = std::move(dialogs);
+    MainTextDialogsInstalled() = std::move(dialogs);
 }
 
 bool TMainTextDialogs::ChapterDialog(TChapter&)

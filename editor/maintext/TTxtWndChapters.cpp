@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int32_t ChapterFormatStep = 1145;
-constexpr int32_t ChapterFormatCmd = 126;
+constexpr int32_t TxtWndChaptersChapterFormatCmd = 126;
 
 }  // namespace
 
@@ -103,6 +103,6 @@ bool TTxtWnd::FormatChapter(int32_t A1, int32_t A2)
     const bool changed = A2 < 0 ? ChangeChapter(A1, format) : ChangeChapters(A1, A2, format, false);
     if (changed && Document() != nullptr)
         Document()->SetUndo(ChapterFormatStep, false);
-    TDChildCommand::RecordItem(Host(), ChapterFormatCmd, format, false);
+    TDChildCommand::RecordItem(Host(), TxtWndChaptersChapterFormatCmd, format, false);
     return false;
 }

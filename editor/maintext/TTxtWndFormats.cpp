@@ -14,9 +14,9 @@
 namespace {
 
 constexpr int32_t SectionFormatStep = 1143;
-constexpr int32_t SectionFormatCmd = 122;
+constexpr int32_t TxtWndFormatsSectionFormatCmd = 122;
 constexpr int32_t ReferenceFormatStep = 1138;
-constexpr int32_t FootnoteFormatCmd = 127;
+constexpr int32_t TxtWndFormatsFootnoteFormatCmd = 127;
 constexpr int32_t LargeRange = 10000;
 
 }  // namespace
@@ -97,7 +97,7 @@ bool TTxtWnd::FormatSections(int32_t N, int32_t M)
     const bool firstSection = T.SearchUntil(0, end, "{S") < 0;
     if (!TMainTextDialogs::Current().SectionDialog(format, firstSection))
         return false;
-    TDChildCommand::RecordItem(Host(), SectionFormatCmd, format, false);
+    TDChildCommand::RecordItem(Host(), TxtWndFormatsSectionFormatCmd, format, false);
     if (ChangeAbschnittFormats(N, M, format) && Document() != nullptr)
         Document()->SetUndo(SectionFormatStep, false);
     return false;
@@ -113,7 +113,7 @@ bool TTxtWnd::EditReference(int32_t A1, int32_t A2)
     }
     if (!TMainTextDialogs::Current().FootnoteDialog(footnote))
         return false;
-    TDChildCommand::RecordItem(Host(), FootnoteFormatCmd, footnote, false);
+    TDChildCommand::RecordItem(Host(), TxtWndFormatsFootnoteFormatCmd, footnote, false);
     T.ChangeFootnote(A1, A2, footnote, false);
     if (TDatei* D = Document(); D != nullptr && D->Format != nullptr) {
         if (TAppNotFile* part = D->Format->AppNotFromNr(footnote.Typ, footnote.Nr, false))

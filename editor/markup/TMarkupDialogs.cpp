@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<TMarkupDialogs>& Installed()
+std::unique_ptr<TMarkupDialogs>& MarkupDialogsInstalled()
 {
     static std::unique_ptr<TMarkupDialogs> dialogs;
     return dialogs;
@@ -15,12 +15,12 @@ std::unique_ptr<TMarkupDialogs>& Installed()
 TMarkupDialogs& TMarkupDialogs::Current()
 {
     static TMarkupDialogs fallback;
-    return Installed() ? *Installed() : fallback;
+    return MarkupDialogsInstalled() ? *MarkupDialogsInstalled() : fallback;
 }
 
 void TMarkupDialogs::Install(std::unique_ptr<TMarkupDialogs> dialogs)
 {
-    Installed() = std::move(dialogs);
+    MarkupDialogsInstalled() = std::move(dialogs);
 }
 
 bool TMarkupDialogs::TagDialog(QString&, int32_t)

@@ -2,7 +2,7 @@
 
 namespace {
 
-std::unique_ptr<TObjectMenu>& Installed()
+std::unique_ptr<TObjectMenu>& ObjectMenuInstalled()
 {
     static std::unique_ptr<TObjectMenu> menu;
     return menu;
@@ -13,10 +13,10 @@ std::unique_ptr<TObjectMenu>& Installed()
 TObjectMenu& TObjectMenu::Current()
 {
     static TObjectMenu fallback;
-    return Installed() ? *Installed() : fallback;
+    return ObjectMenuInstalled() ? *ObjectMenuInstalled() : fallback;
 }
 
 void TObjectMenu::Install(std::unique_ptr<TObjectMenu> menu)
 {
-    Installed() = std::move(menu);
+    ObjectMenuInstalled() = std::move(menu);
 }

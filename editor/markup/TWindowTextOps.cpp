@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<TWindowTextOps>& Installed()
+std::unique_ptr<TWindowTextOps>& WindowTextOpsInstalled()
 {
     static std::unique_ptr<TWindowTextOps> ops = std::make_unique<TWindowTextOps>();
     return ops;
@@ -30,12 +30,12 @@ constexpr int32_t InsertTagStep = 1131;
 
 TWindowTextOps& TWindowTextOps::Current()
 {
-    return *Installed();
+    return *WindowTextOpsInstalled();
 }
 
 void TWindowTextOps::Install(std::unique_ptr<TWindowTextOps> ops)
 {
-    Installed() = ops ? std::move(ops) : std::make_unique<TWindowTextOps>();
+    WindowTextOpsInstalled() = ops ? std::move(ops) : std::make_unique<TWindowTextOps>();
 }
 
 int32_t TWindowTextOps::FindFormat(TDChild& W)

@@ -20,7 +20,7 @@ constexpr int MaxTextWidth = 560;   // beyond this a long text wraps
 constexpr int BelowText = 65;       // countdown line and buttons
 constexpr int RightOfText = 5;
 constexpr int MinClientWidth = 280;
-constexpr int ButtonWidth = 75, ButtonHeight = 25;
+constexpr int TimeOutDlgButtonWidth = 75, TimeOutDlgButtonHeight = 25;
 
 }  // namespace
 
@@ -94,11 +94,11 @@ void TTimeOutDlg::FitToText()
     const int clientWidth = std::max(LText->geometry().right() + 1 + RightOfText, MinClientWidth);
     const int clientHeight = bottom + BelowText;
     LTimeLeft->setGeometry(TextLeft, bottom + 10, textWidth, 16);
-    const int buttonTop = clientHeight - 8 - ButtonHeight;
+    const int buttonTop = clientHeight - 8 - TimeOutDlgButtonHeight;
     const int right = clientWidth - 8;
-    BCancel->setGeometry(right - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-    const int okRight = BCancel->isHidden() ? right : right - ButtonWidth - 6;
-    BOK->setGeometry(okRight - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    BCancel->setGeometry(right - TimeOutDlgButtonWidth, buttonTop, TimeOutDlgButtonWidth, TimeOutDlgButtonHeight);
+    const int okRight = BCancel->isHidden() ? right : right - TimeOutDlgButtonWidth - 6;
+    BOK->setGeometry(okRight - TimeOutDlgButtonWidth, buttonTop, TimeOutDlgButtonWidth, TimeOutDlgButtonHeight);
     setFixedSize(clientWidth, clientHeight);
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t FarOutside = int32_t(0xC0000001);
+constexpr int32_t LinealFarOutside = int32_t(0xC0000001);
 constexpr uint32_t RtlOn = 0x1000;
 constexpr int32_t ParagraphFormat = 120;
 constexpr int32_t ParagraphDialog = 41031;
@@ -190,7 +190,7 @@ int32_t TLineal::Pixel2tmmX(int32_t P) const
 int32_t TLineal::XPos2Pixel(int32_t X, bool NoRTL) const
 {
     if (X == TLinMark::NoPos)
-        return FarOutside;
+        return LinealFarOutside;
     const double t = !IsRTL() || NoRTL ? Shifted(X, FAbs.VonRand) : Shifted(FAbs.VonRand, FAbs.Breite, -double(X));
     return RoundEven(t / FZoomfactor * Ftmm2PixelX);
 }

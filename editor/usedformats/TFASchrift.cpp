@@ -21,7 +21,7 @@ constexpr int32_t NewFontTemplateStep = 1112;
 constexpr int32_t FontFormatStep = 1114;
 constexpr int32_t EditFontTemplateStep = 1116;
 
-bool Confirmed(QWidget* owner, int32_t text, int32_t caption)
+bool FASchriftConfirmed(QWidget* owner, int32_t text, int32_t caption)
 {
     return ResMessageBoxWnd(owner, text, caption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
 }
@@ -160,7 +160,7 @@ void TFASchrift::ChangeTemplate(int32_t Tag)
         QString name;
         if (!ResInputQuery(355, 356, name) || name.isEmpty())
             return;
-        if (format.FontVorlageToID(name) > 0 && !Confirmed(Owner.DialogOwner, 358, 357))
+        if (format.FontVorlageToID(name) > 0 && !FASchriftConfirmed(Owner.DialogOwner, 358, 357))
             return;
         TFontVorl old;
         const bool found = oldId > 0 && format.GetFontVorlage(oldId, &old);
@@ -181,7 +181,7 @@ void TFASchrift::ChangeTemplate(int32_t Tag)
         break;
     }
     case 6: {
-        if (oldId <= 0 || !Confirmed(Owner.DialogOwner, 332, 330))
+        if (oldId <= 0 || !FASchriftConfirmed(Owner.DialogOwner, 332, 330))
             return;
         TSchrift neu = tmpl;
         neu.Modify(difference);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<TDChildSeams>& Installed()
+std::unique_ptr<TDChildSeams>& DChildSeamsInstalled()
 {
     static std::unique_ptr<TDChildSeams> seams = std::make_unique<TDChildSeams>();
     return seams;
@@ -20,12 +20,12 @@ std::unique_ptr<TDChildSeams>& Installed()
 
 TDChildSeams& TDChildSeams::Current()
 {
-    return *Installed();
+    return *DChildSeamsInstalled();
 }
 
 void TDChildSeams::Install(std::unique_ptr<TDChildSeams> seams)
 {
-    Installed() = seams ? std::move(seams) : std::make_unique<TDChildSeams>();
+    DChildSeamsInstalled() = seams ? std::move(seams) : std::make_unique<TDChildSeams>();
 }
 
 bool TDChildSeams::StartDrag(TDChild& W, QPoint)

@@ -28,7 +28,7 @@ using namespace ClassicLineSupport;
 
 namespace {
 
-bool IsNonSpacingMark(char32_t c)
+bool ClassicLineIsNonSpacingMark(char32_t c)
 {
     return QChar::category(c) == QChar::Mark_NonSpacing;
 }
@@ -357,7 +357,7 @@ void TClassicLine::ProcessVisible(char32_t c, int32_t last)
     if (MakeDropCapital(c, last))
         return;
     if (FSchrift.GetFontStyle(TSchrift::fsNoDiacritics) == 1 && c > ' ')
-        c = IsNonSpacingMark(c) || IsDiacritic(c) ? U'\u200D' : char32_t(BaseChar(c));
+        c = ClassicLineIsNonSpacingMark(c) || IsDiacritic(c) ? U'\u200D' : char32_t(BaseChar(c));
     c = ApplyCapitals(c);
     if (FR->NeueSchriftHoehe && c != ' ')
         UpdateLineMetrics();
@@ -388,7 +388,7 @@ void TClassicLine::PutChar(char32_t c, int32_t f, int32_t fixedWidth)
     const int32_t pos = shown ? f : 0;
     const bool position = (FFlags & PrintFlags::Position) != 0;
     const bool inRun = FR->nRTL >= 0;
-    if (IsNonSpacingMark(c) && fixedWidth < 0) {
+    if (ClassicLineIsNonSpacingMark(c) && fixedWidth < 0) {
         PutCombining(c, pos);
         return;
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Section(int32_t langID)
+QString HyphenationDefinitionSection(int32_t langID)
 {
     return QStringLiteral("Hyphenation\\%1").arg(langID);
 }
@@ -41,12 +41,12 @@ struct TStoredSettings {
 TStoredSettings ReadStore(TQRXIniFile& ini, int32_t langID, uint32_t currentChar)
 {
     TStoredSettings s;
-    QString section = Section(langID);
+    QString section = HyphenationDefinitionSection(langID);
     s.Type = ini.ReadInteger(section, QStringLiteral("Type"), INT_MIN);
     if (s.Type == INT_MIN) {
         s.Type = 0;
         if (langID > 0 && !IsDefaultSublanguage(langID)) {
-            section = Section(DefaultSublanguage(langID));
+            section = HyphenationDefinitionSection(DefaultSublanguage(langID));
             s.Type = ini.ReadInteger(section, QStringLiteral("Type"), 0);
         }
     }
@@ -136,7 +136,7 @@ void THyphenationDefinition::Write()
     if (LangID == UnsetLangID)
         return;
     TQRXIniFile& ini = Settings();
-    const QString section = Section(LangID);
+    const QString section = HyphenationDefinitionSection(LangID);
     ini.EraseSection(section);
     if (FMechanism <= 0)
         return;

@@ -25,11 +25,10 @@
 #include <cstdlib>
 
 using ClassicLineSupport::DeciPtField;
-using ClassicLineSupport::SetOr0;
 
 namespace {
 
-int32_t Round(double x)
+int32_t RunTextDrawingRound(double x)
 {
     return int32_t(std::nearbyint(x));
 }
@@ -57,7 +56,7 @@ void TRunText::Print(int32_t yOben)
     TDeviceContext& dc = *LS.DC;
     const int32_t saved = dc.SaveDC();
     const int32_t x = Run.Left;
-    const int32_t y = Run.YPos + DeciPtToLu(std::clamp(SetOr0(Run.Schrift.Pos), -8000, 8000));
+    const int32_t y = Run.YPos + DeciPtToLu(std::clamp(ClassicLineSupport::SetOr0(Run.Schrift.Pos), -8000, 8000));
     const bool printing = Ansicht::IsDeviceOutput(LS.AnsichtModus);
     switch (Run.Typus) {
     case TRunTypus::rt_Text:
@@ -114,8 +113,8 @@ void TRunText::DrawStrikeOutFill(int32_t x, int32_t y, int32_t yOben)
         return;
     const double gap = Run.SpaceJust / 100;  // logical units
     const int32_t step = std::max(1, FineToLu(Breite()) / 2);
-    int32_t at = x + Round(gap);
-    const int32_t times = Round(gap / step) + 1;
+    int32_t at = x + RunTextDrawingRound(gap);
+    const int32_t times = RunTextDrawingRound(gap / step) + 1;
     TFontMachine& m = Run.Machine();
     m.SetJust(0, 0, 0);
     int32_t top = yOben;

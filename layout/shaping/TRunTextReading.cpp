@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t NotSet = int32_t(0x80000001);
+constexpr int32_t RunTextReadingNotSet = int32_t(0x80000001);
 constexpr char ZeroWidthSpace[] = "\xE2\x80\x8B";
 
 bool IsLower(char32_t c)
@@ -237,8 +237,8 @@ void TRunText::ReadOpening(uint8_t letter)
         SkipPast("\\");
         EnterArea(TTextFlags::KindChapter);
         const int32_t first = CP.Chapter.LineNumber;
-        if (CP.nKZeile >= 0 && (first == NotSet || first >= 0))
-            CP.nKZeile = first == NotSet ? 1 : first;
+        if (CP.nKZeile >= 0 && (first == RunTextReadingNotSet || first >= 0))
+            CP.nKZeile = first == RunTextReadingNotSet ? 1 : first;
         return;
     }
     case 'F':
@@ -366,8 +366,8 @@ void TRunText::ReadObject()
     TQRXObjRef ref;
     file.GetObjRef(p + 1, ref);
     const int32_t params = ParamsEnd(file, p + 2);
-    const int32_t spacing = DeciPtToFine(std::abs(LS.AbsTl != nullptr && LS.AbsTl->Zeile != NotSet ? LS.AbsTl->Zeile : 0));
-    const int32_t shift = DeciPtToFine(Run.Schrift.Pos != NotSet ? Run.Schrift.Pos : 0);
+    const int32_t spacing = DeciPtToFine(std::abs(LS.AbsTl != nullptr && LS.AbsTl->Zeile != RunTextReadingNotSet ? LS.AbsTl->Zeile : 0));
+    const int32_t shift = DeciPtToFine(Run.Schrift.Pos != RunTextReadingNotSet ? Run.Schrift.Pos : 0);
     const bool drawn = TAppContext::Current().Global<TLayoutPreferences>().DrawObjects;
     Run.Typus = TRunTypus::rt_OLE;
     Run.FCode = p + 1;
@@ -640,7 +640,7 @@ void TRunText::ReadCharacter(char32_t c, int32_t extra)
             Run.FReducedCaps = true;
             Run.UpdateMetrics();
         }
-        const int32_t lang = Run.Schrift.Lang != NotSet ? Run.Schrift.Lang : 0;
+        const int32_t lang = Run.Schrift.Lang != RunTextReadingNotSet ? Run.Schrift.Lang : 0;
         const QList<uint> mapped = UpperCharLang(c, lang).toUcs4();
         if (!mapped.isEmpty()) {
             c = mapped.front();

@@ -13,13 +13,13 @@
 
 namespace {
 
-bool Has(const TDateiFormat* F, TEnumAssocOptions o)
+bool PageArrangementFillHas(const TDateiFormat* F, TEnumAssocOptions o)
 {
     return F != nullptr && F->HasAssocOption(o);
 }
 
 // Layouts whose text blocks end level on both sides of the spread.
-bool AlignsBothSides(uint8_t fc)
+bool PageArrangementFillAlignsBothSides(uint8_t fc)
 {
     return fc == 7 || fc == 8 || fc == 9 || fc == 12;
 }
@@ -45,7 +45,7 @@ bool TPageArrangement::SideHasGaps(int32_t S) const
         if (Outs.nPOtoSeite(j) != S)
             continue;
         const TDateiFormat* F = Fmt(j);
-        if (Doc(j).nAbstaende > 0 || Has(F, aoSharePageLines) || Has(F, aoShareChapterLines))
+        if (Doc(j).nAbstaende > 0 || PageArrangementFillHas(F, aoSharePageLines) || PageArrangementFillHas(F, aoShareChapterLines))
             return true;
         if (Outs.HasTextOnPage(j))
             ++texts;
@@ -73,7 +73,7 @@ void TPageArrangement::Fill()
         const bool gaps = SideHasGaps(S);
         if (gaps && !StretchesToTallest(FC))
             continue;
-        const int32_t target = AlignsBothSides(FC) ? std::max(tallest[1], tallest[2]) : tallest[size_t(S)];
+        const int32_t target = PageArrangementFillAlignsBothSides(FC) ? std::max(tallest[1], tallest[2]) : tallest[size_t(S)];
         for (int32_t j = 1; j <= n; ++j) {
             if (Outs.nPOtoSeite(j) != S || !Doc(j).SeiteFertig)
                 continue;

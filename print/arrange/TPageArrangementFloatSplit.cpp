@@ -15,7 +15,7 @@
 
 namespace {
 
-bool FixedDistance(const TTeil& T)
+bool PageArrangementFloatSplitFixedDistance(const TTeil& T)
 {
     return T.AN()->AbstandFixed == 1;
 }
@@ -220,13 +220,13 @@ void TPageArrangement::StackTeilFloating(TTeil& T)
     const int32_t nr = ++FTeilNr;
     const TAppNotFile& AN = *T.AN();
     if (!OnPage(T)) {
-        if (!FixedDistance(T))
+        if (!PageArrangementFloatSplitFixedDistance(T))
             V.AbstFixed = false;
         V.Int2 = std::max(V.Int2, TmmToFine(AN.Int2()));
         return;
     }
     const int32_t gap = std::max(V.Int2, TmmToFine(V.ErsteAnm ? AN.Int1() : AN.Int2()));
-    const bool counts = !(V.AbstFixed && FixedDistance(T));
+    const bool counts = !(V.AbstFixed && PageArrangementFloatSplitFixedDistance(T));
     V.ErsteAnm = false;
     V.Int2 = 0;
     V.AbstFixed = true;
@@ -236,7 +236,7 @@ void TPageArrangement::StackTeilFloating(TTeil& T)
         V.H[1] += gap;
         T.PrintHoehe[0] = V.H[1];
         V.H[1] += V.UmbH1;
-        if (!FixedDistance(T))
+        if (!PageArrangementFloatSplitFixedDistance(T))
             ++V.GesAbst[2];
         V.H[2] += TmmToFine(AN.Int1());
         T.PrintHoehe[1] = V.H[2];
@@ -244,7 +244,7 @@ void TPageArrangement::StackTeilFloating(TTeil& T)
         return;
     }
     const size_t S = size_t(FloatSideOf(nr));
-    if (nr == FFloatAt ? !FixedDistance(T) : counts)
+    if (nr == FFloatAt ? !PageArrangementFloatSplitFixedDistance(T) : counts)
         ++V.GesAbst[S];
     V.H[S] += gap;
     T.PrintHoehe[S - 1] = V.H[S];

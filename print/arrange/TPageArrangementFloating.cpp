@@ -13,7 +13,7 @@
 
 namespace {
 
-bool FixedDistance(const TTeil& T)
+bool PageArrangementFloatingFixedDistance(const TTeil& T)
 {
     return T.AN()->AbstandFixed == 1;
 }
@@ -116,7 +116,7 @@ void TPageArrangement::SpaceTeilFloating(TTeil& T)
     const bool floatStart = FFloatAt > 0 && nr == FFloatAt;
     const bool split = floatStart && FFloatSplit;
     V.S = split ? 1 : FloatSideOf(nr);
-    const bool counts = floatStart && !split ? !FixedDistance(T) : !(V.AbstFixed && FixedDistance(T));
+    const bool counts = floatStart && !split ? !PageArrangementFloatingFixedDistance(T) : !(V.AbstFixed && PageArrangementFloatingFixedDistance(T));
     if (!NumberTeilLines(T, T.L0[0].ExistsOnPage()))
         return;
     if (counts)
@@ -129,7 +129,7 @@ void TPageArrangement::SpaceTeilFloating(TTeil& T)
     if (!RestartPageLine())
         T.PZeile1[1] = V.PZ1[2] - T.Page2Zeile + 1;
     V.PZ1[2] += CountNumberedLines(T.SpB()) - T.Page2Zeile + 1;
-    if (!FixedDistance(T))
+    if (!PageArrangementFloatingFixedDistance(T))
         ++V.nAbst[2];
     ShiftTeilBySpacing(T);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Has(const TDateiFormat* F, TEnumAssocOptions o)
+bool PageArrangementSyncHas(const TDateiFormat* F, TEnumAssocOptions o)
 {
     return F != nullptr && F->HasAssocOption(o);
 }
@@ -57,8 +57,8 @@ bool TPageArrangement::SyncActive() const
     bool master = false;
     bool commands = false;
     for (int32_t j = 1; j <= Outs.nPO(); ++j) {
-        master = master || Has(Fmt(j), aoMaster);
-        commands = commands || Has(Fmt(j), aoCommands);
+        master = master || PageArrangementSyncHas(Fmt(j), aoMaster);
+        commands = commands || PageArrangementSyncHas(Fmt(j), aoCommands);
     }
     return master && commands;
 }
@@ -75,11 +75,11 @@ bool TPageArrangement::MayAlignAt(int32_t j, int32_t l) const
 {
     const TDateiFormat* F = Fmt(j);
     const TSpBlockInfo& block = Doc(j).TxtSpB();
-    if (Has(F, aoLines))
+    if (PageArrangementSyncHas(F, aoLines))
         return true;
-    if (Has(F, aoParagraphs) && (l == 1 || (block.Z(l - 1).Flags & LineFlags::ParagraphEnd) != 0))
+    if (PageArrangementSyncHas(F, aoParagraphs) && (l == 1 || (block.Z(l - 1).Flags & LineFlags::ParagraphEnd) != 0))
         return true;
-    return Has(F, aoCommands) && (block.Z(l).Flags & LineFlags::ArrangeHint) != 0;
+    return PageArrangementSyncHas(F, aoCommands) && (block.Z(l).Flags & LineFlags::ArrangeHint) != 0;
 }
 
 // Reference documents (masters) in turn set the next synchronisation value;
@@ -101,7 +101,7 @@ void TPageArrangement::Synchronise()
     std::vector<int32_t> masters;
     for (int32_t k = 0; k < n; ++k) {
         const int32_t j = (start - 1 + k) % n + 1;
-        if (Has(Fmt(j), aoMaster))
+        if (PageArrangementSyncHas(Fmt(j), aoMaster))
             masters.push_back(j);
     }
     FLastSynced.assign(size_t(n + 1), 0);
@@ -133,7 +133,7 @@ void TPageArrangement::Synchronise()
         }
         std::fill(syncedAt.begin(), syncedAt.end(), 0);
         for (int32_t j = 1; j <= n; ++j) {
-            if (!Has(Fmt(j), aoCommands))
+            if (!PageArrangementSyncHas(Fmt(j), aoCommands))
                 continue;
             const int32_t l = j == refDoc ? refLine : LineWith(values[size_t(j)], value, false);
             if (l == 0 || !MayAlignAt(j, l))
@@ -163,7 +163,7 @@ void TPageArrangement::RaiseSharedLines(const std::vector<int32_t>& SyncedAt)
     const int32_t n = Outs.nPO();
     for (int32_t j = 1; j < n;) {
         int32_t end = j;
-        while (end < n && Has(Fmt(end + 1), aoSharePageLines) && SyncedAt[size_t(end)] > 0
+        while (end < n && PageArrangementSyncHas(Fmt(end + 1), aoSharePageLines) && SyncedAt[size_t(end)] > 0
                && SyncedAt[size_t(end + 1)] > 0)
             ++end;
         if (end == j) {
@@ -177,7 +177,7 @@ void TPageArrangement::RaiseSharedLines(const std::vector<int32_t>& SyncedAt)
             pageLine = std::max(pageLine, z.nPZ);
             chapterLine = std::max(chapterLine, z.nKZ);
         }
-        const bool chapters = Has(Fmt(j), aoShareChapterLines);
+        const bool chapters = PageArrangementSyncHas(Fmt(j), aoShareChapterLines);
         for (int32_t k = j; k <= end; ++k) {
             TSpBlockInfo& block = Doc(k).TxtSpB();
             const int32_t from = SyncedAt[size_t(k)];
@@ -210,7 +210,7 @@ void TPageArrangement::AlignBottoms()
         if (!ExemptFromAlign(j))
             h = std::max(h, Doc(j).TxtSpB().Hoehe);
     for (int32_t j = 1; j <= n; ++j)
-        if (!ExemptFromAlign(j) && Has(Fmt(j), aoExpandInternal))
+        if (!ExemptFromAlign(j) && PageArrangementSyncHas(Fmt(j), aoExpandInternal))
             ExpandInternally(j);
     if (!(FC == 4 || FC == 7 || FC == 8 || FC == 9 || FC == 12))
         return;
@@ -248,7 +248,7 @@ void TPageArrangement::ExpandInternally(int32_t j)
 
 bool TPageArrangement::ReceivedSyncSpace(int32_t j) const
 {
-    if (FSyncSpace.size() <= size_t(j) || !Has(Fmt(j), aoCommands))
+    if (FSyncSpace.size() <= size_t(j) || !PageArrangementSyncHas(Fmt(j), aoCommands))
         return false;
     for (const std::array<int32_t, 2>& point : FSyncSpace[size_t(j)])
         if (point[1] > 0)
@@ -258,5 +258,5 @@ bool TPageArrangement::ReceivedSyncSpace(int32_t j) const
 
 bool TPageArrangement::TakesPartInSync(int32_t j) const
 {
-    return Has(Fmt(j), aoMaster) || Has(Fmt(j), aoCommands);
+    return PageArrangementSyncHas(Fmt(j), aoMaster) || PageArrangementSyncHas(Fmt(j), aoCommands);
 }

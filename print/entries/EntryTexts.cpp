@@ -31,7 +31,7 @@ constexpr uint8_t StyleOfChapter = 7;
 constexpr uint8_t RuleAlways = 2;
 constexpr uint8_t RuleAlwaysLastPart = 3;
 constexpr uint8_t RuleOfChapter = 4;
-constexpr uint8_t SectionEndOnly = 8;
+constexpr uint8_t EntryTextsSectionEndOnly = 8;
 
 bool ShowsChapter(uint8_t Style)
 {
@@ -195,7 +195,7 @@ bool TEntryTexts::WritesAnchor() const
 {
     if (!IsEndNotePart(FAN))
         return false;
-    if ((FAN.PrintAs & SectionEndOnly) == 0)
+    if ((FAN.PrintAs & EntryTextsSectionEndOnly) == 0)
         return true;
     const char weiter = FP.L0.Abschnitt.Weiter;
     return weiter == 'P' || weiter == 'O' || weiter == 'E';

@@ -26,7 +26,7 @@ namespace {
 constexpr uint16_t ParagraphEndFlag = 0x20;
 // Lines are measured on a fixed-resolution device, so that page breaks are
 // the same wherever the pages go.
-constexpr int32_t MeasuringDpi = 1200;
+constexpr int32_t DateiPrintMeasuringDpi = 1200;
 // No synchronisation after the end of the source text.
 constexpr double NoFurtherSync = 1073741823.0;
 
@@ -267,7 +267,7 @@ void TDateiPrint::BeginPageParts()
     if (L0.nPageNr % 2 == 0)
         FHeaderRefs.SetKapitelSeite1(3, QByteArray());
     FirstNewChapterZeile = -1;
-    lDC = std::make_unique<TDeviceMapping>(MeasuringDpi, MeasuringDpi);
+    lDC = std::make_unique<TDeviceMapping>(DateiPrintMeasuringDpi, DateiPrintMeasuringDpi);
     SetupDC(*lDC, Owner != nullptr ? Owner->Zoom() : 1.0);
     CatTxtFile->Pos2AbsatzFormat(1, Abst);
     ParaVorl.ID = -1;

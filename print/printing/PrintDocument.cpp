@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t SendingDocumentText = 42;
-constexpr int32_t PrintingCaption = 43;
+constexpr int32_t PrintDocumentPrintingCaption = 43;
 constexpr int32_t PrintingErrorCaption = 102;
 constexpr int32_t NoPrinterText = 103;
 
@@ -56,7 +56,7 @@ TPrintOuts* PrintOutOf(TDatei& Datei, bool AAskUpdate)
 void NothingToPrint()
 {
     TAppContext::Current().UI().MessageBox(QStringLiteral("There are no laid-out pages of this document to print."),
-                                           LoadStr(PrintingCaption), MsgBox::Ok | MsgBox::IconWarning);
+                                           LoadStr(PrintDocumentPrintingCaption), MsgBox::Ok | MsgBox::IconWarning);
 }
 
 void PrepareJob(QPrinter& printer, TPrintOuts& PO, TDatei& Datei)
@@ -74,7 +74,7 @@ void SendJob(TPrintOuts& PO, TPrintDevicePrinter& Device, const TQRXPrintDialog&
              int32_t Passes)
 {
     std::unique_ptr<TProgress> progress =
-        TAppContext::Current().UI().OpenProgress(LoadStr(SendingDocumentText), LoadStr(PrintingCaption), true);
+        TAppContext::Current().UI().OpenProgress(LoadStr(SendingDocumentText), LoadStr(PrintDocumentPrintingCaption), true);
     PO.WndLengthy = progress.get();
     TPageSender sender(PO, Device, *progress, D.Pages);
     auto finish = [&] {

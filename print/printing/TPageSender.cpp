@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t PrintingCaption = 43;
+constexpr int32_t PageSenderPrintingCaption = 43;
 constexpr int32_t AbortPrintingText = 44;
 constexpr uint8_t PrinterView = 2;
 
@@ -93,7 +93,7 @@ bool TPageSender::AbortConfirmed()
 {
     if (!FProgress.Aborted())
         return false;
-    if (ResMessageBox(AbortPrintingText, PrintingCaption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes) {
+    if (ResMessageBox(AbortPrintingText, PageSenderPrintingCaption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes) {
         FAborted = true;
         return true;
     }

@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString Program = QStringLiteral(TEST_BINARY_DIR "/app/lectiora");
-const QString Sample = QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx");
+const QString CommandLineTestProgram = QStringLiteral(TEST_BINARY_DIR "/app/lectiora");
+const QString CommandLineTestSample = QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx");
 
 struct TRun {
     int exitCode;
@@ -34,7 +34,7 @@ TRun RunProgram(const QStringList& arguments, const QString& home, bool display 
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
     environment.insert(QStringLiteral("TMPDIR"), home);
     process.setProcessEnvironment(environment);
-    process.start(Program, arguments);
+    process.start(CommandLineTestProgram, arguments);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -46,7 +46,7 @@ class CommandLine : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(Program))
+        if (!QFileInfo::exists(CommandLineTestProgram))
             GTEST_SKIP() << "the program is not built";
         ASSERT_TRUE(FHome.isValid());
     }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(CommandLine, CheckSummarisesTheSample)
 {
-    const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
+    const TRun run = RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(QStringLiteral("1 notes part(s), 1 apparatus part(s), 2 sigla"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Apparatus1"))) << run.out.toStdString();
@@ -104,7 +104,7 @@ TEST_F(CommandLine, SettingsStoreTroubleIsToldOnceAndTheCheckGoesOn)
         TStoreHolder other(store);
         if (!other.Held())
             GTEST_SKIP() << "python3 with sqlite3 is not at hand";
-        const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
+        const TRun run = RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path());
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err.count(QStringLiteral("could not be read")), 1) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("Apparatus1")));
@@ -114,13 +114,13 @@ TEST_F(CommandLine, SettingsStoreTroubleIsToldOnceAndTheCheckGoesOn)
     for (qsizetype i = 0; i < damage.size(); ++i)
         damage[i] = char((i * 104729 + 7) % 253);
     WriteAll(store, damage);
-    const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
+    const TRun run = RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.count(QStringLiteral("was damaged")), 1) << run.err.toStdString();
     const QStringList aside = QDir(QFileInfo(store).path()).entryList({QStringLiteral("settings.sqlite.damaged-*")});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(ReadAll(QFileInfo(store).dir().filePath(aside[0])), damage);
-    EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path()).err, QString());  // told once
+    EXPECT_EQ(RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path()).err, QString());  // told once
 }
 
 // The sample was made by resaving: resaving it again changes no byte, and
@@ -128,16 +128,16 @@ TEST_F(CommandLine, SettingsStoreTroubleIsToldOnceAndTheCheckGoesOn)
 TEST_F(CommandLine, ResaveIsStableAndKeepsTheBackup)
 {
     const QString copy = FHome.path() + QStringLiteral("/Sample.qrx");
-    ASSERT_TRUE(QFile::copy(Sample, copy));
+    ASSERT_TRUE(QFile::copy(CommandLineTestSample, copy));
     EXPECT_EQ(RunProgram({QStringLiteral("--resave"), copy}, FHome.path()).exitCode, 0);
-    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {copy, Sample}), 0);
-    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {FHome.path() + QStringLiteral("/Sample.~qr"), Sample}), 0);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {copy, CommandLineTestSample}), 0);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {FHome.path() + QStringLiteral("/Sample.~qr"), CommandLineTestSample}), 0);
 }
 
 TEST_F(CommandLine, BatchSwitchesAreLeftAlone)
 {
     const QString copy = FHome.path() + QStringLiteral("/Sample.qrx");
-    ASSERT_TRUE(QFile::copy(Sample, copy));
+    ASSERT_TRUE(QFile::copy(CommandLineTestSample, copy));
     const TRun run = RunProgram({QStringLiteral("-O"), copy, QStringLiteral("-S"), FHome.path() + QStringLiteral("/Out.qrx")},
                          FHome.path());
     EXPECT_EQ(run.exitCode, 0);
@@ -149,7 +149,7 @@ namespace {
 // The sample without its last part and end byte: cut at a part boundary.
 QByteArray CutSample()
 {
-    QByteArray bytes = ReadAll(Sample);
+    QByteArray bytes = ReadAll(CommandLineTestSample);
     bytes.chop(1);
     return bytes.left(bytes.lastIndexOf("\r\n{Apparatus1\\") + 2);
 }
@@ -203,10 +203,10 @@ TEST_F(CommandLine, OldTemporaryFilesGoAtStartUnlessAnotherInstanceRuns)
     {
         const auto running = TInstanceMarker::Enter(FHome.path(), {});
         ASSERT_NE(running, nullptr);
-        EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path()).exitCode, 0);
+        EXPECT_EQ(RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path()).exitCode, 0);
         EXPECT_TRUE(QFile::exists(old));
     }
-    EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path()).exitCode, 0);
+    EXPECT_EQ(RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path()).exitCode, 0);
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(young));
     EXPECT_TRUE(QFile::exists(users));
@@ -227,14 +227,14 @@ TEST_F(CommandLine, TakenTemporaryNamesOfAnUnseededRunDoNotStopOpening)
             ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
         }
     }
-    const TRun run = RunProgram({QStringLiteral("--check"), Sample}, FHome.path());
+    const TRun run = RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
 // Batch commands make no window, so they run where no display is at all.
 TEST_F(CommandLine, BatchCommandsNeedNoDisplay)
 {
-    EXPECT_EQ(RunProgram({QStringLiteral("--check"), Sample}, FHome.path(), false).exitCode, 0);
+    EXPECT_EQ(RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path(), false).exitCode, 0);
     const TRun version = RunProgram({QStringLiteral("--version")}, FHome.path(), false);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("Lectiora 10.4.0"))) << version.out.toStdString();

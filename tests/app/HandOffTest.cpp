@@ -17,13 +17,13 @@
 
 namespace {
 
-const QString Program = QStringLiteral(TEST_BINARY_DIR "/app/lectiora");
-const QString Sample = QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx");
-constexpr int WaitMs = 60000;
+const QString HandOffTestProgram = QStringLiteral(TEST_BINARY_DIR "/app/lectiora");
+const QString HandOffTestSample = QStringLiteral(TEST_DATA_DIR "/../../samples/Sample.qrx");
+constexpr int HandOffTestWaitMs = 60000;
 
 // Polls until the condition holds or the time is up.
 template <class F>
-bool WaitUntil(F condition, int ms = WaitMs)
+bool HandOffTestWaitUntil(F condition, int ms = HandOffTestWaitMs)
 {
     for (int waited = 0; waited < ms; waited += 50) {
         if (condition())
@@ -37,7 +37,7 @@ class HandOff : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(Program))
+        if (!QFileInfo::exists(HandOffTestProgram))
             GTEST_SKIP() << "the program is not built";
         ASSERT_TRUE(FHome.isValid());
         for (const char* folder : {"config", "tmp", "run", "data", "docs1", "docs2"})
@@ -56,7 +56,7 @@ protected:
     QString Copy(const QString& name)
     {
         const QString path = Home(name);
-        EXPECT_TRUE(QFile::copy(Sample, path));
+        EXPECT_TRUE(QFile::copy(HandOffTestSample, path));
         return path;
     }
     QProcess* Start(const QStringList& arguments, const QString& folder = QString())
@@ -70,7 +70,7 @@ protected:
         environment.insert(QStringLiteral("TMPDIR"), Home(QStringLiteral("tmp")));
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(folder.isEmpty() ? FHome.path() : folder);
-        process->start(Program, arguments);
+        process->start(HandOffTestProgram, arguments);
         EXPECT_TRUE(process->waitForStarted());
         FProcesses.push_back(std::move(process));
         return FProcesses.back().get();
@@ -81,7 +81,7 @@ protected:
         probe.connectToServer(Socket());
         return probe.waitForConnected(1000);
     }
-    static bool Finished(QProcess* process, int ms = WaitMs) { return process->waitForFinished(ms); }
+    static bool Finished(QProcess* process, int ms = HandOffTestWaitMs) { return process->waitForFinished(ms); }
 
     QTemporaryDir FHome;
     std::vector<std::unique_ptr<QProcess>> FProcesses;
@@ -106,10 +106,10 @@ TEST_F(HandOff, SecondStartHandsItsFilesToTheRunningInstance)
     WriteAll(youngTemp, "young");
     const QString first = Copy(QStringLiteral("First.qrx"));
     QProcess* instance = Start({first});
-    ASSERT_TRUE(WaitUntil([&] { return Listening(); })) << instance->readAllStandardError().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(oldTemp); }));
+    ASSERT_TRUE(HandOffTestWaitUntil([&] { return Listening(); })) << instance->readAllStandardError().toStdString();
+    EXPECT_TRUE(HandOffTestWaitUntil([&] { return !QFileInfo::exists(oldTemp); }));
     EXPECT_TRUE(QFileInfo::exists(youngTemp));
-    EXPECT_TRUE(WaitUntil([&] { return FileIsLocked(first); }));
+    EXPECT_TRUE(HandOffTestWaitUntil([&] { return FileIsLocked(first); }));
 
     const QString a = Copy(QStringLiteral("docs1/a.qrx"));
     const QString b = Copy(QStringLiteral("docs2/b.qrx"));
@@ -128,7 +128,7 @@ TEST_F(HandOff, SecondStartHandsItsFilesToTheRunningInstance)
 TEST_F(HandOff, BatchStartRunsAloneAndNeverListens)
 {
     QProcess* instance = Start({});
-    ASSERT_TRUE(WaitUntil([&] { return Listening(); }));
+    ASSERT_TRUE(HandOffTestWaitUntil([&] { return Listening(); }));
     const QString c = Copy(QStringLiteral("c.qrx"));
     QProcess* batch = Start({QStringLiteral("-P"), c});
     ASSERT_TRUE(Finished(batch));
@@ -151,12 +151,12 @@ TEST_F(HandOff, SimultaneousStartsGiveExactlyOneInstance)
     QProcess* one = Start({x});
     QProcess* two = Start({y});
     // waitForFinished lets each process's state move on; state() alone does not.
-    ASSERT_TRUE(WaitUntil([&] { return one->waitForFinished(50) || two->waitForFinished(50); }));
+    ASSERT_TRUE(HandOffTestWaitUntil([&] { return one->waitForFinished(50) || two->waitForFinished(50); }));
     QProcess* ended = one->state() == QProcess::NotRunning ? one : two;
     QProcess* staying = ended == one ? two : one;
     EXPECT_EQ(ended->exitCode(), 0) << ended->readAllStandardError().toStdString();
     EXPECT_EQ(staying->state(), QProcess::Running);
-    EXPECT_TRUE(WaitUntil([&] { return FileIsLocked(x) && FileIsLocked(y); }));
+    EXPECT_TRUE(HandOffTestWaitUntil([&] { return FileIsLocked(x) && FileIsLocked(y); }));
 }
 
 // A killed instance leaves its socket file; the next start replaces it and
@@ -164,14 +164,14 @@ TEST_F(HandOff, SimultaneousStartsGiveExactlyOneInstance)
 TEST_F(HandOff, StaleSocketIsReplacedAndOutsideClientsAreServed)
 {
     QProcess* killed = Start({});
-    ASSERT_TRUE(WaitUntil([&] { return Listening(); }));
+    ASSERT_TRUE(HandOffTestWaitUntil([&] { return Listening(); }));
     killed->kill();
     killed->waitForFinished();
     ASSERT_TRUE(QFileInfo::exists(Socket()));
     EXPECT_FALSE(Listening());
 
     Start({});
-    ASSERT_TRUE(WaitUntil([&] { return Listening(); }));
+    ASSERT_TRUE(HandOffTestWaitUntil([&] { return Listening(); }));
     const QString d = Copy(QStringLiteral("d.qrx"));
     const QString client = QStringLiteral(R"(
 import json, socket, struct, sys
@@ -184,7 +184,7 @@ print(s.recv(size, socket.MSG_WAITALL).decode())
 )");
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), client, Socket(), d});
-    ASSERT_TRUE(python.waitForFinished(WaitMs));
+    ASSERT_TRUE(python.waitForFinished(HandOffTestWaitMs));
     EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray(R"({"ok":true})"))
         << python.readAllStandardError().toStdString();
     EXPECT_TRUE(FileIsLocked(d));
@@ -198,9 +198,9 @@ TEST_F(HandOff, UndeliveredHandOffFails)
     ASSERT_TRUE(silent.listen(Socket()));
     const QString e = Copy(QStringLiteral("e.qrx"));
     QProcess* second = Start({e});
-    ASSERT_TRUE(silent.waitForNewConnection(WaitMs));
+    ASSERT_TRUE(silent.waitForNewConnection(HandOffTestWaitMs));
     QLocalSocket* peer = silent.nextPendingConnection();
-    ASSERT_TRUE(peer->waitForReadyRead(WaitMs));
+    ASSERT_TRUE(peer->waitForReadyRead(HandOffTestWaitMs));
     peer->abort();
     ASSERT_TRUE(Finished(second));
     EXPECT_NE(second->exitCode(), 0);

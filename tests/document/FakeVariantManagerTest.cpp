@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char MainText[] = "a b c d\r\n";
+constexpr char FakeVariantManagerTestMainText[] = "a b c d\r\n";
 
 QByteArray Entry(int32_t W, const QByteArray& text)
 {
@@ -52,7 +52,7 @@ TEST(FakeVariantManager, RebuildsReadings)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TReferenceDoc doc(MainText, "", Entry(1, c.reading + " A"));
+        TReferenceDoc doc(FakeVariantManagerTestMainText, "", Entry(1, c.reading + " A"));
         TFakeVariantInstaller fake;
         doc.D().Format->AppComm.om = "om.";
         doc.D().Format->AppComm.add = "add.";
@@ -63,7 +63,7 @@ TEST(FakeVariantManager, RebuildsReadings)
 
 TEST(FakeVariantManager, LogsCallsAndRefuses)
 {
-    TReferenceDoc doc(MainText, "", Entry(1, "x A"));
+    TReferenceDoc doc(FakeVariantManagerTestMainText, "", Entry(1, "x A"));
     TFakeVariantInstaller fake;
     fake.State().RefuseTexts = {"x"};
     EXPECT_EQ(Rebuilt(doc, "x", fake), "a b c d");
@@ -75,7 +75,7 @@ TEST(FakeVariantManager, LogsCallsAndRefuses)
 
 TEST(FakeVariantManager, FileSinksWriteOnlyWhenCompleted)
 {
-    TReferenceDoc doc(MainText, "", "");
+    TReferenceDoc doc(FakeVariantManagerTestMainText, "", "");
     TFakeVariantInstaller fake;
     QTemporaryDir dir;
     const QString kept = dir.filePath("kept.txt"), dropped = dir.filePath("dropped.txt");
@@ -96,7 +96,7 @@ TEST(FakeVariantManager, FileSinksWriteOnlyWhenCompleted)
 
 TEST(FakeVariantManager, InstallerRestoresThePreviousMakers)
 {
-    TReferenceDoc doc(MainText, "", "");
+    TReferenceDoc doc(FakeVariantManagerTestMainText, "", "");
     QByteArray out;
     {
         TFakeVariantInstaller outer;

@@ -85,7 +85,7 @@ int AutoSaveBoxes(TDocumentTest& t)
     return n;
 }
 
-QStringList FilesIn(const QString& folder)
+QStringList DateiAutoSaveTestFilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
@@ -126,12 +126,12 @@ TEST(TDateiAutoSave, WhenACopyIsWritten)
         if (c.dirty)
             Edit(*D);
         t.Test().Clock().Advance(c.elapsedMs);
-        const QStringList before = FilesIn(t.Docs());
+        const QStringList before = DateiAutoSaveTestFilesIn(t.Docs());
         D->AutoSave();
         D->AutoSave();
         EXPECT_EQ(QFileInfo::exists(CopyOf(t)), c.wantCopy);
         if (!c.wantCopy)
-            EXPECT_EQ(FilesIn(t.Docs()), before);
+            EXPECT_EQ(DateiAutoSaveTestFilesIn(t.Docs()), before);
     }
 }
 
@@ -314,7 +314,7 @@ TEST(TDateiAutoSave, FailedCopyKeepsThePreviousOne)
         TDatei* D = OpenDoc(t);
         EditAndAutoSave(t, *D);
         const QByteArray previous = ReadAll(CopyOf(t));
-        const QStringList files = FilesIn(t.Docs());
+        const QStringList files = DateiAutoSaveTestFilesIn(t.Docs());
         Edit(*D);
         t.Test().Clock().Advance(5 * Minute);
         t.UI().FBoxes.clear();
@@ -325,7 +325,7 @@ TEST(TDateiAutoSave, FailedCopyKeepsThePreviousOne)
             EXPECT_EQ(AutoSaveBoxes(t), 0);
             break;
         }
-        EXPECT_EQ(FilesIn(t.Docs()), files);
+        EXPECT_EQ(DateiAutoSaveTestFilesIn(t.Docs()), files);
         if (AutoSaveBoxes(t) == 0) {
             // The failure hit a part's own store, which recovered: the
             // copy is new and whole.
@@ -446,7 +446,7 @@ TEST(TDateiAutoSave, UntitledCopyOutlivesAnEmptiedTemporaryFolder)
     ASSERT_TRUE(QFileInfo::exists(copy));
     EXPECT_EQ(QFileInfo(copy).absolutePath(), t.Docs() + QStringLiteral("/state/Lectiora/AutoRestore"));
     EXPECT_EQ(QFileInfo(copy).fileName(), QFileInfo(untitled).completeBaseName() + LoadStr(104) + ".qrx");
-    EXPECT_EQ(FilesIn(GetTempFolder()).filter(LoadStr(104)), QStringList());
+    EXPECT_EQ(DateiAutoSaveTestFilesIn(GetTempFolder()).filter(LoadStr(104)), QStringList());
 
     // The crash: the document goes without its clean-up, and the
     // temporary folder is emptied before the next start.
@@ -454,7 +454,7 @@ TEST(TDateiAutoSave, UntitledCopyOutlivesAnEmptiedTemporaryFolder)
     D->CloseWithoutSaving();
     WriteAll(copy, stored);
     Settings().WriteString(QStringLiteral("AutoRecover"), copy, untitled);
-    for (const QString& file : FilesIn(GetTempFolder()))
+    for (const QString& file : DateiAutoSaveTestFilesIn(GetTempFolder()))
         QFile::remove(GetTempFolder() + u'/' + file);
     const size_t boxes = t.UI().FBoxes.size();
 

@@ -35,7 +35,7 @@
 
 namespace {
 
-void Edit(TDatei& D, const char* text)
+void DateiSaveTestEdit(TDatei& D, const char* text)
 {
     D.Format->TxtFile->Insert(0, 1, text);
 }
@@ -81,11 +81,11 @@ TEST(TDateiSave, SavingTwiceKeepsThePreviousStateAsBackup)
     const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
     WriteAll(t.Docs() + QStringLiteral("/Doc.~qr"), "an earlier backup");
     TDatei* D = TDatei::Open(path, nullptr, false);
-    Edit(*D, "Caesar: ");
+    DateiSaveTestEdit(*D, "Caesar: ");
     EXPECT_TRUE(D->IsDirty);
     ASSERT_TRUE(D->M_Save());
     EXPECT_FALSE(D->IsDirty);
-    Edit(*D, "Liber I. ");
+    DateiSaveTestEdit(*D, "Liber I. ");
     ASSERT_TRUE(D->M_Save());
     EXPECT_TRUE(SameBytes(path, TestData("document/saved-state2.qrx")));
     EXPECT_TRUE(SameBytes(t.Docs() + QStringLiteral("/Doc.~qr"), TestData("document/saved-state1.qrx")));
@@ -97,7 +97,7 @@ TEST(TDateiSave, PartsAreWrittenInTheirBindingOrder)
 {
     TDocumentTest t;
     TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(GoldenParts())), nullptr, false);
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(PartNames(D->PathName()), (QStringList{"Format", "Description", "Fonts", "Sigla", "Text",
                                                      "HeaderFooter", "Notes1", "Apparatus1"}));
@@ -112,7 +112,7 @@ TEST(TDateiSave, DocumentWithoutSiglaGetsAnEmptySiglaPart)
     auto parts = GoldenParts();
     parts.removeAt(2);
     TDatei* D = TDatei::Open(t.Write("Doc.qrx", TextContainer(parts)), nullptr, false);
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(Part(D->PathName(), "Sigla"), QByteArray());
 }
@@ -135,7 +135,7 @@ TEST(TDateiSave, DocumentReadFromAZipContainerIsWrittenAsText)
     }
     TDatei* D = TDatei::Open(path, nullptr, false);
     EXPECT_EQ(PartContent(*D->Format->AppFile(1)), GoldenParts()[6].second);
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     ASSERT_TRUE(D->M_Save());
     EXPECT_TRUE(ReadAll(path).startsWith("\xEF\xBB\xBFQRX_"));
     EXPECT_EQ(Part(path, "Apparatus1"), GoldenParts()[6].second);
@@ -158,7 +158,7 @@ TEST(TDateiSave, BackupFileGoesThroughSaveAsProposingTheDocumentName)
     TRecordingDateiShell& shell = UseShell();
     const QString backup = t.Write("Doc.~qr", TextContainer(GoldenParts()));
     TDatei* D = TDatei::Open(backup, nullptr, false);
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     EXPECT_FALSE(D->M_Save());  // the dialog is cancelled
     EXPECT_EQ(shell.FProposed, QStringList{t.Docs() + QStringLiteral("/Doc.qrx")});
     shell.FAnswer = t.Docs() + QStringLiteral("/Doc.qrx");
@@ -189,7 +189,7 @@ TEST(TDateiSave, VersionQuestions)
         TRecordingDateiShell& shell = UseShell();
         const QString path = t.Write("Doc.qrx", TextContainer(WithFormat(FormatWithVersion(c.version))));
         TDatei* D = TDatei::Open(path, nullptr, false);
-        Edit(*D, "x");
+        DateiSaveTestEdit(*D, "x");
         t.UI().FAnswers.assign(c.answers.begin(), c.answers.end());
         const bool saved = D->M_Save();
         QStringList boxes;
@@ -212,11 +212,11 @@ TEST(TDateiSave, KeptOldVersionIsNotAskedAgain)
     TDocumentTest t;
     const QString path = t.Write("Doc.qrx", TextContainer(WithFormat(FormatWithVersion(90300))));
     TDatei* D = TDatei::Open(path, nullptr, false);
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     t.UI().FAnswers = {MsgBox::IdNo};
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(D->Format->SavedVersion(), 90300u);
-    Edit(*D, "y");
+    DateiSaveTestEdit(*D, "y");
     t.UI().FBoxes.clear();
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(t.Boxes(), QString());
@@ -232,7 +232,7 @@ TEST(TDateiSave, TemporaryApparatusKeptOrDropped)
         D->Format->SetNApp(4);
         for (int32_t n = 2; n <= 4; ++n)
             D->Format->AppFile(n)->Temporary = true;
-        Edit(*D, "x");
+        DateiSaveTestEdit(*D, "x");
         t.UI().FAnswers = {answer};
         ASSERT_TRUE(D->M_Save());
         EXPECT_EQ(t.Boxes(), LoadStr(294) + QStringLiteral(": ") + LoadStr(295));
@@ -249,7 +249,7 @@ TEST(TDateiSave, SaveAsOfANewDocumentReplacesAnExistingFileWithoutBackup)
     const QString target = t.Write("Target.qrx", "an unrelated file");
     TDatei* D = TDatei::M_New(false);
     const QString untitled = D->PathName();
-    Edit(*D, "Gallia");
+    DateiSaveTestEdit(*D, "Gallia");
     ASSERT_TRUE(D->SaveAs(target, true));
     EXPECT_EQ(QDir(t.Docs()).entryList(QDir::Files), QStringList{"Target.qrx"});
     EXPECT_FALSE(QFile::exists(untitled));
@@ -263,7 +263,7 @@ TEST(TDateiSave, FailedSaveAsKeepsTheFileTheDocumentCameFrom)
     TDocumentTest t;
     TDatei* D = TDatei::M_New(false);
     const QString untitled = D->PathName();
-    Edit(*D, "Gallia");
+    DateiSaveTestEdit(*D, "Gallia");
     EXPECT_FALSE(D->SaveAs(t.Docs() + QStringLiteral("/missing/folder/Doc.qrx"), true));
     EXPECT_TRUE(QFile::exists(untitled));
     EXPECT_EQ(D->PathName(), untitled);
@@ -282,7 +282,7 @@ TEST(TDateiSave, FailureAtEveryFileOperationLeavesOldOrNewDocument)
         TDocumentTest t;
         const QString path = t.Write("Doc.qrx", original);
         TDatei* D = TDatei::Open(path, nullptr, false);
-        Edit(*D, "x");
+        DateiSaveTestEdit(*D, "x");
         auto& files = t.Test().UseFiles(std::make_unique<TRecordingFileOps>(failAt));
         bool saved = false;
         try {
@@ -440,7 +440,7 @@ TEST(TDateiSave, EmbeddedObjectsAreKeptByteForByte)
     }
     QFile::remove(dataFile);
     TDatei* D = TDatei::Open(path, nullptr, false);
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(PartNames(path), (QStringList{"Format", "Description", "Fonts", "Sigla", "Text", "HeaderFooter",
                                             "Notes1", "Apparatus1", "OLE", "ZIP"}));
@@ -462,7 +462,7 @@ TEST(TDateiSave, SaveAsOfAReadOnlyDocumentDoesNotOverwriteTheLockedFile)
     auto elsewhere = TFileLock::Acquire(path);
     TDatei* D = TDatei::Open(path, nullptr, false);
     ASSERT_TRUE(D->IsReadOnly());
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     shell.FAnswer = path;
     shell.FAnswerAfter = {t.Docs() + QStringLiteral("/Other.qrx")};
     EXPECT_TRUE(D->M_SaveAs(QString(), false));
@@ -507,13 +507,13 @@ TEST(TDateiSave, SavingThroughALinkUpdatesTheLinkedFile)
     const QString link = t.Docs() + QStringLiteral("/Link.qrx");
     ASSERT_TRUE(QFile::link(real, link));
     TDatei* D = TDatei::Open(link, nullptr, false);
-    Edit(*D, "x");
+    DateiSaveTestEdit(*D, "x");
     ASSERT_TRUE(D->M_Save());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Part(real, "Text"), "x" + GoldenParts()[3].second);
     EXPECT_EQ(ReadAll(t.Docs() + QStringLiteral("/Real.~qr")), TextContainer(GoldenParts()));
     EXPECT_EQ(D->PathName(), link);
-    Edit(*D, "y");
+    DateiSaveTestEdit(*D, "y");
     ASSERT_TRUE(D->M_Save());
     EXPECT_EQ(Part(real, "Text"), "yx" + GoldenParts()[3].second);
 }
@@ -528,7 +528,7 @@ TEST(TDateiSave, SaveFollowsThePreferencesObject)
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep);
         Preferences().UndoAfterSave = keep;
-        Edit(*D, "x");
+        DateiSaveTestEdit(*D, "x");
         ASSERT_FALSE(D->Undos->IsEmpty());
         ASSERT_TRUE(D->M_Save());
         EXPECT_EQ(D->Undos->IsEmpty(), !keep);

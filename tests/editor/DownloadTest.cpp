@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray DownloadTestReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -73,7 +73,7 @@ TEST(DownloadToString, BodyIntoAFile)
     QString dest = path;
     EXPECT_TRUE(DownloadToString(nullptr, server.Url("/table"), dest));
     EXPECT_EQ(dest, path);
-    EXPECT_TRUE(ReadAll(path) == body);
+    EXPECT_TRUE(DownloadTestReadAll(path) == body);
     EXPECT_EQ(QDir(t.TempFolder()).entryList(QDir::Files), QStringList{"table.bin"});
 }
 
@@ -95,7 +95,7 @@ TEST(DownloadToString, ErrorStatusIsAFailureAndLeavesTheFile)
         WriteFile(path, "old picture");
         QString dest = path;
         EXPECT_FALSE(DownloadToString(nullptr, server.Url(c.path), dest, {}, true, false));
-        EXPECT_EQ(ReadAll(path), "old picture");
+        EXPECT_EQ(DownloadTestReadAll(path), "old picture");
         EXPECT_EQ(QDir(t.TempFolder()).entryList(QDir::Files), QStringList{"picture.png"});
         EXPECT_TRUE(DownloadErrorText().contains(QLatin1String(c.status))) << DownloadErrorText().toStdString();
         QString text;

@@ -23,7 +23,7 @@
 
 namespace {
 
-QByteArray Bytes(std::initializer_list<int> bytes)
+QByteArray FrameSortingTestBytes(std::initializer_list<int> bytes)
 {
     QByteArray result;
     for (int b : bytes)
@@ -80,11 +80,11 @@ protected:
 
 TEST(TSortKeyMaker, SpellsKeyBytesAsLetters)
 {
-    EXPECT_EQ(TSortKeyMaker::Spelled(Bytes({0x3C})), "DM");
-    EXPECT_EQ(TSortKeyMaker::Spelled(Bytes({0x01, 0xFF, 0x3C})), "ABPPDM");
-    EXPECT_EQ(TSortKeyMaker::Spelled(Bytes({0x12, 0x00, 0x34})), "BC") << "a zero byte ends the key";
+    EXPECT_EQ(TSortKeyMaker::Spelled(FrameSortingTestBytes({0x3C})), "DM");
+    EXPECT_EQ(TSortKeyMaker::Spelled(FrameSortingTestBytes({0x01, 0xFF, 0x3C})), "ABPPDM");
+    EXPECT_EQ(TSortKeyMaker::Spelled(FrameSortingTestBytes({0x12, 0x00, 0x34})), "BC") << "a zero byte ends the key";
     // Spelled keys order as the keys: 0x0F < 0x10.
-    EXPECT_LT(TSortKeyMaker::Spelled(Bytes({0x0F, 0xFF})), TSortKeyMaker::Spelled(Bytes({0x10})));
+    EXPECT_LT(TSortKeyMaker::Spelled(FrameSortingTestBytes({0x0F, 0xFF})), TSortKeyMaker::Spelled(FrameSortingTestBytes({0x10})));
 }
 
 TEST_F(FrameSorting, KeysOfEachMechanism)
@@ -96,7 +96,7 @@ TEST_F(FrameSorting, KeysOfEachMechanism)
     const std::unique_ptr<TLocaleCollator> english = TLocaleCollator::Open(1033);
     ASSERT_TRUE(english);
     auto locale = [&](const QString& t) { return TSortKeyMaker::Spelled(english->SortKey(t)); };
-    const QByteArray smallA = TSortKeyMaker::Spelled(Bytes({0x1D, 0x64, 1, 0x21, 1, 0x03, 1, 0xFF, 0xFF}));
+    const QByteArray smallA = TSortKeyMaker::Spelled(FrameSortingTestBytes({0x1D, 0x64, 1, 0x21, 1, 0x03, 1, 0xFF, 0xFF}));
     const QByteArray greek = QStringLiteral(u"Άλφα").toUtf8();
     QString expanded = u"p7"_qs;
     NumbersToSortKeys(expanded, 3);

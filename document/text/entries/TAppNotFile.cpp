@@ -43,7 +43,7 @@ bool IsPlainPartKey(QByteArrayView P)
     }
 }
 
-int32_t Number(QByteArrayView value)
+int32_t AppNotFileNumber(QByteArrayView value)
 {
     const QByteArray text = value.toByteArray();  // NUL-terminated
     return PAnsiCharToInt(text.constData());
@@ -185,7 +185,7 @@ bool TAppNotFile::ReadEntrySetting(TDateiFormatBasic* Frm, uint32_t Vers, QByteA
 {
     const char first = SettingKeyAt(P, 0);
     const char second = SettingKeyAt(P, 1);
-    const auto number = [&P](qsizetype keyLength) { return Number(P.sliced(keyLength)); };
+    const auto number = [&P](qsizetype keyLength) { return AppNotFileNumber(P.sliced(keyLength)); };
     const auto byte = [&number](qsizetype keyLength) { return uint8_t(number(keyLength)); };
     switch (first) {
     case '(': SpaceVorKlammer = byte(1); return true;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr uint32_t FirstPartAttributes = 0xF0CF;
 constexpr uint32_t SecondPartAttributes = 0xF300F;
-constexpr int32_t StandByText = 11;
+constexpr int32_t DCFileSiglaStandByText = 11;
 constexpr int32_t RefreshingSiglaCaption = 97;
 constexpr uint8_t SymbolCharset = 2;
 
@@ -211,7 +211,7 @@ bool TDCFile::RefreshSigla()
 {
     const PartRefresh::TWindowUpdateHeld held(*this);
     const std::unique_ptr<TProgress> progress = TAppContext::Current().UI().OpenProgress(
-        LoadStr(StandByText), LoadStr(RefreshingSiglaCaption), true);
+        LoadStr(DCFileSiglaStandByText), LoadStr(RefreshingSiglaCaption), true);
     PartRefresh::TPassProgress pass(*this, *progress, nullptr);
     for (int32_t p = Search(0, "{V"); p >= 0; p = Search(p + 2, "{V")) {
         UpdateSiglum(p, nullptr);

@@ -23,7 +23,7 @@ TDocumentEvents& EventsOf(TDateiBasic* D)
     return events != nullptr ? *events : none;
 }
 
-int32_t SetOr0(int32_t v)
+int32_t DCFileLinesSetOr0(int32_t v)
 {
     return v == FormatAlgebra::NotSetInt ? 0 : v;
 }
@@ -110,7 +110,7 @@ void TDCFile::SetTextStatus(int32_t& A, TTextStatus& S, bool Relevant)
     if (A <= 1)
         S.nKZeile = 1;
     const int32_t maxDrop = EventsOf(D).MaxDropCapLines();
-    if (Relevant && A >= 2 && maxDrop > 0 && SetOr0(GetBasicAb(A)->A[0].DropCap.Lines) <= 0) {
+    if (Relevant && A >= 2 && maxDrop > 0 && DCFileLinesSetOr0(GetBasicAb(A)->A[0].DropCap.Lines) <= 0) {
         // An earlier paragraph's drop capital may reach into this one: go
         // back until as many lines as a drop capital spans lie before.
         int32_t lines = 0;

@@ -65,7 +65,7 @@ bool IsBrace(uint8_t b)
     return b == '{' || b == '}';
 }
 
-bool IsContinuation(uint8_t b)
+bool MarkupWalkerIsContinuation(uint8_t b)
 {
     return (b & 0xC0) == 0x80;
 }
@@ -223,7 +223,7 @@ int32_t TMarkupWalker::OpeningBefore(int32_t separator)
 int32_t TMarkupWalker::LeadOf(int32_t p) const
 {
     int32_t lead = p;
-    while (lead > 0 && p - lead < MaxUtf8Length && IsContinuation(At(lead)))
+    while (lead > 0 && p - lead < MaxUtf8Length && MarkupWalkerIsContinuation(At(lead)))
         --lead;
     return At(lead) >= 0xC0 ? lead : p;
 }
@@ -238,7 +238,7 @@ int32_t TMarkupWalker::UnitLength(int32_t p) const
         length = 2;
     } else if (b >= 0xC0) {
         const int32_t announced = MarkupCharLen(b);
-        while (length < announced && IsContinuation(At(p + length)))
+        while (length < announced && MarkupWalkerIsContinuation(At(p + length)))
             ++length;
     }
     return std::max(1, std::min(length, FText.PosLast() - p));
@@ -358,7 +358,7 @@ int32_t TMarkupWalker::CorrectCaretPosition(int32_t A)
 
 int32_t TMarkupWalker::CorrectCharBegin(int32_t A)
 {
-    while (A > 0 && (IsContinuation(At(A)) || At(A) == '^'))
+    while (A > 0 && (MarkupWalkerIsContinuation(At(A)) || At(A) == '^'))
         --A;
     return A;
 }
@@ -377,8 +377,8 @@ int32_t TMarkupWalker::CorrectCharEnd(int32_t A)
         end = A + 4;
     else if (b >= 0xFC && b <= 0xFE)
         end = A + 5;
-    else if (IsContinuation(b))
-        for (end = A + 1; end < FText.PosLast() && IsContinuation(At(end));)
+    else if (MarkupWalkerIsContinuation(b))
+        for (end = A + 1; end < FText.PosLast() && MarkupWalkerIsContinuation(At(end));)
             ++end;
     return std::min(end, std::max(A, FText.PosLast()));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsContinuation(uint8_t b)
+bool MarkupWalkerMovesIsContinuation(uint8_t b)
 {
     return (b & 0xC0) == 0x80;
 }
@@ -312,7 +312,7 @@ bool TMarkupWalker::CharRightP(int32_t& A, TTextFlags* PFlag, bool* SchriftChang
         A += 2;
     } else {
         ++A;
-        while (IsContinuation(At(A)))
+        while (MarkupWalkerMovesIsContinuation(At(A)))
             ++A;
     }
     StepOverMarkupRight(A, crossed);

@@ -181,11 +181,11 @@ TEST_F(MainForm, RedrawLockNestsAndRecoversFromSurplusUnlocks)
 
 namespace {
 
-struct TCountingClick : TStatusClickEvent {
+struct TMainFormTestCountingClick : TStatusClickEvent {
     int* clicks;
     bool* freed;
-    TCountingClick(int* c, bool* f) : clicks(c), freed(f) {}
-    ~TCountingClick() override { *freed = true; }
+    TMainFormTestCountingClick(int* c, bool* f) : clicks(c), freed(f) {}
+    ~TMainFormTestCountingClick() override { *freed = true; }
     void DoClick() override { ++*clicks; }
 };
 
@@ -196,7 +196,7 @@ TEST_F(MainForm, StatusLineClickActionAndGauge)
     int clicks = 0;
     bool freed = false;
     FForm->SetStatusLine(QStringLiteral("Update references"));
-    FForm->SetStatusClickEvent(std::make_unique<TCountingClick>(&clicks, &freed));
+    FForm->SetStatusClickEvent(std::make_unique<TMainFormTestCountingClick>(&clicks, &freed));
     QLabel* info = FForm->InfoPanel();
     EXPECT_TRUE(info->font().underline());
     EXPECT_EQ(info->palette().color(QPalette::WindowText), info->palette().color(QPalette::Link));
@@ -212,7 +212,7 @@ TEST_F(MainForm, StatusLineClickActionAndGauge)
     QStatusTipEvent hint(QStringLiteral("Bold (Shift+Ctrl+B)"));
     QApplication::sendEvent(FForm.get(), &hint);  // a hint replaces the line ...
     EXPECT_EQ(FForm->StatusLine(), QStringLiteral("Bold (Shift+Ctrl+B)"));
-    FForm->SetStatusClickEvent(std::make_unique<TCountingClick>(&clicks, &freed));
+    FForm->SetStatusClickEvent(std::make_unique<TMainFormTestCountingClick>(&clicks, &freed));
     QStatusTipEvent later(QStringLiteral("Italic"));
     QApplication::sendEvent(FForm.get(), &later);  // ... but not while an action waits
     EXPECT_EQ(FForm->StatusLine(), QStringLiteral("Bold (Shift+Ctrl+B)"));

@@ -30,7 +30,7 @@ public:
     bool FUpdate = false;
 };
 
-const QStringList Shown = {"help file", "main window", "relative font dialog", "loop", "delete Update/Params",
+const QStringList StartUpTestShown = {"help file", "main window", "relative font dialog", "loop", "delete Update/Params",
                            "DoneGlobals"};
 
 }  // namespace
@@ -45,9 +45,9 @@ TEST(StartUp, StepsRunInTheirOrder)
         QStringList steps;
     } cases[] = {
         {"automation: no hand-off, no splash", TStartKind::Automation, false, false, 7,
-         QStringList{"InitGlobals"} + Shown},
+         QStringList{"InitGlobals"} + StartUpTestShown},
         {"normal", TStartKind::Normal, false, false, 7,
-         QStringList{"hand-off check", "splash", "InitGlobals", "update check"} + Shown},
+         QStringList{"hand-off check", "splash", "InitGlobals", "update check"} + StartUpTestShown},
         {"handed over: nothing made", TStartKind::Normal, true, false, 0, {"hand-off check"}},
         {"update taken: parameters kept", TStartKind::Normal, false, true, 0,
          {"hand-off check", "splash", "InitGlobals", "update check", "store params"}},

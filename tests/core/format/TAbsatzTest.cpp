@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int32_t NotSet = int32_t(0x80000001);
+constexpr int32_t AbsatzTestNotSet = int32_t(0x80000001);
 
-TAbsatz Read(const QByteArray& text, bool mrg = true)
+TAbsatz AbsatzTestRead(const QByteArray& text, bool mrg = true)
 {
     TAbsatz a;
     a.FromString(text, mrg, nullptr, nullptr);
@@ -26,9 +26,9 @@ TEST(TAbsatz, ReadingEntries)
     TTestContext test;
     struct { const char* name; QByteArray text; int32_t TAbsatzTeil::*field; int32_t want; } ints[] = {
         {"offset", "S150.00", &TAbsatzTeil::VonRand, 150},
-        {"negative offset ignored", "S-5", &TAbsatzTeil::VonRand, NotSet},
-        {"offset too large ignored", "S25000", &TAbsatzTeil::VonRand, NotSet},
-        {"zero width ignored", "B0", &TAbsatzTeil::Breite, NotSet},
+        {"negative offset ignored", "S-5", &TAbsatzTeil::VonRand, AbsatzTestNotSet},
+        {"offset too large ignored", "S25000", &TAbsatzTeil::VonRand, AbsatzTestNotSet},
+        {"zero width ignored", "B0", &TAbsatzTeil::Breite, AbsatzTestNotSet},
         {"width rounded", "B99.50", &TAbsatzTeil::Breite, 100},
         {"half to even", "I-2.5", &TAbsatzTeil::Einzug, -2},
         {"space above", "SB12.0", &TAbsatzTeil::AbstVor, 12},
@@ -40,23 +40,23 @@ TEST(TAbsatz, ReadingEntries)
     };
     for (const auto& c : ints) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Read(c.text).A[0].*c.field, c.want);
+        EXPECT_EQ(AbsatzTestRead(c.text).A[0].*c.field, c.want);
     }
-    EXPECT_EQ(Read("H+").A[0].AutoHyph, 3);
-    EXPECT_EQ(Read("H-").A[0].AutoHyph, 1);
-    EXPECT_EQ(Read("H2").A[0].AutoHyph, 2);
-    EXPECT_EQ(Read("JK40").A[0].KashidaRatio, 40);
-    EXPECT_EQ(Read("Jk40").A[0].KashidaRatio, -32768);  // the K must be a capital
-    const TAbsatzTeil w = Read("W+|U1|c-|~+").A[0];
+    EXPECT_EQ(AbsatzTestRead("H+").A[0].AutoHyph, 3);
+    EXPECT_EQ(AbsatzTestRead("H-").A[0].AutoHyph, 1);
+    EXPECT_EQ(AbsatzTestRead("H2").A[0].AutoHyph, 2);
+    EXPECT_EQ(AbsatzTestRead("JK40").A[0].KashidaRatio, 40);
+    EXPECT_EQ(AbsatzTestRead("Jk40").A[0].KashidaRatio, -32768);  // the K must be a capital
+    const TAbsatzTeil w = AbsatzTestRead("W+|U1|c-|~+").A[0];
     EXPECT_EQ(w.Waisenkontr, 1);
     EXPECT_EQ(w.Witwenkontr, 1);
     EXPECT_EQ(w.Seitenumbruch, 1);
     EXPECT_EQ(w.SpaltenUmbruch, 0);
     EXPECT_EQ(w.GreekPoetry, 1);
-    const TAbsatzTeil wo = Read("WO+|WW-").A[0];
+    const TAbsatzTeil wo = AbsatzTestRead("WO+|WW-").A[0];
     EXPECT_EQ(wo.Witwenkontr, 1);
     EXPECT_EQ(wo.Waisenkontr, 0);
-    const TAbsatzTeil tabs = Read("TL100|TR200~002e|Tx50").A[0];
+    const TAbsatzTeil tabs = AbsatzTestRead("TL100|TR200~002e|Tx50").A[0];
     EXPECT_EQ(tabs.Tabs[0].T, 'x');
     EXPECT_EQ(tabs.Tabs[2].Fill, u'.');
 }
@@ -69,16 +69,16 @@ TEST(TAbsatz, MarginPartsOnlyWithMrg)
     a.A[1].Schrift.Size = 80;
     const QByteArray text = a.ToAnsiString(nullptr, nullptr, 0, true);
     EXPECT_EQ(text, "RIS50.00|Fs80||");
-    EXPECT_EQ(Read(text, true).A[1].VonRand, 50);
-    EXPECT_EQ(Read(text, true).A[1].Schrift.Size, 80);
-    const TAbsatz without = Read(text, false);
+    EXPECT_EQ(AbsatzTestRead(text, true).A[1].VonRand, 50);
+    EXPECT_EQ(AbsatzTestRead(text, true).A[1].Schrift.Size, 80);
+    const TAbsatz without = AbsatzTestRead(text, false);
     EXPECT_TRUE(without.IsUndefined(nullptr, true));
 
     TAbsatz plain;
     plain.A[2].Breite = 40;
     EXPECT_EQ(plain.ToAnsiString(nullptr, nullptr, 0, true), "ROB40.00||");
     EXPECT_EQ(plain.ToAnsiString(nullptr, nullptr, 0, false), "");
-    EXPECT_EQ(Read("ROB40.00||S20.00", true).A[0].VonRand, 20);  // part 0 goes on after it
+    EXPECT_EQ(AbsatzTestRead("ROB40.00||S20.00", true).A[0].VonRand, 20);  // part 0 goes on after it
 }
 
 TEST(TAbsatz, TemplateEntry)

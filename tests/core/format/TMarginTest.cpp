@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t NotSet = int32_t(0x80000001);
+constexpr int32_t MarginTestNotSet = int32_t(0x80000001);
 
 TMargin Sample()
 {
@@ -33,7 +33,7 @@ bool SameMargin(const TMargin& a, const TMargin& b)
         && a.Absatz.IsEqual(b.Absatz);
 }
 
-TMargin Read(const QByteArray& text, TDateiFormatBasic* format = nullptr)
+TMargin MarginTestRead(const QByteArray& text, TDateiFormatBasic* format = nullptr)
 {
     TMargin m;
     m.FromString(text, nullptr, format);
@@ -54,21 +54,21 @@ TEST(TMargin, ParagraphFormByVersion)
     format.Version = 100200;
     m.ToString(&format, nullptr, 0, text);
     EXPECT_EQ(text, "H2|D15|S^'^s^/x|Fg1|s80||");
-    TMargin old = Read(text, &format);
+    TMargin old = MarginTestRead(text, &format);
     EXPECT_EQ(old.Absatz.Schrift.Size, 80);
     EXPECT_EQ(old.Absatz.Schrift.SchriftFontName(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(old.Absatz.Breite, NotSet);
+    EXPECT_EQ(old.Absatz.Breite, MarginTestNotSet);
     EXPECT_EQ(old.SepText(), QStringLiteral("| \\x"));
 
     format.Version = 100300;
     m.ToString(&format, nullptr, 0, text);
     EXPECT_EQ(text, "H2|D15|S^'^s^/x|QB300.00^'AR^'Fg1^'s80^'^'");
-    EXPECT_TRUE(SameMargin(Read(text, &format), m)) << text.toStdString();
+    EXPECT_TRUE(SameMargin(MarginTestRead(text, &format), m)) << text.toStdString();
 
     // No format: the current form.
     m.ToString(nullptr, nullptr, 7, text);
     EXPECT_TRUE(text.startsWith("P7|H2|D15|S^'^s^/x|QB300.00^'AR^'F"));
-    EXPECT_TRUE(SameMargin(Read(text), m)) << text.toStdString();
+    EXPECT_TRUE(SameMargin(MarginTestRead(text), m)) << text.toStdString();
 }
 
 TEST(TMargin, EntriesAgainstReference)
@@ -127,7 +127,7 @@ TEST(TMargin, Algebra)
 
     TMargin schnitt = base;
     schnitt.Schnitt(changed);
-    EXPECT_EQ(schnitt.Hierarchy, NotSet);
+    EXPECT_EQ(schnitt.Hierarchy, MarginTestNotSet);
     EXPECT_EQ(schnitt.MinDistance, 15);
     EXPECT_FALSE(schnitt.IsSepSet());
     EXPECT_EQ(schnitt.Absatz.Align, 0);
@@ -136,9 +136,9 @@ TEST(TMargin, Algebra)
     TMargin rest = base;
     rest.Subtract(changed);
     EXPECT_EQ(rest.Hierarchy, 2);
-    EXPECT_EQ(rest.MinDistance, NotSet);
+    EXPECT_EQ(rest.MinDistance, MarginTestNotSet);
     EXPECT_EQ(rest.SepText(), QStringLiteral("| \\x"));
-    EXPECT_EQ(rest.Absatz.Breite, NotSet);
+    EXPECT_EQ(rest.Absatz.Breite, MarginTestNotSet);
     rest.Subtract(rest);
     EXPECT_TRUE(rest.IsUndefined());
 
@@ -197,7 +197,7 @@ TEST(TMargin, RoundTripAndDamagedTexts)
         SCOPED_TRACE(round);
         TMargin m;
         m.Hierarchy = int32_t(rng() % 9) - 1;
-        m.MinDistance = rng() % 3 == 0 ? NotSet : int32_t(rng() % 500);
+        m.MinDistance = rng() % 3 == 0 ? MarginTestNotSet : int32_t(rng() % 500);
         m.SetSep(seps[rng() % std::size(seps)]);
         m.Absatz.Left = int32_t(rng() % 200);
         m.Absatz.Align = "BLRC"[rng() % 4];
@@ -207,15 +207,15 @@ TEST(TMargin, RoundTripAndDamagedTexts)
         format.Version = rng() % 2 ? 100300 : 100400;
         QByteArray text;
         m.ToString(&format, nullptr, 0, text);
-        ASSERT_TRUE(SameMargin(Read(text, &format), m)) << text.toStdString();
+        ASSERT_TRUE(SameMargin(MarginTestRead(text, &format), m)) << text.toStdString();
         for (qsizetype cut = 0; cut < text.size(); cut += 3)
-            Read(text.left(cut), &format);
+            MarginTestRead(text.left(cut), &format);
     }
     static const char Alphabet[] = "|\\^'sFQSPHD!0129";
     for (int round = 0; round < 2000; ++round) {
         QByteArray noise;
         for (uint32_t n = rng() % 30; n > 0; --n)
             noise += Alphabet[rng() % (sizeof Alphabet - 1)];
-        Read(noise, &format);
+        MarginTestRead(noise, &format);
     }
 }

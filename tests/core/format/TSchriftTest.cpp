@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int32_t NotSet = int32_t(0x80000001);
+constexpr int32_t SchriftTestNotSet = int32_t(0x80000001);
 
-TSchrift Read(const QByteArray& text, TSchrift start = TSchrift())
+TSchrift SchriftTestRead(const QByteArray& text, TSchrift start = TSchrift())
 {
     start.FromString(text, nullptr, nullptr, false);
     return start;
@@ -61,7 +61,7 @@ TEST(TSchrift, AlgebraOnAttributesAndMarkers)
                     EXPECT_EQ(a.OTFlags.GetOTFlag(17), op.want[here][other]) << "feature 17";
                 }
                 // The same table for an Integer field, a font id, the style.
-                const int32_t values[] = {NotSet, 10, 20};
+                const int32_t values[] = {SchriftTestNotSet, 10, 20};
                 const int16_t ids[] = {-1, 1, 2};
                 const int8_t styles[] = {-128, 1, 2};
                 TSchrift a, b;
@@ -140,31 +140,31 @@ TEST(TSchrift, ReadingEntries)
         {"underline number", "U13", &TSchrift::Underline, 13},
         {"old Latin id", "n-256", &TSchrift::Lang, 1142},
         {"capital key", "S240", &TSchrift::Size, 240},
-        {"no digits leaves the field", "s|", &TSchrift::Size, NotSet},
+        {"no digits leaves the field", "s|", &TSchrift::Size, SchriftTestNotSet},
         {"unknown key skipped", "z99|s80", &TSchrift::Size, 80},
         {"smallest integer", "q-2147483648", &TSchrift::Color, INT32_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Read(c.text).*c.field, c.want);
+        EXPECT_EQ(SchriftTestRead(c.text).*c.field, c.want);
     }
-    const TSchrift attributes = Read("B+|i1|x-|>+|L4194304");
+    const TSchrift attributes = SchriftTestRead("B+|i1|x-|>+|L4194304");
     EXPECT_EQ(attributes.GetFontStyle(TSchrift::fsBold), 1);
     EXPECT_EQ(attributes.GetFontStyle(TSchrift::fsItalic), 1);
     EXPECT_EQ(attributes.GetFontStyle(TSchrift::fsStrikeOut), 0);
     EXPECT_EQ(attributes.GetFontStyle(TSchrift::fsSuperscript), 1);
     EXPECT_EQ(attributes.GetFontStyle(TSchrift::fsNoDiacritics), 2);  // "l" with field 11 only
-    EXPECT_EQ(Read("").IsDefined(), false);
+    EXPECT_EQ(SchriftTestRead("").IsDefined(), false);
 }
 
 TEST(TSchrift, FontEntries)
 {
     TTestContext test;
-    EXPECT_EQ(Read("gN").NID, 0);
-    EXPECT_EQ(Read("F|").NID, 0);
-    const TSchrift named = Read("gNDejaVu\x02Sans|s100");
+    EXPECT_EQ(SchriftTestRead("gN").NID, 0);
+    EXPECT_EQ(SchriftTestRead("F|").NID, 0);
+    const TSchrift named = SchriftTestRead("gNDejaVu\x02Sans|s100");
     EXPECT_EQ(named.SchriftFontName(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(Read("FNoto Serif\\rest").SchriftFontName(), QStringLiteral("Noto Serif"));
+    EXPECT_EQ(SchriftTestRead("FNoto Serif\\rest").SchriftFontName(), QStringLiteral("Noto Serif"));
 
     TFakeDateiFormat format;
     format.Version = 100400;
@@ -217,27 +217,27 @@ TEST(TSchrift, OpenTypeWordOne)
     TSchrift s;
     s.SetSchriftOTFlag(17, 1);
     EXPECT_EQ(Write(s), "t\xC3\xA1" "4");
-    EXPECT_EQ(Read("t\xE1" "4").GetSchriftOTFlag(17), 1u);
-    EXPECT_EQ(Read("t\xC3\xA1" "4").GetSchriftOTFlag(17), 1u);
-    EXPECT_EQ(Read("t\xE2" "4").OTFlags.IsUndefined(), true);  // no word 2
+    EXPECT_EQ(SchriftTestRead("t\xE1" "4").GetSchriftOTFlag(17), 1u);
+    EXPECT_EQ(SchriftTestRead("t\xC3\xA1" "4").GetSchriftOTFlag(17), 1u);
+    EXPECT_EQ(SchriftTestRead("t\xE2" "4").OTFlags.IsUndefined(), true);  // no word 2
     s.OTFlags.FStyle = 5;
     s.OTFlags.FAlternate = 1027;
     EXPECT_EQ(Write(s), "ts5|ta1027|t\xC3\xA1" "4");
-    EXPECT_EQ(Read("ta").OTFlags.FAlternate, 0);
-    EXPECT_EQ(Read("TS3").OTFlags.FStyle, -128);  // the byte after "t" is case-sensitive
+    EXPECT_EQ(SchriftTestRead("ta").OTFlags.FAlternate, 0);
+    EXPECT_EQ(SchriftTestRead("TS3").OTFlags.FStyle, -128);  // the byte after "t" is case-sensitive
 }
 
 TEST(TSchrift, SanitizeClamps)
 {
-    TSchrift s = Read("S2000|h-5000|w1601|o4200");
+    TSchrift s = SchriftTestRead("S2000|h-5000|w1601|o4200");
     s.Sanitize();
     EXPECT_EQ(s.Size, 1600);
     EXPECT_EQ(s.Pos, 0);
     EXPECT_EQ(s.Wide, 0);
     EXPECT_EQ(s.UnderlineOffset, 4200);
-    TSchrift negative = Read("s-1");
+    TSchrift negative = SchriftTestRead("s-1");
     negative.Sanitize();
-    EXPECT_EQ(negative.Size, NotSet);
+    EXPECT_EQ(negative.Size, SchriftTestNotSet);
     TSchrift empty;
     empty.Sanitize();
     EXPECT_TRUE(empty.IsEqual(TSchrift()));
@@ -323,7 +323,7 @@ TEST(TSchrift, DefaultAndPlatformFonts)
     EXPECT_EQ(back.GetFontStyle(TSchrift::fsHidden), 1);
     EXPECT_EQ(back.GetFontStyle(TSchrift::fsBold), 1);
     EXPECT_EQ(back.GetFontStyle(TSchrift::fsItalic), 2);  // nothing marked off
-    EXPECT_EQ(back.Color, NotSet);
+    EXPECT_EQ(back.Color, SchriftTestNotSet);
     EXPECT_EQ(back.Size, 100);
 
     TFontDescription logical;
@@ -349,7 +349,7 @@ TSchrift RandomSchrift(std::mt19937& rng, bool withReserved)
     for (int32_t TSchrift::*field : {&TSchrift::Size, &TSchrift::Pos, &TSchrift::Wide, &TSchrift::Charset,
                                      &TSchrift::UnderlineOffset, &TSchrift::Color}) {
         if (chance())
-            s.*field = int32_t(rng()) == NotSet ? 0 : int32_t(rng());
+            s.*field = int32_t(rng()) == SchriftTestNotSet ? 0 : int32_t(rng());
     }
     if (chance())
         s.Underline = int32_t(rng() % 17) - 1;
@@ -384,7 +384,7 @@ TEST(TSchrift, TextFormRoundTripsOverTheReference)
         const QByteArray text = Write(r, withReference ? &s : nullptr);
         TSchrift want = s;
         want.Modify(r);
-        ASSERT_PRED2([](const TSchrift& a, const TSchrift& b) { return a.IsEqual(b); }, Read(text, s), want)
+        ASSERT_PRED2([](const TSchrift& a, const TSchrift& b) { return a.IsEqual(b); }, SchriftTestRead(text, s), want)
             << "round " << round << " text " << text.toStdString();
     }
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t Current = 100400;
+constexpr uint32_t FormatPageNrTestCurrent = 100400;
 
 TSchrift Font(int32_t size, int32_t underline, uint32_t flags)
 {
@@ -52,7 +52,7 @@ TEST(TFormatPageNr, TextRoundTrip)
         const QByteArray text = c.p.ToString(nullptr);
         EXPECT_EQ(text, c.want + EscapeFormatStr(c.p.Schrift.ToAnsiString(nullptr, nullptr, 0), true));
         TFormatPageNr back;
-        back.FromString(Current, text, nullptr);
+        back.FromString(FormatPageNrTestCurrent, text, nullptr);
         TFormatPageNr want = c.p;
         if (want.Align == '|')
             want.Align = '\0';
@@ -63,7 +63,7 @@ TEST(TFormatPageNr, TextRoundTrip)
 TEST(TFormatPageNr, FontFieldEndsTheReading)
 {
     TFormatPageNr p;
-    p.FromString(Current, "x7|F" + EscapeFormatStr("s100|u1", true) + "|X5|Y9", nullptr);
+    p.FromString(FormatPageNrTestCurrent, "x7|F" + EscapeFormatStr("s100|u1", true) + "|X5|Y9", nullptr);
     EXPECT_EQ(p.X, 7);
     EXPECT_EQ(p.Y, 0);
     EXPECT_EQ(p.Schrift.Size, 100);
@@ -109,7 +109,7 @@ TEST(TFormatPageNr, DamagedTextIsReadAsFarAsItGoes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TFormatPageNr p;
-        EXPECT_NO_THROW(p.FromString(Current, c.text, nullptr));
+        EXPECT_NO_THROW(p.FromString(FormatPageNrTestCurrent, c.text, nullptr));
         EXPECT_EQ(p.X, c.x);
         EXPECT_EQ(p.Y, c.y);
         EXPECT_EQ(p.Align, c.align);

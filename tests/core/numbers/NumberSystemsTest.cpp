@@ -9,7 +9,7 @@
 namespace {
 
 // Text from code points, so expectations show exactly which characters.
-QString U(std::initializer_list<char32_t> codePoints)
+QString NumberSystemsTestU(std::initializer_list<char32_t> codePoints)
 {
     QString text;
     for (const char32_t c : codePoints)
@@ -82,11 +82,11 @@ TEST_P(NumberSystems, RomanMatchesIcuAndReadsBack)
 TEST_P(NumberSystems, UnicodeRomanNumerals)
 {
     struct { const char* name; int32_t n; QString want; } cases[] = {
-        {"twelve is one character", 12, U({0x216B})},
-        {"thirteen is ten and three", 13, U({0x2169, 0x2162})},
-        {"1999 ends with the single nine", 1999, U({0x216F, 0x216D, 0x216F, 0x2169, 0x216D, 0x2168})},
-        {"nothing left after the thousands", 2000, U({0x216F, 0x216F})},
-        {"five thousand", 5000, U({0x2181})},
+        {"twelve is one character", 12, NumberSystemsTestU({0x216B})},
+        {"thirteen is ten and three", 13, NumberSystemsTestU({0x2169, 0x2162})},
+        {"1999 ends with the single nine", 1999, NumberSystemsTestU({0x216F, 0x216D, 0x216F, 0x2169, 0x216D, 0x2168})},
+        {"nothing left after the thousands", 2000, NumberSystemsTestU({0x216F, 0x216F})},
+        {"five thousand", 5000, NumberSystemsTestU({0x2181})},
         {"five hundred thousand in ASCII bows", 500000, "|))))"},
         {"zero", 0, ""},
     };
@@ -94,8 +94,8 @@ TEST_P(NumberSystems, UnicodeRomanNumerals)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IntToRomanUnicode(c.n), c.want);
     }
-    EXPECT_EQ(IntToRomanUnicodeLower(4), U({0x2173}));
-    EXPECT_EQ(IntToRomanUnicodeLower(5000), U({0x2181}));  // no small form
+    EXPECT_EQ(IntToRomanUnicodeLower(4), NumberSystemsTestU({0x2173}));
+    EXPECT_EQ(IntToRomanUnicodeLower(5000), NumberSystemsTestU({0x2181}));  // no small form
     for (int32_t n = 1; n < 400000; n += n < 5000 ? 1 : 37) {  // 400000 needs ASCII bows
         ASSERT_EQ(RomanUnicodeToInt(IntToRomanUnicode(n)), n) << n;
         ASSERT_EQ(RomanUnicodeToInt(IntToRomanUnicodeLower(n)), n) << n;
@@ -110,13 +110,13 @@ TEST_P(NumberSystems, ReadingRomanNumerals)
         {"two subtracted", "IIX", 8},
         {"foreign letters", "ABC", -1},
         {"empty", "", 0},
-        {"unicode letters in the ASCII reader", U({0x2160}), -1},
+        {"unicode letters in the ASCII reader", NumberSystemsTestU({0x2160}), -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RomanToInt(c.s), c.want);
     }
-    EXPECT_EQ(RomanUnicodeToInt(U({0x2180, 0x2185})), 1006);
+    EXPECT_EQ(RomanUnicodeToInt(NumberSystemsTestU({0x2180, 0x2185})), 1006);
     EXPECT_EQ(RomanUnicodeToInt("X"), -1);
 }
 
@@ -128,19 +128,19 @@ TEST_P(NumberSystems, CountingLetters)
         {"ZZ", IntToAlpha(702), "ZZ"},
         {"AAA", IntToAlpha(703), "AAA"},
         {"alpha of zero", IntToAlpha(0), ""},
-        {"Greek before the gap", IntToGreekAlpha(17, false), U({0x03A1})},
-        {"Greek skips U+03A2", IntToGreekAlpha(18, false), U({0x03A3})},
-        {"Greek small skips final sigma", IntToGreekAlpha(18, true), U({0x03C3})},
-        {"Greek repeats after omega", IntToGreekAlpha(25, false), U({0x0391, 0x0391})},
-        {"Hebrew skips final kaf", IntToHebrewAlpha(11), U({0x05DB})},
-        {"Hebrew last", IntToHebrewAlpha(22), U({0x05EA})},
-        {"Hebrew repeats", IntToHebrewAlpha(23), U({0x05D0, 0x05D0})},
-        {"abjad last", IntToAbjadAlpha(28), U({0x063A})},
-        {"abjad repeats", IntToAbjadAlpha(29), U({0x0623, 0x0623})},
-        {"circled capitals wrap", IntToSymbolLetter(27, 0x24B6), U({0x24B6})},
-        {"parenthesised z", IntToSymbolLetter(26, 0x249C), U({0x24B5})},
-        {"symbol of zero stays in range", IntToSymbolLetter(0, 0x24D0), U({0x24E9})},
-        {"symbol of the smallest Integer", IntToSymbolLetter(INT32_MIN, 0x24D0), U({0x24D1})},
+        {"Greek before the gap", IntToGreekAlpha(17, false), NumberSystemsTestU({0x03A1})},
+        {"Greek skips U+03A2", IntToGreekAlpha(18, false), NumberSystemsTestU({0x03A3})},
+        {"Greek small skips final sigma", IntToGreekAlpha(18, true), NumberSystemsTestU({0x03C3})},
+        {"Greek repeats after omega", IntToGreekAlpha(25, false), NumberSystemsTestU({0x0391, 0x0391})},
+        {"Hebrew skips final kaf", IntToHebrewAlpha(11), NumberSystemsTestU({0x05DB})},
+        {"Hebrew last", IntToHebrewAlpha(22), NumberSystemsTestU({0x05EA})},
+        {"Hebrew repeats", IntToHebrewAlpha(23), NumberSystemsTestU({0x05D0, 0x05D0})},
+        {"abjad last", IntToAbjadAlpha(28), NumberSystemsTestU({0x063A})},
+        {"abjad repeats", IntToAbjadAlpha(29), NumberSystemsTestU({0x0623, 0x0623})},
+        {"circled capitals wrap", IntToSymbolLetter(27, 0x24B6), NumberSystemsTestU({0x24B6})},
+        {"parenthesised z", IntToSymbolLetter(26, 0x249C), NumberSystemsTestU({0x24B5})},
+        {"symbol of zero stays in range", IntToSymbolLetter(0, 0x24D0), NumberSystemsTestU({0x24E9})},
+        {"symbol of the smallest Integer", IntToSymbolLetter(INT32_MIN, 0x24D0), NumberSystemsTestU({0x24D1})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,17 +151,17 @@ TEST_P(NumberSystems, CountingLetters)
 TEST_P(NumberSystems, HebrewNumerals)
 {
     struct { const char* name; int32_t n; QString plain, tetVav; } cases[] = {
-        {"fifteen", 15, U({0x05D9, 0x05D4}), U({0x05D8, 0x05D5})},
-        {"sixteen", 16, U({0x05D9, 0x05D5}), U({0x05D8, 0x05D6})},
-        {"115 the ordinary way", 115, U({0x05E7, 0x05D9, 0x05D4}), U({0x05E7, 0x05D9, 0x05D4})},
-        {"400", 400, U({0x05EA}), U({0x05EA})},
-        {"500 is tav qof", 500, U({0x05EA, 0x05E7}), U({0x05EA, 0x05E7})},
-        {"800 is tav tav", 800, U({0x05EA, 0x05EA}), U({0x05EA, 0x05EA})},
-        {"900 is tav tav qof", 900, U({0x05EA, 0x05EA, 0x05E7}), U({0x05EA, 0x05EA, 0x05E7})},
-        {"thousand with geresh", 1000, U({0x05D0, 0x05F3}), U({0x05D0, 0x05F3})},
-        {"year 5784", 5784, U({0x05D4, 0x05F3, 0x05EA, 0x05E9, 0x05E4, 0x05D3}),
-         U({0x05D4, 0x05F3, 0x05EA, 0x05E9, 0x05E4, 0x05D3})},
-        {"fifteen thousand", 15000, U({0x05D9, 0x05D4, 0x05F3}), U({0x05D8, 0x05D5, 0x05F3})},
+        {"fifteen", 15, NumberSystemsTestU({0x05D9, 0x05D4}), NumberSystemsTestU({0x05D8, 0x05D5})},
+        {"sixteen", 16, NumberSystemsTestU({0x05D9, 0x05D5}), NumberSystemsTestU({0x05D8, 0x05D6})},
+        {"115 the ordinary way", 115, NumberSystemsTestU({0x05E7, 0x05D9, 0x05D4}), NumberSystemsTestU({0x05E7, 0x05D9, 0x05D4})},
+        {"400", 400, NumberSystemsTestU({0x05EA}), NumberSystemsTestU({0x05EA})},
+        {"500 is tav qof", 500, NumberSystemsTestU({0x05EA, 0x05E7}), NumberSystemsTestU({0x05EA, 0x05E7})},
+        {"800 is tav tav", 800, NumberSystemsTestU({0x05EA, 0x05EA}), NumberSystemsTestU({0x05EA, 0x05EA})},
+        {"900 is tav tav qof", 900, NumberSystemsTestU({0x05EA, 0x05EA, 0x05E7}), NumberSystemsTestU({0x05EA, 0x05EA, 0x05E7})},
+        {"thousand with geresh", 1000, NumberSystemsTestU({0x05D0, 0x05F3}), NumberSystemsTestU({0x05D0, 0x05F3})},
+        {"year 5784", 5784, NumberSystemsTestU({0x05D4, 0x05F3, 0x05EA, 0x05E9, 0x05E4, 0x05D3}),
+         NumberSystemsTestU({0x05D4, 0x05F3, 0x05EA, 0x05E9, 0x05E4, 0x05D3})},
+        {"fifteen thousand", 15000, NumberSystemsTestU({0x05D9, 0x05D4, 0x05F3}), NumberSystemsTestU({0x05D8, 0x05D5, 0x05F3})},
         {"zero", 0, "", ""},
         {"negative", -3, "", ""},
     };
@@ -210,13 +210,13 @@ TEST_P(NumberSystems, HebrewNumeralsMatchIcuLetters)
 TEST_P(NumberSystems, GreekNumerals)
 {
     struct { const char* name; int32_t n; QString want; } cases[] = {
-        {"six is stigma", 6, U({0x03DA, 0x0374})},
-        {"one", 1, U({0x03B1, 0x0374})},
-        {"thousand: sign before the letter", 1000, U({0x0375, 0x03B1})},
-        {"1001", 1001, U({0x0375, 0x03B1, 0x03B1, 0x0374})},
-        {"999", 999, U({0x03E0, 0x03DE, 0x03B8, 0x0374})},
-        {"12345", 12345, U({0x0375, 0x03B9, 0x03B2, 0x03C4, 0x03BC, 0x03B5, 0x0374})},
-        {"a million", 1000000, U({0x0375, 0x03B1})},
+        {"six is stigma", 6, NumberSystemsTestU({0x03DA, 0x0374})},
+        {"one", 1, NumberSystemsTestU({0x03B1, 0x0374})},
+        {"thousand: sign before the letter", 1000, NumberSystemsTestU({0x0375, 0x03B1})},
+        {"1001", 1001, NumberSystemsTestU({0x0375, 0x03B1, 0x03B1, 0x0374})},
+        {"999", 999, NumberSystemsTestU({0x03E0, 0x03DE, 0x03B8, 0x0374})},
+        {"12345", 12345, NumberSystemsTestU({0x0375, 0x03B9, 0x03B2, 0x03C4, 0x03BC, 0x03B5, 0x0374})},
+        {"a million", 1000000, NumberSystemsTestU({0x0375, 0x03B1})},
         {"zero", 0, ""},
     };
     for (const auto& c : cases) {
@@ -251,11 +251,11 @@ TEST_P(NumberSystems, GreekNumeralsMatchIcuLetters)
 TEST_P(NumberSystems, SyriacNumerals)
 {
     struct { const char* name; int32_t n; QString want; } cases[] = {
-        {"thousand", 1000, U({0x0710, 0x00B4})},
-        {"1001", 1001, U({0x0710, 0x00B4, 0x0710})},
-        {"500 composed", 500, U({0x072C, 0x0729})},
-        {"999", 999, U({0x072C, 0x072C, 0x0729, 0x0728, 0x071B})},
-        {"a million", 1000000, U({0x0710, 0x00B4, 0x00B4})},
+        {"thousand", 1000, NumberSystemsTestU({0x0710, 0x00B4})},
+        {"1001", 1001, NumberSystemsTestU({0x0710, 0x00B4, 0x0710})},
+        {"500 composed", 500, NumberSystemsTestU({0x072C, 0x0729})},
+        {"999", 999, NumberSystemsTestU({0x072C, 0x072C, 0x0729, 0x0728, 0x071B})},
+        {"a million", 1000000, NumberSystemsTestU({0x0710, 0x00B4, 0x00B4})},
         {"zero", 0, ""},
     };
     for (const auto& c : cases) {
@@ -266,12 +266,12 @@ TEST_P(NumberSystems, SyriacNumerals)
 
 TEST_P(NumberSystems, Digits)
 {
-    EXPECT_EQ(IntToSuperscript(10), U({0x00B9, 0x2070}));
-    EXPECT_EQ(IntToSuperscript(1234), U({0x00B9, 0x00B2, 0x00B3, 0x2074}));
+    EXPECT_EQ(IntToSuperscript(10), NumberSystemsTestU({0x00B9, 0x2070}));
+    EXPECT_EQ(IntToSuperscript(1234), NumberSystemsTestU({0x00B9, 0x00B2, 0x00B3, 0x2074}));
     EXPECT_EQ(IntToSuperscript(0), "");
-    EXPECT_EQ(IntToScriptDigits(905, 0x0660), U({0x0669, 0x0660, 0x0665}));
-    EXPECT_EQ(IntToScriptDigits(0, 0x0966), U({0x0966}));
-    EXPECT_EQ(IntToScriptDigits(12, 0x1D7CE), U({0x1D7CF, 0x1D7D0}));
+    EXPECT_EQ(IntToScriptDigits(905, 0x0660), NumberSystemsTestU({0x0669, 0x0660, 0x0665}));
+    EXPECT_EQ(IntToScriptDigits(0, 0x0966), NumberSystemsTestU({0x0966}));
+    EXPECT_EQ(IntToScriptDigits(12, 0x1D7CE), NumberSystemsTestU({0x1D7CF, 0x1D7D0}));
     EXPECT_EQ(ScriptDigitsToInt(IntToScriptDigits(2147483647, 0x0660), 0x0660), 2147483647);
     EXPECT_EQ(ScriptDigitsToInt("", 0x0660), 0);
 }

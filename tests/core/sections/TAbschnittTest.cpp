@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t NotSet = int32_t(0x80000001);
+constexpr int32_t AbschnittTestNotSet = int32_t(0x80000001);
 
 // Two extra formats with data of their own: a caption (a text field "T")
 // and a rule (a thickness field "W").
@@ -403,7 +403,7 @@ TEST_F(TAbschnittTest, SchnittKeepsCommonFields)
     a.Schnitt(b);
     EXPECT_EQ(Text(a), "C2|S100|I50|SB30|SA-40|H1|F3|P0|N-103|Y2");
     EXPECT_EQ(a.Extra, nullptr);  // equal chains are still other objects
-    EXPECT_EQ(a.Breite, NotSet);
+    EXPECT_EQ(a.Breite, AbschnittTestNotSet);
     EXPECT_EQ(a.PageNrTyp, -1);
     EXPECT_EQ(a.Mirror, 2);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int32_t NotSet = int32_t(0x80000001);
+constexpr int32_t ChapterTestNotSet = int32_t(0x80000001);
 
 TChapter Chapter(int32_t lineNumber, int32_t chapterAndLine, int32_t pageInitial, int32_t nrTyp)
 {
@@ -28,7 +28,7 @@ TEST(TChapter, ToString)
         {"all fields", Chapter(7, 1, 1, 4), nullptr, "R1|P1|L7|N4"},
         {"line number 1 is never written", Chapter(1, 0, 0, 0), nullptr, "R0|P0|N0"},
         {"line number 1 against another", Chapter(1, 2, 0, 3), &reference, ""},
-        {"undefined", Chapter(NotSet, -1, -1, -1), nullptr, ""},
+        {"undefined", Chapter(ChapterTestNotSet, -1, -1, -1), nullptr, ""},
         {"equal to the reference", reference, &reference, ""},
         {"only what differs", Chapter(6, 2, 1, 3), &reference, "P1|L6"},
     };
@@ -58,7 +58,7 @@ TEST(TChapter, FromStringAndEffectiveValues)
     EXPECT_EQ(Text(back), Text(c));
 
     c.Undefine();
-    EXPECT_EQ(c.LineNumber, NotSet);
+    EXPECT_EQ(c.LineNumber, ChapterTestNotSet);
     EXPECT_EQ(c.NrTyp, -1);
     EXPECT_EQ(StandardChapter.LineNumber, 1);
     EXPECT_EQ(StandardChapter.EffChapterAndLine(), 2);
@@ -69,9 +69,9 @@ TEST(TChapter, SchnittAndIsUndefined)
     TChapter c = Chapter(3, 2, 0, 1);
     c.Schnitt(Chapter(3, 1, 0, 2));
     EXPECT_EQ(c.LineNumber, 3);
-    EXPECT_EQ(c.ChapterAndLine, NotSet);
+    EXPECT_EQ(c.ChapterAndLine, ChapterTestNotSet);
     EXPECT_EQ(c.PageInitial, 0);
-    EXPECT_EQ(c.NrTyp, NotSet);
+    EXPECT_EQ(c.NrTyp, ChapterTestNotSet);
     EXPECT_TRUE(c.IsUndefined(Chapter(3, 9, 0, 9)));
     EXPECT_FALSE(c.IsUndefined(Chapter(4, 9, 0, 9)));
 }

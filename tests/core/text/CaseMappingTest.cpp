@@ -13,7 +13,7 @@ constexpr int32_t Turkish = 1055;
 constexpr int32_t EnglishUs = 1033;
 constexpr int32_t German = 1031;
 
-QString U(std::u16string_view text)
+QString CaseMappingTestU(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
@@ -37,29 +37,29 @@ TEST(CaseMapping, OneCharacterPerLanguage)
         int32_t lang;
         QString want;
     } cases[] = {
-        {"lower Turkish I", LowerCharLang, 'I', Turkish, U(u"ı")},
+        {"lower Turkish I", LowerCharLang, 'I', Turkish, CaseMappingTestU(u"ı")},
         {"lower English I", LowerCharLang, 'I', EnglishUs, "i"},
         {"lower Turkish dotted I", LowerCharLang, 0x130, Turkish, "i"},
-        {"lower English dotted I", LowerCharLang, 0x130, EnglishUs, U(u"i\u0307")},
-        {"lower capital sharp s", LowerCharLang, 0x1E9E, German, U(u"ß")},
-        {"lower Deseret", LowerCharLang, 0x10400, EnglishUs, U(u"\U00010428")},
+        {"lower English dotted I", LowerCharLang, 0x130, EnglishUs, CaseMappingTestU(u"i\u0307")},
+        {"lower capital sharp s", LowerCharLang, 0x1E9E, German, CaseMappingTestU(u"ß")},
+        {"lower Deseret", LowerCharLang, 0x10400, EnglishUs, CaseMappingTestU(u"\U00010428")},
         {"lower digit", LowerCharLang, '7', EnglishUs, "7"},
-        {"upper Turkish i", UpperCharLang, 'i', Turkish, U(u"İ")},
+        {"upper Turkish i", UpperCharLang, 'i', Turkish, CaseMappingTestU(u"İ")},
         {"upper English i", UpperCharLang, 'i', EnglishUs, "I"},
         {"upper Turkish dotless i", UpperCharLang, 0x131, Turkish, "I"},
         {"upper sharp s", UpperCharLang, 0xDF, German, "SS"},
-        {"upper n with apostrophe", UpperCharLang, 0x149, EnglishUs, U(u"\u02BCN")},
-        {"upper Deseret", UpperCharLang, 0x10428, EnglishUs, U(u"\U00010400")},
-        {"upper Adlam", UpperCharLang, 0x1E922, EnglishUs, U(u"\U0001E900")},
-        {"upper emoji", UpperCharLang, 0x1F600, EnglishUs, U(u"\U0001F600")},
-        {"upper lone surrogate", UpperCharLang, 0xD800, EnglishUs, U(u"\xD800")},
-        {"title Turkish i", TitleCharLang, 'i', Turkish, U(u"İ")},
+        {"upper n with apostrophe", UpperCharLang, 0x149, EnglishUs, CaseMappingTestU(u"\u02BCN")},
+        {"upper Deseret", UpperCharLang, 0x10428, EnglishUs, CaseMappingTestU(u"\U00010400")},
+        {"upper Adlam", UpperCharLang, 0x1E922, EnglishUs, CaseMappingTestU(u"\U0001E900")},
+        {"upper emoji", UpperCharLang, 0x1F600, EnglishUs, CaseMappingTestU(u"\U0001F600")},
+        {"upper lone surrogate", UpperCharLang, 0xD800, EnglishUs, CaseMappingTestU(u"\xD800")},
+        {"title Turkish i", TitleCharLang, 'i', Turkish, CaseMappingTestU(u"İ")},
         {"title English i", TitleCharLang, 'i', EnglishUs, "I"},
-        {"title dz", TitleCharLang, 0x1C6, EnglishUs, U(u"\u01C5")},
-        {"title DZ", TitleCharLang, 0x1C4, EnglishUs, U(u"\u01C5")},
+        {"title dz", TitleCharLang, 0x1C6, EnglishUs, CaseMappingTestU(u"\u01C5")},
+        {"title DZ", TitleCharLang, 0x1C4, EnglishUs, CaseMappingTestU(u"\u01C5")},
         {"title sharp s", TitleCharLang, 0xDF, German, "Ss"},
-        {"title Deseret", TitleCharLang, 0x10428, EnglishUs, U(u"\U00010400")},
-        {"title combining mark", TitleCharLang, 0x301, EnglishUs, U(u"\u0301")},
+        {"title Deseret", TitleCharLang, 0x10428, EnglishUs, CaseMappingTestU(u"\U00010400")},
+        {"title combining mark", TitleCharLang, 0x301, EnglishUs, CaseMappingTestU(u"\u0301")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,18 +76,18 @@ TEST(CaseMapping, Strings)
         int32_t lang;
         QString want;
     } cases[] = {
-        {"lower Turkish dotted I", LowerCaseLang, U(u"İ"), Turkish, "i"},
-        {"lower Turkish word", LowerCaseLang, U(u"IŞIK İZMİR"), Turkish, U(u"ışık izmir")},
-        {"lower English dotted I", LowerCaseLang, U(u"İ"), EnglishUs, U(u"i\u0307")},
-        {"lower final sigma", LowerCaseLang, U(u"ΟΔΟΣ"), -1, U(u"οδος")},
+        {"lower Turkish dotted I", LowerCaseLang, CaseMappingTestU(u"İ"), Turkish, "i"},
+        {"lower Turkish word", LowerCaseLang, CaseMappingTestU(u"IŞIK İZMİR"), Turkish, CaseMappingTestU(u"ışık izmir")},
+        {"lower English dotted I", LowerCaseLang, CaseMappingTestU(u"İ"), EnglishUs, CaseMappingTestU(u"i\u0307")},
+        {"lower final sigma", LowerCaseLang, CaseMappingTestU(u"ΟΔΟΣ"), -1, CaseMappingTestU(u"οδος")},
         {"lower own language", LowerCaseLang, "ABC", -256, "abc"},
-        {"upper Turkish i", UpperCaseLang, "i", Turkish, U(u"İ")},
-        {"upper Turkish word", UpperCaseLang, U(u"ışık izmir"), Turkish, U(u"IŞIK İZMİR")},
+        {"upper Turkish i", UpperCaseLang, "i", Turkish, CaseMappingTestU(u"İ")},
+        {"upper Turkish word", UpperCaseLang, CaseMappingTestU(u"ışık izmir"), Turkish, CaseMappingTestU(u"IŞIK İZMİR")},
         {"upper English i", UpperCaseLang, "i", EnglishUs, "I"},
-        {"upper German sharp s", UpperCaseLang, U(u"straße"), German, "STRASSE"},
-        {"upper own language", UpperCaseLang, U(u"ἄλφα"), -256, U(u"ἌΛΦΑ")},
-        {"upper unknown language id", UpperCaseLang, U(u"iß"), 0x7FFE, "ISS"},
-        {"upper supplementary", UpperCaseLang, U(u"\U00010428x"), EnglishUs, U(u"\U00010400X")},
+        {"upper German sharp s", UpperCaseLang, CaseMappingTestU(u"straße"), German, "STRASSE"},
+        {"upper own language", UpperCaseLang, CaseMappingTestU(u"ἄλφα"), -256, CaseMappingTestU(u"ἌΛΦΑ")},
+        {"upper unknown language id", UpperCaseLang, CaseMappingTestU(u"iß"), 0x7FFE, "ISS"},
+        {"upper supplementary", UpperCaseLang, CaseMappingTestU(u"\U00010428x"), EnglishUs, CaseMappingTestU(u"\U00010400X")},
         {"upper empty", UpperCaseLang, "", Turkish, ""},
     };
     for (const auto& c : cases) {
@@ -98,12 +98,12 @@ TEST(CaseMapping, Strings)
 
 TEST(CaseMapping, LowerCaseFullMapsEachCodePointAlone)
 {
-    EXPECT_EQ(LowerCaseFull(U(u"\u0130")), U(u"i\u0307"));
+    EXPECT_EQ(LowerCaseFull(CaseMappingTestU(u"\u0130")), CaseMappingTestU(u"i\u0307"));
     // No context: a final capital sigma is an ordinary small sigma here.
-    EXPECT_EQ(LowerCaseFull(U(u"ΟΔΟΣ")), U(u"οδοσ"));
-    EXPECT_EQ(LowerCaseFull(U(u"A\U00010400")), U(u"a\U00010428"));
+    EXPECT_EQ(LowerCaseFull(CaseMappingTestU(u"ΟΔΟΣ")), CaseMappingTestU(u"οδοσ"));
+    EXPECT_EQ(LowerCaseFull(CaseMappingTestU(u"A\U00010400")), CaseMappingTestU(u"a\U00010428"));
     // An unpaired high surrogate stays, and so does the letter it took along.
-    EXPECT_EQ(LowerCaseFull(U(u"\xD801" u"Ab")), U(u"\xD801" u"Ab"));
+    EXPECT_EQ(LowerCaseFull(CaseMappingTestU(u"\xD801" u"Ab")), CaseMappingTestU(u"\xD801" u"Ab"));
 
     TUCS4Array codes{0x130, 'A', 0x1E9E};
     Ucs4ArrayToLower(codes);

@@ -35,7 +35,7 @@ QString Dump(const TSchrift& s)
            + QStringLiteral(" flags %1 nid %2 cs %3").arg(s.Flags, 0, 16).arg(s.NID).arg(s.Charset);
 }
 
-TSchrift Defined()
+TSchrift SchriftDlgTestDefined()
 {
     TSchrift s;
     s.SchriftSetFontName(QStringLiteral("DejaVu Sans"));
@@ -56,9 +56,9 @@ TSchrift Defined()
 
 // Fields of the defined record left out at random; each pair and feature
 // on, off or not set.
-TSchrift Mixed(std::mt19937& rng)
+TSchrift SchriftDlgTestMixed(std::mt19937& rng)
 {
-    TSchrift s = Defined();
+    TSchrift s = SchriftDlgTestDefined();
     const auto coin = [&rng] { return rng() % 2 == 0; };
     for (int32_t* field : {&s.Size, &s.Pos, &s.Wide, &s.Underline, &s.UnderlineOffset, &s.Lang, &s.Color}) {
         if (coin())
@@ -98,9 +98,9 @@ INSTANTIATE_USER_LOCALES(TSchriftDlgTest);
 TEST_P(TSchriftDlgTest, UntouchedRecordComesBackAsItWent)
 {
     std::mt19937 rng(7);
-    std::vector<std::pair<std::string, TSchrift>> records = {{"undefined", TSchrift()}, {"defined", Defined()}};
+    std::vector<std::pair<std::string, TSchrift>> records = {{"undefined", TSchrift()}, {"defined", SchriftDlgTestDefined()}};
     for (int i = 0; i < 12; ++i)
-        records.emplace_back("mixed " + std::to_string(i), Mixed(rng));
+        records.emplace_back("mixed " + std::to_string(i), SchriftDlgTestMixed(rng));
     records[1].second.Flags |= 0x30 | 0x400000;  // pairs the dialog does not show
     for (const int32_t allowGrayed : {0, 1, 2}) {
         for (const auto& [name, record] : records) {
@@ -164,7 +164,7 @@ TEST_P(TSchriftDlgTest, NumberBoxRanges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FDialogs.Test().UI().FBoxes.clear();
-        TSchrift record = Defined();
+        TSchrift record = SchriftDlgTestDefined();
         const TSchrift before = record;
         TSchriftDlg dlg(nullptr, record, 1, 1);
         (dlg.*c.box)->setEditText(Local(c.text));
@@ -200,7 +200,7 @@ TEST_P(TSchriftDlgTest, OneMessagePerOKWithSeveralWrongBoxes)
 
 TEST_P(TSchriftDlgTest, ListsAndStylisticSet)
 {
-    TSchrift record = Defined();
+    TSchrift record = SchriftDlgTestDefined();
     {
         TSchriftDlg dlg(nullptr, record, 1, 1);
         EXPECT_EQ(dlg.CBUnderline->currentIndex(), 6);
@@ -214,7 +214,7 @@ TEST_P(TSchriftDlgTest, ListsAndStylisticSet)
     }
     for (const char* how : {"empty item", "Backspace", "period"}) {
         SCOPED_TRACE(how);
-        TSchrift r = Defined();
+        TSchrift r = SchriftDlgTestDefined();
         TSchriftDlg dlg(nullptr, r, 1, 1);
         if (std::string(how) == "empty item") {
             dlg.CBUnderline->setCurrentIndex(0);
@@ -253,7 +253,7 @@ TEST_P(TSchriftDlgTest, TypedFontNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TSchrift record = Defined();
+        TSchrift record = SchriftDlgTestDefined();
         TSchriftDlg dlg(nullptr, record, 1, 1);
         dlg.CBFont->setEditText(c.typed);
         dlg.DoOK();
@@ -267,7 +267,7 @@ TEST_P(TSchriftDlgTest, TypedFontNames)
 
 TEST_P(TSchriftDlgTest, CheckStatesRebuildTheFlags)
 {
-    TSchrift record = Defined();
+    TSchrift record = SchriftDlgTestDefined();
     record.Flags = 0x1 | 0x8 | 0x30;  // italic on, bold off, the unshown pair set
     TSchriftDlg dlg(nullptr, record, 2, 1);
     EXPECT_EQ(dlg.AttributeBox(TSchrift::fsItalic)->checkState(), Qt::Checked);
@@ -378,7 +378,7 @@ TEST_P(TSchriftDlgTest, ColourComesFromTheColourDialog)
 
 TEST_P(TSchriftDlgTest, CancelLeavesTheRecord)
 {
-    TSchrift record = Defined();
+    TSchrift record = SchriftDlgTestDefined();
     const TSchrift before = record;
     TSchriftDlg dlg(nullptr, record, 1, 1);
     dlg.CBSize->setEditText(QStringLiteral("30"));

@@ -49,12 +49,12 @@ private:
     std::unique_ptr<TTemplateTabModel> FTab;
 };
 
-int32_t AddPara(TDateiFormat& f, const QString& name, int32_t parent, const TAbsatz& abs)
+int32_t TemplateTabModelTestAddPara(TDateiFormat& f, const QString& name, int32_t parent, const TAbsatz& abs)
 {
     return f.ParaVorlageNrToID(f.NeueParaVorlage(name, 1, parent, abs, true));
 }
 
-TAbsatz Undefined()
+TAbsatz TemplateTabModelTestUndefined()
 {
     TAbsatz abs;
     abs.Undefine();
@@ -97,8 +97,8 @@ TEST(TTemplateTabModel, EntriesAndTheirParentsPositions)
     TTabScene s([](TDateiFormat& f) {
         f.SetNNot(2);
         f.NotFile(1)->Bezeichnung = "Commentary";
-        const int32_t a = AddPara(f, "A", 0, Undefined());
-        AddPara(f, "B", a, Undefined());
+        const int32_t a = TemplateTabModelTestAddPara(f, "A", 0, TemplateTabModelTestUndefined());
+        TemplateTabModelTestAddPara(f, "B", a, TemplateTabModelTestUndefined());
         f.NeueFontVorlage("F", 1, 0, TSchrift::UndefinedInstance(), false);
         TMargin m;
         m.Undefine();
@@ -134,9 +134,9 @@ TEST(TTemplateTabModel, EntriesAndTheirParentsPositions)
 TEST(TTemplateTabModel, ParentThatMakesACycleIsRefused)
 {
     TTabScene s([](TDateiFormat& f) {
-        const int32_t a = AddPara(f, "A", 0, Undefined());
-        const int32_t b = AddPara(f, "B", a, Undefined());
-        AddPara(f, "C", b, Undefined());
+        const int32_t a = TemplateTabModelTestAddPara(f, "A", 0, TemplateTabModelTestUndefined());
+        const int32_t b = TemplateTabModelTestAddPara(f, "B", a, TemplateTabModelTestUndefined());
+        TemplateTabModelTestAddPara(f, "C", b, TemplateTabModelTestUndefined());
     });
     for (const char* parent : {"A", "C"}) {
         SCOPED_TRACE(parent);
@@ -166,11 +166,11 @@ TEST(TTemplateTabModel, RebasingKeepsOwnFieldsAndTakesTheRestFromTheNewParent)
             p2.A[0].Align = 'C';
             p2.A[0].Schrift.Size = 160;
             p2.A[0].Schrift.SetFontStyle(TSchrift::fsItalic, true);
-            const int32_t id1 = AddPara(f, "P1", 0, p1);
-            AddPara(f, "P2", 0, p2);
+            const int32_t id1 = TemplateTabModelTestAddPara(f, "P1", 0, p1);
+            TemplateTabModelTestAddPara(f, "P2", 0, p2);
             TAbsatz child = p1;
             SetOwnFields(child, Long);
-            AddPara(f, "Child", id1, child);
+            TemplateTabModelTestAddPara(f, "Child", id1, child);
         });
         TDateiFormat& f = s.Frm();
         if (Long) {
@@ -204,9 +204,9 @@ TEST(TTemplateTabModel, DifferencesOrTheFullFormat)
         child = parent;
         child.A[0].Schrift.SetFontStyle(TSchrift::fsItalic, true);
         child.A[0].Right = 8000;
-        AddPara(f, "Child", AddPara(f, "Parent", 0, parent), child);
+        TemplateTabModelTestAddPara(f, "Child", TemplateTabModelTestAddPara(f, "Parent", 0, parent), child);
     });
-    TAbsatz own = Undefined();
+    TAbsatz own = TemplateTabModelTestUndefined();
     own.A[0].Schrift.SetFontStyle(TSchrift::fsItalic, true);
     own.A[0].Right = 8000;
     const auto described = [](const TAbsatz& abs) {
@@ -243,7 +243,7 @@ TEST(TTemplateTabModel, NewTemplates)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TTabScene s([](TDateiFormat& f) {
-            AddPara(f, "Verse", 0, Undefined());
+            TemplateTabModelTestAddPara(f, "Verse", 0, TemplateTabModelTestUndefined());
             TSchrift bold = TSchrift::UndefinedInstance();
             bold.SetFontStyle(TSchrift::fsBold, true);
             f.NeueFontVorlage("Bold", 1, 0, bold, false);
@@ -295,7 +295,7 @@ TEST(TTemplateTabModel, NewTemplateAtTheListsLimit)
             for (int32_t i = 0; i < c.limit; ++i) {
                 const QString name = "T" + QString::number(i);
                 if (c.kind == 0)
-                    f.NeueParaVorlage(name, 1, 0, Undefined(), false);
+                    f.NeueParaVorlage(name, 1, 0, TemplateTabModelTestUndefined(), false);
                 else if (c.kind == 1)
                     f.NeueFontVorlage(name, 1, 0, TSchrift::UndefinedInstance(), false);
                 else
@@ -314,7 +314,7 @@ TEST(TTemplateTabModel, DeleteAsksAndLeavesTheCleanUpToOk)
 {
     for (const int32_t answer : {MsgBox::IdCancel, MsgBox::IdOk}) {
         SCOPED_TRACE(answer);
-        TTabScene s([](TDateiFormat& f) { AddPara(f, "Verse", 0, Undefined()); });
+        TTabScene s([](TDateiFormat& f) { TemplateTabModelTestAddPara(f, "Verse", 0, TemplateTabModelTestUndefined()); });
         s.Scene().UI().FAnswers = {answer};
         s.Choose("Verse");
         s.Tab().BDeleteClick();
@@ -327,9 +327,9 @@ TEST(TTemplateTabModel, DeleteAsksAndLeavesTheCleanUpToOk)
 TEST(TTemplateTabModel, DeleteUnusedKeepsParentsAndTemplatesTheTextUses)
 {
     TTabScene s([](TDateiFormat& f) {
-        const int32_t used = AddPara(f, "Used", 0, Undefined());
-        AddPara(f, "Child", AddPara(f, "Parent", 0, Undefined()), Undefined());
-        AddPara(f, "Lonely", 0, Undefined());
+        const int32_t used = TemplateTabModelTestAddPara(f, "Used", 0, TemplateTabModelTestUndefined());
+        TemplateTabModelTestAddPara(f, "Child", TemplateTabModelTestAddPara(f, "Parent", 0, TemplateTabModelTestUndefined()), TemplateTabModelTestUndefined());
+        TemplateTabModelTestAddPara(f, "Lonely", 0, TemplateTabModelTestUndefined());
         const TSchrift none = TSchrift::UndefinedInstance();
         f.NeueFontVorlage("FChild", 1, f.FontVorlageNrToID(f.NeueFontVorlage("FParent", 1, 0, none, false)), none,
                           false);
@@ -352,8 +352,8 @@ TEST(TTemplateTabModel, DeleteUnusedKeepsParentsAndTemplatesTheTextUses)
 TEST(TTemplateTabModel, RenameRefusesATakenNameAndLogsEachRename)
 {
     TTabScene s([](TDateiFormat& f) {
-        AddPara(f, "A", 0, Undefined());
-        AddPara(f, "Taken", 0, Undefined());
+        TemplateTabModelTestAddPara(f, "A", 0, TemplateTabModelTestUndefined());
+        TemplateTabModelTestAddPara(f, "Taken", 0, TemplateTabModelTestUndefined());
     });
     s.Choose("A");
     s.Scene().UI().FInputs = {"Taken", "B", "C"};
@@ -376,9 +376,9 @@ TEST(TTemplateTabModel, ParagraphDialogEditsOwnFieldsAndCarriesTheChangeOn)
         parent.A[0].Left = 400;
         TAbsatz own = parent;
         own.A[0].Right = 7000;
-        const int32_t p = AddPara(f, "Parent", 0, parent);
-        const int32_t o = AddPara(f, "Own", p, own);
-        AddPara(f, "Grandchild", o, own);
+        const int32_t p = TemplateTabModelTestAddPara(f, "Parent", 0, parent);
+        const int32_t o = TemplateTabModelTestAddPara(f, "Own", p, own);
+        TemplateTabModelTestAddPara(f, "Grandchild", o, own);
     });
     int32_t leftSeen = 0;
     s.Dialogs().OnAbsatz = [&](TAbsatz& abs) {

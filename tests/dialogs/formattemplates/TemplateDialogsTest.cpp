@@ -17,7 +17,7 @@
 
 namespace {
 
-int32_t AddPara(TDateiFormat& f, const QString& name, int32_t parent, const TAbsatz& abs)
+int32_t TemplateDialogsTestAddPara(TDateiFormat& f, const QString& name, int32_t parent, const TAbsatz& abs)
 {
     return f.ParaVorlageNrToID(f.NeueParaVorlage(name, 1, parent, abs, true));
 }
@@ -38,8 +38,8 @@ TEST(TParaVorlAbstDlg, EntriesListedSortedAndRangeChecked)
     TDateiFormat& f = *s.Doc().Format;
     TAbsatz none;
     none.Undefine();
-    AddPara(f, "Verse", 0, none);
-    AddPara(f, "Heading", 0, none);
+    TemplateDialogsTestAddPara(f, "Verse", 0, none);
+    TemplateDialogsTestAddPara(f, "Heading", 0, none);
     TParaVorlAbstDlg dlg(nullptr, f);
     ASSERT_EQ(dlg.CBFrm1->itemText(0), "- Standard -");
     const auto apply = [&](const QString& previous, const QString& next, const char* abst, const char* maxAdd) {
@@ -81,9 +81,9 @@ TEST(TParaVorlTree, ChildrenBelowTheirParentWithOnlyTheirDifferences)
     a.A[0].Left = 500;
     TAbsatz b = a;
     b.A[0].Schrift.SetFontStyle(TSchrift::fsItalic, true);
-    const int32_t idA = AddPara(f, "A", 0, a);
-    const int32_t idB = AddPara(f, "B", idA, b);
-    AddPara(f, "C", -256, f.TxtFile->Ab);
+    const int32_t idA = TemplateDialogsTestAddPara(f, "A", 0, a);
+    const int32_t idB = TemplateDialogsTestAddPara(f, "B", idA, b);
+    TemplateDialogsTestAddPara(f, "C", -256, f.TxtFile->Ab);
     const TParaVorlTree tree(f, {idB}, QApplication::font(), QApplication::font());
     const TParaVorlTree::TBox* boxA = BoxNamed(tree, "A");
     const TParaVorlTree::TBox* boxB = BoxNamed(tree, "B");

@@ -53,7 +53,7 @@ private:
     TDatei* FDoc = nullptr;
 };
 
-QString Local(const char* text)
+QString AppNotSetDlgTestLocal(const char* text)
 {
     return QString::fromLatin1(text).replace(u'.', QLocale().decimalPoint());
 }
@@ -127,10 +127,10 @@ TEST_P(PartSettingsChecks, NumbersOutOfRangeKeepTheDialogOpen)
         TAppFile& app = *s.Format().AppFile(1);
         const QByteArray before = app.SettingsToString();
         TAppNotSetDlg dlg(nullptr, app, s.Format());
-        dlg.ELeft->setText(Local(c.left));
-        dlg.ERight->setText(Local(c.right));
-        dlg.EAbove->setText(Local(c.above));
-        dlg.EMinSpaceAbove->setText(Local(c.minSpace));
+        dlg.ELeft->setText(AppNotSetDlgTestLocal(c.left));
+        dlg.ERight->setText(AppNotSetDlgTestLocal(c.right));
+        dlg.EAbove->setText(AppNotSetDlgTestLocal(c.above));
+        dlg.EMinSpaceAbove->setText(AppNotSetDlgTestLocal(c.minSpace));
         dlg.OKBtnClick();
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(s.Boxes().join('|'), c.accepted ? "" : "Impossible Number.");
@@ -146,13 +146,13 @@ TEST_P(PartSettingsChecks, LengthsAndSeparatorLine)
     TNotFile& notes = *s.Format().NotFile(1);
     notes.Linie = {150, 1200, 25, 3};
     TAppNotSetDlg dlg(nullptr, notes, s.Format());
-    EXPECT_EQ(dlg.ELeft->text(), Local("1.50"));
-    EXPECT_EQ(dlg.EAbove->text(), Local("2.5"));
-    EXPECT_EQ(dlg.CBSeparator->currentText(), Local("0.3") + " mm");
+    EXPECT_EQ(dlg.ELeft->text(), AppNotSetDlgTestLocal("1.50"));
+    EXPECT_EQ(dlg.EAbove->text(), AppNotSetDlgTestLocal("2.5"));
+    EXPECT_EQ(dlg.CBSeparator->currentText(), AppNotSetDlgTestLocal("0.3") + " mm");
     EXPECT_EQ(dlg.CBSeparator->count(), 11);
-    dlg.ERight->setText(Local("3.25"));
-    dlg.EAbove->setText(Local("7.25"));
-    dlg.EMinSpaceAbove->setText(Local("0.5"));
+    dlg.ERight->setText(AppNotSetDlgTestLocal("3.25"));
+    dlg.EAbove->setText(AppNotSetDlgTestLocal("7.25"));
+    dlg.EMinSpaceAbove->setText(AppNotSetDlgTestLocal("0.5"));
     dlg.CBSeparator->setCurrentIndex(10);
     dlg.OKBtnClick();
     EXPECT_EQ(notes.Linie.L, 150);

@@ -29,9 +29,9 @@
 namespace {
 
 // Thirteen words, w0 .. w12.
-constexpr char MainWords[] = "w0 w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12\r\n";
+constexpr char DateiExportMssTestMainWords[] = "w0 w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12\r\n";
 
-QByteArray Entry(int32_t word, const QByteArray& body)
+QByteArray DateiExportMssTestEntry(int32_t word, const QByteArray& body)
 {
     return "{W\xC2\x81" + QByteArray::number(word) + "\\#\\W} " + body + "\r\n";
 }
@@ -155,7 +155,7 @@ public:
         QList<std::pair<QByteArray, QByteArray>> container{
             {"Format", "\\Version=100400\\nNotes=1\\nApparatus=" + QByteArray::number(qsizetype(parts.size()))},
             {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
-            {"Text", MainWords},
+            {"Text", DateiExportMssTestMainWords},
             {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
             {"Notes1", "\r\n"},
         };
@@ -224,7 +224,7 @@ private:
 // after word 4 and opens it again at word 9.
 TPart GapOfWitness1()
 {
-    return {Entry(0, "w0 [1, 2") + Entry(4, "w4 1]") + Entry(9, "w9 [1"), false, true};
+    return {DateiExportMssTestEntry(0, "w0 [1, 2") + DateiExportMssTestEntry(4, "w4 1]") + DateiExportMssTestEntry(9, "w9 [1"), false, true};
 }
 
 }  // namespace
@@ -252,13 +252,13 @@ TEST(TDateiExportMss, WitnessPresentThroughoutGetsTheWholeMainText)
 // the mark and ends with the second one.
 TEST(TDateiExportMss, GapsAtTheStartAndAtTheEnd)
 {
-    TWitnessDoc doc({{Entry(0, "w0 [2") + Entry(3, "w3 [1") + Entry(10, "w10 1]"), false, true}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(0, "w0 [2") + DateiExportMssTestEntry(3, "w3 [1") + DateiExportMssTestEntry(10, "w10 1]"), false, true}});
     EXPECT_EQ(doc.ExportedText(1), "[. . .] w3 w4 w5 w6 w7 w8 w9 w10 [. . .]");
 }
 
 TEST(TDateiExportMss, WithoutWitnessListsEveryReadingOfTheWitnessCounts)
 {
-    TWitnessDoc doc({{Entry(2, "x 1: y 2") + Entry(6, "z 2, 1") + Entry(9, "v 2"), false, false}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1: y 2") + DateiExportMssTestEntry(6, "z 2, 1") + DateiExportMssTestEntry(9, "v 2"), false, false}});
     EXPECT_EQ(doc.ExportedText(1), "w0 w1 x w3 w4 w5 z w7 w8 w9 w10 w11 w12");
     const std::vector<QByteArray> calls = doc.Rebuilder().Calls("GetVariant");
     ASSERT_EQ(calls.size(), 2u);
@@ -275,12 +275,12 @@ TEST(TDateiExportMss, FurtherReadingsOnlyWithTheAdditionOrPrefixKeyword)
         QByteArray entry;
         std::vector<QByteArray> readings;  // handed to the rebuilder, in order
     } cases[] = {
-        {"a second plain reading is left", Entry(3, "x 1: y 1"), {"NP=0 \"x\" -> 1"}},
-        {"an addition follows", Entry(3, "x 1: add. y 1: z 1"), {"NP=0 \"x\" -> 1", "NP=1 \"add. y\" -> 1"}},
-        {"a prefix too", Entry(3, "x 1: praem. y 1"), {"NP=0 \"x\" -> 1", "NP=1 \"praem. y\" -> 1"}},
-        {"a later first reading is a further one", Entry(3, "x 2: y 1: praem. z 1"),
+        {"a second plain reading is left", DateiExportMssTestEntry(3, "x 1: y 1"), {"NP=0 \"x\" -> 1"}},
+        {"an addition follows", DateiExportMssTestEntry(3, "x 1: add. y 1: z 1"), {"NP=0 \"x\" -> 1", "NP=1 \"add. y\" -> 1"}},
+        {"a prefix too", DateiExportMssTestEntry(3, "x 1: praem. y 1"), {"NP=0 \"x\" -> 1", "NP=1 \"praem. y\" -> 1"}},
+        {"a later first reading is a further one", DateiExportMssTestEntry(3, "x 2: y 1: praem. z 1"),
          {"NP=1 \"y\" -> 1", "NP=1 \"praem. z\" -> 1"}},
-        {"after a refused reading the next one counts", Entry(3, "note 1: y 1: z 1"),
+        {"after a refused reading the next one counts", DateiExportMssTestEntry(3, "note 1: y 1: z 1"),
          {"NP=0 \"note\" -> 0", "NP=1 \"y\" -> 1"}},
     };
     for (const auto& c : cases) {
@@ -299,7 +299,7 @@ TEST(TDateiExportMss, FurtherReadingsOnlyWithTheAdditionOrPrefixKeyword)
 
 TEST(TDateiExportMss, WithACriticalPartOnlyItsReadingsCount)
 {
-    TWitnessDoc doc({{Entry(4, "y 1"), false, false}, {Entry(2, "x 1"), true, false}, GapOfWitness1()});
+    TWitnessDoc doc({{DateiExportMssTestEntry(4, "y 1"), false, false}, {DateiExportMssTestEntry(2, "x 1"), true, false}, GapOfWitness1()});
     EXPECT_EQ(doc.ExportedText(1), "w0 w1 x w3 w4 [. . .] w9 w10 w11 w12");
     const std::vector<QByteArray> calls = doc.Rebuilder().Calls("GetVariant");
     ASSERT_EQ(calls.size(), 1u);
@@ -309,7 +309,7 @@ TEST(TDateiExportMss, WithACriticalPartOnlyItsReadingsCount)
 // Readings inside a gap belong to text the witness does not have.
 TEST(TDateiExportMss, NoReadingIsTakenWhileTheWitnessIsAbsent)
 {
-    TWitnessDoc doc({{Entry(6, "x 1"), true, false}, GapOfWitness1()});
+    TWitnessDoc doc({{DateiExportMssTestEntry(6, "x 1"), true, false}, GapOfWitness1()});
     EXPECT_EQ(doc.ExportedText(1), "w0 w1 w2 w3 w4 [. . .] w9 w10 w11 w12");
     EXPECT_TRUE(doc.Rebuilder().Calls("GetVariant").empty());
 }
@@ -318,7 +318,7 @@ TEST(TDateiExportMss, NoReadingIsTakenWhileTheWitnessIsAbsent)
 // entry of another part inside them is not applied.
 TEST(TDateiExportMss, WordsOfAReadingAreSkipped)
 {
-    TWitnessDoc doc({{"{W\xC2\x81" "2-5\\#\\W} x 1\r\n", false, false}, {Entry(4, "y 1"), false, false}});
+    TWitnessDoc doc({{"{W\xC2\x81" "2-5\\#\\W} x 1\r\n", false, false}, {DateiExportMssTestEntry(4, "y 1"), false, false}});
     EXPECT_EQ(doc.ExportedText(1), "w0 w1 x w6 w7 w8 w9 w10 w11 w12");
     EXPECT_EQ(doc.Rebuilder().Calls("GetVariant").size(), 1u);
 }
@@ -337,7 +337,7 @@ TEST(TDateiExportMss, OutputKindsMakeTheirSinksAndOpenTheFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TWitnessDoc doc({{Entry(2, "x 1"), false, false}});
+        TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
         const QString file = doc.Out(QStringLiteral("out"));
         EXPECT_TRUE(doc.D().ExportMss(c.filter, file, Witness(1)));
         ASSERT_FALSE(doc.Rebuilder().Log().empty());
@@ -351,7 +351,7 @@ TEST(TDateiExportMss, OutputKindsMakeTheirSinksAndOpenTheFile)
 
 TEST(TDateiExportMss, UnicodeTextReadsBackThroughIconv)
 {
-    TWitnessDoc doc({{Entry(2, "\xCE\xBB\xE1\xBD\xB9\xCE\xB3\xCE\xBF\xCF\x82 1"), false, false}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(2, "\xCE\xBB\xE1\xBD\xB9\xCE\xB3\xCE\xBF\xCF\x82 1"), false, false}});
     const QString file = doc.Out(QStringLiteral("witness.txt"));
     ASSERT_TRUE(doc.D().ExportMss(2, file, Witness(1)));
     QProcess iconv;
@@ -367,7 +367,7 @@ TEST(TDateiExportMss, UnicodeTextReadsBackThroughIconv)
 // reads and which is gone afterwards.
 TEST(TDateiExportMss, TeiIsExportedFromATemporaryDocument)
 {
-    TWitnessDoc doc({{Entry(2, "x 1"), false, false}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
     const QString file = doc.Out(QStringLiteral("witness.xml"));
     EXPECT_TRUE(doc.D().ExportMss(4, file, Witness(1)));
     const QByteArray create = doc.Rebuilder().Log().front();
@@ -382,7 +382,7 @@ TEST(TDateiExportMss, TeiIsExportedFromATemporaryDocument)
 
 TEST(TDateiExportMss, FailedTeiExportOpensNothing)
 {
-    TWitnessDoc doc({{Entry(2, "x 1"), false, false}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
     doc.FOutput->FOk = false;
     const QStringList tempBefore = doc.TempFiles();
     const QString file = doc.Out(QStringLiteral("witness.xml"));
@@ -398,7 +398,7 @@ TEST(TDateiExportMss, AbortedExportLeavesNoFileAndOpensNothing)
 {
     for (int32_t filter : {1, 2, 3, 4}) {
         SCOPED_TRACE(filter);
-        TWitnessDoc doc({{Entry(2, "x 1") + Entry(8, "y 1"), false, false}});
+        TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1") + DateiExportMssTestEntry(8, "y 1"), false, false}});
         doc.Test().Test().Context().SetClock(std::make_unique<TSteppingClock>());
         SetCurrentEscapeCheck(std::make_unique<TScriptedEscape>(std::vector<int32_t>{5}));
         doc.Test().UI().FAnswers.push_back(MsgBox::IdYes);
@@ -421,7 +421,7 @@ TEST(TDateiExportMss, AbortedExportLeavesNoFileAndOpensNothing)
 
 TEST(TDateiExportMss, AnsweringNoGoesOn)
 {
-    TWitnessDoc doc({{Entry(2, "x 1"), false, false}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
     doc.Test().Test().Context().SetClock(std::make_unique<TSteppingClock>());
     SetCurrentEscapeCheck(std::make_unique<TScriptedEscape>(std::vector<int32_t>{3}));
     doc.Test().UI().FAnswers.push_back(MsgBox::IdNo);
@@ -431,7 +431,7 @@ TEST(TDateiExportMss, AnsweringNoGoesOn)
 
 TEST(TDateiExportMss, CommandExportsTheChosenWitnessesInOrder)
 {
-    TWitnessDoc doc({{Entry(2, "x 1: y 2"), false, false}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1: y 2"), false, false}});
     doc.D().M_ExportMss();  // cancelled
     EXPECT_EQ(doc.FDialogs->FRuns, 1);
     EXPECT_TRUE(doc.Rebuilder().Log().empty());
@@ -448,7 +448,7 @@ TEST(TDateiExportMss, CommandExportsTheChosenWitnessesInOrder)
 
 TEST(TDateiExportMss, CommandStopsAtTheFirstAbortedExport)
 {
-    TWitnessDoc doc({{Entry(2, "x 1"), false, false}});
+    TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
     doc.Test().Test().Context().SetClock(std::make_unique<TSteppingClock>());
     SetCurrentEscapeCheck(std::make_unique<TScriptedEscape>(std::vector<int32_t>{1}));
     doc.Test().UI().FAnswers.push_back(MsgBox::IdYes);
@@ -470,7 +470,7 @@ TEST(TDateiExportMss, CommandReportsAFileThatCannotBeWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TWitnessDoc doc({{Entry(2, "x 1"), false, false}});
+        TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
         doc.Rebuilder().State().FailCreate = c.failCreate;
         doc.Rebuilder().State().FailComplete = c.failComplete;
         doc.FDialogs->FChoices = {{Witness(1), doc.Out(QStringLiteral("one.txt")), 3},

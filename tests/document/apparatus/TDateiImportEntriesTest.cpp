@@ -27,7 +27,7 @@ const QByteArray A = "{V1\\A\\V}";
 const QByteArray B = "{V2\\B\\V}";
 const QByteArray C = "{V3\\C\\V}";
 
-QByteArray Entry(int32_t W, const QByteArray& text)
+QByteArray DateiImportEntriesTestEntry(int32_t W, const QByteArray& text)
 {
     return "{W\xC2\x80" + QByteArray::number(W) + "\\L\\W} " + text + "\r\n";
 }
@@ -60,15 +60,15 @@ struct TEdition {
 TEdition ThreeEntrySource()
 {
     TEdition source;
-    source.Notes = Entry(0, "the Gauls") + Entry(5, "parts");
-    source.Apparatus = Entry(3, "x " + A + "; y " + B);
+    source.Notes = DateiImportEntriesTestEntry(0, "the Gauls") + DateiImportEntriesTestEntry(5, "parts");
+    source.Apparatus = DateiImportEntriesTestEntry(3, "x " + A + "; y " + B);
     return source;
 }
 
 TEdition OneEntryTarget()
 {
     TEdition target;
-    target.Apparatus = Entry(3, "x " + C);
+    target.Apparatus = DateiImportEntriesTestEntry(3, "x " + C);
     return target;
 }
 
@@ -163,8 +163,8 @@ QByteArray Snapshot(TDatei& D)
 TEST_F(TImportEntriesTest, IdenticalTextsTransferEveryCheckedEntry)
 {
     TEdition source;
-    source.Notes = Entry(0, "the land of the Gauls") + Entry(5, "parts");
-    source.Apparatus = Entry(3, "diuisa " + B) + RangeEntry(4, 5, "om. " + A);
+    source.Notes = DateiImportEntriesTestEntry(0, "the land of the Gauls") + DateiImportEntriesTestEntry(5, "parts");
+    source.Apparatus = DateiImportEntriesTestEntry(3, "diuisa " + B) + RangeEntry(4, 5, "om. " + A);
     TDatei* target = Open("target.qrx", TEdition{});
     Import(*target, Write("source.qrx", source), TMergeAppModel::Append);
     EXPECT_EQ(Entries(*target->Format->NotFile(1)), source.Notes);
@@ -182,12 +182,12 @@ TEST_F(TImportEntriesTest, EntriesOnDifferingWordsStayBehind)
 {
     TEdition source;
     source.Text = "Gallia Est omnis divisa in partes Tres.{S\\\\S}\r\n";
-    source.Apparatus = Entry(0, "Galia " + A) + Entry(1, "erat " + B) +
-                       Entry(3, "diuisa " + B) + Entry(6, "tris " + A);
+    source.Apparatus = DateiImportEntriesTestEntry(0, "Galia " + A) + DateiImportEntriesTestEntry(1, "erat " + B) +
+                       DateiImportEntriesTestEntry(3, "diuisa " + B) + DateiImportEntriesTestEntry(6, "tris " + A);
     TDatei* target = Open("target.qrx", TEdition{});
     Import(*target, Write("source.qrx", source), TMergeAppModel::Append);
     EXPECT_EQ(Entries(*target->Format->AppFile(1)),
-              Entry(0, "Galia " + A) + Entry(3, "diuisa " + B));
+              DateiImportEntriesTestEntry(0, "Galia " + A) + DateiImportEntriesTestEntry(3, "diuisa " + B));
     EXPECT_EQ(FT.Boxes(), "Apparatus transfer: The two texts did not match.\nOnly 2 of 4 entries were transferred.\n\n"
                           "First problematic difference occurred around word 2.");
 }
@@ -195,11 +195,11 @@ TEST_F(TImportEntriesTest, EntriesOnDifferingWordsStayBehind)
 TEST_F(TImportEntriesTest, MergeJoinsTheWitnessesOfEqualReadings)
 {
     TEdition source, edition;
-    source.Apparatus = Entry(3, "x " + A + "; y " + B);
-    edition.Apparatus = Entry(3, "x " + C);
+    source.Apparatus = DateiImportEntriesTestEntry(3, "x " + A + "; y " + B);
+    edition.Apparatus = DateiImportEntriesTestEntry(3, "x " + C);
     TDatei* target = Open("target.qrx", edition);
     Import(*target, Write("source.qrx", source), TMergeAppModel::Merge);
-    EXPECT_EQ(Entries(*target->Format->AppFile(1)), Entry(3, "x " + C + ", " + A + "; y " + B));
+    EXPECT_EQ(Entries(*target->Format->AppFile(1)), DateiImportEntriesTestEntry(3, "x " + C + ", " + A + "; y " + B));
     EXPECT_EQ(FT.Boxes(), "Apparatus transfer: 1 entries were successfully transferred.");
 }
 
@@ -212,25 +212,25 @@ TEST_F(TImportEntriesTest, MergeCases)
         QByteArray want;
     } cases[] = {
         {"readings matched in order, blanks around them ignored",
-         Entry(3, "x " + C + "; y " + A),
-         Entry(3, " y  " + B + ", x " + B),
-         Entry(3, "x " + C + ", " + B + "; y " + A + ", " + B)},
+         DateiImportEntriesTestEntry(3, "x " + C + "; y " + A),
+         DateiImportEntriesTestEntry(3, " y  " + B + ", x " + B),
+         DateiImportEntriesTestEntry(3, "x " + C + ", " + B + "; y " + A + ", " + B)},
         {"two source readings on one target reading keep their order",
-         Entry(3, "x " + C),
-         Entry(3, "x " + A + "; x " + B),
-         Entry(3, "x " + C + ", " + A + ", " + B)},
+         DateiImportEntriesTestEntry(3, "x " + C),
+         DateiImportEntriesTestEntry(3, "x " + A + "; x " + B),
+         DateiImportEntriesTestEntry(3, "x " + C + ", " + A + ", " + B)},
         {"new entry takes the source text whole",
-         Entry(1, "erat " + C),
-         Entry(3, "x " + A + "; y " + B),
-         Entry(1, "erat " + C) + Entry(3, "x " + A + "; y " + B)},
+         DateiImportEntriesTestEntry(1, "erat " + C),
+         DateiImportEntriesTestEntry(3, "x " + A + "; y " + B),
+         DateiImportEntriesTestEntry(1, "erat " + C) + DateiImportEntriesTestEntry(3, "x " + A + "; y " + B)},
         {"source entry without witnesses comes over whole",
-         Entry(3, "x " + C),
-         Entry(3, "cf. Strabo"),
-         Entry(3, "x " + C + "; cf. Strabo")},
+         DateiImportEntriesTestEntry(3, "x " + C),
+         DateiImportEntriesTestEntry(3, "cf. Strabo"),
+         DateiImportEntriesTestEntry(3, "x " + C + "; cf. Strabo")},
         {"letter case makes readings differ",
-         Entry(3, "x " + C),
-         Entry(3, "X " + A),
-         Entry(3, "x " + C + "; X " + A)},
+         DateiImportEntriesTestEntry(3, "x " + C),
+         DateiImportEntriesTestEntry(3, "X " + A),
+         DateiImportEntriesTestEntry(3, "x " + C + "; X " + A)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,14 +246,14 @@ TEST_F(TImportEntriesTest, MergeCases)
 TEST_F(TImportEntriesTest, AppendToAnEntryForTheSameWordsAddsTheSeparator)
 {
     TEdition source, edition;
-    source.Notes = Entry(0, "see Strabo");
-    source.Apparatus = Entry(3, "x " + A + "; y " + B);
-    edition.Notes = Entry(0, "the land of the Gauls");
-    edition.Apparatus = Entry(3, "x " + C);
+    source.Notes = DateiImportEntriesTestEntry(0, "see Strabo");
+    source.Apparatus = DateiImportEntriesTestEntry(3, "x " + A + "; y " + B);
+    edition.Notes = DateiImportEntriesTestEntry(0, "the land of the Gauls");
+    edition.Apparatus = DateiImportEntriesTestEntry(3, "x " + C);
     TDatei* target = Open("target.qrx", edition);
     Import(*target, Write("source.qrx", source), TMergeAppModel::Append);
-    EXPECT_EQ(Entries(*target->Format->NotFile(1)), Entry(0, "the land of the Gauls; see Strabo"));
-    EXPECT_EQ(Entries(*target->Format->AppFile(1)), Entry(3, "x " + C + "; x " + A + "; y " + B));
+    EXPECT_EQ(Entries(*target->Format->NotFile(1)), DateiImportEntriesTestEntry(0, "the land of the Gauls; see Strabo"));
+    EXPECT_EQ(Entries(*target->Format->AppFile(1)), DateiImportEntriesTestEntry(3, "x " + C + "; x " + A + "; y " + B));
 }
 
 TEST_F(TImportEntriesTest, PartsLeftAlone)
@@ -268,17 +268,17 @@ TEST_F(TImportEntriesTest, PartsLeftAlone)
         const char* box;
     } cases[] = {
         {"Merge never takes notes, even checked", TMergeAppModel::Merge, nullptr, false, "",
-         Entry(3, "x " + A), "Apparatus transfer: 1 entries were successfully transferred."},
+         DateiImportEntriesTestEntry(3, "x " + A), "Apparatus transfer: 1 entries were successfully transferred."},
         {"a read-only target part receives nothing", TMergeAppModel::Append, nullptr, true,
-         Entry(0, "the Gauls"), "", "Apparatus transfer: 1 entries were successfully transferred."},
+         DateiImportEntriesTestEntry(0, "the Gauls"), "", "Apparatus transfer: 1 entries were successfully transferred."},
         {"an unchecked part is skipped", TMergeAppModel::Append, [](TMergeAppModel& m) { m.SetChecked(0, false); },
-         false, Entry(0, "the Gauls"), "", "Apparatus transfer: 1 entries were successfully transferred."},
+         false, DateiImportEntriesTestEntry(0, "the Gauls"), "", "Apparatus transfer: 1 entries were successfully transferred."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TEdition source;
-        source.Notes = Entry(0, "the Gauls");
-        source.Apparatus = Entry(3, "x " + A);
+        source.Notes = DateiImportEntriesTestEntry(0, "the Gauls");
+        source.Apparatus = DateiImportEntriesTestEntry(3, "x " + A);
         TDatei* target = Open(QString::fromUtf8(c.name) + ".qrx", TEdition{});
         target->Format->AppFile(1)->ReadOnly = c.readOnlyApparatus;
         FT.UI().FBoxes.clear();
@@ -333,7 +333,7 @@ TEST_F(TImportEntriesTest, LongWordRangesCompareByTheirEnds)
 TEST_F(TImportEntriesTest, TheDocumentItselfImportsNothing)
 {
     TEdition edition;
-    edition.Apparatus = Entry(3, "x " + A);
+    edition.Apparatus = DateiImportEntriesTestEntry(3, "x " + A);
     TDatei* target = Open("target.qrx", edition);
     const QByteArray before = Snapshot(*target);
     target->M_ImportApparatus(target->PathName());
@@ -383,7 +383,7 @@ TEST(TImportEntries, ShownTargetUndoesTheImportInOneStep)
             EXPECT_FALSE(scene.Doc().CanUndo());
             continue;
         }
-        EXPECT_EQ(Entries(*scene.Doc().Format->AppFile(1)), Entry(3, "x " + C + "; x " + A + "; y " + B));
+        EXPECT_EQ(Entries(*scene.Doc().Format->AppFile(1)), DateiImportEntriesTestEntry(3, "x " + C + "; x " + A + "; y " + B));
         scene.Doc().SetUndo(TUndoSteps::Edit, false);
         scene.Doc().Undo(false);
         EXPECT_EQ(Snapshot(scene.Doc()), before);
@@ -418,7 +418,7 @@ TEST_F(TImportEntriesTest, FailedWriteLeavesTheTargetAsItWas)
             EXPECT_EQ(Snapshot(*target), before);
             EXPECT_FALSE(FT.Boxes().contains("Apparatus transfer"));  // the failure is told, no success
         } else {
-            EXPECT_EQ(Entries(*target->Format->AppFile(1)), Entry(3, "x " + C + ", " + A + "; y " + B));
+            EXPECT_EQ(Entries(*target->Format->AppFile(1)), DateiImportEntriesTestEntry(3, "x " + C + ", " + A + "; y " + B));
         }
         ASSERT_LT(failAt, 500);
     }
@@ -428,7 +428,7 @@ TEST_F(TImportEntriesTest, FailedWriteLeavesTheTargetAsItWas)
 TEST_F(TImportEntriesTest, SourceStaysLoadedForTheTarget)
 {
     TEdition source;
-    source.Notes = Entry(0, "the Gauls");
+    source.Notes = DateiImportEntriesTestEntry(0, "the Gauls");
     const QString file = Write("source.qrx", source);
     TDatei* target = Open("target.qrx", TEdition{});
     Import(*target, file, TMergeAppModel::Append);
@@ -441,7 +441,7 @@ TEST_F(TImportEntriesTest, SourceStaysLoadedForTheTarget)
 TEST_F(TImportEntriesTest, MenuCommandAsksForTheFile)
 {
     TEdition source;
-    source.Notes = Entry(0, "the Gauls");
+    source.Notes = DateiImportEntriesTestEntry(0, "the Gauls");
     TDatei* target = Open("target.qrx", TEdition{});
     FShell->FOpenAnswer = FT.Docs() + "/missing.qrx";
     target->M_ImportApparatusFromFile();

@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray RandomBytes(std::mt19937& rng, int32_t length)
+QByteArray KeptBlocksTestRandomBytes(std::mt19937& rng, int32_t length)
 {
     QByteArray bytes(length, '\0');
     for (char& c : bytes)
@@ -27,7 +27,7 @@ TEST(TKeptBlocks, ReadsGiveTheStoresBytes)
     std::mt19937 rng(89);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
-        const QByteArray text = RandomBytes(rng, 1000 + int32_t(rng() % 300000));
+        const QByteArray text = KeptBlocksTestRandomBytes(rng, 1000 + int32_t(rng() % 300000));
         auto store = TFile::CreateVirtual(text.constData(), int32_t(text.size()));
         TKeptBlocks kept;
         for (int k = int(rng() % 12); k > 0; --k) {
@@ -56,7 +56,7 @@ TEST(TKeptBlocks, PartsOfAFileComeBackWholeAfterTheIndexPass)
     std::mt19937 rng(7);
     QList<std::pair<QByteArray, QByteArray>> parts;
     for (int32_t length : {10, 65536 - 20, 65536, 200000, 3, 131072 + 7, 0})
-        parts.append({"Part" + QByteArray::number(parts.size()), RandomBytes(rng, length)});
+        parts.append({"Part" + QByteArray::number(parts.size()), KeptBlocksTestRandomBytes(rng, length)});
     {
         auto container = TQRXMainFileText::CreatePhysical(path, false);
         container->Rewrite();

@@ -23,7 +23,7 @@
 namespace {
 
 // The element the field opens is closed after its text, as the export does.
-QByteArray Xml(const std::function<void(TXMLFile&)>& write, const QByteArray& closing = "ref")
+QByteArray LinksTestXml(const std::function<void(TXMLFile&)>& write, const QByteArray& closing = "ref")
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -127,7 +127,7 @@ TEST(Links, OpeningChecksTheAddress)
     link->Typ = 2;
     EXPECT_FALSE(link->FindTarget());
     EXPECT_EQ(shell.FOpened.size(), 1);
-    const QByteArray xml = Xml([&](TXMLFile& f) { EXPECT_TRUE(link->ToXML(f)); });
+    const QByteArray xml = LinksTestXml([&](TXMLFile& f) { EXPECT_TRUE(link->ToXML(f)); });
     EXPECT_FALSE(xml.contains("<ref")) << xml.constData();
 }
 
@@ -161,7 +161,7 @@ TEST(Links, RtfAndTeiForms)
     EXPECT_FALSE(link->ToRTF1().contains("\\\\ o"));
 
     link->Ref = QStringLiteral("http://x.org/?a=1&b=\"2\"");
-    const QByteArray xml = Xml([&](TXMLFile& f) { EXPECT_TRUE(link->ToXML(f)); });
+    const QByteArray xml = LinksTestXml([&](TXMLFile& f) { EXPECT_TRUE(link->ToXML(f)); });
     EXPECT_TRUE(xml.contains("<ref target=")) << xml.constData();
     EXPECT_EQ(XmlLintErrors(xml).toStdString(), "") << xml.constData();
     std::unique_ptr<TTextField> imported = FieldRegistry::FromTEI(t.F(), "ref target=\"https://x.org/p\"");
@@ -225,7 +225,7 @@ TEST(Links, GraphicLinkTEI)
     TGraphicLink g(t.F(), -1);
     g.SetFileName(QStringLiteral("/img/p1.png"));
     g.ParseParams("8|P1,1-5,1-5,5");
-    const QByteArray xml = Xml([&](TXMLFile& f) { EXPECT_FALSE(g.ToXML(f)); });
+    const QByteArray xml = LinksTestXml([&](TXMLFile& f) { EXPECT_FALSE(g.ToXML(f)); });
     EXPECT_TRUE(xml.contains("<milestone unit=\"facs\" facs=\"surf1\" />")) << xml.constData();
     EXPECT_EQ(rec.Surfaces, QStringList({QStringLiteral("/img/p1.png zone")}));
     EXPECT_EQ(XmlLintErrors(xml).toStdString(), "") << xml.constData();

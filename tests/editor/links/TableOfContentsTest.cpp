@@ -22,9 +22,9 @@ public:
 };
 
 // Esc is pressed at the given call.
-class TEscapeAt : public TEscapeCheck {
+class TTableOfContentsTestEscapeAt : public TEscapeCheck {
 public:
-    explicit TEscapeAt(int at) : FAt(at) {}
+    explicit TTableOfContentsTestEscapeAt(int at) : FAt(at) {}
     bool PeekEscape(int32_t) override { return ++FCalls >= FAt; }
     int FAt;
     int FCalls = 0;
@@ -90,7 +90,7 @@ TEST(TableOfContents, Entries)
                                                 QStringLiteral("Note acb\t##")}))
         << entries.constData();
 
-    SetCurrentEscapeCheck(std::make_unique<TEscapeAt>(3));
+    SetCurrentEscapeCheck(std::make_unique<TTableOfContentsTestEscapeAt>(3));
     const QByteArray stopped = BuildTocEntries(*t.F(), *t.D->Umbruch, *t.D->Format, 0, 1);
     EXPECT_EQ(EntryHeads(stopped), QStringList({QStringLiteral("Title\t1")})) << "Esc keeps what was found";
     SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());

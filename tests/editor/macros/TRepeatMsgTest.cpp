@@ -16,7 +16,7 @@ using namespace MacroIds;
 
 namespace {
 
-QStringList Captions(const TRepeatMsg& M)
+QStringList RepeatMsgTestCaptions(const TRepeatMsg& M)
 {
     QStringList captions;
     for (int32_t i = 0; i < M.nMsg(); ++i)
@@ -32,7 +32,7 @@ void Add(TRepeatMsg& M, std::initializer_list<std::pair<uint32_t, uint32_t>> msg
 
 class TRecordClient : public TMacroRecordClient {
 public:
-    void OnStopRecording(TRepeatMsg& M1) override { Received = Captions(M1); }
+    void OnStopRecording(TRepeatMsg& M1) override { Received = RepeatMsgTestCaptions(M1); }
     QStringList Received;
 };
 
@@ -65,7 +65,7 @@ TEST(TRepeatMsg, RecordsOnlyWhileRecordingAndNotWhilePerforming)
     EXPECT_FALSE(M.RepMsg().CanRepeat()) << "the repeatable command is not replaced while performing";
     MacroState().MacroExecuting = false;
     M.StopRecording();
-    EXPECT_EQ(Captions(M), QStringList({"FontBold", "InsertString"}));
+    EXPECT_EQ(RepeatMsgTestCaptions(M), QStringList({"FontBold", "InsertString"}));
     EXPECT_EQ(M.Msg(1).AsString(), text);
 }
 
@@ -113,7 +113,7 @@ TEST(TRepeatMsg, RecordingForTheEditorKeepsTheOldMacro)
     M.RecordItem(MsgCommand, 41052, 0);
     M.StopRecording();
     EXPECT_EQ(editor.Received, QStringList({"Find"}));
-    EXPECT_EQ(Captions(M), QStringList({"FontBold", "FontItalic"}));
+    EXPECT_EQ(RepeatMsgTestCaptions(M), QStringList({"FontBold", "FontItalic"}));
     EXPECT_EQ(M.Filename(), QStringLiteral("/m/old.qxm"));
     EXPECT_EQ(M.RecordFor(), nullptr);
     EXPECT_FALSE(M.IsRecording());
@@ -157,7 +157,7 @@ TEST(TRepeatMsg, DamagedFileIsReportedAndKeepsTheMacro)
         M.SetFilename(QStringLiteral("/m/kept.qxm"));
         const QString path = TestData(QStringLiteral("macro/damaged/") + c.file);
         EXPECT_FALSE(M.LoadMacro(path));
-        EXPECT_EQ(Captions(M), QStringList({"FontBold"}));
+        EXPECT_EQ(RepeatMsgTestCaptions(M), QStringList({"FontBold"}));
         EXPECT_EQ(M.Filename(), QStringLiteral("/m/kept.qxm"));
         ASSERT_EQ(context.UI().FBoxes.size(), 1u);
         EXPECT_TRUE(context.UI().FBoxes[0].text.contains(path)) << context.UI().FBoxes[0].text.toStdString();

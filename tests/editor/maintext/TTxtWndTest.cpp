@@ -38,9 +38,9 @@
 namespace {
 
 // Records each entry and cross reference the main-text window asks for.
-class TRecordingTarget : public TEntryTargetWindow {
+class TTxtWndTestRecordingTarget : public TEntryTargetWindow {
 public:
-    explicit TRecordingTarget(QStringList& log) : FLog(log) {}
+    explicit TTxtWndTestRecordingTarget(QStringList& log) : FLog(log) {}
     void NewReference(TAppNotFile& part, int32_t W1, int32_t W2, int32_t Flags) override
     {
         FLog << QStringLiteral("entry %1 %2 %3 %4").arg(part.Nr).arg(W1).arg(W2).arg(Flags);
@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
-        TEntryTargetWindow::Install(std::make_unique<TRecordingTarget>(Targets));
+        TEntryTargetWindow::Install(std::make_unique<TTxtWndTestRecordingTarget>(Targets));
         SetDocumentDialogs(std::make_unique<TScriptedChooser>(Answers, Asked));
     }
     void TearDown() override

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t English = 1033, French = 1036, Greek = 1032, AustrianGerman = 3079;
+constexpr int32_t SpellCheckerTestEnglish = 1033, French = 1036, Greek = 1032, AustrianGerman = 3079;
 
 // A context whose data folder is its temporary folder.
 struct TSpellContext {
@@ -144,12 +144,12 @@ TEST(TSpellEngines, TheLastLanguageIsNotChosenAgain)
     TSpellContext sc;
     int setups = 0, fallbackSetups = 0;
     TSpellEngines engines({[] () -> std::unique_ptr<TSpellChecker> { throw std::runtime_error("no service"); },
-                           [&] { return std::make_unique<TCountingChecker>(setups, QList<int32_t>{English}); },
-                           [&] { return std::make_unique<TCountingChecker>(fallbackSetups, QList<int32_t>{English, French}); }});
-    EXPECT_TRUE(engines.SelectEngine(English));
+                           [&] { return std::make_unique<TCountingChecker>(setups, QList<int32_t>{SpellCheckerTestEnglish}); },
+                           [&] { return std::make_unique<TCountingChecker>(fallbackSetups, QList<int32_t>{SpellCheckerTestEnglish, French}); }});
+    EXPECT_TRUE(engines.SelectEngine(SpellCheckerTestEnglish));
     EXPECT_EQ(engines.Instance(0), nullptr);  // its making failed
     EXPECT_EQ(engines.Current(), engines.Instance(1));
-    EXPECT_FALSE(engines.SelectEngine(English));
+    EXPECT_FALSE(engines.SelectEngine(SpellCheckerTestEnglish));
     EXPECT_EQ(setups, 1);
     EXPECT_EQ(fallbackSetups, 0);
     EXPECT_TRUE(engines.SelectEngine(French));
@@ -167,7 +167,7 @@ TEST(TSpellChecker, CustomListsBelongToTheirLanguage)
     EXPECT_FALSE(checker.MustAsk("BONJOUR", 0));
     EXPECT_FALSE(QFile::exists(sc.DictFile("fr-FR")));
 
-    ASSERT_TRUE(checker.SetLanguage(English));
+    ASSERT_TRUE(checker.SetLanguage(SpellCheckerTestEnglish));
     EXPECT_EQ(checker.CustomDictFilename(), sc.DictFile("en-US"));
     ASSERT_TRUE(QFile::exists(sc.DictFile("fr-FR")));  // written on the switch
     EXPECT_EQ(ReadAll(sc.DictFile("fr-FR")), QByteArray("\xEF\xBB\xBF" "bonjour\r\n"));
@@ -211,7 +211,7 @@ TEST(TSpellChecker, CustomListsReadBackTheirWords)
         TSCDefault french;
         ASSERT_TRUE(french.SetLanguage(French));
         EXPECT_EQ(french.CustomDict(), c.want);
-        french.SetLanguage(English);  // writes the list back before the next row
+        french.SetLanguage(SpellCheckerTestEnglish);  // writes the list back before the next row
     }
 }
 
@@ -224,7 +224,7 @@ TEST(TSCHunSpell, AgreesWithHunspell)
         const char* dictionary;
         QStringList words;
     } cases[] = {
-        {English, "en_US",
+        {SpellCheckerTestEnglish, "en_US",
          {"the", "quick", "brown", "fox", "jumps", "Washington", "washington", "colour", "color", "recieve", "teh",
           "definately", "accomodate", "NASA", "Nasa", "nasa", "jumped", "unbelievable", "qwzx", "Hello"}},
         {1031, "de_DE",
@@ -251,7 +251,7 @@ TEST(TSCHunSpell, SuggestsAsHunspellDoes)
     const QStringList misspelt = {"recieve", "teh", "definately", "accomodate", "seperate",
                                   "occurence", "wrold", "speling", "becuase", "truely"};
     TSCHunSpell checker({SystemDictionaries});
-    ASSERT_TRUE(checker.SetLanguage(English));
+    ASSERT_TRUE(checker.SetLanguage(SpellCheckerTestEnglish));
     const QStringList lines = RunHunspell({"-d", SystemDictionaries + "en_US", "-a"}, misspelt);
     QStringList theirs;
     for (const QString& line : lines)

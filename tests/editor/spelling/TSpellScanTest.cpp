@@ -51,19 +51,19 @@ QByteArray Span(TSchrift s, const QByteArray& text)
     return "{F" + pc + '\\' + text + "\\F}";
 }
 
-QByteArray LanguageSpan(int32_t language, const QByteArray& text)
+QByteArray SpellScanTestLanguageSpan(int32_t language, const QByteArray& text)
 {
     TSchrift s = TSchrift::UndefinedInstance();
     s.Lang = language;
     return Span(s, text);
 }
 
-constexpr int32_t English = 1033;
+constexpr int32_t SpellScanTestEnglish = 1033;
 
 // The text's paragraph in English unless it sets its languages itself.
 QByteArray InEnglish(const QByteArray& paragraph)
 {
-    return LanguageSpan(English, paragraph.chopped(2)) + "\r\n";
+    return SpellScanTestLanguageSpan(SpellScanTestEnglish, paragraph.chopped(2)) + "\r\n";
 }
 
 struct TScanWindow {
@@ -90,9 +90,9 @@ struct TScanWindow {
     TSpellEngines engines;
 };
 
-class TScriptedEscape : public TEscapeCheck {
+class TSpellScanTestScriptedEscape : public TEscapeCheck {
 public:
-    explicit TScriptedEscape(std::vector<bool> answers) : FAnswers(std::move(answers)) {}
+    explicit TSpellScanTestScriptedEscape(std::vector<bool> answers) : FAnswers(std::move(answers)) {}
     bool PeekEscape(int32_t) override
     {
         if (FAnswers.empty())
@@ -190,9 +190,9 @@ TEST(TSpellScan, SkipsTextNotToBeProofed)
     TDChildFixture fx;
     const int32_t noLanguage = LanguageArray().GetID(0), noProofing = LanguageArray().GetID(1);
     TScanWindow t(fx,
-                  LanguageSpan(English, "aa ") + LanguageSpan(noProofing, "zzz") + LanguageSpan(English, " ") +
-                      LanguageSpan(1036, "bb") + LanguageSpan(English, " ") + LanguageSpan(noLanguage, "yyy") +
-                      LanguageSpan(English, " cc") + "\r\n",
+                  SpellScanTestLanguageSpan(SpellScanTestEnglish, "aa ") + SpellScanTestLanguageSpan(noProofing, "zzz") + SpellScanTestLanguageSpan(SpellScanTestEnglish, " ") +
+                      SpellScanTestLanguageSpan(1036, "bb") + SpellScanTestLanguageSpan(SpellScanTestEnglish, " ") + SpellScanTestLanguageSpan(noLanguage, "yyy") +
+                      SpellScanTestLanguageSpan(SpellScanTestEnglish, " cc") + "\r\n",
                   {}, false);
     t.W.SetCaretMark(1, -1);
     EXPECT_EQ(t.Walk(), (QStringList{"aa", "bb", "cc"}));
@@ -206,10 +206,10 @@ TEST(TSpellScan, HiddenTextOnlyInTheEditView)
     TDChildFixture fx;
     TSchrift hidden = TSchrift::UndefinedInstance();
     hidden.SetFontStyle(TSchrift::fsHidden, true);
-    hidden.Lang = English;
+    hidden.Lang = SpellScanTestEnglish;
     for (uint8_t view : {0, 1}) {
         SCOPED_TRACE(view);
-        TScanWindow t(fx, LanguageSpan(English, "aa ") + Span(hidden, "hid") + LanguageSpan(English, " bb") + "\r\n",
+        TScanWindow t(fx, SpellScanTestLanguageSpan(SpellScanTestEnglish, "aa ") + Span(hidden, "hid") + SpellScanTestLanguageSpan(SpellScanTestEnglish, " bb") + "\r\n",
                       {}, false);
         t.W.SetAnsichtModus(view);
         t.W.SetCaretMark(1, -1);
@@ -232,7 +232,7 @@ TEST(TSpellScan, EscapeStopsAtTheCurrentWord)
 {
     TDChildFixture fx;
     TScanWindow t(fx, "alpha beta gamma\r\n", {"gamma"});
-    SetCurrentEscapeCheck(std::make_unique<TScriptedEscape>(std::vector<bool>{true}));
+    SetCurrentEscapeCheck(std::make_unique<TSpellScanTestScriptedEscape>(std::vector<bool>{true}));
     t.W.SetCaretMark(1, -1);
     TSpellScan scan(t.W, t.engines);
     ASSERT_TRUE(scan.CheckNext());

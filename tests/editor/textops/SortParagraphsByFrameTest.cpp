@@ -42,7 +42,7 @@ public:
     QByteArray Settings;
 };
 
-const QStringList Words = {
+const QStringList SortParagraphsByFrameTestWords = {
     u"Ωμέγα"_qs, u"άλφα"_qs,  u"Άλφα"_qs,  u"βήτα"_qs,  u"chico"_qs, u"cosa"_qs, u"dado"_qs,
     u"llama"_qs, u"luz"_qs,   u"ñandú"_qs, u"nube"_qs,  u"Äpfel"_qs, u"apfel"_qs, u"Zebra"_qs,
     u"Öl"_qs,    u"oben"_qs,  u"Ärger"_qs, u"Straße"_qs, u"Strasse"_qs,
@@ -99,7 +99,7 @@ TEST_F(SortParagraphsByFrame, OrdersByTheFramesKeys)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray text;
-        for (const QString& word : Words)
+        for (const QString& word : SortParagraphsByFrameTestWords)
             text += word.toUtf8() + "\r\n";
         TDatei* D = Fx.MakeDocument("first\r\n" + text + "last\r\n");
         D->Format->TxtFile->Ab.A[0].Schrift.Lang = -257;  // Ancient Greek
@@ -107,13 +107,13 @@ TEST_F(SortParagraphsByFrame, OrdersByTheFramesKeys)
         Dialogs->Settings = c.settings;
 
         TTxtFile& T = *D->Format->TxtFile;
-        ASSERT_TRUE(SortParagraphs::Sort(W, T.Search(1, Words.first().toUtf8().constData()) + 1,
-                                         T.Search(1, Words.last().toUtf8().constData()) + 1));
+        ASSERT_TRUE(SortParagraphs::Sort(W, T.Search(1, SortParagraphsByFrameTestWords.first().toUtf8().constData()) + 1,
+                                         T.Search(1, SortParagraphsByFrameTestWords.last().toUtf8().constData()) + 1));
 
         TFrameChoice keys(*D, c.settings);
         keys.Sorting().InitSorting();
         EXPECT_EQ(keys.Sorting().Language(), c.language);
-        QStringList expected = Words;
+        QStringList expected = SortParagraphsByFrameTestWords;
         std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
             return keys.SortKey(a) < keys.SortKey(b);
         });

@@ -13,13 +13,13 @@
 
 namespace {
 
-struct TWindow {
-    TWindow(TDChildFixture& fx, const QByteArray& text, QSize size = QSize(700, 300))
+struct TDChildMouseTestWindow {
+    TDChildMouseTestWindow(TDChildFixture& fx, const QByteArray& text, QSize size = QSize(700, 300))
         : D(fx.MakeDocument(text, size)), W(TDChildFixture::Window(*D)), F(*D->Format->TxtFile)
     {
         TDChild::MouseSelectionMode() = 0;
     }
-    ~TWindow()
+    ~TDChildMouseTestWindow()
     {
         D->IsDirty = false;
         Preferences() = TPreferences();
@@ -77,7 +77,7 @@ TEST(TDChildMouse, ClickThatOnlyActivatesKeepsTheCaret)
     for (bool move : {false, true}) {
         SCOPED_TRACE(move);
         TDChildFixture fx;
-        TWindow t(fx, ThreeParagraphs());
+        TDChildMouseTestWindow t(fx, ThreeParagraphs());
         Preferences().MoveCaretOnActivation = move;
         const QPoint target = t.PointOf(At(t.F, "iota"));
         t.W.SetCaretMark(1, -1);
@@ -91,7 +91,7 @@ TEST(TDChildMouse, ClickThatOnlyActivatesKeepsTheCaret)
 TEST(TDChildMouse, DoubleClickSelectsAWordAndAThirdClickTheParagraph)
 {
     TDChildFixture fx;
-    TWindow t(fx, ThreeParagraphs());
+    TDChildMouseTestWindow t(fx, ThreeParagraphs());
     const int32_t iota = At(t.F, "iota");
     const QPoint p = t.PointOf(iota + 2);
     t.DoubleClickHeld(p);
@@ -114,7 +114,7 @@ TEST(TDChildMouse, DoubleClickSelectsAWordAndAThirdClickTheParagraph)
 TEST(TDChildMouse, ShiftDoubleClickSelectsTheParagraph)
 {
     TDChildFixture fx;
-    TWindow t(fx, ThreeParagraphs());
+    TDChildMouseTestWindow t(fx, ThreeParagraphs());
     const QPoint p = t.PointOf(At(t.F, "iota") + 2);
     t.Click(p);
     t.Send(QEvent::MouseButtonDblClick, p, Qt::ShiftModifier);
@@ -126,7 +126,7 @@ TEST(TDChildMouse, ShiftDoubleClickSelectsTheParagraph)
 TEST(TDChildMouse, DraggingAfterADoubleClickExtendsByWords)
 {
     TDChildFixture fx;
-    TWindow t(fx, "one two three four five\r\n");
+    TDChildMouseTestWindow t(fx, "one two three four five\r\n");
     const int32_t three = At(t.F, "three");
     const QPoint start = t.PointOf(three + 2);
     struct { const char* name; int32_t to; TSelection want; } cases[] = {
@@ -153,7 +153,7 @@ TEST(TDChildMouse, DraggingAfterADoubleClickExtendsByWords)
 TEST(TDChildMouse, HighlightWordsSnapsOnlyDragsOverAGap)
 {
     TDChildFixture fx;
-    TWindow t(fx, "one two three four\r\n");
+    TDChildMouseTestWindow t(fx, "one two three four\r\n");
     Preferences().HighlightWords = true;
     const int32_t three = At(t.F, "three");
     struct { const char* name; int32_t from, to; TSelection want; } cases[] = {
@@ -180,7 +180,7 @@ TEST(TDChildMouse, ClickInsideTheSelection)
     TDChildFixture fx;
     QStringList log;
     TSeamsScope scope(log);
-    TWindow t(fx, ThreeParagraphs());
+    TDChildMouseTestWindow t(fx, ThreeParagraphs());
     const int32_t iota = At(t.F, "iota");
     const QPoint inside = t.PointOf(iota + 2);
     struct { const char* name; uint8_t dragAndDrop; QStringList wantLog; } cases[] = {
@@ -206,7 +206,7 @@ TEST(TDChildMouse, CtrlClickGoesToTheObject)
     TDChildFixture fx;
     QStringList log;
     TSeamsScope scope(log);
-    TWindow t(fx, ThreeParagraphs());
+    TDChildMouseTestWindow t(fx, ThreeParagraphs());
     scope.Seams().ObjectN = At(t.F, "{ 1");
     scope.Seams().ObjectM = At(t.F, " }") + 1;
     const QPoint before = t.PointOf(At(t.F, "{ 1"));
@@ -223,7 +223,7 @@ TEST(TDChildMouse, CtrlClickGoesToTheObject)
 TEST(TDChildMouse, DraggingPastTheBottomScrollsOnTheClock)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(200), QSize(300, 130));
+    TDChildMouseTestWindow t(fx, NumberedParagraphs(200), QSize(300, 130));
     TDChild& w = t.W;
     const int32_t h = w.Client()->height();
     auto first = [&] { return w.Zeilen()[1].ActPos; };
@@ -256,7 +256,7 @@ TEST(TDChildMouse, DraggingPastTheBottomScrollsOnTheClock)
 TEST(TDChildMouse, AutoScrollDelayPacesByTheDistanceFromTheEdge)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(20), QSize(300, 130));
+    TDChildMouseTestWindow t(fx, NumberedParagraphs(20), QSize(300, 130));
     const int32_t h = t.W.Client()->height();
     struct { const char* name; int32_t y; int32_t want; } cases[] = {
         {"2 pixels inside the bottom", h - 2, 500},
@@ -277,7 +277,7 @@ TEST(TDChildMouse, ContextMenu)
     TDChildFixture fx;
     QStringList log;
     TSeamsScope scope(log);
-    TWindow t(fx, ThreeParagraphs());
+    TDChildMouseTestWindow t(fx, ThreeParagraphs());
     scope.Seams().ObjectN = At(t.F, "{ 1");
     scope.Seams().ObjectM = At(t.F, " }") + 1;
     // From the keyboard, with the caret after the footnote mark.
@@ -302,7 +302,7 @@ TEST(TDChildMouse, ContextMenu)
 TEST(TDChildMouse, HoverOverTheSelectionShowsTheArrow)
 {
     TDChildFixture fx;
-    TWindow t(fx, ThreeParagraphs());
+    TDChildMouseTestWindow t(fx, ThreeParagraphs());
     const int32_t iota = At(t.F, "iota");
     const QPoint inside = t.PointOf(iota + 2);
     const QPoint outside = t.PointOf(At(t.F, "kappa") + 2);

@@ -13,12 +13,12 @@
 
 namespace {
 
-struct TWindow {
-    TWindow(TDChildFixture& fx, const QByteArray& text, QSize size)
+struct TDChildScrollTestWindow {
+    TDChildScrollTestWindow(TDChildFixture& fx, const QByteArray& text, QSize size)
         : D(fx.MakeDocument(text, size)), W(TDChildFixture::Window(*D)), F(*D->Format->TxtFile)
     {
     }
-    ~TWindow() { D->IsDirty = false; }
+    ~TDChildScrollTestWindow() { D->IsDirty = false; }
     TDatei* D;
     TDChild& W;
     TDCFile& F;
@@ -51,7 +51,7 @@ QByteArray MixedHeights(int n)
 TEST(TDChildScroll, DownOnTheLastVisibleLineScrollsOneLineAndKeepsX)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(30), QSize(300, 130));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(30), QSize(300, 130));
     TDChild& w = t.W;
     const int32_t lastVisible = w.nZeilen() - 1;
     w.SetCaretMark(w.Zeilen()[size_t(lastVisible - 1)].ActPos + 3, -1);
@@ -73,7 +73,7 @@ TEST(TDChildScroll, LineScrollsDoNotDriftAgainstThePixels)
     for (int32_t zoom : {100, 141}) {
         SCOPED_TRACE(zoom);
         TDChildFixture fx;
-        TWindow t(fx, MixedHeights(260), QSize(300, 200));
+        TDChildScrollTestWindow t(fx, MixedHeights(260), QSize(300, 200));
         TDChild& w = t.W;
         w.SetZoom(zoom);
         w.PaintPending();
@@ -95,7 +95,7 @@ TEST(TDChildScroll, LineScrollsDoNotDriftAgainstThePixels)
 TEST(TDChildScroll, ScrollUpAtTheTopDoesNothing)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(30), QSize(300, 130));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(30), QSize(300, 130));
     const auto before = t.W.Zeilen()[1].ActPos;
     EXPECT_FALSE(t.W.ScrollUp(true));
     EXPECT_FALSE(t.W.ScrollUp(false));
@@ -116,7 +116,7 @@ TEST(TDChildScroll, TallFirstLineScrollsSmoothly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDChildFixture fx;
-        TWindow t(fx, "Xg{P\\L-1800|\\P}\r\nsmall\r\n", c.client);
+        TDChildScrollTestWindow t(fx, "Xg{P\\L-1800|\\P}\r\nsmall\r\n", c.client);
         TDChild& w = t.W;
         w.SetZoom(c.zoom);
         w.PaintPending();
@@ -133,7 +133,7 @@ TEST(TDChildScroll, TallFirstLineScrollsSmoothly)
 TEST(TDChildScroll, PageDownMakesTheLastFullyVisibleLineTheFirst)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(60), QSize(300, 140));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(60), QSize(300, 140));
     TDChild& w = t.W;
     const int32_t client = w.Client()->height();
     int32_t lastFull = 1;
@@ -147,7 +147,7 @@ TEST(TDChildScroll, PageDownMakesTheLastFullyVisibleLineTheFirst)
 TEST(TDChildScroll, PageUpLandsWithTheOldSecondLineAtTheBottom)
 {
     TDChildFixture fx;
-    TWindow t(fx, MixedHeights(120), QSize(300, 160));
+    TDChildScrollTestWindow t(fx, MixedHeights(120), QSize(300, 160));
     TDChild& w = t.W;
     w.VScrollThumb(20000);
     const int32_t oldFirst = w.Zeilen()[1].ActPos;
@@ -170,7 +170,7 @@ TEST(TDChildScroll, PageUpLandsWithTheOldSecondLineAtTheBottom)
 TEST(TDChildScroll, PageUpAtTheTopPutsTheCaretFirst)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(10), QSize(300, 300));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(10), QSize(300, 300));
     t.W.SetCaretMark(50, -1);
     t.W.PageUp(true);
     EXPECT_EQ(t.W.GetPosCaret(), t.W.PosFirst());
@@ -179,7 +179,7 @@ TEST(TDChildScroll, PageUpAtTheTopPutsTheCaretFirst)
 TEST(TDChildScroll, WheelNotchesAddUpAndCarryTheirRemainder)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(60), QSize(300, 130));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(60), QSize(300, 130));
     TDChild& w = t.W;
     fx.Host().WheelLines = 1;
     const int32_t first = w.Zeilen()[1].ActPos;
@@ -208,7 +208,7 @@ TEST(TDChildScroll, WheelNotchesAddUpAndCarryTheirRemainder)
 TEST(TDChildScroll, ShiftWheelScrollsSidewaysAndCtrlWheelZooms)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(10), QSize(300, 130));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(10), QSize(300, 130));
     TDChild& w = t.W;
     w.SetAnsichtModus(1);
     w.MouseWheel(-240, Qt::ShiftModifier);
@@ -234,7 +234,7 @@ TEST(TDChildScroll, ShiftWheelScrollsSidewaysAndCtrlWheelZooms)
 TEST(TDChildScroll, WheelPagesWhenTheSettingAsksForPages)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(60), QSize(300, 140));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(60), QSize(300, 140));
     TDChild& w = t.W;
     fx.Host().WheelLines = -1;
     const int32_t lastFull = w.Zeilen()[size_t(w.nZeilen() - 2)].ActPos;
@@ -247,7 +247,7 @@ TEST(TDChildScroll, WheelPagesWhenTheSettingAsksForPages)
 TEST(TDChildScroll, SeveralScrollsBeforeAPaintLeaveNoBlankBand)
 {
     TDChildFixture fx;
-    TWindow t(fx, NumberedParagraphs(40), QSize(300, 200));
+    TDChildScrollTestWindow t(fx, NumberedParagraphs(40), QSize(300, 200));
     TDChild& w = t.W;
     for (int k = 0; k < 4; ++k)
         w.ScrollDown(true);

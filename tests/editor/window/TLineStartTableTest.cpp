@@ -39,12 +39,12 @@ QByteArray TableBytes(TDChild& w)
     return bytes;
 }
 
-struct TWindow {
-    TWindow(TDChildFixture& fx, const QByteArray& text)
+struct TLineStartTableTestWindow {
+    TLineStartTableTestWindow(TDChildFixture& fx, const QByteArray& text)
         : D(fx.MakeDocument(text, QSize(300, 200))), W(TDChildFixture::Window(*D)), F(*D->Format->TxtFile)
     {
     }
-    ~TWindow() { D->IsDirty = false; }
+    ~TLineStartTableTestWindow() { D->IsDirty = false; }
     TDatei* D;
     TDChild& W;
     TDCFile& F;
@@ -53,7 +53,7 @@ struct TWindow {
 enum TStep { sPageUp, sPageUpCaret, sScrollUp, sToEnd, sThumb, sType, sErase, sWidth, sZoom, sMarks, sRendering, sSteps };
 
 // One step of a random walk through paging, edits and changes of the view.
-void Apply(TWindow& t, TStep step, uint32_t r)
+void Apply(TLineStartTableTestWindow& t, TStep step, uint32_t r)
 {
     TDChild& w = t.W;
     switch (step) {
@@ -90,18 +90,18 @@ TEST(TLineStartTable, PagingBackMatchesTheLayoutFromTheParagraphStart)
 {
     TDChildFixture fx;
     const QByteArray text = LongParagraphText();
-    TWindow fast(fx, text);
-    TWindow slow(fx, text);
+    TLineStartTableTestWindow fast(fx, text);
+    TLineStartTableTestWindow slow(fx, text);
     slow.W.LineStarts().SetEnabled(false);
     std::mt19937 rng{4711};
-    for (TWindow* t : {&fast, &slow})
+    for (TLineStartTableTestWindow* t : {&fast, &slow})
         Apply(*t, sToEnd, 0);
     for (int k = 0; k < 70; ++k) {
         // Mostly paging, so that the table is used between the changes.
         const uint32_t pick = rng() % 17;
         const TStep step = pick < 8 ? TStep(pick % 3) : pick < 11 ? TStep(sToEnd + pick % 2) : TStep(pick - 6);
         const uint32_t r = rng();
-        for (TWindow* t : {&fast, &slow})
+        for (TLineStartTableTestWindow* t : {&fast, &slow})
             Apply(*t, step, r);
         ASSERT_EQ(fast.F.PosLast(), slow.F.PosLast()) << k;
         ASSERT_EQ(TableBytes(fast.W), TableBytes(slow.W)) << "step " << k << " kind " << step;
@@ -113,7 +113,7 @@ TEST(TLineStartTable, PagingBackMatchesTheLayoutFromTheParagraphStart)
 TEST(TLineStartTable, AnswersAreStatesOfAFreshLayout)
 {
     TDChildFixture fx;
-    TWindow t(fx, LongParagraphText());
+    TLineStartTableTestWindow t(fx, LongParagraphText());
     TDChild& w = t.W;
     std::mt19937 rng{1234};
     Apply(t, sToEnd, 0);
@@ -149,8 +149,8 @@ TEST(TLineStartTable, IdleFillAgreesWithAFreshLayout)
 {
     TDChildFixture fx;
     const QByteArray text = LongParagraphText(1600);
-    TWindow fast(fx, text);
-    TWindow slow(fx, text);
+    TLineStartTableTestWindow fast(fx, text);
+    TLineStartTableTestWindow slow(fx, text);
     slow.W.LineStarts().SetEnabled(false);
     std::mt19937 rng{89};
     TDChild& w = fast.W;
@@ -158,7 +158,7 @@ TEST(TLineStartTable, IdleFillAgreesWithAFreshLayout)
     for (int k = 0; k < 24; ++k) {
         const TStep step = k == 0 ? sToEnd : k % 3 == 0 ? TStep(sType + rng() % 5) : k % 3 == 1 ? sThumb : sPageUp;
         const uint32_t r = rng();
-        for (TWindow* t : {&fast, &slow})
+        for (TLineStartTableTestWindow* t : {&fast, &slow})
             Apply(*t, step, r);
         w.LineStarts().Drop();
         while (w.FillLineStarts(std::chrono::milliseconds(1))) {
@@ -180,7 +180,7 @@ TEST(TLineStartTable, IdleFillAgreesWithAFreshLayout)
             }
             ASSERT_EQ(s.ToBytes(), last.ToBytes()) << k;
         }
-        for (TWindow* t : {&fast, &slow})
+        for (TLineStartTableTestWindow* t : {&fast, &slow})
             Apply(*t, sPageUpCaret, 0);
         ASSERT_EQ(TableBytes(fast.W), TableBytes(slow.W)) << "step " << k << " kind " << step;
     }
@@ -193,7 +193,7 @@ TEST(TLineStartTable, IdleFillAgreesWithAFreshLayout)
 TEST(TLineStartTable, WindowFillsItsLineStartsWhenTheUserRests)
 {
     TDChildFixture fx;
-    TWindow t(fx, LongParagraphText(1600));
+    TLineStartTableTestWindow t(fx, LongParagraphText(1600));
     TDChild& w = t.W;
     Apply(t, sToEnd, 0);
     w.LineStarts().Drop();

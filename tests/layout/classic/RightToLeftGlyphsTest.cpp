@@ -76,7 +76,7 @@ TEST(RightToLeftGlyphs, Lookups)
 
 namespace {
 
-QByteArray Utf8(const std::u32string& s)
+QByteArray RightToLeftGlyphsTestUtf8(const std::u32string& s)
 {
     return QString::fromUcs4(s.data(), qsizetype(s.size())).toUtf8();
 }
@@ -121,14 +121,14 @@ TGlyphs LayOut(const QByteArray& text)
 TEST(RightToLeftGlyphs, ThroughTheClassicEngine)
 {
     struct { const char* name; QByteArray text; std::u32string want; } cases[] = {
-        {"shin with shin dot", Utf8(U"\u05E9\u05C1"), U"\uFB2A"},
-        {"shin, dagesh and shin dot", Utf8(U"\u05E9\u05BC\u05C1"), U"\uFB2C"},
-        {"dalet with holam takes sin dot", Utf8(U"\u05D3\u05B9"), U"\u05D3\u05C2"},
-        {"two behs join", Utf8(U"\u0628\u0628"), U"\uFE91\uFE90"},
-        {"three behs", Utf8(U"\u0628\u0628\u0628"), U"\uFE91\uFE92\uFE90"},
-        {"alef does not join to the left", Utf8(U"\u0627\u0628"), U"\u0627\u0628"},
-        {"a mark between does not stop the pairing", Utf8(U"\u0628\u064E\u0628"), U"\uFE91\u064E\uFE90"},
-        {"markup between does", Utf8(U"\u0628") + "{F\\\\F}" + Utf8(U"\u0628"), U"\u0628\u0628"},
+        {"shin with shin dot", RightToLeftGlyphsTestUtf8(U"\u05E9\u05C1"), U"\uFB2A"},
+        {"shin, dagesh and shin dot", RightToLeftGlyphsTestUtf8(U"\u05E9\u05BC\u05C1"), U"\uFB2C"},
+        {"dalet with holam takes sin dot", RightToLeftGlyphsTestUtf8(U"\u05D3\u05B9"), U"\u05D3\u05C2"},
+        {"two behs join", RightToLeftGlyphsTestUtf8(U"\u0628\u0628"), U"\uFE91\uFE90"},
+        {"three behs", RightToLeftGlyphsTestUtf8(U"\u0628\u0628\u0628"), U"\uFE91\uFE92\uFE90"},
+        {"alef does not join to the left", RightToLeftGlyphsTestUtf8(U"\u0627\u0628"), U"\u0627\u0628"},
+        {"a mark between does not stop the pairing", RightToLeftGlyphsTestUtf8(U"\u0628\u064E\u0628"), U"\uFE91\u064E\uFE90"},
+        {"markup between does", RightToLeftGlyphsTestUtf8(U"\u0628") + "{F\\\\F}" + RightToLeftGlyphsTestUtf8(U"\u0628"), U"\u0628\u0628"},
         {"bracket in a right-to-left font", RightToLeftFont("(a)"), U")a("},
         {"bracket in a left-to-right font", "(a)", U"(a)"},
     };
@@ -146,7 +146,7 @@ TEST(RightToLeftGlyphs, ThroughTheClassicEngine)
 TEST(RightToLeftGlyphs, FoldedPointGetsACaretEntry)
 {
     // U+05E9 U+05BC U+05C1: the letter at bytes 1-2, the points at 3-4 and 5-6.
-    TLayoutFixture f(Utf8(U"\u05E9\u05BC\u05C1"));
+    TLayoutFixture f(RightToLeftGlyphsTestUtf8(U"\u05E9\u05BC\u05C1"));
     f.UseFont("DejaVu Sans", 100);
     TDumpSettings s;
     s.Flags = PrintFlags::Position;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t Advance = 21175;  // Liberation Mono, 10 pt
+constexpr int32_t ClassicLineAlignmentTestAdvance = 21175;  // Liberation Mono, 10 pt
 
 struct TAlignFixture : TLayoutFixture {
     TAlignFixture(const QByteArray& content, char align) : TLayoutFixture(content)
@@ -120,7 +120,7 @@ TEST(TClassicLine, WithoutSpacesTheRoomGoesBetweenCharacters)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(f.InkEnd(lines[0]), 212000, 8);  // what the integer division leaves
     const int32_t step = lines[0][1].second - lines[0][0].second;
-    EXPECT_GT(step, Advance);
+    EXPECT_GT(step, ClassicLineAlignmentTestAdvance);
     EXPECT_EQ(lines[0][9].second - lines[0][8].second, step);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t Advance = 21175;  // Liberation Mono, 10 pt
+constexpr int32_t ClassicLineCharactersTestAdvance = 21175;  // Liberation Mono, 10 pt
 
 const TDumpSettings Positioned{1, 0, PrintFlags::Position};
 
@@ -74,10 +74,10 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     TCharFixture f("ab" + RightToLeft(AlefBet) + "ef");
     const auto chars = f.Chars()[0];
     ASSERT_EQ(chars.size(), 7u);  // a b alef bet e f and the paragraph end (hidden)
-    const int32_t start = chars[1].X + Advance;
-    EXPECT_EQ(chars[2].X, start + Advance);  // alef on the right
+    const int32_t start = chars[1].X + ClassicLineCharactersTestAdvance;
+    EXPECT_EQ(chars[2].X, start + ClassicLineCharactersTestAdvance);  // alef on the right
     EXPECT_EQ(chars[3].X, start);
-    EXPECT_EQ(chars[4].X, start + 2 * Advance);
+    EXPECT_EQ(chars[4].X, start + 2 * ClassicLineCharactersTestAdvance);
     const std::vector<TLaidOutLine> lines = f.Lines(Positioned);
     EXPECT_EQ(CountCode(lines[0], ElementCode::RightToLeft), 2);
 
@@ -85,9 +85,9 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     const TCaretZeile caret = f.FirstLineCaret(Positioned);
     ASSERT_GE(caret.N, 4);
     EXPECT_EQ(caret.Pos[3].Flg & 1, 1);
-    EXPECT_EQ(caret.Pos[3].FX1, start + 2 * Advance);
-    EXPECT_EQ(caret.Pos[3].FX2, start + Advance);
-    EXPECT_EQ(caret.Pos[4].FX1, start + Advance);
+    EXPECT_EQ(caret.Pos[3].FX1, start + 2 * ClassicLineCharactersTestAdvance);
+    EXPECT_EQ(caret.Pos[3].FX2, start + ClassicLineCharactersTestAdvance);
+    EXPECT_EQ(caret.Pos[4].FX1, start + ClassicLineCharactersTestAdvance);
     EXPECT_EQ(caret.Pos[2].Flg & 1, 0);
 }
 
@@ -152,9 +152,9 @@ TEST(TClassicLine, GreekPoetryHangsOpeningQuotesAndBreathingCapitals)
     quote.Para().GreekPoetry = 1;
     const TDumpSettings measured{1, 0, 0};
     auto chars = quote.Chars(measured)[0];
-    EXPECT_EQ(chars[0].X, -Advance);
+    EXPECT_EQ(chars[0].X, -ClassicLineCharactersTestAdvance);
     EXPECT_EQ(chars[1].X, 0);
-    EXPECT_EQ(quote.Chars({0, 500000, 0})[0][1].X - quote.Chars({0, 500000, 0})[0][0].X, Advance);
+    EXPECT_EQ(quote.Chars({0, 500000, 0})[0][1].X - quote.Chars({0, 500000, 0})[0][0].X, ClassicLineCharactersTestAdvance);
 
     TCharFixture capital("\xE1\xBC\x88\xCE\xB2", "DejaVu Serif");  // U+1F08, beta
     capital.Para().GreekPoetry = 1;
@@ -213,7 +213,7 @@ TEST(TClassicLine, CapitalsAndSmallCapitals)
             sizes << e.P;
     EXPECT_EQ(sizes, QList<int32_t>({80, 100}));  // "b" small, "C" full
     const auto chars = small.Chars()[0];
-    EXPECT_LT(chars[2].X - chars[1].X, Advance);
+    EXPECT_LT(chars[2].X - chars[1].X, ClassicLineCharactersTestAdvance);
 
     // The edit view can show capitals as typed (underlined when drawn).
     TCharFixture typed("abc");
@@ -349,7 +349,7 @@ TEST(TClassicLine, ControlGlyphsOnlyWithFlagOneInTheEditView)
     const TCaretZeile shown = f.FirstLineCaret({0, 500000, PrintFlags::ShowControls});
     const TCaretZeile plain = f.FirstLineCaret({0, 500000, 0});
     EXPECT_EQ(shown.N, plain.N + 2);  // the word separator and the mark become characters
-    EXPECT_EQ(shown.Pos[size_t(shown.N)].FX1 - plain.Pos[size_t(plain.N)].FX1, 5 * Advance);
+    EXPECT_EQ(shown.Pos[size_t(shown.N)].FX1 - plain.Pos[size_t(plain.N)].FX1, 5 * ClassicLineCharactersTestAdvance);
 }
 
 TEST(TClassicLine, FixedSpacesHaveCaretEntries)
@@ -359,7 +359,7 @@ TEST(TClassicLine, FixedSpacesHaveCaretEntries)
         const TCaretZeile caret = f.FirstLineCaret({1, 0, 0});
         ASSERT_EQ(caret.N, 4);  // a, the space, b, the paragraph end
         EXPECT_EQ(caret.Pos[2].FA, 1 + space.size());
-        EXPECT_EQ(caret.Pos[2].FX1, Advance);
+        EXPECT_EQ(caret.Pos[2].FX1, ClassicLineCharactersTestAdvance);
         EXPECT_EQ(caret.Pos[3].FX1, caret.Pos[2].FX2);
     }
 }
@@ -369,7 +369,7 @@ TEST(TClassicLine, ShownLineEndMarkStandsAtItsWidth)
     TCharFixture f("ab");
     const TCaretZeile shown = f.FirstLineCaret({0, 500000, PrintFlags::ShowControls | PrintFlags::Position});
     ASSERT_EQ(shown.N, 3);
-    EXPECT_EQ(shown.Pos[3].FX2 - shown.Pos[3].FX1, Advance);
+    EXPECT_EQ(shown.Pos[3].FX2 - shown.Pos[3].FX1, ClassicLineCharactersTestAdvance);
     const TCaretZeile measured = f.FirstLineCaret({0, 500000, PrintFlags::ShowControls});
     EXPECT_EQ(measured.Pos[3].FX2, measured.Pos[3].FX1);
     const std::vector<TLaidOutLine> lines = f.Lines({6, 0, 0});  // hyphenation preview: a mark, no room

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t Advance = 21175;  // Liberation Mono, 10 pt, fine units
+constexpr int32_t ClassicLineDrawerTestAdvance = 21175;  // Liberation Mono, 10 pt, fine units
 
 TDumpSettings View(int32_t modus, uint32_t flags = 0)
 {

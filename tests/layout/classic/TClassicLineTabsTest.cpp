@@ -12,7 +12,7 @@ namespace {
 
 // Liberation Mono at 10 pt: every character advances 21170 fine units; the
 // line is 21.2 mm wide.
-constexpr int32_t Advance = 21175;
+constexpr int32_t ClassicLineTabsTestAdvance = 21175;
 
 struct TTabFixture : TLayoutFixture {
     explicit TTabFixture(const QByteArray& content) : TLayoutFixture(content)
@@ -66,8 +66,8 @@ TEST(TClassicLine, ParagraphStopsAndTheirKinds)
         {"vertical bar never catches a tab", {{50, 'V', 0}}, "a\tb", 1, 100000},
         {"removed stop never catches a tab", {{50, 'X', 0}}, "a\tb", 1, 100000},
         {"beyond the last stop: next multiple", {{50, 'L', 0}}, "a\tb\tc", 2, 100000},
-        {"centre stop centres the text on it", {{100, 'C', 0}}, "a\tbbbb", 1, 100000 - 2 * Advance},
-        {"centre stop left of the text's middle", {{50, 'C', 0}}, "a\tbbbbbb", 1, Advance},
+        {"centre stop centres the text on it", {{100, 'C', 0}}, "a\tbbbb", 1, 100000 - 2 * ClassicLineTabsTestAdvance},
+        {"centre stop left of the text's middle", {{50, 'C', 0}}, "a\tbbbbbb", 1, ClassicLineTabsTestAdvance},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +86,7 @@ TEST(TClassicLine, RightStopEndsTheBlackBoxOfTheTextOnIt)
         f.AddStop(stop, 'R');
         const TAbcWidths b = f.Abc('b');
         EXPECT_EQ(f.CharX(2) + b.A + b.B, stop * 1000);
-        EXPECT_EQ(f.CharX(1) + Advance, f.CharX(2));
+        EXPECT_EQ(f.CharX(1) + ClassicLineTabsTestAdvance, f.CharX(2));
     }
 }
 
@@ -94,7 +94,7 @@ TEST(TClassicLine, RightStopPassedByItsTextLeavesItInPlace)
 {
     TTabFixture f("a\tbbbbbbb");
     f.AddStop(50, 'R');
-    EXPECT_EQ(f.CharX(1), Advance);  // straight after the tab
+    EXPECT_EQ(f.CharX(1), ClassicLineTabsTestAdvance);  // straight after the tab
     const std::vector<TLaidOutLine> lines = f.Lines({1, 0, PrintFlags::Position});
     ASSERT_EQ(lines[0].Tabs.size(), 1u);
     EXPECT_EQ(lines[0].Tabs[0].R, lines[0].Tabs[0].L);  // an empty gap
@@ -106,7 +106,7 @@ TEST(TClassicLine, CentredTextThatWouldPassTheMarginEndsAtIt)
     f.AddStop(200, 'C');
     // Eight characters from the tab at one character do not fit around 20 mm
     // in 21.2 mm: the line counts as full and its text ends at the margin.
-    EXPECT_EQ(f.CharX(8) + Advance, 212000);
+    EXPECT_EQ(f.CharX(8) + ClassicLineTabsTestAdvance, 212000);
     EXPECT_EQ(f.LineTexts({}).size(), 1);
 }
 
@@ -114,8 +114,8 @@ TEST(TClassicLine, FillOneClosesTheGapByWideningTheTextBefore)
 {
     TTabFixture f("aa bb\tcc");
     f.AddStop(150, 'L', 1);
-    const int32_t gap = 150000 - 5 * Advance;
-    EXPECT_EQ(f.CharX(2), 3 * Advance + gap - f.Abc('a').A);  // "bb" moves by the gap
+    const int32_t gap = 150000 - 5 * ClassicLineTabsTestAdvance;
+    EXPECT_EQ(f.CharX(2), 3 * ClassicLineTabsTestAdvance + gap - f.Abc('a').A);  // "bb" moves by the gap
     EXPECT_EQ(f.CharX(4), 150000);
     const std::vector<TLaidOutLine> lines = f.Lines({1, 0, PrintFlags::Position});
     ASSERT_EQ(lines[0].Tabs.size(), 1u);
@@ -125,7 +125,7 @@ TEST(TClassicLine, FillOneClosesTheGapByWideningTheTextBefore)
     plain.AddStop(150, 'L', '.');
     const std::vector<TLaidOutLine> dotted = plain.Lines({1, 0, PrintFlags::Position});
     ASSERT_EQ(dotted[0].Tabs.size(), 1u);
-    EXPECT_EQ(dotted[0].Tabs[0].L, 5 * Advance);
+    EXPECT_EQ(dotted[0].Tabs[0].L, 5 * ClassicLineTabsTestAdvance);
     EXPECT_EQ(dotted[0].Tabs[0].R, 150000);
 }
 

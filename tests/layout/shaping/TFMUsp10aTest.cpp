@@ -14,23 +14,23 @@
 
 namespace {
 
-TOpenTypeString Text(const QString& s)
+TOpenTypeString FMUsp10aTestText(const QString& s)
 {
     TOpenTypeString text;
     text.Append(s);
     return text;
 }
 
-TOpenTypeString Text(const char16_t* s)
+TOpenTypeString FMUsp10aTestText(const char16_t* s)
 {
-    return Text(QString::fromUtf16(s));
+    return FMUsp10aTestText(QString::fromUtf16(s));
 }
 
 // A machine on a format it keeps for its lifetime.
-struct TMachine {
+struct TFMUsp10aTestMachine {
     TSchrift Format;
     TFMUsp10a M;
-    explicit TMachine(const TSchrift& format, bool absRTL = false) : Format(format)
+    explicit TFMUsp10aTestMachine(const TSchrift& format, bool absRTL = false) : Format(format)
     {
         M.SetSchrift(Format, absRTL, 0, true);
     }
@@ -67,30 +67,30 @@ int32_t Sum(const std::vector<int32_t>& v)
 TEST(TFMUsp10a, WidthsOfTextAndItsTrailingWhiteSpace)
 {
     TShapingContext context;
-    TMachine m(TShapingContext::Format("Noto Serif"));
-    const TOpenTypeString spaces = Text("   ");
+    TFMUsp10aTestMachine m(TShapingContext::Format("Noto Serif"));
+    const TOpenTypeString spaces = FMUsp10aTestText("   ");
     EXPECT_EQ(m.M.TextBreite(spaces, 1), 0);
     EXPECT_EQ(m.M.TextBreite(spaces, 2), m.M.TextBreite(spaces, 0));
     EXPECT_GT(m.M.TextBreite(spaces, 0), 0);
-    const TOpenTypeString word = Text("ab  ");
+    const TOpenTypeString word = FMUsp10aTestText("ab  ");
     EXPECT_EQ(m.M.TextBreite(word, 1) + m.M.TextBreite(word, 2), m.M.TextBreite(word, 0));
-    EXPECT_EQ(m.M.TextBreite(word, 1), m.M.TextBreite(Text("ab"), 0));
-    EXPECT_EQ(m.M.TextBreite(Text(""), 0), 0);
+    EXPECT_EQ(m.M.TextBreite(word, 1), m.M.TextBreite(FMUsp10aTestText("ab"), 0));
+    EXPECT_EQ(m.M.TextBreite(FMUsp10aTestText(""), 0), 0);
     EXPECT_EQ(m.M.TextBreite(word, 0) % 100, 0) << "sums of logical units";
 }
 
 TEST(TFMUsp10a, CountsOfJustificationPoints)
 {
     TShapingContext context;
-    TMachine m(TShapingContext::Format("Amiri"));
-    const TOpenTypeString text = Text(u"\u0628\u0645 abc \u0628\u0645");
+    TFMUsp10aTestMachine m(TShapingContext::Format("Amiri"));
+    const TOpenTypeString text = FMUsp10aTestText(u"\u0628\u0645 abc \u0628\u0645");
     m.M.Analyse(text);
     EXPECT_EQ(m.M.ItemCount(), 3);
     EXPECT_EQ(m.M.GetnArabJustI(0) + m.M.GetnArabJustI(2), 2);
     EXPECT_EQ(m.M.GetnArabJust(text), 1) << "one kashida opportunity per run";
     EXPECT_EQ(m.M.GetnJust(text), 2);
-    EXPECT_EQ(m.M.GetnArabJust(Text("")), 0);
-    EXPECT_EQ(m.M.GetnChar(Text("")), 0);
+    EXPECT_EQ(m.M.GetnArabJust(FMUsp10aTestText("")), 0);
+    EXPECT_EQ(m.M.GetnChar(FMUsp10aTestText("")), 0);
 }
 
 TEST(TFMUsp10a, SuperscriptAndSubscript)
@@ -110,12 +110,12 @@ TEST(TFMUsp10a, SuperscriptAndSubscript)
         TSchrift format = TShapingContext::Format("Noto Serif", 200);
         if (c.attribute)
             format.SetFontStyle(c.attribute, true);
-        TMachine m(format);
+        TFMUsp10aTestMachine m(format);
         const int32_t em = FineToLu(DeciPtToFine(200));
         EXPECT_EQ(m.M.DeviceFont().Height, c.attribute ? -FineToLu(DeciPtToFine(200) * 67 / 100) : -em);
         TRecordingTarget target;
         auto dc = context.DeviceContext(target);
-        m.M.Print(*dc, QPoint(1000, 5000), nullptr, Text("x2"));
+        m.M.Print(*dc, QPoint(1000, 5000), nullptr, FMUsp10aTestText("x2"));
         const TDrawn drawn = Drawn(target);
         ASSERT_FALSE(drawn.Origins.empty());
         EXPECT_EQ(drawn.Origins[0], QPoint(1000, 5000 + c.shiftLu));
@@ -125,11 +125,11 @@ TEST(TFMUsp10a, SuperscriptAndSubscript)
 TEST(TFMUsp10a, LetterWidthWidensEveryGlyph)
 {
     TShapingContext context;
-    TMachine plain(TShapingContext::Format("Noto Serif"));
+    TFMUsp10aTestMachine plain(TShapingContext::Format("Noto Serif"));
     TSchrift wideFormat = TShapingContext::Format("Noto Serif");
     wideFormat.Wide = 20;
-    TMachine wide(wideFormat);
-    const TOpenTypeString text = Text("wide text");
+    TFMUsp10aTestMachine wide(wideFormat);
+    const TOpenTypeString text = FMUsp10aTestText("wide text");
     plain.M.Measure(text);
     wide.M.Measure(text);
     const std::vector<int32_t>& a = plain.M.ItemAdvance(0);
@@ -143,10 +143,10 @@ TEST(TFMUsp10a, LetterWidthWidensEveryGlyph)
 TEST(TFMUsp10a, EmWidthFallsBackToCharacter128)
 {
     TShapingContext context;
-    TMachine withDash(TShapingContext::Format("Noto Serif"));
+    TFMUsp10aTestMachine withDash(TShapingContext::Format("Noto Serif"));
     EXPECT_EQ(withDash.M.EMWidth(), withDash.M.GetCharacterWidth(0x2014));
     EXPECT_GT(withDash.M.EMWidth(), 0);
-    TMachine withoutDash(TShapingContext::Format("Noto Sans Old Italic"));
+    TFMUsp10aTestMachine withoutDash(TShapingContext::Format("Noto Sans Old Italic"));
     EXPECT_EQ(withoutDash.M.GetCharacterWidth(0x2014), 0);
     EXPECT_EQ(withoutDash.M.EMWidth(), withoutDash.M.GetCharacterWidth(128));
 }
@@ -156,20 +156,20 @@ TEST(TFMUsp10a, ItalicFOverhangs)
     TShapingContext context;
     TSchrift italic = TShapingContext::Format("Noto Serif", 240);
     italic.SetFontStyle(TSchrift::fsItalic, true);
-    TMachine m(italic);
-    EXPECT_LT(m.M.ABCA(Text("f")), 0);
+    TFMUsp10aTestMachine m(italic);
+    EXPECT_LT(m.M.ABCA(FMUsp10aTestText("f")), 0);
     TLongABC abc;
     m.M.GetABC(U'f', abc);
     EXPECT_LT(abc.abcA, 0);
-    EXPECT_EQ(m.M.ABCA(Text("")), 0);
+    EXPECT_EQ(m.M.ABCA(FMUsp10aTestText("")), 0);
 }
 
 TEST(TFMUsp10a, BlackBoxAgreesWithFontTools)
 {
     TShapingContext context;
     const QString file = context.FileOf("Noto Serif");
-    TMachine m(TShapingContext::Format("Noto Serif", 240));
-    m.M.Analyse(Text("ag"));
+    TFMUsp10aTestMachine m(TShapingContext::Format("Noto Serif", 240));
+    m.M.Analyse(FMUsp10aTestText("ag"));
     const std::vector<uint32_t>& glyphs = m.M.ItemGlyphs(0);
     ASSERT_EQ(glyphs.size(), 2u);
     const QString json = FontToolsFacts({"boxes", file, QString::number(glyphs[0]), QString::number(glyphs[1])});
@@ -183,10 +183,10 @@ TEST(TFMUsp10a, BlackBoxAgreesWithFontTools)
     }
     const double scale = DeciPtToFine(240) / 1000.0;  // Noto Serif: 1000 units per em
     int32_t y = 0, descent = 0;
-    m.M.GetBlackBox(Text("ag"), y, descent);
+    m.M.GetBlackBox(FMUsp10aTestText("ag"), y, descent);
     EXPECT_NEAR(descent, -yMin * scale, 2);
     EXPECT_NEAR(y, (yMax - yMin) * scale, 3);
-    m.M.GetBlackBox(Text("  "), y, descent);
+    m.M.GetBlackBox(FMUsp10aTestText("  "), y, descent);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(descent, 0);
 }
@@ -194,8 +194,8 @@ TEST(TFMUsp10a, BlackBoxAgreesWithFontTools)
 TEST(TFMUsp10a, JustificationSpreadsSpacesAndLetterSpacing)
 {
     TShapingContext context;
-    TMachine m(TShapingContext::Format("Noto Serif"));
-    const TOpenTypeString text = Text("ab cd ef");
+    TFMUsp10aTestMachine m(TShapingContext::Format("Noto Serif"));
+    const TOpenTypeString text = FMUsp10aTestText("ab cd ef");
     const double spaceFine = 1234.0, charsFine = 250.0;
     m.M.SetJust(spaceFine, 0, charsFine);
     TRecordingTarget target;
@@ -225,8 +225,8 @@ TEST(TFMUsp10a, RightToLeftItemKeepsItsAdvanceOrder)
     TShapingContext context;
     TSchrift rtl = TShapingContext::Format("Noto Sans Hebrew");
     rtl.SetFontStyle(TSchrift::fsRTL, true);
-    TMachine m(rtl, true);
-    const TOpenTypeString text = Text(u"\u05D0\u05D1\u05D2 \u05D3\u05D4");
+    TFMUsp10aTestMachine m(rtl, true);
+    const TOpenTypeString text = FMUsp10aTestText(u"\u05D0\u05D1\u05D2 \u05D3\u05D4");
     m.M.Measure(text);
     const std::vector<int32_t> before = m.M.ItemAdvance(0);
     m.M.SetJust(5000, 0, 0);
@@ -246,10 +246,10 @@ TEST(TFMUsp10a, KashidasFillTheExtraWidthExactly)
     TShapingContext context;
     TSchrift arabic = TShapingContext::Format("Noto Sans Arabic", 240);
     arabic.SetFontStyle(TSchrift::fsRTL, true);
-    TMachine m(arabic, true);
+    TFMUsp10aTestMachine m(arabic, true);
     const int32_t kw = m.M.GetMinKashidaWidth();
     ASSERT_GT(kw, 0);
-    const TOpenTypeString word = Text(u"\u0628\u0645");  // one kashida point: beh before meem
+    const TOpenTypeString word = FMUsp10aTestText(u"\u0628\u0645");  // one kashida point: beh before meem
     EXPECT_EQ(m.M.GetnArabJust(word), 1);
     m.M.SetJust(0, 2.5 * LuToFine(kw), 0);
     TRecordingTarget target;
@@ -274,7 +274,7 @@ TEST(TFMUsp10a, FontWithoutKashida)
     // Amiri maps U+0640 to a glyph without advance: it cannot stretch a line.
     for (const char* family : {"Noto Serif", "Amiri"}) {
         SCOPED_TRACE(family);
-        TMachine m(TShapingContext::Format(family));
+        TFMUsp10aTestMachine m(TShapingContext::Format(family));
         EXPECT_EQ(m.M.GetMinKashidaWidth(), -1);
         EXPECT_EQ(m.M.GetKashidaGlyph(), 1);
     }
@@ -299,8 +299,8 @@ TCaretZeile CaretsOf(TFMUsp10a& m, TShapingContext& context, const TOpenTypeStri
 TEST(TFMUsp10a, CaretEntriesOfALigature)
 {
     TShapingContext context;
-    TMachine m(TShapingContext::Format("Noto Serif", 240));
-    const TOpenTypeString text = Text("fi");
+    TFMUsp10aTestMachine m(TShapingContext::Format("Noto Serif", 240));
+    const TOpenTypeString text = FMUsp10aTestText("fi");
     m.M.Analyse(text);
     ASSERT_EQ(m.M.ItemGlyphs(0).size(), 1u) << "fi ligature";
     const TCaretZeile cz = CaretsOf(m.M, context, text, 1000);
@@ -317,8 +317,8 @@ TEST(TFMUsp10a, CaretEntriesRightToLeftAreMirrored)
     TShapingContext context;
     TSchrift rtl = TShapingContext::Format("Noto Sans Hebrew", 240);
     rtl.SetFontStyle(TSchrift::fsRTL, true);
-    TMachine m(rtl, true);
-    const TOpenTypeString text = Text(u"\u05D0\u05D1");
+    TFMUsp10aTestMachine m(rtl, true);
+    const TOpenTypeString text = FMUsp10aTestText(u"\u05D0\u05D1");
     const TCaretZeile cz = CaretsOf(m.M, context, text, 0);
     const int32_t width = FineToLu(m.M.TextBreite(text, 0));
     EXPECT_EQ(cz.Pos[1].FX1, width) << "the first letter is rightmost";
@@ -342,8 +342,8 @@ TEST(TFMUsp10a, EveryCharacterGetsBothEdges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TMachine m(TShapingContext::Format(c.family, 240));
-        const TOpenTypeString text = Text(c.text);
+        TFMUsp10aTestMachine m(TShapingContext::Format(c.family, 240));
+        const TOpenTypeString text = FMUsp10aTestText(c.text);
         const TCaretZeile cz = CaretsOf(m.M, context, text, 0);
         const int32_t width = FineToLu(m.M.TextBreite(text, 0));
         for (int32_t k = 1; k <= text.Len(); ++k) {
@@ -353,8 +353,8 @@ TEST(TFMUsp10a, EveryCharacterGetsBothEdges)
             EXPECT_LE(cz.Pos[size_t(k)].FX1, cz.Pos[size_t(k)].FX2);
         }
     }
-    TMachine m(TShapingContext::Format("Noto Serif", 240));
-    const TCaretZeile cz = CaretsOf(m.M, context, Text(QString::fromUtf16(u"a\U0001D400b")), 0);
+    TFMUsp10aTestMachine m(TShapingContext::Format("Noto Serif", 240));
+    const TCaretZeile cz = CaretsOf(m.M, context, FMUsp10aTestText(QString::fromUtf16(u"a\U0001D400b")), 0);
     EXPECT_EQ(cz.Pos[3].FX1, cz.Pos[3].FX2) << "a low surrogate has no width";
     EXPECT_EQ(cz.Pos[3].FX1, cz.Pos[2].FX2);
 }

@@ -39,7 +39,7 @@ public:
     }
 };
 
-TOpenTypeString Text(const QString& s, int32_t secondRangeAt = -1)
+TOpenTypeString ShapeMemoTestText(const QString& s, int32_t secondRangeAt = -1)
 {
     TOpenTypeString text;
     if (secondRangeAt < 0) {
@@ -57,16 +57,16 @@ TOpenTypeString Text(const QString& s, int32_t secondRangeAt = -1)
 std::vector<TOpenTypeString> Texts()
 {
     return {
-        Text("Gallia est omnis divisa "),
-        Text("Gallia est omnis divisa"),
-        Text("Gallia est omnis divisa ", 7),
-        Text("AVAVA office "),
-        Text(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ")),
-        Text(QString::fromUtf16(u"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647 ")),
-        Text(QString::fromUtf16(u"abc \u05E9\u05DC\u05D5\u05DD 123 def")),
-        Text("123 456 "),
-        Text(" "),
-        Text(""),
+        ShapeMemoTestText("Gallia est omnis divisa "),
+        ShapeMemoTestText("Gallia est omnis divisa"),
+        ShapeMemoTestText("Gallia est omnis divisa ", 7),
+        ShapeMemoTestText("AVAVA office "),
+        ShapeMemoTestText(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ")),
+        ShapeMemoTestText(QString::fromUtf16(u"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647 ")),
+        ShapeMemoTestText(QString::fromUtf16(u"abc \u05E9\u05DC\u05D5\u05DD 123 def")),
+        ShapeMemoTestText("123 456 "),
+        ShapeMemoTestText(" "),
+        ShapeMemoTestText(""),
     };
 }
 
@@ -174,16 +174,16 @@ TEST(TShapeMemo, AnItemIsShapedOncePerFontAndText)
     TFMUsp10OT m;
     m.SetSchrift(format, false, 0, true);
     const size_t before = memo.Size();
-    m.TextBreite(Text("Gallia "), 0);
+    m.TextBreite(ShapeMemoTestText("Gallia "), 0);
     const size_t once = memo.Size();
     EXPECT_GT(once, before);
     TFMUsp10OT other;
     other.SetSchrift(format, false, 0, true);
-    other.TextBreite(Text("Gallia "), 0);
+    other.TextBreite(ShapeMemoTestText("Gallia "), 0);
     EXPECT_EQ(memo.Size(), once) << "another machine, the same font and text";
     TSchrift larger = TShapingContext::Format("Noto Serif", 240);
     other.SetSchrift(larger, false, 0, true);
-    other.TextBreite(Text("Gallia "), 0);
+    other.TextBreite(ShapeMemoTestText("Gallia "), 0);
     EXPECT_GT(memo.Size(), once) << "another size is shaped for itself";
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t LH = TGroupHarness::LineH;
+constexpr int32_t FillingTestLH = TGroupHarness::LineH;
 
 // After the final placement a page without gaps has its text justified
 // down to the page bottom; layouts that line texts up stretch the shorter
@@ -25,22 +25,22 @@ struct TFillCase {
     bool Finished = true;           // the page is finished
 };
 
-std::vector<TFillCase> Cases()
+std::vector<TFillCase> FillingTestCases()
 {
     return {
         // 10 lines from 200000 leave 1300000 for the 9 gaps.
-        {"TextAloneReachesThePageBottom", {{10}}, 0, 1, 0, {9 * LH + 1300000}},
-        {"ANotesBlockKeepsTheTextAsItIs", {{10, {2}}}, 0, 1, 0, {9 * LH}},
-        {"LastLineEndsASection", {{10}}, 0, 1, 0x100, {9 * LH}},
-        {"PageBreakAfterTheLastLine", {{10}}, 0, 1, 0x2000, {9 * LH}},
-        {"MeasuringLeavesTheText", {{10}}, 0, 0, 0, {9 * LH}},
-        {"APageStillBeingLaidOutKeepsItsText", {{10}}, 0, 1, 0, {9 * LH}, false},
-        {"TextsOneUnderTheOtherHaveGaps", {{4}, {4}}, 3, 1, 0, {3 * LH, 3 * LH}},
+        {"TextAloneReachesThePageBottom", {{10}}, 0, 1, 0, {9 * FillingTestLH + 1300000}},
+        {"ANotesBlockKeepsTheTextAsItIs", {{10, {2}}}, 0, 1, 0, {9 * FillingTestLH}},
+        {"LastLineEndsASection", {{10}}, 0, 1, 0x100, {9 * FillingTestLH}},
+        {"PageBreakAfterTheLastLine", {{10}}, 0, 1, 0x2000, {9 * FillingTestLH}},
+        {"MeasuringLeavesTheText", {{10}}, 0, 0, 0, {9 * FillingTestLH}},
+        {"APageStillBeingLaidOutKeepsItsText", {{10}}, 0, 1, 0, {9 * FillingTestLH}, false},
+        {"TextsOneUnderTheOtherHaveGaps", {{4}, {4}}, 3, 1, 0, {3 * FillingTestLH, 3 * FillingTestLH}},
         // Columns on base: the text of 4 lines is stretched to the 8 of
         // the other.
-        {"ColumnsOnBaseEndTheTextsLevel", {{4, {2}}, {8}}, 4, 1, 0, {3 * LH + 4 * LH, 7 * LH}},
-        {"AlignedFacingPagesEndTheTextsLevel", {{4, {2}}, {8, {2}}}, 8, 1, 0, {3 * LH + 4 * LH, 7 * LH}},
-        {"FacingPagesWithNotesKeepTheirTexts", {{4, {2}}, {8, {2}}}, 10, 1, 0, {3 * LH, 7 * LH}},
+        {"ColumnsOnBaseEndTheTextsLevel", {{4, {2}}, {8}}, 4, 1, 0, {3 * FillingTestLH + 4 * FillingTestLH, 7 * FillingTestLH}},
+        {"AlignedFacingPagesEndTheTextsLevel", {{4, {2}}, {8, {2}}}, 8, 1, 0, {3 * FillingTestLH + 4 * FillingTestLH, 7 * FillingTestLH}},
+        {"FacingPagesWithNotesKeepTheirTexts", {{4, {2}}, {8, {2}}}, 10, 1, 0, {3 * FillingTestLH, 7 * FillingTestLH}},
     };
 }
 
@@ -66,7 +66,7 @@ TEST_P(Filling, StretchesTheTextAsWorkedOutByHand)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Filling, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(FillingTestCases, Filling, testing::ValuesIn(FillingTestCases()),
                          [](const testing::TestParamInfo<TFillCase>& info) { return info.param.Name; });
 
 }  // namespace

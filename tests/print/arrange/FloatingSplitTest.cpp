@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t Gap1 = 100000;  // Int1 of the cases with gaps
-constexpr int32_t Gap2 = 50000;   // Int2
+constexpr int32_t FloatingSplitTestGap1 = 100000;  // Int1 of the cases with gaps
+constexpr int32_t FloatingSplitTestGap2 = 50000;   // Int2
 
 // Where a part stands: its top on side 1 and on side 2 (-1 none) and the
 // first line it shows on side 2 when it is split (-1 none).
@@ -45,7 +45,7 @@ struct TSplitCase {
     std::vector<TLineFlags> Flags = {};
 };
 
-std::vector<TSplitCase> Cases()
+std::vector<TSplitCase> FloatingSplitTestCases()
 {
     return {
         // Side 1: text to 1700000, parts at 1700000 and 1900000; the second
@@ -115,8 +115,8 @@ TEST_P(FloatingSplit, MovesTheLinesThatDoNotFitToTheFacingSide)
         F.FloatDirection = c.Direction;
         F.SetAssocOption(aoBalancedFloating, c.Balanced);
         if (c.Gaps) {
-            F.Int1 = Gap1 / 1000;
-            F.Int2 = Gap2 / 1000;
+            F.Int1 = FloatingSplitTestGap1 / 1000;
+            F.Int2 = FloatingSplitTestGap2 / 1000;
         }
     });
     for (const TLineFlags& f : c.Flags)
@@ -132,7 +132,7 @@ TEST_P(FloatingSplit, MovesTheLinesThatDoNotFitToTheFacingSide)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FloatingSplit, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(FloatingSplitTestCases, FloatingSplit, testing::ValuesIn(FloatingSplitTestCases()),
                          [](const testing::TestParamInfo<TSplitCase>& info) { return info.param.Name; });
 
 // The split part's continuation is numbered so that its first line on

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t LH = TGroupHarness::LineH;
+constexpr int32_t VerticalSyncTestLH = TGroupHarness::LineH;
 
 void SetSync(TDateiPrint& P, const std::vector<int32_t>& Values)
 {
@@ -38,11 +38,11 @@ TEST(VerticalSync, ClientLinesStartAtTheReferenceLine)
         int32_t Moved;
     };
     const TSyncCase cases[] = {
-        {"at any line", Options({aoCommands, aoLines}), 0, 0, 0, LH},
-        {"page tops corrected", Options({aoCommands, aoLines}), 0, 0, 20000, LH - 20000},
+        {"at any line", Options({aoCommands, aoLines}), 0, 0, 0, VerticalSyncTestLH},
+        {"page tops corrected", Options({aoCommands, aoLines}), 0, 0, 20000, VerticalSyncTestLH - 20000},
         {"paragraphs, inside a paragraph", Options({aoCommands, aoParagraphs}), 0, 0, 0, 0},
-        {"paragraphs, at a paragraph start", Options({aoCommands, aoParagraphs}), 0x20, 0, 0, LH},
-        {"commands, at a command", Options({aoCommands}), 0, 0x1000, 0, LH},
+        {"paragraphs, at a paragraph start", Options({aoCommands, aoParagraphs}), 0x20, 0, 0, VerticalSyncTestLH},
+        {"commands, at a command", Options({aoCommands}), 0, 0x1000, 0, VerticalSyncTestLH},
         {"commands, without one", Options({aoCommands}), 0x20, 0, 0, 0},
     };
     for (const TSyncCase& c : cases) {
@@ -58,11 +58,11 @@ TEST(VerticalSync, ClientLinesStartAtTheReferenceLine)
             group.Arrange(mode);
             const TSpBlockInfo& client = group.P(2).TxtSpB();
             EXPECT_EQ(client.Z(1).Y, 0) << c.Name;
-            EXPECT_EQ(client.Z(2).Y, LH + c.Moved) << c.Name << " mode " << mode;
-            EXPECT_EQ(client.Z(4).Y, 3 * LH + c.Moved) << c.Name;
-            EXPECT_EQ(client.Hoehe, 4 * LH + c.Moved) << c.Name;
+            EXPECT_EQ(client.Z(2).Y, VerticalSyncTestLH + c.Moved) << c.Name << " mode " << mode;
+            EXPECT_EQ(client.Z(4).Y, 3 * VerticalSyncTestLH + c.Moved) << c.Name;
+            EXPECT_EQ(client.Hoehe, 4 * VerticalSyncTestLH + c.Moved) << c.Name;
             // The master itself stays.
-            EXPECT_EQ(group.P(1).TxtSpB().Z(3).Y, 2 * LH) << c.Name;
+            EXPECT_EQ(group.P(1).TxtSpB().Z(3).Y, 2 * VerticalSyncTestLH) << c.Name;
         }
     }
 }
@@ -75,7 +75,7 @@ TEST(VerticalSync, NothingMovesWithoutAClientThatFollowsCommands)
     SetSync(group.P(1), {1, 1, 2, 2});
     SetSync(group.P(2), {1, 2, 2, 3});
     group.Arrange(1);
-    EXPECT_EQ(group.P(2).TxtSpB().Z(2).Y, LH);
+    EXPECT_EQ(group.P(2).TxtSpB().Z(2).Y, VerticalSyncTestLH);
 }
 
 TEST(VerticalSync, SharedPageLinesAreRaisedToTheLargestAtTheSyncPoint)
@@ -120,8 +120,8 @@ TEST(VerticalSync, AligningLayoutsEndTheTextBlocksLevel)
             group.P(1).TxtSpB().Zeile(l).maxAdd = 100000;
         group.Arrange(1);
         const TSpBlockInfo& master = group.P(1).TxtSpB();
-        EXPECT_EQ(master.Hoehe, aligns ? 5 * LH : 4 * LH) << int(fc) << " exempt " << a.MasterExempt;
-        EXPECT_EQ(master.Z(4).Y, aligns ? 4 * LH : 3 * LH) << int(fc) << " exempt " << a.MasterExempt;
+        EXPECT_EQ(master.Hoehe, aligns ? 5 * VerticalSyncTestLH : 4 * VerticalSyncTestLH) << int(fc) << " exempt " << a.MasterExempt;
+        EXPECT_EQ(master.Z(4).Y, aligns ? 4 * VerticalSyncTestLH : 3 * VerticalSyncTestLH) << int(fc) << " exempt " << a.MasterExempt;
     }
 }
 
@@ -140,11 +140,11 @@ TEST(VerticalSync, ExpandingInternallySpreadsTheRoomOverTheLinesBefore)
     const TExpandCase cases[] = {
         // Line 4 gets 100000; lines 2 and 3 share what is left after the
         // last one's share (50000) in proportion.
-        {"two lines between", {1, 1, 1, 2, 2, 2}, true, 1, LH + 25000, 2 * LH + 50000},
+        {"two lines between", {1, 1, 1, 2, 2, 2}, true, 1, VerticalSyncTestLH + 25000, 2 * VerticalSyncTestLH + 50000},
         // Line 3 gets 150000; the single line between moves down by half.
-        {"one line between", {1, 1, 2, 2, 2, 2}, true, 1, LH + 75000, 2 * LH + 150000},
-        {"without the option", {1, 1, 1, 2, 2, 2}, false, 1, LH, 2 * LH},
-        {"measuring", {1, 1, 1, 2, 2, 2}, true, 0, LH, 2 * LH},
+        {"one line between", {1, 1, 2, 2, 2, 2}, true, 1, VerticalSyncTestLH + 75000, 2 * VerticalSyncTestLH + 150000},
+        {"without the option", {1, 1, 1, 2, 2, 2}, false, 1, VerticalSyncTestLH, 2 * VerticalSyncTestLH},
+        {"measuring", {1, 1, 1, 2, 2, 2}, true, 0, VerticalSyncTestLH, 2 * VerticalSyncTestLH},
     };
     for (const TExpandCase& c : cases) {
         TGroupHarness group({{6}, {6}});
@@ -160,7 +160,7 @@ TEST(VerticalSync, ExpandingInternallySpreadsTheRoomOverTheLinesBefore)
         EXPECT_EQ(client.Z(2).Y, c.Y2) << c.Name;
         EXPECT_EQ(client.Z(3).Y, c.Y3) << c.Name;
         // The synchronised line stays level with the master's.
-        EXPECT_EQ(client.Z(6).Y, 5 * LH + (c.ClientSync[2] == 2 ? 150000 : 100000)) << c.Name;
+        EXPECT_EQ(client.Z(6).Y, 5 * VerticalSyncTestLH + (c.ClientSync[2] == 2 ? 150000 : 100000)) << c.Name;
     }
 }
 

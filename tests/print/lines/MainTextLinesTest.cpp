@@ -19,7 +19,7 @@ namespace {
 
 // A paragraph of Words without widow and orphan control, its format
 // further set by Set.
-QByteArray Para(const QByteArray& Words, void (*Set)(TAbsatzTeil&) = nullptr)
+QByteArray MainTextLinesTestPara(const QByteArray& Words, void (*Set)(TAbsatzTeil&) = nullptr)
 {
     TAbsatz a;
     a.Undefine();
@@ -67,8 +67,8 @@ QByteArray Serialised(const TTxtlSt& L, const TSpBlockInfo& B, const QByteArray&
 TEST(MainTextLines, LineRecordsCarryParagraphAndSectionFlags)
 {
     TDocumentTest test;
-    const QByteArray text = Para("aaaa bbbb") + Para("cccc", [](TAbsatzTeil& a) { a.Seitenumbruch = 1; })
-                            + Para("{Q\\bm:Head\\Q}dddd eeee", [](TAbsatzTeil& a) { a.AbstVor = 100; });
+    const QByteArray text = MainTextLinesTestPara("aaaa bbbb") + MainTextLinesTestPara("cccc", [](TAbsatzTeil& a) { a.Seitenumbruch = 1; })
+                            + MainTextLinesTestPara("{Q\\bm:Head\\Q}dddd eeee", [](TAbsatzTeil& a) { a.AbstVor = 100; });
     TPageDriver d(OpenText(text), 4);
     d.LayOutPage();
     d.LayOutPage();
@@ -87,8 +87,8 @@ TEST(MainTextLines, LineRecordsCarryParagraphAndSectionFlags)
 TEST(MainTextLines, SpacingOfParagraphsFollowsTheLargerSpacing)
 {
     TDocumentTest test;
-    const QByteArray text = Para("aaaa", [](TAbsatzTeil& a) { a.AbstNach = 60; })
-                            + Para("bbbb", [](TAbsatzTeil& a) { a.AbstVor = 100; a.AbstNach = 0; });
+    const QByteArray text = MainTextLinesTestPara("aaaa", [](TAbsatzTeil& a) { a.AbstNach = 60; })
+                            + MainTextLinesTestPara("bbbb", [](TAbsatzTeil& a) { a.AbstVor = 100; a.AbstNach = 0; });
     TPageDriver d(OpenText(text), 4);
     d.LayOutPage();
     const QStringList lines = d.LineDumps[0].split('\n');
@@ -179,7 +179,7 @@ TEST(MainTextLines, PageCommandsNumberAndEndPages)
         TDocumentTest test;
         QByteArray text;
         for (int32_t i = 1; i <= 10; ++i)
-            text += Para(i == 5 ? "a" + c.command + "aaa" : QByteArray("aaaa"));
+            text += MainTextLinesTestPara(i == 5 ? "a" + c.command + "aaa" : QByteArray("aaaa"));
         TPageDriver d(OpenText(text), 4);
         d.SetPageLines(2);
         d.LayOutAll(20);
@@ -191,7 +191,7 @@ TEST(MainTextLines, PageCommandsNumberAndEndPages)
     TDocumentTest test;
     QByteArray text;
     for (int32_t i = 1; i <= 6; ++i)
-        text += Para(i == 2 ? "{Q\\|\\Q}aaaa" : i == 3 ? "{Q\\ph-\\Q}aaaa" : QByteArray("aaaa"));
+        text += MainTextLinesTestPara(i == 2 ? "{Q\\|\\Q}aaaa" : i == 3 ? "{Q\\ph-\\Q}aaaa" : QByteArray("aaaa"));
     TPageDriver d(OpenText(text), 4);
     d.SetPageLines(3);
     d.LayOutAll(20);
@@ -208,21 +208,21 @@ TEST(MainTextLines, KeepRulesMoveLinesToTheNextPage)
         int32_t lines;
         std::vector<int32_t> want;
     } cases[] = {
-        {"no rule", Para("aaaa bbbb cccc") + Para("dddd eeee ffff"), 4, {4, 2}},
-        {"orphan", Para("aaaa bbbb cccc") + Para("dddd eeee ffff", [](TAbsatzTeil& a) { a.Waisenkontr = 1; }), 4,
+        {"no rule", MainTextLinesTestPara("aaaa bbbb cccc") + MainTextLinesTestPara("dddd eeee ffff"), 4, {4, 2}},
+        {"orphan", MainTextLinesTestPara("aaaa bbbb cccc") + MainTextLinesTestPara("dddd eeee ffff", [](TAbsatzTeil& a) { a.Waisenkontr = 1; }), 4,
          {3, 3}},
-        {"widow", Para("aaaa bbbb") + Para("dddd eeee ffff", [](TAbsatzTeil& a) { a.Witwenkontr = 1; }), 4, {3, 2}},
-        {"keep with next", Para("aaaa bbbb cccc") + Para("hhhh", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; })
-                               + Para("dddd eeee"), 4, {3, 3}},
+        {"widow", MainTextLinesTestPara("aaaa bbbb") + MainTextLinesTestPara("dddd eeee ffff", [](TAbsatzTeil& a) { a.Witwenkontr = 1; }), 4, {3, 2}},
+        {"keep with next", MainTextLinesTestPara("aaaa bbbb cccc") + MainTextLinesTestPara("hhhh", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; })
+                               + MainTextLinesTestPara("dddd eeee"), 4, {3, 3}},
         {"keep chain from the top",
-         Para("aaaa", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; })
-             + Para("bbbb", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; })
-             + Para("cccc", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; }) + Para("dddd eeee"),
+         MainTextLinesTestPara("aaaa", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; })
+             + MainTextLinesTestPara("bbbb", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; })
+             + MainTextLinesTestPara("cccc", [](TAbsatzTeil& a) { a.AbsNichtTrennen = 1; }) + MainTextLinesTestPara("dddd eeee"),
          3, {3, 2}},
-        {"keep together", Para("aaaa bbbb") + Para("dddd eeee ffff", [](TAbsatzTeil& a) { a.ZeilenNichtTrennen = 1; }),
+        {"keep together", MainTextLinesTestPara("aaaa bbbb") + MainTextLinesTestPara("dddd eeee ffff", [](TAbsatzTeil& a) { a.ZeilenNichtTrennen = 1; }),
          4, {2, 3}},
-        {"drop capital", Para("aaaa bbbb") + Para("%ddd eeee ffff gggg"), 4, {2, 4}},
-        {"a line taller than the page", Para("aaaa") + Para("^^^^") + Para("bbbb"), 3, {1, 1, 1}},
+        {"drop capital", MainTextLinesTestPara("aaaa bbbb") + MainTextLinesTestPara("%ddd eeee ffff gggg"), 4, {2, 4}},
+        {"a line taller than the page", MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("^^^^") + MainTextLinesTestPara("bbbb"), 3, {1, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,7 +257,7 @@ TEST(MainTextLines, KeepRulesNeverEmptyAPage)
                 [](TAbsatzTeil& a) { a.ZeilenNichtTrennen = 1; },
                 [](TAbsatzTeil& a) { a.Waisenkontr = 1; a.Witwenkontr = 1; a.AbsNichtTrennen = 1; a.ZeilenNichtTrennen = 1; },
             };
-            text += Para(words, sets[random() % 6]);
+            text += MainTextLinesTestPara(words, sets[random() % 6]);
         }
         std::unique_ptr<TPageDriver> d;
         Paged(d, text, 2 + int32_t(random() % 3));
@@ -291,7 +291,7 @@ TEST(MainTextLines, UndoLastLineRestoresTheStateBeforeTheLine)
                 a.AbstNach = 30;
                 a.maxAddInter = 10;
             };
-            text += Para(words, random() % 2 == 0 ? nullptr : spaced);
+            text += MainTextLinesTestPara(words, random() % 2 == 0 ? nullptr : spaced);
         }
         TPageDriver d(OpenText(text), 4);
         d.Group.Sync = 1 + int32_t(random() % 3);
@@ -316,8 +316,8 @@ TEST(MainTextLines, UndoLastLineRestoresTheStateBeforeTheLine)
 TEST(MainTextLines, RunningHeaderChaptersOfThePage)
 {
     TDocumentTest test;
-    const QByteArray text = Para("{C\\@One\\C}aaaa bbbb") + Para("cccc dddd") + Para("{C\\Two\\C}eeee")
-                            + Para("{C\\Three\\C}ffff") + Para("gggg") + Para("hhhh {C\\Four\\C}iiii");
+    const QByteArray text = MainTextLinesTestPara("{C\\@One\\C}aaaa bbbb") + MainTextLinesTestPara("cccc dddd") + MainTextLinesTestPara("{C\\Two\\C}eeee")
+                            + MainTextLinesTestPara("{C\\Three\\C}ffff") + MainTextLinesTestPara("gggg") + MainTextLinesTestPara("hhhh {C\\Four\\C}iiii");
     TPageDriver d(OpenText(text), 4);
     d.SetPageLines(4);
     struct {
@@ -375,13 +375,13 @@ TEST(MainTextLines, SynchronisationValuesCountThePointsPassed)
         QByteArray text;
         std::vector<int32_t> want;
     } cases[] = {
-        {"paragraphs", 1, Para("aaaa") + Para("bbbb") + Para("cccc dddd") + Para("eeee"), {1, 2, 3, 3, 4}},
+        {"paragraphs", 1, MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("bbbb") + MainTextLinesTestPara("cccc dddd") + MainTextLinesTestPara("eeee"), {1, 2, 3, 3, 4}},
         {"chapters", 2,
-         Para("{C\\A\\C}aaaa") + Para("bbbb") + Para("{C\\B\\C}cccc") + Para("dddd") + Para("{C\\C\\C}eeee")
-             + Para("ffff"),
+         MainTextLinesTestPara("{C\\A\\C}aaaa") + MainTextLinesTestPara("bbbb") + MainTextLinesTestPara("{C\\B\\C}cccc") + MainTextLinesTestPara("dddd") + MainTextLinesTestPara("{C\\C\\C}eeee")
+             + MainTextLinesTestPara("ffff"),
          {2, 2, 3, 3, 4, 4}},
         {"commands", 3,
-         Para("aaaa") + Para("{Q\\s\\Q}bbbb") + Para("cccc") + Para("{Q\\s+\\Q}dddd") + Para("eeee"),
+         MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("{Q\\s\\Q}bbbb") + MainTextLinesTestPara("cccc") + MainTextLinesTestPara("{Q\\s+\\Q}dddd") + MainTextLinesTestPara("eeee"),
          {1, 100001, 100001, 100002, 100002}},
     };
     for (const auto& c : cases) {
@@ -397,7 +397,7 @@ TEST(MainTextLines, SynchronisationValuesCountThePointsPassed)
 TEST(MainTextLines, AnExhaustedTextReportsNoSynchronisation)
 {
     TDocumentTest test;
-    TPageDriver d(OpenText(Para("aaaa") + Para("bbbb")), 4);
+    TPageDriver d(OpenText(MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("bbbb")), 4);
     d.Group.Sync = 1;
     d.LayOutAll(5);
     ++d.Group.Page;
@@ -410,7 +410,7 @@ TEST(MainTextLines, TrimToSyncEndsTheDocumentNearTheTarget)
 {
     auto orphan = [](TAbsatzTeil& a) { a.Waisenkontr = 1; };
     auto plain = [](TAbsatzTeil& a) { a.Waisenkontr = 0; };
-    const QByteArray ones = Para("aaaa") + Para("bbbb") + Para("cccc") + Para("dddd") + Para("eeee") + Para("ffff");
+    const QByteArray ones = MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("bbbb") + MainTextLinesTestPara("cccc") + MainTextLinesTestPara("dddd") + MainTextLinesTestPara("eeee") + MainTextLinesTestPara("ffff");
     struct {
         const char* name;
         QByteArray text;
@@ -425,8 +425,8 @@ TEST(MainTextLines, TrimToSyncEndsTheDocumentNearTheTarget)
         {"one line past the target", ones, 1, 1, false, 0.5, 0},
         {"the target's own document keeps a line", ones, 1, 1, true, 0.5, 1},
         {"nearest line", ones, 5, 1, false, 2.95, 2},
-        {"no orphan left", Para("aaaa") + Para("bbbb cccc", orphan) + Para("dddd"), 3, 1, false, 2.3, 3},
-        {"without orphan control", Para("aaaa") + Para("bbbb cccc", plain) + Para("dddd"), 3, 1, false, 2.3, 2},
+        {"no orphan left", MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("bbbb cccc", orphan) + MainTextLinesTestPara("dddd"), 3, 1, false, 2.3, 3},
+        {"without orphan control", MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("bbbb cccc", plain) + MainTextLinesTestPara("dddd"), 3, 1, false, 2.3, 2},
         {"no strictness", ones, 5, 0, false, 0.5, 5},
     };
     for (const auto& c : cases) {
@@ -448,7 +448,7 @@ TEST(MainTextLines, TrimToSyncEndsTheDocumentNearTheTarget)
 TEST(MainTextLines, TakeBackOverflowKeepsASingleLineAndEndsThePage)
 {
     TDocumentTest test;
-    TPageDriver d(OpenText(Para("aaaa") + Para("bbbb")), 4);
+    TPageDriver d(OpenText(MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("bbbb")), 4);
     ++d.Group.Page;
     d.P->BeginPage();
     d.P->BeginPageParts();
@@ -467,7 +467,7 @@ TEST(MainTextLines, TakeBackOverflowKeepsASingleLineAndEndsThePage)
 TEST(MainTextLines, TheLineStepsOfLaterLayoutsRunInOrder)
 {
     TDocumentTest test;
-    TPageDriver d(OpenText(Para("aaaa")), 4);
+    TPageDriver d(OpenText(MainTextLinesTestPara("aaaa")), 4);
     ++d.Group.Page;
     d.P->BeginPage();
     d.P->BeginPageParts();
@@ -486,7 +486,7 @@ TEST(MainTextLines, ThePrinterMeasureLaysOutRealLines)
     QByteArray words;
     for (int32_t i = 0; i < 60; ++i)
         words += "Gallia est omnis divisa in partes tres ";
-    TPageDriver d(OpenText(Para(words) + Para("finis")));
+    TPageDriver d(OpenText(MainTextLinesTestPara(words) + MainTextLinesTestPara("finis")));
     d.P->LineMeasure = &TMainLineMeasure::Printer();
     d.LayOutAll(10);
     ASSERT_FALSE(d.LineDumps.empty());
@@ -504,7 +504,7 @@ TEST(MainTextLines, ThePrinterMeasureLaysOutRealLines)
 TEST(MainTextLines, SnapshotsShareTheUnchangedLines)
 {
     TDocumentTest test;
-    TPageDriver d(OpenText(Para("aaaa bbbb cccc dddd eeee ffff")), 4);
+    TPageDriver d(OpenText(MainTextLinesTestPara("aaaa bbbb cccc dddd eeee ffff")), 4);
     ++d.Group.Page;
     d.P->BeginPage();
     d.P->BeginPageParts();
@@ -533,7 +533,7 @@ public:
 TEST(MainTextLines, TakeBackOverflowDropsSplitEntryLinesWhileThePageOverflows)
 {
     TDocumentTest test;
-    TDatei* D = OpenText(Para("aaaa") + Para("bbbb") + Para("cccc"));
+    TDatei* D = OpenText(MainTextLinesTestPara("aaaa") + MainTextLinesTestPara("bbbb") + MainTextLinesTestPara("cccc"));
     TFakeMainLineMeasure measure(4);
     TSplitEntrySteps steps;
     TFakePageGroup group;

@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray Serialised(const TDateiPrint& P)
+QByteArray DateiPrintHistoryTestSerialised(const TDateiPrint& P)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -34,7 +34,7 @@ struct TTwentyPages {
         Driver.FixLinesPerPage(3);
         for (int32_t page = 1; page <= 20; ++page) {
             Driver.LayOutPage();
-            States.push_back(Serialised(*Driver.P));
+            States.push_back(DateiPrintHistoryTestSerialised(*Driver.P));
             Reached.push_back(Driver.P->StBActPos());
         }
     }
@@ -66,11 +66,11 @@ TEST(TDateiPrintHistory, EveryStoredPageComesBackAsItWasStored)
         SCOPED_TRACE(k);
         ASSERT_TRUE(f.P().GetPageFromHistory(k));
         EXPECT_EQ(f.P().nSeite, k);
-        EXPECT_EQ(Serialised(f.P()), f.States[size_t(k) - 1]);
+        EXPECT_EQ(DateiPrintHistoryTestSerialised(f.P()), f.States[size_t(k) - 1]);
     }
     for (int32_t k = 1; k <= 20; ++k) {
         ASSERT_TRUE(f.P().GetPageFromHistory(k));
-        EXPECT_EQ(Serialised(f.P()), f.States[size_t(k) - 1]) << "page " << k;
+        EXPECT_EQ(DateiPrintHistoryTestSerialised(f.P()), f.States[size_t(k) - 1]) << "page " << k;
     }
 }
 
@@ -87,7 +87,7 @@ TEST(TDateiPrintHistory, LayingOutAgainAfterACutRepeatsTheLaterPages)
         EXPECT_EQ(f.P().nPrintedPages(), n);
         f.LayOutFrom(n);
         EXPECT_EQ(f.Driver.Dump(1, 20), before);
-        EXPECT_EQ(Serialised(f.P()), f.States[19]);
+        EXPECT_EQ(DateiPrintHistoryTestSerialised(f.P()), f.States[19]);
     }
 }
 
@@ -109,7 +109,7 @@ TEST(TDateiPrintHistory, AnEditKeepsThePagesBeforeIt)
     EXPECT_EQ(f.Driver.Group.Page, 20);
     for (int32_t k = 1; k <= 4; ++k) {
         ASSERT_TRUE(f.P().GetPageFromHistory(k));
-        EXPECT_EQ(Serialised(f.P()), f.States[size_t(k) - 1]) << "page " << k;
+        EXPECT_EQ(DateiPrintHistoryTestSerialised(f.P()), f.States[size_t(k) - 1]) << "page " << k;
     }
     ASSERT_TRUE(f.P().GetPageFromHistory(5));
     EXPECT_EQ(f.P().StBActPos(), f.Reached[4] + 5);
@@ -119,7 +119,7 @@ TEST(TDateiPrintHistory, PositionToPageFindsThePageOfAPosition)
 {
     TTwentyPages f;
     f.P().GetPageFromHistory(9);
-    const QByteArray state = Serialised(f.P());
+    const QByteArray state = DateiPrintHistoryTestSerialised(f.P());
     EXPECT_EQ(f.P().PositionToPage(1), 1);
     EXPECT_EQ(f.P().PositionToPage(f.Reached[0] - 1), 1);
     EXPECT_EQ(f.P().PositionToPage(f.Reached[0]), 2);
@@ -134,7 +134,7 @@ TEST(TDateiPrintHistory, PositionToPageFindsThePageOfAPosition)
                 want = int32_t(k) + 1;
         EXPECT_EQ(f.P().PositionToPage(A), want) << "position " << A;
     }
-    EXPECT_EQ(Serialised(f.P()), state);
+    EXPECT_EQ(DateiPrintHistoryTestSerialised(f.P()), state);
 }
 
 TEST(TDateiPrintHistory, PageRecordsHoldTheLinesAndTheTagsOfThePage)

@@ -43,7 +43,7 @@ QByteArray SectionOf(int32_t n, const TAbschnitt& S, int32_t First = 1)
     return text;
 }
 
-QByteArray Serialised(const TDateiPrint& P)
+QByteArray DateiPrintTestSerialised(const TDateiPrint& P)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QByteArray MainText = Paragraphs(8, 3);
+const QByteArray TeilLinesTestMainText = Paragraphs(8, 3);
 
 // Twelve words of four letters: four lines at twelve letters a line.
 const QByteArray LongNote = " aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
@@ -34,7 +34,7 @@ const QByteArray LongNote = " aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj 
 TEST(TDateiPrintTeil, SplitEntryContinuesFirstOnTheNextPage)
 {
     TDocumentTest test;
-    TPartDriver driver(OpenEdition(MainText, Entry(1, LongNote) + Entry(8, " zzzz"), ""), 12);
+    TPartDriver driver(OpenEdition(TeilLinesTestMainText, Entry(1, LongNote) + Entry(8, " zzzz"), ""), 12);
     driver.SetPageLines(4);
     driver.LayOutPage();
     EXPECT_TRUE(driver.P->Unvollstaendig);
@@ -58,7 +58,7 @@ TEST(TDateiPrintTeil, RepeatedBeforeNotesTextOpensTheContinuation)
 {
     TDocumentTest test;
     const QByteArray note = Entry(1, " {Q\\bn!:Cont. \\Q}" + LongNote.mid(1));
-    TPartDriver driver(OpenEdition(MainText, note + Entry(8, " zzzz"), ""), 12);
+    TPartDriver driver(OpenEdition(TeilLinesTestMainText, note + Entry(8, " zzzz"), ""), 12);
     driver.SetPageLines(4);
     driver.LayOutAll(2);
     ASSERT_EQ(driver.NotesBlocks.size(), 2u);
@@ -83,7 +83,7 @@ TEST(TDateiPrintTeil, ContinuationTextGoesInAtTheSplit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest test;
-        TPartDriver driver(OpenEdition(MainText, Entry(1, " {Q\\bn!:Cont. \\Q}x"), ""), 40);
+        TPartDriver driver(OpenEdition(TeilLinesTestMainText, Entry(1, " {Q\\bn!:Cont. \\Q}x"), ""), 40);
         driver.SetPageLines(20);
         TTeil& N = driver.Notes();
         TeilPageText::Append(*N.Fl, "abcd^-efgh ijkl\r\n");
@@ -130,7 +130,7 @@ TEST(TDateiPrintTeil, LastEntryLineMovesWithTheMainTextByItsKeepRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest test;
-        TPartDriver driver(OpenEdition(MainText, "", ""), 5);
+        TPartDriver driver(OpenEdition(TeilLinesTestMainText, "", ""), 5);
         TTeil& N = driver.Notes();
         TeilPageText::Append(*N.Fl, "aaaa bbbb cccc\r\n");
         TAppNotL& S = N.L0[0];
@@ -167,7 +167,7 @@ TEST(TDateiPrintTeil, FinishTeilPageClosesThePageTextWithAParagraphEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest test;
-        TPartDriver driver(OpenEdition(MainText, "", ""), 40);
+        TPartDriver driver(OpenEdition(TeilLinesTestMainText, "", ""), 40);
         TTeil& N = driver.Notes();
         N.AN()->PrintAs = c.printAs;
         N.AN()->SetBreakOnNextPage(c.breakOnNextPage);
@@ -181,7 +181,7 @@ TEST(TDateiPrintTeil, FinishTeilPageClosesThePageTextWithAParagraphEnd)
 TEST(TDateiPrintTeil, FinishTeilPageClearsPrintInvalidOnceReached)
 {
     TDocumentTest test;
-    TPartDriver driver(OpenEdition(MainText, "", ""), 40);
+    TPartDriver driver(OpenEdition(TeilLinesTestMainText, "", ""), 40);
     TTeil& N = driver.Notes();
     N.AN()->PrintInvalid = 20;
     N.ZPos = 19;
@@ -198,7 +198,7 @@ TEST(TDateiPrintTeil, RelayoutAfterAParagraphFormatChangeMatchesAFreshLayout)
 {
     TDocumentTest test;
     const QByteArray notes = Entry(1, " aaaa bbbb cccc dddd") + Entry(2, " eeee ffff gggg hhhh") + Entry(3, " iiii");
-    TPartDriver driver(OpenEdition(MainText, notes, ""), 8);
+    TPartDriver driver(OpenEdition(TeilLinesTestMainText, notes, ""), 8);
     driver.SetPageLines(40);
     TDateiPrint& P = *driver.P;
     TTeil& N = driver.Notes();
@@ -222,7 +222,7 @@ TEST(TDateiPrintTeil, RelayoutAfterAParagraphFormatChangeMatchesAFreshLayout)
     const QByteArray relaidOut = BlockLines(N.L0[0].SpBlock);
     EXPECT_NE(relaidOut, laidOut);
 
-    TPartDriver fresh(OpenEdition(MainText, "", ""), 8);
+    TPartDriver fresh(OpenEdition(TeilLinesTestMainText, "", ""), 8);
     fresh.SetPageLines(40);
     TTeil& F = fresh.Notes();
     fresh.P->BeginPage();

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QByteArray MainText = Paragraphs(6, 3);
+const QByteArray TeilStartTestMainText = Paragraphs(6, 3);
 
 QByteArray WholeText(const TTeil& T)
 {
@@ -26,7 +26,7 @@ QByteArray WholeText(const TTeil& T)
 TEST(TDateiPrintTeil, ResetLeavesOnlyTheFramingEvenAfterPages)
 {
     TDocumentTest test;
-    TPartDriver driver(OpenEdition(MainText, Entry(1, " a note") + Entry(4, " another"), Entry(2, " om. B")), 40);
+    TPartDriver driver(OpenEdition(TeilStartTestMainText, Entry(1, " a note") + Entry(4, " another"), Entry(2, " om. B")), 40);
     driver.SetPageLines(3);
     driver.LayOutAll();
     ASSERT_NE(PageText(driver.Notes()), "");
@@ -51,7 +51,7 @@ TEST(TDateiPrintTeil, PreambleIsCarriedToTheFirstPage)
 {
     TDocumentTest test;
     const QByteArray notes = "Notes on the text\r\n" + Entry(1, " a note");
-    TPartDriver driver(OpenEdition(MainText, notes, "Sigla: A B\r\n" + Entry(2, " om. B")), 40);
+    TPartDriver driver(OpenEdition(TeilStartTestMainText, notes, "Sigla: A B\r\n" + Entry(2, " om. B")), 40);
     TTeil& N = driver.Notes();
     EXPECT_EQ(PageText(N), "Notes on the text\r\n");
     EXPECT_EQ(N.nZeilen, -1);
@@ -80,7 +80,7 @@ TEST(TDateiPrintTeil, WitnessListApparatusStartsAtItsFirstEntry)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest test;
-        TDatei* D = OpenEdition(MainText, "", c.apparatus);
+        TDatei* D = OpenEdition(TeilStartTestMainText, "", c.apparatus);
         D->Format->AppFile(1)->SetMssListe(1);
         TPartDriver driver(D, 40);
         TTeil& A = driver.App();
@@ -108,7 +108,7 @@ TEST(TDateiPrintTeil, PartCommandsSetTheTextsOfThePart)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         TDocumentTest test;
-        TDatei* D = OpenEdition(MainText, Entry(1, " {Q\\" + QByteArray(c.command) + "\\Q}a note"), "");
+        TDatei* D = OpenEdition(TeilStartTestMainText, Entry(1, " {Q\\" + QByteArray(c.command) + "\\Q}a note"), "");
         TNotFile& AN = *D->Format->NotFile(1);
         TAppNotL S;
         S.AfterChapter1 = S.BeforeChapter1 = S.BeforeLineNr1 = S.BeforeNotes1 = S.BeforePage1 = 2;
@@ -144,7 +144,7 @@ TEST(TDateiPrintTeil, CommandsApplyWhereTheWalkPassesThem)
     TDocumentTest test;
     const QByteArray notes = Entry(1, " a note") + "{Q\\bn:NB \\Q}\r\n" + Entry(2, " {Q\\bp:Top\\Q}hidden", 0x400)
                              + Entry(9, " {Q\\bl:l. \\Q}later");
-    TPartDriver driver(OpenEdition(MainText, notes, ""), 40);
+    TPartDriver driver(OpenEdition(TeilStartTestMainText, notes, ""), 40);
     TDateiPrint& P = *driver.P;
     TTeil& N = driver.Notes();
     P.BeginPage();
@@ -181,7 +181,7 @@ TEST(TDateiPrintTeil, ChapterPrintingAtThePageStartFollowsThePartsRule)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest test;
-        const QByteArray text = "{C\\" + QByteArray(c.chapter) + "\\C}" + MainText;
+        const QByteArray text = "{C\\" + QByteArray(c.chapter) + "\\C}" + TeilStartTestMainText;
         TPartDriver driver(OpenEdition(text, Entry(1, " a note"), ""), 40);
         TDateiPrint& P = *driver.P;
         TTeil& N = driver.Notes();

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int32_t Undefined = INT32_MIN + 1;
+constexpr int32_t DateiFormatTemplatesTestUndefined = INT32_MIN + 1;
 
-TAbsatz Para(int32_t size = 100)
+TAbsatz DateiFormatTemplatesTestPara(int32_t size = 100)
 {
     TAbsatz ab;
     ab.Undefine();
@@ -36,7 +36,7 @@ TMargin Margin(int32_t hierarchy)
     return m;
 }
 
-QStringList Names(const TDateiFormat& f)
+QStringList DateiFormatTemplatesTestNames(const TDateiFormat& f)
 {
     QStringList names;
     for (const TParaVorl& v : f.ParaVorl)
@@ -73,7 +73,7 @@ TEST(TDateiFormatTemplates, ParagraphTemplateNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TFormatOwner owner;
-        EXPECT_EQ(owner.Format->NeueParaVorlage(c.templateName, 1, 0, Para(), false) > 0, c.accepted);
+        EXPECT_EQ(owner.Format->NeueParaVorlage(c.templateName, 1, 0, DateiFormatTemplatesTestPara(), false) > 0, c.accepted);
     }
 }
 
@@ -82,16 +82,16 @@ TEST(TDateiFormatTemplates, AddingKeepsOrderIdsAndLimits)
     TTestContext context;
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("b", 5, 0, Para(), false);
-    f.NeueParaVorlage("A", 6, 0, Para(), false);
-    f.NeueParaVorlage("a", 5, 0, Para(), false);
-    EXPECT_EQ(Names(f), QStringList({"A", "a", "b"}));
+    f.NeueParaVorlage("b", 5, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("A", 6, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("a", 5, 0, DateiFormatTemplatesTestPara(), false);
+    EXPECT_EQ(DateiFormatTemplatesTestNames(f), QStringList({"A", "a", "b"}));
     EXPECT_EQ(f.ParaVorlageToID("a"), 7);
 
     TFormatOwner full;
     for (int32_t i = 0; i < 1024; ++i)
-        ASSERT_GT(full.Format->NeueParaVorlage(QStringLiteral("T%1").arg(i), 0, 0, Para(), false), 0);
-    EXPECT_EQ(full.Format->NeueParaVorlage("one more", 0, 0, Para(), false), 0);
+        ASSERT_GT(full.Format->NeueParaVorlage(QStringLiteral("T%1").arg(i), 0, 0, DateiFormatTemplatesTestPara(), false), 0);
+    EXPECT_EQ(full.Format->NeueParaVorlage("one more", 0, 0, DateiFormatTemplatesTestPara(), false), 0);
     for (int32_t i = 0; i < 2048; ++i)
         ASSERT_GT(full.Format->NeueFontVorlage(QStringLiteral("F%1").arg(i), 0, 0, Font(100), false), 0);
     EXPECT_EQ(full.Format->NeueFontVorlage("one more", 0, 0, Font(100), false), 0);
@@ -105,20 +105,20 @@ TEST(TDateiFormatTemplates, ParentsOfNewAndRedefinedTemplates)
     TTestContext context;
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("parent", 3, 0, Para(), false);
-    f.NeueParaVorlage("child", 4, 3, Para(), false);
-    f.NeueParaVorlage("grandchild", 8, 4, Para(), false);
-    f.NeueParaVorlage("orphan", 10, 9, Para(), false);
-    f.NeueParaVorlage("forced", 11, 9, Para(), true);
-    f.NeueParaVorlage("on a part", 12, -1026, Para(), false);
+    f.NeueParaVorlage("parent", 3, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("child", 4, 3, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("grandchild", 8, 4, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("orphan", 10, 9, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("forced", 11, 9, DateiFormatTemplatesTestPara(), true);
+    f.NeueParaVorlage("on a part", 12, -1026, DateiFormatTemplatesTestPara(), false);
     EXPECT_EQ(Parent(f, 10), 0);
     EXPECT_EQ(Parent(f, 11), 9);
     EXPECT_EQ(Parent(f, 12), -1026);
 
-    f.NeueParaVorlage("child", 0, Undefined, Para(120), false);
+    f.NeueParaVorlage("child", 0, DateiFormatTemplatesTestUndefined, DateiFormatTemplatesTestPara(120), false);
     EXPECT_EQ(Parent(f, 4), 3);
     EXPECT_EQ(f.GetParagraphTemplate(4).A[0].Schrift.Size, 120);
-    f.NeueParaVorlage("parent", 0, 8, Para(), false);  // its own grandchild
+    f.NeueParaVorlage("parent", 0, 8, DateiFormatTemplatesTestPara(), false);  // its own grandchild
     EXPECT_EQ(Parent(f, 3), 0);
 }
 
@@ -130,8 +130,8 @@ TEST(TDateiFormatTemplates, LongNameRedefinesByItsCutForm)
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
     const QString longName = QString(40, u'x');
-    f.NeueParaVorlage(longName, 1, 0, Para(100), false);
-    EXPECT_EQ(f.NeueParaVorlage(longName, 2, 0, Para(130), false), 1);
+    f.NeueParaVorlage(longName, 1, 0, DateiFormatTemplatesTestPara(100), false);
+    EXPECT_EQ(f.NeueParaVorlage(longName, 2, 0, DateiFormatTemplatesTestPara(130), false), 1);
     ASSERT_EQ(f.nParaVorl(), 1);
     EXPECT_EQ(f.ParaVorl[0].Name, QString(31, u'x'));
     EXPECT_EQ(f.ParaVorlageToID(longName), 1);
@@ -147,9 +147,9 @@ TEST(TDateiFormatTemplates, DeletingAStandardTemplate)
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
     f.SetNNot(2);
-    f.NeueParaVorlage("Standard", 7, 0, Para(), false);
-    f.NeueParaVorlage("Other", 8, 7, Para(), false);
-    f.NeueParaVorlage("Third", 9, 0, Para(), false);
+    f.NeueParaVorlage("Standard", 7, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("Other", 8, 7, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("Third", 9, 0, DateiFormatTemplatesTestPara(), false);
     f.NotFile(2)->BasedOn = 7;
     f.NotFile(1)->BasedOn = 9;
     f.TxtFile->BasedOn = 7;
@@ -173,10 +173,10 @@ TEST(TDateiFormatTemplates, BasedOnChains)
     TTestContext context;
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("seven", 7, 0, Para(), false);
-    f.NeueParaVorlage("eight", 8, 7, Para(), false);
+    f.NeueParaVorlage("seven", 7, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("eight", 8, 7, DateiFormatTemplatesTestPara(), false);
     f.ParaVorl[1].BasedOn = 8;  // "seven" -> 8: a loop 7 -> 8 -> 7
-    f.NeueParaVorlage("on notes", 20, -1025, Para(), false);
+    f.NeueParaVorlage("on notes", 20, -1025, DateiFormatTemplatesTestPara(), false);
     f.NotFile(1)->BasedOn = 8;
     struct {
         const char* name;
@@ -200,8 +200,8 @@ TEST(TDateiFormatTemplates, Renaming)
     TTestContext context;
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("b", 1, 0, Para(), false);
-    f.NeueParaVorlage("c", 2, 0, Para(), false);
+    f.NeueParaVorlage("b", 1, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("c", 2, 0, DateiFormatTemplatesTestPara(), false);
     f.AddParaVorlAbst(1, 2, 5, 0);
     f.AddParaVorlAbst(2, 1, 6, 0);
     EXPECT_FALSE(f.RenameParaVorl(1, "c"));
@@ -209,7 +209,7 @@ TEST(TDateiFormatTemplates, Renaming)
     EXPECT_FALSE(f.RenameParaVorl(-1, "x"));
     EXPECT_FALSE(f.RenameParaVorl(3, "x"));
     EXPECT_TRUE(f.RenameParaVorl(2, "a"));
-    EXPECT_EQ(Names(f), QStringList({"a", "b"}));
+    EXPECT_EQ(DateiFormatTemplatesTestNames(f), QStringList({"a", "b"}));
     EXPECT_EQ(f.ParaVorlAbst[0].ID1, 2);
     f.NeueFontVorlage("y", 1, 0, Font(1), false);
     f.NeueFontVorlage("z", 2, 0, Font(1), false);
@@ -224,7 +224,7 @@ TEST(TDateiFormatTemplates, Lookups)
     TDateiFormat& f = *owner.Format;
     f.SetNNot(2);
     f.AppFile(1)->Bezeichnung = QStringLiteral("Variants");
-    f.NeueParaVorlage(QString(31, u'n'), 4, 0, Para(), false);
+    f.NeueParaVorlage(QString(31, u'n'), 4, 0, DateiFormatTemplatesTestPara(), false);
     f.NeueFontVorlage("Small", 3, 0, Font(80), false);
     struct {
         const char* name;
@@ -272,8 +272,8 @@ TEST(TDateiFormatTemplates, PseudoTemplatesAndTheCombinedList)
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
     f.NotFile(1)->BasedOn = 4;
-    f.NotFile(1)->Ab = Para(95);
-    f.NeueParaVorlage("Quote", 4, 0, Para(100), false);
+    f.NotFile(1)->Ab = DateiFormatTemplatesTestPara(95);
+    f.NeueParaVorlage("Quote", 4, 0, DateiFormatTemplatesTestPara(100), false);
     TParaVorl v;
     ASSERT_TRUE(f.GetParaVorlage(-1025, &v));
     EXPECT_EQ(v.ID, -1025);
@@ -309,9 +309,9 @@ TEST(TDateiFormatTemplates, HeadingsAndTableOfContents)
     TTestContext context;
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("TOC 10", 3, 0, Para(), false);
-    f.NeueParaVorlage("TOC 1", 2, 0, Para(), false);
-    f.NeueParaVorlage("Heading 2", 5, 0, Para(), false);
+    f.NeueParaVorlage("TOC 10", 3, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("TOC 1", 2, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("Heading 2", 5, 0, DateiFormatTemplatesTestPara(), false);
     EXPECT_EQ(f.HeaderNrToTocID(1), 2);  // "TOC 1" sorts first
     f.RenameParaVorl(2, "toc one");
     EXPECT_EQ(f.HeaderNrToTocID(1), 3);  // "TOC 10" holds a 1
@@ -328,7 +328,7 @@ TEST(TDateiFormatTemplates, FontAndMarginStores)
     TTestContext context;
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("Para", 4, 0, Para(), false);
+    f.NeueParaVorlage("Para", 4, 0, DateiFormatTemplatesTestPara(), false);
     f.NeueFontVorlage("Four", 4, 0, Font(100), false);
     f.NeueFontVorlage("Child", 5, 4, Font(90), false);
     f.NeueFontVorlage("Grandchild", 6, 5, Font(80), false);
@@ -477,11 +477,11 @@ TEST(TDateiFormatTemplates, ImportAndAdoption)
     TTestContext context;
     TFormatOwner importOwner;
     TDateiFormat& imp = *importOwner.Format;
-    imp.NeueParaVorlage("Base", 10, 0, Para(), false);
-    imp.NeueParaVorlage("Child", 11, 10, Para(), false);
-    imp.NeueParaVorlage("OnNotes3", 12, -1027, Para(), false);
-    imp.NeueParaVorlage("OnText", 13, -256, Para(), false);
-    imp.NeueParaVorlage("Lonely", 14, 0, Para(), false);
+    imp.NeueParaVorlage("Base", 10, 0, DateiFormatTemplatesTestPara(), false);
+    imp.NeueParaVorlage("Child", 11, 10, DateiFormatTemplatesTestPara(), false);
+    imp.NeueParaVorlage("OnNotes3", 12, -1027, DateiFormatTemplatesTestPara(), false);
+    imp.NeueParaVorlage("OnText", 13, -256, DateiFormatTemplatesTestPara(), false);
+    imp.NeueParaVorlage("Lonely", 14, 0, DateiFormatTemplatesTestPara(), false);
     imp.AddParaVorlAbst(10, 11, 50, 5);
     imp.AddParaVorlAbst(0, 10, 60, 6);
     imp.AddParaVorlAbst(14, 10, 70, 7);
@@ -492,10 +492,10 @@ TEST(TDateiFormatTemplates, ImportAndAdoption)
 
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("Base", 1, 0, Para(), false);
-    f.NeueParaVorlage("Child", 2, 0, Para(), false);
-    f.NeueParaVorlage("OnNotes3", 3, 0, Para(), false);
-    f.NeueParaVorlage("OnText", 4, 0, Para(), false);
+    f.NeueParaVorlage("Base", 1, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("Child", 2, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("OnNotes3", 3, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("OnText", 4, 0, DateiFormatTemplatesTestPara(), false);
     f.AddParaVorlAbst(1, 1, 1, 1);
     f.NeueFontVorlage("FBase", 1, 0, Font(1), false);
     f.NeueFontVorlage("FChild", 2, 0, Font(2), false);
@@ -524,7 +524,7 @@ TEST(TDateiFormatTemplates, ImportAndAdoption)
 
     TFormatOwner adopter;
     TDateiFormat& a = *adopter.Format;
-    a.NeueParaVorlage("Base", 10, 0, Para(), false);
+    a.NeueParaVorlage("Base", 10, 0, DateiFormatTemplatesTestPara(), false);
     EXPECT_EQ(a.AdoptParaVorlage(imp, 11), 11);
     EXPECT_EQ(Parent(a, 11), 10);
     EXPECT_EQ(a.AdoptParaVorlage(imp, 13), 13);
@@ -543,8 +543,8 @@ TEST(TDateiFormatTemplates, SpacingEntriesByName)
     TTestContext context;
     TFormatOwner owner;
     TDateiFormat& f = *owner.Format;
-    f.NeueParaVorlage("b", 1, 0, Para(), false);
-    f.NeueParaVorlage("a", 2, 0, Para(), false);
+    f.NeueParaVorlage("b", 1, 0, DateiFormatTemplatesTestPara(), false);
+    f.NeueParaVorlage("a", 2, 0, DateiFormatTemplatesTestPara(), false);
     f.AddParaVorlAbst(1, 2, 10, 1);
     f.AddParaVorlAbst("a", "b", TParaVorlAbst{0, 0, 20, 2});
     f.AddParaVorlAbst("a", "nobody", TParaVorlAbst{0, 0, 30, 3});

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr char MainText[] = "a b c d e f g h i j k l m n\r\n";
+constexpr char AppFileMssBlockTestMainText[] = "a b c d e f g h i j k l m n\r\n";
 
 // An entry on main-text word W with the lemma "x" and the text after it.
-QByteArray Entry(int32_t W, const QByteArray& text)
+QByteArray AppFileMssBlockTestEntry(int32_t W, const QByteArray& text)
 {
     return "{W\xC2\x81" + QByteArray::number(W) + "\\x\\W} " + text + "\r\n";
 }
@@ -76,7 +76,7 @@ TEST(TAppFileMssBlock, WitnessesOfABlock)
         {"separators", "12^!13^#14^.15^@16^_17\xE2\x80\x82" "18\xE2\x80\x8B" "19 {Fi+\\20\\F}", "12, 13, 14, 15, 16, 17, 18, 19, 20"},
         {"other spaces end it", "12\xE2\x80\x87" "13", "12"},
         {"non-numeric siglum ends it", "12 {Vx\\X\\V} 13", "12"},
-        {"entry tag ends it", "12\r\n" + Entry(6, "13"), "12"},
+        {"entry tag ends it", "12\r\n" + AppFileMssBlockTestEntry(6, "13"), "12"},
         {"eleven digits", "21474836470", "0"},
         {"ten digits beyond the range", "2147483648", "1"},
         {"text before the first item", "lectio 7 alia", "7"},
@@ -84,7 +84,7 @@ TEST(TAppFileMssBlock, WitnessesOfABlock)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TReferenceDoc doc(MainText, "", Entry(2, c.text));
+        TReferenceDoc doc(AppFileMssBlockTestMainText, "", AppFileMssBlockTestEntry(2, c.text));
         DefineSigla(doc.D());
         EXPECT_EQ(FirstBlock(doc.App()), c.want);
     }
@@ -92,7 +92,7 @@ TEST(TAppFileMssBlock, WitnessesOfABlock)
 
 TEST(TAppFileMssBlock, RangeLeavesFontSpansOutside)
 {
-    TReferenceDoc doc(MainText, "", Entry(2, "om. {Fb+\\12, 13\\F}; 14"));
+    TReferenceDoc doc(AppFileMssBlockTestMainText, "", AppFileMssBlockTestEntry(2, "om. {Fb+\\12, 13\\F}; 14"));
     TAppFile& app = doc.App();
     int32_t b1 = 0, b2 = 0, n = 0;
     std::vector<TBlockMs> mss;
@@ -106,7 +106,7 @@ TEST(TAppFileMssBlock, RangeLeavesFontSpansOutside)
 
 TEST(TAppFileMssBlock, SearchToCutsABlockShort)
 {
-    TReferenceDoc doc(MainText, "", Entry(2, "om. 12, 13"));
+    TReferenceDoc doc(AppFileMssBlockTestMainText, "", AppFileMssBlockTestEntry(2, "om. 12, 13"));
     TAppFile& app = doc.App();
     const int32_t at13 = app.Search(0, "13");
     int32_t b1 = 0, b2 = 0, n = 0;
@@ -119,7 +119,7 @@ TEST(TAppFileMssBlock, SearchToCutsABlockShort)
 
 TEST(TAppFileMssBlock, OpeningAndClosingMarks)
 {
-    TReferenceDoc doc(MainText, "", Entry(2, "om. [12, 13") + Entry(4, "add. 14") + Entry(6, "om. 13 ]"));
+    TReferenceDoc doc(AppFileMssBlockTestMainText, "", AppFileMssBlockTestEntry(2, "om. [12, 13") + AppFileMssBlockTestEntry(4, "add. 14") + AppFileMssBlockTestEntry(6, "om. 13 ]"));
     TAppFile& app = doc.App();
     struct {
         const char* name;
@@ -150,7 +150,7 @@ TEST(TAppFileMssBlock, OpeningAndClosingMarks)
 
 TEST(TAppFileMssBlock, UsedWitnessesOfThePart)
 {
-    TReferenceDoc doc(MainText, "", Entry(2, "om. 12, 13 (c)") + Entry(4, "add. 14, 12ac."));
+    TReferenceDoc doc(AppFileMssBlockTestMainText, "", AppFileMssBlockTestEntry(2, "om. 12, 13 (c)") + AppFileMssBlockTestEntry(4, "add. 14, 12ac."));
     std::vector<TBlockMs> used;
     int32_t n = 0;
     doc.App().GetUsedMss(used, n);

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr char MainText[] = "a b c d e f g h i j k l m n\r\n";
+constexpr char AppFileRoundTripTestMainText[] = "a b c d e f g h i j k l m n\r\n";
 constexpr uint32_t Seeds = 60;
 
-QByteArray Entry(int32_t W, const QByteArray& text)
+QByteArray AppFileRoundTripTestEntry(int32_t W, const QByteArray& text)
 {
     return "{W\xC2\x81" + QByteArray::number(W) + "\\x\\W} " + text + "\r\n";
 }
@@ -111,7 +111,7 @@ std::vector<TBlockMs> BlockOfEntry(TAppFile& part, int32_t tag)
 // in place of the "X" of the second.
 struct TRoundTrip {
     TRoundTrip(std::mt19937& rng, std::vector<TBlockMs> witnesses)
-        : mss(std::move(witnesses)), doc(MainText, "", Entry(1, Comments(rng)) + Entry(2, "om. X"))
+        : mss(std::move(witnesses)), doc(AppFileRoundTripTestMainText, "", AppFileRoundTripTestEntry(1, Comments(rng)) + AppFileRoundTripTestEntry(2, "om. X"))
     {
         TAppFile& app = doc.App();
         int32_t at = app.Search(0, "\\W} ") + 4;
@@ -194,10 +194,10 @@ TEST(TAppFileRoundTrip, BuildingThenResolvingKeepsEveryBlock)
             QByteArray block;
             for (const TBlockMs& m : mss)
                 block += (block.isEmpty() ? "" : ", ") + Written(m);
-            apparatus += Entry(w, "lectio " + block);
+            apparatus += AppFileRoundTripTestEntry(w, "lectio " + block);
             before.push_back(SetText(mss));
         }
-        TReferenceDoc doc(MainText, "", apparatus);
+        TReferenceDoc doc(AppFileRoundTripTestMainText, "", apparatus);
         doc.D().Format->Sigla = RandomSigla(rng, 10, 3);
         TAppFile& app = doc.App();
         const auto blocks = [&app] {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr char MainText[] = "a b c d e f g h i j k l m n\r\n";
 
-QByteArray Entry(int32_t W, const QByteArray& text)
+QByteArray AppFileTestEntry(int32_t W, const QByteArray& text)
 {
     return "{W\xC2\x81" + QByteArray::number(W) + "\\x\\W} " + text + "\r\n";
 }
@@ -38,13 +38,13 @@ QByteArray Readings(TAppFile& part, int32_t A, bool withEmpty)
 
 TEST(TAppFile, SiglumRealms)
 {
-    TReferenceDoc plain(MainText, "", Entry(2, "a 12"));
+    TReferenceDoc plain(MainText, "", AppFileTestEntry(2, "a 12"));
     EXPECT_TRUE(plain.App().GetSiglumRealms().empty());
     EXPECT_EQ(plain.App().Pos2SiglumRealm(plain.App().PosLast() - 4), 0);
 
     TReferenceDoc doc(MainText, "",
-                      Entry(2, "a 12") + Entry(4, "{Q\\mid:-3\\Q} b 13") + Entry(6, "{Q\\mid\\Q} c 14") +
-                          Entry(8, "{Q\\mid:x\\Q} d 15") + Entry(9, "{Q\\other:4\\Q} e 16"));
+                      AppFileTestEntry(2, "a 12") + AppFileTestEntry(4, "{Q\\mid:-3\\Q} b 13") + AppFileTestEntry(6, "{Q\\mid\\Q} c 14") +
+                          AppFileTestEntry(8, "{Q\\mid:x\\Q} d 15") + AppFileTestEntry(9, "{Q\\other:4\\Q} e 16"));
     TAppFile& app = doc.App();
     const TSiglumRealms realms = app.GetSiglumRealms();
     ASSERT_EQ(realms.size(), 2u);
@@ -87,7 +87,7 @@ TEST(TAppFile, ReadingsOfAnEntry)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TReferenceDoc doc(MainText, "", Entry(2, c.text) + Entry(4, "altera 15"));
+        TReferenceDoc doc(MainText, "", AppFileTestEntry(2, c.text) + AppFileTestEntry(4, "altera 15"));
         TAppFile& app = doc.App();
         EXPECT_EQ(Readings(app, app.Search(0, "{W") + 3, c.withEmpty), c.want);
     }
@@ -95,7 +95,7 @@ TEST(TAppFile, ReadingsOfAnEntry)
 
 TEST(TAppFile, ReadingsStopAtTheNextEntry)
 {
-    TReferenceDoc doc(MainText, "", Entry(2, "lectio 12") + Entry(4, "altera 15"));
+    TReferenceDoc doc(MainText, "", AppFileTestEntry(2, "lectio 12") + AppFileTestEntry(4, "altera 15"));
     TAppFile& app = doc.App();
     EXPECT_EQ(Readings(app, app.Search(0, "lectio"), false), "lectio [12]");
     EXPECT_EQ(Readings(app, app.Search(0, "altera"), false), "altera [15]");

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t Current = 100400;
+constexpr uint32_t AppNotFileSettingsTestCurrent = 100400;
 
 // Marked-up text: markup, escapes, "|", non-ASCII.
 QString RandomText(std::mt19937& rng)
@@ -143,8 +143,8 @@ TEST(TAppNotFileSettings, RandomSettingsRoundTripInAnyLetterCase)
             from = at - items.begin() + 1;
         }
 
-        EXPECT_EQ(Dump(*ReadInto(doc, Current, text)), Dump(*part));
-        EXPECT_EQ(Dump(*ReadInto(doc, Current, LowerEntryKeys(text))), Dump(*part));
+        EXPECT_EQ(Dump(*ReadInto(doc, AppNotFileSettingsTestCurrent, text)), Dump(*part));
+        EXPECT_EQ(Dump(*ReadInto(doc, AppNotFileSettingsTestCurrent, LowerEntryKeys(text))), Dump(*part));
     }
 }
 
@@ -162,7 +162,7 @@ TEST(TAppNotFileSettings, KeysReadAsTheFormatVersionSays)
     EXPECT_NE(FontText(newer->FFootnotes), FontText(newer->FLineNrs));
 
     // "D" and "R" with other letters are dropped; unknown keys are kept.
-    auto part = ReadInto(doc, Current, "|DX5|RQ7|DF3|ZZ9");
+    auto part = ReadInto(doc, AppNotFileSettingsTestCurrent, "|DX5|RQ7|DF3|ZZ9");
     const QByteArray written = part->SettingsToString();
     EXPECT_FALSE(written.contains("|DX"));
     EXPECT_FALSE(written.contains("|RQ"));
@@ -200,7 +200,7 @@ TEST(TAppNotFileSettings, OlderSettingsReadIntoFieldsAndWriteStably)
     TTestContext test;
     TFakeDatei doc;
     const QByteArray old = QByteArray(PartSettingsDefaults::Notes) + "|CTitle|AP4|(3";
-    auto part = ReadInto(doc, Current, old);
+    auto part = ReadInto(doc, AppNotFileSettingsTestCurrent, old);
     EXPECT_EQ(part->CharKlammer, "]");
     EXPECT_EQ(part->SpaceVorKlammer, 3);
     EXPECT_EQ(part->PrintAs, 4);
@@ -209,15 +209,15 @@ TEST(TAppNotFileSettings, OlderSettingsReadIntoFieldsAndWriteStably)
     EXPECT_EQ(part->Purpose, 0);
     EXPECT_FALSE(part->SettingsToString().contains("|Y0|Y0"));
     const QByteArray once = part->SettingsToString();
-    const QByteArray twice = ReadInto(doc, Current, once)->SettingsToString();
+    const QByteArray twice = ReadInto(doc, AppNotFileSettingsTestCurrent, once)->SettingsToString();
     EXPECT_EQ(twice, once);
 
     auto app = TAppFile::CreateVirtual(&doc, 1);
-    ReadSettingsString(*app, nullptr, Current, QByteArray(PartSettingsDefaults::Apparatus) + "|AA1|M2", 0);
+    ReadSettingsString(*app, nullptr, AppNotFileSettingsTestCurrent, QByteArray(PartSettingsDefaults::Apparatus) + "|AA1|M2", 0);
     EXPECT_EQ(app->GetCriticus(), 1);
     EXPECT_EQ(app->GetMssListe(), 2);
     auto again = TAppFile::CreateVirtual(&doc, 1);
-    ReadSettingsString(*again, nullptr, Current, app->SettingsToString(), 0);
+    ReadSettingsString(*again, nullptr, AppNotFileSettingsTestCurrent, app->SettingsToString(), 0);
     EXPECT_EQ(again->SettingsToString(), app->SettingsToString());
     EXPECT_TRUE(app->SettingsToString().contains("|A(( )"));
 }

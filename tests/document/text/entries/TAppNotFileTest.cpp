@@ -17,20 +17,20 @@
 
 namespace {
 
-const QByteArray Frame = "\x01";
-const QByteArray FrameEnd = "\r\n\x01\x01\x01";
+const QByteArray AppNotFileTestFrame = "\x01";
+const QByteArray AppNotFileTestFrameEnd = "\r\n\x01\x01\x01";
 
 std::unique_ptr<TNotFile> Part(TFakeDatei& doc, const QByteArray& content)
 {
     auto part = TNotFile::CreatePhysical(&doc, QString(), false, 1);
-    part->Append(Frame + content + FrameEnd);
+    part->Append(AppNotFileTestFrame + content + AppNotFileTestFrameEnd);
     return part;
 }
 
 QByteArray Content(TDCFile& part)
 {
     const QByteArray text = PartText(part);
-    return text.mid(1, text.size() - 1 - FrameEnd.size());
+    return text.mid(1, text.size() - 1 - AppNotFileTestFrameEnd.size());
 }
 
 // A tag as InsNewReference writes it, with the flag character of flag.

@@ -24,7 +24,7 @@ namespace {
 const QByteArray Words = "alpha beta gamma alpha delta alpha epsilon zeta\r\nsecond line here\r\n";
 const QByteArray Placeholder = "{Fv+\\#\\F}";
 
-QByteArray Entry(uint16_t flag, const QByteArray& words, const QByteArray& params = {})
+QByteArray EntryReferenceTestEntry(uint16_t flag, const QByteArray& words, const QByteArray& params = {})
 {
     return "{W" + TDCFile::FlagToStr(flag) + words + params + "\\#\\W} x\r\n";
 }
@@ -55,39 +55,39 @@ TEST(TEntryReference, LemmaTexts)
     };
     const auto none = [](TAppFile&) {};
     const TCase cases[] = {
-        {"once", Words, Entry(0x81, "1"), none, [](TAppFile&) { return QByteArray("beta "); }},
-        {"first of several", Words, Entry(0x81, "0"), none,
+        {"once", Words, EntryReferenceTestEntry(0x81, "1"), none, [](TAppFile&) { return QByteArray("beta "); }},
+        {"first of several", Words, EntryReferenceTestEntry(0x81, "0"), none,
          [](TAppFile& a) { return "alpha" + IndexText(a, 1) + " "; }},
-        {"third of three", Words, Entry(0x81, "5"), none,
+        {"third of three", Words, EntryReferenceTestEntry(0x81, "5"), none,
          [](TAppFile& a) { return "alpha" + IndexText(a, 3) + " "; }},
-        {"hidden, but an index is needed", Words, Entry(0x80, "3"), none,
+        {"hidden, but an index is needed", Words, EntryReferenceTestEntry(0x80, "3"), none,
          [](TAppFile& a) { return "alpha" + IndexText(a, 2) + " "; }},
-        {"hidden, index needed, flag 0x20", Words, Entry(0xA0, "3"), none,
+        {"hidden, index needed, flag 0x20", Words, EntryReferenceTestEntry(0xA0, "3"), none,
          [](TAppFile&) { return Placeholder; }},
-        {"hidden, no index", Words, Entry(0x80, "1"), none, [](TAppFile&) { return Placeholder; }},
-        {"abridged range", Words, Entry(0x81, "1-4"), [](TAppFile& a) { a.AppVerbindungsZeichen = " - "; },
+        {"hidden, no index", Words, EntryReferenceTestEntry(0x80, "1"), none, [](TAppFile&) { return Placeholder; }},
+        {"abridged range", Words, EntryReferenceTestEntry(0x81, "1-4"), [](TAppFile& a) { a.AppVerbindungsZeichen = " - "; },
          [](TAppFile&) { return QByteArray("beta - delta "); }},
-        {"show all within the span", Words, Entry(0x83, "1-4"), none,
+        {"show all within the span", Words, EntryReferenceTestEntry(0x83, "1-4"), none,
          [](TAppFile&) { return QByteArray("beta gamma alpha delta "); }},
-        {"print entry off", Words, Entry(0x481, "1"), none,
+        {"print entry off", Words, EntryReferenceTestEntry(0x481, "1"), none,
          [](TAppFile&) { return QByteArray("{Fv+\\\xC3\x97\xE2\x80\x86\\F}beta "); }},
-        {"bracket", Words, Entry(0x85, "1"), [](TAppFile& a) { a.CharKlammer = "]"; },
+        {"bracket", Words, EntryReferenceTestEntry(0x85, "1"), [](TAppFile& a) { a.CharKlammer = "]"; },
          [](TAppFile&) { return QByteArray("beta] "); }},
-        {"right-to-left, lemma not embedded", Words, Entry(0x81, "1"),
+        {"right-to-left, lemma not embedded", Words, EntryReferenceTestEntry(0x81, "1"),
          [](TAppFile& a) {
              a.SetDontEmbedLemma(1);
              a.Ab.A[0].Schrift.SetFontStyle(TSchrift::fsRTL, true);
          },
          [](TAppFile&) { return QByteArray("beta\xE2\x80\x8F "); }},
-        {"smart compound joined after", "fore\x1Dword rest\r\n", Entry(0x181, "0"), none,
+        {"smart compound joined after", "fore\x1Dword rest\r\n", EntryReferenceTestEntry(0x181, "0"), none,
          [](TAppFile&) { return QByteArray("fore- "); }},
-        {"smart compound joined before", "fore\x1Dword rest\r\n", Entry(0x181, "1"), none,
+        {"smart compound joined before", "fore\x1Dword rest\r\n", EntryReferenceTestEntry(0x181, "1"), none,
          [](TAppFile&) { return QByteArray("-word "); }},
-        {"longer than 511 bytes", QByteArray(600, 'a') + " b\r\n", Entry(0x81, "0"), none,
+        {"longer than 511 bytes", QByteArray(600, 'a') + " b\r\n", EntryReferenceTestEntry(0x81, "0"), none,
          [](TAppFile&) { return LoadStr(62).toUtf8(); }},
-        {"hyphenation mark after the third byte", Words, Entry(0x81, "6", "|H3"), none,
+        {"hyphenation mark after the third byte", Words, EntryReferenceTestEntry(0x81, "6", "|H3"), none,
          [](TAppFile&) { return QByteArray("eps^-ilon "); }},
-        {"hyphenation mark inside a character", "\xC3\xA4\xC3\xB6 b\r\n", Entry(0x81, "0", "|H1"), none,
+        {"hyphenation mark inside a character", "\xC3\xA4\xC3\xB6 b\r\n", EntryReferenceTestEntry(0x81, "0", "|H1"), none,
          [](TAppFile&) { return QByteArray("\xC3\xA4\xC3\xB6 "); }},
     };
     for (const TCase& c : cases) {
@@ -100,7 +100,7 @@ TEST(TEntryReference, LemmaTexts)
 
 TEST(TEntryReference, AbridgedRangeRecordsWhereItsLastWordStarts)
 {
-    TReferenceDoc doc(Words, "", Entry(0x81, "1-4"));
+    TReferenceDoc doc(Words, "", EntryReferenceTestEntry(0x81, "1-4"));
     doc.App().AppVerbindungsZeichen = " - ";
     RefreshedFirst(doc.App());
     const int32_t A = EntryTags(doc.App()).at(0);
@@ -134,16 +134,16 @@ TEST(TEntryReference, FootnoteEntriesShowTheMarksNumbers)
         std::function<QByteArray(TNotFile&)> want;
     };
     const TCase cases[] = {
-        {"entry on a mark", Entry(0x81, "1"), 1,
+        {"entry on a mark", EntryReferenceTestEntry(0x81, "1"), 1,
          [](TNotFile& n) { return "{F" + FootnoteFont(n, n.FFootnotes) + "\\1\\F}"; }},
-        {"show all up to a second mark, style 1-1", Entry(0x83, "1-4"), 2,
+        {"show all up to a second mark, style 1-1", EntryReferenceTestEntry(0x83, "1-4"), 2,
          [](TNotFile& n) {
              TSchrift second = n.FFootnotes;
              second.Modify(n.FFootnotesRef);
              return "{F" + FootnoteFont(n, n.FFootnotes) + "\\1\\F}{F" + FootnoteFont(n, second) + "\\" +
                     StrToMarkup(n.BisZeichen, false) + "2\\F}";
          }},
-        {"hidden", Entry(0x80, "1"), 1, [](TNotFile&) { return Placeholder; }},
+        {"hidden", EntryReferenceTestEntry(0x80, "1"), 1, [](TNotFile&) { return Placeholder; }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +155,7 @@ TEST(TEntryReference, FootnoteEntriesShowTheMarksNumbers)
 
 TEST(TEntryReference, LemmaEntryInAFootnotePartIsMarkedDirty)
 {
-    TReferenceDoc doc(MarkedWords, Entry(0x81, "6"), "");
+    TReferenceDoc doc(MarkedWords, EntryReferenceTestEntry(0x81, "6"), "");
     TNotFile& notes = doc.Notes();
     notes.FootnoteStyle = 1;
     EXPECT_EQ(RefreshedFirst(notes), "three" + notes.MyDirtyReference() + " ");
@@ -166,7 +166,7 @@ TEST(TEntryReference, LemmaEntryInAFootnotePartIsMarkedDirty)
 // record.
 TEST(TEntryReference, RecomputingAnUpToDateEntryWritesNothing)
 {
-    TReferenceDoc doc(Words, "", Entry(0x81, "0") + Entry(0x81, "1-4") + Entry(0x80, "3") + Entry(0x481, "6"));
+    TReferenceDoc doc(Words, "", EntryReferenceTestEntry(0x81, "0") + EntryReferenceTestEntry(0x81, "1-4") + EntryReferenceTestEntry(0x80, "3") + EntryReferenceTestEntry(0x481, "6"));
     TAppFile& app = doc.App();
     for (size_t k = 0; k < EntryTags(app).size(); ++k)
         app.UpdateReference(EntryTags(app)[k]);
@@ -182,7 +182,7 @@ TEST(TEntryReference, RecomputingAnUpToDateEntryWritesNothing)
 
 TEST(TEntryReference, EntriesBelowFromWordAreLeftAlone)
 {
-    TReferenceDoc doc(Words, "", Entry(0x81, "1") + Entry(0x81, "6"));
+    TReferenceDoc doc(Words, "", EntryReferenceTestEntry(0x81, "1") + EntryReferenceTestEntry(0x81, "6"));
     TAppFile& app = doc.App();
     for (size_t k = 0; k < EntryTags(app).size(); ++k)
         app.UpdateReference(EntryTags(app)[k], nullptr, 5);
@@ -212,7 +212,7 @@ TEST(TEntryReference, LemmaIsTheReferencedWords)
         }
         std::sort(ranges.begin(), ranges.end());
         for (const auto& [w1, w2] : ranges)
-            entries += Entry(0x81, QByteArray::number(w1) + (w2 > w1 ? "-" + QByteArray::number(w2) : ""));
+            entries += EntryReferenceTestEntry(0x81, QByteArray::number(w1) + (w2 > w1 ? "-" + QByteArray::number(w2) : ""));
         TReferenceDoc doc(text, "", entries, 60);
         TAppFile& app = doc.App();
         app.AppVerbindungsZeichen = "~";
@@ -279,27 +279,27 @@ TEST(TEntryReference, LineNumberParts)
     };
     const TCase cases[] = {
         {"ranges preceding, chapters 12 to 14",
-         "{C\\12\\C}one two\r\n{C\\13\\C}three\r\n{C\\14\\C}four five\r\n", Entry(0x81, "1-3"),
+         "{C\\12\\C}one two\r\n{C\\13\\C}three\r\n{C\\14\\C}four five\r\n", EntryReferenceTestEntry(0x81, "1-3"),
          [&](TAppFile& a) {
              plainFonts(a);
              a.ChapterAndLine = 4;
          },
          "12-14 ", 6},
         {"ranges preceding, 3 and 4 with a sequence text", "{C\\3\\C}one two\r\n{C\\4\\C}three\r\n",
-         Entry(0x81, "1-2"),
+         EntryReferenceTestEntry(0x81, "1-2"),
          [&](TAppFile& a) {
              plainFonts(a);
              a.ChapterAndLine = 4;
              a.Sequens = " sq.";
          },
          "3 sq. ", 6},
-        {"ranges preceding, the part's rule: only the last part", NestedChapters(""), Entry(0x81, "3-6"),
+        {"ranges preceding, the part's rule: only the last part", NestedChapters(""), EntryReferenceTestEntry(0x81, "3-6"),
          [&](TAppFile& a) { rangesPreceding(a, 3); }, "3-C\x1D" "4 ", 6},
-        {"ranges preceding, the chapter's own rule: only the last part", NestedChapters("P3"), Entry(0x81, "3-6"),
+        {"ranges preceding, the chapter's own rule: only the last part", NestedChapters("P3"), EntryReferenceTestEntry(0x81, "3-6"),
          [&](TAppFile& a) { rangesPreceding(a, 4); }, "3-C\x1D" "4 ", 6},
-        {"ranges preceding, the chapter leaves the rule to the part", NestedChapters(""), Entry(0x81, "3-6"),
+        {"ranges preceding, the chapter leaves the rule to the part", NestedChapters(""), EntryReferenceTestEntry(0x81, "3-6"),
          [&](TAppFile& a) { rangesPreceding(a, 4); }, "B\x1D" "3-C\x1D" "4 ", 8},
-        {"printed at the section end, chapter and line", "{C\\5\\C}one two three\r\n", Entry(0x81, "1"),
+        {"printed at the section end, chapter and line", "{C\\5\\C}one two three\r\n", EntryReferenceTestEntry(0x81, "1"),
          [&](TAppFile& a) {
              plainFonts(a);
              a.ChapterAndLine = 2;
@@ -360,7 +360,7 @@ TEST(TEntryReference, RefreshOfAnUpToDateDocumentIsQuiet)
 
 TEST(TEntryReference, RefreshFromAWordLeavesEarlierEntries)
 {
-    TReferenceDoc doc(Words, "", Entry(0x81, "1") + Entry(0x81, "6"));
+    TReferenceDoc doc(Words, "", EntryReferenceTestEntry(0x81, "1") + EntryReferenceTestEntry(0x81, "6"));
     ASSERT_TRUE(doc.D().UpdReferences(nullptr, 5));
     EXPECT_EQ(ReferenceText(doc.App(), EntryTags(doc.App())[0]), "#");
     EXPECT_EQ(ReferenceText(doc.App(), EntryTags(doc.App())[1]), "epsilon ");
@@ -368,7 +368,7 @@ TEST(TEntryReference, RefreshFromAWordLeavesEarlierEntries)
 
 namespace {
 
-void UseTable(const std::vector<std::pair<QString, QString>>& rows)
+void EntryReferenceTestUseTable(const std::vector<std::pair<QString, QString>>& rows)
 {
     TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTranslitTable{rows}; };
 }
@@ -405,7 +405,7 @@ TEST(TEntryReference, FormatReferencingScalesToThePartsSize)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TReferenceDoc doc("alpha " + c.word + " gamma\r\n", "", Entry(0x281, "1"), 80);
+        TReferenceDoc doc("alpha " + c.word + " gamma\r\n", "", EntryReferenceTestEntry(0x281, "1"), 80);
         doc.Text().Ab.A[0].Schrift.Size = 120;
         doc.App().Ab.A[0].Schrift.Size = 100;
         const QByteArray got = RefreshedFirst(doc.App());
@@ -429,22 +429,22 @@ TEST(TEntryReference, LemmaIsTransliterated)
         std::function<QByteArray(TAppFile&)> want;
     };
     const TCase cases[] = {
-        {"a word and its index", Words, Entry(0x81, "0"), greek,
+        {"a word and its index", Words, EntryReferenceTestEntry(0x81, "0"), greek,
          [](TAppFile& a) { return "\xCE\xB1l\xCF\x86\xCE\xB1" + IndexText(a, 1) + " "; }},
-        {"occurrences counted in the transliterated line", "ph f\r\n", Entry(0x81, "1"), {{"ph", "f"}},
+        {"occurrences counted in the transliterated line", "ph f\r\n", EntryReferenceTestEntry(0x81, "1"), {{"ph", "f"}},
          [](TAppFile& a) { return "f" + IndexText(a, 2) + " "; }},
-        {"no table", Words, Entry(0x81, "1"), {}, [](TAppFile&) { return QByteArray("beta "); }},
+        {"no table", Words, EntryReferenceTestEntry(0x81, "1"), {}, [](TAppFile&) { return QByteArray("beta "); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TReferenceDoc doc(c.text, "", c.entry, 80);
-        UseTable(c.rows);
+        EntryReferenceTestUseTable(c.rows);
         doc.App().TransLitFile = "table";
         EXPECT_EQ(RefreshedFirst(doc.App()), c.want(doc.App()));
     }
     SCOPED_TRACE("formats kept, only their text transliterated");
-    TReferenceDoc doc("x {Fs240\\sea\\F} y\r\n", "", Entry(0x281, "1"), 80);
-    UseTable(greek);
+    TReferenceDoc doc("x {Fs240\\sea\\F} y\r\n", "", EntryReferenceTestEntry(0x281, "1"), 80);
+    EntryReferenceTestUseTable(greek);
     doc.App().TransLitFile = "table";
     doc.Text().Ab.A[0].Schrift.Size = 120;
     doc.App().Ab.A[0].Schrift.Size = 100;
@@ -457,7 +457,7 @@ TEST(TEntryReference, LemmaIsTransliterated)
 // page, without the page label's separator.
 TEST(TEntryReference, LineNumberPartCountsLinesPerPage)
 {
-    TReferenceDoc doc("one two\r\nthree four\r\nfive six\r\n", "", Entry(0x81, "3"), 40);
+    TReferenceDoc doc("one two\r\nthree four\r\nfive six\r\n", "", EntryReferenceTestEntry(0x81, "3"), 40);
     const std::vector<int32_t> lines = LineStarts(doc.Text());
     doc.SetPages({{lines.at(0), lines.at(1)}, {lines.at(2)}}).SetNeed(0x100);
     TAppFile& app = doc.App();

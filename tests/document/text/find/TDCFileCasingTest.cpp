@@ -18,7 +18,7 @@ int32_t Find(TDCFile& part, const char* what)
     return part.Search(0, what);
 }
 
-void UseTable(const std::vector<std::pair<QString, QString>>& rows)
+void DCFileCasingTestUseTable(const std::vector<std::pair<QString, QString>>& rows)
 {
     TextSearchServices().LoadTransliterationFn = [rows](const QString&) { return TTranslitTable{rows}; };
 }
@@ -118,7 +118,7 @@ TEST(TDCFileTransliterate, Table)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UseTable(c.rows);
+        DCFileCasingTestUseTable(c.rows);
         TFormatDatei doc;
         auto part = FormatPart(&doc, c.body);
         part->InsMode = uiUndo;
@@ -131,7 +131,7 @@ TEST(TDCFileTransliterate, Table)
 TEST(TDCFileTransliterate, SelectionIsKeptOverTheNewText)
 {
     TTestContext test;
-    UseTable({{u"a"_qs, u"xyz"_qs}});
+    DCFileCasingTestUseTable({{u"a"_qs, u"xyz"_qs}});
     TFormatDatei doc;
     auto part = FormatPart(&doc, "-aa-");
     TFakeWindow window(*part);

@@ -9,8 +9,8 @@
 
 namespace {
 
-const QByteArray Frame = "\x01";
-const QByteArray FrameEnd = "\r\n\x01\x01\x01";
+const QByteArray DCFileEntryTagsTestFrame = "\x01";
+const QByteArray DCFileEntryTagsTestFrameEnd = "\r\n\x01\x01\x01";
 
 // A part whose dirty marker is "*" and whose changes can be made to fail:
 // the failAt-th change throws before the store is touched (0: never).
@@ -43,7 +43,7 @@ private:
 QByteArray Content(TDCFile& part)
 {
     const QByteArray text = PartText(part);
-    return text.mid(1, text.size() - 1 - FrameEnd.size());
+    return text.mid(1, text.size() - 1 - DCFileEntryTagsTestFrameEnd.size());
 }
 
 // Position of the "{" of the n-th tag (0-based) with the given letter.

@@ -33,13 +33,13 @@ std::vector<TCharFormat> Formats(TDCFile& part)
     return out;
 }
 
-QByteArray Body(TDCFile& part)
+QByteArray DCFileFormatChangeTestBody(TDCFile& part)
 {
     const QByteArray text = PartText(part);
     return text.mid(1, text.size() - 6);
 }
 
-int32_t Find(TDCFile& part, const char* what)
+int32_t DCFileFormatChangeTestFind(TDCFile& part, const char* what)
 {
     return part.Search(0, what);
 }
@@ -89,7 +89,7 @@ TEST(TDCFileFormatChange, ChangeSchriftOracle)
         const std::vector<TCharFormat> after = Formats(*part);
         ASSERT_EQ(after.size(), before.size()) << old.constData() << "\n" << PartText(*part).constData();
         ASSERT_EQ(VisibleText(*part), visible);
-        ASSERT_EQ(BalanceFault(Body(*part)), QString()) << old.constData() << "\n" << PartText(*part).constData();
+        ASSERT_EQ(BalanceFault(DCFileFormatChangeTestBody(*part)), QString()) << old.constData() << "\n" << PartText(*part).constData();
         for (size_t i = 0; i < before.size(); ++i) {
             if (before[i].paragraphEnd)
                 continue;
@@ -113,9 +113,9 @@ TEST(TDCFileFormatChange, OneSpanPerParagraphRelativeToItsFormat)
     NS.Undefine();
     NS.Size = 140;
     part->ChangeSchrift(1, part->PosLast() - 5, NS, 0, true);
-    EXPECT_EQ(Body(*part), QByteArray("ab{P\\Fs140||\\P}\r\n{Fs140\\cd\\F}"));
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part), QByteArray("ab{P\\Fs140||\\P}\r\n{Fs140\\cd\\F}"));
     part->ChangeSchrift(1, part->PosLast() - 5, Bold(), 0, true);
-    EXPECT_EQ(Body(*part), QByteArray("{Fb+\\ab\\F}{P\\Fs140||\\P}\r\n{Fs140|b+\\cd\\F}"));
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part), QByteArray("{Fb+\\ab\\F}{P\\Fs140||\\P}\r\n{Fs140|b+\\cd\\F}"));
 }
 
 TEST(TDCFileFormatChange, FormatInForceChangesNothing)
@@ -127,7 +127,7 @@ TEST(TDCFileFormatChange, FormatInForceChangesNothing)
     part->Insert(0, 1, "a{Fb+\\bc\\F}d");
     const QByteArray before = PartText(*part);
     const int32_t records = doc.Undos().Count();
-    part->ChangeSchrift(Find(*part, "b"), Find(*part, "\\F}"), Bold(), 0, true);
+    part->ChangeSchrift(DCFileFormatChangeTestFind(*part, "b"), DCFileFormatChangeTestFind(*part, "\\F}"), Bold(), 0, true);
     EXPECT_EQ(PartText(*part), before);
     EXPECT_EQ(doc.Undos().Count(), records);
 }
@@ -140,17 +140,17 @@ TEST(TDCFileFormatChange, TemplatesAndMarginMode)
     empty.Undefine();
     auto part = FormatPart(&doc, "a{Fb+\\bc\\F}d");
     part->ChangeSchrift(1, part->PosLast() - 5, empty, -2, true);
-    EXPECT_EQ(Body(*part), QByteArray("abcd")) << "no span is left";
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part), QByteArray("abcd")) << "no span is left";
     part->ChangeSchrift(2, 4, empty, 1, true);
-    EXPECT_EQ(Body(*part), QByteArray("a{FP1\\bc\\F}d"));
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part), QByteArray("a{FP1\\bc\\F}d"));
     TSchrift s;
     part->Pos2Schrift(2, s);
     EXPECT_EQ(s.Size, 150);
     EXPECT_EQ(s.GetFontStyle(TSchrift::fsItalic), 1);
 
     auto margin = FormatPart(&doc, "a{I\\mn\\I}b");
-    margin->ChangeSchrift(Find(*margin, "m"), Find(*margin, "n") + 1, Bold(), 0, true);
-    EXPECT_EQ(Body(*margin), QByteArray("a{I\\{Fb+\\mn\\F}\\I}b"));
+    margin->ChangeSchrift(DCFileFormatChangeTestFind(*margin, "m"), DCFileFormatChangeTestFind(*margin, "n") + 1, Bold(), 0, true);
+    EXPECT_EQ(DCFileFormatChangeTestBody(*margin), QByteArray("a{I\\{Fb+\\mn\\F}\\I}b"));
 }
 
 TEST(TDCFileFormatChange, EscAsksAndYesKeepsWhatWasDone)
@@ -165,7 +165,7 @@ TEST(TDCFileFormatChange, EscAsksAndYesKeepsWhatWasDone)
     part->ChangeSchrift(1, part->PosLast() - 5, Bold(), 0, false);
     ASSERT_EQ(test.UI().FBoxes.size(), 1u);
     EXPECT_EQ(test.UI().FBoxes[0].caption, QStringLiteral("Abort Formatting?"));
-    EXPECT_EQ(Body(*part), QByteArray("a\r\nb\r\n{Fb+\\c\\F}\r\n{Fb+\\d\\F}"));
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part), QByteArray("a\r\nb\r\n{Fb+\\c\\F}\r\n{Fb+\\d\\F}"));
 }
 
 TEST(TDCFileFormatChange, DefaultFont)
@@ -175,10 +175,10 @@ TEST(TDCFileFormatChange, DefaultFont)
     auto part = FormatPart(&doc, "a{FP1|b+\\bc\\F}{Fs90\\d\\F}e");
     TSchrift paragraph;
     EXPECT_TRUE(part->DoDefaultFont(1, part->PosLast() - 5, &paragraph, true));
-    EXPECT_EQ(Body(*part), QByteArray("a{FP1\\bc\\F}de"));
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part), QByteArray("a{FP1\\bc\\F}de"));
     EXPECT_EQ(paragraph.Size, 120);
     EXPECT_TRUE(part->DoDefaultFont(1, part->PosLast() - 5, nullptr, false));
-    EXPECT_EQ(Body(*part), QByteArray("abcde"));
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part), QByteArray("abcde"));
     part->DefaultFont(1, part->PosLast() - 5, nullptr, false);
     EXPECT_TRUE(doc.FClosedSteps.empty()) << "nothing changed: no undo step";
     auto other = FormatPart(&doc, "{Fb+\\x\\F}");
@@ -192,20 +192,20 @@ TEST(TDCFileFormatChange, ParagraphFormats)
     TFormatDatei doc;
     auto part = FormatPart(&doc, "a{P\\Fs150||\\P}\r\nb{S\\\\S}\r\nc{P\\P7|SB90\\P}\r\nd{P\\SB90\\P}");
     part->ChangeAbsatzFormat(1, part->Ab, 0);
-    EXPECT_EQ(Body(*part).left(3), QByteArray("a\r\n")) << "the part's own format: no P area";
+    EXPECT_EQ(DCFileFormatChangeTestBody(*part).left(3), QByteArray("a\r\n")) << "the part's own format: no P area";
     TAbsatz larger;
     larger.Undefine();
     larger.A[0].AbstNach = 77;
-    part->ChangeAbsatzFormat(Find(*part, "b"), larger, -1);
-    EXPECT_TRUE(Body(*part).contains("b{P\\SA77.0\\P}{S\\\\S}"))
-        << Body(*part).constData();
+    part->ChangeAbsatzFormat(DCFileFormatChangeTestFind(*part, "b"), larger, -1);
+    EXPECT_TRUE(DCFileFormatChangeTestBody(*part).contains("b{P\\SA77.0\\P}{S\\\\S}"))
+        << DCFileFormatChangeTestBody(*part).constData();
     larger.A[0].AbstNach = FormatAlgebra::NotSetInt;
     larger.A[0].AbstVor = 33;
-    part->ChangeAbsatzFormat(Find(*part, "b"), larger, -1);
-    EXPECT_TRUE(Body(*part).contains("SA77.0")) << "the space after stays: " << Body(*part).constData();
-    EXPECT_TRUE(Body(*part).contains("SB33.0")) << Body(*part).constData();
-    EXPECT_TRUE(part->DoDefaultParagraph(Find(*part, "c"), part->PosLast() - 5)) << Body(*part).constData();
-    EXPECT_TRUE(Body(*part).endsWith("c{P\\P7\\P}\r\nd")) << Body(*part).constData();
+    part->ChangeAbsatzFormat(DCFileFormatChangeTestFind(*part, "b"), larger, -1);
+    EXPECT_TRUE(DCFileFormatChangeTestBody(*part).contains("SA77.0")) << "the space after stays: " << DCFileFormatChangeTestBody(*part).constData();
+    EXPECT_TRUE(DCFileFormatChangeTestBody(*part).contains("SB33.0")) << DCFileFormatChangeTestBody(*part).constData();
+    EXPECT_TRUE(part->DoDefaultParagraph(DCFileFormatChangeTestFind(*part, "c"), part->PosLast() - 5)) << DCFileFormatChangeTestBody(*part).constData();
+    EXPECT_TRUE(DCFileFormatChangeTestBody(*part).endsWith("c{P\\P7\\P}\r\nd")) << DCFileFormatChangeTestBody(*part).constData();
     part->DefaultParagraph(1, 2);
     EXPECT_TRUE(doc.FClosedSteps.empty()) << "no P area there";
 }
@@ -225,15 +225,15 @@ TEST(TDCFileFormatChange, MarginsAndRelativeSizes)
     change.Hierarchy = 3;
     part->ChangeMargins(1, part->PosLast() - 5, &change, -1);
     TMargin read;
-    part->ReadMarginData(Find(*part, "{I") + 1, read);
+    part->ReadMarginData(DCFileFormatChangeTestFind(*part, "{I") + 1, read);
     EXPECT_EQ(read.Hierarchy, 3);
-    part->ReadMarginData(Find(*part, "{O") + 1, read);
+    part->ReadMarginData(DCFileFormatChangeTestFind(*part, "{O") + 1, read);
     EXPECT_EQ(read.Hierarchy, 3);
-    EXPECT_TRUE(Body(*part).contains("{IP2|") ) << Body(*part).constData();
+    EXPECT_TRUE(DCFileFormatChangeTestBody(*part).contains("{IP2|") ) << DCFileFormatChangeTestBody(*part).constData();
 
     auto sized = FormatPart(&doc, "x{Fs120\\y\\F}");
     QByteArray fragment = "{Fs150\\z\\F}";
-    sized->SchriftConvertRelativeToAbsolute(Find(*sized, "y"), fragment);
+    sized->SchriftConvertRelativeToAbsolute(DCFileFormatChangeTestFind(*sized, "y"), fragment);
     TSchrift s;
     s.Undefine();
     s.FromString(fragment.mid(2, fragment.indexOf('\\') - 2), nullptr, nullptr, false);
@@ -268,22 +268,22 @@ TEST(TDCFileFormatChange, RemovingAnInnerSpanLeavesItsTextToNoOuterSpan)
     hiddenOff.SetFontStyle(TSchrift::fsHidden, false);
     TSchrift paragraph;
     auto part = FormatPart(&doc, body);
-    part->Pos2Schrift(Find(*part, "dolor ipsum"), paragraph);
-    part->ChangeSchrift(Find(*part, "a^.b"), Find(*part, "\\P}\r\nx") + 5, hiddenOff, 0, true);
-    EXPECT_EQ(BalanceFault(Body(*part)), QString());
+    part->Pos2Schrift(DCFileFormatChangeTestFind(*part, "dolor ipsum"), paragraph);
+    part->ChangeSchrift(DCFileFormatChangeTestFind(*part, "a^.b"), DCFileFormatChangeTestFind(*part, "\\P}\r\nx") + 5, hiddenOff, 0, true);
+    EXPECT_EQ(BalanceFault(DCFileFormatChangeTestBody(*part)), QString());
     for (const char* plain : {"a^.b", "^.b", "b\\"}) {
         TSchrift s;
-        part->Pos2Schrift(Find(*part, plain), s);
-        EXPECT_TRUE(s.IsEqual(paragraph)) << plain << "\n" << Body(*part).constData();
+        part->Pos2Schrift(DCFileFormatChangeTestFind(*part, plain), s);
+        EXPECT_TRUE(s.IsEqual(paragraph)) << plain << "\n" << DCFileFormatChangeTestBody(*part).constData();
     }
     TSchrift outer;
-    part->Pos2Schrift(Find(*part, "{Fi+\\") + 5, outer);
+    part->Pos2Schrift(DCFileFormatChangeTestFind(*part, "{Fi+\\") + 5, outer);
     EXPECT_EQ(outer.GetFontStyle(TSchrift::fsItalic), 1);
 
     auto reset = FormatPart(&doc, "{Fi+\\x {Fb+\\y\\F}\\F}z");
-    EXPECT_TRUE(reset->DoDefaultFont(Find(*reset, "y"), Find(*reset, "y") + 1, nullptr, false));
+    EXPECT_TRUE(reset->DoDefaultFont(DCFileFormatChangeTestFind(*reset, "y"), DCFileFormatChangeTestFind(*reset, "y") + 1, nullptr, false));
     TSchrift y;
-    reset->Pos2Schrift(Find(*reset, "y"), y);
-    EXPECT_EQ(y.GetFontStyle(TSchrift::fsItalic), 0) << Body(*reset).constData();
-    EXPECT_EQ(y.GetFontStyle(TSchrift::fsBold), 0) << Body(*reset).constData();
+    reset->Pos2Schrift(DCFileFormatChangeTestFind(*reset, "y"), y);
+    EXPECT_EQ(y.GetFontStyle(TSchrift::fsItalic), 0) << DCFileFormatChangeTestBody(*reset).constData();
+    EXPECT_EQ(y.GetFontStyle(TSchrift::fsBold), 0) << DCFileFormatChangeTestBody(*reset).constData();
 }

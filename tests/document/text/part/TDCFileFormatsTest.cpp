@@ -12,12 +12,12 @@
 
 namespace {
 
-int32_t Find(TDCFile& part, const char* what, int32_t from = 0)
+int32_t DCFileFormatsTestFind(TDCFile& part, const char* what, int32_t from = 0)
 {
     return part.Search(from, what);
 }
 
-TSchrift FormatAt(TDCFile& part, int32_t A)
+TSchrift DCFileFormatsTestFormatAt(TDCFile& part, int32_t A)
 {
     TSchrift s;
     part.Pos2Schrift(A, s);
@@ -52,29 +52,29 @@ TEST(TDCFileFormats, GoverningSpansAndFormats)
     auto part = FormatPart(&doc, "a{Fs200\\bc\\F}d{Fb+\\e{I\\m{Fs50\\n\\F}o\\I}f\\F}g{P\\Fs140||\\P}\r\nh\r\n"
                                  "{O\\x\\O}{Fi+\\y\\F}");
     struct { const char* name; int32_t at; int32_t size; int bold; } cases[] = {
-        {"before any span: the paragraph format", Find(*part, "a"), 140, 0},
-        {"inside a span", Find(*part, "b"), 200, 0},
-        {"at the closing of a span", Find(*part, "\\F}"), 200, 0},
-        {"directly after a closing", Find(*part, "d"), 140, 0},
-        {"main-text span does not govern margin text", Find(*part, "m"), 80, 0},
-        {"margin span inside the margin", Find(*part, "n"), 50, 0},
-        {"margin text after a margin span", Find(*part, "o"), 80, 0},
-        {"after the margin the enclosing span again", Find(*part, "f"), 140, 1},
-        {"paragraph without P area: the default", Find(*part, "h"), 120, 0},
+        {"before any span: the paragraph format", DCFileFormatsTestFind(*part, "a"), 140, 0},
+        {"inside a span", DCFileFormatsTestFind(*part, "b"), 200, 0},
+        {"at the closing of a span", DCFileFormatsTestFind(*part, "\\F}"), 200, 0},
+        {"directly after a closing", DCFileFormatsTestFind(*part, "d"), 140, 0},
+        {"main-text span does not govern margin text", DCFileFormatsTestFind(*part, "m"), 80, 0},
+        {"margin span inside the margin", DCFileFormatsTestFind(*part, "n"), 50, 0},
+        {"margin text after a margin span", DCFileFormatsTestFind(*part, "o"), 80, 0},
+        {"after the margin the enclosing span again", DCFileFormatsTestFind(*part, "f"), 140, 1},
+        {"paragraph without P area: the default", DCFileFormatsTestFind(*part, "h"), 120, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TSchrift s = FormatAt(*part, c.at);
+        const TSchrift s = DCFileFormatsTestFormatAt(*part, c.at);
         EXPECT_EQ(s.Size, c.size);
         EXPECT_EQ(s.GetFontStyle(TSchrift::fsBold), c.bold);
     }
-    EXPECT_EQ(part->Pos2PosAbsatzFormat(Find(*part, "h")), -1);
-    EXPECT_EQ(part->Pos2PosAbsatzFormat(Find(*part, "a")), Find(*part, "{P\\"));
-    EXPECT_EQ(part->Pos2BereichSchrift(Find(*part, "a")), -1);
+    EXPECT_EQ(part->Pos2PosAbsatzFormat(DCFileFormatsTestFind(*part, "h")), -1);
+    EXPECT_EQ(part->Pos2PosAbsatzFormat(DCFileFormatsTestFind(*part, "a")), DCFileFormatsTestFind(*part, "{P\\"));
+    EXPECT_EQ(part->Pos2BereichSchrift(DCFileFormatsTestFind(*part, "a")), -1);
     QByteArray opening;
-    EXPECT_TRUE(part->Pos2SchriftString(Find(*part, "b"), opening));
+    EXPECT_TRUE(part->Pos2SchriftString(DCFileFormatsTestFind(*part, "b"), opening));
     EXPECT_EQ(opening, QByteArray("{Fs200\\"));
-    EXPECT_FALSE(part->Pos2SchriftString(Find(*part, "d"), opening));
+    EXPECT_FALSE(part->Pos2SchriftString(DCFileFormatsTestFind(*part, "d"), opening));
 }
 
 TEST(TDCFileFormats, ParagraphFormatAreaBeforeSectionEnd)
@@ -82,11 +82,11 @@ TEST(TDCFileFormats, ParagraphFormatAreaBeforeSectionEnd)
     TTestContext test;
     TFormatDatei doc;
     auto part = FormatPart(&doc, "x{P\\Fs140||\\P}{S\\\\S}\r\ny\\Fs99||\\P}\r\nz{P\\Fs130||\\P}");
-    EXPECT_EQ(FormatAt(*part, 1).Size, 140);
+    EXPECT_EQ(DCFileFormatsTestFormatAt(*part, 1).Size, 140);
     EXPECT_EQ(part->Pos2PosAllAbsatzFormat(1), -1) << "needs \\P} right before the CR LF";
-    EXPECT_EQ(part->Pos2PosAllAbsatzFormat(Find(*part, "z")), Find(*part, "{P\\Fs130"));
-    EXPECT_EQ(part->Pos2PosAllAbsatzFormat(Find(*part, "y")), -1);
-    EXPECT_EQ(FormatAt(*part, Find(*part, "z")).Size, 130);
+    EXPECT_EQ(part->Pos2PosAllAbsatzFormat(DCFileFormatsTestFind(*part, "z")), DCFileFormatsTestFind(*part, "{P\\Fs130"));
+    EXPECT_EQ(part->Pos2PosAllAbsatzFormat(DCFileFormatsTestFind(*part, "y")), -1);
+    EXPECT_EQ(DCFileFormatsTestFormatAt(*part, DCFileFormatsTestFind(*part, "z")).Size, 130);
 }
 
 TEST(TDCFileFormats, LongParameterTextReadsWhole)
@@ -96,7 +96,7 @@ TEST(TDCFileFormats, LongParameterTextReadsWhole)
     const QByteArray padding = QByteArray(3000, 'x');
     auto part = FormatPart(&doc, "{Fq1|zz" + padding + "|s250\\a\\F}");
     const QByteArray before = PartText(*part);
-    EXPECT_EQ(FormatAt(*part, Find(*part, "\\a") + 1).Size, 250);
+    EXPECT_EQ(DCFileFormatsTestFormatAt(*part, DCFileFormatsTestFind(*part, "\\a") + 1).Size, 250);
     TSchrift s;
     auto broken = FormatPart(&doc, "a{Fs250" + padding);
     const QByteArray brokenBefore = PartText(*broken);
@@ -110,32 +110,32 @@ TEST(TDCFileFormats, MarginFormatsAndTags)
     TTestContext test;
     TFormatDatei doc;
     auto part = FormatPart(&doc, "a{IFs60||\\b\\I}c{OFs70||\\d\\O}e{IFs65||\\f\\I}");
-    const int32_t firstI = Find(*part, "{I");
+    const int32_t firstI = DCFileFormatsTestFind(*part, "{I");
     TSchrift s;
     struct { const char* name; int32_t at; int32_t size; } cases[] = {
         {"tag at A", firstI, 60},
         {"tag at A+1", firstI - 1, 60},
-        {"earlier tag", Find(*part, "b"), 60},
-        {"the later inner tag", Find(*part, "f"), 65},
+        {"earlier tag", DCFileFormatsTestFind(*part, "b"), 60},
+        {"the later inner tag", DCFileFormatsTestFind(*part, "f"), 65},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         part->GetMarginSchrift(c.at, 3, nullptr, s);
         EXPECT_EQ(s.Size, c.size);
     }
-    part->GetMarginSchrift(Find(*part, "d"), 4, nullptr, s);
+    part->GetMarginSchrift(DCFileFormatsTestFind(*part, "d"), 4, nullptr, s);
     EXPECT_EQ(s.Size, 70);
-    part->GetMarginSchrift(Find(*part, "d"), 1, nullptr, s);
+    part->GetMarginSchrift(DCFileFormatsTestFind(*part, "d"), 1, nullptr, s);
     EXPECT_EQ(s.Size, 120);
 
     EXPECT_EQ(part->GetRelevantMargin(1), firstI);
-    EXPECT_EQ(part->GetRelevantMargin(Find(*part, "e")), Find(*part, "{O"));
+    EXPECT_EQ(part->GetRelevantMargin(DCFileFormatsTestFind(*part, "e")), DCFileFormatsTestFind(*part, "{O"));
     TMargin m;
     EXPECT_TRUE(part->GetMarginData(1, part->PosLast() - 5, m));
     EXPECT_FALSE((m.Absatz.Schrift.Size != FormatAlgebra::NotSetInt)) << "three different sizes intersect to none";
     EXPECT_TRUE(part->GetMarginData(1, -1, m));
     EXPECT_EQ(m.Absatz.Schrift.Size, 60);
-    EXPECT_TRUE(part->GetMarginData(firstI, Find(*part, "{O") - 1, m));
+    EXPECT_TRUE(part->GetMarginData(firstI, DCFileFormatsTestFind(*part, "{O") - 1, m));
     EXPECT_EQ(m.Absatz.Schrift.Size, 60);
     EXPECT_FALSE(part->GetMarginData(-1, 5, m));
 }
@@ -146,7 +146,7 @@ TEST(TDCFileFormats, ReferenceTypeTieOrder)
     TFormatDatei doc;
     auto part = FormatPart(&doc, "a{W\xC2\x80" "1-1\\w\\W}b{E\\e\\E}");
     EXPECT_EQ(part->Pos2ReferenceTyp(0), 0);
-    EXPECT_EQ(part->Pos2ReferenceTyp(Find(*part, "b")), 'W');
+    EXPECT_EQ(part->Pos2ReferenceTyp(DCFileFormatsTestFind(*part, "b")), 'W');
     EXPECT_EQ(part->Pos2ReferenceTyp(part->PosLast() - 5), 'E');
 }
 
@@ -157,7 +157,7 @@ TEST(TDCFileFormats, SpacingOfTemplatePairs)
     doc.FTemplates.Spacing[{7, 8}] = 333;
     doc.FTemplates.Spacing[{8, 0}] = 444;
     auto part = FormatPart(&doc, "one{P\\P7\\P}\r\ntwo{P\\P8\\P}\r\nthree");
-    const int32_t one = Find(*part, "one"), two = Find(*part, "two"), three = Find(*part, "three");
+    const int32_t one = DCFileFormatsTestFind(*part, "one"), two = DCFileFormatsTestFind(*part, "two"), three = DCFileFormatsTestFind(*part, "three");
     EXPECT_EQ(part->TrueAbstVor(10, one), 10) << "the first paragraph keeps its space";
     EXPECT_EQ(part->TrueAbstVor(10, two), 333);
     EXPECT_EQ(part->TrueAbstNach(20, one), 333);
@@ -174,14 +174,14 @@ TEST(TDCFileFormats, CommonFormatOfARange)
     TFormatDatei doc;
     auto part = FormatPart(&doc, "{Fs150|b+\\ab\\F}{Fs180|b+\\cd\\F}ef");
     TSchrift common;
-    part->GetCommonSchrift(1, Find(*part, "d") + 1, common, false);
+    part->GetCommonSchrift(1, DCFileFormatsTestFind(*part, "d") + 1, common, false);
     EXPECT_FALSE((common.Size != FormatAlgebra::NotSetInt));
     EXPECT_EQ(common.GetFontStyle(TSchrift::fsBold), 1);
-    part->GetCommonSchrift(1, Find(*part, "f") + 1, common, false);
+    part->GetCommonSchrift(1, DCFileFormatsTestFind(*part, "f") + 1, common, false);
     EXPECT_EQ(common.GetFontStyle(TSchrift::fsBold), 2) << "bold and not bold";
     part->GetCommonSchrift(1, 200000, common, false);
     EXPECT_FALSE(common.IsDefined());
-    part->GetCommonSchrift(Find(*part, "e"), Find(*part, "f") + 1, common, true);
+    part->GetCommonSchrift(DCFileFormatsTestFind(*part, "e"), DCFileFormatsTestFind(*part, "f") + 1, common, true);
     EXPECT_FALSE(common.IsDefined()) << "the default subtracted";
 }
 
@@ -222,10 +222,10 @@ TEST(TDCFileFormats, CharacterWalkersCarryTheFormat)
         std::vector<int32_t> stops{A};
         while (part->CharRightP(A, nullptr, &s)) {
             stops.push_back(A);
-            ASSERT_TRUE(s.IsEqual(FormatAt(*part, A))) << "right to " << A;
+            ASSERT_TRUE(s.IsEqual(DCFileFormatsTestFormatAt(*part, A))) << "right to " << A;
         }
         while (part->CharLeftP(A, nullptr, &s))
-            ASSERT_TRUE(s.IsEqual(FormatAt(*part, A))) << "left to " << A << " in " << PartText(*part).constData();
+            ASSERT_TRUE(s.IsEqual(DCFileFormatsTestFormatAt(*part, A))) << "left to " << A << " in " << PartText(*part).constData();
     }
 }
 

@@ -15,12 +15,12 @@
 
 namespace {
 
-int32_t Find(TDCFile& part, const char* what, int32_t from = 0)
+int32_t DCFileFragmentsTestFind(TDCFile& part, const char* what, int32_t from = 0)
 {
     return part.Search(from, what);
 }
 
-TSchrift FormatAt(TDCFile& part, int32_t A)
+TSchrift DCFileFragmentsTestFormatAt(TDCFile& part, int32_t A)
 {
     TSchrift s;
     part.Pos2Schrift(A, s);
@@ -83,21 +83,21 @@ TEST(TDCFileFragments, FormatStringIsSelfContained)
     TTestContext test;
     TFormatDatei doc;
     auto part = FormatPart(&doc, "a{Fs200\\bcd\\F}ef{Fb+\\gh\\F}i{I\\m{Fs50\\no\\F}p\\I}j\r\n");
-    const int32_t c = Find(*part, "c");
-    const int32_t closing = Find(*part, "\\F}");
+    const int32_t c = DCFileFragmentsTestFind(*part, "c");
+    const int32_t closing = DCFileFragmentsTestFind(*part, "\\F}");
     struct {
         const char* name;
         int32_t N, M;
         QByteArray want;
     } cases[] = {
         {"inside a span", c, c, "{Fs200\\c\\F}"},
-        {"from inside a span past its end", c, Find(*part, "e"), "{Fs200\\cd\\F}e"},
-        {"beginning with the closing of an earlier span", closing, Find(*part, "f"), "{F\\\\F}ef"},
-        {"across two spans", c, Find(*part, "g"), "{Fs200\\cd\\F}ef{Fb+\\g\\F}"},
-        {"plain text only", Find(*part, "e"), Find(*part, "f"), "ef"},
-        {"margin text closed", Find(*part, "p"), Find(*part, "j"), "{I\\p\\I}j"},
-        {"margin text opened", Find(*part, "i"), Find(*part, "m"), "i{I\\m\\I}"},
-        {"span in margin text", Find(*part, "o"), Find(*part, "o"), "{Fs50\\o\\F}"},
+        {"from inside a span past its end", c, DCFileFragmentsTestFind(*part, "e"), "{Fs200\\cd\\F}e"},
+        {"beginning with the closing of an earlier span", closing, DCFileFragmentsTestFind(*part, "f"), "{F\\\\F}ef"},
+        {"across two spans", c, DCFileFragmentsTestFind(*part, "g"), "{Fs200\\cd\\F}ef{Fb+\\g\\F}"},
+        {"plain text only", DCFileFragmentsTestFind(*part, "e"), DCFileFragmentsTestFind(*part, "f"), "ef"},
+        {"margin text closed", DCFileFragmentsTestFind(*part, "p"), DCFileFragmentsTestFind(*part, "j"), "{I\\p\\I}j"},
+        {"margin text opened", DCFileFragmentsTestFind(*part, "i"), DCFileFragmentsTestFind(*part, "m"), "i{I\\m\\I}"},
+        {"span in margin text", DCFileFragmentsTestFind(*part, "o"), DCFileFragmentsTestFind(*part, "o"), "{Fs50\\o\\F}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST(TDCFileFragments, FormatStringKeepsEveryCharactersFormat)
         const std::vector<int32_t> placed = TextCharacters(*target);
         ASSERT_EQ(placed.size(), j - i + 1) << fragment.constData();
         for (size_t k = 0; k < placed.size(); ++k)
-            EXPECT_TRUE(FormatAt(*target, placed[k]).IsEqual(FormatAt(*source, chars[i + k])))
+            EXPECT_TRUE(DCFileFragmentsTestFormatAt(*target, placed[k]).IsEqual(DCFileFragmentsTestFormatAt(*source, chars[i + k])))
                 << "character " << k << " of " << fragment.constData();
     }
 }
@@ -172,7 +172,7 @@ TEST(TDCFileFragments, PreparationSteps)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto part = FormatPart(&doc, c.body);
-        const int32_t at = Find(*part, c.at);
+        const int32_t at = DCFileFragmentsTestFind(*part, c.at);
         part->ExpAndInsString(at - 1, at + c.replace, c.fragment, c.flags, c.adjust);
         EXPECT_EQ(PartContent(*part), c.want + "\r\n");
         EXPECT_EQ(BalanceFault(PartContent(*part)), QString());
@@ -201,7 +201,7 @@ TEST(TDCFileFragments, InsertedFragmentFitsWithoutChangingItsSurroundings)
         const QByteArray fragment = source->GetFormatString(N, M);
         std::vector<TSchrift> formats;
         for (const int32_t p : before)
-            formats.push_back(FormatAt(*target, p));
+            formats.push_back(DCFileFragmentsTestFormatAt(*target, p));
         const QString textBefore = VisibleText(*target);
         const size_t index = size_t(gen.Random(int(before.size())));
         const int32_t at = before[index];
@@ -220,7 +220,7 @@ TEST(TDCFileFragments, InsertedFragmentFitsWithoutChangingItsSurroundings)
         EXPECT_EQ(VisibleText(*target).toUtf8().toHex(' '), want.toUtf8().toHex(' '));
         for (size_t k = 0; k < before.size(); ++k) {
             const size_t moved = k < index ? k : k + added;
-            EXPECT_TRUE(FormatAt(*target, after[moved]).IsEqual(formats[k]))
+            EXPECT_TRUE(DCFileFragmentsTestFormatAt(*target, after[moved]).IsEqual(formats[k]))
                 << "character " << k << " in " << content.constData();
         }
     }
@@ -232,8 +232,8 @@ TEST(TDCFileFragments, EqualFragmentChangesNothing)
     TFormatDatei doc;
     auto part = FormatPart(&doc, "x{Fb+\\ab\\F}y");
     part->InsMode = uiUndo;
-    const int32_t a = Find(*part, "{F");
-    const int32_t y = Find(*part, "y");
+    const int32_t a = DCFileFragmentsTestFind(*part, "{F");
+    const int32_t y = DCFileFragmentsTestFind(*part, "y");
     part->ExpAndInsString(a - 1, y, "{Fb+\\ab\\F}", 0, true);
     EXPECT_EQ(PartContent(*part), "x{Fb+\\ab\\F}y\r\n");
     EXPECT_EQ(doc.Undos().Count(), 0);
@@ -244,7 +244,7 @@ TEST(TDCFileFragments, CleanInsertionLeavesNoEqualNeighboursOrEmptySpans)
     TTestContext test;
     TFormatDatei doc;
     auto part = FormatPart(&doc, "{Fb+\\x\\F}y");
-    const int32_t y = Find(*part, "y");
+    const int32_t y = DCFileFragmentsTestFind(*part, "y");
     part->CleanExpAndInsString(y - 1, y, "{Fb+\\a\\F}{Fi+\\\\F}", 0, false);
     EXPECT_EQ(PartContent(*part), "{Fb+\\xa\\F}y\r\n");
 }
@@ -258,11 +258,11 @@ TEST(TDCFileFragments, LargeFileGoesInPiecesWithTheSameResult)
         text += "line " + QByteArray::number(line) + " {Fb+\\bold\\F} and more text\r\n";
     auto whole = FormatPart(&doc, "ab");
     auto pieces = FormatPart(&doc, "ab");
-    const int32_t b = Find(*whole, "b");
+    const int32_t b = DCFileFragmentsTestFind(*whole, "b");
     whole->ExpAndInsString(b - 1, b, text, 0, true);
     QBuffer file(&text);
     file.open(QIODevice::ReadOnly);
-    pieces->ExpAndInsFromFile(Find(*pieces, "b"), -1, file);
+    pieces->ExpAndInsFromFile(DCFileFragmentsTestFind(*pieces, "b"), -1, file);
     EXPECT_EQ(PartContent(*pieces), PartContent(*whole));
     EXPECT_TRUE(PartContent(*pieces).startsWith("aline 0 "));
 }
@@ -296,9 +296,9 @@ TEST(TDCFileFragments, VirtualPartFromARangeHoldsItsFragment)
         const char* name;
         int32_t N, M;
     } cases[] = {
-        {"inside a span", Find(*source, "c"), Find(*source, "c")},
-        {"out of a span", Find(*source, "d"), Find(*source, "f")},
-        {"plain text", Find(*source, "e"), Find(*source, "f")},
+        {"inside a span", DCFileFragmentsTestFind(*source, "c"), DCFileFragmentsTestFind(*source, "c")},
+        {"out of a span", DCFileFragmentsTestFind(*source, "d"), DCFileFragmentsTestFind(*source, "f")},
+        {"plain text", DCFileFragmentsTestFind(*source, "e"), DCFileFragmentsTestFind(*source, "f")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QByteArray Frame = "\x01";
-const QByteArray FrameEnd = "\r\n\x01\x01\x01";
+const QByteArray DCFileImportTestFrame = "\x01";
+const QByteArray DCFileImportTestFrameEnd = "\r\n\x01\x01\x01";
 
 // Every character class the import treats apart, as UTF-8.
 const QByteArray Sample = QByteArray("a{b}^c\\d") + "\x01\x07" + "\t" + "e\xC2\xAD" "f" + "\xC2\xA0" + "\xC2\x82"
@@ -63,7 +63,7 @@ TEST(TDCFileImport, EveryEncodingGivesTheSameEscapes)
         SCOPED_TRACE(c.name);
         TFakeDatei doc;
         auto part = TDCFile::CreateVirtual(&doc, "");
-        EXPECT_EQ(ImportInto(*part, test.TempFolder(), c.bytes), Frame + SampleMarkup + FrameEnd);
+        EXPECT_EQ(ImportInto(*part, test.TempFolder(), c.bytes), DCFileImportTestFrame + SampleMarkup + DCFileImportTestFrameEnd);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(TDCFileImport, EveryLineEndEndsAParagraph)
         SCOPED_TRACE(c.file.left(40).toStdString());
         TFakeDatei doc;
         auto part = TDCFile::CreateVirtual(&doc, "");
-        EXPECT_EQ(ImportInto(*part, test.TempFolder(), c.file), Frame + c.text + FrameEnd);
+        EXPECT_EQ(ImportInto(*part, test.TempFolder(), c.file), DCFileImportTestFrame + c.text + DCFileImportTestFrameEnd);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(TDCFileImport, UnmarkedTextThatIsNotUtf8IsLegacy)
     TFakeDatei doc;
     auto part = TDCFile::CreateVirtual(&doc, "");
     EXPECT_EQ(ImportInto(*part, test.TempFolder(), "caf\xE9 \x80 {x}"),
-              Frame + "caf\xC3\xA9 \xE2\x82\xAC ^[x^]" + FrameEnd);
+              DCFileImportTestFrame + "caf\xC3\xA9 \xE2\x82\xAC ^[x^]" + DCFileImportTestFrameEnd);
 }
 
 TEST(TDCFileImport, DamagedUtf16KeepsGoing)
@@ -107,7 +107,7 @@ TEST(TDCFileImport, DamagedUtf16KeepsGoing)
     // A high surrogate followed by "a", a lone low surrogate, an odd byte.
     const QByteArray file = QByteArray("\xFF\xFE" "\x3D\xD8" "a\x00" "\x00\xDE" "b", 9);
     EXPECT_EQ(ImportInto(*part, test.TempFolder(), file),
-              Frame + "\xEF\xBF\xBD" "a" "\xEF\xBF\xBD" "b" + FrameEnd);
+              DCFileImportTestFrame + "\xEF\xBF\xBD" "a" "\xEF\xBF\xBD" "b" + DCFileImportTestFrameEnd);
 }
 
 TEST(TDCFileImport, MissingFileChangesNothing)
@@ -115,9 +115,9 @@ TEST(TDCFileImport, MissingFileChangesNothing)
     TTestContext test;
     TFakeDatei doc;
     auto part = TDCFile::CreatePhysical(&doc);
-    part->Append(Frame + "abc" + FrameEnd);
+    part->Append(DCFileImportTestFrame + "abc" + DCFileImportTestFrameEnd);
     EXPECT_FALSE(part->ImportTextfile(QDir(test.TempFolder()).filePath("missing.txt"), 2));
-    EXPECT_EQ(PartText(*part), Frame + "abc" + FrameEnd);
+    EXPECT_EQ(PartText(*part), DCFileImportTestFrame + "abc" + DCFileImportTestFrameEnd);
     EXPECT_EQ(doc.Undos().Count(), 0);
 }
 
@@ -130,7 +130,7 @@ TEST(TDCFileImport, ReadFailureIsReported)
     WriteAll(path, "abc");
     test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kRead));
     EXPECT_FALSE(part->ImportTextfile(path, 1));
-    EXPECT_EQ(PartText(*part), Frame + FrameEnd);
+    EXPECT_EQ(PartText(*part), DCFileImportTestFrame + DCFileImportTestFrameEnd);
 }
 
 // Inserting each character alone made one store change, undo record and
@@ -141,14 +141,14 @@ TEST(TDCFileImport, LargeFileGoesInBlocks)
     TTestContext test;
     TFakeDatei doc;
     auto part = TDCFile::CreatePhysical(&doc);
-    part->Append(Frame + "<>" + FrameEnd);
+    part->Append(DCFileImportTestFrame + "<>" + DCFileImportTestFrameEnd);
     int32_t afterImport = 2;
     part->SetMark(afterImport);
     const int32_t repeats = 40000;
     const QByteArray imported = ImportInto(*part, test.TempFolder(), QByteArray("x{\xC3\xA9").repeated(repeats), 2);
-    EXPECT_EQ(imported, Frame + "<" + QByteArray("x^[\xC3\xA9").repeated(repeats) + ">" + FrameEnd);
+    EXPECT_EQ(imported, DCFileImportTestFrame + "<" + QByteArray("x^[\xC3\xA9").repeated(repeats) + ">" + DCFileImportTestFrameEnd);
     EXPECT_LT(doc.Undos().Count(), 10);
     EXPECT_EQ(afterImport, 2 + 5 * repeats);
     doc.Undos().ReplayBackwards(*part);
-    EXPECT_EQ(PartText(*part), Frame + "<>" + FrameEnd);
+    EXPECT_EQ(PartText(*part), DCFileImportTestFrame + "<>" + DCFileImportTestFrameEnd);
 }
