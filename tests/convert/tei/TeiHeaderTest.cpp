@@ -12,6 +12,7 @@
 #include "document/text/entries/TNotFile.h"
 #include "support/TestSiglum.h"
 #include "support/TestSupport.h"
+#include "tests/support/SnippetsInOrder.h"
 
 #include <QFile>
 #include <functional>
@@ -32,17 +33,6 @@ QByteArray TeiHeaderOf(const QByteArray& file)
 {
     const qsizetype end = file.indexOf("</teiHeader>");
     return end < 0 ? file : file.left(end);
-}
-
-void ExpectInOrder(const QByteArray& text, const std::vector<QByteArray>& snippets)
-{
-    qsizetype from = 0;
-    for (const QByteArray& snippet : snippets) {
-        const qsizetype at = text.indexOf(snippet, from);
-        EXPECT_GE(at, 0) << snippet.constData() << "\nin\n" << text.constData();
-        if (at >= 0)
-            from = at + snippet.size();
-    }
 }
 
 }  // namespace
@@ -123,7 +113,7 @@ TEST(TeiHeader, Table)
         bool ok = false;
         const QByteArray header = TeiHeaderOf(edition.Export(1, &ok));
         ASSERT_TRUE(ok);
-        ExpectInOrder(header, c.inOrder);
+        ExpectSnippetsInOrder(header, c.inOrder);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(header.indexOf(snippet), 0) << snippet.constData() << "\nin\n" << header.constData();
         EXPECT_EQ(XmlLintErrors(edition.Out()), QString());

@@ -12,6 +12,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
+#include "tests/support/SnippetsInOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,6 @@ struct TTeiImportCase {
     std::vector<QByteArray> inOrder;
     std::vector<QByteArray> absent;
 };
-
-// Snippets of the part text, found one after another.
-void ExpectInOrder(const QByteArray& text, const std::vector<QByteArray>& snippets)
-{
-    qsizetype from = 0;
-    for (const QByteArray& snippet : snippets) {
-        const qsizetype at = text.indexOf(snippet, from);
-        EXPECT_GE(at, 0) << "[" << snippet.constData() << "] in\n[" << text.constData() << "]";
-        if (at >= 0)
-            from = at + snippet.size();
-    }
-}
 
 }  // namespace
 
@@ -66,7 +55,7 @@ TEST(TeiImport, PartsOfEachFixture)
         TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/%1.xml").arg(QLatin1String(c.file))));
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         const QByteArray text = TeiPartText(*D, QLatin1String(c.part));
-        ExpectInOrder(text, c.inOrder);
+        ExpectSnippetsInOrder(text, c.inOrder);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(text.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << text.constData() << "]";
     }
