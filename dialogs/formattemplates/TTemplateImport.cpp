@@ -9,8 +9,8 @@ using TemplateStore::FindByName;
 
 namespace {
 
-constexpr int32_t MainTextID = -256;
-constexpr int32_t HeaderID = -512;
+constexpr int32_t TemplateImportMainTextID = -256;
+constexpr int32_t TemplateImportHeaderID = -512;
 
 int32_t NotesID(int32_t n)
 {
@@ -78,9 +78,9 @@ void TTemplateImport::Apply(const std::vector<bool>& checked, const TOptions& op
             continue;
         const TEntry& e = FEntries[i];
         if (e.Kind == Text)
-            CopyPart(MainTextID, MainTextID, options);
+            CopyPart(TemplateImportMainTextID, TemplateImportMainTextID, options);
         else if (e.Kind == Header)
-            CopyPart(HeaderID, HeaderID, options);
+            CopyPart(TemplateImportHeaderID, TemplateImportHeaderID, options);
         else if (e.Kind == Notes)
             CopyPart(NotesID(e.Nr), NotesID(e.Nr), options);
         else if (e.Kind == Apparatus)
@@ -125,7 +125,7 @@ void TTemplateImport::CopyPart(int32_t localID, int32_t importedID, const TOptio
     }
     if (options.Section)
         local->Abschnitt.Modify(imported->Abschnitt);
-    if (options.Settings && localID != MainTextID && localID != HeaderID)
+    if (options.Settings && localID != TemplateImportMainTextID && localID != TemplateImportHeaderID)
         local->ModifySettings(*imported);
 }
 
@@ -136,7 +136,7 @@ void TTemplateImport::ImportParagraphTemplate(const QString& name, const TOption
         return;
     int32_t nr = 0;
     if (options.Paragraph)
-        nr = Frm.NeueParaVorlage(imported->Name, 1, MainTextID, imported->A, false);
+        nr = Frm.NeueParaVorlage(imported->Name, 1, TemplateImportMainTextID, imported->A, false);
     else if (options.Font)
         nr = Frm.ParaVorlageIDToNr(Frm.ParaVorlageToID(imported->Name));
     if (nr > 0)

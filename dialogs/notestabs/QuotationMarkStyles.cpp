@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr int32_t DisableCaption = 334;
-constexpr int32_t LanguageSpecificCaption = 335;
+constexpr int32_t QuotationDisableCaption = 334;
+constexpr int32_t QuotationLanguageSpecificCaption = 335;
 
 }  // namespace
 
 QStringList QuotationMarkItems()
 {
-    QStringList items{LoadStr(DisableCaption), LoadStr(LanguageSpecificCaption)};
+    QStringList items{LoadStr(QuotationDisableCaption), LoadStr(QuotationLanguageSpecificCaption)};
     for (const TQuoteStyle& s : QuoteStyles)
         items << s.Open1.toString() + u' ' + s.Close1.toString() + QStringLiteral("  ") + s.Open2.toString() + u' ' +
                      s.Close2.toString();
