@@ -272,8 +272,12 @@ void THyphenationDlg::BNextClick()
     accept();
 }
 
+// Keys and menu items reach here too: without a line found there is no
+// place to put the mark.
 void THyphenationDlg::InsertAndGoOn(const QByteArray& H)
 {
+    if (!BHyph->isEnabled())
+        return;
     BNext->setFocus();
     BHyph->setEnabled(false);
     BBreakLine->setEnabled(false);

@@ -34,7 +34,8 @@ constexpr int32_t ListMargin = 24;
 
 TPrevHyphenationDlg::TPrevHyphenationDlg(TPrevWnd& Owner) : THyphenationDlg(&Owner), FPrev(&Owner)
 {
-    FWalk = std::make_unique<TPrevHyphWalk>(*Owner.PO(), *this,
+    TPrevHyphPager& pager = *this;
+    FWalk = std::make_unique<TPrevHyphWalk>(*Owner.PO(), pager,
                                             [this](int32_t d, int32_t t) { return IsChecked(d, t); });
     Owner.GetPage();
     LBWhat = new QListWidget(PanelExtra());

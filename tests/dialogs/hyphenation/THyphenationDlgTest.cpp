@@ -120,12 +120,17 @@ TEST_F(HyphenationDialog, ButtonsAskForTheirOperations)
         SCOPED_TRACE(c.name);
         TRecordingHyphDlg dlg;
         dlg.Found = {true, true};
+        dlg.BNextClick();
+        dlg.Log.clear();
         c.press(dlg);
         EXPECT_EQ(dlg.Log, c.want);
     }
     TRecordingHyphDlg dlg;
+    dlg.BHyphClick();
+    EXPECT_TRUE(dlg.Log.isEmpty()) << "no mark without a line found";
     dlg.Found = {true, true};
     dlg.Undoable = 1;
+    dlg.BNextClick();
     dlg.BHyphClick();
     EXPECT_TRUE(dlg.BUndo->isEnabled());
     EXPECT_TRUE(dlg.MIUndo->isEnabled());

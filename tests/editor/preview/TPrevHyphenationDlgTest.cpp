@@ -13,7 +13,9 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/preview/TPrevWnd.h"
 #include "editor/preview/TPreviewHost.h"
+#include "platform/TEscapeCheck.h"
 #include "print/arrange/TPrintOuts.h"
+#include "resources/StringTable.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +39,11 @@ public:
     void EnterPreviewMode(const QString&) override {}
     void LeavePreviewMode() override {}
     void SetPreviewPage(const QString&) override {}
+};
+
+class THyphEscapeAlways : public TEscapeCheck {
+public:
+    bool PeekEscape(int32_t) override { return true; }
 };
 
 QByteArray LongWordParagraphs(int n)
@@ -202,4 +209,25 @@ TEST(PrevHyphenation, PartTicksAreKeptInTheFormat)
         dlg.reject();
     }
     EXPECT_EQ(f.D->Format->PrevHyphStore, QByteArray("1"));
+}
+
+// A walk that reaches the last page says so; Esc ends it silently.
+TEST(PrevHyphenation, TheEndIsToldUnlessEscEndedIt)
+{
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc);
+        THyphPreviewFixture f(LongWordParagraphs(3));
+        ASSERT_NE(f.Preview, nullptr);
+        f.D->Format->Silbentrennung.Breite = 1500;  // no line leaves 150 mm
+        if (esc)
+            SetCurrentEscapeCheck(std::make_unique<THyphEscapeAlways>());
+        const size_t boxes = f.Context().UI().FBoxes.size();
+        TPrevHyphenationDlg dlg(*f.Preview);
+        dlg.BNextClick();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.Esc, esc);
+        ASSERT_EQ(f.Context().UI().FBoxes.size(), boxes + (esc ? 0 : 1));
+        if (!esc)
+            EXPECT_EQ(f.Context().UI().FBoxes.back().text, LoadStr(THyphenationDlg::CompleteText));
+    }
 }
