@@ -96,7 +96,6 @@ void TPrevHyphWalk::FirstCheckedPart()
                 found = true;
             }
     Line = 0;
-    DoneOnPage.clear();
     ActSt.ActPos = -1;
 }
 

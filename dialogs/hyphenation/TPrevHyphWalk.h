@@ -72,7 +72,8 @@ public:
     TPrevHyphWalk(TPrintOuts& PO, TPrevHyphPager& Pager, std::function<bool(int32_t, int32_t)> IsChecked);
 
     // The first ticked part in document and part order (document 1 and its
-    // main text when none); the page's walk starts again.
+    // main text when none); the page's walk starts again, the lines done on
+    // it kept.
     void FirstCheckedPart();
     // The walk state at the start of the current part on the shown page;
     // false when the document has no such part.

@@ -80,7 +80,7 @@ public:
         Settle();
         TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>());
     }
-    QByteArray Body() { return MainTextBody(*D->TxtFile()); }
+    QByteArray Body() { return MainTextBody(*D->Format->TxtFile); }
 
     TDatei* D = nullptr;
     std::unique_ptr<TPrintOuts> Outs;
@@ -160,7 +160,7 @@ TEST(PrevHyphenation, HyphenateInsertsIntoTheMainTextAndGoesOn)
     const int32_t line = dlg.Walk().Line;
     const QByteArray before = f.Body();
     dlg.BHyphClick();
-    EXPECT_EQ(f.D->TxtFile()->GetAnsiString(at, at + 1), QByteArray("^-"));
+    EXPECT_EQ(f.D->Format->TxtFile->GetAnsiString(at, at + 1), QByteArray("^-"));
     EXPECT_EQ(f.Body().size(), before.size() + 2);
     ASSERT_EQ(dlg.Walk().DoneOnPage.size(), 1u);
     EXPECT_EQ(dlg.Walk().DoneOnPage[0].first, line);
@@ -175,7 +175,7 @@ TEST(PrevHyphenation, HyphenateInsertsIntoTheMainTextAndGoesOn)
 // leave the first one.
 TEST(PrevHyphenation, UndoKeepsTheLast32)
 {
-    THyphPreviewFixture f(LongWordParagraphs(10));
+    THyphPreviewFixture f(LongWordParagraphs(40));
     ASSERT_NE(f.Preview, nullptr);
     TPrevHyphenationDlg dlg(*f.Preview);
     dlg.BNextClick();
@@ -192,8 +192,8 @@ TEST(PrevHyphenation, UndoKeepsTheLast32)
     dlg.reject();
 }
 
-// Unticking the only item leaves it ticked; the ticks are kept in the
-// format when the dialog closes and read next time.
+// The ticks come from the format, items beyond its text ticked; unticking
+// the last ticked item leaves it ticked; closing keeps the ticks there.
 TEST(PrevHyphenation, PartTicksAreKeptInTheFormat)
 {
     THyphPreviewFixture f(LongWordParagraphs(2));
@@ -201,14 +201,20 @@ TEST(PrevHyphenation, PartTicksAreKeptInTheFormat)
     f.D->Format->PrevHyphStore = "0";
     {
         TPrevHyphenationDlg dlg(*f.Preview);
-        ASSERT_EQ(dlg.LBWhat->count(), 1);
+        ASSERT_GE(dlg.LBWhat->count(), 2) << "the main text and the parts on the page";
         EXPECT_EQ(dlg.LBWhat->item(0)->checkState(), Qt::Unchecked);
-        dlg.LBWhat->item(0)->setCheckState(Qt::Checked);
-        dlg.LBWhat->item(0)->setCheckState(Qt::Unchecked);
-        EXPECT_EQ(dlg.LBWhat->item(0)->checkState(), Qt::Checked);
+        for (int i = 1; i < dlg.LBWhat->count(); ++i) {
+            EXPECT_EQ(dlg.LBWhat->item(i)->checkState(), Qt::Checked) << i;
+            EXPECT_FALSE(dlg.LBWhat->item(i)->text().isEmpty());
+            dlg.LBWhat->item(i)->setCheckState(Qt::Unchecked);
+        }
+        const int last = dlg.LBWhat->count() - 1;
+        EXPECT_EQ(dlg.LBWhat->item(last)->checkState(), Qt::Checked) << "the last tick stays";
         dlg.reject();
     }
-    EXPECT_EQ(f.D->Format->PrevHyphStore, QByteArray("1"));
+    QByteArray want(f.D->Format->PrevHyphStore.size(), '0');
+    want.back() = '1';
+    EXPECT_EQ(f.D->Format->PrevHyphStore, want);
 }
 
 // A walk that reaches the last page says so; Esc ends it silently.

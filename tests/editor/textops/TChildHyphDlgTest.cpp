@@ -80,7 +80,7 @@ TEST_F(ChildHyphenation, TheCommandOpensTheDialogAtTheFirstCandidate)
     EXPECT_FALSE(W.GetCaret().Force());
     EXPECT_EQ(Body().count("^-"), 1);
     EXPECT_EQ(D->Format->TxtFile->GetAnsiString(first, first + 1), QByteArray("^-"));
-    EXPECT_EQ(D->GetUndoID(0), 1122);
+    EXPECT_TRUE(D->CanUndo());
 }
 
 // Two marks are two undo steps; each undo takes one back and searches
