@@ -536,6 +536,8 @@ constexpr TStringEntry Strings[] = {
           u"not be possible to update line references one by one. Instead, use \"References - Update all\"."},
     {652, u"Wrong character"},
     {653, u"Invalid character in the \"Replace With\" field."},
+    {654, u"Hyphenation"},
+    {655, u"Hyphenation is complete."},
     {656, u"Spell Check"},
     {657, u"Spell checking has reached the end of the text."},
     {659, u"Checking the text. Press <Esc> to abort..."},

@@ -3,6 +3,7 @@
 #include "editor/preview/TPrevWnd.h"
 
 #include "core/TPreferences.h"
+#include "dialogs/hyphenation/HyphenationLaunchers.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -17,7 +18,6 @@
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
 #include "platform/TBusyCursor.h"
-#include "resources/NotAvailable.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
 #include "print/pages/TDateiPrint.h"
@@ -121,7 +121,7 @@ intptr_t TPrevWnd::PerformCommand(int32_t id, intptr_t lParam)
     case CmGoto:
     case CmGotoLocation: GotoPagePopup(); break;
     case CmZoomOther: ZoomOther(); break;
-    case CmHyphenation: SayNotAvailable(); break;  // the manual hyphenation comes later
+    case CmHyphenation: ExecutePrevHyphenationDlg(*this); break;
     default: return 0;
     }
     return 1;

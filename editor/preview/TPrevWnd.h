@@ -8,8 +8,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 
 class QMenu;
+class QPainter;
 class TDatei;
 class TPrintOuts;
 
@@ -94,6 +96,9 @@ public:
     void SetSubWindow(QMdiSubWindow* Sub) { FSub = Sub; }
     // The scroll positions the last preview left, within the ranges.
     void RestoreScrollPositions();
+    // Drawn over the page after every paint (the hyphenation dialog's
+    // caret); none with an empty function.
+    void SetOverlay(std::function<void(QPainter&)> Paint) { FOverlay = std::move(Paint); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -142,6 +147,7 @@ private:
     QImage FImage;
     QPointer<QMdiSubWindow> FSub;
     QMenu* FPopup = nullptr;
+    std::function<void(QPainter&)> FOverlay;
 };
 
 // The open preview, none when none is.

@@ -132,6 +132,8 @@ void TPrevWnd::paintEvent(QPaintEvent*)
         return;
     }
     painter.drawImage(0, 0, FImage);
+    if (FOverlay)
+        FOverlay(painter);
     if (FImage.size() != viewport()->size())
         Invalidate();
 }

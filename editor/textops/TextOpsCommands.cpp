@@ -1,5 +1,6 @@
 #include "editor/textops/TextOpsCommands.h"
 
+#include "dialogs/hyphenation/HyphenationLaunchers.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/intext/TTextObject.h"
 #include "editor/markup/TWindowTextOps.h"
@@ -12,7 +13,6 @@
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
-#include "resources/NotAvailable.h"
 
 namespace TextOpsCommands {
 
@@ -97,9 +97,7 @@ void Perform(TDChild& W, int32_t id, int32_t Arg)
     case AlternateGlyph: GlyphAndReferenceTags::ChooseAlternate(W, AlternateKind); break;
     case FormatHeaderReference: EditHeaderReference(W); break;
     case ObjectScale: ScaleObjectAtSelection(W); break;
-    // The hyphenation dialog that steps through the words comes with the
-    // manual hyphenation.
-    case Hyphenation: SayNotAvailable(); break;
+    case Hyphenation: ExecuteChildHyphDlg(W); break;
     default: break;
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/editor/DChildTestSupport.h"
 #include "core/TPreferences.h"
 #include "dialogs/application/TZoomDlg.h"
+#include "dialogs/hyphenation/TPrevHyphenationDlg.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentOutput.h"
@@ -27,7 +28,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
-#include "resources/NotAvailable.h"
 #include "resources/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -250,11 +250,14 @@ TEST(TPrevWnd, ZoomStepsStayInRangeAndAreKept)
     });
     w.PerformCommand(TPrevWnd::CmZoomOther, 0);
     EXPECT_EQ(w.Zoom(), 150);
-    // The preview's hyphenation dialog is not there yet: it says so.
-    const size_t boxes = f.Context().UI().FBoxes.size();
+    // The hyphenation command opens the preview's hyphenation dialog.
+    bool opened = false;
+    WhenOpen<TPrevHyphenationDlg>([&opened](TPrevHyphenationDlg& dlg) {
+        opened = true;
+        dlg.reject();
+    });
     w.PerformCommand(TPrevWnd::CmHyphenation, 0);
-    ASSERT_EQ(f.Context().UI().FBoxes.size(), boxes + 1);
-    EXPECT_EQ(f.Context().UI().FBoxes[boxes].text, LoadStr(NotAvailableTextId));
+    EXPECT_TRUE(opened);
 }
 
 TEST(TPrevWnd, ControlWheelZoomsKeepingThePointUnderTheMouse)
