@@ -46,6 +46,14 @@ QString RoadmapBenchEdition(const QString& folder, int32_t words, int32_t entrie
     return path;
 }
 
+// The whole map is far wider than a raster surface may be (32,767 pixels):
+// it is rendered scaled to a width that fits, its proportions kept.
+QStringList RoadmapRenderArguments(const QString& folder, const QString& svgFile)
+{
+    return {QStringLiteral("--width=30000"), QStringLiteral("--keep-aspect-ratio"), QStringLiteral("-o"),
+            folder + QStringLiteral("/roadmap.png"), svgFile};
+}
+
 void BM_RoadmapBuildAndSvg(benchmark::State& state)
 {
     TBenchContext context;
@@ -71,8 +79,7 @@ void BM_RoadmapBuildAndSvg(benchmark::State& state)
     state.counters["svg_bytes"] = double(svgBytes);
     // The outside renderer on the same picture, once.
     QProcess render;
-    render.start(QStringLiteral("rsvg-convert"),
-                 {QStringLiteral("-o"), context.Temp.path() + QStringLiteral("/roadmap.png"), svgFile});
+    render.start(QStringLiteral("rsvg-convert"), RoadmapRenderArguments(context.Temp.path(), svgFile));
     render.waitForFinished(-1);
     state.counters["rsvg_exit"] = double(render.exitCode());
     D->CloseWithoutSaving();
@@ -96,11 +103,10 @@ void BM_RoadmapRsvgRender(benchmark::State& state)
     exporter.SaveAsFile(svgFile);
     for (auto _ : state) {
         QProcess render;
-        render.start(QStringLiteral("rsvg-convert"),
-                     {QStringLiteral("-o"), context.Temp.path() + QStringLiteral("/roadmap.png"), svgFile});
+        render.start(QStringLiteral("rsvg-convert"), RoadmapRenderArguments(context.Temp.path(), svgFile));
         render.waitForFinished(-1);
         if (render.exitCode() != 0)
-            state.SkipWithError("rsvg-convert failed");
+            state.SkipWithError(render.readAllStandardError().left(200).constData());
     }
     D->CloseWithoutSaving();
 }
