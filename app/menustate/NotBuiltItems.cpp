@@ -12,7 +12,6 @@ namespace {
 constexpr const char* Items[] = {
     "FileExportRTF",
     "HelpInternetUpdate", "EditHyphenation",
-    "MIInsertBiblioRef", "MIInsertBiblio",
 };
 
 }  // namespace
