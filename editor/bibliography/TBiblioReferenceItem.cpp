@@ -52,12 +52,12 @@ void TBiblioReferenceItem::FromString(QByteArrayView s)
         if (bar < 0)
             bar = s.size();
         if (bar > start)
-            ReadField(s.sliced(start, bar - start));
+            ReadOneField(s.sliced(start, bar - start));
         start = bar + 1;
     }
 }
 
-void TBiblioReferenceItem::ReadField(QByteArrayView field)
+void TBiblioReferenceItem::ReadOneField(QByteArrayView field)
 {
     if (BiblioItemFieldIs(field, "LT")) {
         // A label index out of the table would reach past it: a page then.

@@ -40,5 +40,5 @@ public:
     int32_t FirstReferenceNoteNumber = 0;
 
 private:
-    void ReadField(QByteArrayView field);
+    void ReadOneField(QByteArrayView field);
 };

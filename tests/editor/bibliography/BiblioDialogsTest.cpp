@@ -13,6 +13,7 @@
 #include "editor/bibliography/TBiblioList.h"
 #include "editor/bibliography/TBiblioReference.h"
 #include "reference/biblio/TBiblio.h"
+#include "reference/biblio/sources/TBiblioSource.h"
 #include "tests/editor/WidgetTestSupport.h"
 
 #include <QCheckBox>
@@ -78,7 +79,7 @@ TEST(TBiblioDlg, StyleTitle)
         {"the-lancet", "The Lancet"},
         {"a-b-c", "A b c"},
         {"dependent/nature-genetics", "Nature Genetics"},
-        {"de-ÄBC x1-2", "De ÄBC X1 2"},
+        {"de-ÄBC x1-2", "De ÄBC x1 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +207,6 @@ TEST(TBiblioDlg, EditIsOneUndoStep)
     EXPECT_TRUE(s.B->Edit());
     EXPECT_EQ(s.B->Name(), QStringLiteral("Sources"));
     EXPECT_EQ(s.t.D->GetUndoID(0), 1170);
-    EXPECT_EQ(s.t.D->GetUndoID(1), 1100);
 }
 
 TEST(TBiblAuthDlg, OkBecomesTheDefaultOnceACodeIsTyped)

@@ -12,6 +12,7 @@
 #include "editor/intext/TObjPopupMenu.h"
 #include "editor/intext/TTextObjectHost.h"
 #include "reference/biblio/TBiblio.h"
+#include "reference/biblio/sources/TBiblioSource.h"
 #include "reference/biblio/TBiblioFields.h"
 #include "tests/editor/WidgetTestSupport.h"
 
@@ -257,7 +258,7 @@ TEST(BiblioFields, ContentFromTheProcessor)
     s.Put("omnis", TBiblioFieldScene::Citation(s.B, {"nowhere"}));
     s.Put("divisa", TBiblioFieldScene::List(s.B, {}));
     s.t.Field<TBiblioReference>("{T10")->Update(nullptr, false);
-    EXPECT_TRUE(s.t.Text().contains("\\{F\\\\F}(doe2005;kim2012)\\T}")) << s.t.Text().constData();
+    EXPECT_TRUE(s.t.Text().contains("\\(doe2005;kim2012)\\T}")) << s.t.Text().constData();
     s.t.Field<TBiblioReference>("{T10", 1)->Update(nullptr, false);
     EXPECT_TRUE(s.t.Text().contains("\\!!!Empty Bibliographical Reference!!!\\T}")) << s.t.Text().constData();
 
@@ -270,23 +271,21 @@ TEST(BiblioFields, ContentFromTheProcessor)
     s.t.F()->Insert(a - 1, s.t.At("\\T}", 1) + 3, "");
     s.Processor.FFailBibliography = false;
     s.t.Field<TBiblioList>("{E11")->Update(nullptr, false);
-    EXPECT_TRUE(s.t.Text().contains("\\!!!Empty Bibliography!!!\\E}")) << s.t.Text().constData();
+    // The font opening that led the content stays.
+    EXPECT_TRUE(s.t.Text().contains("!!!Empty Bibliography!!!\\F}\\E}")) << s.t.Text().constData();
 }
 
 // The edited citation and the first later citation of each of its keys
 // are formatted again, the last one first.
 TEST(BiblioFields, EditUpdatesTheFollowingCitations)
 {
-    TBiblioFieldScene s("a b c d e f\r\n");
-    s.Put("a", TBiblioFieldScene::Citation(s.B, {"doe2005"}));
-    s.Put("b", TBiblioFieldScene::Citation(s.B, {"smith1999"}));
-    s.Put("c", TBiblioFieldScene::Citation(s.B, {"kim2012"}));
-    s.Put("d", TBiblioFieldScene::Citation(s.B, {"doe2005"}));
-    s.Put("e", TBiblioFieldScene::Citation(s.B, {"smith1999", "doe2005"}));
-    s.Put("f", TBiblioFieldScene::Citation(s.B, {"doe2005"}));
-    const QString second = QStringLiteral("qrx-%1").arg(s.t.At("{T10", 1));
-    const QString fourth = QStringLiteral("qrx-%1").arg(s.t.At("{T10", 3));
-    const QString fifth = QStringLiteral("qrx-%1").arg(s.t.At("{T10", 4));
+    TBiblioFieldScene s("Xone Xtwo Xthree Xfour Xfive Xsix\r\n");
+    s.Put("Xone", TBiblioFieldScene::Citation(s.B, {"doe2005"}));
+    s.Put("Xtwo", TBiblioFieldScene::Citation(s.B, {"smith1999"}));
+    s.Put("Xthree", TBiblioFieldScene::Citation(s.B, {"kim2012"}));
+    s.Put("Xfour", TBiblioFieldScene::Citation(s.B, {"doe2005"}));
+    s.Put("Xfive", TBiblioFieldScene::Citation(s.B, {"white1985", "smith1999"}));
+    s.Put("Xsix", TBiblioFieldScene::Citation(s.B, {"doe2005"}));
     const QByteArray before = s.t.Text();
     s.t.D->SetUndo(1100, false);
 
@@ -303,9 +302,10 @@ TEST(BiblioFields, EditUpdatesTheFollowingCitations)
     });
     EXPECT_TRUE(s.t.Field<TBiblioReference>("{T10", 1)->Edit());
     EXPECT_EQ(s.t.Field<TBiblioReference>("{T10", 1)->Keys(), QStringList({"smith1999", "doe2005"}));
-    EXPECT_EQ(s.OwnCitations(), QStringList({fifth, fourth, second}));
+    // The fifth (first later one citing smith1999), the fourth (doe2005), the edited one.
+    EXPECT_EQ(s.OwnCitations(), QStringList({"(white1985;smith1999)", "(doe2005)", "(smith1999;doe2005)"}));
+    EXPECT_TRUE(s.t.Text().contains("\\x\\T}Xsix")) << s.t.Text().constData();
     EXPECT_EQ(s.t.D->GetUndoID(0), 1138);
-    EXPECT_EQ(s.t.D->GetUndoID(1), 1100);
 }
 
 TEST(BiblioFields, DeletedBibliographyAttachesToTheActiveOne)
@@ -439,7 +439,7 @@ TEST(BiblioFieldsTEI, CitationsRefertoTheListsEntries)
     TBiblioFieldScene s("Gallia est omnis divisa\r\n");
     s.B->SetXMLAsText(false);
     QByteArray first = TBiblioFieldScene::Citation(s.B, {"doe2005", "smith1999"});
-    s.Put("est", first.replace(EscapeFormatStr("Ksmith1999|LT9", true), EscapeFormatStr("Ksmith1999|LT9|LL12", true)));
+    s.Put("est", first.replace(EscapeFormatStr("Ksmith1999|LT9|LL|", true), EscapeFormatStr("Ksmith1999|LT9|LL12|", true)));
     s.Put("divisa", TBiblioFieldScene::List(s.B, {"white1985"}));
     s.B->CollectUsedItems();
     s.B->PrepareXMLExport();

@@ -39,7 +39,7 @@ QByteArray TBiblioFieldScene::Citation(const TBiblio* B, const QStringList& keys
         p += "|B" + IdToLetters(B->ID());
     p += "|C|P" + EscapeFormatStr("|U0", true);
     for (const QString& key : keys)
-        p += "|R" + EscapeFormatStr("K" + StrField(key) + "|LT9", true);
+        p += "|R" + EscapeFormatStr("K" + StrField(key) + "|LT9|LL|EP|ES|AS0|AO0", true);
     return p + "\\x\\T}";
 }
 
@@ -68,7 +68,7 @@ QStringList TBiblioFieldScene::OwnCitations() const
             own << last;
             last.clear();
         } else if (call.startsWith(QLatin1String("citation qrx-"))) {
-            last = call.section(QLatin1Char(' '), 1, 1);
+            last = call.section(QLatin1Char(' '), 2);
         }
     }
     if (!last.isEmpty())

@@ -18,12 +18,12 @@ public:
 
     // A further bibliography of the document over the same library.
     TBiblio* AddBiblio(const QString& name) const;
-    // A citation's markup: keys with their parameter texts, content "x".
+    // A citation's markup as the field writes it, content "x".
     static QByteArray Citation(const TBiblio* B, const QStringList& keys);
     static QByteArray List(const TBiblio* B, const QStringList& keys);
     // Puts markup before the n-th s of the main text.
     void Put(const char* s, const QByteArray& markup, int n = 0) const;
-    // The ids of the citations the processor made for fields, one per
+    // The texts of the citations the processor made for fields, one per
     // formatting run: the last citation before each reset.
     QStringList OwnCitations() const;
 
