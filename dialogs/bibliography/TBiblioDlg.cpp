@@ -119,7 +119,9 @@ void TBiblioDlg::BuildControls()
     auto* styleRow = new QHBoxLayout();
     styleRow->addWidget(CBStyle, 1);
     styleRow->addWidget(BOpen);
-    form->addRow(tr("* &Style"), styleRow);
+    auto* styleLabel = new QLabel(tr("* &Style"), this);
+    styleLabel->setBuddy(CBStyle);
+    form->addRow(styleLabel, styleRow);
     Label6 = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(StyleRepository), this);
     Label6->setTextInteractionFlags(Qt::TextBrowserInteraction);
     form->addRow(QString(), Label6);
@@ -219,7 +221,9 @@ void TBiblioDlg::FillTemplates()
     for (const auto& [box, kind] : boxes) {
         for (qsizetype i = 0; i < names.size() && i < ids.size(); ++i)
             box->addItem(names[i], ids[i]);
-        BiblioDlgSelectData(box, FBiblio.GetParaVorlID(kind));
+        // No template of its own is the standard one.
+        const int32_t id = FBiblio.GetParaVorlID(kind);
+        BiblioDlgSelectData(box, id < 0 ? BiblioDlgStandardObject : id);
     }
 }
 

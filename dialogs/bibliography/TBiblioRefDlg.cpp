@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,7 +34,9 @@ TBiblioRefDlg::TBiblioRefDlg(QWidget* Owner, TBiblioReference& Field, TBiblio& B
     locator->addWidget(ELoc);
     form->addRow(tr("&Prefix"), EPrefix);
     form->addRow(tr("&Suffix"), ESuffix);
-    form->addRow(tr("&Locator"), locator);
+    auto* locatorLabel = new QLabel(tr("&Locator"), this);
+    locatorLabel->setBuddy(ELoc);
+    form->addRow(locatorLabel, locator);
     Extra()->addLayout(form);
 
     RGAuthor = new QGroupBox(tr("Author"), this);
