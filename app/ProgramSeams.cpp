@@ -88,7 +88,6 @@ constexpr const char* Steps = "app/TProgramSteps.cpp";
 
 // The titles of the work that brings the real sides still missing.
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
-constexpr const char* BiblioDialogsWork = "Citation and bibliography fields with their dialogs";
 constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 
 template <class T, class TDefault = T>
@@ -268,7 +267,7 @@ std::vector<TProgramSeam> MakeSeams()
         }),
         {"TBiblioBasic", Installed, Steps, [] { return !TBiblioBasic::HasMaker(); },
          [] { TBiblioBasic::Install({}); }, {}},
-        ProgramSeamsClassSeam<TBiblioDialogs>("TBiblioDialogs", Pending, BiblioDialogsWork),
+        ProgramSeamsClassSeam<TBiblioDialogs>("TBiblioDialogs", Installed, Steps),
         {"TCslBackend", OwnDefault, "its default runs the JavaScript CSL processor under Node.js",
          [] { return IsOfType<TCslBackend, TNodeCslBackend>(TCslBackend::Current()); },
          [] { TCslBackend::Install({}); }, {}},

@@ -71,6 +71,7 @@
 #include "editor/fields/TFieldKind.h"
 #include "editor/index/IndexFieldKind.h"
 #include "editor/index/TIndex.h"
+#include "dialogs/bibliography/TWindowedBiblioDialogs.h"
 #include "dialogs/counters/TWindowedCounterDialog.h"
 #include "dialogs/links/TWindowedLinkDialogs.h"
 #include "dialogs/paragraphnumbers/TWindowedParagraphNumbersDialog.h"
@@ -161,6 +162,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TMarkupDialogs::Install(std::make_unique<TWindowedMarkupDialogs>());
     HelpLaunchers().About = [](QWidget* owner) { ExecuteAboutDlg(owner); };
     TBiblioBasic::Install(&TBiblio::Make);
+    TBiblioDialogs::Install(std::make_unique<TWindowedBiblioDialogs>());
     TRoadmapForm::InstallMaker();
     InstallWitnessMatrixDialogs();
     InstallStarField();

@@ -375,15 +375,29 @@ constexpr TStringEntry Strings[] = {
     {442, u"This is a QRX v.%s document. Do you want to save it as a v.%s document?\nIf you answer with "
           u"\"no\", the current version format is kept, but you may lose some recent features.\n(In order "
           u"to change this later, go to Format - Document - Legacy)"},
+    {443, u"Could not open website. Please open your browser and copy the URL there."},
+    {444, u"Browser not available"},
     {445, u"Refresh Bibliography"},
     {446, u"Do you want to replace existing bibliographic references with their latest versions?"},
     {447, u"Loading Bibliography"},
     {448, u"Cannot initialise bibliography functions."},
+    {449, u"Select Citation Style"},
+    {450, u"Select Library File"},
     {451, u"Loading bibliography items..."},
     {452, u"Bibliography %d"},
+    {453, u"File Error"},
+    {454, u"Could not read citation style template."},
+    {455, u"Delete Bibliography"},
+    {456, u"Do you really want to delete this bibliography?"},
+    {457, u"Delete Reference"},
+    {458, u"Do you really want to delete this bibliographical reference?"},
+    {462, u"Deleted Bibliography"},
+    {463, u"The corresponding bibliography was deleted.\nWould you like to attach this reference to the active "
+          u"bibliography instead?"},
     {464, u"Delete Bibliography?"},
     {465, u"You are going to delete bibliography '%s'.\nAll respective bibliographical data in the document will be lost. "
          u"References will be preserved, but won't be updated any more.\nDo you want to proceed?"},
+    {466, u"%d items could not be transferred. Please check for missing items."},
     {467, u"Font (Shift+Ctrl+A): %s"},
     {468, u"Open RegEx Replacement File"},
     {469, u"Open Macro File"},
@@ -697,6 +711,10 @@ constexpr TStringEntry Strings[] = {
     {5201, u"Importing VRNA File"},
     {5202, u"Translating line"},
     {5203, u"%s apparatus entries name no words of their lines and were left out (lines %s)."},
+    {5311, u"Do you want to turn this bibliographical reference into normal text?\nPlease note that it will no longer "
+           u"be possible to update it later."},
+    {5312, u"Do you want to turn this bibliography into normal text?\nPlease note that it will no longer be possible "
+           u"to update it later."},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -12,7 +12,6 @@ namespace {
 constexpr const char* Items[] = {
     "FileExportRTF",
     "HelpInternetUpdate",
-    "MIInsertBiblioRef", "MIInsertBiblio",
 };
 
 }  // namespace

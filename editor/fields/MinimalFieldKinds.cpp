@@ -1,9 +1,10 @@
 #include "editor/fields/MinimalFieldKinds.h"
 
+#include "editor/bibliography/BiblioFieldKinds.h"
+#include "editor/bibliography/TBiblioList.h"
+#include "editor/bibliography/TBiblioReference.h"
 #include "editor/counters/CounterFieldKinds.h"
 #include "editor/links/LinkFieldKinds.h"
-#include "reference/TBiblioList.h"
-#include "reference/TBiblioReference.h"
 #include "editor/index/TIndex.h"
 
 TMinimalField::TMinimalField(const TMinimalFieldKind& AKind, TDCFile* AF, int32_t AA)
@@ -46,7 +47,8 @@ std::vector<const TFieldKind*> All()
     for (const TMinimalFieldKind& k : kinds) {
         const TFieldKind* link = LinkFieldKinds::Find(k.TypeID());
         const TFieldKind* counter = CounterFieldKinds::Find(k.TypeID());
-        all.push_back(link ? link : counter ? counter : &k);
+        const TFieldKind* biblio = BiblioFieldKinds::Find(k.TypeID());
+        all.push_back(link ? link : counter ? counter : biblio ? biblio : &k);
     }
     return all;
 }

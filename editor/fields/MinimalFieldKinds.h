@@ -7,11 +7,10 @@
 
 // The field kinds in registry order as far as this frame knows them: type
 // id, opening and name. The references, links and tables of contents have
-// their own kinds (editor/links), and so have the counters (editor/counters);
-// the contents, dialogs and TEI forms of the others come with the indexes
-// and the bibliographies; until
-// then a field of such a kind keeps its content and its parameters as they
-// stand.
+// their own kinds (editor/links), and so have the counters (editor/counters)
+// and the citations and bibliography lists (editor/bibliography); the index
+// is put in by the program; until then a field of such a kind keeps its
+// content and its parameters as they stand.
 class TMinimalFieldKind : public TFieldKind {
 public:
     TMinimalFieldKind(const char* AName, int32_t ATypeID, bool AEditable, bool AReference)

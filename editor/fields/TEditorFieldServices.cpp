@@ -1,6 +1,8 @@
 #include "editor/fields/TEditorFieldServices.h"
 
 #include "document/text/references/CrossRefDefaultFlags.h"
+#include "editor/bibliography/TBiblioList.h"
+#include "editor/bibliography/TBiblioReference.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/fields/TTextField.h"
 #include "editor/links/TCrossDocIndexReference.h"
@@ -40,8 +42,47 @@ public:
     bool ToXML(TXMLFile& Export) override { return FField->ToXML(Export); }
     QByteArray XMLTag() const override { return FField->XMLTag(); }
 
-private:
+protected:
     std::unique_ptr<TTextField> FField;
+};
+
+// A citation as the part's list of citations and the bibliography engine
+// see it: its bibliography, its place in that list, and the engine's view.
+class TCitationFieldAdapter : public TFieldAdapter, public TBiblioCitation {
+public:
+    explicit TCitationFieldAdapter(std::unique_ptr<TBiblioReference> field)
+        : TFieldAdapter(std::move(field)), FCitation(static_cast<TBiblioReference&>(*FField))
+    {
+    }
+    int64_t GetBiblioID() const override { return FCitation.BiblioID(); }
+    void SetSequence(int32_t sequence) override { FCitation.SetSequence(sequence); }
+
+    TDCFile* Part() const override { return FCitation.Part(); }
+    int32_t Position() const override { return FCitation.Position(); }
+    QStringList Keys() const override { return FCitation.Keys(); }
+    QString CitationID() const override { return FCitation.CitationID(); }
+    QJsonObject CSLCitation() const override { return FCitation.CSLCitation(); }
+    void Update() override { FCitation.Update(); }
+    using TFieldAdapter::Update;
+
+private:
+    TBiblioReference& FCitation;  // the adapter's own field
+};
+
+// A bibliography list as the engine sees it.
+class TListFieldAdapter : public TFieldAdapter, public TBiblioListField {
+public:
+    explicit TListFieldAdapter(std::unique_ptr<TBiblioList> field)
+        : TFieldAdapter(std::move(field)), FList(static_cast<TBiblioList&>(*FField))
+    {
+    }
+    int64_t BiblioID() const override { return FList.BiblioID(); }
+    QStringList Keys() const override { return FList.Keys(); }
+    void Update() override { FList.Update(); }
+    using TFieldAdapter::Update;
+
+private:
+    TBiblioList& FList;  // the adapter's own field
 };
 
 }  // namespace
@@ -51,6 +92,12 @@ std::unique_ptr<TTextFieldObject> TEditorFieldServices::GetField(TDCFile& part, 
     std::unique_ptr<TTextField> field = TTextField::Get(part, A);
     if (!field)
         return nullptr;
+    if (dynamic_cast<TBiblioReference*>(field.get()) != nullptr)
+        return std::make_unique<TCitationFieldAdapter>(
+            std::unique_ptr<TBiblioReference>(static_cast<TBiblioReference*>(field.release())));
+    if (dynamic_cast<TBiblioList*>(field.get()) != nullptr)
+        return std::make_unique<TListFieldAdapter>(
+            std::unique_ptr<TBiblioList>(static_cast<TBiblioList*>(field.release())));
     return std::make_unique<TFieldAdapter>(std::move(field));
 }
 

@@ -34,6 +34,10 @@ QString Caption(int32_t Command)
     case UpdateIndex: return QStringLiteral("Update index");
     case MakeEditable: return QStringLiteral("Make editable");
     case CopyLink: return QStringLiteral("Copy link");
+    case FormatBiblio: return QStringLiteral("Bibliography settings...");
+    case UpdateBiblio: return QStringLiteral("Update bibliography");
+    case BiblioSettings: return QStringLiteral("Bibliography items...");
+    case DeleteField: return QStringLiteral("Delete field");
     case EditUndo: return QStringLiteral("&Undo");
     case EditCut: return QStringLiteral("Cu&t");
     case EditCopy: return QStringLiteral("&Copy");

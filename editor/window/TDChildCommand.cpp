@@ -16,8 +16,8 @@
 #include "editor/toolwindows/TWindowHost.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
-#include "reference/TBiblioList.h"
-#include "reference/TBiblioReference.h"
+#include "editor/bibliography/TBiblioList.h"
+#include "editor/bibliography/TBiblioReference.h"
 #include "editor/index/TIndex.h"
 #include "resources/StringTable.h"
 

@@ -318,6 +318,8 @@ const std::map<std::string, const char*> StateBound = {
     {"WindowsFitHorz", "windows that do not fit"},
     {"WindowsArrangeIcons", "minimised windows"},
     {"CPMakeentryPositive", "a negative entry at the caret"},
+    {"MIInsertBiblioRef", "a bibliography of the document"},
+    {"MIInsertBiblio", "a bibliography of the document"},
 };
 
 bool IsSubmenu(const TMenuRow& row)

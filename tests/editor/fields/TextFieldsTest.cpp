@@ -111,12 +111,13 @@ TEST(TextFields, RegistryAndMarkup)
         ids.push_back(k->TypeID());
     EXPECT_EQ(ids, std::vector<int32_t>({4, 1, 3, 2, 5, 6, 8, 7, 9, 10, 11}));
 
-    TFieldsFixture t("a{T10|Ka|xB\\c\\T}b{T12\\c\\T}c{Tab\\c\\T}d{T\r\n");
-    const int32_t one = t.At("{T10|"), twelve = t.At("{T12"), letters = t.At("{Tab"), open = t.At("{T", 3);
+    // The index keeps its minimal kind until the program puts its own in.
+    TFieldsFixture t("a{E7|Ka|xB\\c\\E}b{T12\\c\\T}c{Tab\\c\\T}d{T\r\n");
+    const int32_t one = t.At("{E7|"), twelve = t.At("{T12"), letters = t.At("{Tab"), open = t.At("{T", 2);
     std::unique_ptr<TTextField> field = TTextField::Get(*t.F, one);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(&field->Kind(), FieldRegistry::KindOf(10));
-    EXPECT_EQ(field->GetParam(), QByteArray("10|Ka|xB"));
+    EXPECT_EQ(&field->Kind(), FieldRegistry::KindOf(7));
+    EXPECT_EQ(field->GetParam(), QByteArray("7|Ka|xB"));
     EXPECT_EQ(TTextField::Get(*t.F, twelve), nullptr);
     EXPECT_EQ(TTextField::Get(*t.F, letters), nullptr);
     EXPECT_EQ(TTextField::GetTyp(*t.F, open), 0);
