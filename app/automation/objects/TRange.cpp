@@ -7,10 +7,14 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/markup/MarkupEscapes.h"
 #include "core/search/FindReplData.h"
+#include "core/search/TFindReplData.h"
 #include "core/text/PlainText.h"
+#include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/part/TPartPositions.h"
 #include "document/text/store/TUndoSteps.h"
+#include "document/undo/TDocUndoStream.h"
+#include "document/undo/TDocUndos.h"
 #include "editor/formatting/TFormatCommands.h"
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
@@ -22,6 +26,32 @@ namespace {
 // Plain text keeps line breaks, tabs and chapter text; caret codes are
 // resolved after.
 constexpr int32_t RangePlainFlags = mpKeepCodes | mpChapterText;
+
+// A range other than the Selection searches with the program's matching
+// options and area; its own stay as the client set them.
+class TRangeProgramOptions {
+public:
+    TRangeProgramOptions(TFindReplData& data, const TFindReplData& program)
+        : FFind(*data.Find), FFlags(FFind.Flags), FTextType(FFind.TextType)
+    {
+        if (&data == &program)
+            return;
+        FFind.Flags = (program.Find->Flags & ~TFindData::Backwards) | (FFlags & TFindData::Backwards);
+        FFind.TextType = program.Find->TextType;
+    }
+    ~TRangeProgramOptions()
+    {
+        FFind.Flags = FFlags;
+        FFind.TextType = FTextType;
+    }
+    TRangeProgramOptions(const TRangeProgramOptions&) = delete;
+    TRangeProgramOptions& operator=(const TRangeProgramOptions&) = delete;
+
+private:
+    TFindData& FFind;
+    int32_t FFlags;
+    uint8_t FTextType;
+};
 
 }  // namespace
 
@@ -39,6 +69,7 @@ TRange::TRange(TWindow& window, int32_t n, int32_t m, bool selection)
     ServeReferences();
     ServeFormats();
     ServeTransforms();
+    ServeFormatObjects();
     if (Wnd() == nullptr)
         ObjectGone();
 }
@@ -48,6 +79,16 @@ TRange::TRange(TWindow& window, int32_t n, int32_t m, bool selection)
 TRange::~TRange()
 {
     TPartPositions::Release(FPositions);
+}
+
+void TRange::ChildGone(TAutoObject* child)
+{
+    if (child == FFont)
+        FFont = nullptr;
+    if (child == FParagraph)
+        FParagraph = nullptr;
+    if (child == FFind)
+        FFind = nullptr;
 }
 
 TWindow& TRange::WindowObject() const
@@ -195,12 +236,6 @@ void TRange::ServeCore()
     });
     Serve("Collapse", [this](const TAutoArgs& a) { Collapse(a.Int(0)); return TAutoValue(); });
     Serve("ExpandToParagraph", [this](const TAutoArgs&) { ExpandToParagraph(); return TAutoValue(); });
-    // Completed with the Font, Find, Paragraph and FormatText objects.
-    for (const char* member : {"Font", "Find", "Paragraph", "FormatText"})
-        Serve(member, [](const TAutoArgs&) { return TAutoValue(static_cast<TAutoObject*>(nullptr)); }, TServe::AlsoDetached);
-    ServeWrite("FormatText", [](const TAutoValue&) {
-        throw EQrxError("The value is not a FormatText object of this program.");
-    });
 }
 
 QString TRange::Text()
@@ -315,7 +350,7 @@ void TRange::GetSchrift(TSchrift& result)
 
 void TRange::SetSchrift(const TSchrift& format)
 {
-    Run([&] { Part().ChangeSchrift(FN, FM, format, -1, false); });
+    Run([&] { AsUndoStep(TUndoSteps::FontFormat, [&] { Part().ChangeSchrift(FN, FM, format, -1, false); }); });
 }
 
 void TRange::GetAbsatz(TAbsatz& result)
@@ -327,23 +362,27 @@ void TRange::GetAbsatz(TAbsatz& result)
     Wnd()->GetAbsatz(FN, FM, result, nullptr);
 }
 
-// A collapsed range formats the paragraph it stands in.
-void TRange::SetAbsatz(const TAbsatz& format)
-{
-    Run([&] { TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM < 0 ? FN : FM, format, -1, false); });
-}
-
 QString TRange::GetTemplate()
 {
     return Wnd() != nullptr ? Wnd()->GetTemplate(FN, FM) : QString();
 }
 
-void TRange::SetTemplate(const QString& name)
+// An empty or unknown name has no template id, and an undefined format
+// without one applies nothing. Escape during a long run asks whether to
+// stop.
+void TRange::SetAbsatz(const TAbsatz& format, const QString& templateName)
 {
     Run([&] {
-        TAbsatz none;
-        none.Undefine();
-        TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM < 0 ? FN : FM, none, Part().GetTemplateID(name), false);
+        if (FM < 0)
+            return;
+        AsUndoStep(TUndoSteps::ParagraphFormat, [&] {
+            TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, format, -1, false);
+            if (Wnd() == nullptr)
+                return;
+            TAbsatz none;
+            none.Undefine();
+            TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, none, Part().GetTemplateID(templateName), false);
+        });
     });
 }
 
@@ -353,12 +392,26 @@ int32_t TRange::FindText()
         return -1;
     int32_t n = FM < 0 ? FN : FM;
     int32_t m = -1;
-    const int32_t found = Part().FindFormatStringData(n, m, FindRepl(), -1);
-    if (found > 0) {
+    int32_t found = 0;
+    {
+        const TRangeProgramOptions options(FindRepl(), FindReplData());
+        found = Part().FindFormatStringData(n, m, FindRepl(), -1);
+    }
+    if (found > 0 && Wnd() != nullptr) {
         FN = n;
         FM = m;
         Keep();
         ApplyToWindow();
     }
     return found;
+}
+
+void TRange::AsUndoStep(int32_t step, const std::function<void()>& change)
+{
+    TDatei* D = Wnd()->Document();
+    const auto recorded = [D] { return D != nullptr && D->Undos ? D->Undos->U().size() : qint64(-1); };
+    const qint64 before = recorded();
+    change();
+    if (Wnd() != nullptr && recorded() != before)
+        Part().SetUndo(step, false);
 }

@@ -217,8 +217,10 @@ TEST_F(AutomationRange, RangesOfAClosedWindowDoNothing)
                                : p.Type == QLatin1String("b") ? TAutoValue(true)
                                                               : TAutoValue(static_cast<TAutoObject*>(nullptr)));
             const TAutoValue v = Call(*r, m.Name, args);
+            // The format and search objects stay reachable; their setters do nothing.
+            const bool kept = QByteArray(m.Name) == "Font" || QByteArray(m.Name) == "Find" || QByteArray(m.Name) == "Paragraph";
             if (QByteArray(m.Out) == "o")
-                EXPECT_EQ(std::get<TAutoObject*>(v), nullptr);
+                EXPECT_EQ(std::get<TAutoObject*>(v) != nullptr, kept);
             if (QByteArray(m.Out) == "s")
                 EXPECT_EQ(std::get<QString>(v), QString());
             if (m.Kind == TAutoKind::GetSet && QByteArray(m.Out) == "s")
