@@ -53,6 +53,32 @@ private:
     uint8_t FTextType;
 };
 
+// The visible characters from a up to b, as Move steps over them.
+int32_t RangeVisibleChars(TDCFile& part, int32_t a, int32_t b)
+{
+    int32_t count = 0;
+    for (int32_t p = a; p < b; ++count) {
+        const int32_t next = part.RightChar(p);
+        // A character's step also takes the closing tags behind it.
+        if (next <= p || part.Pos2LeftPos(next) > b)
+            break;
+        p = next;
+    }
+    return count;
+}
+
+int32_t RangeAfterVisibleChars(TDCFile& part, int32_t a, int32_t count)
+{
+    int32_t p = a;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t next = part.RightChar(p);
+        if (next <= p)
+            break;
+        p = next;
+    }
+    return p;
+}
+
 }  // namespace
 
 TRange::TRange(TWindow& window, int32_t n, int32_t m, bool selection)
@@ -79,16 +105,6 @@ TRange::TRange(TWindow& window, int32_t n, int32_t m, bool selection)
 TRange::~TRange()
 {
     TPartPositions::Release(FPositions);
-}
-
-void TRange::ChildGone(TAutoObject* child)
-{
-    if (child == FFont)
-        FFont = nullptr;
-    if (child == FParagraph)
-        FParagraph = nullptr;
-    if (child == FFind)
-        FFind = nullptr;
 }
 
 TWindow& TRange::WindowObject() const
@@ -339,9 +355,21 @@ TAutoObject* TRange::CreateRange()
 
 // ---- accessors of the Font and Paragraph objects ----
 
+// The Selection reads where it stood at its last refresh; another range's
+// registered positions have followed every edit since, as a refresh would
+// find them.
+bool TRange::Follow()
+{
+    if (Wnd() == nullptr)
+        return false;
+    if (!FIsSelection)
+        Load();
+    return true;
+}
+
 void TRange::GetSchrift(TSchrift& result)
 {
-    if (Wnd() == nullptr) {
+    if (!Follow()) {
         result.Undefine();
         return;
     }
@@ -350,12 +378,16 @@ void TRange::GetSchrift(TSchrift& result)
 
 void TRange::SetSchrift(const TSchrift& format)
 {
-    Run([&] { AsUndoStep(TUndoSteps::FontFormat, [&] { Part().ChangeSchrift(FN, FM, format, -1, false); }); });
+    Run([&] {
+        KeepingVisibleStretch([&] {
+            AsUndoStep(TUndoSteps::FontFormat, [&] { Part().ChangeSchrift(FN, FM, format, -1, false); });
+        });
+    });
 }
 
 void TRange::GetAbsatz(TAbsatz& result)
 {
-    if (Wnd() == nullptr) {
+    if (!Follow()) {
         result.Undefine();
         return;
     }
@@ -364,7 +396,7 @@ void TRange::GetAbsatz(TAbsatz& result)
 
 QString TRange::GetTemplate()
 {
-    return Wnd() != nullptr ? Wnd()->GetTemplate(FN, FM) : QString();
+    return Follow() ? Wnd()->GetTemplate(FN, FM) : QString();
 }
 
 // An empty or unknown name has no template id, and an undefined format
@@ -375,13 +407,15 @@ void TRange::SetAbsatz(const TAbsatz& format, const QString& templateName)
     Run([&] {
         if (FM < 0)
             return;
-        AsUndoStep(TUndoSteps::ParagraphFormat, [&] {
-            TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, format, -1, false);
-            if (Wnd() == nullptr)
-                return;
-            TAbsatz none;
-            none.Undefine();
-            TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, none, Part().GetTemplateID(templateName), false);
+        KeepingVisibleStretch([&] {
+            AsUndoStep(TUndoSteps::ParagraphFormat, [&] {
+                TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, format, -1, false);
+                if (Wnd() == nullptr)
+                    return;
+                TAbsatz none;
+                none.Undefine();
+                TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, none, Part().GetTemplateID(templateName), false);
+            });
         });
     });
 }
@@ -414,4 +448,28 @@ void TRange::AsUndoStep(int32_t step, const std::function<void()>& change)
     change();
     if (Wnd() != nullptr && recorded() != before)
         Part().SetUndo(step, false);
+}
+
+// A format change rewrites the stretches it formats, and positions inside
+// a rewritten stretch fall back to its start: the range is found again by
+// its visible characters, counted from the start of the paragraph before
+// (a change at a paragraph's start rewrites its tags), which the change
+// leaves where it is (registered, so that tags before it move it).
+// The end goes before the closing tags behind its last character.
+void TRange::KeepingVisibleStretch(const std::function<void()>& change)
+{
+    TDCFile& part = Part();
+    const int32_t paragraph = part.AbsatzBeginn(FN);
+    const int32_t from = paragraph > 2 ? part.AbsatzBeginn(paragraph - 2) : 0;
+    const int32_t toN = RangeVisibleChars(part, from, FN);
+    const int32_t toM = FM < 0 ? -1 : RangeVisibleChars(part, from, FM);
+    const std::weak_ptr<TPartPositions> anchor = TPartPositions::Register(part, from, -1);
+    change();
+    const auto start = anchor.lock();
+    if (start && Wnd() != nullptr) {
+        FN = RangeAfterVisibleChars(part, start->N, toN);
+        FM = toM < 0 ? -1 : part.Pos2LeftPos(RangeAfterVisibleChars(part, start->N, toM));
+        Keep();
+    }
+    TPartPositions::Release(anchor);
 }

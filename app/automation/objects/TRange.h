@@ -52,7 +52,8 @@ public:
     TFindReplData& FindRepl();
 
     // For the Font and Paragraph objects. The readers use the positions of
-    // the last refresh and give an undefined format with the window gone;
+    // the last refresh (for other ranges, as their registration moved
+    // them since) and give an undefined format with the window gone;
     // the writers refresh first and change nothing with the window gone.
     // A change is one undo step ("Font format", "Paragraph format").
     void GetSchrift(TSchrift& result);
@@ -83,6 +84,8 @@ private:
     // set them; edits move the registration themselves.
     void Keep();
     void Load();
+    // Positions for a reader that does not refresh; whether the window exists.
+    bool Follow();
     // A member that refreshes, does its work while the window exists and
     // keeps the positions it set.
     void Run(const std::function<void()>& work);
@@ -94,6 +97,9 @@ private:
     TAutoObject* NewRange(TWindow& window, int32_t n, int32_t m);
     // Runs a change and closes its undo step when it recorded anything.
     void AsUndoStep(int32_t step, const std::function<void()>& change);
+    // Runs a format change; the range then covers the same visible
+    // characters as before.
+    void KeepingVisibleStretch(const std::function<void()>& change);
 
     // Members (TRange.cpp).
     void ServeCore();

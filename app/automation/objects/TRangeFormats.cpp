@@ -42,6 +42,16 @@ void TRange::ServeFormatObjects()
     });
 }
 
+void TRange::ChildGone(TAutoObject* child)
+{
+    if (child == FFont)
+        FFont = nullptr;
+    if (child == FParagraph)
+        FParagraph = nullptr;
+    if (child == FFind)
+        FFind = nullptr;
+}
+
 TAutoObject* TRange::FontObject()
 {
     if (FFont == nullptr)

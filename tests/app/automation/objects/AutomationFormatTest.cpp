@@ -24,6 +24,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/store/TUndoSteps.h"
 #include "editor/TQRXUnicodeEdit.h"
+#include "editor/formatting/TFormatCommands.h"
 #include "editor/search/TFindDlg.h"
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
@@ -129,6 +130,7 @@ TEST_F(AutomationFormat, FontOfARange)
     EXPECT_EQ(MainText(), before) << "one undo step";
     FDoc->Undo(true);
     ASSERT_EQ(MainText(), boldText);
+    omnis = Get(*Word("omnis"), "Font");  // undo rewrote the text under the range
     const TSchrift bold = FontAt(At("omnis"), At("omnis") + 5);
     EXPECT_EQ(bold.GetFontStyle(TSchrift::fsItalic), plain.GetFontStyle(TSchrift::fsItalic));
     EXPECT_EQ(bold.Size, plain.Size);
@@ -144,17 +146,18 @@ TEST_F(AutomationFormat, FontOfARange)
     Write(*omnis, "Underline", int32_t(0));
     EXPECT_EQ(Int(*omnis, "Size"), 240);
     EXPECT_EQ(Int(*omnis, "Underline"), 0);
+    // A range over a stretch another range re-formatted falls back to its start.
+    est = Get(*Range(*FMain, At("est"), At("omnis") + 5), "Font");
     EXPECT_EQ(Int(*est, "Size"), int32_t(0x80000001)) << "mixed sizes";
     EXPECT_EQ(Int(*est, "Underline"), 1) << "mixed underlining: the low bits of the undefined value";
     Write(*omnis, "Underline", int32_t(-1));
     EXPECT_EQ(Int(*omnis, "Underline"), -1);
 
-    TAutoObject* divisa = Get(*Word("divisa"), "Font");
-    EXPECT_EQ(Int(*divisa, "RTL"), 0);
+    EXPECT_EQ(Int(*Get(*Word("divisa"), "Font"), "RTL"), 0);
     TSchrift rtl;
     rtl.SetFontStyle(TSchrift::fsRTL, true);
     Txt().ChangeSchrift(At("divisa"), At("divisa") + 6, rtl, -1, true);
-    EXPECT_EQ(Int(*divisa, "RTL"), 1);
+    EXPECT_EQ(Int(*Get(*Word("divisa"), "Font"), "RTL"), 1);
 }
 
 // The Selection's font reads the positions of its last refresh; a setter
@@ -346,7 +349,7 @@ TEST_F(AutomationFormat, ParagraphOfARange)
     EXPECT_EQ(Int(*both, "LineHeight"), INT_MAX);
     EXPECT_EQ(Int(*both, "ExactLineHeight"), 2);
     Write(*both, "ExactLineHeight", int32_t(1));
-    EXPECT_EQ(ParagraphAt(second, second).A[0].Zeile, 300) << "undefined: nothing changes";
+    EXPECT_EQ(ParagraphAt(At("Hi omnes"), At("Hi omnes")).A[0].Zeile, 300) << "undefined: nothing changes";
     Write(*first, "ExactLineHeight", int32_t(1));
     EXPECT_EQ(ParagraphAt(At("omnis"), At("omnis")).A[0].Zeile, -240);
     EXPECT_EQ(Int(*first, "ExactLineHeight"), 1);
@@ -387,12 +390,13 @@ TEST_F(AutomationFormat, ParagraphOfARange)
     TAbsatz quote;
     quote.Undefine();
     quote.A[0].Align = 'R';
-    FDoc->Format->NeueParaVorlage(QStringLiteral("Quote"), 1, 0, quote, false);
+    FDoc->Format->NeueParaVorlage(QStringLiteral("Quote"), -1, 0, quote, false);
+    const QByteArray quoteTag = "{P\\P" + QByteArray::number(Txt().GetTemplateID(QStringLiteral("Quote"))) + "|";
     const QByteArray beforeTemplates = MainText();
     Write(*next, "Template", QStringLiteral("No such template"));
     EXPECT_EQ(MainText(), beforeTemplates);
     Write(*next, "Template", QStringLiteral("Quote"));
-    EXPECT_EQ(Str(*next, "Template"), QStringLiteral("Quote"));
+    EXPECT_TRUE(MainText().mid(At("Hi omnes")).contains(quoteTag));
 
     // A collapsed range changes nothing; keep and break rules as tri-states.
     const QByteArray beforeCollapsed = MainText();
