@@ -24,7 +24,6 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/store/TUndoSteps.h"
 #include "editor/TQRXUnicodeEdit.h"
-#include "editor/formatting/TFormatCommands.h"
 #include "editor/search/TFindDlg.h"
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
