@@ -35,3 +35,9 @@ TAutoObject* WindowObjectOf(TDChild& W)
     W.CoClass.Set(made);
     return made;
 }
+
+TAutoObject* AdoptAutoObject(std::unique_ptr<TAutoObject> object)
+{
+    TAutoObjects* objects = TAutoObjects::Current();
+    return objects != nullptr ? objects->Adopt(std::move(object)) : nullptr;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class TAutoObject;
 class TDatei;
 class TDChild;
@@ -10,3 +12,6 @@ class TDChild;
 TAutoObject* DocumentObjectOf(TDatei& D);
 // A TextWindow for the main-text window, a Window for the others.
 TAutoObject* WindowObjectOf(TDChild& W);
+// A child object (font, paragraph, find ...) made into the server's list,
+// without a hold; none while no server runs.
+TAutoObject* AdoptAutoObject(std::unique_ptr<TAutoObject> object);

@@ -7,10 +7,14 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/markup/MarkupEscapes.h"
 #include "core/search/FindReplData.h"
+#include "core/search/TFindReplData.h"
 #include "core/text/PlainText.h"
+#include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/part/TPartPositions.h"
 #include "document/text/store/TUndoSteps.h"
+#include "document/undo/TDocUndoStream.h"
+#include "document/undo/TDocUndos.h"
 #include "editor/formatting/TFormatCommands.h"
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
@@ -22,6 +26,58 @@ namespace {
 // Plain text keeps line breaks, tabs and chapter text; caret codes are
 // resolved after.
 constexpr int32_t RangePlainFlags = mpKeepCodes | mpChapterText;
+
+// A range other than the Selection searches with the program's matching
+// options and area; its own stay as the client set them.
+class TRangeProgramOptions {
+public:
+    TRangeProgramOptions(TFindReplData& data, const TFindReplData& program)
+        : FFind(*data.Find), FFlags(FFind.Flags), FTextType(FFind.TextType)
+    {
+        if (&data == &program)
+            return;
+        FFind.Flags = (program.Find->Flags & ~TFindData::Backwards) | (FFlags & TFindData::Backwards);
+        FFind.TextType = program.Find->TextType;
+    }
+    ~TRangeProgramOptions()
+    {
+        FFind.Flags = FFlags;
+        FFind.TextType = FTextType;
+    }
+    TRangeProgramOptions(const TRangeProgramOptions&) = delete;
+    TRangeProgramOptions& operator=(const TRangeProgramOptions&) = delete;
+
+private:
+    TFindData& FFind;
+    int32_t FFlags;
+    uint8_t FTextType;
+};
+
+// The visible characters from a up to b, as Move steps over them.
+int32_t RangeVisibleChars(TDCFile& part, int32_t a, int32_t b)
+{
+    int32_t count = 0;
+    for (int32_t p = a; p < b; ++count) {
+        const int32_t next = part.RightChar(p);
+        // A character's step also takes the closing tags behind it.
+        if (next <= p || part.Pos2LeftPos(next) > b)
+            break;
+        p = next;
+    }
+    return count;
+}
+
+int32_t RangeAfterVisibleChars(TDCFile& part, int32_t a, int32_t count)
+{
+    int32_t p = a;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t next = part.RightChar(p);
+        if (next <= p)
+            break;
+        p = next;
+    }
+    return p;
+}
 
 }  // namespace
 
@@ -39,6 +95,7 @@ TRange::TRange(TWindow& window, int32_t n, int32_t m, bool selection)
     ServeReferences();
     ServeFormats();
     ServeTransforms();
+    ServeFormatObjects();
     if (Wnd() == nullptr)
         ObjectGone();
 }
@@ -195,12 +252,6 @@ void TRange::ServeCore()
     });
     Serve("Collapse", [this](const TAutoArgs& a) { Collapse(a.Int(0)); return TAutoValue(); });
     Serve("ExpandToParagraph", [this](const TAutoArgs&) { ExpandToParagraph(); return TAutoValue(); });
-    // Completed with the Font, Find, Paragraph and FormatText objects.
-    for (const char* member : {"Font", "Find", "Paragraph", "FormatText"})
-        Serve(member, [](const TAutoArgs&) { return TAutoValue(static_cast<TAutoObject*>(nullptr)); }, TServe::AlsoDetached);
-    ServeWrite("FormatText", [](const TAutoValue&) {
-        throw EQrxError("The value is not a FormatText object of this program.");
-    });
 }
 
 QString TRange::Text()
@@ -304,9 +355,21 @@ TAutoObject* TRange::CreateRange()
 
 // ---- accessors of the Font and Paragraph objects ----
 
+// The Selection reads where it stood at its last refresh; another range's
+// registered positions have followed every edit since, as a refresh would
+// find them.
+bool TRange::Follow()
+{
+    if (Wnd() == nullptr)
+        return false;
+    if (!FIsSelection)
+        Load();
+    return true;
+}
+
 void TRange::GetSchrift(TSchrift& result)
 {
-    if (Wnd() == nullptr) {
+    if (!Follow()) {
         result.Undefine();
         return;
     }
@@ -315,35 +378,45 @@ void TRange::GetSchrift(TSchrift& result)
 
 void TRange::SetSchrift(const TSchrift& format)
 {
-    Run([&] { Part().ChangeSchrift(FN, FM, format, -1, false); });
+    Run([&] {
+        KeepingVisibleStretch([&] {
+            AsUndoStep(TUndoSteps::FontFormat, [&] { Part().ChangeSchrift(FN, FM, format, -1, false); });
+        });
+    });
 }
 
 void TRange::GetAbsatz(TAbsatz& result)
 {
-    if (Wnd() == nullptr) {
+    if (!Follow()) {
         result.Undefine();
         return;
     }
     Wnd()->GetAbsatz(FN, FM, result, nullptr);
 }
 
-// A collapsed range formats the paragraph it stands in.
-void TRange::SetAbsatz(const TAbsatz& format)
-{
-    Run([&] { TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM < 0 ? FN : FM, format, -1, false); });
-}
-
 QString TRange::GetTemplate()
 {
-    return Wnd() != nullptr ? Wnd()->GetTemplate(FN, FM) : QString();
+    return Follow() ? Wnd()->GetTemplate(FN, FM) : QString();
 }
 
-void TRange::SetTemplate(const QString& name)
+// An empty or unknown name has no template id, and an undefined format
+// without one applies nothing. Escape during a long run asks whether to
+// stop.
+void TRange::SetAbsatz(const TAbsatz& format, const QString& templateName)
 {
     Run([&] {
-        TAbsatz none;
-        none.Undefine();
-        TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM < 0 ? FN : FM, none, Part().GetTemplateID(name), false);
+        if (FM < 0)
+            return;
+        KeepingVisibleStretch([&] {
+            AsUndoStep(TUndoSteps::ParagraphFormat, [&] {
+                TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, format, -1, false);
+                if (Wnd() == nullptr)
+                    return;
+                TAbsatz none;
+                none.Undefine();
+                TFormatCommands(*Wnd()).ChangeAbsatz(FN, FM, none, Part().GetTemplateID(templateName), false);
+            });
+        });
     });
 }
 
@@ -353,12 +426,50 @@ int32_t TRange::FindText()
         return -1;
     int32_t n = FM < 0 ? FN : FM;
     int32_t m = -1;
-    const int32_t found = Part().FindFormatStringData(n, m, FindRepl(), -1);
-    if (found > 0) {
+    int32_t found = 0;
+    {
+        const TRangeProgramOptions options(FindRepl(), FindReplData());
+        found = Part().FindFormatStringData(n, m, FindRepl(), -1);
+    }
+    if (found > 0 && Wnd() != nullptr) {
         FN = n;
         FM = m;
         Keep();
         ApplyToWindow();
     }
     return found;
+}
+
+void TRange::AsUndoStep(int32_t step, const std::function<void()>& change)
+{
+    TDatei* D = Wnd()->Document();
+    const auto recorded = [D] { return D != nullptr && D->Undos ? D->Undos->U().size() : qint64(-1); };
+    const qint64 before = recorded();
+    change();
+    if (Wnd() != nullptr && recorded() != before)
+        Part().SetUndo(step, false);
+}
+
+// A format change rewrites the stretches it formats, and positions inside
+// a rewritten stretch fall back to its start: the range is found again by
+// its visible characters, counted from the start of the paragraph before
+// (a change at a paragraph's start rewrites its tags), which the change
+// leaves where it is (registered, so that tags before it move it).
+// The end goes before the closing tags behind its last character.
+void TRange::KeepingVisibleStretch(const std::function<void()>& change)
+{
+    TDCFile& part = Part();
+    const int32_t paragraph = part.AbsatzBeginn(FN);
+    const int32_t from = paragraph > 2 ? part.AbsatzBeginn(paragraph - 2) : 0;
+    const int32_t toN = RangeVisibleChars(part, from, FN);
+    const int32_t toM = FM < 0 ? -1 : RangeVisibleChars(part, from, FM);
+    const std::weak_ptr<TPartPositions> anchor = TPartPositions::Register(part, from, -1);
+    change();
+    const auto start = anchor.lock();
+    if (start && Wnd() != nullptr) {
+        FN = RangeAfterVisibleChars(part, start->N, toN);
+        FM = toM < 0 ? -1 : part.Pos2LeftPos(RangeAfterVisibleChars(part, start->N, toM));
+        Keep();
+    }
+    TPartPositions::Release(anchor);
 }

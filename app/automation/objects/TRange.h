@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/TAutoObject.h"
+#include "core/files/ClipboardBlocks.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,7 +9,10 @@
 
 class TDCFile;
 class TDChild;
+class TFind;
 class TFindReplData;
+class TFont;
+class TParagraph;
 class TPartPositions;
 class TWindow;
 struct TAbsatz;
@@ -48,21 +52,29 @@ public:
     TFindReplData& FindRepl();
 
     // For the Font and Paragraph objects. The readers use the positions of
-    // the last refresh and give an undefined format with the window gone;
+    // the last refresh (for other ranges, as their registration moved
+    // them since) and give an undefined format with the window gone;
     // the writers refresh first and change nothing with the window gone.
+    // A change is one undo step ("Font format", "Paragraph format").
     void GetSchrift(TSchrift& result);
     void SetSchrift(const TSchrift& format);
     void GetAbsatz(TAbsatz& result);
-    void SetAbsatz(const TAbsatz& format);
     QString GetTemplate();
-    void SetTemplate(const QString& name);
+    // The defined fields of format, then the template of that name (none:
+    // nothing), to every paragraph of a range that is not collapsed.
+    void SetAbsatz(const TAbsatz& format, const QString& templateName);
     // The find data's search from the range's end (its start when
     // collapsed): the match becomes the range; -1 with the window gone.
+    // The text, formats, templates and direction come from the range's
+    // data, the matching options and the area from the program's.
     int32_t FindText();
 
     // Pos1 and Pos2 as a client reads them, after a refresh; none with
     // the window gone.
     bool Positions(int32_t& pos1, int32_t& pos2);
+
+protected:
+    void ChildGone(TAutoObject* child) override;
 
 private:
     TDChild* Wnd() const;
@@ -72,6 +84,8 @@ private:
     // set them; edits move the registration themselves.
     void Keep();
     void Load();
+    // Positions for a reader that does not refresh; whether the window exists.
+    bool Follow();
     // A member that refreshes, does its work while the window exists and
     // keeps the positions it set.
     void Run(const std::function<void()>& work);
@@ -81,6 +95,11 @@ private:
     void WithEndFollowing(const std::function<void()>& edit);
     void FontOfRange(TSchrift& result);
     TAutoObject* NewRange(TWindow& window, int32_t n, int32_t m);
+    // Runs a change and closes its undo step when it recorded anything.
+    void AsUndoStep(int32_t step, const std::function<void()>& change);
+    // Runs a format change; the range then covers the same visible
+    // characters as before.
+    void KeepingVisibleStretch(const std::function<void()>& change);
 
     // Members (TRange.cpp).
     void ServeCore();
@@ -96,6 +115,15 @@ private:
     void ServeReferences();
     void ServeFormats();
     void ServeTransforms();
+    // The Font, Find, Paragraph and FormatText members (TRangeFormats.cpp).
+    void ServeFormatObjects();
+    TAutoObject* FontObject();
+    TAutoObject* FindObject();
+    TAutoObject* ParagraphObject();
+    TAutoObject* FormatText();
+    void SetFormatText(TAutoObject* object);
+    // A FormatText over a reference block of the part's maker.
+    TAutoObject* Reference(const std::function<TClipboardHandle(TDCFile&)>& make);
     void InsertCommand(const QString& text);
     void NewCrossReference(TAutoObject* target);
     TAutoObject* CrossReferenceTarget();
@@ -107,4 +135,7 @@ private:
     bool FIsSelection;
     std::weak_ptr<TPartPositions> FPositions;      // other ranges: owned by the part
     std::unique_ptr<TFindReplData> FOwnFindRepl;   // other ranges: their own find data
+    TFont* FFont = nullptr;                        // not owned: children, cleared when they go
+    TParagraph* FParagraph = nullptr;
+    TFind* FFind = nullptr;
 };

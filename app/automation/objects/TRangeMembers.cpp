@@ -209,9 +209,6 @@ void TRange::ServeReferences()
     });
     Serve("SetBookmark", [this](const TAutoArgs& a) { SetBookmark(a.Int(0)); return RangeDone(); });
     Serve("SynchronizeDocument", [this](const TAutoArgs&) { SynchronizeDocument(); return RangeDone(); });
-    // Completed with the FormatText objects.
-    for (const char* member : {"PageReference", "CrossReference", "IndexNumber"})
-        Serve(member, [](const TAutoArgs&) { return TAutoValue(static_cast<TAutoObject*>(nullptr)); });
     for (const auto& entry : {std::pair{"SiglaSolveBlock", RangeSiglaResolve},
                               std::pair{"SiglaBuildBlock", RangeSiglaBlock},
                               std::pair{"SiglaBuildSingle", RangeSiglaSingle}}) {

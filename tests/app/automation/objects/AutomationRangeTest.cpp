@@ -217,10 +217,14 @@ TEST_F(AutomationRange, RangesOfAClosedWindowDoNothing)
                                : p.Type == QLatin1String("b") ? TAutoValue(true)
                                                               : TAutoValue(static_cast<TAutoObject*>(nullptr)));
             const TAutoValue v = Call(*r, m.Name, args);
-            if (QByteArray(m.Out) == "o")
-                EXPECT_EQ(std::get<TAutoObject*>(v), nullptr);
-            if (QByteArray(m.Out) == "s")
+            // The format and search objects stay reachable; their setters do nothing.
+            const bool kept = QByteArray(m.Name) == "Font" || QByteArray(m.Name) == "Find" || QByteArray(m.Name) == "Paragraph";
+            if (QByteArray(m.Out) == "o") {
+                EXPECT_EQ(std::get<TAutoObject*>(v) != nullptr, kept);
+            }
+            if (QByteArray(m.Out) == "s") {
                 EXPECT_EQ(std::get<QString>(v), QString());
+            }
             if (m.Kind == TAutoKind::GetSet && QByteArray(m.Out) == "s")
                 Write(*r, m.Name, QStringLiteral("x"));
         }
