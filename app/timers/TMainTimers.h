@@ -50,6 +50,8 @@ public:
     std::function<bool(bool& capsLock, bool& numLock)> ReadLocks;
     // Where the power state comes from; the system's unless a test sets one.
     std::function<TACLineStatus()> ReadPower;
+    // The embedded-object check of every general tick (the container pool's).
+    std::function<void()> CheckEmbeddedObjects;
 
 private:
     void LampStep();
