@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString MacroMenuFile = QStringLiteral("MacroMenu.txt");
+const QString MacroMenuFileBaseName = QStringLiteral("MacroMenu.txt");
 
 // The fields after the line's kind character, each trimmed; missing ones empty.
 QStringList MacroMenuFields(const QString& rest, qsizetype count)
@@ -34,7 +34,7 @@ QStringList MacroMenuFields(const QString& rest, qsizetype count)
 
 }  // namespace
 
-TMacroMenu::TMacroMenu(QMainWindow& form) : QObject(&form), FForm(form), PlayFile(PlayMacroFile)
+TMacroMenu::TMacroMenu(QMainWindow& form) : QObject(&form), PlayFile(PlayMacroFile), FForm(form)
 {
     setObjectName(QStringLiteral("MacroMenu"));
 }
@@ -152,7 +152,7 @@ QString MacroMenuFileName()
     if (TAppContext::Exists() && !TAppContext::Current().DataFolder().isEmpty())
         folders << TAppContext::Current().DataFolder();
     for (const QString& folder : folders) {
-        const QString path = QDir(folder).filePath(MacroMenuFile);
+        const QString path = QDir(folder).filePath(MacroMenuFileBaseName);
         if (QFileInfo(path).isFile())
             return path;
     }

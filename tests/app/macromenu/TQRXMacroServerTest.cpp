@@ -32,7 +32,7 @@ QJsonObject MacroServerTestPoke(const QString& text)
 const QJsonObject MacroServerTestRequest{{"kind", "request"}, {"item", "QRXInfo"}};
 const QJsonObject MacroServerTestOpening{{"kind", "conversation"}, {"service", "QRX"}, {"topic", "QRXMacro"}};
 
-QString Requested(TQRXMacroServer& server)
+QString MacroServerTestRequested(TQRXMacroServer& server)
 {
     return server.Answer(MacroServerTestRequest).value("text").toString();
 }
@@ -47,6 +47,8 @@ protected:
         CommandTargetForm() = nullptr;
         FForm = std::make_unique<TMainForm>();
         FForm->show();
+        FForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
         TWindowHost::Install(&MainFormHost());
         FChild = new TSpyTarget;
         FChild->FDocumentWindow = true;
@@ -68,7 +70,7 @@ protected:
 
 TEST_F(MacroServer, PokedQuestionsLeaveTheirAnswers)
 {
-    EXPECT_EQ(Requested(FServer), "--") << "the item's first text";
+    EXPECT_EQ(MacroServerTestRequested(FServer), "--") << "the item's first text";
     struct {
         const char* name;
         bool macroFound;
@@ -85,7 +87,7 @@ TEST_F(MacroServer, PokedQuestionsLeaveTheirAnswers)
         SCOPED_TRACE(c.name);
         FindReplData().MacroFound = c.macroFound;
         EXPECT_EQ(FServer.Answer(MacroServerTestPoke(c.poked)), QJsonObject({{"ok", true}}));
-        EXPECT_EQ(Requested(FServer), c.want);
+        EXPECT_EQ(MacroServerTestRequested(FServer), c.want);
     }
 }
 
@@ -121,7 +123,7 @@ TEST_F(MacroServer, MalformedFramesAreRefusedAndChangeNothing)
         EXPECT_FALSE(reply.value("error").toString().isEmpty());
     }
     EXPECT_TRUE(FChild->FCommands.empty());
-    EXPECT_EQ(Requested(FServer), "--");
+    EXPECT_EQ(MacroServerTestRequested(FServer), "--");
 }
 
 namespace {
@@ -214,7 +216,7 @@ protected:
     TDChild* Text = nullptr;
 };
 
-const QJsonObject ConversationOk{{"ok", true}};
+const QJsonObject MacroServerTestOk{{"ok", true}};
 
 QString MacroServerTestRaw(const QByteArray& bytes)
 {
@@ -242,8 +244,8 @@ TEST_F(MacroConversation, PythonClientTypesAndReadsTheSelection)
     EXPECT_EQ(typed[0].value("error").toString(), "no conversation");
     EXPECT_EQ(typed[1].value("error").toString(), "unknown conversation");
     EXPECT_EQ(typed[2].value("error").toString(), "no conversation") << "a refused opening leaves none";
-    EXPECT_EQ(typed[3], ConversationOk);
-    EXPECT_EQ(typed[4], ConversationOk);
+    EXPECT_EQ(typed[3], MacroServerTestOk);
+    EXPECT_EQ(typed[4], MacroServerTestOk);
 
     Text->SetCaretMark(Text->GetPosCaret(), start);
     const std::vector<QJsonObject> read = Converse({MacroServerTestOpening, MacroServerTestPoke("2"), MacroServerTestRequest});
@@ -271,6 +273,6 @@ TEST_F(MacroConversation, BadFramesCloseOnlyTheirConnection)
     EXPECT_EQ(replies[1], QJsonObject({{"closed", true}})) << "not a JSON object";
     EXPECT_EQ(replies[2], QJsonObject({{"closed", true}})) << "beyond the frame limit";
     EXPECT_EQ(replies[5], QJsonObject({{"ok", true}, {"text", "7"}}));
-    EXPECT_EQ(replies[6], ConversationOk);
+    EXPECT_EQ(replies[6], MacroServerTestOk);
     EXPECT_NE(Dateien().DateiFromPath(handed), nullptr);
 }

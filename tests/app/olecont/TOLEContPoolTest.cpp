@@ -17,17 +17,17 @@
 
 namespace {
 
-using TState = TQRXOLEContainer::TState;
+using TPoolState = TQRXOLEContainer::TState;
 
 class TFakeOLEContainer : public TQRXOLEContainer {
 public:
-    TState State() const override { return FState; }
+    TPoolState State() const override { return FState; }
     bool Modified() const override { return FModified; }
     void SetModified(bool modified) override { FModified = modified; }
     void SetCaption(const QString& caption) override { FCaption = caption; }
     QSize Extent() const override { return FExtent; }
 
-    TState FState = TState::Loaded;
+    TPoolState FState = TPoolState::Loaded;
     bool FModified = false;
     QString FCaption;
     QSize FExtent;
@@ -42,9 +42,9 @@ public:
     void SetOnACPower(bool) override {}
 };
 
-class OLEContPool : public testing::Test {
+class OLEContainerPool : public testing::Test {
 protected:
-    OLEContPool()
+    OLEContainerPool()
         : FPool(nullptr, [this](int32_t) -> std::unique_ptr<TQRXOLEContainer> {
               if (FMaking == TMaking::Throws)
                   throw std::runtime_error("no container");
@@ -58,7 +58,7 @@ protected:
         for (int32_t id = 1; id <= 5; ++id)
             FObjects[id - 1].ID = id;
     }
-    ~OLEContPool() override
+    ~OLEContainerPool() override
     {
         while (Dateien().Count() > 0)
             Dateien().Datei(0)->CloseWithoutSaving();
@@ -90,7 +90,7 @@ protected:
 
 }  // namespace
 
-TEST_F(OLEContPool, SameObjectTwiceKeepsItsContainerLoaded)
+TEST_F(OLEContainerPool, SameObjectTwiceKeepsItsContainerLoaded)
 {
     ASSERT_EQ(FPool.nOLECont(), 1) << "the first container comes with the pool";
     bool reload = false;
@@ -109,35 +109,35 @@ TEST_F(OLEContPool, SameObjectTwiceKeepsItsContainerLoaded)
 // Four objects fill the pool; a fifth takes the least recently lent
 // container that is not busy, else the first; it is refused when the
 // container it must reload is open or locked.
-TEST_F(OLEContPool, FifthObjectTakesAContainerOrIsRefused)
+TEST_F(OLEContainerPool, FifthObjectTakesAContainerOrIsRefused)
 {
     struct {
         const char* name;
-        TState first;
+        TPoolState first;
         bool firstLocked;
         bool thirdIdle;
         int want;  // index of the container lent, -1 refused
     } cases[] = {
-        {"all busy: the first, reloaded", TState::Running, false, false, 0},
-        {"all busy, the first open: refused", TState::Open, false, false, -1},
-        {"all busy, the first locked: refused", TState::Loaded, true, false, -1},
-        {"one idle: that one", TState::Running, false, true, 2},
+        {"all busy: the first, reloaded", TPoolState::Running, false, false, 0},
+        {"all busy, the first open: refused", TPoolState::Open, false, false, -1},
+        {"all busy, the first locked: refused", TPoolState::Loaded, true, false, -1},
+        {"one idle: that one", TPoolState::Running, false, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FPool.ReleaseOLEConts(FD);
         for (TFakeOLEContainer* made : FMade)
-            made->FState = TState::Loaded;
+            made->FState = TPoolState::Loaded;
         for (int32_t id = 1; id <= 4; ++id)
             EXPECT_EQ(Borrowed(FD, id), FMade.at(size_t(id - 1)));
         ASSERT_EQ(FPool.nOLECont(), TOLEContPool::MaxOLEConts);
         for (TFakeOLEContainer* made : FMade)
-            made->FState = TState::InPlaceActive;
+            made->FState = TPoolState::InPlaceActive;
         FMade[0]->FState = c.first;
         if (c.firstLocked)
             FPool.OLELockCont(FMade[0], true);
         if (c.thirdIdle)
-            FMade[2]->FState = TState::Loaded;
+            FMade[2]->FState = TPoolState::Loaded;
 
         bool reload = false;
         TQRXOLEContainer* C = nullptr;
@@ -152,7 +152,7 @@ TEST_F(OLEContPool, FifthObjectTakesAContainerOrIsRefused)
     EXPECT_EQ(FPool.nOLECont(), TOLEContPool::MaxOLEConts);
 }
 
-TEST_F(OLEContPool, LockedContainerWaitsForItsUnlock)
+TEST_F(OLEContainerPool, LockedContainerWaitsForItsUnlock)
 {
     TQRXOLEContainer* C = Borrowed(FD, 1);
     FPool.OLELockCont(C, true);
@@ -171,7 +171,7 @@ TEST_F(OLEContPool, LockedContainerWaitsForItsUnlock)
     EXPECT_FALSE(Get(FD, 3, reload, other) && other == C) << "a lock after an extra unlock still holds";
 }
 
-TEST_F(OLEContPool, ContainerThatCannotBeMadeLeavesThePool)
+TEST_F(OLEContainerPool, ContainerThatCannotBeMadeLeavesThePool)
 {
     for (TMaking making : {TMaking::Throws, TMaking::Nothing}) {
         FMaking = making;
@@ -182,7 +182,7 @@ TEST_F(OLEContPool, ContainerThatCannotBeMadeLeavesThePool)
     }
 }
 
-TEST_F(OLEContPool, ClosingADocumentFreesItsNodes)
+TEST_F(OLEContainerPool, ClosingADocumentFreesItsNodes)
 {
     TDatei* other = TDatei::M_New(false);
     TQRXOLEContainer* mine = Borrowed(FD, 1);
@@ -196,7 +196,7 @@ TEST_F(OLEContPool, ClosingADocumentFreesItsNodes)
 
 // Driven by the general timer's ticks: a container the server modified
 // gives its object the new extent once; nothing while objects are drawn.
-TEST_F(OLEContPool, CheckTakesOverAModifiedExtentOnce)
+TEST_F(OLEContainerPool, CheckTakesOverAModifiedExtentOnce)
 {
     ShellGlobals().MakeMacros();
     auto* objects = dynamic_cast<TQRXObjects*>(FD->Objects());
@@ -210,7 +210,7 @@ TEST_F(OLEContPool, CheckTakesOverAModifiedExtentOnce)
     TMainTimers timers(window);
     timers.CheckEmbeddedObjects = [this] { FPool.OnOleConResize(); };
 
-    FMade[0]->FState = TState::Running;
+    FMade[0]->FState = TPoolState::Running;
     FMade[0]->FModified = true;
     FMade[0]->FExtent = QSize(20000, 30000);
     ShellGlobals().Macros().OLEResizeAllowed = false;
@@ -223,7 +223,7 @@ TEST_F(OLEContPool, CheckTakesOverAModifiedExtentOnce)
     EXPECT_EQ(object.CX(), 20000);
     EXPECT_EQ(object.CY(), 30000);
     EXPECT_FALSE(FMade[0]->FModified);
-    EXPECT_EQ(FPool.Node(0).LastState, TState::Empty);
+    EXPECT_EQ(FPool.Node(0).LastState, TPoolState::Empty);
 
     object.SetSize(10000, 10000);
     FContext.Clock().Advance(TMainTimers::GeneralIntervalMs);
