@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>

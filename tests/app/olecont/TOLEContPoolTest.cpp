@@ -128,8 +128,10 @@ TEST_F(OLEContainerPool, FifthObjectTakesAContainerOrIsRefused)
         FPool.ReleaseOLEConts(FD);
         for (TFakeOLEContainer* made : FMade)
             made->FState = TPoolState::Loaded;
-        for (int32_t id = 1; id <= 4; ++id)
-            EXPECT_EQ(Borrowed(FD, id), FMade.at(size_t(id - 1)));
+        for (int32_t id = 1; id <= 4; ++id) {
+            TQRXOLEContainer* C = Borrowed(FD, id);
+            EXPECT_EQ(C, FMade.at(size_t(id - 1)));
+        }
         ASSERT_EQ(FPool.nOLECont(), TOLEContPool::MaxOLEConts);
         for (TFakeOLEContainer* made : FMade)
             made->FState = TPoolState::InPlaceActive;
