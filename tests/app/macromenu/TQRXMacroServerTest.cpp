@@ -226,32 +226,32 @@ QString MacroServerTestRaw(const QByteArray& bytes)
 
 }  // namespace
 
-// Execute types Greek text into the active document window; poke "2"
-// reads the selection back; a conversation must be opened with the right
-// names first.
+// Execute types Greek text into the active document window and selects it
+// back (Ctrl+Shift+Left); poke "2" reads the selection; a conversation must
+// be opened with the right names first.
 TEST_F(MacroConversation, PythonClientTypesAndReadsTheSelection)
 {
     ASSERT_NE(Text, nullptr);
     const QString greek = QStringLiteral("\u03A9\u03BC\u03AD\u03B3\u03B1");
-    const int32_t start = Text->GetPosCaret();
-    const std::vector<QJsonObject> typed = Converse({
-        QJsonObject{{"kind", "execute"}, {"lines", QJsonArray{"1026,0,0,W," + greek}}},
+    const QJsonObject typeGreek{{"kind", "execute"}, {"lines", QJsonArray{"1026,0,0,W," + greek, "256,37,0,K,SC"}}};
+    const std::vector<QJsonObject> replies = Converse({
+        typeGreek,
         QJsonObject{{"kind", "conversation"}, {"service", "QRX"}, {"topic", "Other"}},
-        QJsonObject{{"kind", "execute"}, {"lines", QJsonArray{"1026,0,0,W,x"}}},
+        typeGreek,
         MacroServerTestOpening,
-        QJsonObject{{"kind", "execute"}, {"lines", QJsonArray{"1026,0,0,W," + greek}}},
+        typeGreek,
+        MacroServerTestPoke("2"),
+        MacroServerTestRequest,
     });
-    ASSERT_EQ(typed.size(), 5u);
-    EXPECT_EQ(typed[0].value("error").toString(), "no conversation");
-    EXPECT_EQ(typed[1].value("error").toString(), "unknown conversation");
-    EXPECT_EQ(typed[2].value("error").toString(), "no conversation") << "a refused opening leaves none";
-    EXPECT_EQ(typed[3], MacroServerTestOk);
-    EXPECT_EQ(typed[4], MacroServerTestOk);
-
-    Text->SetCaretMark(Text->GetPosCaret(), start);
-    const std::vector<QJsonObject> read = Converse({MacroServerTestOpening, MacroServerTestPoke("2"), MacroServerTestRequest});
-    ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(read[2], QJsonObject({{"ok", true}, {"text", greek}}));
+    ASSERT_EQ(replies.size(), 7u);
+    EXPECT_EQ(replies[0].value("error").toString(), "no conversation");
+    EXPECT_EQ(replies[1].value("error").toString(), "unknown conversation");
+    EXPECT_EQ(replies[2].value("error").toString(), "no conversation") << "a refused opening leaves none";
+    EXPECT_EQ(replies[3], MacroServerTestOk);
+    EXPECT_EQ(replies[4], MacroServerTestOk);
+    EXPECT_EQ(replies[6], QJsonObject({{"ok", true}, {"text", greek}}));
+    const QString mainText = QString::fromUtf8(D->Format->TxtFile->GetAnsiString(0, D->Format->TxtFile->PosLast()));
+    EXPECT_EQ(mainText.count(greek), 1) << "typed once";
 }
 
 // A peer that breaks the framing or sends an oversized frame loses its
