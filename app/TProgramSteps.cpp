@@ -13,6 +13,8 @@
 #include "app/startup/ShellGlobals.h"
 #include "app/startup/StoredParams.h"
 #include "app/startup/TInstanceServer.h"
+#include "app/macromenu/TMacroInfoCommandOps.h"
+#include "app/macromenu/TQRXMacroServer.h"
 #include "app/mainwindow/TLogoWnd.h"
 #include "app/mainwindow/TMainForm.h"
 #include "app/mainwindow/TMainFormHost.h"
@@ -122,7 +124,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     SetFormatSubDialogs(std::make_unique<TWindowedFormatSubDialogs>());
     SetTemplateTabDialogs(std::make_unique<TWindowedTemplateTabDialogs>());
     SetPartSettingsDialogs(std::make_unique<TWindowedPartSettingsDialogs>());
-    TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+    TDChildCommandOps::Install(std::make_unique<TMacroInfoCommandOps>());
     TEntryTargetWindow::Install(std::make_unique<TAppNotEntryTarget>());
     TObjectMenu::Install(std::make_unique<TMainFormObjectMenu>());
     TFormatDialogs::Install(std::make_unique<TWindowedFormatDialogs>());
@@ -235,6 +237,7 @@ void TProgramSteps::CreateMainForm()
     if (FServer) {
         TMainForm* form = FMainForm.get();
         FServer->SetHandOff([form](int32_t wParam, const QString& text) { return form->ReceiveHandOff(wParam, text); });
+        FServer->SetConversation([](const QJsonObject& message) { return TQRXMacroServer().Answer(message); });
     }
     FMainForm->show();
     StartAutomationServer();

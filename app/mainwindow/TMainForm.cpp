@@ -9,6 +9,8 @@
 #include "app/mainwindow/FormattingToolActions.h"
 #include "app/mainwindow/OutputActions.h"
 #include "app/mainwindow/MacroActions.h"
+#include "app/macromenu/TMacroMenu.h"
+#include "app/olecont/TOLEContPool.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/ReferenceActions.h"
 #include "app/menuhandlers/EditMenuHandlers.h"
@@ -193,6 +195,7 @@ void TMainForm::FormCreate()
     setCentralWidget(central);
     BuildMainMenus(*this);
     WireMacroActions(*this);
+    LoadMacroMenu(*this);
     WireFindActions(*this);
     WireFormattingToolActions(*this);
     WirePrintAction(*this);
@@ -226,6 +229,7 @@ void TMainForm::FormCreate()
     FillFontFamilies(FInstalledFamilies);
     connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { FontDatabaseChanged(); });
     FTimers = std::make_unique<TMainTimers>(static_cast<TTimerWindow&>(*this));
+    MakeOLEContPool(*this);
     HookMenuHover();
 }
 
@@ -824,6 +828,8 @@ void TMainForm::DateiAbmelden(TDatei& D)
     if (TSiglaDlg* sigla = TSiglaDlg::Current())
         sigla->DateiAbmelden(D.Format.get());
     TManualCollation::DateiAbmelden(D);
+    if (TOLEContPool* pool = OLEContPool(*this))
+        pool->ReleaseOLEConts(&D);
 }
 
 void TMainForm::HideDesigner()

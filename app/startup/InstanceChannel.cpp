@@ -44,6 +44,18 @@ QByteArray EncodeFrame(const QJsonObject& message)
     return frame + body;
 }
 
+bool OpensMacroConversation(const QJsonObject& message)
+{
+    return message.value(QStringLiteral("kind")).toString() == QLatin1String("conversation") &&
+           message.value(QStringLiteral("service")).toString() == QLatin1String(MacroService) &&
+           message.value(QStringLiteral("topic")).toString() == QLatin1String(MacroTopic);
+}
+
+bool IsConversationKind(const QString& kind)
+{
+    return kind == QLatin1String("execute") || kind == QLatin1String("poke") || kind == QLatin1String("request");
+}
+
 std::optional<QJsonObject> TFrameReader::Next()
 {
     if (FBuffer.size() < HeaderBytes)

@@ -19,6 +19,20 @@
 //            or {"ok":false,"error":"..."} for a request it cannot serve.
 // The sender waits for each reply before sending the next request, so the
 // files open in the order they were given.
+//
+// Macro conversation (another program driving the editor with macro lines):
+//   opening  {"kind":"conversation","service":"QRX","topic":"QRXMacro"}
+//            must come first on its connection; other names are refused
+//            and leave the connection without a conversation
+//   execute  {"kind":"execute","lines":["273,103,0", ...]}
+//            each line is one message of a macro file, performed in order
+//   poke     {"kind":"poke","item":"QRXInfo","text":"1"}
+//            "1" leaves "-1" or "0" in the item (whether the last macro
+//            search found something), "2" the active document window's
+//            selection, anything else stays as poked
+//   request  {"kind":"request","item":"QRXInfo"}
+//   reply    {"ok":true} ({"ok":true,"text":"..."} to a request), or
+//            {"ok":false,"error":"..."}. The item starts as "--".
 namespace InstanceChannel {
 
 constexpr qsizetype MaxFrameBytes = 16 * 1024 * 1024;  // far above any path; bounds a bad peer
@@ -28,6 +42,15 @@ constexpr qsizetype MaxPendingBytes = 2 * MaxFrameBytes;
 constexpr qsizetype HeaderBytes = 4;
 
 QByteArray EncodeFrame(const QJsonObject& message);
+
+// The names a conversation frame must give; the one item it can read.
+inline constexpr const char* MacroService = "QRX";
+inline constexpr const char* MacroTopic = "QRXMacro";
+inline constexpr const char* MacroItem = "QRXInfo";
+// Whether message is a conversation frame naming the macro service and topic.
+bool OpensMacroConversation(const QJsonObject& message);
+// The kinds that need an open conversation on their connection.
+bool IsConversationKind(const QString& kind);
 
 // Takes bytes as they arrive and hands out whole messages.
 class TFrameReader {

@@ -75,6 +75,7 @@ public:
     TShellSearch& Search() { return *FSearch; }
     TShellHistories& Histories() { return *FHistories; }
     TShellMacros& Macros() { return *FMacros; }
+    bool HasMacros() const { return FMacros != nullptr; }
     bool Made() const { return !FOrder.empty(); }
 
     void MakeDrawing(const TShellDrawing& drawing);

@@ -5,6 +5,28 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The socket's folder is the user's alone; the peer's credentials are
+// checked as well, because the macro conversation lets a peer type into
+// the user's documents.
+bool InstanceServerPeerIsThisUser(const QLocalSocket& peer)
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    return getsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           credentials.uid == getuid();
+}
+
+QJsonObject InstanceServerRefusal(const char* why)
+{
+    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QLatin1String(why)}};
+}
+
+}  // namespace
 
 TInstanceServer::TInstanceServer(std::unique_ptr<QLocalServer> listening) : FServer(std::move(listening))
 {
@@ -40,6 +62,11 @@ qsizetype TInstanceServer::PendingBytes() const
 void TInstanceServer::Accept()
 {
     while (QLocalSocket* peer = FServer->nextPendingConnection()) {
+        if (!InstanceServerPeerIsThisUser(*peer)) {
+            peer->abort();
+            peer->deleteLater();
+            continue;
+        }
         FPeers[peer].serial = FNextSerial++;
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { Read(peer); });
         connect(peer, &QLocalSocket::disconnected, this, [this, peer] {
@@ -59,11 +86,14 @@ void TInstanceServer::Read(QLocalSocket* peer)
     auto found = FPeers.find(peer);
     if (found == FPeers.end())
         return;
-    InstanceChannel::TFrameReader& reader = found->second.reader;
-    reader.Append(peer->readAll());
+    TPeer& state = found->second;
+    state.reader.Append(peer->readAll());
     try {
-        while (std::optional<QJsonObject> message = reader.Next())
-            FWaiting.push_back({peer, *message});
+        while (std::optional<QJsonObject> message = state.reader.Next()) {
+            if (message->value(QStringLiteral("kind")).toString() == QLatin1String("conversation"))
+                state.conversing = InstanceChannel::OpensMacroConversation(*message);
+            FWaiting.push_back({peer, *message, state.conversing});
+        }
     } catch (const EChannelError&) {
         peer->abort();
         return;
@@ -110,7 +140,7 @@ void TInstanceServer::ServeWaiting()
     while (!FWaiting.empty()) {
         TRequest request = FWaiting.front();
         FWaiting.pop_front();
-        const QJsonObject reply = Serve(request.message);
+        const QJsonObject reply = Serve(request);
         if (request.peer && request.peer->state() == QLocalSocket::ConnectedState) {
             request.peer->write(InstanceChannel::EncodeFrame(reply));
             request.peer->flush();
@@ -119,12 +149,23 @@ void TInstanceServer::ServeWaiting()
     FServing = false;
 }
 
-QJsonObject TInstanceServer::Serve(const QJsonObject& message)
+// The conversation's state was taken as the frames arrived: a peer that
+// has gone by now still has its frames served as it sent them.
+QJsonObject TInstanceServer::Serve(const TRequest& request)
 {
-    const auto refuse = [](const char* why) {
-        return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QLatin1String(why)}};
-    };
-    if (message.value(QStringLiteral("kind")).toString() != QLatin1String("handoff"))
+    const QJsonObject& message = request.message;
+    const auto refuse = InstanceServerRefusal;
+    const QString kind = message.value(QStringLiteral("kind")).toString();
+    if (kind == QLatin1String("conversation"))
+        return request.conversing ? QJsonObject{{QStringLiteral("ok"), true}} : refuse("unknown conversation");
+    if (InstanceChannel::IsConversationKind(kind)) {
+        if (!request.conversing)
+            return refuse("no conversation");
+        if (!FConversation)
+            return refuse("not yet supported");
+        return FConversation(message);
+    }
+    if (kind != QLatin1String("handoff"))
         return refuse("unknown kind");
     const int32_t wParam = message.value(QStringLiteral("wParam")).toInt(-1);
     if (wParam != 0 && wParam != 1)

@@ -50,6 +50,8 @@ void TMainTimers::TimerGeneralTimer()
         LampStep();
         RecordMarkStep();
         PowerStep();
+        if (CheckEmbeddedObjects)
+            CheckEmbeddedObjects();
         AutoSaveStep();
     } catch (...) {
     }

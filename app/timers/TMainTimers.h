@@ -12,8 +12,9 @@ class TTimerWindow;
 
 // The main window's periodic work. The general timer (1 s) lights the
 // Caps and Num lamps, blinks the macro-recording mark, re-reads the power
-// state at most every 10 s (the kernel sends no events) and every 60th
-// tick runs the AutoSave pass while "AutoRecover" is on. The background
+// state at most every 10 s (the kernel sends no events), runs the
+// embedded-object check and every 60th tick runs the AutoSave pass while
+// "AutoRecover" is on. The background
 // timer (100 ms) gives the page-layout manager one step unless a modal
 // form, a common dialog, a message box or a progress dialog is open or a
 // step still runs. The idle pass (the event queue ran empty) unloads
@@ -50,6 +51,8 @@ public:
     std::function<bool(bool& capsLock, bool& numLock)> ReadLocks;
     // Where the power state comes from; the system's unless a test sets one.
     std::function<TACLineStatus()> ReadPower;
+    // The embedded-object check of every general tick (the container pool's).
+    std::function<void()> CheckEmbeddedObjects;
 
 private:
     void LampStep();

@@ -134,6 +134,19 @@ QByteArray ResolveCodeEscapes(const QByteArray& text)
     return out;
 }
 
+QByteArray ToCodeEscapedText(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80)
+            out += char(c);
+        else
+            out += '\x1E' + QByteArray::number(uint32_t(c), 16).toUpper() + '\x1F';
+    }
+    return out;
+}
+
 QByteArray StoreEightBitText(const QByteArray& text)
 {
     if (!text.contains('\x1E') && IsValidUtf8(text))

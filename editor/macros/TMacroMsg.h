@@ -113,8 +113,9 @@ public:
     // Performs the message on the target window: with Exec 2 the command
     // target, else the active document window; nothing without one.
     void DoRepeat(int32_t Exec) const;
-    // Reads and performs each line (the macro server's lines, taken as 8-bit
-    // text in the legacy code page); lines that are no message are skipped.
+    // Reads and performs each line (the macro server's lines, any character
+    // carried whole through its code escape); lines that are no message are
+    // skipped.
     void Execute(const QStringList& Msgs);
     // The value the window receives when this message is performed.
     void MakeValue(TMacroValue& value) const;
@@ -142,6 +143,10 @@ QByteArray StoreEightBitText(const QByteArray& text);
 // The escapes "byte 30, hex digits, byte 31" replaced by their characters
 // in UTF-8; anything else is kept.
 QByteArray ResolveCodeEscapes(const QByteArray& text);
+// Text as 8-bit macro-line bytes that come back whole: ASCII stays, every
+// other character becomes its escape "byte 30, hex digits, byte 31" (a
+// lone surrogate reads as U+FFFD), so no code page can lose a character.
+QByteArray ToCodeEscapedText(const QString& text);
 // The command name of a command id (the low 16 bits); empty for an id
 // without a name.
 QString MacroCommandName(uint32_t id);

@@ -1,6 +1,5 @@
 // Performing a recorded message on a window.
 #include "editor/window/TCommandTarget.h"
-#include "core/text/LegacyCodePage.h"
 #include "editor/macros/MacroIds.h"
 #include "editor/window/TDChild.h"
 #include "editor/macros/TMacroMsg.h"
@@ -94,13 +93,15 @@ void TMacroMsg::DoRepeat(int32_t Exec) const
 void TMacroMsg::Execute(const QStringList& Msgs)
 {
     for (const QString& line : Msgs) {
+        // Every character outside ASCII travels as its code escape: through
+        // the legacy code page a Greek text would arrive as "?", and a line
+        // mixing that code page with UTF-8 could not be read back.
         try {
-            *this = TMacroMsg(ToLegacyCodePage(line));
+            *this = TMacroMsg(ToCodeEscapedText(line));
         } catch (const ESilentAbort&) {
             continue;
         }
-        // The data went through the legacy code page; texts are kept as
-        // UTF-8, so it comes back from there.
+        // Texts are kept as UTF-8 with the escapes resolved.
         if (Typ() != rm_None)
             FData = StoreEightBitText(FData);
         DoRepeat(0);

@@ -262,3 +262,46 @@ TEST_F(InstanceServer, UnfinishedFramesOfAllPeersAreCapped)
     }
     EXPECT_EQ(server.PendingBytes(), 2 * Sent);
 }
+
+// Execute, poke and request reach the conversation only on a connection
+// whose last conversation frame named the macro service and topic.
+TEST_F(InstanceServer, ConversationFramesNeedAnOpeningOnTheirConnection)
+{
+    TInstanceServer server(ClaimInstance(FPath, true).Server);
+    server.SetHandOff([](int32_t, const QString&) { return true; });
+    QStringList conversed;
+    server.SetConversation([&](const QJsonObject& message) {
+        conversed << message.value(QStringLiteral("text")).toString();
+        return QJsonObject{{QStringLiteral("ok"), true}};
+    });
+    const auto opening = [](const char* topic) {
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("conversation")},
+                           {QStringLiteral("service"), QStringLiteral("QRX")},
+                           {QStringLiteral("topic"), QLatin1String(topic)}};
+    };
+    const auto poke = [](const char* text) {
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("poke")},
+                           {QStringLiteral("item"), QStringLiteral("QRXInfo")},
+                           {QStringLiteral("text"), QLatin1String(text)}};
+    };
+    QLocalSocket open;
+    QLocalSocket stranger;
+    for (QLocalSocket* client : {&open, &stranger}) {
+        client->connectToServer(FPath);
+        ASSERT_TRUE(client->waitForConnected(3000));
+    }
+    open.write(EncodeFrame(opening("QRXMacro")) + EncodeFrame(poke("a")) + EncodeFrame(opening("Other")) +
+               EncodeFrame(poke("b")) + EncodeFrame(opening("QRXMacro")) + EncodeFrame(poke("c")));
+    stranger.write(EncodeFrame(poke("d")));
+    open.flush();
+    stranger.flush();
+    const std::vector<QJsonObject> replies = WaitForReplies(open, 6);
+    const std::vector<QJsonObject> refused = WaitForReplies(stranger, 1);
+    ASSERT_EQ(replies.size(), 6u);
+    const std::vector<bool> ok = {true, true, false, false, true, true};
+    for (size_t i = 0; i < replies.size(); ++i)
+        EXPECT_EQ(replies[i].value(QStringLiteral("ok")).toBool(), ok[i]) << i;
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].value(QStringLiteral("error")).toString(), QStringLiteral("no conversation"));
+    EXPECT_EQ(conversed, QStringList({QStringLiteral("a"), QStringLiteral("c")}));
+}

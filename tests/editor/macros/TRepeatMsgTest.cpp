@@ -256,6 +256,32 @@ TEST(TMacroMsg, ExecuteServerLines)
     EXPECT_EQ(M.AsString(), QStringLiteral("caf\u00e9"));
 }
 
+// Server lines arrive as Unicode. Through the legacy code page a Greek text
+// arrived as "?", and an 8-bit text mixing that code page with escaped
+// characters could not be read back; every character now comes through.
+TEST(TMacroMsg, ExecuteServerLinesKeepEveryCharacter)
+{
+    TTestContext context;
+    TFakeMacroHost host;
+    struct {
+        const char* name;
+        QString line;
+        QString want;
+    } cases[] = {
+        {"Greek wide text", QStringLiteral("1026,0,0,W,\u03A9\u03BC\u03AD\u03B3\u03B1"),
+         QStringLiteral("\u03A9\u03BC\u03AD\u03B3\u03B1")},
+        {"8-bit text, Latin and Greek", QStringLiteral("273,41072,0,X,caf\u00e9 \u03B1"), QStringLiteral("caf\u00e9 \u03B1")},
+        {"find text beyond the basic plane", QStringLiteral("273,41052,0,R,\U0001D504x"), QStringLiteral("\U0001D504x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMacroMsg M;
+        M.Execute({c.line});
+        EXPECT_EQ(M.AsString(), c.want);
+    }
+    EXPECT_EQ(ToCodeEscapedText(QStringLiteral("a\u00e9\u03B1")), QByteArray("a\x1E" "E9\x1F\x1E" "3B1\x1F"));
+}
+
 // ---- playing ----
 
 TEST(TRepeatMsgPlay, LoopBlockRepeatsUntilTheSearchFailsAndEscEndsAll)
