@@ -159,7 +159,7 @@ TMainForm::TMainForm(TStartParams start) : FStart(std::move(start))
             else if (!QFileInfo::exists(param))
                 ReportMissingFileLater(this, param);
         }
-        return false;
+        return TCommandLineOutcome{};
     };
     FormCreate();
 }
@@ -395,8 +395,9 @@ void TMainForm::FormShow()
     QStringList params = FStart.Params;
     if (params.isEmpty())
         params = ParseStoredParams(ini.ReadString(QStringLiteral("Update"), QStringLiteral("Params"), QString()));
-    const bool batch = ProcessCommandLine && ProcessCommandLine(params);
-    if (batch) {
+    const TCommandLineOutcome outcome = ProcessCommandLine ? ProcessCommandLine(params) : TCommandLineOutcome{};
+    FCommandLineExitCode = outcome.ExitCode;
+    if (outcome.ClosesProgram()) {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }

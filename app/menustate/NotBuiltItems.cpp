@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* Items[] = {
     "FileExportRTF",
-    "HelpInternetUpdate", "EditHyphenation",
+    "EditHyphenation",
     "MIInsertBiblioRef", "MIInsertBiblio",
 };
 
