@@ -13,10 +13,11 @@ TCommandLineOutcome ProcessProgramCommandLine(TMainForm& form, const QStringList
     if (SwitchLetter(params) == 0)
         return TCommandLine(documents).Run(params);
     auto interaction = std::make_unique<TBatchInteraction>();
-    const TBatchInteraction& heard = *interaction;
+    const TBatchInteraction* heard = interaction.get();
     TAppContext::Current().SetUI(std::move(interaction));
     TCommandLineOutcome outcome = TCommandLine(documents).Run(params);
-    if (heard.ErrorCount() > 0 && outcome.ExitCode == 0) {
+    const bool stillHeard = &TAppContext::Current().UI() == heard;  // else it is gone
+    if (stillHeard && heard->ErrorCount() > 0 && outcome.ExitCode == 0) {
         std::fprintf(stderr, "lectiora: the run ends with the error reported above\n");
         outcome.ExitCode = 1;
     }

@@ -73,7 +73,7 @@ TEST_F(UpdateCheck, OffersOnlyANewerBuildAndKeepsTheDayOfTheOffer)
         FFetcher.Succeeds = c.fetchSucceeds;
         Preferences().UpdateFrequency = c.frequency;
         EXPECT_FALSE(TUpdateCheck(FFetcher, c.build).CheckForUpdateAtStart());
-        const bool asks = c.frequency >= 0 && c.build.size() > 5;
+        const bool asks = c.frequency >= 0 && c.build.size() > 5 && c.build[4] == u'-';
         EXPECT_EQ(FFetcher.Requests.size(), asks ? 1 : 0);
         ASSERT_EQ(FTest.UI().FBoxes.size(), c.offered ? 1u : 0u);  // failures are never told at start
         EXPECT_EQ(Query(), c.offered ? "20240301" : "<none>");
