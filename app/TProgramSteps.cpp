@@ -181,7 +181,8 @@ void TProgramSteps::ClaimChannel()
 {
     FClaimed = true;
     try {
-        FClaim = ClaimInstance(InstanceChannel::SocketPath(), true);
+        // A batch run only looks: files handed to it would go with its end.
+        FClaim = ClaimInstance(InstanceChannel::SocketPath(), FKind != TStartKind::Switches);
     } catch (const EChannelError& e) {
         std::fprintf(stderr, "lectiora: running without the channel to other starts: %s\n", e.what());
         return;

@@ -9,6 +9,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentOutput.h"
 #include "platform/Errors.h"
+#include "print/printing/TPrintDialogShell.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -97,8 +98,12 @@ bool TProgramBatchDocuments::SaveAs(int32_t document, const QString& fileName)
     return Document(document).SaveAs(fileName, true);
 }
 
+// Without a printer the print only warns; for a batch run nothing printed
+// is a failure.
 bool TProgramBatchDocuments::Print(int32_t document)
 {
+    if (!TPrintDialogShell::Current().HasPrinter())
+        return false;
     DocumentOutput().PrintDocumentWithoutDialog(Document(document), 0, 0);
     return true;  // a failure has been reported as an error, which fails the run
 }
