@@ -88,7 +88,6 @@ constexpr const char* Steps = "app/TProgramSteps.cpp";
 
 // The titles of the work that brings the real sides still missing.
 constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
-constexpr const char* UpdateCheckWork = "Command-line batch switches and the update check";
 
 template <class T, class TDefault = T>
 bool IsOfType(const T& current)
@@ -281,7 +280,7 @@ std::vector<TProgramSeam> MakeSeams()
                                       }),
         {"THelpLaunchers::About", Installed, Steps, [] { return !HelpLaunchers().About; },
          [] { HelpLaunchers().About = {}; }, {}},
-        {"THelpLaunchers::InternetUpdate", Pending, UpdateCheckWork, [] { return !HelpLaunchers().InternetUpdate; },
+        {"THelpLaunchers::InternetUpdate", Installed, Steps, [] { return !HelpLaunchers().InternetUpdate; },
          [] { HelpLaunchers().InternetUpdate = {}; }, {}},
         {"TViewCommands::KeyboardMap", OwnDefault, "its default shows the keyboard map",
          [] { return bool(ViewCommands().KeyboardMap); },

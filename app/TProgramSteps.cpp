@@ -1,6 +1,12 @@
 #include "app/TProgramSteps.h"
 
 #include "app/TDesktopServicesShell.h"
+#include "app/batch/ProgramCommandLine.h"
+#include "app/batch/TBatchInteraction.h"
+#include "app/update/ManualUpdate.h"
+#include "app/update/TDownloadUpdateFetcher.h"
+#include "app/update/TUpdateCheck.h"
+#include "core/InstalledBuild.h"
 #include "app/automation/TAutomationServer.h"
 #include "app/automation/objects/TApplication.h"
 #include "app/automation/objects/TTextWindow.h"
@@ -163,6 +169,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TAutotextSource::Install(std::make_unique<TShortCutsAutotext>());
     TMarkupDialogs::Install(std::make_unique<TWindowedMarkupDialogs>());
     HelpLaunchers().About = [](QWidget* owner) { ExecuteAboutDlg(owner); };
+    InstallInternetUpdate();
     TBiblioBasic::Install(&TBiblio::Make);
     TBiblioDialogs::Install(std::make_unique<TWindowedBiblioDialogs>());
     TRoadmapForm::InstallMaker();
@@ -178,7 +185,8 @@ void TProgramSteps::ClaimChannel()
 {
     FClaimed = true;
     try {
-        FClaim = ClaimInstance(InstanceChannel::SocketPath(), true);
+        // A batch run only looks: files handed to it would go with its end.
+        FClaim = ClaimInstance(InstanceChannel::SocketPath(), FKind != TStartKind::Switches);
     } catch (const EChannelError& e) {
         std::fprintf(stderr, "lectiora: running without the channel to other starts: %s\n", e.what());
         return;
@@ -211,9 +219,17 @@ void TProgramSteps::InitGlobals()
     ::InitGlobals();
 }
 
+// A batch run waits on no window: there the offer answers No at once.
 bool TProgramSteps::CheckForUpdateAtStart()
 {
-    return false;  // the update check lands with the batch switches
+    const bool batch = FKind == TStartKind::Switches;
+    if (batch)
+        TAppContext::Current().SetUI(std::make_unique<TBatchInteraction>());
+    TDownloadUpdateFetcher fetcher;
+    const bool taken = TUpdateCheck(fetcher, InstalledBuildDate()).CheckForUpdateAtStart();
+    if (batch)
+        InstallQtInteraction();
+    return taken;
 }
 
 void TProgramSteps::StoreParamsForRestart()
@@ -233,6 +249,10 @@ void TProgramSteps::CreateMainForm()
         ClaimChannel();  // the automation start listens too, but hands nothing over
     FMainForm = std::make_unique<TMainForm>(TStartParams{FParams, FClaim.RunningInstance});
     FMainForm->RestoreAutoSave = [] { Dateien().RestoreAutoSaveCopies(); };
+    TMainForm* shown = FMainForm.get();
+    FMainForm->ProcessCommandLine = [shown](const QStringList& params) {
+        return ProcessProgramCommandLine(*shown, params);
+    };
     InstallGraphicsViewers(*FMainForm);
     if (FServer) {
         TMainForm* form = FMainForm.get();
@@ -270,7 +290,9 @@ void TProgramSteps::CreateRelativeFontDialog()
 
 int TProgramSteps::RunMessageLoop()
 {
-    const int result = QApplication::exec();
+    int result = QApplication::exec();
+    if (result == 0 && FMainForm)
+        result = FMainForm->CommandLineExitCode();
     FServer.reset();  // later starts find no instance from here on
     FAutomation.reset();  // the names go before the objects' editor objects
     FRelativeFontDialog.reset();

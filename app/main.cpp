@@ -3,9 +3,10 @@
 // already running. "--check FILE" opens a document without windows, prints
 // a summary of its parts and answers through the exit code, "--resave FILE"
 // saves it again, "--version" tells what this build does; none of them
-// needs a display. The two-character batch switches ("-O", "-P" ...) keep
-// their meaning and are refused here, as their roads are not part of this
-// build; like the batch commands, they never listen for other starts.
+// needs a display. The two-character batch switches ("-H", "-O", "-P" ...)
+// run through the windowed start: the main window's first show does their
+// work and, for every letter but "O", closes again; the exit status tells
+// whether every action succeeded.
 #include "app/automation/ServiceRegistration.h"
 #include "app/startup/DocumentSummary.h"
 #include "app/startup/ProgramInfo.h"
@@ -14,7 +15,6 @@
 #include "app/TProgramSteps.h"
 #include "print/TEFLine.h"
 #include "app/TQtClipboard.h"
-#include "core/files/PathText.h"
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -99,14 +99,6 @@ int RunBatchCommand(const QStringList& arguments)
     return first == QLatin1String("--check") ? OpenEach({arguments[1]}) : Resave(arguments[1]);
 }
 
-int RefuseSwitches(const QStringList& arguments)
-{
-    for (const QString& argument : arguments)
-        if (IsSwitchText(argument))
-            std::fprintf(stderr, "%s: batch switches are not part of this build\n", qPrintable(argument));
-    return ExitOk;
-}
-
 // A hand-off that cannot be delivered must not pass for one: the files
 // would be lost without a word.
 int RunWindowed(const QStringList& params, TStartKind kind)
@@ -133,7 +125,7 @@ void CloseAllWithoutSaving()
 
 bool ShowsWindows(TStartKind kind)
 {
-    return kind == TStartKind::Normal || kind == TStartKind::Automation;
+    return kind == TStartKind::Normal || kind == TStartKind::Automation || kind == TStartKind::Switches;
 }
 
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[], TStartKind kind)
@@ -176,7 +168,6 @@ int main(int argc, char* argv[])
     int result = ExitOk;
     switch (kind) {
     case TStartKind::Batch: result = RunBatchCommand(application->arguments().mid(1)); break;
-    case TStartKind::Switches: result = RefuseSwitches(params); break;
     default: result = RunWindowed(params, kind); break;
     }
     CloseAllWithoutSaving();

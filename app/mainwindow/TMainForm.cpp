@@ -161,7 +161,7 @@ TMainForm::TMainForm(TStartParams start) : FStart(std::move(start))
             else if (!QFileInfo::exists(param))
                 ReportMissingFileLater(this, param);
         }
-        return false;
+        return TCommandLineOutcome{};
     };
     FormCreate();
 }
@@ -399,8 +399,9 @@ void TMainForm::FormShow()
     QStringList params = FStart.Params;
     if (params.isEmpty())
         params = ParseStoredParams(ini.ReadString(QStringLiteral("Update"), QStringLiteral("Params"), QString()));
-    const bool batch = ProcessCommandLine && ProcessCommandLine(params);
-    if (batch) {
+    const TCommandLineOutcome outcome = ProcessCommandLine ? ProcessCommandLine(params) : TCommandLineOutcome{};
+    FCommandLineExitCode = outcome.ExitCode;
+    if (outcome.ClosesProgram()) {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }

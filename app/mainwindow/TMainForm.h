@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/batch/TCommandLine.h"
 #include "app/mainwindow/ShowCommands.h"
 #include "app/timers/TTimerWindow.h"
 #include "core/TQRXMainBasic.h"
@@ -195,7 +196,9 @@ public:
 
     // Seams for what later parts of the program bring; each has a default
     // that keeps the program going without them.
-    std::function<bool(const QStringList& params)> ProcessCommandLine;  // true: a batch switch ran
+    std::function<TCommandLineOutcome(const QStringList& params)> ProcessCommandLine;
+    // The program's exit status as the command line left it.
+    int32_t CommandLineExitCode() const { return FCommandLineExitCode; }
     std::function<void()> RestoreAutoSave;
     std::function<bool(const QString& file)> OpenGraphicsFile;  // false: no viewer
     std::function<QWidget*(TDCFile* fl)> MakeGraphicsViewer;   // a new viewer child
@@ -246,6 +249,7 @@ private:
     void SetOnACPower(bool onMains) override;
 
     TStartParams FStart;
+    int32_t FCommandLineExitCode = 0;
     QMdiArea* FMdiArea = nullptr;
     QToolBar* FSpeedPanel = nullptr;
     QToolButton* FJustifiedButton = nullptr;

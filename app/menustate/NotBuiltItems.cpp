@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* Items[] = {
     "FileExportRTF",
-    "HelpInternetUpdate",
 };
 
 }  // namespace

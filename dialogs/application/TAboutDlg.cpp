@@ -1,5 +1,6 @@
 #include "dialogs/application/TAboutDlg.h"
 
+#include "core/InstalledBuild.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "resources/StringTable.h"
 
@@ -119,8 +120,8 @@ TAboutDlg::TAboutDlg(QWidget* AOwner) : QDialog(AOwner)
     bold.setBold(true);
     ProductName->setFont(bold);
     Version = new QLabel(VersionText(), this);
-    // The date of the installed update comes with the update check.
-    LLastUpdate = new QLabel(tr("Updated: ") + LoadStr(UnknownDate), this);
+    const QString installed = InstalledBuildDate();
+    LLastUpdate = new QLabel(tr("Updated: ") + (installed.isEmpty() ? LoadStr(UnknownDate) : installed), this);
 
     PAck = new QWidget(this);
     PAck->setObjectName(QStringLiteral("PAck"));

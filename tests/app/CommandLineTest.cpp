@@ -134,16 +134,6 @@ TEST_F(CommandLine, ResaveIsStableAndKeepsTheBackup)
     EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {FHome.path() + QStringLiteral("/Sample.~qr"), CommandLineTestSample}), 0);
 }
 
-TEST_F(CommandLine, BatchSwitchesAreLeftAlone)
-{
-    const QString copy = FHome.path() + QStringLiteral("/Sample.qrx");
-    ASSERT_TRUE(QFile::copy(CommandLineTestSample, copy));
-    const TRun run = RunProgram({QStringLiteral("-O"), copy, QStringLiteral("-S"), FHome.path() + QStringLiteral("/Out.qrx")},
-                         FHome.path());
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_FALSE(QFile::exists(FHome.path() + QStringLiteral("/Out.qrx")));
-}
-
 namespace {
 
 // The sample without its last part and end byte: cut at a part boundary.

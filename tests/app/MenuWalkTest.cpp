@@ -10,12 +10,16 @@
 #include "document/seams/TDateiShell.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/TFrmDownload.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
 #include "resources/NotAvailable.h"
 #include "resources/StringTable.h"
+#include "core/InstalledBuild.h"
+#include "core/files/TQRXIniFile.h"
 #include "support/Fakes.h"
+#include "support/TLoopbackServer.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/TWindowedStart.h"
 
@@ -72,7 +76,8 @@ private:
             ++FSeen;
             popup->close();
         }
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // The download window closes itself once its worker has ended.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && !qobject_cast<TFrmDownload*>(modal)) {
             ++FSeen;
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
@@ -117,6 +122,11 @@ public:
         SetDateiShell(std::move(files));
         FSample = FStart.Context().TempFolder() + QStringLiteral("/Sample.qrx");
         QFile::copy(SamplePath(), FSample);
+        // Help > Update... asks a local service, which knows of nothing
+        // newer; the walk answers its question No, so the program stays.
+        FUpdateService.FResponses["/gettime.php?fn=update/qrx32_10u.exe"] = {"200 OK", "text/plain",
+                                                                              InstalledBuildDate().toUtf8()};
+        Settings().WriteString(QStringLiteral("Update"), QStringLiteral("Address"), FUpdateService.Url("/"));
         QFile::setPermissions(FSample, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -134,6 +144,8 @@ public:
         const QWidgetList shownBefore = QApplication::topLevelWidgets();
         const TObservable before = Observe();
         const size_t boxes = FUI->FBoxes.size();
+        if (std::strcmp(row.Name, "HelpInternetUpdate") == 0)
+            FUI->FAnswers.push_back(MsgBox::IdNo);
         action->trigger();
         QApplication::processEvents();
         const TObservable after = Observe();
@@ -243,6 +255,7 @@ private:
 
     TWindowedStart FStart;
     TMainForm& FForm;
+    TLoopbackServer FUpdateService;
     TDialogCloser FCloser;
     TRecordingInteraction* FUI = nullptr;
     TRecordingShell* FShell = nullptr;

@@ -101,3 +101,30 @@ TEST(StartUp, RestartParametersAreQuotedAndReadBack)
     EXPECT_EQ(FormatStoredParams({}), QString());
     EXPECT_EQ(ParseStoredParams(QString()), QStringList());
 }
+
+// A quote inside a parameter was stored as it stood and split the
+// parameter in two when read back; it is doubled now.
+TEST(StartUp, RestartParameterWithAQuoteSurvives)
+{
+    const QStringList params = {"-P", "/home/u/the \"best\" copy.qrx", "\"", ""};
+    EXPECT_EQ(FormatStoredParams(params), QStringLiteral("\"-P\" \"/home/u/the \"\"best\"\" copy.qrx\" \"\"\"\" \"\""));
+    EXPECT_EQ(ParseStoredParams(FormatStoredParams(params)), params);
+}
+
+TEST(StartUp, StoredParametersSplitAtBlanksOutsideQuotes)
+{
+    struct {
+        const char* text;
+        QStringList params;
+    } cases[] = {
+        {"-P a.qrx", {"-P", "a.qrx"}},
+        {"  \"-P\"\t\"a b.qrx\"\r\n", {"-P", "a b.qrx"}},
+        {"-O \"my doc\".qrx", {"-O", "my doc.qrx"}},
+        {"\"unclosed one", {"unclosed one"}},
+        {"   ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseStoredParams(QString::fromUtf8(c.text)), c.params);
+    }
+}

@@ -1,4 +1,5 @@
 #include "dialogs/application/TAboutDlg.h"
+#include "core/InstalledBuild.h"
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/launchers/DialogLaunchers.h"
@@ -23,7 +24,7 @@ TEST(TAboutDlg, ShowsTheBuildsVersionAndWordSize)
     EXPECT_EQ(dlg.Version->text(), TAboutDlg::VersionText());
     EXPECT_TRUE(TAboutDlg::VersionText().endsWith(sizeof(void*) == 8 ? " - 64bit" : " - 32bit"));
     EXPECT_EQ(TAboutDlg::VersionText().section(u' ', 0, 0).split(u'.').size(), 4);
-    EXPECT_EQ(dlg.LLastUpdate->text(), "Updated: unknown");
+    EXPECT_EQ(dlg.LLastUpdate->text(), "Updated: " + InstalledBuildDate());
     EXPECT_TRUE(dlg.EAcknowledgements->text().contains("FreeType"));
 }
 
