@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFrmAutoComplete::TFrmAutoComplete(QWidget* Owner, QPoint Pos, int32_t Timeout, const QStringList& Items,
                                    int32_t Index)

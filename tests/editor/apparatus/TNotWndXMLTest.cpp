@@ -195,3 +195,20 @@ TEST_F(TNotWndXMLTest, PopupClosesAfterItsTime)
     EXPECT_TRUE(popup.isNull() || !popup->isVisible());
     EXPECT_EQ(w.Popup() == nullptr || !w.Popup()->isVisible(), true);
 }
+
+// A window reports the class it was made as: a part whose purpose turns to
+// XML tagging gets the XML notes window when its windows are reopened.
+TEST_F(TNotWndXMLTest, PurposeChangeReopensTheWindowOfItsClass)
+{
+    Notes().Purpose = 0;
+    ASSERT_NE(Notes().OpenWindow(), nullptr);
+    EXPECT_EQ(dynamic_cast<TNotWndXML*>(Notes().Wnd), nullptr);
+    Notes().Purpose = 1;
+    Notes().ReOpenWindow();
+    TDChildFixture::Settle();
+    EXPECT_NE(dynamic_cast<TNotWndXML*>(Notes().Wnd), nullptr);
+    Notes().Purpose = 0;
+    Notes().ReOpenWindow();
+    TDChildFixture::Settle();
+    EXPECT_EQ(dynamic_cast<TNotWndXML*>(Notes().Wnd), nullptr);
+}
