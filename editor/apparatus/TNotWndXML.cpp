@@ -289,12 +289,12 @@ void TNotWndXML::ShowPopup(const TSuggestionList& list)
     QPoint caret;
     int32_t height = 0;
     GetCaret().GetPos(&caret, &height);
-    auto* popup = new TFrmAutoComplete(this, QPoint(), int32_t(SuggestTimeoutMs), list.Items, list.Index);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
     const QWidget* client = Client();
-    const int x = std::clamp(caret.x(), 0, std::max(0, client->width() - popup->width()));
-    const int y = std::max(0, std::min(caret.y() + height, client->height() - popup->height()));
-    popup->move(client->mapToGlobal(QPoint(x, y)));
+    const int x = std::clamp(caret.x(), 0, std::max(0, client->width() - TFrmAutoComplete::DesignedWidth));
+    const int y = std::max(0, std::min(caret.y() + height, client->height() - TFrmAutoComplete::DesignedHeight));
+    auto* popup = new TFrmAutoComplete(this, client->mapToGlobal(QPoint(x, y)), int32_t(SuggestTimeoutMs), list.Items,
+                                       list.Index);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->OnSuggest = [this](const QString& S) { ApplySuggestion(S); };
     FPopup = popup;
     popup->show();

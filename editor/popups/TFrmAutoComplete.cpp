@@ -15,7 +15,7 @@
 
 TFrmAutoComplete::TFrmAutoComplete(QWidget* Owner, QPoint Pos, int32_t Timeout, const QStringList& Items,
                                    int32_t Index)
-    : TPopupFrm(Owner, Pos, AlignTop | AlignLeft, QSize(160, 24))
+    : TPopupFrm(Owner, Pos, AlignTop | AlignLeft, QSize(DesignedWidth, DesignedHeight))
 {
     LBSuggest = new QComboBox(this);
     LBSuggest->setObjectName(QStringLiteral("LBSuggest"));

@@ -23,6 +23,7 @@ class TFrmAutoComplete : public TPopupFrm {
     Q_OBJECT
 public:
     static constexpr uint32_t KeyTimeoutMs = 5000;
+    static constexpr int DesignedWidth = 160, DesignedHeight = 24;  // pixels
 
     // Timeout in ms (0 or below: none); Index the selected item (-1 none).
     TFrmAutoComplete(QWidget* Owner, QPoint Pos, int32_t Timeout, const QStringList& Items, int32_t Index);
