@@ -84,7 +84,13 @@ TAlternatesDlg::TAlternatesDlg(QWidget* AOwner, QPoint Posi, const TSchrift& ASc
     PlaceAt(Posi);
 }
 
-TAlternatesDlg::~TAlternatesDlg() = default;
+TAlternatesDlg::~TAlternatesDlg()
+{
+    if (LBAlt != nullptr) {
+        LBAlt->removeEventFilter(this);
+        LBAlt->viewport()->removeEventFilter(this);
+    }
+}
 
 void TAlternatesDlg::PlaceAt(QPoint Posi)
 {
@@ -132,7 +138,7 @@ bool TAlternatesDlg::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == LBAlt->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == LBAlt->viewport()) {
         Choose();
         return true;
     }

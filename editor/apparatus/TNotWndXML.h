@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/apparatus/TNotWnd.h"
+#include "editor/popups/TFrmAutoComplete.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <map>
 #include <memory>
 #include <set>
-
-class TFrmAutoComplete;
 
 // Names learned from the entries of an XML notes part, each list sorted
 // and case-sensitive: tag names, for each the attribute names met with it,

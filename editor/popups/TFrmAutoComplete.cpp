@@ -38,7 +38,14 @@ TFrmAutoComplete::TFrmAutoComplete(QWidget* Owner, QPoint Pos, int32_t Timeout, 
     LBSuggest->view()->viewport()->installEventFilter(this);
 }
 
-TFrmAutoComplete::~TFrmAutoComplete() = default;
+// The children outlive this part of the destruction: they must not reach
+// the filter of a popup that is going.
+TFrmAutoComplete::~TFrmAutoComplete()
+{
+    LBSuggest->removeEventFilter(this);
+    LBSuggest->view()->removeEventFilter(this);
+    LBSuggest->view()->viewport()->removeEventFilter(this);
+}
 
 bool TFrmAutoComplete::TimerActive() const
 {
