@@ -1,6 +1,6 @@
 #include "app/windowed/TWindowedHeaderDialogs.h"
 
-#include "dialogs/launchers/DialogLaunchers.h"
+#include "dialogs/headerreference/THeaderReferenceDlg.h"
 
 bool TWindowedHeaderDialogs::HeaderReferenceDialog(QWidget* Owner, TDateiFormat& Format, QByteArray& Text)
 {

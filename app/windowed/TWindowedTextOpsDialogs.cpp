@@ -1,5 +1,7 @@
 #include "app/windowed/TWindowedTextOpsDialogs.h"
 
+#include "dialogs/alternates/TAlternatesDlg.h"
+#include "dialogs/headerreference/THeaderReferenceDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/sortparagraphs/TSortParagraphsDlg.h"
 #include "document/TDatei.h"

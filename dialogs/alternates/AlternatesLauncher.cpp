@@ -1,5 +1,4 @@
 #include "dialogs/alternates/TAlternatesDlg.h"
-#include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/RunModal.h"
 
 bool ExecuteAlternatesDlg(QWidget* Owner, QPoint Posi, const TSchrift& Schrift, const QString& Str, int32_t otTable,

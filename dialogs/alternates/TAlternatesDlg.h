@@ -56,3 +56,10 @@ private:
     TSchrift Sch;
     int32_t nAlt = 0;
 };
+
+// The launcher: the OpenType alternates of Str in Schrift at the screen
+// point Posi, otTable the alternates kind; on OK Alt holds the chosen item
+// (0 the glyph without alternate). Raises the silent abort when nothing
+// can be offered.
+bool ExecuteAlternatesDlg(QWidget* Owner, QPoint Posi, const TSchrift& Schrift, const QString& Str, int32_t otTable,
+                          int32_t& Alt);

@@ -1,5 +1,4 @@
 #include "dialogs/headerreference/THeaderReferenceDlg.h"
-#include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/launchers/RunModal.h"
 
 bool ExecuteHeaderReferenceDlg(QWidget* Owner, TDateiFormat* Format, QByteArray& Res)

@@ -102,3 +102,8 @@ private:
     QByteArray& Res;
     bool InternalChange = false;
 };
+
+// The launcher: "Header Reference" over a running-header field's parameter
+// text (empty for a new field); on OK Res holds the complete field markup,
+// or nothing when the choices make no field. Format may be none.
+bool ExecuteHeaderReferenceDlg(QWidget* Owner, TDateiFormat* Format, QByteArray& Res);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -50,15 +49,6 @@ bool ExecuteAbsatzDlg(QWidget* Owner, TAbsatz& Absatz, int32_t Mrgs, bool DelTab
 bool ExecuteMarginDataDlg(QWidget* Owner, TDatei* D, TMargin& Margin);
 bool ExecuteTabulatorDlg(QWidget* Owner, TAbsatz& Absatz, bool DelTabs);
 bool ExecuteFootnoteDlg(QWidget* Owner, TFootnote& Footnote);
-// The OpenType alternates of Str in Schrift at the screen point Posi,
-// otTable the alternates kind; on OK Alt holds the chosen item (0 the glyph
-// without alternate). Raises the silent abort when nothing can be offered.
-bool ExecuteAlternatesDlg(QWidget* Owner, QPoint Posi, const TSchrift& Schrift, const QString& Str, int32_t otTable,
-                          int32_t& Alt);
-// "Header Reference" over a running-header field's parameter text (empty
-// for a new field); on OK Res holds the complete field markup, or nothing
-// when the choices make no field. Format may be none.
-bool ExecuteHeaderReferenceDlg(QWidget* Owner, TDateiFormat* Format, QByteArray& Res);
 // The word count by which the references after the caret, or one
 // reference, move; Shift is 0 unless OK.
 bool ExecuteRepairDlg(QWidget* Owner, int32_t& Shift);

@@ -88,22 +88,17 @@ TNotWndXML::~TNotWndXML()
         FPopup->close();
 }
 
+// Ctrl+Space counts as handled even in a locked part: the space that
+// would follow it is never typed.
 int32_t TNotWndXML::KeyDown(int32_t CharCode, uint32_t ShiftState)
 {
-    if (CharCode == VK_SPACE && ShiftState == NotWndXMLCtrlOnly && File() != nullptr && !Part().ReadOnly) {
+    if (CharCode != VK_SPACE || ShiftState != NotWndXMLCtrlOnly)
+        return TNotWnd::KeyDown(CharCode, ShiftState);
+    if (File() != nullptr && !Part().ReadOnly) {
         CollectTags();
         ShowSuggestions();
-        return 1;
     }
-    return TNotWnd::KeyDown(CharCode, ShiftState);
-}
-
-int32_t TNotWndXML::WMChar(uint32_t Code, uint32_t ShiftState)
-{
-    Host().StoreShiftState(ShiftState);
-    if (Code == ' ' && ShiftState == NotWndXMLCtrlOnly)
-        return 0;
-    return TNotWnd::WMChar(Code, ShiftState);
+    return 1;
 }
 
 void TNotWndXML::NewReference(int32_t W1, int32_t W2, int32_t Flags)

@@ -31,7 +31,6 @@ public:
 
     TWindowClass WindowClass() const override { return TWindowClass::NotWndXML; }
     int32_t KeyDown(int32_t CharCode, uint32_t ShiftState) override;
-    int32_t WMChar(uint32_t Code, uint32_t ShiftState = 0) override;
     void NewReference(int32_t W1, int32_t W2, int32_t Flags) override;
 
     // Tags rebuilt from every entry of the part.

@@ -221,7 +221,7 @@ public:
     void InsertWideString(const QString& S);
     void InsertWideString(int32_t N, int32_t M, const QString& S, TSchrift& NeuSchr);
     // One WM_CHAR (and WM_USER+3) code; 0 when handled, 1 when not.
-    virtual int32_t WMChar(uint32_t Code, uint32_t ShiftState = 0);
+    int32_t WMChar(uint32_t Code, uint32_t ShiftState = 0);
     // The WM_CHAR codes of a Qt key press after KeyDown (Handled: it took
     // the key); true when the event was used.
     bool TypeKeyEvent(const QKeyEvent& E, uint32_t ShiftState, bool Handled);

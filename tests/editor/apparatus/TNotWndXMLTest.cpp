@@ -168,12 +168,13 @@ TEST_F(TNotWndXMLTest, CtrlSpaceShowsTheSuggestionsAndTypesNothing)
     TNotWndXML& w = Open(TwoPersons + XMLEntry(6, ""));
     CaretAfter(w, "\\W}", 3);
     const QByteArray before = Body();
-    EXPECT_EQ(w.KeyDown(VK_SPACE, 4), 1);
+    ASSERT_NE(w.Client(), nullptr);
+    QTest::keyClick(w.Client(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(Items(w), (QStringList{"persName", "place"}));
-    EXPECT_EQ(w.WMChar(' ', 4), 0);
-    EXPECT_EQ(Body(), before);
-    w.WMChar('p', 0);
-    EXPECT_NE(Body(), before) << "other characters are typed";
+    EXPECT_EQ(Body(), before) << "the space of Ctrl+Space is not typed";
+    w.Popup()->close();
+    QTest::keyClick(w.Client(), Qt::Key_Space);
+    EXPECT_NE(Body(), before) << "a plain space is typed";
 }
 
 // Without keys the popup goes after 2 s; a key gives it 5 s from then.
