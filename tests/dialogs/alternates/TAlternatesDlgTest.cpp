@@ -64,9 +64,9 @@ protected:
 // others the glyph of their selection.
 TEST_F(TAlternatesDlgTest, ListsOneItemPerAlternateDrawnWithItsSelection)
 {
-    TAlternatesDlg dlg(nullptr, QPoint(10, 10), Libertine, QStringLiteral("a"), AllAlternates, &Chosen);
+    TAlternatesDlg dlg(nullptr, QPoint(10, 10), Libertine, QStringLiteral("h"), AllAlternates, &Chosen);
     ASSERT_GE(dlg.NAlt(), 2);
-    EXPECT_EQ(dlg.NAlt(), AlternatesOf(QStringLiteral("a")));
+    EXPECT_EQ(dlg.NAlt(), AlternatesOf(QStringLiteral("h")));
     EXPECT_EQ(dlg.LBAlt->count(), dlg.NAlt());
     const std::vector<uint32_t> plain = GlyphsOfItem(dlg, 0);
     const std::vector<uint32_t> second = GlyphsOfItem(dlg, 1);
@@ -79,7 +79,7 @@ TEST_F(TAlternatesDlgTest, ListsOneItemPerAlternateDrawnWithItsSelection)
 
 TEST_F(TAlternatesDlgTest, EnterChoosesTheItemAndEscAborts)
 {
-    TAlternatesDlg dlg(nullptr, QPoint(10, 10), Libertine, QStringLiteral("a"), AllAlternates, &Chosen);
+    TAlternatesDlg dlg(nullptr, QPoint(10, 10), Libertine, QStringLiteral("h"), AllAlternates, &Chosen);
     ASSERT_GE(dlg.NAlt(), 2);
     dlg.LBAlt->setCurrentRow(dlg.NAlt() - 1);
     QTest::keyClick(dlg.LBAlt, Qt::Key_Return);
@@ -87,7 +87,7 @@ TEST_F(TAlternatesDlgTest, EnterChoosesTheItemAndEscAborts)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 
     Chosen = -1;
-    TAlternatesDlg esc(nullptr, QPoint(10, 10), Libertine, QStringLiteral("a"), AllAlternates, &Chosen);
+    TAlternatesDlg esc(nullptr, QPoint(10, 10), Libertine, QStringLiteral("h"), AllAlternates, &Chosen);
     QTest::keyClick(esc.LBAlt, Qt::Key_Escape);
     EXPECT_EQ(esc.result(), TAlternatesDlg::ModalAbort);
     EXPECT_EQ(Chosen, -1);
@@ -97,19 +97,16 @@ TEST_F(TAlternatesDlgTest, EnterChoosesTheItemAndEscAborts)
 // alternates beeps.
 TEST_F(TAlternatesDlgTest, NothingToChooseAbortsSilently)
 {
-    QString few;
-    for (const QString candidate : {QStringLiteral(","), QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("Q")})
-        if (AlternatesOf(candidate) <= 1) {
-            few = candidate;
-            break;
-        }
-    ASSERT_FALSE(few.isEmpty()) << "a character of the font with at most one alternate";
+    // "a" has one alternate ("a.sc"), the comma none.
+    for (const char* few : {"a", ","})
+        ASSERT_LE(AlternatesOf(QString::fromLatin1(few)), 1) << few;
     struct {
         const char* name;
         QString text;
         int beeps;
     } cases[] = {
-        {"at most one alternate", few, 1},
+        {"one alternate", QStringLiteral("a"), 1},
+        {"no alternate", QStringLiteral(","), 1},
         {"no text", QString(), 0},
         {"a leading space", QStringLiteral(" a"), 0},
     };
@@ -124,12 +121,12 @@ TEST_F(TAlternatesDlgTest, NothingToChooseAbortsSilently)
 TEST_F(TAlternatesDlgTest, StaysOnTheScreen)
 {
     const QSize screen = ScreenSize();
-    TAlternatesDlg dlg(nullptr, QPoint(screen.width() - 5, screen.height() - 5), Libertine, QStringLiteral("a"),
+    TAlternatesDlg dlg(nullptr, QPoint(screen.width() - 5, screen.height() - 5), Libertine, QStringLiteral("h"),
                        AllAlternates, &Chosen);
     EXPECT_EQ(dlg.width(), 2 * TAlternatesDlg::ItemHeight);
     EXPECT_EQ(dlg.height(), std::min(screen.height() - 100, TAlternatesDlg::ItemHeight * dlg.NAlt() + 5));
     EXPECT_EQ(dlg.x(), screen.width() - dlg.width());
     EXPECT_EQ(dlg.y(), screen.height() - dlg.height());
-    TAlternatesDlg near(nullptr, QPoint(20, 30), Libertine, QStringLiteral("a"), AllAlternates, &Chosen);
+    TAlternatesDlg near(nullptr, QPoint(20, 30), Libertine, QStringLiteral("h"), AllAlternates, &Chosen);
     EXPECT_EQ(near.pos(), QPoint(20, 30));
 }
