@@ -67,6 +67,7 @@ THeaderReferenceDlg::THeaderReferenceDlg(QWidget* AOwner, TDateiFormat* AFrm, QB
 
     PageControl = new QTabWidget(this);
     PageControl->setDocumentMode(true);
+    PageControl->setUsesScrollButtons(false);
     TSChapter = BuildChapterPage();
     TSMrgCom = BuildMrgComPage();
     TSOther = BuildOtherPage();

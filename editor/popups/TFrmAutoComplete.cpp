@@ -71,6 +71,9 @@ void TFrmAutoComplete::Suggest()
 void TFrmAutoComplete::showEvent(QShowEvent* event)
 {
     TPopupFrm::showEvent(event);
+    // Shown beside the document, not modal: the keys come here only when
+    // the popup is the active window.
+    activateWindow();
     LBSuggest->setFocus();
     LBSuggest->showPopup();
 }
