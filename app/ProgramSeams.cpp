@@ -82,12 +82,8 @@ namespace {
 
 constexpr auto Installed = TSeamFill::Installed;
 constexpr auto OwnDefault = TSeamFill::OwnDefault;
-constexpr auto Pending = TSeamFill::Pending;
 
 constexpr const char* Steps = "app/TProgramSteps.cpp";
-
-// The titles of the work that brings the real sides still missing.
-constexpr const char* HeaderReferenceWork = "XML notes window, OpenType alternates popup and header reference dialog";
 
 template <class T, class TDefault = T>
 bool IsOfType(const T& current)
@@ -237,10 +233,7 @@ std::vector<TProgramSeam> MakeSeams()
             bool range = false;
             TMarkupDialogs::Current().IndexEntryDialog(text, number, range);
         }),
-        ProgramSeamsClassSeam<THeaderDialogs>("THeaderDialogs", Pending, HeaderReferenceWork, [](TDatei& D) {
-            QByteArray text;
-            THeaderDialogs::Current().HeaderReferenceDialog(nullptr, *D.Format, text);
-        }),
+        ProgramSeamsClassSeam<THeaderDialogs>("THeaderDialogs", Installed, Steps),
         {"TFrmRoadmap", Installed, Steps, [] { return !TFrmRoadmap::HasMaker(); }, [] { TFrmRoadmap::Install({}); },
          [](TDatei& D) { TFrmRoadmap::Create(FirstApparatus(D)); }},
         ProgramSeamsClassSeam<TFacsimileServices>("TFacsimileServices", Installed, Steps, [](TDatei&) {

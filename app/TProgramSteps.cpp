@@ -49,6 +49,7 @@
 #include "app/windowed/TWindowedTextObjectHost.h"
 #include "app/windowed/TWindowedApparatusDialogs.h"
 #include "app/windowed/TWindowedTextOpsDialogs.h"
+#include "app/windowed/TWindowedHeaderDialogs.h"
 #include "core/GeneralProcs.h"
 #include "core/files/PathText.h"
 #include "core/files/TQRXIniFile.h"
@@ -158,6 +159,7 @@ TProgramSteps::TProgramSteps(QStringList params, TStartKind kind) : FParams(std:
     TMainTextDialogs::Install(std::make_unique<TWindowedMainTextDialogs>());
     TTextObjectHost::Install(std::make_unique<TWindowedTextObjectHost>());
     TTextOpsDialogs::Install(std::make_unique<TWindowedTextOpsDialogs>());
+    THeaderDialogs::Install(std::make_unique<TWindowedHeaderDialogs>());
     TApparatusDialogs::Install(std::make_unique<TWindowedApparatusDialogs>());
     TLinkLayoutServices::Install(std::make_unique<TWindowedLinkLayoutServices>());
     TFacsimileServices::Install(std::make_unique<TWindowedFacsimileServices>());

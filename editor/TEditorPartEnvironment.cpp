@@ -3,6 +3,7 @@
 #include "document/text/part/TDCFile.h"
 #include "editor/apparatus/TAppWnd.h"
 #include "editor/apparatus/TNotWnd.h"
+#include "editor/apparatus/TNotWndXML.h"
 #include "editor/header/THdlWnd.h"
 #include "editor/maintext/TTxtWnd.h"
 #include "editor/search/TLocationHistory.h"
@@ -50,8 +51,8 @@ TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls
     case TWindowClass::TxtWnd: child = new TTxtWnd(part, *host); break;
     case TWindowClass::HdlWnd: child = new THdlWnd(part, *host); break;
     case TWindowClass::AppWnd: child = new TAppWnd(part, *host); break;
-    case TWindowClass::NotWnd:
-    case TWindowClass::NotWndXML: child = new TNotWnd(part, *host); break;
+    case TWindowClass::NotWnd: child = new TNotWnd(part, *host); break;
+    case TWindowClass::NotWndXML: child = new TNotWndXML(part, *host); break;
     default: child = new TDChild(part, *host); break;
     }
     auto* frame = new TDChildFrame(child);

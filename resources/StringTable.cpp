@@ -361,6 +361,7 @@ constexpr TStringEntry Strings[] = {
     {421, u"Evaluating configurations: %d"},
     {422, u"Transform Footnote"},
     {423, u"Sorry, this is no convertible footnote, or it was not possible to establish the span of the reference."},
+    {424, u"- Section default -"},
     {425, u"Delete Sigla"},
     {426, u"Sigla that are used in the document cannot be deleted.\n\nNumber of sigla retained: %d."},
     {427, u"Do you really want to delete sigla?\n\n(Number of sigla selected for deletion: %d)"},

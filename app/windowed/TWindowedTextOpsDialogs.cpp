@@ -1,5 +1,7 @@
 #include "app/windowed/TWindowedTextOpsDialogs.h"
 
+#include "dialogs/alternates/TAlternatesDlg.h"
+#include "dialogs/headerreference/THeaderReferenceDlg.h"
 #include "dialogs/launchers/DialogLaunchers.h"
 #include "dialogs/sortparagraphs/TSortParagraphsDlg.h"
 #include "document/TDatei.h"
@@ -8,6 +10,7 @@
 #include "editor/window/TDChild.h"
 #include "print/manager/TPOManager.h"
 #include "print/pages/TDateiPrint.h"
+#include "platform/Errors.h"
 
 #include <QApplication>
 
@@ -56,6 +59,32 @@ bool TWindowedTextOpsDialogs::ShowSiglaWindow(TDChild& W)
     window->raise();
     window->activateWindow();
     return true;
+}
+
+// The pop-up opens at the caret's place on the screen; a character
+// without alternates to offer ends it silently (after its beep).
+std::optional<int32_t> TWindowedTextOpsDialogs::ChooseAlternate(TDChild& W, const QString& Text, QPoint At,
+                                                                 const TSchrift& Schrift, int32_t Kind)
+{
+    int32_t chosen = 0;
+    try {
+        if (!ExecuteAlternatesDlg(&W, W.Client()->mapToGlobal(At), Schrift, Text, Kind, chosen))
+            return std::nullopt;
+    } catch (const ESilentAbort&) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
+// A run that makes no field leaves the field as it is rather than
+// deleting it.
+std::optional<QByteArray> TWindowedTextOpsDialogs::HeaderReference(TDChild& W, const QByteArray& Params)
+{
+    TDatei* D = W.Document();
+    QByteArray result = Params;
+    if (!ExecuteHeaderReferenceDlg(&W, D != nullptr ? D->Format.get() : nullptr, result) || result.isEmpty())
+        return std::nullopt;
+    return result;
 }
 
 THeaderRefs* TWindowedTextOpsDialogs::ExistingHeaderRefs(TDatei& D)

@@ -9,4 +9,7 @@ public:
     using TAppNotWnd::TAppNotWnd;
 
     QString PartKindCaption() const override;
+    // The class the window was made as, so that a part whose purpose
+    // changes gets the window of its new class.
+    TWindowClass WindowClass() const override { return TWindowClass::NotWnd; }
 };

@@ -41,7 +41,7 @@ bool ChooseAlternate(TDChild& W, int32_t Kind)
     W.GetCaretFont(caretSchrift, fontVorl);
     QPoint at;
     W.GetCaret().GetPos(&at, nullptr);
-    const std::optional<int32_t> chosen = TTextOpsDialogs::Current().ChooseAlternate(W, text, at, caretSchrift);
+    const std::optional<int32_t> chosen = TTextOpsDialogs::Current().ChooseAlternate(W, text, at, caretSchrift, Kind);
     if (!chosen)
         return false;
     TSchrift alternate = TSchrift::UndefinedInstance();

@@ -34,7 +34,7 @@ bool TTextOpsDialogs::ChooseSigla(TDChild&, std::vector<uint8_t>&)
     return false;
 }
 
-std::optional<int32_t> TTextOpsDialogs::ChooseAlternate(TDChild&, const QString&, QPoint, const TSchrift&)
+std::optional<int32_t> TTextOpsDialogs::ChooseAlternate(TDChild&, const QString&, QPoint, const TSchrift&, int32_t)
 {
     SayNotAvailable();
     return std::nullopt;

@@ -44,11 +44,12 @@ public:
     // Shows the sigla window that stays open beside the text; false when
     // there is none (the default), and the sigla dialog stands in for it.
     virtual bool ShowSiglaWindow(TDChild& W) { return false; }
-    // The alternates pop-up for the character Text at the screen point At in
-    // the font Schrift: the chosen alternate's number (0 none chosen), or
-    // none when cancelled.
+    // The alternates pop-up for the character Text at the window's client
+    // point At in the font Schrift, offering the alternates of Kind (bits
+    // 10-14): the chosen alternate's number (0 none chosen), or none when
+    // cancelled or when there is nothing to choose.
     virtual std::optional<int32_t> ChooseAlternate(TDChild& W, const QString& Text, QPoint At,
-                                                   const TSchrift& Schrift);
+                                                   const TSchrift& Schrift, int32_t Kind);
     // The "Scale Object" dialog on the reference's parameters; false when
     // cancelled.
     virtual bool ScaleObject(TQRXObjRef& Ref);

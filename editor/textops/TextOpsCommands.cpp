@@ -1,5 +1,6 @@
 #include "editor/textops/TextOpsCommands.h"
 
+#include "core/TPreferences.h"
 #include "dialogs/hyphenation/HyphenationLaunchers.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/intext/TTextObject.h"
@@ -18,8 +19,6 @@ namespace TextOpsCommands {
 
 namespace {
 
-// The menu offers every alternate of the font ("aalt").
-constexpr int32_t AlternateKind = 1024;
 // The cross-document reference types of the copy commands.
 constexpr int32_t LineReferenceType = 0;
 constexpr int32_t IndexReferenceType = 1;
@@ -94,7 +93,7 @@ void Perform(TDChild& W, int32_t id, int32_t Arg)
     case CopyIndexNumber: ReferenceCopies::CopyIndexReference(W, n, m); break;
     case CopyCrossDocLineReference: ReferenceCopies::CopyCrossDocReference(W, n, m, LineReferenceType); break;
     case CopyCrossDocIndexNumber: ReferenceCopies::CopyCrossDocReference(W, n, m, IndexReferenceType); break;
-    case AlternateGlyph: GlyphAndReferenceTags::ChooseAlternate(W, AlternateKind); break;
+    case AlternateGlyph: GlyphAndReferenceTags::ChooseAlternate(W, Preferences().OTAlternates); break;
     case FormatHeaderReference: EditHeaderReference(W); break;
     case ObjectScale: ScaleObjectAtSelection(W); break;
     case Hyphenation: ExecuteChildHyphDlg(W); break;

@@ -73,9 +73,11 @@ protected:
         if (FOwner.FAbsatzChanged)
             FOwner.UpdateAbsatz();
     }
+    // The window's destruction takes the focus from its client after the
+    // caret has gone.
     void focusOutEvent(QFocusEvent*) override
     {
-        if (!FOwner.HasHighlight())
+        if (FOwner.Caret && !FOwner.HasHighlight())
             FOwner.Caret->SetActive(false);
     }
     void mousePressEvent(QMouseEvent* e) override

@@ -10,6 +10,7 @@
 #include "core/witnesses/TMs.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/TSiglum.h"
+#include "editor/commands/TEditorCommandOps.h"
 #include "editor/textops/GlyphAndReferenceTags.h"
 #include "editor/textops/InsertSigla.h"
 #include "editor/textops/InteractiveHyphenation.h"
@@ -17,6 +18,7 @@
 #include "editor/textops/SortParagraphs.h"
 #include "editor/textops/SwapMargins.h"
 #include "editor/textops/TTextOpsDialogs.h"
+#include "editor/window/TDChildCommandOps.h"
 #include "layout/THeaderRefs.h"
 #include "reference/TFrameSorting.h"
 
@@ -56,9 +58,11 @@ public:
             return nullptr;
         return std::make_unique<TFirstLetterSort>(Descending, Log);
     }
-    std::optional<int32_t> ChooseAlternate(TDChild&, const QString& Text, QPoint, const TSchrift&) override
+    std::optional<int32_t> ChooseAlternate(TDChild&, const QString& Text, QPoint, const TSchrift&,
+                                           int32_t Kind) override
     {
         Log << QStringLiteral("alternates ") + Text;
+        LastKind = Kind;
         return Alternate;
     }
     std::optional<QByteArray> HeaderReference(TDChild&, const QByteArray& Params) override
@@ -79,6 +83,7 @@ public:
     bool SortOk = true;
     bool Descending = false;
     std::optional<int32_t> Alternate;
+    int32_t LastKind = -1;
     std::optional<QByteArray> NewTag;
     THeaderRefs* Refs = nullptr;
     std::vector<uint8_t> Chosen;
@@ -288,6 +293,28 @@ TEST_F(TextOperations, ChooseAlternateSetsTheCharactersAlternate)
     ASSERT_TRUE(GlyphAndReferenceTags::ChooseAlternate(W, 0x400)) << Body().toStdString();
     EXPECT_EQ(alternateOfB(), 0);
     EXPECT_EQ(Beeps(), 0);
+}
+
+// Edit > Alternate glyph (41285, Ctrl+.) in a document window asks for the
+// alternates of the kind the preference names.
+TEST_F(TextOperations, AlternateGlyphCommandAsksForThePreferencesKind)
+{
+    TDChild& W = Open("abc\r\n");
+    D->Format->Rendering = 2;
+    if (W.LocalRendering() < 2)
+        GTEST_SKIP() << "no OpenType rendering here";
+    TDChildCommandOps::Install(std::make_unique<TEditorCommandOps>());
+    const int32_t before = Preferences().OTAlternates;
+    for (const int32_t kind : {0x800, 0x1000}) {
+        SCOPED_TRACE(kind);
+        Preferences().OTAlternates = kind;
+        W.SetCaretMark(At("c"), -1);
+        W.PerformCommand(41285, 0);
+        EXPECT_EQ(Dialogs->LastKind, kind);
+    }
+    EXPECT_EQ(Dialogs->Log, (QStringList{QStringLiteral("alternates b"), QStringLiteral("alternates b")}));
+    Preferences().OTAlternates = before;
+    TDChildCommandOps::Install(nullptr);
 }
 
 // The header reference dialog's tag replaces the old one and the page
