@@ -40,9 +40,25 @@ void TClassicLine::FollowRightToLeft()
         }
         AddElement(ElementCode::RightToLeft, 0, 0).P = -1;
         FR->nRTL = FR->nTxt;
+        FR->ErstesRTL = 1;
     } else if (!rtl && FR->nRTL >= 0) {
         CloseRightToLeft();
     }
+}
+
+// A run is set from its right end: its first character's right side
+// bearing, and the reach of a glyph that ends left of its origin, would
+// leave a gap there, so the character stands that much further right (in
+// the laid-out order, the run closes that much earlier).
+void TClassicLine::PullBackRunStart(const TAbcWidths& abc, int32_t elements)
+{
+    int32_t back = abc.C;
+    if (abc.A + abc.B < 0)
+        back += abc.A + abc.B;
+    FR->PBreite -= back;
+    for (int32_t k = 0; k < elements; ++k)
+        FR->Txt[size_t(FR->nTxt - k)].X -= back;
+    FR->ErstesRTL = 2;
 }
 
 void TClassicLine::CloseRightToLeft()

@@ -77,7 +77,8 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     const int32_t start = chars[1].X + ClassicLineCharactersTestAdvance;
     EXPECT_EQ(chars[2].X, start + ClassicLineCharactersTestAdvance);  // alef on the right
     EXPECT_EQ(chars[3].X, start);
-    EXPECT_EQ(chars[4].X, start + 2 * ClassicLineCharactersTestAdvance);
+    // The run is narrower by its first character's right bearing.
+    EXPECT_EQ(chars[4].X, start + 2 * ClassicLineCharactersTestAdvance - f.Font().GetABC(U'\u05D0').C);
     const std::vector<TLaidOutLine> lines = f.Lines(Positioned);
     EXPECT_EQ(CountCode(lines[0], ElementCode::RightToLeft), 2);
 
