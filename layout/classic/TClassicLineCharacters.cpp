@@ -48,16 +48,17 @@ void TClassicLine::FollowRightToLeft()
 
 // A run is set from its right end: its first character's right side
 // bearing, and the reach of a glyph that ends left of its origin, would
-// leave a gap there, so the character stands that much further right (in
-// the laid-out order, the run closes that much earlier).
+// leave a gap there, so the character takes that much less room: the run
+// closes that much earlier and its ink ends at the run's end. Its box (the
+// caret's, the run's background) ends there too, so that it does not
+// overlap what follows the run.
 void TClassicLine::PullBackRunStart(const TAbcWidths& abc, int32_t elements)
 {
     int32_t back = abc.C;
     if (abc.A + abc.B < 0)
         back += abc.A + abc.B;
     FR->PBreite -= back;
-    for (int32_t k = 0; k < elements; ++k)
-        FR->Txt[size_t(FR->nTxt - k)].X -= back;
+    FR->Txt[size_t(FR->nTxt - elements + 1)].W -= back;
     FR->ErstesRTL = 2;
 }
 

@@ -66,7 +66,8 @@ struct TReachFixture : TLayoutFixture {
     std::vector<TPrintChar> Chars(const TDumpSettings& s = ReachPositioned)
     {
         std::vector<TPrintChar> out;
-        for (const TPrintChar& e : Lines(s).at(0).Elements)
+        const std::vector<TLaidOutLine> lines = Lines(s);
+        for (const TPrintChar& e : lines.at(0).Elements)
             if (e.Ch > 32)
                 out.push_back(e);
         return out;
