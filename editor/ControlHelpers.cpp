@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +111,47 @@ void PopupMenuBelow(QWidget* control)
         menu->popup(below);
     else if (control->contextMenuPolicy() == Qt::ActionsContextMenu && !control->actions().isEmpty())
         QMenu::exec(control->actions(), below, nullptr, control);
+}
+
+namespace {
+
+// The letter after the first single "&" of a menu title; "&&" is a
+// literal ampersand.
+QChar ControlHelpersAccessKey(const QString& title)
+{
+    for (qsizetype i = 0; i + 1 < title.size(); ++i) {
+        if (title[i] != u'&')
+            continue;
+        if (title[i + 1] != u'&')
+            return title[i + 1].toUpper();
+        ++i;
+    }
+    return QChar();
+}
+
+}  // namespace
+
+void SendMenuKey(QMenuBar* bar, QChar key)
+{
+    if (bar == nullptr || key.isNull())
+        return;
+    const QChar wanted = key.toUpper();
+    for (QAction* action : bar->actions()) {
+        if (action->isVisible() && action->isEnabled() && action->menu() != nullptr
+            && ControlHelpersAccessKey(action->text()) == wanted) {
+            bar->setActiveAction(action);
+            return;
+        }
+    }
+}
+
+void EnableGroupBox(QGroupBox* box, bool enabled)
+{
+    if (box == nullptr)
+        return;
+    box->setEnabled(enabled);
+    for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(enabled);
 }
 
 int32_t CheckedRadioIndex(const QGroupBox* box)

@@ -8,6 +8,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPainter;
 class QRect;
 class QTableWidget;
@@ -27,6 +28,14 @@ void EnableControl(QWidget* container, bool enabled, const QColor& color);
 void HideDisabledMenuItems(QMenu* menu);
 // Pops the control's context menu up below it, when it has one.
 void PopupMenuBelow(QWidget* control);
+// The menu bar's menu whose access key (the letter after "&" in its
+// title, any case) is key opens, as F10 and that key open it from the
+// keyboard; nothing happens when no shown and enabled menu has the key.
+void SendMenuKey(QMenuBar* bar, QChar key);
+// The group box and each control directly in it take the state; a
+// control disabled on its own is enabled again with the box. A missing box
+// is ignored.
+void EnableGroupBox(QGroupBox* box, bool enabled);
 
 // The number of the first checked radio button among the box's direct
 // children (other controls are not counted), from 0; -1 when none is.

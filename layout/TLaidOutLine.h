@@ -2,6 +2,7 @@
 
 #include "layout/TPrintChar.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,18 @@ struct TDropCapGlyph {
     int32_t Proz = 0;
 };
 
+// The vertical reach of the fonts whose characters are on a line, fine
+// units from the baseline: the smallest ascent without and with the
+// internal leading, the smallest descent (INT32_MAX while no character set
+// them) and the tallest ascent with the internal leading.
+struct TLineReach {
+    int32_t MinAscent = INT32_MAX;
+    int32_t MinAscentPlusLeading = INT32_MAX;
+    int32_t MinDescent = INT32_MAX;
+    int32_t MaxAscentPlusLeading = 0;
+    bool IsSet() const { return MinAscent != INT32_MAX; }
+};
+
 // A laid-out line as the drawing side takes it: the elements with their
 // final x (fine units from the device's left edge: line start, alignment
 // and justification applied), the tab gaps, and the first inner and outer
@@ -38,4 +51,9 @@ struct TLaidOutLine {
     int32_t FirstInnerMargin = -1;
     int32_t FirstOuterMargin = -1;
     TDropCapGlyph DropCap;
+    TLineReach Reach;
+    // A left-to-right character followed the right-to-left run the line
+    // began with; a character with a negative A width was set.
+    bool LTRBeginn = false;
+    bool HasDiacritics = false;
 };

@@ -4,6 +4,7 @@
 #include "app/menustate/ShownShortCut.h"
 #include "app/mainwindow/TMainForm.h"
 #include "core/TPreferences.h"
+#include "editor/ControlHelpers.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -146,19 +147,16 @@ private:
         else if (row.Id != 0)
             QObject::connect(action, &QAction::triggered, form, [form, action] { form->PassMenuClick(action); });
         else if (name == QLatin1String("MIViewMenu"))
-            OpensMenu(action, "MenuView");
+            OpensMenu(action, u'V');
         else if (name == QLatin1String("MIOptionsMenu"))
-            OpensMenu(action, "MenuTools");
+            OpensMenu(action, u'T');
     }
 
-    // The menu opens as from the keyboard, the way F10 and its access key open it.
-    void OpensMenu(QAction* action, const char* menuName)
+    // The menu opens as from the keyboard, by its access key.
+    void OpensMenu(QAction* action, QChar key)
     {
         TMainForm* form = &FForm;
-        QObject::connect(action, &QAction::triggered, form, [form, menuName] {
-            if (QAction* menu = MenuAction(*form, menuName))
-                form->menuBar()->setActiveAction(menu);
-        });
+        QObject::connect(action, &QAction::triggered, form, [form, key] { SendMenuKey(form->menuBar(), key); });
     }
 
     void Place(const TMenuRow& row, QAction* action)

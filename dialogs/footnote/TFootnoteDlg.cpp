@@ -4,6 +4,7 @@
 #include "core/tables/DefinitionTables.h"
 #include "dialogs/formatdescription/FormatSamples.h"
 #include "dialogs/launchers/DialogButtons.h"
+#include "editor/ControlHelpers.h"
 #include "editor/TQRXUnicodeEdit.h"
 
 #include <QComboBox>
@@ -75,7 +76,7 @@ void TFootnoteDlg::ShowStyle(const TFootnoteStyle& Style)
 
 void TFootnoteDlg::ECharacterChange()
 {
-    GBAutoNumber->setEnabled(ECharacter->text().isEmpty());
+    EnableGroupBox(GBAutoNumber, ECharacter->text().isEmpty());
 }
 
 void TFootnoteDlg::ENummerChange()

@@ -129,6 +129,7 @@ void TClassicLine::StartLine()
     }
     AddElement(ElementCode::Areas, int32_t(FR->Flg.FF), 0);
     SelectFont(FR->Flg.IsBereichText() ? FR->PosBerSchr : FR->PosLastSchr);
+    FR->RunAtLineStart = FR->nRTL >= 0;
     FR->lBreakUBreiteNonHyph = FR->UBreite;
     *FSaved = *FR;
 }
@@ -285,7 +286,7 @@ void TClassicLine::ProcessParagraphEnd(int32_t length, bool paragraph)
     FinishTab();
     // An empty line still has the height of its font.
     if (FR->NeueSchriftHoehe && FR->MaxOben + FR->MaxUnten == 0)
-        UpdateLineMetrics();
+        UpdateLineMetrics(false);
     if (FModus == Ansicht::HyphPreview || (FFlags & PrintFlags::ShowControls) != 0) {
         // The mark takes no room from the line; shown, it stands at its width.
         int32_t w = 0;
@@ -396,28 +397,37 @@ void TClassicLine::PutChar(char32_t c, int32_t f, int32_t fixedWidth)
     const int32_t wide = c > 31 ? Font().Wide : 0;
     if (c > ' ')
         ++FR->nChars;
-    if (FR->FirstChar) {
+    if (FR->FirstChar || (inRun && FR->ErstesRTL == 1))
         FR->abcA = std::max(abc.A, 0);
+    if (FR->FirstChar) {
         if (const int32_t hang = HangingWidth(c); hang > 0) {
             FR->PBreite -= hang;
             FR->UBreite += hang;
         }
     }
+    if (!inRun && c > ' ' && FR->RunAtLineStart)
+        FR->LTRBeginn = true;
     if (position && c > ' ' && FR->KernPrev != 0)
         FR->PBreite += inRun ? Font().GetKernAmount(c, FR->KernPrev) : Font().GetKernAmount(FR->KernPrev, c);
     if (position && abc.B < -abc.A)
         AddElement(ElementCode::CombiningMarker, 0, 0);
     const int32_t advance = abc.Advance() + wide;
+    int32_t elements = 1;
     if (c > 0xFFFF) {
         char16_t hi, lo;
         Ucs4ToSurrogates(uint32_t(c), hi, lo);
         AddElement(hi, pos, advance);
         AddElement(lo, pos, 0);
+        elements = 2;
     } else {
         AddElement(uint16_t(c), pos, advance);
     }
     FR->UBreite -= advance;
     FR->PBreite += advance;
+    if (position && inRun && FR->ErstesRTL == 1)
+        PullBackRunStart(abc, elements);
+    if (position && abc.A < 0)
+        FR->HasDiacritics = true;
     FR->LastA = abc.A, FR->LastB = abc.B, FR->LastC = abc.C;
     if (c > ' ') {
         FR->LastABCC = FR->PBreite;
@@ -445,12 +455,18 @@ void TClassicLine::AddControl(uint16_t code, char16_t glyph, int32_t f)
     AddElement(ElementCode::ControlColour, 0, 0);
 }
 
-void TClassicLine::UpdateLineMetrics()
+void TClassicLine::UpdateLineMetrics(bool byCharacter)
 {
     const TDesignSchrift& font = Font();
     const int32_t ascent = font.D.Ascent - font.Shift;
     FR->MaxOben = std::max(FR->MaxOben, ascent - font.D.IntLeading);
     FR->MaxUnten = std::max(FR->MaxUnten, font.D.Descent + font.D.ExtLeading + font.Shift);
+    if (byCharacter) {
+        FR->minAscentPlusLeading = std::min(FR->minAscentPlusLeading, ascent);
+        FR->minAscent = std::min(FR->minAscent, ascent - font.D.IntLeading);
+        FR->minDescent = std::min(FR->minDescent, font.D.Descent + font.Shift);
+        FR->MaxAscentPlusLeading = std::max(FR->MaxAscentPlusLeading, ascent);
+    }
     FR->NeueSchriftHoehe = false;
 }
 
@@ -505,6 +521,9 @@ void TClassicLine::EndLine(TCaretZeile* caret, TLineResult& result, TLaidOutLine
     line.FirstInnerMargin = FR->FirstInner;
     line.FirstOuterMargin = FR->FirstOuter;
     line.DropCap = FR->DropCapGlyph;
+    line.Reach = TLineReach{FR->minAscent, FR->minAscentPlusLeading, FR->minDescent, FR->MaxAscentPlusLeading};
+    line.LTRBeginn = FR->LTRBeginn;
+    line.HasDiacritics = FR->HasDiacritics;
     // Without positions nothing drawn would mean anything.
     if ((FFlags & PrintFlags::Position) != 0)
         DrawLine(placed, line, xMargin, height, descent);

@@ -13,12 +13,14 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
 
+struct TAbcWidths;
 class TDesignSchrift;
 class THeaderRefs;
 class TFontStore;
@@ -71,6 +73,13 @@ private:
         int32_t EffLinks = 0, EffRechts = 0;
         int32_t abcA = 0, abcC = 0;
         int32_t MaxOben = 0, MaxUnten = 0;
+        // The smallest ascent (without and with the internal leading) and
+        // descent of the fonts whose characters are on the line, for the
+        // drawer's background bands; INT32_MAX while none set them. The
+        // tallest ascent with its leading tells the drawer that a cell
+        // reaches above the line.
+        int32_t minAscent = INT32_MAX, minAscentPlusLeading = INT32_MAX, minDescent = INT32_MAX;
+        int32_t MaxAscentPlusLeading = 0;
         int32_t nSpaces = 0, nChars = 0, nExtSpaces = 0, nTabs = 0;
         bool NoUmbruch = true, FirstChar = true, NeueSchriftHoehe = true;
         bool NextAbsatz = false, Abschnitt = false, HasUmbruchChar = false, HasDrop = false;
@@ -85,6 +94,12 @@ private:
         char32_t KernPrev = 0;                    // 0 unless a character was the last element
         // Right-to-left run: the index of its start element, -1 when none.
         int32_t nRTL = -1;
+        // 1 while the open run waits for its first character, 2 once that
+        // character was pulled back; 0 outside runs.
+        int32_t ErstesRTL = 0;
+        bool RunAtLineStart = false;  // the line began inside a right-to-left run
+        bool LTRBeginn = false;       // a left-to-right character followed that run
+        bool HasDiacritics = false;   // a character with a negative A width was set
         // Drop capital made on this line, or the "drop" command's depth.
         int32_t DropCapX = 0, DropCapY = 0;
         TDropCapGlyph DropCapGlyph;
@@ -176,7 +191,10 @@ private:
     void PutChar(char32_t c, int32_t f, int32_t fixedWidth = -1);
     void PutCombining(char32_t c, int32_t f);
     int32_t HangingWidth(char32_t c) const;
-    void UpdateLineMetrics();
+    // byCharacter: a character sets the minima too; an empty line's
+    // height does not.
+    void UpdateLineMetrics(bool byCharacter = true);
+    void PullBackRunStart(const TAbcWidths& abc, int32_t elements);
     void SetBreak(int32_t after, uint32_t breakFlags);
     void ReportHyphenationCandidate();
     void TryAutoHyphenation(int32_t last);

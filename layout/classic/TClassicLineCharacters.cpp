@@ -40,9 +40,26 @@ void TClassicLine::FollowRightToLeft()
         }
         AddElement(ElementCode::RightToLeft, 0, 0).P = -1;
         FR->nRTL = FR->nTxt;
+        FR->ErstesRTL = 1;
     } else if (!rtl && FR->nRTL >= 0) {
         CloseRightToLeft();
     }
+}
+
+// A run is set from its right end: its first character's right side
+// bearing, and the reach of a glyph that ends left of its origin, would
+// leave a gap there, so the character takes that much less room: the run
+// closes that much earlier and its ink ends at the run's end. Its box (the
+// caret's, the run's background) ends there too, so that it does not
+// overlap what follows the run.
+void TClassicLine::PullBackRunStart(const TAbcWidths& abc, int32_t elements)
+{
+    int32_t back = abc.C;
+    if (abc.A + abc.B < 0)
+        back += abc.A + abc.B;
+    FR->PBreite -= back;
+    FR->Txt[size_t(FR->nTxt - elements + 1)].W -= back;
+    FR->ErstesRTL = 2;
 }
 
 void TClassicLine::CloseRightToLeft()

@@ -26,6 +26,7 @@ void TClassicLine::DrawLine(const TLinePositions& placed, const TLaidOutLine& li
     box.Right = edit ? FWidth : box.AreaLeft + FineOfTmm(FPara.Right);
     box.X0 = line.X0;
     box.Zeile = DeciPtToFine(std::abs(DeciPtField(FPara.Zeile)));
+    box.Reach = line.Reach;
     TLineEvents events;
     events.Section = FR->Abschnitt;
     events.EndsParagraph = FR->NextAbsatz;

@@ -30,6 +30,9 @@ namespace {
 constexpr int32_t OverlapUnits = 15;
 // Right-to-left runs wider than this are not filled behind (logical units).
 constexpr int32_t MaxRunFill = 32767;
+// A line's clip reaches this far beyond its band's ends, so that overhangs
+// into the margins stay whole (logical units: one metre).
+constexpr int32_t ClassicLineClipOverhang = 100000;
 
 bool IsHighSurrogate(uint16_t ch)
 {
@@ -77,9 +80,12 @@ void TClassicLineDrawer::DrawLineClass(const TLinePositions& placed, const TLaid
 {
     const int32_t saved = FDC.SaveDC();
     PrepareLine(box);
+    const bool clipped = ClipToLine();
     for (size_t i = 0; i < placed.Elements.size(); ++i)
         DrawElement(placed, i, laid);
     CloseUnderlineRun();
+    if (clipped)
+        FDC.RestoreDC(saved + 1);
     if (FModus != Ansicht::Edit)
         DrawTabFills(laid);
     const bool fillBands = Screen() && (FFlags & PrintFlags::Transparent) == 0;
@@ -98,8 +104,11 @@ void TClassicLineDrawer::PrepareLine(const TLineBox& box)
     FLineBaseline = Lu(box.Top + box.Height - box.Descent);
     FBaseline = FLineBaseline;
     FCursor = Lu(box.X0);
-    if (Screen() && (FFlags & PrintFlags::Transparent) == 0 && box.Left < box.X0)
-        FDC.FillRect(Lu(box.Left), FTop, FCursor, FBottom, TBrush{false, FGlobals.Window});
+    if (Screen() && (FFlags & PrintFlags::Transparent) == 0) {
+        if (box.Left < box.X0)
+            FDC.FillRect(Lu(box.Left), FTop, FCursor, FBottom, TBrush{false, FGlobals.Window});
+        FillOutsideReach();
+    }
     FDC.SetTextCharacterExtra(0);
     FDC.SetTextAlign(TDeviceContext::AlignLeft | TDeviceContext::AlignBaseline | TDeviceContext::AlignNoUpdateCP);
     FBk = FGlobals.Window;
@@ -108,6 +117,42 @@ void TClassicLineDrawer::PrepareLine(const TLineBox& box)
     if ((FFlags & PrintFlags::ParagraphAreas) != 0)
         FDC.FillRect(Lu(box.AreaLeft + FineOfTmm(FAbsatz.A[0].Left)), FTop,
                      Lu(box.AreaLeft + FineOfTmm(FAbsatz.A[0].Right)), FBottom, FGlobals.Light3D);
+}
+
+// Opaque text paints the cells of its fonts; what lies above the lowest
+// ascent and below the smallest descent of the line no cell may cover, so
+// it is cleared here, across the band.
+void TClassicLineDrawer::FillOutsideReach()
+{
+    if (!FBox.Reach.IsSet())
+        return;
+    const int32_t baseline = FBox.Top + FBox.Height - FBox.Descent;
+    const int32_t ascentLine = Lu(baseline - FBox.Reach.MinAscent);
+    const int32_t descentLine = Lu(baseline + FBox.Reach.MinDescent);
+    const TBrush window{false, FGlobals.Window};
+    if (ascentLine > FTop)
+        FDC.FillRect(Lu(FBox.Left), FTop, Lu(FBox.Right), std::min(ascentLine, FBottom), window);
+    if (descentLine < FBottom)
+        FDC.FillRect(Lu(FBox.Left), std::max(descentLine, FTop), Lu(FBox.Right), FBottom, window);
+}
+
+// A cell whose ascent with its internal leading reaches above the line
+// would paint over the line before: on screen the text keeps to the line's
+// band, widened up to the lowest such ascent line and down to the smallest
+// descent line where those lie outside it, so that the cells of the
+// smallest font on the line stay whole and only taller ones are cut. One
+// SaveDC more when it clips.
+bool TClassicLineDrawer::ClipToLine()
+{
+    if (!Screen() || !FBox.Reach.IsSet() || FBox.Reach.MaxAscentPlusLeading <= FBox.Height - FBox.Descent)
+        return false;
+    const int32_t baseline = FBox.Top + FBox.Height - FBox.Descent;
+    const int32_t top = std::min(FTop, Lu(baseline - FBox.Reach.MinAscentPlusLeading));
+    const int32_t bottom = std::max(FBottom, Lu(baseline + FBox.Reach.MinDescent));
+    FDC.SaveDC();
+    FDC.IntersectClipRect(Lu(FBox.Left) - ClassicLineClipOverhang, top, Lu(FBox.Right) + ClassicLineClipOverhang,
+                          bottom);
+    return true;
 }
 
 void TClassicLineDrawer::DrawElement(const TLinePositions& placed, size_t& i, const TLaidOutLine& laid)
@@ -191,14 +236,11 @@ void TClassicLineDrawer::SelectDrawFont(uint8_t areaKind, int32_t fontPos, int32
     FFontPos = fontPos;
     FProz = proz;
     FDC.SelectFont(TDesignSchrift::GetDeviceSchrift(FSchrift, proz));
-    const int32_t em = DeciPtToLu(std::clamp(FSchrift.Size, 1, 8000));
     int32_t shift = DeciPtToLu(std::clamp(SetOr0(FSchrift.Pos), -1000, 1000));
-    // Superscript and subscript sit a third of the em above and a seventh
-    // below the baseline.
     if (FSchrift.GetFontStyle(TSchrift::fsSuperscript) == 1)
-        shift -= em / 3;
+        shift -= DeciPtToLu(TDesignSchrift::SuperScriptPosOf(FSchrift));
     else if (FSchrift.GetFontStyle(TSchrift::fsSubscript) == 1)
-        shift += em / 7;
+        shift += DeciPtToLu(TDesignSchrift::SubScriptPosOf(FSchrift));
     FBaseline = FLineBaseline + shift;
     UpdateColours();
 }

@@ -24,7 +24,8 @@ struct TLayoutPreferences;
 // with its baseline Descent above the bottom; the band's left and right
 // edges; the paragraph area's left edge, from which the tab gaps count;
 // the line's start x;
-// the absolute line spacing that scales underlines (0: the line's height).
+// the absolute line spacing that scales underlines (0: the line's height);
+// how far the fonts on the line reach up and down.
 struct TLineBox {
     int32_t Top = 0;
     int32_t Height = 0;
@@ -34,6 +35,7 @@ struct TLineBox {
     int32_t AreaLeft = 0;
     int32_t X0 = 0;  // the line's start
     int32_t Zeile = 0;
+    TLineReach Reach;  // of the fonts on the line, from the baseline
 };
 
 // What the line did besides its elements: a section tag passed, the
@@ -80,6 +82,8 @@ private:
     };
 
     void PrepareLine(const TLineBox& box);
+    void FillOutsideReach();
+    bool ClipToLine();
     void DrawElement(const TLinePositions& placed, size_t& i, const TLaidOutLine& laid);
     void ChangeAreas(int32_t flags);
     void ChangeFont(const TPrintChar& e);

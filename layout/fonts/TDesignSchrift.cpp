@@ -324,6 +324,18 @@ int32_t TDesignSchrift::GetSuperScriptPos() const
     return std::abs(HeldSize(D.S)) * D.SuperPos / 100;
 }
 
+int32_t TDesignSchrift::SubScriptPosOf(const TSchrift& s)
+{
+    static const TFontData loaded;
+    return std::abs(HeldSize(s)) * loaded.SubPos / 100;
+}
+
+int32_t TDesignSchrift::SuperScriptPosOf(const TSchrift& s)
+{
+    static const TFontData loaded;
+    return std::abs(HeldSize(s)) * loaded.SuperPos / 100;
+}
+
 TFontHandle TDesignSchrift::GetDeviceSchrift(TDeviceContext& dc, int32_t sizeProz) const
 {
     return CreateFontObject(GetDeviceSchrift(D.S, sizeProz));

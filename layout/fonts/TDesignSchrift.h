@@ -49,6 +49,10 @@ public:
     // Tenths of a point.
     int32_t GetSubScriptPos() const;
     int32_t GetSuperScriptPos() const;
+    // The same for a format without loading its metrics: every font loaded
+    // keeps the positions Get gives it.
+    static int32_t SubScriptPosOf(const TSchrift& s);
+    static int32_t SuperScriptPosOf(const TSchrift& s);
 
     // A new font object for output on dc at sizeProz per cent of the
     // format's size; the caller owns it.

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -211,4 +213,67 @@ TEST(ControlHelpers, PopupMenuBelowTheControl)
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, 24)));
     menu.hide();
+}
+
+TEST(ControlHelpers, EnableGroupBoxReachesTheControlsDirectlyInIt)
+{
+    PrepareWidgetTests();
+    QGroupBox box;
+    auto* edit = new QLineEdit(&box);
+    auto* inner = new QGroupBox(&box);
+    auto* nested = new QPushButton(inner);
+    nested->setEnabled(false);  // on its own: not a direct child, stays so
+    edit->setEnabled(false);    // on its own: enabled again with the box
+
+    EnableGroupBox(&box, true);
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(inner->isEnabled());
+    EXPECT_FALSE(nested->isEnabled());
+
+    EnableGroupBox(&box, false);
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(inner->isEnabled());
+
+    // Enabling the box alone would leave its controls disabled on their own.
+    EnableGroupBox(&box, true);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(inner->isEnabled());
+    EXPECT_FALSE(nested->isEnabled());
+    EnableGroupBox(nullptr, true);  // ignored
+}
+
+TEST(ControlHelpers, SendMenuKeyOpensTheMenuOfItsAccessKey)
+{
+    PrepareWidgetTests();
+    struct {
+        const char* name;
+        QChar key;
+        const char* want;  // title of the menu opened, "" for none
+    } cases[] = {
+        {"upper case", u'V', "&View"},
+        {"lower case", u't', "&Tools"},
+        {"an ampersand written twice is no key", u'H', ""},
+        {"second letter as key", u'O', "F&ormat"},
+        {"disabled menu", u'E', ""},
+        {"no such key", u'Q', ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow window;
+        QMenuBar* bar = window.menuBar();
+        for (const char* title : {"&File", "&&Help", "&View", "F&ormat", "&Tools", "&Edit"}) {
+            QMenu* menu = bar->addMenu(QString::fromUtf8(title));
+            menu->addAction("item");
+            menu->menuAction()->setEnabled(QByteArray(title) != "&Edit");
+        }
+        window.show();
+        SendMenuKey(bar, c.key);
+        QAction* active = bar->activeAction();
+        EXPECT_EQ(active != nullptr ? active->text() : QString(), QString::fromUtf8(c.want));
+        if (active != nullptr)
+            active->menu()->close();
+    }
+    SendMenuKey(nullptr, u'V');  // ignored
 }

@@ -75,9 +75,11 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     const auto chars = f.Chars()[0];
     ASSERT_EQ(chars.size(), 7u);  // a b alef bet e f and the paragraph end (hidden)
     const int32_t start = chars[1].X + ClassicLineCharactersTestAdvance;
+    const int32_t alefC = f.Font().GetABC(U'\u05D0').C;
     EXPECT_EQ(chars[2].X, start + ClassicLineCharactersTestAdvance);  // alef on the right
     EXPECT_EQ(chars[3].X, start);
-    EXPECT_EQ(chars[4].X, start + 2 * ClassicLineCharactersTestAdvance);
+    // The run is narrower by its first character's right bearing.
+    EXPECT_EQ(chars[4].X, start + 2 * ClassicLineCharactersTestAdvance - alefC);
     const std::vector<TLaidOutLine> lines = f.Lines(Positioned);
     EXPECT_EQ(CountCode(lines[0], ElementCode::RightToLeft), 2);
 
@@ -85,7 +87,7 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     const TCaretZeile caret = f.FirstLineCaret(Positioned);
     ASSERT_GE(caret.N, 4);
     EXPECT_EQ(caret.Pos[3].Flg & 1, 1);
-    EXPECT_EQ(caret.Pos[3].FX1, start + 2 * ClassicLineCharactersTestAdvance);
+    EXPECT_EQ(caret.Pos[3].FX1, start + 2 * ClassicLineCharactersTestAdvance - alefC);  // ends with the run
     EXPECT_EQ(caret.Pos[3].FX2, start + ClassicLineCharactersTestAdvance);
     EXPECT_EQ(caret.Pos[4].FX1, start + ClassicLineCharactersTestAdvance);
     EXPECT_EQ(caret.Pos[2].Flg & 1, 0);

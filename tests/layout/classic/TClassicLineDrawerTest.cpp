@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <climits>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace {
@@ -391,4 +393,97 @@ TEST(TClassicLineDrawer, UnderlineOfALineWithoutSpacingTakesTheLineHeight)
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines.front().Pen.Width, FineToLu(height) * 5 / 100);
     EXPECT_EQ(lines[1].Logical.back().x() - lines[1].Logical.front().x(), FineToLu(height) / 8);
+}
+
+// Superscript and subscript stand the font's positions (30 and 16 per cent
+// of the size) above and below the baseline, on top of the format's shift.
+TEST(TClassicLineDrawer, SuperscriptAndSubscriptSitAtTheFontsPositions)
+{
+    struct {
+        const char* name;
+        uint32_t fs;
+        int32_t size;  // tenths of a point
+        int32_t pos;   // the format's shift, tenths of a point
+        int32_t want;  // logical units below the line's baseline
+    } cases[] = {
+        {"superscript, 10 pt", TSchrift::fsSuperscript, 100, 0, -DeciPtToLu(30)},
+        {"subscript, 10 pt", TSchrift::fsSubscript, 100, 0, DeciPtToLu(16)},
+        {"superscript, 15 pt", TSchrift::fsSuperscript, 150, 0, -DeciPtToLu(45)},
+        {"subscript, 15 pt", TSchrift::fsSubscript, 150, 0, DeciPtToLu(24)},
+        {"subscript, 11 pt: the position is truncated", TSchrift::fsSubscript, 110, 0, DeciPtToLu(17)},
+        {"superscript over a lowered format", TSchrift::fsSuperscript, 100, 20, DeciPtToLu(20) - DeciPtToLu(30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSchrift s = Style(c.fs);
+        s.Pos = c.pos;
+        TDrawFixture f("x" + Area(s, "y"));
+        f.UseFont("Liberation Mono", c.size);
+        const std::vector<TTextRun> runs = f.DrawnText(View(2));
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_EQ(runs[1].Origin.y() - runs[0].Origin.y(), c.want);
+    }
+}
+
+// On screen the band above the lowest ascent of the line's fonts is
+// cleared across the line (no cell covers it), and a cell reaching above
+// the line (its ascent with the internal leading) is kept to the line's
+// band, so that a tall capital does not paint over the line above; the
+// cells of the smallest font stay whole.
+TEST(TClassicLineDrawer, BandsOutsideTheFontsAreClearedAndTallCellsKeptToTheLine)
+{
+    TSchrift big = TSchrift::UndefinedInstance();
+    big.Size = 240;
+    const QByteArray tall = "Hx" + Area(big, "H") + "g";
+    struct {
+        const char* name;
+        QByteArray content;
+        int32_t modus;
+        uint32_t flags;
+        bool topBand, clip;
+    } cases[] = {
+        {"one font on screen: its cell reaches into the leading above", "Hxg", 1, 0, false, true},
+        {"a tall capital on screen", tall, 1, 0, true, true},
+        {"a tall capital printed", tall, 2, 0, false, false},
+        {"a tall capital on screen, painted transparently", tall, 1, PrintFlags::Transparent, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDrawFixture f(c.content);
+        f.Para().Zeile = 0;  // the fonts decide the height
+        const TDumpSettings s = View(c.modus, c.flags);
+        const TLineReach reach = f.Lines(s).at(0).Reach;
+        ASSERT_TRUE(reach.IsSet());
+        const std::vector<TRecordingTarget::TItem> items = f.Drawn(s);
+        int32_t baseline = INT32_MIN;
+        for (const auto& item : items)
+            if (const auto* run = std::get_if<TTextRun>(&item); run != nullptr && run->Text == "x")
+                baseline = run->Origin.y();
+        ASSERT_NE(baseline, INT32_MIN);
+        std::optional<QRect> topBand, clip;
+        TClipOperation lastClip = TClipOperation::None;
+        for (const auto& item : items) {
+            if (const auto* fill = std::get_if<TFill>(&item);
+                fill != nullptr && fill->Logical.top() == 0 && fill->Logical.bottom() < baseline && !topBand)
+                topBand = fill->Logical;
+            if (const auto* change = std::get_if<TClipChange>(&item)) {
+                lastClip = change->Operation;
+                if (change->Operation == TClipOperation::Intersect && !clip)
+                    clip = change->Logical;
+            }
+        }
+        EXPECT_EQ(topBand.has_value(), c.topBand);
+        if (topBand) {
+            EXPECT_EQ(topBand->left(), 0);
+            EXPECT_EQ(topBand->right() + 1, FineToLu(TmmToFine(1000)));
+            EXPECT_NEAR(topBand->bottom() + 1, baseline - FineToLu(reach.MinAscent), 1);
+        }
+        EXPECT_EQ(clip.has_value(), c.clip);
+        if (clip) {
+            // The line's top, or the smallest cell's top when that is higher.
+            EXPECT_NEAR(clip->top(), std::min(0, baseline - FineToLu(reach.MinAscentPlusLeading)), 1);
+            EXPECT_GE(clip->bottom() + 1, baseline + FineToLu(reach.MinDescent));
+            EXPECT_EQ(lastClip, TClipOperation::Restore) << "the line's clip ends with the line";
+        }
+    }
 }
