@@ -592,7 +592,7 @@ QByteArray TBiblio::CitationEx(const std::vector<TBiblioCitation*>& citations, i
 QByteArray TBiblio::OutputToMarkup(const QString& text) const
 {
     QByteArray markup;
-    if (!text.contains(QLatin1Char('<')))
+    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
         // Plain output still may hold braces or carets; escaped, they cannot open markup.
         markup = EscapeMarkupA(text.toUtf8(), false);
     else

@@ -240,6 +240,13 @@ TEST(TBiblio, UpdateFormatsEachPartInOnePass)
     EXPECT_EQ(texts["c10"], "{F\\\\F}(doe2005)");
 }
 
+// The processor's HTML escapes "&" even in a text without tags.
+TEST(TBiblio, OutputEntitiesBecomeCharacters)
+{
+    TBiblioDocument doc;
+    EXPECT_EQ(doc.B->OutputToMarkup(QStringLiteral("(Smith &#38; Jones, 1999)")), "(Smith & Jones, 1999)");
+}
+
 TEST(TBiblio, EditIsOneUndoStep)
 {
     TBiblioDocument doc;
