@@ -1,6 +1,6 @@
 // The bibliography engine's processor over Node.js: start per style, one
 // citation with the replay of earlier citations, a full update of every
-// citation with its replay, and the bibliography, for 100, 500 and 1,000
+// citation with its replay and in one pass, and the bibliography, for 100, 500 and 1,000
 // citations of 200 books; beside them the same package driven by node
 // directly on the same sequence, and pandoc --citeproc for the bibliography.
 
@@ -104,6 +104,28 @@ void BM_FullUpdate(benchmark::State& state)
     state.SetLabel(BenchStyle(int(state.range(0))));
 }
 
+// The full update as the engine runs it: the used items registered, then
+// every citation once, each after all before it.
+void BM_FullUpdateOnePass(benchmark::State& state)
+{
+    TBenchContext context;
+    const std::unique_ptr<CslProcessor> p =
+        CslProcessor::Create(BenchItems(), QString::fromLatin1(BenchStyle(int(state.range(0)))), {});
+    p->SetOutputFormat(QStringLiteral("html"));
+    const int count = int(state.range(1));
+    QStringList ids;
+    for (int k = 0; k < count; ++k)
+        if (!ids.contains(BenchKey(k)))
+            ids << BenchKey(k);
+    for (auto _ : state) {
+        p->Reset();
+        p->RegisterCitationItems(ids, false);
+        for (int k = 0; k < count; ++k)
+            benchmark::DoNotOptimize(p->MakeCitation(BenchCitation(k)));
+    }
+    state.SetLabel(BenchStyle(int(state.range(0))));
+}
+
 void BM_Bibliography(benchmark::State& state)
 {
     TBenchContext context;
@@ -184,6 +206,7 @@ void BM_PandocBibliography(benchmark::State& state)
 BENCHMARK(BM_ProcessorStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleCitation)->ArgsProduct({{0, 1}, {100, 500, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullUpdate)->ArgsProduct({{0, 1}, {100, 500}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullUpdateOnePass)->ArgsProduct({{0, 1}, {100, 500, 1000}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Bibliography)->ArgsProduct({{0, 1}, {100, 500, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NodeDirect)->ArgsProduct({{0, 1}, {100, 500, 1000}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PandocBibliography)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

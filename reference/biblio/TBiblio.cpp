@@ -14,11 +14,13 @@
 #include "platform/TUserInteraction.h"
 #include "reference/biblio/BiblioBreakMarks.h"
 #include "reference/biblio/CslProcessor.h"
+#include "reference/biblio/CslStyles.h"
 #include "reference/biblio/TBiblioDialogs.h"
 #include "reference/biblio/TBiblioFields.h"
 #include "reference/biblio/sources/TBiblioSourceList.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <set>
 #include <utility>
 
@@ -74,6 +76,12 @@ std::vector<TDCFile*> BiblioParts(TDateiFormatOwner* D)
         if (TDCFile* part = D->GetDCFile(i))
             parts.push_back(part);
     return parts;
+}
+
+QString BiblioCitationIdOf(const TBiblioCitation& C)
+{
+    const QString id = C.CSLCitation().value(QLatin1String("citationID")).toString();
+    return id.isEmpty() ? C.CitationID() : id;
 }
 
 QString BiblioCitationText(const QList<TCslCitationText>& list, const QString& citationID)
@@ -414,6 +422,16 @@ QByteArray TBiblio::Citation(const TBiblioCitation& C, const QString& outputForm
 {
     if (!ProcessorReady())
         throw ECslUnavailable("no CSL processor");
+    if (FUpdating) {
+        if (const QByteArray* prepared = PreparedCitation(C, outputFormat))
+            return *prepared;
+    } else if (NumericStyle() && C.Part() != nullptr) {
+        // A number belongs to the item's first citation: the replay, which
+        // cites every other item first, cannot give it.
+        const auto forget = qScopeGuard([this] { ForgetPreparedCitations(); });
+        if (const QByteArray* prepared = PreparedCitation(C, outputFormat))
+            return *prepared;
+    }
     TDCFile* part = C.Part();
     std::unique_ptr<THeldCitations> held;
     if (part != nullptr)
@@ -457,6 +475,88 @@ QByteArray TBiblio::Citation(const TBiblioCitation& C, const QString& outputForm
     return EmptyFontSpan + OutputToMarkup(text);
 }
 
+const QByteArray* TBiblio::PreparedCitation(const TBiblioCitation& C, const QString& outputFormat)
+{
+    TDCFile* part = C.Part();
+    if (part == nullptr)
+        return nullptr;
+    if (outputFormat != FPreparedFormat) {
+        ForgetPreparedCitations();
+        FPreparedFormat = outputFormat;
+    }
+    if (!FPreparedParts.count(part))
+        PrepareCitations(*part, outputFormat);
+    const auto found = FPreparedTexts.find({part, BiblioCitationIdOf(C)});
+    return found != FPreparedTexts.end() ? &found->second : nullptr;
+}
+
+void TBiblio::ForgetPreparedCitations()
+{
+    FPreparedFormat.clear();
+    FPreparedParts.clear();
+    FPreparedTexts.clear();
+}
+
+bool TBiblio::NumericStyle()
+{
+    const QString style = !FStyle.isEmpty() ? FStyle : FStyleName;
+    if (!FNumericStyle || FNumericStyle->first != style) {
+        bool numeric = false;
+        try {
+            numeric = CslStyles::StyleXml(style).contains(QLatin1String("citation-format=\"numeric\""));
+        } catch (const ECslError&) {
+        }
+        FNumericStyle = std::pair{style, numeric};
+    }
+    return FNumericStyle->second;
+}
+
+// Each citation is formatted after every earlier one, which gives the
+// replay's positions (first, subsequent, ibid, near note); a citation's
+// text is the last the processor gave it, after the later citations have
+// made their items known, as the replay's transient citation of the other
+// used items does. Used items this part does not cite come first in a
+// transient citation of their own. Anything unusual leaves the part to the
+// replay: a duplicate id, a failing citation, a processor made anew.
+void TBiblio::PrepareCitations(TDCFile& part, const QString& outputFormat)
+{
+    FPreparedParts.insert(&part);
+    const THeldCitations held(part, FID);
+    CollectUsedItems();
+    std::vector<QJsonObject> citations;
+    QStringList cited;
+    std::set<QString> ids;
+    for (const TBiblioCitation* c : held.List()) {
+        QJsonObject citation = CitationOf(*c);
+        if (!HasItems(citation))
+            continue;
+        if (!ids.insert(citation.value(QLatin1String("citationID")).toString()).second)
+            return;
+        for (const QJsonValue& item : citation.value(QLatin1String("citationItems")).toArray())
+            cited << item.toObject().value(QLatin1String("id")).toString();
+        citations.push_back(std::move(citation));
+    }
+    std::map<QString, QString> texts;
+    try {
+        CslProcessor& processor = GetProcessor();
+        processor.Reset();
+        SetOutputFormat(outputFormat);
+        if (const QJsonObject transient = TransientCitation(cited); HasItems(transient))
+            processor.MakeCitation(transient);
+        for (const QJsonObject& citation : citations) {
+            if (FJCSL.get() != &processor)
+                return;
+            for (const TCslCitationText& changed : processor.MakeCitation(citation))
+                if (ids.count(changed.citationID))
+                    texts[changed.citationID] = changed.text;
+        }
+    } catch (const ECslError&) {
+        return;
+    }
+    for (const auto& [id, text] : texts)
+        FPreparedTexts.emplace(std::pair{&part, id}, EmptyFontSpan + OutputToMarkup(text));
+}
+
 QByteArray TBiblio::CitationEx(const std::vector<TBiblioCitation*>& citations, int32_t index,
                                const QString& outputFormat)
 {
@@ -492,7 +592,7 @@ QByteArray TBiblio::CitationEx(const std::vector<TBiblioCitation*>& citations, i
 QByteArray TBiblio::OutputToMarkup(const QString& text) const
 {
     QByteArray markup;
-    if (!text.contains(QLatin1Char('<')))
+    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
         // Plain output still may hold braces or carets; escaped, they cannot open markup.
         markup = EscapeMarkupA(text.toUtf8(), false);
     else
@@ -536,6 +636,11 @@ void TBiblio::Update()
     const TBiblioBusyHold busy;
     if (D != nullptr)
         D->IncWindowUpdates(1);
+    FUpdating = true;
+    const auto prepared = qScopeGuard([this] {
+        FUpdating = false;
+        ForgetPreparedCitations();
+    });
     {
         std::vector<std::unique_ptr<THeldCitations>> held;
         for (TDCFile* part : BiblioParts(FDatei))

@@ -8,13 +8,17 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class CslProcessor;
 class TBiblioCitation;
 class TBiblioSource;
+class TDCFile;
 class TDateiFormatOwner;
 
 // One bibliography of a document: its settings (source, style, language,
@@ -87,6 +91,12 @@ private:
     QJsonObject TransientCitation(const QStringList& citedKeys) const;
     static bool HasItems(const QJsonObject& citation);
     int32_t UsedIndex(const QString& key) const;
+    // A full update formats each part's citations in one pass, each one
+    // after all before it; the replay of Citation stays the rule for one.
+    const QByteArray* PreparedCitation(const TBiblioCitation& C, const QString& outputFormat);
+    void PrepareCitations(TDCFile& part, const QString& outputFormat);
+    void ForgetPreparedCitations();
+    bool NumericStyle();
 
     TDateiFormatOwner* FDatei;                 // not owned; may be none
     std::unique_ptr<CslProcessor> FJCSL;       // none until first needed
@@ -96,4 +106,9 @@ private:
     bool FXMLAsText = true;
     int32_t FLang = LangUndefined;
     std::optional<std::vector<bool>> Exported;  // none: every item counts as exported
+    std::optional<std::pair<QString, bool>> FNumericStyle;  // style, and whether it numbers its items
+    bool FUpdating = false;
+    QString FPreparedFormat;
+    std::set<TDCFile*> FPreparedParts;
+    std::map<std::pair<TDCFile*, QString>, QByteArray> FPreparedTexts;  // by part and citation id
 };

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,7 +49,12 @@ public:
     QStringList Keys() const override { return FKeys; }
     QString CitationID() const override { return FID; }
     QJsonObject CSLCitation() const override;
-    void Update() override { ++FUpdates; }
+    void Update() override
+    {
+        ++FUpdates;
+        if (FOnUpdate)
+            FOnUpdate(*this);
+    }
 
     TDCFile* FPart;
     int32_t FPosition;
@@ -56,6 +62,7 @@ public:
     QString FID;
     int32_t FNoteIndex;
     int FUpdates = 0;
+    std::function<void(TFakeCitation&)> FOnUpdate;  // what the field does on Update
 };
 
 // Citation and list fields by part, as a test sets them up.

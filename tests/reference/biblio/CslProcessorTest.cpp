@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <map>
 #include <signal.h>
 
 namespace {
@@ -39,12 +40,13 @@ QStringList TenBiblioKeys()
 // processor and fake fields.
 class TRealBiblioDocument {
 public:
-    explicit TRealBiblioDocument(const QString& style) : FFields(UseFakeFields())
+    explicit TRealBiblioDocument(const QString& style, const QJsonArray& items = TenBiblioItems())
+        : FFields(UseFakeFields())
     {
         KeepApplication();
         TBiblioBasic::Install(&TBiblio::Make);
         const QString library = FTest.Docs() + QStringLiteral("/library.json");
-        QFile::copy(BiblioData("ten-items.json"), library);
+        WriteAll(library, QJsonDocument(items).toJson());
         D = TDatei::Open(FTest.Write(QStringLiteral("Doc.qrx"), TextContainer(GoldenParts())), nullptr, false);
         B = dynamic_cast<TBiblio*>(D->Format->NewBiblio(true));
         B->SetSourceType(5);
@@ -212,6 +214,61 @@ TEST(CslProcessor, NoteStyleReplayGivesTheShortForm)
     EXPECT_EQ(text, "Doe.");
     const QString first = BiblioMarkupAsPlain(doc.B->Citation(*doc.FFields.FCitations[&doc.Text()][0], QStringLiteral("html")));
     EXPECT_EQ(first, "Jane Doe, A History of Reading (Oxford: Oxford University Press, 2005).");
+}
+
+// A full update formats every citation in one pass; each must read as a
+// citation formatted alone makes it, in note, author-date and numeric
+// styles, with repeated, multiple and ambiguous citations.
+TEST(CslProcessor, UpdatePassGivesTheTextsOfTheReplay)
+{
+    KeepApplication();
+    TTestContext context;
+    REQUIRE_CSL_PROCESSOR();
+    QJsonArray items = TenBiblioItems();
+    const auto book = [](const char* id, const char* given, const char* title) {
+        return QJsonObject{{"id", id},
+                           {"type", "book"},
+                           {"author", QJsonArray{QJsonObject{{"family", "Doe"}, {"given", given}}}},
+                           {"title", title},
+                           {"publisher", "Oxford University Press"},
+                           {"issued", QJsonObject{{"date-parts", QJsonArray{QJsonArray{2005}}}}}};
+    };
+    items.append(book("doe2005b", "Jane", "A Second History"));
+    items.append(book("jdoe2005", "John", "Another Reading"));
+    const QList<QStringList> sequence = {{"doe2005"},
+                                         {"doe2005"},
+                                         {"smith1999"},
+                                         {"doe2005"},
+                                         {"doe2005b", "doe2005"},
+                                         {"kim2012", "alpha2018"},
+                                         {"doe2005"},
+                                         {"jdoe2005"},
+                                         {"smith1999"},
+                                         {"smith1999"},
+                                         {"white1985", "brown2001", "doe2005b"},
+                                         {"doe2005b"}};
+    for (const char* style : {"chicago-fullnote-bibliography", "chicago-note-bibliography", "apa",
+                              "chicago-author-date", "modern-language-association", "ieee",
+                              "harvard-cite-them-right"}) {
+        SCOPED_TRACE(style);
+        TRealBiblioDocument doc(QString::fromLatin1(style), items);
+        std::map<QString, QByteArray> updated;
+        for (qsizetype i = 0; i < sequence.size(); ++i) {
+            TFakeCitation& c = doc.FFields.Cite(doc.Text(), int32_t(10 * (i + 1)), sequence[i], int32_t(i + 1));
+            c.FOnUpdate = [&](TFakeCitation& self) {
+                updated[self.FID] = doc.B->Citation(self, QStringLiteral("html"));
+            };
+        }
+        doc.B->Update();
+        for (const auto& c : doc.FFields.FCitations[&doc.Text()])
+            EXPECT_EQ(updated[c->FID], doc.B->Citation(*c, QStringLiteral("html"))) << c->FID.toStdString();
+        if (QByteArray(style) == "ieee") {
+            // Numbers follow each item's first citation.
+            EXPECT_EQ(BiblioMarkupAsPlain(updated["c10"]), "[1]");
+            EXPECT_EQ(BiblioMarkupAsPlain(updated["c30"]), "[2]");
+            EXPECT_EQ(BiblioMarkupAsPlain(updated["c50"]), "[1], [3]");
+        }
+    }
 }
 
 TEST(CslProcessor, SupportedStylesComeFromTheStyleFolders)

@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +201,52 @@ TEST(TBiblio, UpdateRunsEveryFieldLastToFirst)
 
 // OK is one undo step "Format bibliography"; Cancel leaves the format and
 // the undo list as they were.
+// A full update formats a part's citations in one pass, each after every
+// earlier one, behind a transient citation of the used items the part does
+// not cite; a duplicate citation id leaves the part to the replay.
+TEST(TBiblio, UpdateFormatsEachPartInOnePass)
+{
+    TBiblioDocument doc;
+    std::map<QString, QByteArray> texts;
+    const auto cite = [&](int32_t position, const QStringList& keys) -> TFakeCitation& {
+        TFakeCitation& c = doc.FFields.Cite(doc.Text(), position, keys);
+        c.FOnUpdate = [&](TFakeCitation& self) { texts[self.FID] = doc.B->Citation(self, QStringLiteral("html")); };
+        return c;
+    };
+    cite(10, {"doe2005"});
+    cite(20, {"smith1999"});
+    cite(30, {"doe2005", "kim2012"});
+    doc.FFields.AddList(doc.Text(), doc.B->ID(), {"lee2020"});
+    doc.B->Update();
+    EXPECT_EQ(doc.FProcessor.FCalls,
+              QStringList({"create doe2005,smith1999,kim2012,lee2020 style=chicago-author-date locale=", "reset",
+                           "format html", "citation qrx-transient (lee2020)", "citation c10 (doe2005)",
+                           "citation c20 (smith1999)", "citation c30 (doe2005;kim2012)"}));
+    EXPECT_EQ(texts["c10"], "{F\\\\F}(doe2005)");
+    EXPECT_EQ(texts["c30"], "{F\\\\F}(doe2005;kim2012)");
+    EXPECT_EQ(doc.FFields.FHeld, 0);
+
+    // Outside an update a citation replays again.
+    doc.FProcessor.FCalls.clear();
+    doc.B->Citation(*doc.FFields.FCitations[&doc.Text()][2], QStringLiteral("html"));
+    EXPECT_TRUE(doc.FProcessor.FCalls.contains("citation qrx-transient (smith1999;lee2020)"))
+        << doc.FProcessor.FCalls.join(" / ").toStdString();
+
+    doc.FFields.FCitations[&doc.Text()][1]->FID = QStringLiteral("c10");
+    doc.FProcessor.FCalls.clear();
+    texts.clear();
+    doc.B->Update();
+    EXPECT_GE(doc.FProcessor.FCalls.filter("qrx-transient").size(), 3) << "each citation replays";
+    EXPECT_EQ(texts["c10"], "{F\\\\F}(doe2005)");
+}
+
+// The processor's HTML escapes "&" even in a text without tags.
+TEST(TBiblio, OutputEntitiesBecomeCharacters)
+{
+    TBiblioDocument doc;
+    EXPECT_EQ(doc.B->OutputToMarkup(QStringLiteral("(Smith &#38; Jones, 1999)")), "(Smith & Jones, 1999)");
+}
+
 TEST(TBiblio, EditIsOneUndoStep)
 {
     TBiblioDocument doc;
