@@ -5,8 +5,7 @@
 // Beside it, as the I/O baseline, xmllint --noout and an identity xsltproc
 // over the file written.
 #include "BenchContext.h"
-#include "BookEdition.h"
-#include "QrxContainer.h"
+#include "TeiBenchEdition.h"
 
 #include "convert/tei/TDateiToTEI.h"
 #include "document/TDatei.h"
@@ -21,54 +20,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-constexpr int32_t TeiBenchWords = 1000000;
-
-struct TTeiBenchNoShell : TShell {
-    bool Open(const QString&) override { return true; }
-};
-
-QByteArray TeiBenchDocument(int32_t scale)
-{
-    const int32_t words = TeiBenchWords * scale;
-    QByteArray text;
-    text.reserve(words * 7);
-    const QByteArray book = BookMainText(int64_t(words) * 7);
-    // Plain words with cross references spread over the text.
-    int32_t w = 0;
-    for (const QByteArray& paragraph : book.split('\n')) {
-        if (w >= words)
-            break;
-        for (const QByteArray& word : paragraph.trimmed().split(' ')) {
-            if (word.isEmpty() || w >= words)
-                continue;
-            if (w % (500 / 1) == 250 && w + 3 < words)
-                text += "{R\xC2\x82" + QByteArray::number(w + 1) + '-' + QByteArray::number(w + 3) + "\\cf.\\R} ";
-            text += word.startsWith('{') ? QByteArray("verbum") : word;
-            text += ' ';
-            ++w;
-        }
-        text += "\r\n";
-    }
-    QByteArray apparatus, notes;
-    const int32_t entries = 20000 * scale, noteCount = 5000 * scale;
-    for (int32_t k = 0; k < entries; ++k) {
-        const int32_t at = int32_t(int64_t(k) * words / entries) + 1;
-        apparatus += "{W\xC2\x82" + QByteArray::number(at) + "\\x\\W} y 1 2; z 3\r\n";
-    }
-    for (int32_t k = 0; k < noteCount; ++k) {
-        const int32_t at = int32_t(int64_t(k) * words / noteCount) + 2;
-        notes += "{W\xC2\x82" + QByteArray::number(at) + "\\\\W} a note on this word\r\n";
-    }
-    return QrxContainer({
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
-        {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
-        {"Text", text + "{S\\\\S}\r\n"},
-        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
-        {"Notes1", notes},
-        {"Apparatus1", apparatus},
-    });
-}
 
 double TeiBenchPeakMb()
 {

@@ -25,6 +25,7 @@
 #include "document/text/markup/TQRXObjRef.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 #include <QFileInfo>
@@ -179,9 +180,12 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
                 }
             }
             ADatei.RestoreChangeWordQueue({});
+            QElapsedTimer placeholders;
+            placeholders.start();
             for (int32_t i = 0; i < Frm->DCFileCount(); ++i)
                 if (TDCFile* part = Frm->DCFile(i))
                     ResolveTEIPlaceholders(*part);
+            FReport.PlaceholderSeconds = double(placeholders.nsecsElapsed()) / 1e9;
         } catch (const std::exception&) {
             converted = false;
         }

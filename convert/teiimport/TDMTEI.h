@@ -21,6 +21,7 @@ struct TTEIImportReport {
     int32_t UnresolvedReferences = 0;
     int32_t RefusedPictures = 0;
     int32_t MergedSigla = 0;
+    double PlaceholderSeconds = 0;  // spent resolving placeholders, for measurements
 };
 
 // Reads a TEI P5 file into a new document: the header's sigla, templates,

@@ -26,11 +26,21 @@ QString TeiComparable(QString tei)
         .replace(author, QStringLiteral("<author/>"));
 }
 
+// Apparatus entries written as notes (the note forms) head their lemma
+// with "mentioned"; the import makes an entry head with an empty lemma
+// there, as for any "mentioned", so the lemma comes back as a hidden "#".
+QString TeiWithoutLemmata(QString tei)
+{
+    static const QRegularExpression lemma(
+        QStringLiteral("<mentioned([^>]*)>.*?</mentioned>(<hi rend=\"display:none;\" />)?"));
+    return tei.replace(lemma, QStringLiteral("<mentioned\\1/>"));
+}
+
 }  // namespace
 
 TEST(TeiRoundTrip, SampleExportedImportedExported)
 {
-    for (const int32_t apparatus : {0}) {
+    for (const int32_t apparatus : {0, 1, 2}) {
         const QString name = QStringLiteral("sample-app%1-ms0.xml").arg(apparatus);
         SCOPED_TRACE(name.toStdString());
         TDocumentTest t;
@@ -42,8 +52,12 @@ TEST(TeiRoundTrip, SampleExportedImportedExported)
         D->Format->AppFile(1)->SetCriticus(1);
         const QString out = t.Docs() + QStringLiteral("/again.xml");
         ASSERT_TRUE(ExportTEIFile(*D, out, 1));
-        const QString again = TeiComparable(QString::fromUtf8(ReadAll(out)));
-        const QString golden = TeiComparable(QString::fromUtf8(ReadAll(TestData(QStringLiteral("tei/export/") + name))));
+        QString again = TeiComparable(QString::fromUtf8(ReadAll(out)));
+        QString golden = TeiComparable(QString::fromUtf8(ReadAll(TestData(QStringLiteral("tei/export/") + name))));
+        if (apparatus != 0) {
+            again = TeiWithoutLemmata(again);
+            golden = TeiWithoutLemmata(golden);
+        }
         // What cannot come back: the CSS reader takes "normal", "none" and
         // the like for "not set", so the renditions lose them; reference
         // texts are made anew by the reference update ("1 " for "see"), which
