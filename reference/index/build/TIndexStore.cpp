@@ -22,7 +22,6 @@ TIndexStore::TIndexStore(bool WithFile) : FDb(TTempDatabase::Create()), FWithFil
     FDb->Exec("CREATE TABLE t(count INTEGER, word1 BLOB, page INTEGER, line INTEGER, pagenumber TEXT, "
               "uselinenr INTEGER, secondEntry INTEGER, chapter TEXT, chapterline INTEGER, word2 TEXT, "
               "file INTEGER, a1 INTEGER, a2 INTEGER)");
-    FDb->Exec("CREATE INDEX sort ON t(word1, count)");
     FInsert = FDb->PrepareStatement("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", IndexStoreKeyColumn);
 }
 
@@ -76,6 +75,12 @@ int64_t TIndexStore::RecordCount()
 void TIndexStore::ReadInOrder(const std::function<bool(const TIndexRecord&)>& Each)
 {
     Commit();
+    // Made once all rows are in: kept up during the inserts, the index
+    // sent each of them to a random place of a file larger than the cache.
+    if (!FSortIndex) {
+        FDb->Exec("CREATE INDEX sort ON t(word1, count)");
+        FSortIndex = true;
+    }
     auto cursor = FDb->Query("SELECT count, word1, page, line, pagenumber, uselinenr, secondEntry, chapter, "
                              "chapterline, word2, file, a1, a2 FROM t ORDER BY word1, count");
     for (cursor->First(); !cursor->Eof(); cursor->Next()) {

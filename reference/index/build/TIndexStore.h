@@ -38,6 +38,7 @@ private:
     std::unique_ptr<TTempDatabase::TStatement> FInsert;
     bool FWithFile;
     bool FInTransaction = false;
+    bool FSortIndex = false;
     int64_t FPendingRows = 0;
     std::vector<TDCFile*> FFiles;  // not owned
 };
