@@ -12,6 +12,7 @@ QByteArray TFormatGuidelines::ToString() const
 void TFormatGuidelines::FromString(QByteArrayView text)
 {
     using namespace OptionStrings;
+    using OptionStrings::ReadInt;  // over FormatEntries::ReadInt where a batch brings that in
     for (const QByteArrayView field : Fields(text)) {
         if (field.isEmpty())
             continue;

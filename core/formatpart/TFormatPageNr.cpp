@@ -32,6 +32,7 @@ QByteArray TFormatPageNr::ToString(TDateiFormatBasic* format) const
 void TFormatPageNr::FromString(uint32_t version, QByteArrayView text, TDateiFormatBasic* format)
 {
     using namespace OptionStrings;
+    using OptionStrings::ReadInt;  // over FormatEntries::ReadInt where a batch brings that in
     if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
         text = text.first(nul);
     for (const QByteArrayView field : Fields(text)) {

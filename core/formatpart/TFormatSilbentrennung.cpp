@@ -12,6 +12,7 @@ QByteArray TFormatSilbentrennung::ToString() const
 void TFormatSilbentrennung::FromString(QByteArrayView text)
 {
     using namespace OptionStrings;
+    using OptionStrings::ReadInt;  // over FormatEntries::ReadInt where a batch brings that in
     for (const QByteArrayView field : Fields(text)) {
         if (HasKey(field, "W"))
             Breite = ReadInt(field.sliced(1));

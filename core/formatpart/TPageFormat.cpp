@@ -50,6 +50,7 @@ QByteArray TPageFormat::ToStr(const TPaperSizes& sizes) const
 void TPageFormat::FromStr(QByteArrayView text)
 {
     using namespace OptionStrings;
+    using OptionStrings::ReadInt;  // over FormatEntries::ReadInt where a batch brings that in
     for (const QByteArrayView field : Fields(text)) {
         if (HasKey(field, "!P"))
             ImposePrinter = IsOnFlagA(field.sliced(2));

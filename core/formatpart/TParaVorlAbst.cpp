@@ -44,6 +44,7 @@ QByteArray TParaVorlAbst::ListToString(const std::vector<TParaVorlAbst>& entries
 std::vector<TParaVorlAbst> TParaVorlAbst::ListFromString(QByteArrayView text)
 {
     using namespace OptionStrings;
+    using OptionStrings::ReadInt;  // over FormatEntries::ReadInt where a batch brings that in
     std::vector<TParaVorlAbst> entries;
     TPairIndex index;
     std::optional<TParaVorlAbst> current;
