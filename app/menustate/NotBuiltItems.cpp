@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* Items[] = {
-    "FileExportRTF",
     "HelpInternetUpdate", "EditHyphenation",
     "MIInsertBiblioRef", "MIInsertBiblio",
 };

@@ -39,6 +39,8 @@ public:
     int32_t GraphicBaseline() const override { return FField->GetGraphicBaseline(nullptr); }
     bool ToXML(TXMLFile& Export) override { return FField->ToXML(Export); }
     QByteArray XMLTag() const override { return FField->XMLTag(); }
+    QByteArray ToRTF1() const override { return FField->ToRTF1(); }
+    QByteArray ToRTF2() const override { return FField->ToRTF2(); }
 
 private:
     std::unique_ptr<TTextField> FField;
