@@ -435,13 +435,22 @@ void TRtfReader::Finish(bool ok)
         WriteCodePoint(0xFFFD);
     }
     FProgress.reset();
+    // The window updates come back whatever the last steps throw.
+    struct TRtfUpdatesGuard {
+        TDatei& D;
+        ~TRtfUpdatesGuard()
+        {
+            D.IncWindowUpdates(-1);
+            D.Update();
+        }
+    } updates{FD};
+    CloseOpenNote();
     FStack.resize(2);
     if (FMainSpanOpen) {
         FMainBuffer += "\\F}";
         FMainSpanOpen = false;
     }
     FlushMain();
-    FlushFootnote();
     if (FWhole) {
         if (FMargT >= 0)
             FFormat.PageTop = TwipsToTmm(FMargT);
@@ -451,6 +460,4 @@ void TRtfReader::Finish(bool ok)
     LinkTemplates();
     if (FIsMainText)
         FinishNotes(ok);
-    FD.IncWindowUpdates(-1);
-    FD.Update();
 }

@@ -144,6 +144,7 @@ private:
     bool ChooseDesignatedTarget(int32_t& W1);
     bool ChooseTargetBySetting(bool endnote);
     void EndNoteGroup();
+    void CloseOpenNote();
     void NoteFlag(std::optional<int32_t> param);
     void NoteDigits(QByteArrayView run);
     void FlushFootnote();

@@ -273,6 +273,23 @@ void TRtfReader::EndNoteGroup()
     FNoteKind = 0;
 }
 
+// Input that ends inside a footnote still leaves a whole entry paragraph.
+void TRtfReader::CloseOpenNote()
+{
+    if (FNoteTarget == nullptr)
+        return;
+    if (FFootnoteSpanOpen)
+        FFootnoteBuffer += "\\F}";
+    FFootnoteSpanOpen = false;
+    if (FNoteParagraphOpen)
+        FFootnoteBuffer += "\r\n";
+    FlushFootnote();
+    TNoteRange& range = FNoteKind == 'A' ? FAppRanges[size_t(FNoteNr - 1)] : FNotRanges[size_t(FNoteNr - 1)];
+    range.P2 = FNotePos + 1;
+    FNoteTarget = nullptr;
+    FNoteKind = 0;
+}
+
 void TRtfReader::NoteFlag(std::optional<int32_t> param)
 {
     const TDest dest = Top().Dest;

@@ -7,6 +7,7 @@
 #include "core/format/TParaVorl.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
 

@@ -97,7 +97,7 @@ QByteArray TRtfOutput::CharText(char16_t c)
     // A byte of the ANSI code page only when it reads back as the same
     // character; everything else as "\u", signed as RTF defines it.
     QByteArray text;
-    const QString one(QChar(c));
+    const QString one = QString(QChar(c));
     const QByteArray ansi = c >= 0xD800 && c <= 0xDFFF ? QByteArray() : ToLegacyCodePage(one);
     if (ansi.size() == 1 && uint8_t(ansi[0]) >= 128 && FromLegacyCodePage(ansi) == one)
         text = rtf_output_detail::Hex(uint8_t(ansi[0]));

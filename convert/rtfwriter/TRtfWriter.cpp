@@ -56,8 +56,10 @@ bool TRtfWriter::Run(int32_t A, int32_t B, QIODevice& Out)
         return false;
     FStartA = A;
     FEndB = B;
-    Header();
-    const qsizetype colourTableAt = FOut.Size();
+    FOut.Raw("{\\rtf1\\ansi");
+    // The font and colour tables are known only when the text is written:
+    // the body names fonts the document's list gets only then.
+    const qsizetype tablesAt = FOut.Size();
     StyleSheet();
     Margins();
     if (FF.ThisAbsatz(A) >= 0)
@@ -77,21 +79,16 @@ bool TRtfWriter::Run(int32_t A, int32_t B, QIODevice& Out)
     FProgress.reset();
     FOut.Raw("}\r\n");
     QByteArray& bytes = FOut.Bytes();
-    bytes.insert(colourTableAt, FOut.ColourTable());
+    bytes.insert(tablesAt, FontTable() + FOut.ColourTable());
     WriteAll(Out, bytes);
     return complete && !FAborted;
 }
 
-void TRtfWriter::Header()
-{
-    FOut.Raw("{\\rtf1\\ansi");
-    FontTable();
-}
-
 // The document's font list: "|" + id + "|" + name, pair after pair.
-void TRtfWriter::FontTable()
+QByteArray TRtfWriter::FontTable()
 {
-    FOut.Raw("{\\fonttbl");
+    TRtfOutput table;
+    table.Raw("{\\fonttbl");
     const QStringList items = FFormat.Fonts().split(u'|');
     for (qsizetype i = 1; i + 1 < items.size(); i += 2) {
         bool ok = false;
@@ -100,11 +97,12 @@ void TRtfWriter::FontTable()
             continue;
         QString name = items[i + 1];
         name.replace(QChar(2), QChar(u' '));
-        FOut.Raw("{\\f" + QByteArray::number(id) + ' ');
-        FOut.Name(name, rtf_writer_detail::FontNameBytes);
-        FOut.Raw(";}");
+        table.Raw("{\\f" + QByteArray::number(id) + ' ');
+        table.Name(name, rtf_writer_detail::FontNameBytes);
+        table.Raw(";}");
     }
-    FOut.Raw("}\r\n");
+    table.Raw("}\r\n");
+    return table.Bytes();
 }
 
 void TRtfWriter::StyleSheet()
@@ -123,6 +121,10 @@ void TRtfWriter::StyleSheet()
         nameAfterFormat(t.Name);
     }
     FOut.Raw("{\\*\\cs10000\\super \\additive footnote reference;}");
+    // The style the paragraph starts name with "\\s0". Some readers (pandoc)
+    // carry a character style's words on to the text until a paragraph
+    // style follows it.
+    FOut.Raw("{\\s0 Normal;}");
     for (const TFontVorl& t : FFormat.FontVorl) {
         FOut.Raw("{\\*");
         RtfFormatWords::Character(FOut, FFormat, t.S, nullptr, t.ID, -1);

@@ -69,8 +69,7 @@ private:
     };
 
     // The document (TRtfWriter.cpp).
-    void Header();
-    void FontTable();
+    QByteArray FontTable();
     void StyleSheet();
     void Margins();
     void PrepareEntryScans();

@@ -14,6 +14,7 @@
 #include "document/text/markup/AreaScan.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/references/TFieldServices.h"
+#include "document/text/references/TRtfFieldText.h"
 #include "platform/TUserInteraction.h"
 
 namespace rtf_body_detail {
@@ -307,9 +308,10 @@ void TRtfWriter::AreaOpen(TBody& b, bool moving)
     case 'E':
     case 'T': {
         std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(part, brace);
-        if (field) {
-            TextRaw(b, field->ToRTF1());
-            b.FieldEnds.push_back(field->ToRTF2());
+        const auto* rtf = dynamic_cast<const TRtfFieldText*>(field.get());
+        if (rtf != nullptr) {
+            TextRaw(b, rtf->ToRTF1());
+            b.FieldEnds.push_back(rtf->ToRTF2());
         } else {
             b.FieldEnds.push_back(QByteArray());
         }
@@ -361,15 +363,11 @@ void TRtfWriter::AreaOpen(TBody& b, bool moving)
     }
 }
 
+// The section break goes before the paragraph's own words: its "}" closes
+// a group, and a paragraph format written inside that group would be lost.
 void TRtfWriter::ParagraphStart(TBody& b)
 {
     TDCFile& part = *b.Part;
-    TAbsatz format;
-    TParaVorl vorlage;
-    part.Pos2AbsatzFormat(b.Pos, format, &vorlage);
-    RtfFormatWords::ParagraphStart(FOut, FFormat, format, &part.Ab, vorlage.ID >= 0 ? vorlage.ID : -1);
-    if (b.Area != 3 && b.Area != 4)
-        b.Paragraphs.push_back(format);
     if (b.SectionPending) {
         TAbschnitt section;
         part.Pos2Abschnitt(b.Pos, section);
@@ -377,6 +375,12 @@ void TRtfWriter::ParagraphStart(TBody& b)
         RtfFormatWords::Section(FOut, section, nullptr);
         b.SectionPending = false;
     }
+    TAbsatz format;
+    TParaVorl vorlage;
+    part.Pos2AbsatzFormat(b.Pos, format, &vorlage);
+    RtfFormatWords::ParagraphStart(FOut, FFormat, format, &part.Ab, vorlage.ID >= 0 ? vorlage.ID : -1);
+    if (b.Area != 3 && b.Area != 4)
+        b.Paragraphs.push_back(format);
     ReadFont(b, b.Pos);
     FOut.Raw("{");
     b.FontPending = true;

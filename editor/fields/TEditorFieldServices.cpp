@@ -1,6 +1,7 @@
 #include "editor/fields/TEditorFieldServices.h"
 
 #include "document/text/references/CrossRefDefaultFlags.h"
+#include "document/text/references/TRtfFieldText.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/fields/TTextField.h"
 #include "editor/links/TCrossDocIndexReference.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // A field as the part text sees it.
-class TFieldAdapter : public TTextFieldObject {
+class TFieldAdapter : public TTextFieldObject, public TRtfFieldText {
 public:
     explicit TFieldAdapter(std::unique_ptr<TTextField> field) : FField(std::move(field)) {}
 

@@ -48,9 +48,6 @@ public:
     // inside it, to be closed by the element XMLTag names.
     virtual bool ToXML(TXMLFile& Export) { return false; }
     virtual QByteArray XMLTag() const { return QByteArray(); }
-    // The RTF written before and after the field's text.
-    virtual QByteArray ToRTF1() const { return QByteArray(); }
-    virtual QByteArray ToRTF2() const { return QByteArray(); }
 };
 
 // The editor's fields and dialogs that the reference refresh uses. Until the

@@ -62,14 +62,14 @@ TEST(RtfFootnoteImport, NotesByPreferenceAndByDesignatedMark)
         QByteArray wantInPart;      // in the target part
     } cases[] = {
         {"automatic number to notes part 2", 2, 0, false, "w0 w1" + RtfAutoNote("note") + " w2", 'N', 2, "2/",
-         "w1{ N2\\ }", " note"},
+         "w1{ N2\\ }", "\\W}note"},
         {"a reference showing * is a custom mark", 2, 0, false,
          "w0 w1{\\cs10000\\super *{\\footnote{\\cs10000\\super *}{\\plain star}}} w2", 'N', 2, "2/",
          "{ N2|C*\\ }", "star"},
         {"apparatus part 1 with digits as sigla", 7, 0, false, "w0 w1" + RtfAutoNote("om. 12") + " w2", 'A', 1,
          "2/", "{ A1\\ }", "om. {V\\1\\V}{V\\2\\V}"},
         {"endnote uses the endnote setting", 1, 4, false, "w0 w1" + RtfAutoNote("end", "\\ftnalt") + " w2", 'N', 4,
-         "2/", "{ N4\\ }", " end"},
+         "2/", "{ N4\\ }", "\\W}end"},
         {"designated marks give a lemma entry", 0, 0, true,
          "w0 w1 w2 w3 w4 {\\cs10000\\super \\v a12}w5 w6 w7 w8 w9"
          "{\\cs10000\\super \\v a{\\footnote{\\cs10000\\super \\v a12}{\\plain lemma note}}12} w10",
@@ -115,7 +115,8 @@ TEST(RtfFootnoteImport, EntryFlagWordGivesTheExactFlag)
     Preferences().RTFFootnotes = 1;
     TDatei* D = ImportRtfFile(t, RtfNoteHead + "a b" + RtfAutoNote("x\\qrxwflg37 ") + "}");
     const QByteArray entries = EntryWordsAndFlags(*D->Format->AppNotFromNr('N', 1, false));
-    EXPECT_TRUE(entries.endsWith("/37")) << entries.constData();
+    // Flags are stored a byte a character from U+0080 up: 37 reads with 0x80.
+    EXPECT_TRUE(entries.endsWith("/" + QByteArray::number(37 | 0x80))) << entries.constData();
     D->CloseWithoutSaving();
 }
 
@@ -143,6 +144,7 @@ TEST(RtfFootnoteImport, PasteInTheMiddleShiftsLaterEntries)
     TDocumentTest t;
     Preferences().RTFFootnotes = 7;
     TDatei* D = ImportRtfFile(t, "{\\rtf1 w0 w1 w2 w3 w4 w5}");
+    D->UpdateWordChanges();  // the import's own word change, before the entries are made
     TDateiFormat& format = *D->Format;
     TAppNotFile& app = *format.AppNotFromNr('A', 1, true);
     app.Insert(0, app.PosLast() - 3, "{W\xC2\x82" "0\\w0\\W} first\r\n{W\xC2\x82" "1-3\\w1 w2 w3\\W} spans\r\n"

@@ -59,13 +59,6 @@ QStringList RtfEntryTexts(TDCFile& part)
     return texts;
 }
 
-QString RtfWords(const QString& text)
-{
-    QString words = text;
-    words.replace(QRegularExpression(QStringLiteral("\\[\\^?\\d+\\]")), QString());
-    return words.simplified();
-}
-
 }  // namespace
 
 // Exported with designated marks and colours, pasted into an empty edition
@@ -73,9 +66,9 @@ QString RtfWords(const QString& text)
 // the template come back, and each part's text is the same.
 TEST(RtfRoundTrip, EditionSurvivesExportAndImport)
 {
+    TRtfEdition source(RtfRichParts());
     Preferences().RTFReadMVZ = true;
     Preferences().RTFUseColors = true;
-    TRtfEdition source(RtfRichParts());
     TDateiFormat& format = *source.D().Format;
     TAbsatz verse;
     verse.Undefine();
@@ -84,12 +77,19 @@ TEST(RtfRoundTrip, EditionSurvivesExportAndImport)
     ASSERT_GT(versus, 0);
     TTxtFile& text = *format.TxtFile;
     const int32_t secondEnd = text.Search(text.Search(0, "differunt"), "\r\n");
-    text.Insert(secondEnd - 1, secondEnd, ("{P\\U" + QByteArray::number(versus) + "\\P}").constData());
+    TAbsatz none;
+    none.Undefine();
+    QByteArray entries;
+    none.ToString(&format, nullptr, versus, entries, true, false);
+    text.Insert(secondEnd - 1, secondEnd, ("{P\\" + entries + "\\P}").constData());
     bool ok = false;
     const QByteArray rtf = source.Export(&ok);
     ASSERT_TRUE(ok);
 
+    // Each edition has a context of its own, with its own preferences.
     TRtfEdition target(TeiParts("", "\r\n", "\r\n", 2, 2));
+    Preferences().RTFReadMVZ = true;
+    Preferences().RTFUseColors = true;
     TDateiFormat& back = *target.D().Format;
     TTxtFile& backText = *back.TxtFile;
     QString failure;
@@ -109,12 +109,18 @@ TEST(RtfRoundTrip, EditionSurvivesExportAndImport)
     const QByteArray markup = PartContent(backText);
     EXPECT_TRUE(markup.contains("{C\\")) << markup.constData();
     EXPECT_TRUE(markup.contains("{Q\\cmd\\Q}")) << markup.constData();
-    EXPECT_TRUE(markup.contains("margo\\I}")) << markup.constData();
-    EXPECT_GT(back.ParaVorlageToID(QStringLiteral("Versus")), 0);
+    EXPECT_TRUE(markup.contains("margo\\F}\\I}")) << markup.constData();
+    const int32_t versusBack = back.ParaVorlageToID(QStringLiteral("Versus"));
+    ASSERT_GT(versusBack, 0);
+    TAbsatz second;
+    TParaVorl secondTemplate;
+    backText.Pos2AbsatzFormat(backText.Search(0, "Hi omnes"), second, &secondTemplate);
+    EXPECT_EQ(secondTemplate.ID, versusBack) << markup.constData();
 }
 
-// LibreOffice reads the export into a document whose body and footnotes are
-// ours; unrtf and pandoc read the same body text.
+// LibreOffice reads the export into a document whose body, footnotes and
+// annotation are ours; unrtf and pandoc, which put notes and annotations
+// among the text or after it, read the same body once those are taken out.
 TEST(RtfRoundTrip, OutsideReadersReadTheExport)
 {
     if (!HasTool(QStringLiteral("soffice")) || !HasTool(QStringLiteral("unzip")))
@@ -129,9 +135,18 @@ TEST(RtfRoundTrip, OutsideReadersReadTheExport)
     const QByteArray content = RunTool(QStringLiteral("unzip"), {"-p", out.filePath("edition.odt"), "content.xml"});
     ASSERT_FALSE(content.isEmpty());
 
-    QString body;
+    // Chapter headings and commands are written as (coloured) text.
+    QByteArray markup = PartContent(*edition.D().Format->TxtFile);
+    markup.replace("{Q\\", "").replace("\\Q}", "");
+    const QString ours = QString::fromUtf8(MarkupToPlain(markup, mpKeepCodes | mpChapterText)).simplified();
+    QStringList entries;
+    for (const char kind : {'N', 'A'})
+        for (int32_t n = 1; n <= 2; ++n)
+            entries << RtfEntryTexts(*edition.D().Format->AppNotFromNr(kind, n, false));
+
+    QString body, annotation;
     QStringList notes;
-    int32_t inNote = 0;
+    int32_t inNote = 0, inAnnotation = 0;
     QXmlStreamReader xml(content);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -140,31 +155,35 @@ TEST(RtfRoundTrip, OutsideReadersReadTheExport)
             notes << QString();
         } else if (xml.isEndElement() && xml.name() == u"note-body") {
             --inNote;
-        } else if (xml.isStartElement() && xml.name() == u"note-citation") {
+        } else if (xml.isStartElement() && xml.name() == u"annotation") {
+            ++inAnnotation;
+        } else if (xml.isEndElement() && xml.name() == u"annotation") {
+            --inAnnotation;
+        } else if (xml.isStartElement() && (xml.name() == u"note-citation" || xml.name() == u"date")) {
             xml.readElementText();
-        } else if (xml.isStartElement() && (xml.name() == u"p" || xml.name() == u"h") && inNote == 0) {
+        } else if (xml.isStartElement() && (xml.name() == u"p" || xml.name() == u"h") && inNote + inAnnotation == 0) {
             body += u' ';
         } else if (xml.isCharacters()) {
-            (inNote > 0 ? notes.last() : body) += xml.text();
+            (inNote > 0 ? notes.last() : inAnnotation > 0 ? annotation : body) += xml.text();
         }
     }
-    const QString ours = QString::fromUtf8(RtfPartPlain(*edition.D().Format->TxtFile)).simplified();
-    // The margin text is an annotation there, not body text.
-    EXPECT_EQ(RtfWords(body), QString(ours).remove(QStringLiteral("margo")).simplified()) << content.constData();
-    QStringList want;
-    for (const char kind : {'N', 'A'})
-        for (int32_t n = 1; n <= 2; ++n)
-            want << RtfEntryTexts(*edition.D().Format->AppNotFromNr(kind, n, false));
+    EXPECT_EQ(body.simplified(), ours) << content.constData();
+    EXPECT_EQ(annotation.simplified(), QStringLiteral("IMmargo"));  // the author's initials, then the text
     for (QString& note : notes)
         note = note.simplified();
-    for (const QString& entry : want)
-        EXPECT_TRUE(notes.contains(entry)) << entry.toStdString() << " in " << notes.join(u'|').toStdString();
+    notes.sort();
+    entries.sort();
+    EXPECT_EQ(notes, entries);
 
-    const QString unrtf = QString::fromUtf8(RunTool(QStringLiteral("unrtf"), {"--text", file}));
-    const QString pandoc = QString::fromUtf8(RunTool(QStringLiteral("pandoc"), {"-f", "rtf", "-t", "plain", file}));
-    for (const QString& words :
-         {QStringLiteral("Gallia est omnis divisa"), QStringLiteral("Hi omnes lingua differunt.")}) {
-        EXPECT_TRUE(RtfWords(unrtf).contains(words)) << unrtf.toStdString();
-        EXPECT_TRUE(RtfWords(pandoc).contains(words)) << pandoc.toStdString();
-    }
+    const auto bodyOf = [&entries](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("^(###|-----).*$"), QRegularExpression::MultilineOption));
+        text.remove(QRegularExpression(QStringLiteral("\\[\\d+\\]")));
+        for (const QString& entry : entries)
+            text.remove(entry);
+        return text.remove(QStringLiteral("margo")).simplified();
+    };
+    const QByteArray unrtf = RunTool(QStringLiteral("unrtf"), {"--text", file});
+    const QByteArray pandoc = RunTool(QStringLiteral("pandoc"), {"-f", "rtf", "-t", "plain", file});
+    EXPECT_EQ(bodyOf(QString::fromUtf8(unrtf)), ours) << unrtf.constData();
+    EXPECT_EQ(bodyOf(QString::fromUtf8(pandoc)), ours) << pandoc.constData();
 }

@@ -14,6 +14,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/references/TFieldServices.h"
+#include "document/text/references/TRtfFieldText.h"
 #include "support/TestSupport.h"
 #include "tests/convert/rtfwriter/RtfWriterTestSupport.h"
 #include "tests/convert/tei/TeiExportFixture.h"
@@ -67,6 +68,15 @@ TEST(TRtfWriter, CharactersAndEscapes)
         const QByteArray rtf = RtfOfText(c.text);
         EXPECT_TRUE(rtf.contains(c.want)) << rtf.constData();
     }
+}
+
+// Fields build their RTF from the shared words by number.
+TEST(TRtfWriter, ControlWordByNumber)
+{
+    EXPECT_EQ(RtfControlWordText(99), "\\field ");
+    EXPECT_EQ(RtfControlWordText(142), "\\fldinst ");
+    EXPECT_EQ(RtfControlWordText(143, -5), "\\fldrslt-5 ");
+    EXPECT_EQ(RtfControlWordText(rw_qrxwflg, 37), "\\qrxwflg37 ");
 }
 
 TEST(TRtfWriter, DocumentFrameAndEmptyRange)
@@ -136,8 +146,9 @@ TEST(TRtfWriter, HyperlinkFieldWritesItsOwnRtf)
     const int32_t at = text.Search(0, "LINK");
     text.Insert(at - 1, at + 4, (opening + "site" + closing).constData());
     const int32_t fieldAt = text.Search(0, opening.left(2).constData());
-    std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(text, fieldAt);
-    ASSERT_TRUE(field);
+    std::unique_ptr<TTextFieldObject> object = TFieldServices::Current().GetField(text, fieldAt);
+    const auto* field = dynamic_cast<const TRtfFieldText*>(object.get());
+    ASSERT_NE(field, nullptr);
     const QByteArray rtf = edition.Export();
     EXPECT_TRUE(rtf.contains(field->ToRTF1() + "site" + field->ToRTF2())) << rtf.constData();
     EXPECT_TRUE(rtf.contains("HYPERLINK \"https://example.org/\""));

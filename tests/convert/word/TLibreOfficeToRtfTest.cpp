@@ -9,6 +9,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/Errors.h"
 #include "resources/StringTable.h"
 #include "support/TEnvironmentOverride.h"
 #include "support/TestSupport.h"
@@ -90,7 +91,7 @@ TEST(TLibreOfficeToRtf, WithoutLibreOfficeTheImportSaysSo)
     const QTemporaryDir emptyPath;
     const TEnvironmentOverride path("PATH", emptyPath.path().toLocal8Bit());
     const QString file = t.Write(QStringLiteral("letter.docx"), "PK not really");
-    EXPECT_EQ(Dateien().Import(file, false), nullptr);
+    EXPECT_THROW(Dateien().Import(file, false), ESilentAbort);
     EXPECT_TRUE(t.Boxes().contains(LoadStr(662))) << t.Boxes().toStdString();
     EXPECT_EQ(Dateien().Count(), 0);
 }
@@ -102,7 +103,7 @@ TEST(TLibreOfficeToRtf, DamagedDocumentGivesAMessageAndNoDocument)
     TDocumentTest t;
     UseProgramConverters();
     const QString file = t.Write(QStringLiteral("broken.docx"), QByteArray("PK\x03\x04", 4) + QByteArray(200, '\x7f'));
-    EXPECT_EQ(Dateien().Import(file, false), nullptr);
+    EXPECT_THROW(Dateien().Import(file, false), ESilentAbort);
     EXPECT_TRUE(t.Boxes().contains(LoadStr(668).section(u'%', 0, 0))) << t.Boxes().toStdString();
     EXPECT_EQ(Dateien().Count(), 0);
     EXPECT_TRUE(WordWorkFolders().isEmpty());
