@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -28,19 +27,12 @@
 
 namespace {
 
-// The Word fixtures LibreOffice makes from the fodt fixture, once per run.
+// The Word fixtures were made by LibreOffice from word/notes.fodt
+// ("soffice --headless --convert-to docx" and "doc"): made once, they spare
+// every run two starts of LibreOffice.
 QString WordFixture(const QString& format)
 {
-    static QTemporaryDir folder;
-    const QString out = folder.filePath(format);
-    const QString file = out + QStringLiteral("/notes.") + format;
-    if (!QFile::exists(file) && HasTool(QStringLiteral("soffice"))) {
-        QDir().mkpath(out);
-        const QString profile = QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
-        RunTool(QStringLiteral("soffice"), {"-env:UserInstallation=" + profile, "--headless", "--convert-to", format,
-                                            "--outdir", out, TestData(QStringLiteral("word/notes.fodt"))});
-    }
-    return QFile::exists(file) ? file : QString();
+    return TestData(QStringLiteral("word/notes.") + format);
 }
 
 bool WordProcessRunning(pid_t pid)
@@ -67,9 +59,9 @@ TEST(TLibreOfficeToRtf, WordDocumentsImportWithTheirFootnotes)
     Preferences().RTFFootnotes = 1;
     for (const QString format : {QStringLiteral("docx"), QStringLiteral("doc")}) {
         SCOPED_TRACE(format.toStdString());
-        const QString file = WordFixture(format);
-        if (file.isEmpty())
+        if (!HasTool(QStringLiteral("soffice")))
             GTEST_SKIP() << "LibreOffice is not installed";
+        const QString file = WordFixture(format);
         TDatei* D = Dateien().Import(file, false);
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         const QString text = MainPlainText(*D).simplified();
@@ -90,7 +82,7 @@ TEST(TLibreOfficeToRtf, WithoutLibreOfficeTheImportSaysSo)
     UseProgramConverters();
     const QTemporaryDir emptyPath;
     const TEnvironmentOverride path("PATH", emptyPath.path().toLocal8Bit());
-    const QString file = t.Write(QStringLiteral("letter.docx"), "PK not really");
+    const QString file = t.Write(QStringLiteral("letter.doc"), QByteArray("\xD0\xCF\x11\xE0", 4));
     EXPECT_THROW(Dateien().Import(file, false), ESilentAbort);
     EXPECT_TRUE(t.Boxes().contains(LoadStr(662))) << t.Boxes().toStdString();
     EXPECT_EQ(Dateien().Count(), 0);
