@@ -232,7 +232,7 @@ void TRtfReader::FootnoteWord()
             mark += "|I-1";
             FNoteRestart = false;
         }
-        mark += "\\ }";
+        mark += "\\\\ }";  // the end of the parameters, then the closing tag
         InsertMain(mark);
         W1 = W2 = text.Pos2Wort(FPos - 4);
     } else {

@@ -58,18 +58,18 @@ TEST(RtfFootnoteImport, NotesByPreferenceAndByDesignatedMark)
         char kind;
         int32_t part;
         QByteArray wantEntries;     // of the target part
-        QByteArray wantInText;      // in the main text ("" none)
+        QByteArray wantInText;      // in the main text, the mark refreshed ("" none)
         QByteArray wantInPart;      // in the target part
     } cases[] = {
         {"automatic number to notes part 2", 2, 0, false, "w0 w1" + RtfAutoNote("note") + " w2", 'N', 2, "2/",
-         "w1{ N2\\ }", "\\W}note"},
+         "w1{ N2|I1|Z1\\", "\\W}note"},
         {"a reference showing * is a custom mark", 2, 0, false,
          "w0 w1{\\cs10000\\super *{\\footnote{\\cs10000\\super *}{\\plain star}}} w2", 'N', 2, "2/",
-         "{ N2|C*\\ }", "star"},
+         "{ N2|I0|Z1|C*\\", "star"},
         {"apparatus part 1 with digits as sigla", 7, 0, false, "w0 w1" + RtfAutoNote("om. 12") + " w2", 'A', 1,
-         "2/", "{ A1\\ }", "om. {V\\1\\V}{V\\2\\V}"},
+         "2/", "{ A1|", "om. {V\\1\\V}{V\\2\\V}"},
         {"endnote uses the endnote setting", 1, 4, false, "w0 w1" + RtfAutoNote("end", "\\ftnalt") + " w2", 'N', 4,
-         "2/", "{ N4\\ }", "\\W}end"},
+         "2/", "{ N4|", "\\W}end"},
         {"designated marks give a lemma entry", 0, 0, true,
          "w0 w1 w2 w3 w4 {\\cs10000\\super \\v a12}w5 w6 w7 w8 w9"
          "{\\cs10000\\super \\v a{\\footnote{\\cs10000\\super \\v a12}{\\plain lemma note}}12} w10",
@@ -155,7 +155,7 @@ TEST(RtfFootnoteImport, PasteInTheMiddleShiftsLaterEntries)
     ASSERT_TRUE(ImportRTF(QString(), RtfNoteHead + "x " + "y" + RtfAutoNote("new") + " }", *D, at, false, text,
                           failure))
         << failure.toStdString();
-    // "x y{ A1\ } " adds the words x, y, the mark and the blank after it.
+    // "x y{ A1\\ } " adds the words x, y, the mark and the blank after it.
     const QByteArray entries = EntryWordsAndFlags(app);
     EXPECT_TRUE(entries.startsWith("0/")) << entries.constData();
     EXPECT_TRUE(entries.contains(" 1-7/")) << entries.constData();
