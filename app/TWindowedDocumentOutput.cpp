@@ -1,6 +1,7 @@
 #include "app/TWindowedDocumentOutput.h"
 
 #include "convert/html/THtmlExport.h"
+#include "convert/rtfwriter/TRtfWriter.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "document/TDatei.h"
 #include "editor/preview/TPrevWnd.h"
@@ -52,6 +53,11 @@ void TWindowedDocumentOutput::ClosePrintPreview(TDatei& D)
 {
     if (TPrevWnd* preview = PrevWnd(); preview != nullptr && D.PrintPrevWnd == preview)
         preview->PrepareClose();
+}
+
+bool TWindowedDocumentOutput::ExportRTF(TDCFile& F, int32_t A, int32_t B, QIODevice& Out)
+{
+    return ::ExportRTF(F, A, B, true, Out);
 }
 
 bool TWindowedDocumentOutput::ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType)

@@ -14,6 +14,9 @@ public:
     void ShowPrintPreview(TDatei& D, int32_t A) override;
     void ClosePrintPreview(TDatei& D) override;
 
+    // The RTF writer of the convert layer, with Abort offered.
+    bool ExportRTF(TDCFile& F, int32_t A, int32_t B, QIODevice& Out) override;
+    bool CanExportRTF() const override { return true; }
     // The TEI exporter of the convert layer.
     bool ExportTEIFile(TDatei& D, const QString& FN, int32_t DocType) override;
     bool CanExportTEI() const override { return true; }

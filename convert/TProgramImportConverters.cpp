@@ -4,6 +4,8 @@
 #include "convert/rtf/RtfImport.h"
 #include "convert/teiimport/TDMTEI.h"
 #include "convert/vrna/VrnaImport.h"
+#include "convert/word/TLibreOfficeToRtf.h"
+#include "platform/Errors.h"
 #include "platform/FormattedMessages.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -47,4 +49,17 @@ bool TProgramImportConverters::ImportHTML(const QByteArray& text, TDCFile& F, in
 bool TProgramImportConverters::ImportVRNA(const QString& file, TQRXMainFile& C)
 {
     return ::ImportVRNA(file, C);
+}
+
+QString TProgramImportConverters::WordToRtf(const QString& file)
+{
+    TLibreOfficeToRtf converter;
+    if (!converter.IsAvailable())
+        return QString();
+    const QString rtf = converter.Convert(file);
+    if (rtf.isEmpty()) {
+        ResFmtMessageBox(668, 601, {converter.Failure()}, MsgBox::Ok | MsgBox::IconError);
+        throw ESilentAbort();
+    }
+    return rtf;
 }

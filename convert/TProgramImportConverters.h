@@ -13,4 +13,7 @@ public:
     bool ImportTEI(const QString& file, TDatei& D) override;
     bool ImportHTML(const QByteArray& text, TDCFile& F, int32_t N) override;
     bool ImportVRNA(const QString& file, TQRXMainFile& C) override;
+    // Through LibreOffice; empty without it (the road says so). A file
+    // LibreOffice cannot convert is reported here and ends the import.
+    QString WordToRtf(const QString& file) override;
 };

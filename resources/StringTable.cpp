@@ -533,6 +533,8 @@ constexpr TStringEntry Strings[] = {
     {610, u"Subscript"},
     {611, u"No diacritics"},
     {612, u"Position: normal"},
+    {613, u"Converting footnotes to lemmata. This may take a while..."},
+    {614, u"%d notes found - %d converted to lemmata."},
     {615, u"the data is damaged"},
     {620, u"File Error"},
     {621, u"File containing HTML-tags is missing."},
@@ -563,13 +565,15 @@ constexpr TStringEntry Strings[] = {
     {660, u"Abort Formatting?"},
     {661, u"If you abort the formatting procedure, already formatted parts of the document will stay "
           u"formatted.\nAbort formatting?"},
-    {662, u"Cannot Connect to Microsoft Word. Note that Miscrosoft Word must be installed to import Word "
-          u"documents. Please import an RTF version of your document."},
+    {662, u"Word documents are converted with LibreOffice, which is not installed. Please import an RTF "
+          u"version of your document."},
     {663, u"The XML document could not be interpreted."},
     {664, u"The XML document was imported with these reservations:\n\n%s"},
     {665, u"%d references name no anchor of the file: they point to word 1 and are marked for update."},
     {666, u"%d pictures lie outside the file's folder and were not read."},
     {667, u"%d sigla repeat an earlier siglum's id and were merged into it."},
+    {668, u"LibreOffice could not convert the Word document: %s"},
+    {669, u"%d footnotes were not imported: the RTF preferences name no notes or apparatus part for them."},
     {670, u"Default"},
     {671, u"None"},
     {672, u"Page"},

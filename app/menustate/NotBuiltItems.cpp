@@ -5,19 +5,10 @@
 
 #include <QAction>
 
-#include <iterator>
-
-namespace {
-
-constexpr const char* Items[] = {
-    "FileExportRTF",
-};
-
-}  // namespace
-
+// Every item's work is built: the list is empty.
 std::span<const char* const> NotBuiltItems()
 {
-    return {std::begin(Items), std::end(Items)};
+    return {};
 }
 
 // Like every disabled item, hidden when the preference hides them.

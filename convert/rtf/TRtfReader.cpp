@@ -73,7 +73,7 @@ bool TRtfReader::Run(const QByteArray& input)
         {
             if (!Done) {
                 try {
-                    R.Finish();
+                    R.Finish(false);
                 } catch (...) {
                 }
             }
@@ -81,7 +81,7 @@ bool TRtfReader::Run(const QByteArray& input)
     } guard{*this};
     ScanAll();
     guard.Done = true;
-    Finish();
+    Finish(!FAborted);
     return !FAborted;
 }
 
@@ -98,7 +98,9 @@ void TRtfReader::Begin()
     FStack[1].Schrift.Modify(FFormat.TxtFile->Ab.A[0].Schrift);
     FStack[0] = FStack[1];
     if (FIsMainText) {
+        BeginNotes();
         FWordStart = FFormat.TxtFile->Pos2Wort(FPos + 1);
+        FStartPos = FPos;
         FFormat.TxtFile->SetMonitorWords(false);
     }
     FD.IncWindowUpdates(1);
@@ -203,6 +205,8 @@ void TRtfReader::CloseGroup()
 {
     const TDest b = Top().Dest;
     const TDest p = Parent().Dest;
+    if ((b == rtf_Footnote || b == rtf_Endnote) && p != b)
+        EndNoteGroup();
     if (b == rtf_Fonttable && p != b)
         FFonts.Clean();
     if (IsRtfHeaderDest(b) && p != b) {
@@ -316,6 +320,11 @@ void TRtfReader::PlainByte(uint8_t c)
         end = FRead + 1;
     const QByteArrayView run(in.constData() + FRead, end - FRead);
     FRead = end;
+    const TDest dest = Top().Dest;
+    if ((dest == rtf_Footnote || dest == rtf_Endnote) && FNoteKind == 'A') {
+        NoteDigits(run);
+        return;
+    }
     // Bytes from 128 up in the RTF itself are read as Latin-1.
     Write(QString::fromLatin1(run.data(), run.size()).toUtf8());
 }
@@ -419,13 +428,23 @@ void TRtfReader::WriteCodePoint(char32_t cp)
     Write(EscapeMarkupA(bytes, false));
 }
 
-void TRtfReader::Finish()
+void TRtfReader::Finish(bool ok)
 {
     if (FHighSurrogate >= 0) {
         FHighSurrogate = -1;
         WriteCodePoint(0xFFFD);
     }
     FProgress.reset();
+    // The window updates come back whatever the last steps throw.
+    struct TRtfUpdatesGuard {
+        TDatei& D;
+        ~TRtfUpdatesGuard()
+        {
+            D.IncWindowUpdates(-1);
+            D.Update();
+        }
+    } updates{FD};
+    CloseOpenNote();
     FStack.resize(2);
     if (FMainSpanOpen) {
         FMainBuffer += "\\F}";
@@ -439,12 +458,6 @@ void TRtfReader::Finish()
             FFormat.PageBottom = TwipsToTmm(int32_t(std::clamp<int64_t>(int64_t(FPaperH) - FMargB, 0, INT32_MAX)));
     }
     LinkTemplates();
-    if (FIsMainText) {
-        TTxtFile& text = *FFormat.TxtFile;
-        const int32_t wordEnd = text.Pos2Wort(FPos + 1);
-        text.SetMonitorWords(true);
-        FD.ChangeWords({FWordStart, FWordStart, wordEnd});
-    }
-    FD.IncWindowUpdates(-1);
-    FD.Update();
+    if (FIsMainText)
+        FinishNotes(ok);
 }

@@ -18,6 +18,7 @@
 class TDatei;
 class TDCFile;
 class TDateiFormat;
+class TAppNotFile;
 class TProgress;
 class TRtfFieldInstruction;
 
@@ -32,7 +33,8 @@ public:
 // part's marked-up text, with the font and colour tables, the style sheet,
 // fields, annotations and index entries. Text goes in behind position Pos
 // of F; a whole-document reading also takes page settings and the parts'
-// default formats. Footnotes are not read: their groups are dropped.
+// default formats. In the main text, footnotes and endnotes become entries
+// of the notes or apparatus parts the preferences name.
 class TRtfReader {
 public:
     TRtfReader(TDatei& D, TDCFile& F, int32_t Pos, bool wholeDocument);
@@ -63,7 +65,7 @@ private:
     // The call (TRtfReader.cpp).
     void Begin();
     void ScanAll();
-    void Finish();
+    void Finish(bool ok);
     void ResetLevel1();
     bool Step();
     TRtfEbene& Top() { return FStack.back(); }
@@ -134,6 +136,23 @@ private:
     void FontStyleComplete(const QString& name);
     void LinkTemplates();
 
+    // Footnotes and endnotes (TRtfReaderFootnotes.cpp).
+    void BeginNotes();
+    void ReferenceRun();
+    QByteArray ReadAheadGroupText();
+    void FootnoteWord();
+    bool ChooseDesignatedTarget(int32_t& W1);
+    bool ChooseTargetBySetting(bool endnote);
+    void EndNoteGroup();
+    void CloseOpenNote();
+    void NoteFlag(std::optional<int32_t> param);
+    void NoteDigits(QByteArrayView run);
+    void FlushFootnote();
+    void FinishNotes(bool ok);
+    void ShiftNewEntries(int32_t wordEnd);
+    void ConvertNotesToLemmata(int32_t setting);
+    TAppNotFile* NotePart(char kind, int32_t nr, bool create);
+
     TDatei& FD;
     TDateiFormat& FFormat;
     TDCFile& FF;
@@ -188,4 +207,36 @@ private:
     char16_t FTabFill = 0;
 
     int32_t FWordStart = 0;
+    int32_t FStartPos = 0;  // the insertion position when the import began
+
+    // The footnote import of the main text.
+    struct TNoteRange {
+        int32_t P1 = -1;  // the range of the new entries in the part; -1 none yet
+        int32_t P2 = -1;
+    };
+    struct TNoteMark {
+        bool Designated = false;
+        QByteArray T;  // at most 5 characters
+    };
+    struct TNoteReference {
+        QByteArray Mark;
+        int32_t Word = 0;
+    };
+    bool FNotesActive = false;
+    std::vector<TNoteRange> FAppRanges;  // by apparatus part, 0-based
+    std::vector<TNoteRange> FNotRanges;  // by notes part, 0-based
+    TAppNotFile* FNoteTarget = nullptr;  // not owned; the part the current footnote goes to
+    char FNoteKind = 0;                  // 'A' or 'N'
+    int32_t FNoteNr = 0;
+    int32_t FNotePos = 0;                // the footnote's text goes in behind this position of the target
+    bool FNoteParagraphOpen = false;     // text of the footnote's last paragraph not ended yet
+    QByteArray FFootnoteBuffer;
+    std::vector<TNoteMark> FNoteMarks;
+    std::vector<TNoteReference> FNoteReferences;
+    TNoteReference FLastConsumed;
+    bool FAftnRestart = false;
+    bool FNoteRestart = false;
+    int32_t FNotesDropped = 0;
+    int32_t FNotesFound = 0;
+    int32_t FNotesConverted = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/format/TParaVorl.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
 
@@ -71,6 +72,15 @@ void TRtfReader::WriteToDest(TDest dest, const QByteArray& text)
         FMainBuffer += text;
         if (FMainBuffer.size() > RtfChunkBytes)
             FlushMain();
+    } else if (dest == rtf_Footnote || dest == rtf_Endnote) {
+        if (FNoteTarget == nullptr)
+            return;
+        if (FFootnoteBuffer.size() + text.size() > RtfChunkBytes)
+            FlushFootnote();
+        FFootnoteBuffer += text;
+        FNoteParagraphOpen = true;
+        if (FFootnoteBuffer.size() > RtfChunkBytes)
+            FlushFootnote();
     } else if (IsRtfHeaderDest(dest)) {
         WriteHeader(dest, text);
     }
@@ -123,6 +133,8 @@ QByteArray& TRtfReader::SpanEntries(TDest dest)
 
 TDCFile& TRtfReader::ReceivingPart(TDest dest)
 {
+    if ((dest == rtf_Footnote || dest == rtf_Endnote) && FNoteTarget != nullptr)
+        return *FNoteTarget;
     if (IsRtfHeaderDest(dest) && FFormat.HdlFile() != nullptr)
         return *FFormat.HdlFile();
     return FF;
@@ -248,6 +260,8 @@ void TRtfReader::EndParagraph()
         tag += "\r\n";
     if (!tag.isEmpty())
         WriteToDest(L.Dest, tag);
+    if (L.Dest == rtf_Footnote || L.Dest == rtf_Endnote)
+        FNoteParagraphOpen = false;
     L.RTLPar = false;
 }
 
@@ -257,6 +271,10 @@ void TRtfReader::EndSection()
 {
     if (Top().Dest != rtf_Text)
         return;
+    if (FAftnRestart) {
+        FNoteRestart = true;
+        FAftnRestart = false;
+    }
     QByteArray entries;
     FSection.ToString(nullptr, entries);
     const QByteArray tag = "{S\\" + entries + "\\S}";

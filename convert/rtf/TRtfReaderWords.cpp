@@ -128,8 +128,8 @@ bool TRtfReader::DestinationWord(TRtfWord word, std::optional<int32_t> param)
         FAtnId.clear();
         break;
     case rw_annotation: Annotation(); break;
-    // Footnotes are not read yet: the group and its text are dropped.
-    case rw_footnote: L.Dest = rtf_Void; break;
+    case rw_footnote: FootnoteWord(); break;
+    case rw_qrxwflg: NoteFlag(param); break;
     default: return false;
     }
     (void)param;
@@ -230,7 +230,7 @@ bool TRtfReader::PageWord(TRtfWord word, std::optional<int32_t> param)
                 if (part.VonRand != RtfNoParam)
                     part.VonRand = RtfDivToZero(int64_t(part.VonRand) - FSection.VonRand, 1);
         break;
-    case rw_aftnrestart: break;  // read with the footnotes
+    case rw_aftnrestart: FAftnRestart = true; break;
     default: return false;
     }
     return true;
@@ -446,7 +446,7 @@ bool TRtfReader::StyleWord(TRtfWord word, std::optional<int32_t> param)
             FStyleName.clear();
             L.Schrift.Undefine();
         } else if (n == FFootnoteRefStyle || n == FEndnoteRefStyle) {
-            L.Dest = rtf_Void;  // a footnote's mark, read with the footnotes
+            ReferenceRun();
         } else {
             L.FontVorlage = RtfStyleNumber(n);
             SetFontChange();

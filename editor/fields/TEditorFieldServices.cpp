@@ -1,6 +1,7 @@
 #include "editor/fields/TEditorFieldServices.h"
 
 #include "document/text/references/CrossRefDefaultFlags.h"
+#include "document/text/references/TRtfFieldText.h"
 #include "editor/bibliography/TBiblioList.h"
 #include "editor/bibliography/TBiblioReference.h"
 #include "editor/fields/TFieldKind.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // A field as the part text sees it.
-class TFieldAdapter : public TTextFieldObject {
+class TFieldAdapter : public TTextFieldObject, public TRtfFieldText {
 public:
     explicit TFieldAdapter(std::unique_ptr<TTextField> field) : FField(std::move(field)) {}
 
@@ -41,6 +42,8 @@ public:
     int32_t GraphicBaseline() const override { return FField->GetGraphicBaseline(nullptr); }
     bool ToXML(TXMLFile& Export) override { return FField->ToXML(Export); }
     QByteArray XMLTag() const override { return FField->XMLTag(); }
+    QByteArray ToRTF1() const override { return FField->ToRTF1(); }
+    QByteArray ToRTF2() const override { return FField->ToRTF2(); }
 
 protected:
     std::unique_ptr<TTextField> FField;
