@@ -2,12 +2,18 @@
 
 // The synthetic edition of the TEI benchmarks: 1,000,000 words per scale
 // with 20,000 apparatus entries, 5,000 notes and 2,000 cross references.
+#include "BenchContext.h"
 #include "BookEdition.h"
 #include "QrxContainer.h"
 
+#include "convert/tei/TDateiToTEI.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
 #include "platform/TShell.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <cstdint>
 
 constexpr int32_t TeiBenchWords = 1000000;
@@ -58,3 +64,21 @@ inline QByteArray TeiBenchDocument(int32_t scale)
     });
 }
 
+// The edition of one scale written as TEI into the context's folder; empty
+// when the export failed.
+inline QString TeiBenchExportedFile(TBenchContext& context)
+{
+    context.Context->SetShell(std::make_unique<TTeiBenchNoShell>());
+    const QString source = context.Temp.path() + "/edition.qrx";
+    {
+        QFile file(source);
+        file.open(QIODevice::WriteOnly);
+        file.write(TeiBenchDocument(1));
+    }
+    TDatei* D = TDatei::Open(source, nullptr, false);
+    D->Format->AppFile(1)->SetCriticus(1);
+    const QString out = context.Temp.path() + "/edition.xml";
+    const bool written = ExportTEIFile(*D, out, 1);
+    D->CloseWithoutSaving();
+    return written ? out : QString();
+}

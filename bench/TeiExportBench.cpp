@@ -57,17 +57,8 @@ BENCHMARK(TeiExport)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 void TeiExportReadBack(benchmark::State& state, const char* tool)
 {
     TBenchContext context;
-    context.Context->SetShell(std::make_unique<TTeiBenchNoShell>());
-    const QString source = context.Temp.path() + "/edition.qrx";
-    {
-        QFile file(source);
-        file.open(QIODevice::WriteOnly);
-        file.write(TeiBenchDocument(1));
-    }
-    TDatei* D = TDatei::Open(source, nullptr, false);
-    D->Format->AppFile(1)->SetCriticus(1);
-    const QString out = context.Temp.path() + "/edition.xml";
-    if (!ExportTEIFile(*D, out, 1))
+    const QString out = TeiBenchExportedFile(context);
+    if (out.isEmpty())
         state.SkipWithError("the export failed");
     const QString identity = context.Temp.path() + "/identity.xsl";
     {
@@ -88,7 +79,6 @@ void TeiExportReadBack(benchmark::State& state, const char* tool)
         if (p.exitCode() != 0)
             state.SkipWithError(p.readAllStandardError().constData());
     }
-    D->CloseWithoutSaving();
 }
 BENCHMARK_CAPTURE(TeiExportReadBack, xmllint, "xmllint")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(TeiExportReadBack, xsltproc, "xsltproc")->Unit(benchmark::kSecond)->Iterations(1);

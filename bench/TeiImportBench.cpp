@@ -24,24 +24,6 @@
 
 namespace {
 
-// Writes the edition as TEI into the context's folder; empty on failure.
-QString TeiImportBenchFile(TBenchContext& context)
-{
-    context.Context->SetShell(std::make_unique<TTeiBenchNoShell>());
-    const QString source = context.Temp.path() + "/edition.qrx";
-    {
-        QFile file(source);
-        file.open(QIODevice::WriteOnly);
-        file.write(TeiBenchDocument(1));
-    }
-    TDatei* D = TDatei::Open(source, nullptr, false);
-    D->Format->AppFile(1)->SetCriticus(1);
-    const QString out = context.Temp.path() + "/edition.xml";
-    const bool written = ExportTEIFile(*D, out, 1);
-    D->CloseWithoutSaving();
-    return written ? out : QString();
-}
-
 // An empty document to import into.
 TDatei* TeiImportBenchTarget(TBenchContext& context, int32_t n)
 {
@@ -69,7 +51,7 @@ void TeiImport(benchmark::State& state)
     TBenchContext context;
     SetImportConverters(std::make_unique<TProgramImportConverters>());
     TTEIFieldReader::Install(std::make_unique<TEditorTEIFieldReader>());
-    const QString file = TeiImportBenchFile(context);
+    const QString file = TeiBenchExportedFile(context);
     if (file.isEmpty()) {
         state.SkipWithError("the export failed");
         return;
@@ -97,7 +79,7 @@ BENCHMARK(TeiImport)->Unit(benchmark::kSecond)->Iterations(1);
 void TeiImportDom(benchmark::State& state)
 {
     TBenchContext context;
-    const QString file = TeiImportBenchFile(context);
+    const QString file = TeiBenchExportedFile(context);
     double added = 0;
     for (auto _ : state) {
         const double before = TeiImportResidentMb();
@@ -114,7 +96,7 @@ BENCHMARK(TeiImportDom)->Unit(benchmark::kSecond)->Iterations(1);
 void TeiImportXmllint(benchmark::State& state, bool stream)
 {
     TBenchContext context;
-    const QString file = TeiImportBenchFile(context);
+    const QString file = TeiBenchExportedFile(context);
     QStringList args{QStringLiteral("--noout"), QStringLiteral("--nonet")};
     if (stream)
         args << QStringLiteral("--stream");
