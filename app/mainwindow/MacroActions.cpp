@@ -20,7 +20,7 @@ constexpr int32_t HowManyTimesText = 329;
 constexpr int32_t RecordText = 376;
 constexpr int32_t StopRecordingText = 377;
 
-void On(TMainForm& form, const char* name, std::function<void()> handler)
+void MacroActionOn(TMainForm& form, const char* name, std::function<void()> handler)
 {
     if (QAction* action = MenuAction(form, name))
         QObject::connect(action, &QAction::triggered, &form, std::move(handler));
@@ -64,19 +64,19 @@ void UpdateMacro(TMainForm& form)
 
 void WireMacroActions(TMainForm& form)
 {
-    On(form, "MacroRecord", RecordOrStop);
-    On(form, "AMacroRecord", RecordOrStop);
-    On(form, "MacroPlay", [] { RepeatMsg().Play(1); });
-    On(form, "MacroPlayloop", [] { RepeatMsg().Play(0); });
-    On(form, "MacroPlayNTimes", PlayNTimes);
-    On(form, "MacroLoad", [] { RepeatMsg().LoadMacro(QString()); });
-    On(form, "MacroSave", [] { RepeatMsg().SaveMacro(QString()); });
-    On(form, "MacroPlayFromDisk", [] { PlayMacroFromFileDialog(); });
+    MacroActionOn(form, "MacroRecord", RecordOrStop);
+    MacroActionOn(form, "AMacroRecord", RecordOrStop);
+    MacroActionOn(form, "MacroPlay", [] { RepeatMsg().Play(1); });
+    MacroActionOn(form, "MacroPlayloop", [] { RepeatMsg().Play(0); });
+    MacroActionOn(form, "MacroPlayNTimes", PlayNTimes);
+    MacroActionOn(form, "MacroLoad", [] { RepeatMsg().LoadMacro(QString()); });
+    MacroActionOn(form, "MacroSave", [] { RepeatMsg().SaveMacro(QString()); });
+    MacroActionOn(form, "MacroPlayFromDisk", [] { PlayMacroFromFileDialog(); });
     TMainForm* owner = &form;
-    On(form, "MIMacroEdit", [owner] { RepeatMsg().Edit(owner); });
+    MacroActionOn(form, "MIMacroEdit", [owner] { RepeatMsg().Edit(owner); });
     for (int32_t slot = 1; slot <= 12; ++slot) {
         const QByteArray name = "MacroPlay" + QByteArray::number(slot);
-        On(form, name.constData(), [slot] { PlayQuickMacro(slot); });
+        MacroActionOn(form, name.constData(), [slot] { PlayQuickMacro(slot); });
     }
     // Brought in line when the recorder changes and when the menu opens.
     QPointer<TMainForm> guarded(&form);

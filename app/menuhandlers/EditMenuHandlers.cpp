@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t CmUndo = 24325;
+constexpr int32_t EditMenuCmUndo = 24325;
 
 struct TEditMenuHandlersDocumentItem {
     const char* name;
@@ -40,7 +40,7 @@ const char* const SearchScopeItems[] = {"SearchWithinWindow", "SearchWithinDocum
 QToolButton* UndoButton(TMainForm& form)
 {
     for (QToolButton* button : form.findChildren<QToolButton*>())
-        if (button->property("commandId").toInt() == CmUndo)
+        if (button->property("commandId").toInt() == EditMenuCmUndo)
             return button;
     return nullptr;
 }

@@ -16,7 +16,7 @@ constexpr int32_t ByChapters = 2;
 constexpr int32_t ByCommands = 3;
 // "s+" starts a new count at the next multiple.
 constexpr int32_t CountBlock = 100000;
-constexpr double SyncStep = 1e-10;
+constexpr double PrintSyncStep = 1e-10;
 
 // The next "s" or "s+" command after Q; Raise tells which.
 int32_t NextSyncCommand(TDCFile& F, int32_t Q, bool& Raise)
@@ -53,7 +53,7 @@ void TDateiPrint::UpdateSyncValue()
         } else {
             v = double(X - S.LastSync - 1) / double(S.NextSync - S.LastSync) + S.nSyncs;
             if (nZeile >= 2 && TxtlSt[1].SyncWert >= v)
-                v = TxtlSt[1].SyncWert + SyncStep;
+                v = TxtlSt[1].SyncWert + PrintSyncStep;
         }
     } else {
         v = double(E - 7 - S.LastSync) / double(std::max(1, E - 6 - S.LastSync)) + S.nSyncs;

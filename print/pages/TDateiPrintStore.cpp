@@ -23,7 +23,7 @@ constexpr int32_t DoneTags = 0x40;
 constexpr int32_t DoneStored = 0x400;
 // Footnotes, with or without their remainder at the section end: drawn in a
 // block on the page.
-constexpr uint8_t PrintedOnPage = 6;
+constexpr uint8_t StorePrintedOnPage = 6;
 
 bool IsComplete(int32_t Done, int32_t part)
 {
@@ -92,7 +92,7 @@ bool TDateiPrint::HasPrintedEntriesOn(int32_t a) const
     for (const auto* parts : {&TlNot, &TlApp})
         for (const auto& part : *parts) {
             const TAppNotFile* AN = part->AN();
-            if (AN == nullptr || (AN->PrintAs & PrintedOnPage) == 0 || !part->L0[0].ExistsOnPage())
+            if (AN == nullptr || (AN->PrintAs & StorePrintedOnPage) == 0 || !part->L0[0].ExistsOnPage())
                 continue;
             const bool onPage = a < 1 ? part->PrintHoehe[0] >= 0 || part->PrintHoehe[1] >= 0
                                       : part->PrintHoehe[size_t(std::min(a, 2)) - 1] >= 0;
