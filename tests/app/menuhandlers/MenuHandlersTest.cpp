@@ -37,7 +37,7 @@
 namespace {
 
 // The windowed shell with its file dialogs answered by the test.
-class TAnsweringShell : public TWindowedShell {
+class TMenuHandlersAnsweringShell : public TWindowedShell {
 public:
     QString OpenDialog(const TOpenDialogRequest& R) override
     {
@@ -181,7 +181,7 @@ protected:
     void SetUp() override
     {
         EnsureApplication();
-        auto shell = std::make_unique<TAnsweringShell>();
+        auto shell = std::make_unique<TMenuHandlersAnsweringShell>();
         FShell = shell.get();
         SetDateiShell(std::move(shell));
         TPartEnvironment::Install(std::make_unique<TWindowedPartEnvironment>());
@@ -232,7 +232,7 @@ protected:
     }
 
     TTestContext FContext;
-    TAnsweringShell* FShell = nullptr;
+    TMenuHandlersAnsweringShell* FShell = nullptr;
     TRecordingRoutines* FRoutines = nullptr;
     TRecordingWindows* FWindows = nullptr;
     std::unique_ptr<TMainForm> FForm;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr uint32_t Shift = 1;
-constexpr uint32_t Ctrl = 4;
+constexpr uint32_t TypingShift = 1;
+constexpr uint32_t TypingCtrl = 4;
 
 // A keyboard whose pairs (last, typed) give a text, the last character
 // belonging to the pair.
@@ -496,7 +496,7 @@ TEST(TDChildTyping, RecordedMessagesAndClosedSteps)
         QStringList recorded;
         int32_t step;
     } rows[] = {
-        {"a typed character", [](TTypingWindow& t) { t.W.WMChar('x', Shift); }, {"258 120 1"}, 1105},
+        {"a typed character", [](TTypingWindow& t) { t.W.WMChar('x', TypingShift); }, {"258 120 1"}, 1105},
         {"Enter", [](TTypingWindow& t) { t.W.WMChar(13, 0); }, {"258 13 0"}, 1105},
         {"a control code is not recorded", [](TTypingWindow& t) { t.W.WMChar(3, 0); }, {}, -1},
         {"text passed in", [](TTypingWindow& t) { t.W.InputWideString(QStringLiteral("\u0092q")); },
