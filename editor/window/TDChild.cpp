@@ -249,6 +249,10 @@ TDChild::~TDChild()
     if (FHost.CommandTarget() == this)
         FHost.SetCommandTarget(nullptr);
     Caret.reset();
+    // The client goes while this window is whole: left to the base class,
+    // its focus-out would reach a window already half destroyed.
+    delete FClient;
+    FClient = nullptr;
 }
 
 void TDChild::MakeWidgets()
