@@ -159,7 +159,7 @@ QByteArray Alternates(const TSchrift& S)
     return words;
 }
 
-void OpenTypeFeatures(QByteArray& css, const TSchrift& S)
+void CssOpenTypeFeatures(QByteArray& css, const TSchrift& S)
 {
     QByteArray ligatures;
     FeatureWord(ligatures, S, fLigatures, "common-ligatures", "no-common-ligatures");
@@ -416,7 +416,7 @@ QByteArray SchriftToCss(const TSchrift& S, bool openType, bool block, const TSgm
     AttributePair(css, S, aRTL, "direction", "rtl", "ltr");
     AttributePair(css, S, aDiacritics, "-qrx-diacritics", "no", "yes");
     if (openType)
-        OpenTypeFeatures(css, S);
+        CssOpenTypeFeatures(css, S);
     if (CssSchriftIsSet(S.Pos)) {
         css += CssDeclaration("position", "relative");
         css += CssDeclaration("top", DeciPtToCss(S.Pos));
