@@ -23,6 +23,7 @@
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/TQRXObjRef.h"
+#include "document/text/store/TLongChangeRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,6 +166,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         using tei_import_detail::TTEIImportServices;
         tei_import_detail::TTEIServicesScope services(std::make_unique<TTEIImportServices>(bytes, AXMLFileName));
+        EntryHints = std::make_unique<TTEIEntryHints>();
         try {
             converted = false;
             xmlNodePtr root = Dom.DocumentElement();
@@ -189,6 +191,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
         } catch (const std::exception&) {
             converted = false;
         }
+        EntryHints.reset();
     }
     Dom.Free();
     return converted;
@@ -198,6 +201,10 @@ void TDMTEI::ConvertText(xmlNodePtr text)
 {
     TTxtFile& txt = *Frm->TxtFile;
     const tei_import_detail::TWordMonitorPause pause(txt);
+    // The conversion writes each part front to back at one place, so a
+    // long list of pending changes costs it little, while each fold of them
+    // into the part's file rewrites the whole part.
+    const TLongChangeRun longRun;
     // Before the final section mark of the new document.
     int32_t pos = txt.PosLast() - 11;
     ConvertContainer(text, txt, pos);
@@ -467,7 +474,8 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     }
     int32_t at = 0;
     if (FromRef.isEmpty() && ToRef.isEmpty()) {
-        at = part->NewReference(0, W1, W2, true, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        at = part->NewReference(EntryHints->SearchStart(*part, W1) + 1, W1, W2, true,
+                                uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
         if (at < 0) {
             at = part->ThisAbsatz(-at);
             Appending = true;
@@ -476,7 +484,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         }
     } else {
         const QByteArray head = TEIEntryHead();
-        const int32_t sync = part->GetSynchronizePos(W1);
+        const int32_t sync = EntryHints->SynchronizePos(*part, W1);
         part->Insert(sync - 1, sync, (head + "\r\n").constData());
         at = sync + int32_t(head.size());
     }
@@ -579,7 +587,7 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget&)
     if (reading == nullptr || wit.isEmpty())
         return;
     const QByteArray head = TEIEntryHead();
-    const int32_t sync = part->GetSynchronizePos(W1);
+    const int32_t sync = EntryHints->SynchronizePos(*part, W1);
     int32_t at = 0;
     if (part->SearchUntil(sync, sync + int32_t(head.size()), head.constData()) < 0) {
         part->Insert(sync - 1, sync, (head + "\r\n").constData());
@@ -638,7 +646,8 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W)
         Datei->RestoreChangeWordQueue({});
         const QString rend = XmlDom::Attribute(node, "rend");
         EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
-        int32_t at = part.NewReference(0, W - 1, W - 1, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        int32_t at = part.NewReference(EntryHints->SearchStart(part, W - 1) + 1, W - 1, W - 1, !paras,
+                                       uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
         if (at < 0) {
             // An entry on these words exists: the note continues it.
             at = part.ThisAbsatz(-at);
@@ -656,7 +665,7 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W)
         }
         return;
     }
-    int32_t at = part.GetSynchronizePos(W);
+    int32_t at = EntryHints->SynchronizePos(part, W);
     if (!paras)
         part.Insert(at - 1, at, "\r\n");
     ConvertContainer(node, part, at);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/teiimport/TTEIEntryHints.h"
 #include "convert/xml/TDMXML.h"
 #include "core/witnesses/TMs.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TAppNotFile;
@@ -119,6 +121,7 @@ private:
     int32_t WitMarks = 0;
     bool InSiglumRef = false;
     TTEIImportReport FReport;
+    std::unique_ptr<TTEIEntryHints> EntryHints;  // during Import only
 };
 
 // Imports XMLFileName into Datei; false when it could not be interpreted.

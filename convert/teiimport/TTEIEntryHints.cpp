@@ -1,0 +1,82 @@
+#include "convert/teiimport/TTEIEntryHints.h"
+
+#include "document/text/entries/TAppNotFile.h"
+
+#include <algorithm>
+
+namespace tei_entry_hints_detail {
+
+constexpr char EntryTag[] = "{W";
+// As the part reads an entry's first word for its synchronisation: this
+// many bytes after the tag, flag bytes (128 and above) skipped.
+constexpr int32_t EntryNumberBytes = 15;
+// Bytes after a part's last paragraph.
+constexpr int32_t PartFramingTrail = 3;
+
+int32_t EntryTagWord(TAppNotFile& part, int32_t tag)
+{
+    const QByteArray bytes = part.GetAnsiString(tag + 3, std::min(tag + 2 + EntryNumberBytes, part.PosLast() - 1));
+    qsizetype i = 0;
+    while (i < bytes.size() && uint8_t(bytes[i]) >= 128)
+        ++i;
+    int64_t w = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
+        w = std::min<int64_t>(w * 10 + (bytes[i] - '0'), INT32_MAX);
+    return part.Events().CorrectWort(int32_t(w));
+}
+
+}  // namespace tei_entry_hints_detail
+
+TTEIEntryHints::~TTEIEntryHints()
+{
+    for (const auto& hint : FHints)
+        hint->Part->ReleaseMark(hint->Pos);
+}
+
+TTEIEntryHints::THint& TTEIEntryHints::HintOf(TAppNotFile& part)
+{
+    for (const auto& hint : FHints)
+        if (hint->Part == &part)
+            return *hint;
+    FHints.push_back(std::make_unique<THint>());
+    THint& hint = *FHints.back();
+    hint.Part = &part;
+    part.SetMark(hint.Pos);
+    return hint;
+}
+
+// GetSynchronizePos from the hint on: the same answer, since every tag
+// before the hint has a smaller first word.
+int32_t TTEIEntryHints::SynchronizePos(TAppNotFile& part, int32_t W)
+{
+    using namespace tei_entry_hints_detail;
+    THint& hint = HintOf(part);
+    // Words out of order (entries on adjacent words): the earlier entries
+    // may lie anywhere, so the search starts over.
+    if (W < hint.Word)
+        hint.Pos = 0;
+    int32_t found = -1;
+    int32_t lastTag = -1;
+    for (int32_t p = part.Search(hint.Pos, EntryTag); p >= 0; p = part.Search(p + 2, EntryTag)) {
+        lastTag = p;
+        if (EntryTagWord(part, p) >= W) {
+            found = p;
+            break;
+        }
+    }
+    // The hint moves to the end of the paragraph before the last tag seen:
+    // new entries go to paragraph starts, after the mark, so they never
+    // move it.
+    if (lastTag >= 2) {
+        const int32_t cr = part.SearchBack(lastTag - 1, "\r\n");
+        hint.Pos = std::max(hint.Pos, cr >= 0 ? cr + 1 : 0);
+    }
+    hint.Word = W;
+    return found >= 0 ? found : part.LeftChar(part.PosLast() - PartFramingTrail);
+}
+
+int32_t TTEIEntryHints::SearchStart(TAppNotFile& part, int32_t W)
+{
+    SynchronizePos(part, W);
+    return HintOf(part).Pos;
+}
