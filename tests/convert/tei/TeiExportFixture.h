@@ -22,6 +22,14 @@ QList<std::pair<QByteArray, QByteArray>> TeiParts(const QByteArray& text, const 
 QByteArray TeiEntry(const QByteArray& words, const QByteArray& lemma, const QByteArray& body,
                     const QByteArray& flag = "\xC2\x82");
 
+// The sample edition of the golden exports: four notes parts (one with
+// each purpose) and two apparatus parts (critical, and a witness list),
+// chapters, a footnote mark, index entries, a cross reference, named ranges
+// and siglum references in the main text.
+QList<std::pair<QByteArray, QByteArray>> TeiSampleEdition();
+// Its sigla, part kinds, purposes and titles, set after opening.
+void PrepareTeiSample(TDatei& D);
+
 // What xmllint says about a file: empty when it is well-formed and every
 // xml:id is an NCName; else its messages, or why it did not run.
 QString XmlLintErrors(const QString& path);

@@ -23,53 +23,10 @@
 
 namespace {
 
-const QByteArray GoldenText =
-    "{C\\1\\C}Gallia est omnis divisa{ N1|I1\\1\\ } in partes tres, {Q\\i2:Rome:history\\Q}quarum unam"
-    "{Q\\i2e:Rome:history\\Q} incolunt {R\xC2\x82" "2-3\\see\\R} Belgae{Q\\r:x\\Q}, aliam{Q\\r:x\\Q} Aquitani.\r\n"
-    "{C\\2\\C}Hi omnes {V2\\G\\V} lingua, institutis, legibus inter se {V1\\A\\V} differunt.\r\n"
-    "Horum omnium fortissimi sunt Belgae, propterea quod a cultu atque humanitate provinciae longissime absunt, "
-    "minimeque ad eos mercatores saepe commeant atque ea quae ad effeminandos animos pertinent important, "
-    "proximique sunt Germanis, qui trans Rhenum incolunt, quibuscum continenter bellum gerunt.";
-
-QList<std::pair<QByteArray, QByteArray>> GoldenEdition()
-{
-    QList<std::pair<QByteArray, QByteArray>> parts = TeiParts(GoldenText, "\r\n", "\r\n", 4, 2);
-    for (auto& [name, content] : parts) {
-        if (name == "Notes1")
-            content = TeiEntry("4", "", "Gaul beyond the Alps.");
-        else if (name == "Notes2")
-            content = TeiEntry("13-14", "", "persName ref=\"#belgae\"");
-        else if (name == "Notes3")
-            content = TeiEntry("7", "partes", "{Q\\i1:partes\\Q}partes");
-        else if (name == "Notes4")
-            content = TeiEntry("15", "Aquitani", "leaf 2");
-        else if (name == "Apparatus1")
-            content = TeiEntry("3", "divisa", "diuisa 2 3") + TeiEntry("13", "Belgae", "Belgi 1; om. 3") +
-                      TeiEntry("20-21", "institutis, legibus", "tr. 2");
-        else if (name == "Apparatus2")
-            content = TeiEntry("6", "in", "[3") + TeiEntry("22", "inter", "3]");
-    }
-    return parts;
-}
-
 QByteArray WithoutAuthor(QByteArray file)
 {
     static const QRegularExpression author(QStringLiteral("<author>[^<]*</author>"));
     return QString::fromUtf8(file).replace(author, QStringLiteral("<author>-</author>")).toUtf8();
-}
-
-void PrepareGolden(TDatei& D)
-{
-    TDateiFormat& format = *D.Format;
-    format.Sigla = {TestSiglum(1, "A", "1"), TestSiglum(2, "G", "2, 3"), TestSiglum(3, "B", "2"),
-                    TestSiglum(4, "C", "3")};
-    format.AppFile(1)->SetCriticus(1);
-    format.AppFile(2)->SetMssListe(1);
-    format.NotFile(1)->Bezeichnung = QStringLiteral("Notes");
-    format.NotFile(2)->Purpose = 1;
-    format.NotFile(3)->Purpose = 2;
-    format.NotFile(4)->Purpose = 3;
-    format.AppFile(1)->Bezeichnung = QStringLiteral("Critical apparatus");
 }
 
 }  // namespace
@@ -85,10 +42,10 @@ TEST(TeiGolden, SampleEditionInEveryApparatusForm)
         for (const uint8_t milestones : {0, 2, 3}) {
             const QString name = QStringLiteral("sample-app%1-ms%2.xml").arg(apparatus).arg(milestones);
             SCOPED_TRACE(name.toStdString());
-            TTeiEdition edition(GoldenEdition());
+            TTeiEdition edition(TeiSampleEdition());
             TLineLayout::Install(std::make_unique<TPrintLineLayout>());
             TPOManagerBasic::Install(std::make_unique<TPOManager>());
-            PrepareGolden(edition.D());
+            PrepareTeiSample(edition.D());
             Preferences().XMLApparatus = apparatus;
             Preferences().XMLMilestones = milestones;
             bool ok = false;

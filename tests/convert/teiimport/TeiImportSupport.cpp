@@ -5,6 +5,8 @@
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "core/witnesses/WitnessLists.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "convert/teiimport/TTEIFieldReader.h"
 #include "document/transfer/TImportConverters.h"
@@ -43,4 +45,75 @@ QByteArray TeiPartText(TDatei& D, const QString& tag)
     if (tag == QLatin1String("Text") && section >= 0)
         text.truncate(section);
     return text;
+}
+
+QByteArray TTeiDocumentItems::Of(const QString& heading) const
+{
+    for (const auto& [name, content] : Items)
+        if (name == heading)
+            return content;
+    return "(none)";
+}
+
+namespace {
+
+QByteArray TeiItemsEntries(TAppNotFile& part)
+{
+    QByteArray out;
+    TAppEintrag e;
+    for (int32_t p = part.Search(0, "{W"); p >= 0; p = part.Search(p + 2, "{W")) {
+        if (!part.ReadEintrag(p, e, nullptr)) {
+            out += "(unreadable)\n";
+            continue;
+        }
+        out += QByteArray::number(e.W1) + '-' + QByteArray::number(e.W2) + " flag " +
+               QByteArray::number(int(e.Flag), 16) + '\n';
+    }
+    return out;
+}
+
+QByteArray TeiItemsSigla(const TDateiFormat& format)
+{
+    QByteArray out;
+    for (const TSiglum& s : format.Sigla)
+        out += QByteArray::number(s.ID) + ' ' + s.Txt.toUtf8() + ": " + MsArrayToText(s.Mss).toUtf8() + '\n';
+    return out;
+}
+
+QByteArray TeiItemsTemplates(const TDateiFormat& format)
+{
+    QByteArray out;
+    for (const TParaVorl& t : format.ParaVorl)
+        out += "paragraph " + t.Name.toUtf8() + '\n';
+    for (const TFontVorl& t : format.FontVorl)
+        out += "font " + t.Name.toUtf8() + '\n';
+    for (const TMargVorl& t : format.MargVorl)
+        out += "margin " + t.Name.toUtf8() + '\n';
+    return out;
+}
+
+}  // namespace
+
+TTeiDocumentItems TeiDocumentItems(TDatei& D)
+{
+    TDateiFormat& format = *D.Format;
+    TTeiDocumentItems items;
+    items.Items.emplace_back(QStringLiteral("Text"), TeiPartText(D, QStringLiteral("Text")));
+    QByteArray parts;
+    for (int32_t i = 0; i < format.DCFileCount(); ++i) {
+        auto* part = dynamic_cast<TAppNotFile*>(format.DCFile(i));
+        if (part == nullptr)
+            continue;
+        const QString tag = part->IDStr();
+        items.Items.emplace_back(tag, PartContent(*part));
+        items.Items.emplace_back(tag + QStringLiteral(" entries"), TeiItemsEntries(*part));
+        parts += tag.toUtf8() + " \"" + part->Bezeichnung.toUtf8() + '"';
+        if (auto* notes = dynamic_cast<TNotFile*>(part))
+            parts += " purpose " + QByteArray::number(int(notes->Purpose));
+        parts += '\n';
+    }
+    items.Items.emplace_back(QStringLiteral("parts"), parts);
+    items.Items.emplace_back(QStringLiteral("sigla"), TeiItemsSigla(format));
+    items.Items.emplace_back(QStringLiteral("templates"), TeiItemsTemplates(format));
+    return items;
 }

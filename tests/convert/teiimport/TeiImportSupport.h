@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 
 class TDatei;
 
@@ -18,3 +20,13 @@ TDatei* ImportTeiFile(const QString& path);
 
 // The part's marked-up text without the part's final section mark and end.
 QByteArray TeiPartText(TDatei& D, const QString& tag);
+
+// What a round trip must keep of a document, one line of text per item
+// under a heading per kind: each part's markup, each apparatus or notes
+// part's entries (words and flag), the sigla with their witnesses, the
+// template names, the parts' titles and purposes.
+struct TTeiDocumentItems {
+    std::vector<std::pair<QString, QByteArray>> Items;  // heading, content
+    QByteArray Of(const QString& heading) const;
+};
+TTeiDocumentItems TeiDocumentItems(TDatei& D);

@@ -1,6 +1,7 @@
 // The sample edition's TEI (the export's golden files) imported and
 // exported again: the same TEI but for what the list below names.
 #include "TeiImportSupport.h"
+#include "tests/convert/tei/TeiExportFixture.h"
 
 #include "convert/tei/TDateiToTEI.h"
 #include "core/TPreferences.h"
@@ -83,5 +84,71 @@ TEST(TeiRoundTrip, SampleExportedImportedExported)
             return tei.mid(tei.lastIndexOf(QStringLiteral("<p "))).toStdString();
         };
         EXPECT_EQ(lastParagraph(again), lastParagraph(golden));
+    }
+}
+
+namespace {
+
+// What does not come back, by item of TeiDocumentItems, and why.
+struct TTeiRoundTripGap {
+    const char* heading;
+    const char* reason;
+};
+const TTeiRoundTripGap TeiRoundTripGaps[] = {
+    {"A1", "the export writes readings, not the entry's text: witness digits become wit, \"tr.\" the "
+           "transposed words, and the reading's blanks stay beside the imported witness list"},
+    {"A2", "as A1; its lemmata follow the flags below"},
+    {"A2 entries", "the export writes the entries of a witness-list part as \"visible bracket\", whatever "
+                   "their own flags"},
+    {"N2", "XML-tagging notes: their element (persName) has no import rule"},
+    {"N2 entries", "as N2"},
+    {"parts", "as N2: the XML-tagging purpose comes from nothing in the file"},
+};
+
+bool TeiRoundTripIsGap(const QString& heading)
+{
+    for (const TTeiRoundTripGap& gap : TeiRoundTripGaps)
+        if (heading == QLatin1String(gap.heading))
+            return true;
+    return false;
+}
+
+// Equal by design: a one-word range written "4-4" is the range "4", the
+// empty paragraph a new part starts with stays behind the imported
+// entries, and the sample's last paragraph has no paragraph end.
+QByteArray TeiRoundTripComparable(QByteArray text)
+{
+    static const QRegularExpression sameWords(QStringLiteral("(\\{W[^0-9\\\\]*)(\\d+)-\\2\\\\"));
+    text = QString::fromUtf8(text).replace(sameWords, QStringLiteral("\\1\\2\\")).toUtf8();
+    while (text.endsWith("\r\n"))
+        text.chop(2);
+    return text;
+}
+
+}  // namespace
+
+// The sample edition against its own export read back, part by part:
+// each part's text, the entries with their words and flags, the sigla with
+// their witnesses, the templates and the parts' titles and purposes.
+TEST(TeiRoundTrip, SampleEditionComesBackPartByPart)
+{
+    for (const int32_t apparatus : {0, 1, 2}) {
+        const QString name = QStringLiteral("sample-app%1-ms0.xml").arg(apparatus);
+        SCOPED_TRACE(name.toStdString());
+        TTeiEdition edition(TeiSampleEdition());
+        PrepareTeiSample(edition.D());
+        // Reference texts, lemmata and siglum texts as the import road makes them.
+        edition.D().M_UpdReferences(false);
+        const TTeiDocumentItems original = TeiDocumentItems(edition.D());
+        TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/export/") + name));
+        ASSERT_NE(D, nullptr) << edition.Test().Boxes().toStdString();
+        const TTeiDocumentItems again = TeiDocumentItems(*D);
+        for (const auto& [heading, content] : original.Items) {
+            if (TeiRoundTripIsGap(heading))
+                continue;
+            SCOPED_TRACE(heading.toStdString());
+            EXPECT_EQ(TeiRoundTripComparable(again.Of(heading)).toStdString(),
+                      TeiRoundTripComparable(content).toStdString());
+        }
     }
 }
