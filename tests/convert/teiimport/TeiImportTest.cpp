@@ -5,11 +5,13 @@
 #include "convert/teiimport/TDMTEI.h"
 
 #include "document/TDatei.h"
+#include "document/objects/TQRXObjectClasses.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "editor/objects/EditorObjectClasses.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 #include "tests/support/SnippetsInOrder.h"
@@ -37,6 +39,9 @@ TEST(TeiImport, PartsOfEachFixture)
         // The entry lies on the word before the app ("est", word 1).
         {"parallel-empty-lem", "Text", {"Gallia est divisa"}, {"omnis"}},
         {"parallel-empty-lem", "A1", {"1\\est] \\W}omnis 2; tota 3\r\n"}, {}},
+        // After a blank the empty lemma adds no word: the entry lies on the
+        // word before and each reading carries the "add" keyword after it.
+        {"parallel-empty-lem-add", "A1", {"1\\est] \\W}omnis add. 2; tota add. 3\r\n"}, {}},
         {"parallel-no-lem", "Text", {"Gallia est omnis"}, {"erat"}},
         {"parallel-no-lem", "A1", {"1\\est] \\W}1; erat 2\r\n"}, {}},
         {"parallel-twice", "A1", {"1\\est] \\W}esterat 2; fuit 3\r\n"}, {"\\W}fuit"}},
@@ -47,12 +52,29 @@ TEST(TeiImport, PartsOfEachFixture)
         {"note-same-words", "N1", {"\\W}first; second\r\n"}, {"second\r\n{W"}},
         // A mark whose id is not "fn" + number gets a number of its own.
         {"note-same-words", "Text", {"Gallia{ N1|I1|"}, {}},
+        // A graphic link with the zone's polygon, and an embedded picture.
+        {"milestone-facs", "Text", {"Gallia {T8|D1|P10,20-110,20-110,70-10,70|", "\\T}est omnis"}, {}},
+        {"figure-binary", "Text", {"Gallia {L", "\\x\\L} est"}, {"\xEF\xBF\xBC"}},
         {"cross-reference", "Text", {"\xA0" "10-12\\", "\\R}", "\xA8" "10\\", "\xA8" "1\\", "15\\"}, {"\x1E", "\x1F", "10-\\"}},
+    };
+    // The program's picture classes, which take the figure; the document
+    // goes before the picture cache of the test's context.
+    struct TObjectClassesScope {
+        TDatei* D = nullptr;
+        TObjectClassesScope() { InstallEditorObjectClasses(); }
+        ~TObjectClassesScope()
+        {
+            if (D)
+                D->CloseWithoutSaving();
+            TQRXObjectClasses::Install({});
+        }
     };
     for (const TTeiImportCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.part);
         TDocumentTest t;
+        TObjectClassesScope objectClasses;
         TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/%1.xml").arg(QLatin1String(c.file))));
+        objectClasses.D = D;
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         const QByteArray text = TeiPartText(*D, QLatin1String(c.part));
         ExpectSnippetsInOrder(text, c.inOrder);
