@@ -474,8 +474,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     }
     int32_t at = 0;
     if (FromRef.isEmpty() && ToRef.isEmpty()) {
-        at = part->NewReference(EntryHints->SearchStart(*part, W1) + 1, W1, W2, true,
-                                uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        at = EntryHints->NewReference(*part, W1, W2, true, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
         if (at < 0) {
             at = part->ThisAbsatz(-at);
             Appending = true;
@@ -646,8 +645,7 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W)
         Datei->RestoreChangeWordQueue({});
         const QString rend = XmlDom::Attribute(node, "rend");
         EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
-        int32_t at = part.NewReference(EntryHints->SearchStart(part, W - 1) + 1, W - 1, W - 1, !paras,
-                                       uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        int32_t at = EntryHints->NewReference(part, W - 1, W - 1, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
         if (at < 0) {
             // An entry on these words exists: the note continues it.
             at = part.ThisAbsatz(-at);

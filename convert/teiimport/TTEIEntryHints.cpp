@@ -80,3 +80,18 @@ int32_t TTEIEntryHints::SearchStart(TAppNotFile& part, int32_t W)
     SynchronizePos(part, W);
     return HintOf(part).Pos;
 }
+
+// The import road updates every reference once at its end; an update for
+// each new entry would read back over the main text each time (to its
+// last chapter for the line numbers), which makes a long import quadratic.
+int32_t TTEIEntryHints::NewReference(TAppNotFile& part, int32_t W1, int32_t W2, bool CRLF, uint16_t Flags)
+{
+    using namespace tei_entry_hints_detail;
+    const int32_t afterTag = part.NewReference(SearchStart(part, W1) + 1, W1, W2, false, Flags);
+    if (afterTag < 0 || !CRLF)
+        return afterTag;
+    // The CR LF ending the new entry's paragraph, as the part finds it.
+    const int32_t contentEnd = part.PosLast() - PartFramingTrail;
+    const int32_t cr = part.SearchUntil(std::max(afterTag, 1), contentEnd - 1, "\r\n");
+    return cr >= 0 ? cr : contentEnd;
+}

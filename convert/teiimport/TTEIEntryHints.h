@@ -28,6 +28,9 @@ public:
     // The part's first entry tag whose first word is W or later, as
     // GetSynchronizePos finds it.
     int32_t SynchronizePos(TAppNotFile& part, int32_t W);
+    // The part's NewReference, searched from the hint and without the
+    // reference text it would make for the new entry; the same result.
+    int32_t NewReference(TAppNotFile& part, int32_t W1, int32_t W2, bool CRLF, uint16_t Flags);
 
 private:
     struct THint {

@@ -1,6 +1,7 @@
 // The import's entry lookups from a hint must find what the part's own
 // lookups from its start find: two apparatus parts get the same entries,
 // one placed from the start, the other from the hints, and must stay equal.
+// With a paragraph end asked for, the new entry's CR LF is the answer.
 #include "convert/teiimport/TTEIEntryHints.h"
 
 #include "document/TDatei.h"
@@ -32,8 +33,9 @@ TEST(TTEIEntryHints, LookupsFromTheHintsMatchLookupsFromTheStart)
             W = std::clamp(W + (move < 6 ? int32_t(rng() % 3) : move < 8 ? 0 : -int32_t(rng() % 4)), 1, 110);
             const int32_t W2 = rng() % 3 == 0 ? W + 1 : -1;
             if (rng() % 2 == 0) {
-                const int32_t a = plain.NewReference(0, W, W2, true, 0);
-                const int32_t b = hinted.NewReference(hints.SearchStart(hinted, W) + 1, W, W2, true, 0);
+                // Without the reference texts, which the import leaves to its end.
+                const int32_t a = plain.NewReference(0, W, W2, false, 0);
+                const int32_t b = hints.NewReference(hinted, W, W2, false, 0);
                 ASSERT_EQ(a, b) << "step " << step;
             } else {
                 const int32_t a = plain.GetSynchronizePos(W);
@@ -45,5 +47,20 @@ TEST(TTEIEntryHints, LookupsFromTheHintsMatchLookupsFromTheStart)
             }
             ASSERT_EQ(PartContent(hinted), PartContent(plain)) << "step " << step;
         }
+    }
+}
+
+TEST(TTEIEntryHints, NewEntryWithItsParagraphEndAnswersItsCrLf)
+{
+    TTeiEdition edition(TeiParts("una duo tres quattuor quinque", "\r\n", "\r\n", 1, 1));
+    TAppFile& part = *edition.D().Format->AppFile(1);
+    TTEIEntryHints hints;
+    for (const int32_t W : {2, 4, 1, 4}) {
+        SCOPED_TRACE(W);
+        const int32_t at = hints.NewReference(part, W, -1, true, 0);
+        if (at < 0)
+            continue;  // the same words again: the earlier entry
+        EXPECT_EQ(part.GetAnsiString(at, at + 1), QByteArray("\r\n"));
+        EXPECT_EQ(part.SearchBack(at, "\\W}"), at - 3);
     }
 }

@@ -124,3 +124,45 @@ TEST(TeiImportSafety, HostileFilesReachNoNetworkAndNoOtherFile)
     for (const char* never : {"/etc/passwd", "tei.dtd", "x.png", "socket(", "connect("})
         EXPECT_EQ(log.indexOf(never), -1) << never;
 }
+
+namespace {
+
+// An ordinary edition of about the given size: paragraphs of words with
+// italics and a parallel-segmentation entry every fifty words.
+QByteArray TeiLargeEditionBody(qsizetype bytes)
+{
+    QByteArray body;
+    body.reserve(bytes + 4096);
+    for (int32_t paragraph = 0; body.size() < bytes; ++paragraph) {
+        body += "<p>";
+        for (int32_t w = 0; w < 150; ++w) {
+            if (w % 50 == 25)
+                body += "<app><lem>est</lem><rdg wit=\"#M2\">erat</rdg><rdg wit=\"#M3\"/></app> ";
+            else if (w % 50 == 40)
+                body += "<hi rend=\"font-style:italic\">verbum</hi> ";
+            else
+                body += "verbum ";
+        }
+        body += "finis" + QByteArray::number(paragraph) + "</p>\n";
+    }
+    return body;
+}
+
+}  // namespace
+
+// A file of 50 MB, made here rather than kept: it loads whole. Off the
+// normal run: the import reads about 2 MB a second in a release build, so
+// the debug and sanitizer builds of CI would spend minutes on it. Run it
+// with --gtest_also_run_disabled_tests.
+TEST(TeiImportSafety, DISABLED_FiftyMegabyteFileLoads)
+{
+    TDocumentTest t;
+    const QByteArray body = TeiLargeEditionBody(qsizetype(50) << 20);
+    const QByteArray last = body.mid(body.lastIndexOf("finis"), 12);
+    const QString file = t.Write(QStringLiteral("large.xml"), TeiImportFile(body, "parallel-segmentation"));
+    TDatei* D = ImportTeiFile(file);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    const QByteArray text = TeiPartText(*D, QStringLiteral("Text"));
+    EXPECT_GE(text.indexOf(last.left(last.indexOf('<'))), 0);
+    EXPECT_GE(TeiPartText(*D, QStringLiteral("A1")).count("\\W}"), body.count("<app>") - 1);
+}
