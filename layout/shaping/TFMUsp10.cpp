@@ -90,10 +90,14 @@ const TShapeFont& TFMUsp10::ShapingFont()
     return *ScriptCaches().Font(ScriptCache());
 }
 
-TShapedWordKey TFMUsp10::WordKey() const
+const TShapedWordKey& TFMUsp10::WordKey()
 {
-    TShapedWordKey key;
-    key.Format = ShapingFormatOf(CurrentFormat());
+    TShapedWordKey& key = FKey;
+    if (!FKeyMade || !SameShapingFormat(key.Format, CurrentFormat())) {
+        key.Format = ShapingFormatOf(CurrentFormat());
+        FKeyFormatHash = ShapingFormatHash(key.Format);
+        FKeyMade = true;
+    }
     key.Machine = MachineKind();
     key.CanShape = CanShape;
     key.AbsatzRTL = AbsatzRTL;
@@ -111,12 +115,16 @@ void TFMUsp10::Analyse(const TOpenTypeString& s)
     FreeItems();
     Str = s;
     TShapedWords& words = ShapedWords();
-    const TShapedWordKey key = WordKey();
-    W = words.Find(key, Str);
-    if (!W) {
-        W = std::make_shared<TShapedWord>();
-        AnalyseAfresh();
-        words.Keep(key, Str, W);
+    if (Str.Len() == 0 && TShapedWords::Enabled()) {
+        W = words.EmptyWord();
+    } else {
+        const TShapedWordKey& key = WordKey();
+        W = words.Find(key, FKeyFormatHash, Str);
+        if (!W) {
+            W = std::make_shared<TShapedWord>();
+            AnalyseAfresh();
+            words.Keep(key, FKeyFormatHash, Str, W);
+        }
     }
     nItems = W->nItems;
     AnalysisTaken();

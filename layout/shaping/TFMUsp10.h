@@ -77,7 +77,9 @@ protected:
     virtual void AnalysisTaken() {}
 
     void AnalyseAfresh();
-    TShapedWordKey WordKey() const;
+    // The key of the current format and direction state; the format part
+    // is made again only when the format changed.
+    const TShapedWordKey& WordKey();
     const std::vector<std::vector<uint16_t>>& VisAttrs() const { return FVisAttrOwned ? FOwnVisAttr : W->VisAttr; }
     void ShapePlain(int32_t i);
     void Keep(int32_t i, const TShapedItem& shaped);  // the item's shaping result
@@ -94,6 +96,9 @@ protected:
     uint8_t FBaseLevel = 0;  // bidi paragraph level of the itemizing
     TCacheHandle FScriptCache;
     std::shared_ptr<TShapedWord> W;  // the analysis of Str; null: none
+    TShapedWordKey FKey;             // of the last analysis taken from the shaped words
+    size_t FKeyFormatHash = 0;
+    bool FKeyMade = false;
     int32_t nItems = -1;             // -1: no analysis
     std::vector<std::vector<uint16_t>> FOwnVisAttr;  // W's, as justification changed them
     bool FVisAttrOwned = false;

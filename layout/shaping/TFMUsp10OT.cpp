@@ -38,15 +38,22 @@ void TFMUsp10OT::Itemize()
         if (W->Items[size_t(i)].a.ScriptTag == 0)
             W->Items[size_t(i)].a.ScriptTag = OpenTypeTag::Latn;
     FTextRangeProperties.assign(size_t(W->nItems), {});
-    const int32_t lang = CurrentFormat().Lang;
-    const uint32_t tag = lang == FormatAlgebra::NotSetInt ? 0 : TLanguageArray::GetTagLangSys(lang);
-    tagLangSys = tag == 0 ? OpenTypeTag::Dflt : tag;
+    tagLangSys = FormatLangSys();
     W->LangSysTag = tagLangSys;
 }
 
+uint32_t TFMUsp10OT::FormatLangSys() const
+{
+    const int32_t lang = CurrentFormat().Lang;
+    const uint32_t tag = lang == FormatAlgebra::NotSetInt ? 0 : TLanguageArray::GetTagLangSys(lang);
+    return tag == 0 ? OpenTypeTag::Dflt : tag;
+}
+
+// The empty text's analysis is every key's: its language system is the
+// format's.
 void TFMUsp10OT::AnalysisTaken()
 {
-    tagLangSys = W->LangSysTag;
+    tagLangSys = W->nItems == 0 ? FormatLangSys() : W->LangSysTag;
 }
 
 bool TFMUsp10OT::HasFeature(uint32_t script, uint32_t tag)

@@ -37,6 +37,7 @@ protected:
 
 private:
     void ReleaseRanges();
+    uint32_t FormatLangSys() const;
 
     uint32_t tagLangSys = 0;
     std::vector<std::vector<TCacheHandle>> FTextRangeProperties;

@@ -72,10 +72,9 @@ bool SameText(const TOpenTypeString& a, const TOpenTypeString& b)
     return true;
 }
 
-size_t HashOf(const TShapedWordKey& key, const TOpenTypeString& text)
+size_t HashOf(const TShapedWordKey& key, size_t formatHash, const TOpenTypeString& text)
 {
-    size_t h = qHash(QStringView(text.S()));
-    h = HashOfFormat(h, key.Format);
+    size_t h = Mix(formatHash, qHash(QStringView(text.S())));
     h = Mix(h, size_t(key.Machine) | size_t(key.CanShape) << 2 | size_t(key.AbsatzRTL) << 3 |
                    size_t(key.BaseLevel) << 4 | size_t(key.InvertPre) << 12 | size_t(key.InvertPost) << 13 |
                    size_t(uint32_t(key.Level)) << 16);
@@ -90,10 +89,12 @@ size_t HashOf(const TShapedWordKey& key, const TOpenTypeString& text)
 
 // The design fonts kept let go of their font objects through the share's
 // globals: made before this store, they go after it.
-TShapedWords::TShapedWords()
+TShapedWords::TShapedWords() : FEmpty(std::make_shared<TShapedWord>())
 {
     TAppContext::Current().Global<TDesignSchriftShare>();
     ScriptCaches();
+    FEmpty->nItems = 0;
+    FEmpty->Placed = true;
 }
 
 TShapedWords::~TShapedWords() = default;
@@ -108,25 +109,27 @@ bool TShapedWords::Enabled()
     return shaped_words_detail::Enabled;
 }
 
-std::shared_ptr<TShapedWord> TShapedWords::Find(const TShapedWordKey& key, const TOpenTypeString& text) const
+std::shared_ptr<TShapedWord> TShapedWords::Find(const TShapedWordKey& key, size_t formatHash,
+                                                const TOpenTypeString& text) const
 {
     using namespace shaped_words_detail;
     if (!Enabled())
         return nullptr;
-    const auto [first, last] = FWords.equal_range(HashOf(key, text));
+    const auto [first, last] = FWords.equal_range(HashOf(key, formatHash, text));
     for (auto it = first; it != last; ++it)
         if (SameKey(it->second.Key, key) && SameText(it->second.Text, text))
             return it->second.Word;
     return nullptr;
 }
 
-void TShapedWords::Keep(const TShapedWordKey& key, const TOpenTypeString& text, std::shared_ptr<TShapedWord> word)
+void TShapedWords::Keep(const TShapedWordKey& key, size_t formatHash, const TOpenTypeString& text,
+                        std::shared_ptr<TShapedWord> word)
 {
     if (!Enabled())
         return;
     if (FWords.size() >= Capacity)
         FWords.clear();
-    FWords.emplace(shaped_words_detail::HashOf(key, text), TEntry{key, text, std::move(word)});
+    FWords.emplace(shaped_words_detail::HashOf(key, formatHash, text), TEntry{key, text, std::move(word)});
 }
 
 void TShapedWords::Clear()
@@ -163,6 +166,17 @@ TSchrift ShapingFormatOf(const TSchrift& format)
     TSchrift key = format;
     key.Pos = key.Underline = key.UnderlineOffset = key.Color = FormatAlgebra::NotSetInt;
     return key;
+}
+
+bool SameShapingFormat(const TSchrift& a, const TSchrift& b)
+{
+    return a.Flags == b.Flags && a.NID == b.NID && a.Size == b.Size && a.Wide == b.Wide && a.Charset == b.Charset &&
+           a.Lang == b.Lang && shaped_words_detail::SameFlags(a.OTFlags, b.OTFlags);
+}
+
+size_t ShapingFormatHash(const TSchrift& format)
+{
+    return shaped_words_detail::HashOfFormat(0, format);
 }
 
 TFormatFonts MakeFormatFonts(TFontStore& fonts, const TSchrift& format)

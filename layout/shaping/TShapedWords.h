@@ -74,8 +74,12 @@ public:
     ~TShapedWords();
 
     // The analysis kept for text under key; nullptr when there is none.
-    std::shared_ptr<TShapedWord> Find(const TShapedWordKey& key, const TOpenTypeString& text) const;
-    void Keep(const TShapedWordKey& key, const TOpenTypeString& text, std::shared_ptr<TShapedWord> word);
+    // FormatHash is ShapingFormatHash(key.Format).
+    std::shared_ptr<TShapedWord> Find(const TShapedWordKey& key, size_t formatHash, const TOpenTypeString& text) const;
+    void Keep(const TShapedWordKey& key, size_t formatHash, const TOpenTypeString& text,
+              std::shared_ptr<TShapedWord> word);
+    // The analysis of the empty text, the same under every key: no item.
+    const std::shared_ptr<TShapedWord>& EmptyWord() const { return FEmpty; }
     // The font state of a format; throws EFontError as the font store does.
     TFormatFonts FontsOf(TFontStore& fonts, const TSchrift& format);
     void Clear();
@@ -97,6 +101,7 @@ private:
     };
 
     std::unordered_multimap<size_t, TEntry> FWords;
+    std::shared_ptr<TShapedWord> FEmpty;  // never changed
     std::vector<std::pair<TSchrift, TFormatFonts>> FFormats;  // most recent last
 };
 
@@ -104,5 +109,8 @@ TShapedWords& ShapedWords();
 
 // The format with what changes no glyph left undefined.
 TSchrift ShapingFormatOf(const TSchrift& format);
+// Whether two formats agree in what changes glyphs.
+bool SameShapingFormat(const TSchrift& a, const TSchrift& b);
+size_t ShapingFormatHash(const TSchrift& format);
 // The font state of a format, made afresh.
 TFormatFonts MakeFormatFonts(TFontStore& fonts, const TSchrift& format);

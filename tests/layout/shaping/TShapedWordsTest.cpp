@@ -97,8 +97,9 @@ TEST(TShapedWords, ChangedFormatIsAnalysedForItself)
         TShapedWords::SetEnabled(true);
         EXPECT_EQ(before[1].toStdString(), before[0].toStdString());
         EXPECT_EQ(kept[1].toStdString(), kept[0].toStdString());
-        if (c.widthChanges)
+        if (c.widthChanges) {
             EXPECT_NE(kept[1].section('|', 0, 0), before[1].section('|', 0, 0));
+        }
     }
 }
 
