@@ -115,7 +115,7 @@ void TFMUsp10::Analyse(const TOpenTypeString& s)
     FreeItems();
     Str = s;
     TShapedWords& words = ShapedWords();
-    if (Str.Len() == 0 && TShapedWords::Enabled()) {
+    if (Str.Len() == 0 && words.Usable()) {
         W = words.EmptyWord();
     } else {
         const TShapedWordKey& key = WordKey();

@@ -1,6 +1,5 @@
 #include "layout/shaping/TFMUsp10OT.h"
 
-#include "core/tables/TLanguageArray.h"
 #include "layout/shaping/TOpenTypeFeaturesCache.h"
 #include "layout/shaping/TScriptCaches.h"
 #include "platform/shaping/OpenTypeTag.h"
@@ -42,11 +41,13 @@ void TFMUsp10OT::Itemize()
     W->LangSysTag = tagLangSys;
 }
 
+// The format's font state has it for the language the format had then.
 uint32_t TFMUsp10OT::FormatLangSys() const
 {
     const int32_t lang = CurrentFormat().Lang;
-    const uint32_t tag = lang == FormatAlgebra::NotSetInt ? 0 : TLanguageArray::GetTagLangSys(lang);
-    return tag == 0 ? OpenTypeTag::Dflt : tag;
+    if (FFontsLangSysTag != 0 && lang == FFontsLang)
+        return FFontsLangSysTag;
+    return LangSysOfLanguage(lang);
 }
 
 // The empty text's analysis is every key's: its language system is the

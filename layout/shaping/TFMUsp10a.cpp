@@ -134,6 +134,8 @@ void TFMUsp10a::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doF
     FDescent = formatFonts.Descent;
     FExternalleading = formatFonts.ExternalLeading;
     FInternalleading = formatFonts.InternalLeading;
+    FFontsLang = ShapingFormatOf(schr).Lang;
+    FFontsLangSysTag = formatFonts.LangSysTag;
     FSuperPos = SuperPercent;
     FSubPos = SubPercent;
     ScriptControl = {};

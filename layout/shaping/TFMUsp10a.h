@@ -57,6 +57,8 @@ protected:
     void ApplyKerningPairs(int32_t i);
 
     std::shared_ptr<const TDesignSchrift> DS;  // shared with machines of the same format
+    int32_t FFontsLang = 0;          // the language the format had when its font state was taken
+    uint32_t FFontsLangSysTag = 0;   // its language system
 
 private:
     const TFontFace& DeviceFace() const;

@@ -1,6 +1,7 @@
 #include "layout/shaping/TShapedWords.h"
 
 #include "core/numbers/Units.h"
+#include "core/tables/TLanguageArray.h"
 #include "layout/fonts/TDesignSchrift.h"
 #include "layout/fonts/TDesignSchriftShare.h"
 #include "layout/shaping/ShapingFaces.h"
@@ -8,6 +9,7 @@
 #include "platform/TAppContext.h"
 #include "platform/fonts/TFontScale.h"
 #include "platform/fonts/TFontStore.h"
+#include "platform/shaping/OpenTypeTag.h"
 
 #include <QHash>
 #include <algorithm>
@@ -89,7 +91,7 @@ size_t HashOf(const TShapedWordKey& key, size_t formatHash, const TOpenTypeStrin
 
 // The design fonts kept let go of their font objects through the share's
 // globals: made before this store, they go after it.
-TShapedWords::TShapedWords() : FEmpty(std::make_shared<TShapedWord>())
+TShapedWords::TShapedWords() : FEmpty(std::make_shared<TShapedWord>()), FThread(std::this_thread::get_id())
 {
     TAppContext::Current().Global<TDesignSchriftShare>();
     ScriptCaches();
@@ -113,7 +115,7 @@ std::shared_ptr<TShapedWord> TShapedWords::Find(const TShapedWordKey& key, size_
                                                 const TOpenTypeString& text) const
 {
     using namespace shaped_words_detail;
-    if (!Enabled())
+    if (!Usable())
         return nullptr;
     const auto [first, last] = FWords.equal_range(HashOf(key, formatHash, text));
     for (auto it = first; it != last; ++it)
@@ -125,7 +127,7 @@ std::shared_ptr<TShapedWord> TShapedWords::Find(const TShapedWordKey& key, size_
 void TShapedWords::Keep(const TShapedWordKey& key, size_t formatHash, const TOpenTypeString& text,
                         std::shared_ptr<TShapedWord> word)
 {
-    if (!Enabled())
+    if (!Usable())
         return;
     if (FWords.size() >= Capacity)
         FWords.clear();
@@ -140,7 +142,7 @@ void TShapedWords::Clear()
 
 TFormatFonts TShapedWords::FontsOf(TFontStore& fonts, const TSchrift& format)
 {
-    if (!Enabled())
+    if (!Usable())
         return MakeFormatFonts(fonts, format);
     // Runs mostly keep the format of the run before: look from the end.
     for (auto it = FFormats.rbegin(); it != FFormats.rend(); ++it)
@@ -190,5 +192,12 @@ TFormatFonts MakeFormatFonts(TFontStore& fonts, const TSchrift& format)
     made.Descent = LuToFine(tm.Descent);
     made.ExternalLeading = LuToFine(tm.ExternalLeading);
     made.InternalLeading = LuToFine(tm.InternalLeading);
+    made.LangSysTag = LangSysOfLanguage(format.Lang);
     return made;
+}
+
+uint32_t LangSysOfLanguage(int32_t lang)
+{
+    const uint32_t tag = lang == FormatAlgebra::NotSetInt ? 0 : TLanguageArray::GetTagLangSys(lang);
+    return tag == 0 ? OpenTypeTag::Dflt : tag;
 }

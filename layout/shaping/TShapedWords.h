@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,6 +57,7 @@ struct TFormatFonts {
     std::shared_ptr<const TDesignSchrift> DS;
     TFontKey DeviceFont;
     int32_t Ascent = 0, Descent = 0, ExternalLeading = 0, InternalLeading = 0;
+    uint32_t LangSysTag = 0;  // of the format's language: "dflt" for none
 };
 
 // What the shaping machines computed, kept across runs, lines and layout
@@ -66,8 +68,9 @@ struct TFormatFonts {
 // most Capacity texts are kept: a full store forgets them all (machines
 // keep what they hold). Formats keep their font state, the last
 // FormatCapacity of them. One per application context, whose font store
-// stays the same for its lifetime (Global<TShapedWords>()); main thread
-// only.
+// stays the same for its lifetime (Global<TShapedWords>()). Used from the
+// thread that made it; on any other thread nothing is found or kept, so
+// such a machine computes everything itself.
 class TShapedWords {
 public:
     TShapedWords();
@@ -80,6 +83,8 @@ public:
               std::shared_ptr<TShapedWord> word);
     // The analysis of the empty text, the same under every key: no item.
     const std::shared_ptr<TShapedWord>& EmptyWord() const { return FEmpty; }
+    // Whether this thread may use the store.
+    bool Usable() const { return Enabled() && OnOwnThread(); }
     // The font state of a format; throws EFontError as the font store does.
     TFormatFonts FontsOf(TFontStore& fonts, const TSchrift& format);
     void Clear();
@@ -101,7 +106,10 @@ private:
     };
 
     std::unordered_multimap<size_t, TEntry> FWords;
+    bool OnOwnThread() const { return std::this_thread::get_id() == FThread; }
+
     std::shared_ptr<TShapedWord> FEmpty;  // never changed
+    std::thread::id FThread;              // the thread that made the store
     std::vector<std::pair<TSchrift, TFormatFonts>> FFormats;  // most recent last
 };
 
@@ -112,5 +120,7 @@ TSchrift ShapingFormatOf(const TSchrift& format);
 // Whether two formats agree in what changes glyphs.
 bool SameShapingFormat(const TSchrift& a, const TSchrift& b);
 size_t ShapingFormatHash(const TSchrift& format);
+// The OpenType language system of a language id ("dflt" for none).
+uint32_t LangSysOfLanguage(int32_t lang);
 // The font state of a format, made afresh.
 TFormatFonts MakeFormatFonts(TFontStore& fonts, const TSchrift& format);

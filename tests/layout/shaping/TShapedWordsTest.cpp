@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 // Machines take what another machine computed for the same text in the
 // same format; a word whose format changes must be analysed for the new
@@ -168,4 +169,30 @@ TEST(TShapedWords, AFullStoreStartsAfresh)
     EXPECT_LE(ShapedWords().Size(), TShapedWords::Capacity);
     EXPECT_EQ(keeper.TextBreite(kept, 0), width);
     EXPECT_EQ(keeper.ItemGlyphs(0), glyphs);
+}
+
+// The store belongs to the thread that made it: a machine measuring on
+// another thread (while the first one waits) keeps nothing there and finds
+// nothing, and measures as on the first thread.
+TEST(TShapedWords, AnotherThreadNeitherFindsNorKeeps)
+{
+    TShapingContext context;
+    TSchrift format = TShapingContext::Format("Noto Serif", 120);
+    const TOpenTypeString here = ShapedWordsText("office");
+    TFMUsp10OT m;
+    m.SetSchrift(format, false, 0, true);
+    const int32_t width = m.TextBreite(here, 0);
+    const size_t kept = ShapedWords().Size();
+    int32_t widthThere = 0, shapedThere = 0;
+    std::thread other([&] {
+        TFMUsp10OT there;
+        there.SetSchrift(format, false, 0, true);
+        widthThere = there.TextBreite(here, 0);
+        there.TextBreite(ShapedWordsText("affluent"), 0);
+        shapedThere = there.ShapeCount();
+    });
+    other.join();
+    EXPECT_EQ(widthThere, width);
+    EXPECT_EQ(shapedThere, 2) << "both texts shaped on that thread, none found";
+    EXPECT_EQ(ShapedWords().Size(), kept);
 }
