@@ -4,6 +4,7 @@
 #include "layout/shaping/TScriptCaches.h"
 #include "platform/shaping/JustificationClasses.h"
 #include "platform/TAppContext.h"
+#include "platform/UniscribeLevel.h"
 #include "platform/shaping/OpenTypeTag.h"
 #include "platform/shaping/TShapeMemo.h"
 #include "platform/shaping/TShapeFace.h"
@@ -60,21 +61,15 @@ void TFMUsp10::FreeAll()
 
 void TFMUsp10::FreeItems()
 {
-    Advance.clear();
-    GOffset.clear();
-    ItemABC.clear();
-    AdvanceJustify.clear();
-    FPlaced = FJustified = false;
-    Strs.clear();
-    Items.clear();
+    W.reset();
     nItems = -1;
-    cGlyphs.clear();
-    Glyphs.clear();
-    LogClust.clear();
-    FVisAttr.clear();
-    FShapedAdvance.clear();
-    FShapedOffset.clear();
-    VisualToLogical.clear();
+    FOwnVisAttr.clear();
+    FVisAttrOwned = false;
+    AdvanceJustify.clear();
+    FJustifiedOwn = false;
+    FOwnAbc.clear();
+    FAbcOwned = false;
+    FPlaced = FJustified = false;
 }
 
 TCacheHandle TFMUsp10::ScriptCache()
@@ -95,47 +90,86 @@ const TShapeFont& TFMUsp10::ShapingFont()
     return *ScriptCaches().Font(ScriptCache());
 }
 
+const TShapedWordKey& TFMUsp10::WordKey()
+{
+    TShapedWordKey& key = FKey;
+    if (!FKeyMade || !SameShapingFormat(key.Format, CurrentFormat())) {
+        key.Format = ShapingFormatOf(CurrentFormat());
+        FKeyFormatHash = ShapingFormatHash(key.Format);
+        FKeyMade = true;
+    }
+    key.Machine = MachineKind();
+    key.CanShape = CanShape;
+    key.AbsatzRTL = AbsatzRTL;
+    key.BaseLevel = FBaseLevel;
+    key.InvertPre = ScriptControl.fInvertPreBoundDir;
+    key.InvertPost = ScriptControl.fInvertPostBoundDir;
+    key.Level = UniscribeLevel::Get();
+    return key;
+}
+
 void TFMUsp10::Analyse(const TOpenTypeString& s)
 {
-    if (Str.Equals(s) && nItems >= 0)
+    if (nItems >= 0 && Str.Equals(s))
         return;
     FreeItems();
     Str = s;
+    TShapedWords& words = ShapedWords();
+    if (Str.Len() == 0 && words.Usable()) {
+        W = words.EmptyWord();
+    } else {
+        const TShapedWordKey& key = WordKey();
+        W = words.Find(key, FKeyFormatHash, Str);
+        if (!W) {
+            W = std::make_shared<TShapedWord>();
+            AnalyseAfresh();
+            words.Keep(key, FKeyFormatHash, Str, W);
+        }
+    }
+    nItems = W->nItems;
+    AnalysisTaken();
+}
+
+void TFMUsp10::AnalyseAfresh()
+{
     Itemize();
-    const size_t n = size_t(nItems);
-    cGlyphs.assign(n, 0);
-    Glyphs.assign(n, {});
-    LogClust.assign(n, {});
-    FVisAttr.assign(n, {});
-    FShapedAdvance.assign(n, {});
-    FShapedOffset.assign(n, {});
-    Strs.assign(n, {});
+    const int32_t n32 = W->nItems;
+    nItems = n32;
+    const size_t n = size_t(n32);
+    std::vector<TScriptItem>& items = W->Items;
+    W->cGlyphs.assign(n, 0);
+    W->Glyphs.assign(n, {});
+    W->LogClust.assign(n, {});
+    W->VisAttr.assign(n, {});
+    W->ShapedAdvance.assign(n, {});
+    W->ShapedOffset.assign(n, {});
+    W->Strs.assign(n, {});
     const bool formatRTL = TFontMachine::IsRTL();
     if (formatRTL != AbsatzRTL && FBaseLevel == 1)
-        for (int32_t i = 0; i < nItems; ++i)
-            Items[size_t(i)].a.fRTL = Items[size_t(i)].a.fLayoutRTL = !AbsatzRTL && !Str.IsNumber();
+        for (size_t i = 0; i < n; ++i)
+            items[i].a.fRTL = items[i].a.fLayoutRTL = !AbsatzRTL && !Str.IsNumber();
     std::vector<uint8_t> levels(n);
     for (size_t i = 0; i < n; ++i)
-        levels[i] = Items[i].a.fRTL ? 1 : (FBaseLevel != 0 ? 2 : 0);
-    VisualToLogical = VisualToLogicalOrder(levels);
-    for (int32_t i = 0; i < nItems; ++i) {
-        const int32_t start = Items[size_t(i)].iCharPos;
-        Strs[size_t(i)] = Str.Copy(start + 1, Items[size_t(i) + 1].iCharPos - start);
+        levels[i] = items[i].a.fRTL ? 1 : (FBaseLevel != 0 ? 2 : 0);
+    W->VisualToLogical = VisualToLogicalOrder(levels);
+    for (int32_t i = 0; i < n32; ++i) {
+        const int32_t start = items[size_t(i)].iCharPos;
+        W->Strs[size_t(i)] = Str.Copy(start + 1, items[size_t(i) + 1].iCharPos - start);
         Shape(i);
     }
-    Items.resize(n);
+    items.resize(n);
 }
 
 void TFMUsp10::Itemize()
 {
-    Items = ScriptItemize(Str.S(), FBaseLevel, ScriptControl);
-    nItems = int32_t(Items.size()) - 1;
+    W->Items = ScriptItemize(Str.S(), FBaseLevel, ScriptControl);
+    W->nItems = int32_t(W->Items.size()) - 1;
 }
 
 std::vector<TFeatureRange> TFMUsp10::FeatureRanges(int32_t i)
 {
     // Without OpenType features the legacy kerning pairs kern (see Measure).
-    return {{Strs[size_t(i)].Len(), {{OpenTypeTag::FromChars("kern"), 0}}}};
+    return {{W->Strs[size_t(i)].Len(), {{OpenTypeTag::FromChars("kern"), 0}}}};
 }
 
 uint32_t TFMUsp10::LangSysTag() const
@@ -150,48 +184,56 @@ void TFMUsp10::Shape(int32_t i)
         ShapePlain(i);
         return;
     }
-    Keep(i, TAppContext::Current().Global<TShapeMemo>().Shape(ShapingFont(), Strs[size_t(i)].S(), Items[size_t(i)].a,
-                                                               LangSysTag(), FeatureRanges(i)));
+    Keep(i, TAppContext::Current().Global<TShapeMemo>().Shape(ShapingFont(), W->Strs[size_t(i)].S(),
+                                                               W->Items[size_t(i)].a, LangSysTag(), FeatureRanges(i)));
 }
 
 void TFMUsp10::ShapePlain(int32_t i)
 {
-    Keep(i, ::ShapePlain(ShapingFont(), Strs[size_t(i)].S()));
+    Keep(i, ::ShapePlain(ShapingFont(), W->Strs[size_t(i)].S()));
 }
 
 void TFMUsp10::Keep(int32_t i, const TShapedItem& shaped)
 {
-    cGlyphs[size_t(i)] = int32_t(shaped.Glyphs.size());
-    Glyphs[size_t(i)] = shaped.Glyphs;
-    LogClust[size_t(i)] = shaped.LogClust;
-    FShapedAdvance[size_t(i)] = shaped.Advance;
-    FShapedOffset[size_t(i)] = shaped.GOffset;
-    FVisAttr[size_t(i)].assign(shaped.Glyphs.size(), 0);
-    for (size_t j = 0; j < shaped.VisAttr.size(); ++j)
-        SetVisAttr(i, int32_t(j), shaped.VisAttr[j]);
+    const size_t k = size_t(i);
+    W->cGlyphs[k] = int32_t(shaped.Glyphs.size());
+    W->Glyphs[k] = shaped.Glyphs;
+    W->LogClust[k] = shaped.LogClust;
+    W->ShapedAdvance[k] = shaped.Advance;
+    W->ShapedOffset[k] = shaped.GOffset;
+    W->VisAttr[k].assign(shaped.Glyphs.size(), 0);
+    for (size_t j = 0; j < shaped.VisAttr.size() && j < W->VisAttr[k].size(); ++j)
+        W->VisAttr[k][j] = shaped.VisAttr[j];
 }
 
+// The shared analysis stays as shaped: the first change copies the
+// attributes for this machine.
 void TFMUsp10::SetVisAttr(int32_t i, int32_t j, uint16_t value)
 {
-    FVisAttr[size_t(i)][size_t(j)] = value;
+    if (!FVisAttrOwned) {
+        FOwnVisAttr = W->VisAttr;
+        FVisAttrOwned = true;
+    }
+    FOwnVisAttr[size_t(i)][size_t(j)] = value;
 }
 
 int32_t TFMUsp10::GetnCharI(int32_t i) const
 {
-    return int32_t(std::count_if(FVisAttr[size_t(i)].begin(), FVisAttr[size_t(i)].end(),
-                                 [](uint16_t v) { return JustifyClassOf(v) == 2; }));
+    const std::vector<uint16_t>& attrs = VisAttrs()[size_t(i)];
+    return int32_t(std::count_if(attrs.begin(), attrs.end(), [](uint16_t v) { return JustifyClassOf(v) == 2; }));
 }
 
 int32_t TFMUsp10::GetnJustI(int32_t i) const
 {
-    return int32_t(std::count_if(FVisAttr[size_t(i)].begin(), FVisAttr[size_t(i)].end(),
-                                 [](uint16_t v) { return IsBlankJustify(JustifyClassOf(v)); }));
+    const std::vector<uint16_t>& attrs = VisAttrs()[size_t(i)];
+    return int32_t(
+        std::count_if(attrs.begin(), attrs.end(), [](uint16_t v) { return IsBlankJustify(JustifyClassOf(v)); }));
 }
 
 int32_t TFMUsp10::GetnArabJustI(int32_t i) const
 {
-    return std::any_of(FVisAttr[size_t(i)].begin(), FVisAttr[size_t(i)].end(),
-                       [](uint16_t v) { return IsKashidaPoint(JustifyClassOf(v)); })
+    const std::vector<uint16_t>& attrs = VisAttrs()[size_t(i)];
+    return std::any_of(attrs.begin(), attrs.end(), [](uint16_t v) { return IsKashidaPoint(JustifyClassOf(v)); })
              ? 1
              : 0;
 }
@@ -228,6 +270,7 @@ void TFMUsp10::SetJust(double j, double a, double c)
 {
     TFontMachine::SetJust(j, a, c);
     AdvanceJustify.clear();
+    FJustifiedOwn = false;
     FJustified = false;
 }
 
@@ -288,7 +331,7 @@ bool TFMUsp10::IsRTL()
 bool TFMUsp10::TextIsRTL(const TOpenTypeString& s)
 {
     Analyse(s);
-    return TFontMachine::IsRTL() || (nItems > 0 && Items[0].a.fLayoutRTL);
+    return TFontMachine::IsRTL() || (nItems > 0 && W->Items[0].a.fLayoutRTL);
 }
 
 void TFMUsp10::SetInvertDirection(bool value)

@@ -1,6 +1,5 @@
 #include "layout/shaping/TFMUsp10OT.h"
 
-#include "core/tables/TLanguageArray.h"
 #include "layout/shaping/TOpenTypeFeaturesCache.h"
 #include "layout/shaping/TScriptCaches.h"
 #include "platform/shaping/OpenTypeTag.h"
@@ -34,13 +33,28 @@ void TFMUsp10OT::FreeItems()
 void TFMUsp10OT::Itemize()
 {
     TFMUsp10a::Itemize();
-    for (int32_t i = 0; i < nItems; ++i)
-        if (Items[size_t(i)].a.ScriptTag == 0)
-            Items[size_t(i)].a.ScriptTag = OpenTypeTag::Latn;
-    FTextRangeProperties.assign(size_t(nItems), {});
+    for (int32_t i = 0; i < W->nItems; ++i)
+        if (W->Items[size_t(i)].a.ScriptTag == 0)
+            W->Items[size_t(i)].a.ScriptTag = OpenTypeTag::Latn;
+    FTextRangeProperties.assign(size_t(W->nItems), {});
+    tagLangSys = FormatLangSys();
+    W->LangSysTag = tagLangSys;
+}
+
+// The format's font state has it for the language the format had then.
+uint32_t TFMUsp10OT::FormatLangSys() const
+{
     const int32_t lang = CurrentFormat().Lang;
-    const uint32_t tag = lang == FormatAlgebra::NotSetInt ? 0 : TLanguageArray::GetTagLangSys(lang);
-    tagLangSys = tag == 0 ? OpenTypeTag::Dflt : tag;
+    if (FFontsLangSysTag != 0 && lang == FFontsLang)
+        return FFontsLangSysTag;
+    return LangSysOfLanguage(lang);
+}
+
+// The empty text's analysis is every key's: its language system is the
+// format's.
+void TFMUsp10OT::AnalysisTaken()
+{
+    tagLangSys = W->nItems == 0 ? FormatLangSys() : W->LangSysTag;
 }
 
 bool TFMUsp10OT::HasFeature(uint32_t script, uint32_t tag)
@@ -67,7 +81,10 @@ const std::vector<TCacheHandle>& TFMUsp10OT::RangeProperties(int32_t i)
     const bool smCap = format.GetFontStyle(TSchrift::fsSmallCaps) == 1 && GetCanSmallCaps();
     const bool cap = format.GetFontStyle(TSchrift::fsCaps) == 1 && GetCanCaps();
     TOpenTypeFeaturesCache& cache = OpenTypeFeaturesCache();
-    const TOpenTypeString& text = Strs[size_t(i)];
+    const TOpenTypeString& text = W->Strs[size_t(i)];
+    // An analysis found shaped has fetched no lists yet.
+    if (FTextRangeProperties.size() < size_t(nItems))
+        FTextRangeProperties.resize(size_t(nItems));
     std::vector<TCacheHandle>& lists = FTextRangeProperties[size_t(i)];
     lists.resize(size_t(std::max(1, text.cRanges())));
     if (text.cRanges() <= 1) {
@@ -88,7 +105,7 @@ const std::vector<TCacheHandle>& TFMUsp10OT::RangeProperties(int32_t i)
 std::vector<TFeatureRange> TFMUsp10OT::FeatureRanges(int32_t i)
 {
     const std::vector<TCacheHandle>& lists = RangeProperties(i);
-    const TOpenTypeString& text = Strs[size_t(i)];
+    const TOpenTypeString& text = W->Strs[size_t(i)];
     TOpenTypeFeaturesCache& cache = OpenTypeFeaturesCache();
     std::vector<TFeatureRange> ranges;
     for (size_t r = 0; r < lists.size(); ++r) {
@@ -107,7 +124,7 @@ int32_t TFMUsp10OT::GetNAlternates(const QString& s, uint32_t featureTag)
     text.SetCurrentFlag(CurrentFormat().OTFlags);
     text.Append(s);
     Analyse(text);
-    if (nItems < 1 || Glyphs[0].empty())
+    if (nItems < 1 || W->Glyphs[0].empty())
         return 0;
-    return ShapingFont().Face().AlternateCount(Items[0].a.ScriptTag, tagLangSys, featureTag, Glyphs[0][0]);
+    return ShapingFont().Face().AlternateCount(W->Items[0].a.ScriptTag, tagLangSys, featureTag, W->Glyphs[0][0]);
 }

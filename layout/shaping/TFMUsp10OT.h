@@ -32,9 +32,12 @@ protected:
     void ApplyKerning(int32_t i) override;
     std::vector<TFeatureRange> FeatureRanges(int32_t i) override;
     uint32_t LangSysTag() const override { return tagLangSys; }
+    uint8_t MachineKind() const override { return 1; }
+    void AnalysisTaken() override;
 
 private:
     void ReleaseRanges();
+    uint32_t FormatLangSys() const;
 
     uint32_t tagLangSys = 0;
     std::vector<std::vector<TCacheHandle>> FTextRangeProperties;

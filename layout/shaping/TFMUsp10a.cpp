@@ -6,6 +6,7 @@
 #include "layout/fonts/TDesignSchrift.h"
 #include "layout/fonts/TDesignSchriftShare.h"
 #include "layout/shaping/TScriptCaches.h"
+#include "layout/shaping/TShapedWords.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/fonts/TFontScale.h"
@@ -123,16 +124,18 @@ const TFontFace& TFMUsp10a::DeviceFace() const
 void TFMUsp10a::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFreeAll)
 {
     TFMUsp10::SetSchrift(schr, absRTL, aFlags, doFreeAll);
-    TFontStore& fonts = TAppContext::Current().Global<TFontStore>();
-    DS = TAppContext::Current().Global<TDesignSchriftShare>().For(fonts, schr);
-    const int32_t emLu = std::max(1, FineToLu(ShapingEmFine(schr)));
-    FDeviceFont = ShapingFontKey(schr, -emLu);
-    const TTextMetrics tm = TFontScale(DeviceFace().Metrics(), -emLu).TextMetrics();
+    // Runs of one format share its font state: each run has a machine.
+    const TFormatFonts formatFonts =
+        ShapedWords().FontsOf(TAppContext::Current().Global<TFontStore>(), ShapingFormatOf(schr));
+    DS = formatFonts.DS;
+    FDeviceFont = formatFonts.DeviceFont;
     FEMSquare = -1;
-    FAscent = LuToFine(tm.Ascent);
-    FDescent = LuToFine(tm.Descent);
-    FExternalleading = LuToFine(tm.ExternalLeading);
-    FInternalleading = LuToFine(tm.InternalLeading);
+    FAscent = formatFonts.Ascent;
+    FDescent = formatFonts.Descent;
+    FExternalleading = formatFonts.ExternalLeading;
+    FInternalleading = formatFonts.InternalLeading;
+    FFontsLang = ShapingFormatOf(schr).Lang;
+    FFontsLangSysTag = formatFonts.LangSysTag;
     FSuperPos = SuperPercent;
     FSubPos = SubPercent;
     ScriptControl = {};
@@ -151,18 +154,19 @@ int32_t TFMUsp10a::LetterWidthLu() const
 
 void TFMUsp10a::Place(int32_t i)
 {
-    const std::vector<int32_t>& fine = FShapedAdvance[size_t(i)];
-    std::vector<int32_t>& advance = Advance[size_t(i)];
+    const size_t k = size_t(i);
+    const std::vector<int32_t>& fine = W->ShapedAdvance[k];
+    std::vector<int32_t>& advance = W->Advance[k];
     advance.resize(fine.size());
     std::transform(fine.begin(), fine.end(), advance.begin(), FineToLu);
-    GOffset[size_t(i)].clear();
-    for (const TGlyphOffset& offset : FShapedOffset[size_t(i)])
-        GOffset[size_t(i)].push_back({FineToLu(offset.du), FineToLu(offset.dv)});
-    const TItemAbc abcFine = ItemAbc(ShapingFont(), Glyphs[size_t(i)], fine);
+    W->GOffset[k].clear();
+    for (const TGlyphOffset& offset : W->ShapedOffset[k])
+        W->GOffset[k].push_back({FineToLu(offset.du), FineToLu(offset.dv)});
+    const TItemAbc abcFine = ItemAbc(ShapingFont(), W->Glyphs[k], fine);
     int64_t total = 0;
     for (const int32_t a : advance)
         total += a;
-    TItemAbc& abc = ItemABC[size_t(i)];
+    TItemAbc& abc = W->ItemABC[k];
     abc.A = FineToLu(abcFine.A);
     abc.C = FineToLu(abcFine.C);
     abc.B = int32_t(total - abc.A - abc.C);
@@ -178,14 +182,15 @@ void TFMUsp10a::ApplyKerningPairs(int32_t i)
 {
     if (!DS)
         return;
-    const QString& text = Strs[size_t(i)].S();
-    for (int32_t k = 0; k + 1 < text.size(); ++k) {
-        int32_t a = DS->GetKernAmount(text[k].unicode(), text[k + 1].unicode());
+    const size_t k = size_t(i);
+    const QString& text = W->Strs[k].S();
+    for (int32_t c = 0; c + 1 < text.size(); ++c) {
+        int32_t a = DS->GetKernAmount(text[c].unicode(), text[c + 1].unicode());
         if (a == 0)
             continue;
         a = FineToLu(a);
-        Advance[size_t(i)][LogClust[size_t(i)][size_t(k)]] += a;
-        ItemABC[size_t(i)].B = std::max(0, ItemABC[size_t(i)].B + a);
+        W->Advance[k][W->LogClust[k][size_t(c)]] += a;
+        W->ItemABC[k].B = std::max(0, W->ItemABC[k].B + a);
     }
 }
 
@@ -194,51 +199,83 @@ void TFMUsp10a::Measure(const TOpenTypeString& s)
     Analyse(s);
     if (FPlaced)
         return;
-    Advance.assign(size_t(nItems), {});
-    GOffset.assign(size_t(nItems), {});
-    ItemABC.assign(size_t(nItems), {});
+    if (!W->Placed)
+        PlaceWord();
+    FPlaced = true;
+}
+
+// The placement belongs to the shared analysis: every machine of its key
+// places alike, so the first one to measure places for all.
+void TFMUsp10a::PlaceWord()
+{
+    const size_t n = size_t(nItems);
+    W->Advance.assign(n, {});
+    W->GOffset.assign(n, {});
+    W->ItemABC.assign(n, {});
     const int32_t w = LetterWidthLu();
     for (int32_t i = 0; i < nItems; ++i) {
-        if (cGlyphs[size_t(i)] == 0)
+        const size_t k = size_t(i);
+        if (W->cGlyphs[k] == 0)
             continue;
         Place(i);
         ApplyKerning(i);
         if (w != 0) {
-            for (int32_t& a : Advance[size_t(i)])
+            for (int32_t& a : W->Advance[k])
                 a += w;
-            ItemABC[size_t(i)].B = std::max(0, ItemABC[size_t(i)].B + w * cGlyphs[size_t(i)]);
+            W->ItemABC[k].B = std::max(0, W->ItemABC[k].B + w * W->cGlyphs[k]);
         }
     }
-    FPlaced = true;
+    W->Placed = true;
 }
 
+// Without justification the placed advances stand as they are: nothing of
+// the machine's own is made for them.
 void TFMUsp10a::JustifyItems(const TOpenTypeString& s)
 {
     Measure(s);
     if (FJustified)
         return;
-    AdvanceJustify.assign(size_t(nItems), {});
-    for (int32_t i = 0; i < nItems; ++i)
-        JustifyItem(i);
+    AdvanceJustify.clear();
+    FJustifiedOwn = SpaceJust != 0 || SpaceArabJust != 0 || SpaceChars != 0;
+    if (FJustifiedOwn) {
+        AdvanceJustify.assign(size_t(nItems), {});
+        for (int32_t i = 0; i < nItems; ++i)
+            JustifyItem(i);
+    }
     FJustified = true;
+}
+
+const std::vector<int32_t>& TFMUsp10a::JustAdvance(int32_t i) const
+{
+    return FJustifiedOwn ? AdvanceJustify[size_t(i)] : W->Advance[size_t(i)];
+}
+
+TItemAbc& TFMUsp10a::OwnAbc(int32_t i)
+{
+    if (!FAbcOwned) {
+        FOwnAbc = W->ItemABC;
+        FAbcOwned = true;
+    }
+    return FOwnAbc[size_t(i)];
 }
 
 void TFMUsp10a::JustifyItem(int32_t i)
 {
-    std::vector<int32_t>& justified = AdvanceJustify[size_t(i)];
-    justified = Advance[size_t(i)];
+    const size_t k = size_t(i);
+    std::vector<int32_t>& justified = AdvanceJustify[k];
+    justified = W->Advance[k];
     if (SpaceJust == 0 && SpaceArabJust == 0 && SpaceChars == 0)
         return;
     if (SpaceChars == 0)
-        for (int32_t j = 0; j < cGlyphs[size_t(i)]; ++j)
-            if (!IsJustifyPoint(ClassOf(FVisAttr[size_t(i)][size_t(j)])))
-                SetVisAttr(i, j, uint16_t(FVisAttr[size_t(i)][size_t(j)] & ~VisAttr::JustifyMask));
+        for (int32_t j = 0; j < W->cGlyphs[k]; ++j)
+            if (!IsJustifyPoint(ClassOf(VisAttrs()[k][size_t(j)])))
+                SetVisAttr(i, j, uint16_t(VisAttrs()[k][size_t(j)] & ~VisAttr::JustifyMask));
     const int32_t nJust = GetnJustI(i), nArab = GetnArabJustI(i), nChar = GetnCharI(i);
     const int32_t f = FineToLu(RoundToInt(nJust * SpaceJust + nArab * SpaceArabJust + (nChar - 1) * SpaceChars));
     // Amounts by glyph in logical order, so that rounding runs the way the
     // text is read.
-    const bool reversed = IsRTL() && f > 0 && SpaceArabJust <= 0 && Items[size_t(i)].a.fRTL;
-    std::vector<uint16_t> attrs = FVisAttr[size_t(i)];
+    const bool reversed = IsRTL() && f > 0 && SpaceArabJust <= 0 && W->Items[k].a.fRTL;
+    std::vector<uint16_t> attrs = VisAttrs()[k];
     if (reversed)
         std::reverse(attrs.begin(), attrs.end());
     const auto kashidaPoints = std::count_if(attrs.begin(), attrs.end(),
@@ -260,16 +297,19 @@ void TFMUsp10a::JustifyItem(int32_t i)
         std::reverse(extra.begin(), extra.end());
     for (size_t j = 0; j < justified.size(); ++j)
         justified[j] += extra[j];
-    ItemABC[size_t(i)].B = std::max(0, ItemABC[size_t(i)].B + f);
+    OwnAbc(i).B = std::max(0, Abcs()[k].B + f);
 }
 
 int32_t TFMUsp10a::TextBreite(const TOpenTypeString& s, int32_t flg)
 {
     const int32_t trailing = flg == 0 ? 0 : TrailingWhiteSpace(s.S());
-    const TOpenTypeString part = flg == 2 ? s.Copy(s.Len() - trailing + 1, trailing) : s.Copy(1, s.Len() - trailing);
-    JustifyItems(part);
+    // The whole text is measured as it stands, without a copy.
+    if (trailing == 0 && flg != 2)
+        JustifyItems(s);
+    else
+        JustifyItems(flg == 2 ? s.Copy(s.Len() - trailing + 1, trailing) : s.Copy(1, s.Len() - trailing));
     int64_t width = 0;
-    for (const TItemAbc& abc : ItemABC)
+    for (const TItemAbc& abc : Abcs())
         width += LuToFine(abc.A + abc.B + abc.C);
     return int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
 }
@@ -279,7 +319,7 @@ const TItemAbc* TFMUsp10a::FirstVisualAbc(const TOpenTypeString& s)
     if (s.Len() == 0)
         return nullptr;
     Measure(s);
-    return nItems > 0 ? &ItemABC[size_t(VisualToLogical[0])] : nullptr;
+    return nItems > 0 ? &Abcs()[size_t(W->VisualToLogical[0])] : nullptr;
 }
 
 int32_t TFMUsp10a::ABCA(const TOpenTypeString& s)
@@ -330,7 +370,7 @@ void TFMUsp10a::GetBlackBox(const TOpenTypeString& s, int32_t& y, int32_t& desce
     const TShapeFont& font = ShapingFont();
     int32_t top = 0;
     for (int32_t i = 0; i < nItems; ++i)
-        for (const uint32_t glyph : Glyphs[size_t(i)]) {
+        for (const uint32_t glyph : W->Glyphs[size_t(i)]) {
             const TShapeFont::TExtents e = font.GlyphExtents(glyph);
             const int32_t t = -e.YBearing;
             const int32_t b = t - e.Height;
@@ -356,13 +396,13 @@ void TFMUsp10a::Print(TDeviceContext& dc, QPoint pt, int32_t* yOben, const TOpen
     else if (IsSubscript(CurrentFormat()))
         y += DeciPtToLu(size * SubPercent / 100);
     for (int32_t v = 0; v < nItems; ++v) {
-        const int32_t r = VisualToLogical[size_t(v)];
-        if (cGlyphs[size_t(r)] == 0)
+        const int32_t r = W->VisualToLogical[size_t(v)];
+        if (W->cGlyphs[size_t(r)] == 0)
             continue;
         if (SpaceArabJust > 0)
             x = PrintKashida(dc, x, y, r);
         else
-            x = DrawGlyphs(dc, x, y, Glyphs[size_t(r)], AdvanceJustify[size_t(r)], GOffset[size_t(r)]);
+            x = DrawGlyphs(dc, x, y, W->Glyphs[size_t(r)], JustAdvance(r), W->GOffset[size_t(r)]);
     }
     dc.SetTextAlign(previousAlign);
     dc.MoveTo(x, y);
@@ -372,16 +412,17 @@ void TFMUsp10a::Print(TDeviceContext& dc, QPoint pt, int32_t* yOben, const TOpen
 int32_t TFMUsp10a::PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_t r)
 {
     const int32_t kw = GetMinKashidaWidth();
-    const std::vector<uint32_t>& glyphs = Glyphs[size_t(r)];
-    const std::vector<int32_t>& advance = Advance[size_t(r)];
-    const std::vector<int32_t>& justified = AdvanceJustify[size_t(r)];
-    const std::vector<TGlyphOffset>& offsets = GOffset[size_t(r)];
+    const std::vector<uint32_t>& glyphs = W->Glyphs[size_t(r)];
+    const std::vector<int32_t>& advance = W->Advance[size_t(r)];
+    const std::vector<int32_t>& justified = JustAdvance(r);
+    const std::vector<TGlyphOffset>& offsets = W->GOffset[size_t(r)];
+    const std::vector<uint16_t>& attrs = VisAttrs()[size_t(r)];
     std::vector<uint32_t> outGlyphs;
     std::vector<int32_t> outAdvances;
     std::vector<TGlyphOffset> outOffsets;
     for (size_t j = 0; j < glyphs.size(); ++j) {
         const int32_t f = justified[j] - advance[j];
-        const bool afterBlank = j > 0 && IsBlankJustify(ClassOf(FVisAttr[size_t(r)][j - 1]));
+        const bool afterBlank = j > 0 && IsBlankJustify(ClassOf(attrs[j - 1]));
         if (kw > 0 && f >= kw && !afterBlank) {
             const int32_t g = f / kw + 1;
             const int32_t l = kw - (g * kw - f) / g;
@@ -408,8 +449,8 @@ int32_t TFMUsp10a::PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_
 
 int32_t TFMUsp10a::CaretX(int32_t r, int32_t k, bool trailing) const
 {
-    return ::CaretX(Strs[size_t(r)].S(), k, trailing, Items[size_t(r)].a.fRTL, LogClust[size_t(r)],
-                    AdvanceJustify[size_t(r)]);
+    return ::CaretX(W->Strs[size_t(r)].S(), k, trailing, W->Items[size_t(r)].a.fRTL, W->LogClust[size_t(r)],
+                    JustAdvance(r));
 }
 
 void TFMUsp10a::GetCaretPoss(TDeviceContext& dc, TCaretZeile& cz, int32_t xinc, const TOpenTypeString& s,
@@ -429,13 +470,14 @@ void TFMUsp10a::GetCaretPoss(TDeviceContext& dc, TCaretZeile& cz, int32_t xinc, 
     std::vector<int32_t> prefix(size_t(nItems), 0);
     int32_t run = 0;
     for (int32_t v = 0; v < nItems; ++v) {
-        const int32_t r = VisualToLogical[size_t(v)];
+        const int32_t r = W->VisualToLogical[size_t(v)];
+        const TItemAbc& abc = Abcs()[size_t(r)];
         prefix[size_t(r)] = run;
-        run += ItemABC[size_t(r)].A + ItemABC[size_t(r)].B + ItemABC[size_t(r)].C;
+        run += abc.A + abc.B + abc.C;
     }
     int32_t c = 0;
     for (int32_t r = 0; r < nItems; ++r) {
-        const QString& text = Strs[size_t(r)].S();
+        const QString& text = W->Strs[size_t(r)].S();
         for (int32_t k = 0; k < text.size(); ++k) {
             ++c;
             TCaretPos& entry = cz.Pos[size_t(n + c)];
@@ -445,7 +487,7 @@ void TFMUsp10a::GetCaretPoss(TDeviceContext& dc, TCaretZeile& cz, int32_t xinc, 
                 entry.FX1 = CaretX(r, k, false) + xinc + prefix[size_t(r)];
                 entry.FX2 = CaretX(r, k, true) + xinc + prefix[size_t(r)];
             }
-            if (Items[size_t(r)].a.fRTL)
+            if (W->Items[size_t(r)].a.fRTL)
                 entry.Flg = 1;
         }
     }

@@ -45,10 +45,10 @@ public:
     // super- and subscripts), height in logical units.
     const TFontKey& DeviceFont() const { return FDeviceFont; }
     // Placement of the current analysis, logical units.
-    const std::vector<int32_t>& ItemAdvance(int32_t i) const { return Advance[size_t(i)]; }
-    const std::vector<int32_t>& ItemAdvanceJustify(int32_t i) const { return AdvanceJustify[size_t(i)]; }
-    const std::vector<TGlyphOffset>& ItemOffset(int32_t i) const { return GOffset[size_t(i)]; }
-    const TItemAbc& ItemAbcOf(int32_t i) const { return ItemABC[size_t(i)]; }
+    const std::vector<int32_t>& ItemAdvance(int32_t i) const { return W->Advance[size_t(i)]; }
+    const std::vector<int32_t>& ItemAdvanceJustify(int32_t i) const { return JustAdvance(i); }
+    const std::vector<TGlyphOffset>& ItemOffset(int32_t i) const { return W->GOffset[size_t(i)]; }
+    const TItemAbc& ItemAbcOf(int32_t i) const { return Abcs()[size_t(i)]; }
 
 protected:
     void FreeAll() override;
@@ -57,11 +57,18 @@ protected:
     void ApplyKerningPairs(int32_t i);
 
     std::shared_ptr<const TDesignSchrift> DS;  // shared with machines of the same format
+    int32_t FFontsLang = 0;          // the language the format had when its font state was taken
+    uint32_t FFontsLangSysTag = 0;   // its language system
 
 private:
     const TFontFace& DeviceFace() const;
     int32_t LetterWidthLu() const;  // 0 when the format has none
     const TItemAbc* FirstVisualAbc(const TOpenTypeString& s);  // nullptr for no item
+    void PlaceWord();
+    // The advances drawn: the justified ones, or as placed.
+    const std::vector<int32_t>& JustAdvance(int32_t i) const;
+    const std::vector<TItemAbc>& Abcs() const { return FAbcOwned ? FOwnAbc : W->ItemABC; }
+    TItemAbc& OwnAbc(int32_t i);  // the machine's copy, made on first change
     void JustifyItem(int32_t i);
     int32_t PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_t r);
     int32_t CaretX(int32_t r, int32_t k, bool trailing) const;

@@ -28,6 +28,8 @@ public:
     const TOTFlags& CurrentFlag() const { return FCurrentFlag; }
     void SetCurrentFlag(const TOTFlags& flags) { FCurrentFlag = flags; }
 
+    // Room for units code units without another allocation.
+    void Reserve(int32_t units) { FS.reserve(units); }
     void Append(const QString& ws);
     void Append(QChar c);
     void Assign(const TOpenTypeString& ots);

@@ -63,6 +63,7 @@ TRun::TRun(TCommonLineSettings& ALS, const TChangingParameters& ACP)
 {
     UpdateMetrics();
     RTMitte = std::make_unique<TRunText>(*this, ACP);
+    RTMitte->ReserveForReading();
 }
 
 TRun::~TRun() = default;

@@ -55,6 +55,13 @@ void TRunText::SetIsEnde(bool value)
     ResetCaches();
 }
 
+void TRunText::ReserveForReading()
+{
+    constexpr int32_t WordUnits = 16;
+    FText.Reserve(WordUnits);
+    CaretPos.reserve(WordUnits);
+}
+
 void TRunText::ResetCaches()
 {
     FBreite = FnJust = FnArabJust = -1;

@@ -65,6 +65,8 @@ public:
     bool ForceFitHyphen(int32_t W, int32_t& P);
     void GetCaretPoss(TDeviceContext& dc, TCaretZeile& CZ, bool WithFirst, int32_t NextX);
     void ResetCaches();
+    // Room for a word read character by character.
+    void ReserveForReading();
 
     // Drawing (TRunTextDrawing.cpp), on the line's device at the run's Left
     // and YPos (logical units); yOben is the line's top.

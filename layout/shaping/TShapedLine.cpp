@@ -254,6 +254,7 @@ bool TShapedLine::OverflowStops() const
 void TShapedLine::ReadRuns()
 {
     FSimpleChecked = 0;
+    FSimplePrefix.assign(1, 0);
     FSimpleLine = SimplePlacing();
     PlaceWhileReading();
     ReadSteps();

@@ -193,6 +193,7 @@ private:
     int32_t FHyphRun = -2;     // -2 not tried, -1 tried without success
     bool FSimpleLine = false;   // every run read so far is simple
     int32_t FSimpleChecked = 0; // runs before this one are closed and simple
+    std::vector<int64_t> FSimplePrefix;  // [k]: widths of runs 0 .. k-1 (fine units), closed runs only
     bool FPlacedSimply = false; // the last placing was the simple one
     bool FForcedBreak = false;
 };

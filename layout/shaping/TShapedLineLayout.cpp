@@ -112,9 +112,13 @@ void TShapedLine::SimpleRest()
     TRunText& lastText = FRuns[size_t(last)]->RunText();
     const int32_t left = FLineLeft + (first.IsWhiteSpace() ? 0 : first.abcAKorrektur());
     const int32_t right = FLineLeft + FLineWidth + (lastText.IsWhiteSpace() ? 0 : lastText.abcCKorrektur());
-    int64_t x = left;
-    for (int32_t l = 0; l <= last; ++l)
-        x += FRuns[size_t(l)]->GetBreite(l == last);
+    // Runs before the last one are closed while the line is read: their
+    // widths are summed once, not again after every step.
+    while (int32_t(FSimplePrefix.size()) <= last) {
+        const size_t l = FSimplePrefix.size() - 1;
+        FSimplePrefix.push_back(FSimplePrefix.back() + FRuns[l]->GetBreite(false));
+    }
+    const int64_t x = left + FSimplePrefix[size_t(last)] + FRuns[size_t(last)]->GetBreite(true);
     FRest = int32_t(right - x);
 }
 

@@ -3,6 +3,7 @@
 #include "core/numbers/Units.h"
 #include "layout/shaping/OpenTypeTags.h"
 #include "layout/shaping/TFMUsp10OT.h"
+#include "layout/shaping/TShapedWords.h"
 #include "layout/shaping/TOpenTypeFeaturesCache.h"
 #include "layout/shaping/TScriptCaches.h"
 #include "platform/TAppContext.h"
@@ -160,6 +161,9 @@ TEST(TFMUsp10OT, AcceptAndDirection)
     EXPECT_TRUE(m.M.Accept(QString::fromUtf16(u"ae\u0301\u0302f")));
     EXPECT_FALSE(m.M.Accept(QString::fromUtf16(u"e\u0301\u0302\u03B1"))) << "a letter of another script";
     EXPECT_FALSE(m.M.Accept(QString::fromUtf16(u"a\u05D0")));
+    // Without the shared analyses, so that the machine's own count shows
+    // whether it analysed again.
+    TShapedWords::SetEnabled(false);
     const TOpenTypeString text = Text("abc");
     m.M.TextBreite(text, 0);
     const int32_t shaped = m.M.ShapeCount();
@@ -169,6 +173,7 @@ TEST(TFMUsp10OT, AcceptAndDirection)
     m.M.SetInvertDirection(true);
     m.M.TextBreite(text, 0);
     EXPECT_EQ(m.M.ShapeCount(), shaped + 1) << "another direction analyses again";
+    TShapedWords::SetEnabled(true);
 }
 
 TEST(TFMUsp10OT, WithoutFormatEveryCharacterIsItsOwnGlyph)

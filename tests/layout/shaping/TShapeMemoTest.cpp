@@ -5,6 +5,7 @@
 #include "layout/fonts/TDesignSchriftShare.h"
 #include "layout/PrintLine.h"
 #include "layout/shaping/TFMUsp10OT.h"
+#include "layout/shaping/TShapedWords.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TRecordingTarget.h"
@@ -16,10 +17,11 @@
 #include <memory>
 #include <random>
 
-// Items are shaped once and answered from the memo after, and machines of
-// one format share its design font; these tests compare everything the
+// Items are shaped once and answered from the memo after, machines of one
+// format share its design font and font state, and texts analysed once are
+// taken by every machine after; these tests compare everything the
 // machines and lines answer with the answers when every item is shaped
-// afresh and every machine loads its own design font.
+// afresh and every machine loads and analyses for itself.
 
 namespace {
 
@@ -30,12 +32,14 @@ public:
         TShapeMemo::SetEnabled(on);
         TDesignSchriftShare::SetEnabled(on);
         SetScriptItemizeMemo(on);
+        TShapedWords::SetEnabled(on);
     }
     ~TMemoSwitch()
     {
         TShapeMemo::SetEnabled(true);
         TDesignSchriftShare::SetEnabled(true);
         SetScriptItemizeMemo(true);
+        TShapedWords::SetEnabled(true);
     }
 };
 
