@@ -3,6 +3,7 @@
 #include "print/pdf/PdfOutline.h"
 
 #include "platform/Errors.h"
+#include "print/pdf/PdfGlyphArrays.h"
 
 // qpdf's new smart-pointer interface, without the transition warning.
 #define POINTERHOLDER_TRANSITION 4
@@ -156,6 +157,7 @@ QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<T
             LinkKids(pdf, *root, pages, tops);
             pdf.getRoot().replaceKey("/Outlines", root->Object);
         }
+        JoinPlacedGlyphs(pdf);
         return Written(pdf);
     } catch (const EQrxError&) {
         throw;
