@@ -128,6 +128,9 @@ QByteArray Written(QPDF& Pdf)
 {
     QPDFWriter writer(Pdf);
     writer.setOutputMemory();
+    // Each page brings a handful of small objects; packed into compressed
+    // object streams they take a fraction of their room.
+    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
