@@ -6,7 +6,8 @@
 // document's rendering at the classic level (0) and at level 2. Reported:
 // p50, p95 and maximum in microseconds and the lines laid out per
 // keystroke. Beside them a QPlainTextEdit of the same text receives the
-// same key at the same place and renders its viewport. Each typed
+// same key at the same place. Both are timed twice: up to the paint the key
+// left pending, and up to a render of the whole viewport. Each typed
 // character is taken back with Backspace outside the timing.
 //
 // The same at the start, in the middle and at the end of the 10 MB main
@@ -130,15 +131,27 @@ void Percentiles(benchmark::State& state, std::vector<double>& micros)
     state.counters["max_us"] = micros.back();
 }
 
+// How much of the window a keystroke's timing includes: the paint the
+// keystroke left pending, or the whole viewport. Each program is timed
+// both ways, so that the rows compare like with like.
+enum TPaint : int64_t { kPendingPaint, kWholeViewport };
+
+const char* PaintName(int64_t paint)
+{
+    return paint == kPendingPaint ? "pending paint" : "whole viewport";
+}
+
 void BM_Keystroke(benchmark::State& state)
 {
     const auto place = TPlace(state.range(0));
+    const auto paint = TPaint(state.range(2));
     TDChild& w = Window(place);
     dynamic_cast<TDatei*>(w.Part().Datei())->Format->Rendering = uint8_t(state.range(1));
     w.UpdateAll();
     w.PaintPending();
     w.SetCaretMark(CaretPlace(w, place), -1);
     w.PaintPending();
+    const QRect viewport = w.Client()->rect();
     std::vector<double> micros;
     int64_t lines = 0;
     int64_t read = 0;
@@ -147,7 +160,10 @@ void BM_Keystroke(benchmark::State& state)
         const int64_t readBefore = BenchApp().Files->Read;
         const auto start = std::chrono::steady_clock::now();
         w.WMChar('x', 0);
-        w.PaintPending();
+        if (paint == kPendingPaint)
+            w.PaintPending();
+        else
+            w.PaintArea(viewport);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         micros.push_back(took.count() * 1e6);
@@ -159,10 +175,12 @@ void BM_Keystroke(benchmark::State& state)
     Percentiles(state, micros);
     state.counters["lines"] = double(lines) / double(std::max<size_t>(micros.size(), 1));
     state.counters["read_bytes"] = double(read) / double(std::max<size_t>(micros.size(), 1));
-    state.SetLabel(QByteArray(PlaceNames[place]) + (state.range(1) == 0 ? ", classic" : ", level 2"));
+    state.SetLabel(QByteArray(PlaceNames[place]) + (state.range(1) == 0 ? ", classic, " : ", level 2, ") +
+                   PaintName(paint));
 }
 BENCHMARK(BM_Keystroke)
-    ->ArgsProduct({{kShortStart, kJustifiedMiddle, kBigEnd, kBookStart, kBookMiddle, kBookEnd}, {0, 2}})
+    ->ArgsProduct({{kShortStart, kJustifiedMiddle, kBigEnd, kBookStart, kBookMiddle, kBookEnd}, {0, 2},
+                   {kPendingPaint, kWholeViewport}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -174,11 +192,27 @@ void SendKey(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &release);
 }
 
-// Qt's plain-text view of the same text, the key sent to it and its
-// viewport rendered whole.
+// Counts the paints a widget receives.
+class TPaintCounter : public QObject {
+public:
+    int64_t Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Qt's plain-text view of the same text, the key sent to it at the same
+// place; then either the paint it left pending (the view shown, its
+// update request delivered) or its whole viewport rendered.
 void BM_PlainTextEditKeystroke(benchmark::State& state)
 {
     const auto place = TPlace(state.range(0));
+    const auto paint = TPaint(state.range(1));
     BenchApp();
     QPlainTextEdit edit;
     const QString text = QString::fromUtf8(TextOf(place)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -199,28 +233,41 @@ void BM_PlainTextEditKeystroke(benchmark::State& state)
     }
     edit.setTextCursor(cursor);
     edit.ensureCursorVisible();
+    TPaintCounter counter;
+    edit.viewport()->installEventFilter(&counter);
     QImage image(Client, QImage::Format_RGB32);
-    edit.viewport()->render(&image);
+    if (paint == kPendingPaint) {
+        edit.show();
+        QApplication::processEvents();
+    } else {
+        edit.viewport()->render(&image);
+    }
+    const auto paintNow = [&] {
+        if (paint == kPendingPaint)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        else
+            edit.viewport()->render(&image);
+    };
     std::vector<double> micros;
+    counter.Paints = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         SendKey(&edit, Qt::Key_X, QStringLiteral("x"));
-        edit.viewport()->render(&image);
+        paintNow();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         micros.push_back(took.count() * 1e6);
         SendKey(&edit, Qt::Key_Backspace, QString());
+        paintNow();
     }
     Percentiles(state, micros);
-    state.SetLabel(PlaceNames[place]);
+    // Each key and each Backspace must have painted, or the row timed nothing.
+    state.counters["paints"] = double(counter.Paints) / double(std::max<size_t>(2 * micros.size(), 1));
+    state.SetLabel(QByteArray(PlaceNames[place]) + ", " + PaintName(paint));
 }
 BENCHMARK(BM_PlainTextEditKeystroke)
-    ->Arg(kShortStart)
-    ->Arg(kJustifiedMiddle)
-    ->Arg(kBigEnd)
-    ->Arg(kBookStart)
-    ->Arg(kBookMiddle)
-    ->Arg(kBookEnd)
+    ->ArgsProduct({{kShortStart, kJustifiedMiddle, kBigEnd, kBookStart, kBookMiddle, kBookEnd},
+                   {kPendingPaint, kWholeViewport}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -20,12 +20,9 @@
 #include "print/pdf/TPdfPrintDevice.h"
 #include "print/printing/TPageSender.h"
 
-#include <benchmark/benchmark.h>
+#include "support/PdfFontPrograms.h"
 
-// qpdf's new smart-pointer interface, without the transition warning.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <chrono>
@@ -58,25 +55,6 @@ TDatei* DenseEdition(int32_t Pages)
     TDatei* D = edition.Open("\\PDFBookmarks=1");
     D->Format->NeueParaVorlage(QStringLiteral("Heading 1"), 101, 0, TAbsatz(), true);
     return D;
-}
-
-// The sizes of the embedded font programs, decoded.
-int64_t FontProgramBytes(const QByteArray& Pdf, int32_t& Fonts)
-{
-    QPDF pdf;
-    pdf.processMemoryFile("bench", Pdf.constData(), size_t(Pdf.size()));
-    int64_t bytes = 0;
-    Fonts = 0;
-    for (QPDFObjectHandle object : pdf.getAllObjects()) {
-        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor"))
-            continue;
-        for (const char* slot : {"/FontFile", "/FontFile2", "/FontFile3"})
-            if (QPDFObjectHandle program = object.getKey(slot); program.isStream()) {
-                bytes += int64_t(program.getStreamData()->getSize());
-                ++Fonts;
-            }
-    }
-    return bytes;
 }
 
 // Painting glyphs needs the GUI application, once.

@@ -83,6 +83,7 @@ void TClassicLineDrawer::DrawLineClass(const TLinePositions& placed, const TLaid
     const bool clipped = ClipToLine();
     for (size_t i = 0; i < placed.Elements.size(); ++i)
         DrawElement(placed, i, laid);
+    FlushRun();
     CloseUnderlineRun();
     if (clipped)
         FDC.RestoreDC(saved + 1);
@@ -259,10 +260,42 @@ void TClassicLineDrawer::UpdateColours()
     FDC.SetBkColor(FBk);
 }
 
-// Each character is its own run at its own x, so that every device puts it
-// where the layout measured it.
+// Every character lands at its own x on every device; characters that
+// need no special handling go to the device in runs. Right-to-left ones and
+// those that overlap what is drawn are drawn one by one, as their
+// backgrounds and transparency are decided character by character.
 void TClassicLineDrawer::DrawCharacter(const QString& text, int32_t x, bool rightToLeft)
 {
+    const bool overlaps = !rightToLeft && Screen() && (FFlags & PrintFlags::Transparent) == 0 &&
+                          (FAfterCombining || x <= FCursor - OverlapUnits);
+    const int32_t advance = rightToLeft || overlaps ? DrawAlone(text, x, rightToLeft, overlaps) : AddToRun(text, x);
+    FAfterCombining = false;
+    if (FRun.Open) {
+        if (FRun.X2 <= FRun.X1)
+            FRun.X1 = x, FRun.X2 = x + advance;
+        else
+            FRun.X1 = std::min(FRun.X1, x), FRun.X2 = std::max(FRun.X2, x + advance);
+    }
+    if (!rightToLeft)
+        FCursor = std::max(FCursor, x + advance);
+}
+
+// A gap inside a run needs no fill of its own: the run's cell (opaque
+// text) and its strike-out bar run through it in the colour the fill would
+// give it.
+int32_t TClassicLineDrawer::AddToRun(const QString& text, int32_t x)
+{
+    const bool transparent = !Opaque();
+    if (!FGlyphs.Takes(FDC, x, transparent, FBaseline))
+        FlushRun();
+    if (FGlyphs.Empty())
+        FillGap(x);
+    return FGlyphs.Add(FDC, text, x, transparent, FBaseline);
+}
+
+int32_t TClassicLineDrawer::DrawAlone(const QString& text, int32_t x, bool rightToLeft, bool overlaps)
+{
+    FlushRun();
     bool transparent = !Opaque();
     if (rightToLeft) {
         // Set from right to left: a character reaching into what is drawn
@@ -272,8 +305,7 @@ void TClassicLineDrawer::DrawCharacter(const QString& text, int32_t x, bool righ
         FRunLeft = std::min(FRunLeft, x);
     } else {
         FillGap(x);
-        const bool overlaps = FAfterCombining || x <= FCursor - OverlapUnits;
-        if (Screen() && (FFlags & PrintFlags::Transparent) == 0 && overlaps) {
+        if (overlaps) {
             DrawText(FCursor, QStringLiteral("  "), false);
             transparent = true;
         }
@@ -285,15 +317,21 @@ void TClassicLineDrawer::DrawCharacter(const QString& text, int32_t x, bool righ
     RedrawPrevious();
     if (Screen())
         FPrevious = TPrevious{true, std::move(drawn), FText};
-    FAfterCombining = false;
-    if (FRun.Open) {
-        if (FRun.X2 <= FRun.X1)
-            FRun.X1 = x, FRun.X2 = x + advance;
-        else
-            FRun.X1 = std::min(FRun.X1, x), FRun.X2 = std::max(FRun.X2, x + advance);
-    }
-    if (!rightToLeft)
-        FCursor = std::max(FCursor, x + advance);
+    return advance;
+}
+
+// The run goes to the device; the character before it is set again over
+// its background, and on screen its own last character is kept for the
+// same after the next one.
+void TClassicLineDrawer::FlushRun()
+{
+    if (FGlyphs.Empty())
+        return;
+    const TColorRef colour = FGlyphs.Colour();
+    TTextRun last = FGlyphs.Emit(FDC);
+    RedrawPrevious();
+    if (Screen())
+        FPrevious = TPrevious{true, std::move(last), colour};
 }
 
 TTextRun TClassicLineDrawer::DrawText(int32_t x, const QString& text, bool transparent)
@@ -318,6 +356,7 @@ void TClassicLineDrawer::RedrawPrevious()
 // strike-out must run through.
 void TClassicLineDrawer::FillGap(int32_t x)
 {
+    FlushRun();
     const bool strikeOut = FSchrift.GetFontStyle(TSchrift::fsStrikeOut) == 1;
     if ((!Screen() && !strikeOut) || FCursor <= 0 || FCursor >= x)
         return;
@@ -334,6 +373,7 @@ void TClassicLineDrawer::FillGap(int32_t x)
 // device; the edit and made-up views show its frame as well.
 void TClassicLineDrawer::DrawObject(const TPrintChar& e, bool rightToLeft)
 {
+    FlushRun();
     // The hidden item before the object stands at its tag's "{".
     TQRXObjRef ref;
     FFile.GetObjRef(FLastHidden + 1, ref);
@@ -373,6 +413,7 @@ void TClassicLineDrawer::DrawDropCapital(const TPrintChar& e, const TDropCapGlyp
 {
     if (drop.Proz <= 0)
         return;
+    FlushRun();
     TSchrift s = FAbsatz.A[0].DropCap.ToSchrift();
     s.NoUndefined(FSchrift);
     const TFontKey old = FDC.SelectFont(TDesignSchrift::GetDeviceSchrift(s, drop.Proz));
@@ -388,6 +429,7 @@ void TClassicLineDrawer::DrawDropCapital(const TPrintChar& e, const TDropCapGlyp
 // from right to left.
 void TClassicLineDrawer::FillRunBackground(const TLinePositions& placed, size_t start)
 {
+    FlushRun();
     int32_t left = INT32_MAX, right = INT32_MIN;
     for (size_t k = start + 1; k < placed.Elements.size() && placed.RightToLeft[k]; ++k) {
         const TPrintChar& e = placed.Elements[k];
@@ -431,6 +473,7 @@ void TClassicLineDrawer::CloseUnderlineRun()
 {
     if (!FRun.Open)
         return;
+    FlushRun();
     const TUnderlineRun run = FRun;
     FRun.Open = false;
     if (run.X2 <= run.X1)

@@ -3,6 +3,7 @@
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/TTextFlags.h"
+#include "layout/classic/TClassicGlyphRun.h"
 #include "document/text/markup/TQRXObjRef.h"
 #include "layout/TLaidOutLine.h"
 #include "layout/TLinePositions.h"
@@ -49,11 +50,12 @@ struct TLineEvents {
 
 // The drawing half of the classic engine: draws one laid-out line, element
 // by element at the x its layout placed it (justification and right-to-left
-// mirroring already applied), one character at a time, on the device
-// context in logical units (1/100 mm): fonts at their sizes and shifts,
-// text and area colours, backgrounds and gap fills on screen, the overlap
-// redraw, object frames, the drop capital, underline runs, tab fills, bar
-// tabs, break and page marks. Caret entries stay the layout's. One object
+// mirroring already applied), on the device context in logical units
+// (1/100 mm): left-to-right characters of one font, colour and baseline go
+// to the device together as one glyph run, each glyph at its own x; fonts at
+// their sizes and shifts, text and area colours, backgrounds and gap fills
+// on screen, the overlap redraw, object frames, the drop capital, underline
+// runs, tab fills, bar tabs, break and page marks. Caret entries stay the layout's. One object
 // per line.
 class TClassicLineDrawer {
 public:
@@ -88,6 +90,9 @@ private:
     void ChangeAreas(int32_t flags);
     void ChangeFont(const TPrintChar& e);
     void DrawCharacter(const QString& text, int32_t x, bool rightToLeft);
+    int32_t AddToRun(const QString& text, int32_t x);
+    int32_t DrawAlone(const QString& text, int32_t x, bool rightToLeft, bool overlaps);
+    void FlushRun();
     TTextRun DrawText(int32_t x, const QString& text, bool transparent);
     void RedrawPrevious();
     void FillGap(int32_t x);
@@ -130,5 +135,6 @@ private:
     // right end (logical units).
     int32_t FRunLeft = 0, FRunRight = 0;
     TUnderlineRun FRun;
+    TClassicGlyphRun FGlyphs;  // characters not yet drawn
     TPrevious FPrevious;
 };

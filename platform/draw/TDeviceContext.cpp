@@ -3,6 +3,7 @@
 #include "platform/fonts/TFontStore.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -255,6 +256,40 @@ TTextRun TDeviceContext::TextOutRun(int32_t x, int32_t y, const QString& text)
         run.Advances.push_back(scale.Scale(face.GlyphBox(glyph).Advance) + FState.charExtra);
     }
     return EmitRun(x, y, std::move(run));
+}
+
+int32_t TDeviceContext::AppendText(TTextRun& run, const QString& text) const
+{
+    const TFontFace& face = FontFace();
+    const TFontScale scale(face.Metrics(), FState.font.Height);
+    int32_t extent = 0;
+    for (const char32_t c : CodePoints(text)) {
+        const uint32_t glyph = face.GlyphIndex(c);
+        const int32_t advance = scale.Scale(face.GlyphBox(glyph).Advance) + FState.charExtra;
+        run.Glyphs.push_back(glyph);
+        run.Advances.push_back(advance);
+        extent += advance;
+    }
+    run.Text += text;
+    return extent;
+}
+
+// The glyphs land where their own x map to, exactly as if each were drawn
+// by itself; the advances become the steps between them, the last one
+// reaching to the furthest glyph end so that the cell and the bars cover
+// every glyph.
+TTextRun TDeviceContext::TextOutPlaced(int32_t y, TTextRun run, const std::vector<int32_t>& xs)
+{
+    const size_t count = std::min(xs.size(), run.Advances.size());
+    if (count == 0)
+        return EmitRun(xs.empty() ? 0 : xs.front(), y, std::move(run));
+    int64_t furthest = INT64_MIN;
+    for (size_t i = 0; i < count; ++i)
+        furthest = std::max(furthest, int64_t(xs[i]) + run.Advances[i]);
+    for (size_t i = 0; i + 1 < count; ++i)
+        run.Advances[i] = xs[i + 1] - xs[i];
+    run.Advances[count - 1] = int32_t(std::max<int64_t>(furthest - xs[count - 1], 0));
+    return EmitRun(xs.front(), y, std::move(run));
 }
 
 void TDeviceContext::RedrawTransparent(TTextRun& run, TColorRef colour)

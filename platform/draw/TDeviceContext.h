@@ -104,6 +104,16 @@ public:
     // A run handed back by TextOutRun drawn once more, transparent, in the
     // colour given: what that draw would give, without measuring anew.
     void RedrawTransparent(TTextRun& run, TColorRef colour);
+    // Text measured in the selected font as TextOutRun measures it, its
+    // glyphs, logical advances and text appended to run, to be drawn later
+    // with TextOutPlaced; gives the text's advance.
+    int32_t AppendText(TTextRun& run, const QString& text) const;
+    // A run made with AppendText, each glyph at its own logical x (xs, one
+    // per glyph, not decreasing) on the baseline y, drawn as one run in the
+    // selected font, colours and background mode: its cell reaches from the
+    // first x to the furthest glyph end. Aligned like text; gives the run as
+    // drawn, its advances then the steps from glyph to glyph.
+    TTextRun TextOutPlaced(int32_t y, TTextRun run, const std::vector<int32_t>& xs);
     // Glyphs of the selected font with the given logical advances (the
     // font's own where none is given), aligned and advancing like text.
     void GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,

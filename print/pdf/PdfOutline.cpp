@@ -3,6 +3,7 @@
 #include "print/pdf/PdfOutline.h"
 
 #include "platform/Errors.h"
+#include "print/pdf/PdfGlyphArrays.h"
 
 // qpdf's new smart-pointer interface, without the transition warning.
 #define POINTERHOLDER_TRANSITION 4
@@ -127,6 +128,9 @@ QByteArray Written(QPDF& Pdf)
 {
     QPDFWriter writer(Pdf);
     writer.setOutputMemory();
+    // Each page brings a handful of small objects; packed into compressed
+    // object streams they take a fraction of their room.
+    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
@@ -156,6 +160,7 @@ QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<T
             LinkKids(pdf, *root, pages, tops);
             pdf.getRoot().replaceKey("/Outlines", root->Object);
         }
+        JoinPlacedGlyphs(pdf);
         return Written(pdf);
     } catch (const EQrxError&) {
         throw;

@@ -19,7 +19,8 @@ struct TPdfBookmark {
 
 // The last pass over a PDF the painter wrote: every page gets the exact
 // size PagePt (points; the painter rounds page boxes to whole points, the
-// top edge stays where it drew), and Bookmarks, in page order, become the
-// document outline (none: the file has no outline). Throws EQrxError when
-// the PDF cannot be read or written.
+// top edge stays where it drew), Bookmarks, in page order, become the
+// document outline (none: the file has no outline), and glyphs placed one
+// by one are shown as arrays (JoinPlacedGlyphs). Throws EQrxError when the
+// PDF cannot be read or written.
 QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<TPdfBookmark>& Bookmarks);

@@ -233,6 +233,38 @@ std::vector<TTextRun> TLayoutFixture::DrawnText(const TDumpSettings& s)
     return out;
 }
 
+std::vector<TTextRun> TLayoutFixture::DrawnCharacters(const TDumpSettings& s)
+{
+    return SplitIntoCharacters(DrawnText(s));
+}
+
+// A run's glyph k stands at its origin plus the advances before it; a text
+// run has one glyph per code point.
+std::vector<TTextRun> SplitIntoCharacters(const std::vector<TTextRun>& runs)
+{
+    std::vector<TTextRun> out;
+    for (const TTextRun& run : runs) {
+        const QList<uint> codes = run.Text.toUcs4();
+        if (run.Text.isEmpty() || size_t(codes.size()) != run.Glyphs.size() || run.Advances.size() != run.Glyphs.size()) {
+            out.push_back(run);
+            continue;
+        }
+        int32_t x = run.Origin.x();
+        for (size_t k = 0; k < run.Glyphs.size(); ++k) {
+            TTextRun one = run;
+            const char32_t code = codes[qsizetype(k)];
+            one.Text = QString::fromUcs4(&code, 1);
+            one.Glyphs = {run.Glyphs[k]};
+            one.Advances = {run.Advances[k]};
+            one.Positions = k < run.Positions.size() ? std::vector<QPointF>{run.Positions[k]} : std::vector<QPointF>{};
+            one.Origin.setX(x);
+            x += run.Advances[k];
+            out.push_back(std::move(one));
+        }
+    }
+    return out;
+}
+
 void StartGui()
 {
     KeepApplication();

@@ -117,6 +117,8 @@ public:
     std::vector<TRecordingTarget::TItem> Drawn(const TDumpSettings& s);
     // The text runs among them.
     std::vector<TTextRun> DrawnText(const TDumpSettings& s);
+    // The same one character at a time, each at its own x.
+    std::vector<TTextRun> DrawnCharacters(const TDumpSettings& s);
 
 private:
     struct TLine {
@@ -138,6 +140,10 @@ private:
     int32_t FEngine = 0;
     TDCFile* FActive = nullptr;    // the part laid out
 };
+
+// Each text run taken apart into runs of one character, each at its own x
+// (its origin plus the advances before it); glyph runs stay whole.
+std::vector<TTextRun> SplitIntoCharacters(const std::vector<TTextRun>& runs);
 
 // Makes the application object that painting on Qt devices needs, once.
 void StartGui();

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -223,4 +224,49 @@ TEST_F(TDeviceContextTest, ClipIsKeptInDevicePixels)
     EXPECT_EQ(dc.DeviceClip(), QRect(0, 0, 600, 300));
     dc.SelectClipRect(5080, 0, 1270, 100);  // edges in either order
     EXPECT_EQ(dc.DeviceClip(), QRect(0, 0, 900, 24));
+}
+
+// A run drawn with each glyph at its own x puts every glyph, on the device,
+// where that glyph drawn by itself would land, at every scale; its cell
+// reaches from the first x to the furthest glyph end.
+TEST_F(TDeviceContextTest, PlacedRunLandsWhereItsCharactersWouldAlone)
+{
+    const QString text = QStringLiteral("Wa vy\u00E9");
+    struct { const char* name; std::vector<int32_t> xs; } rows[] = {
+        {"at their own advances", {}},
+        {"spread out, as justified", {100, 390, 1201, 1300, 1511, 1803}},
+        {"kerned close, a glyph reaching past the last", {100, 120, 140, 150, 160, 161}},
+    };
+    for (const double scale : {1.0, 0.37, 3.0}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", scale " + std::to_string(scale));
+            TRecordingTarget target(96, 96);
+            TDeviceContext dc(target, FFonts);
+            SetUpHundredthsOfMm(dc, scale);
+            dc.SelectFont(Font("Liberation Serif", -423));
+            dc.SetTextAlign(TDeviceContext::AlignLeft | TDeviceContext::AlignBaseline);
+            TTextRun run;
+            std::vector<int32_t> xs = row.xs;
+            int32_t furthest = 0;
+            for (qsizetype k = 0, pen = 100; k < text.size(); ++k) {
+                const int32_t advance = dc.AppendText(run, text.mid(k, 1));
+                if (row.xs.empty())
+                    xs.push_back(int32_t(pen));
+                pen += advance;
+                furthest = std::max(furthest, xs[size_t(k)] + advance);
+            }
+            ASSERT_EQ(run.Glyphs.size(), size_t(text.size()));
+            EXPECT_EQ(run.Text, text);
+            const TTextRun placed = dc.TextOutPlaced(500, run, xs);
+            ASSERT_EQ(placed.Positions.size(), xs.size());
+            for (size_t k = 0; k < xs.size(); ++k) {
+                const TTextRun alone = dc.TextOutRun(xs[k], 500, text.mid(qsizetype(k), 1));
+                EXPECT_EQ(placed.Positions[k], alone.Positions.at(0)) << "glyph " << k;
+                EXPECT_EQ(placed.Glyphs[k], alone.Glyphs.at(0));
+            }
+            EXPECT_EQ(placed.Origin, QPoint(xs.front(), 500));
+            const int32_t extent = std::accumulate(placed.Advances.begin(), placed.Advances.end(), 0);
+            EXPECT_EQ(xs.front() + extent, furthest);
+        }
+    }
 }

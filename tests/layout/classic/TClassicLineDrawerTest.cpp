@@ -36,11 +36,11 @@ struct TDrawFixture : TLayoutFixture {
         UseFont("Liberation Mono", 100);
         Para().Right = 1000;
     }
-    // The text runs of the first line: "text@x" each.
+    // The characters drawn: "text@x" each.
     QStringList Runs(const TDumpSettings& s)
     {
         QStringList out;
-        for (const TTextRun& run : DrawnText(s))
+        for (const TTextRun& run : DrawnCharacters(s))
             out << QStringLiteral("%1@%2").arg(run.Text).arg(run.Origin.x());
         return out;
     }
@@ -68,6 +68,16 @@ std::vector<int32_t> XOf(const std::vector<TTextRun>& runs, const QString& text)
     return out;
 }
 
+// On screen a gap before italic text is set with spaces on its background.
+std::vector<TTextRun> WithoutGapSpaces(const std::vector<TTextRun>& runs)
+{
+    std::vector<TTextRun> out;
+    for (const TTextRun& run : runs)
+        if (!run.Text.trimmed().isEmpty())
+            out.push_back(run);
+    return out;
+}
+
 }  // namespace
 
 TEST(TClassicLineDrawer, EachCharacterAtItsPlacedX)
@@ -84,7 +94,7 @@ TEST(TClassicLineDrawer, EachCharacterAtItsPlacedX)
         f.Para().Align = c.align;
         const TDumpSettings s = View(c.modus);
         const TLaidOutLine line = f.Lines(s).at(0);
-        const std::vector<TTextRun> runs = f.DrawnText(s);
+        const std::vector<TTextRun> runs = f.DrawnCharacters(s);
         for (const TPrintChar& e : line.Elements) {
             if (e.Ch <= ' ')
                 continue;
@@ -102,7 +112,7 @@ TEST(TClassicLineDrawer, JustifiedWordsMoveByTheRoomPerSpace)
         f.Para().Right = 260;  // about 3 mm more than the line takes
         f.Para().Align = align;
         std::vector<int32_t> xs;
-        const std::vector<TTextRun> runs = f.DrawnText(View(2));
+        const std::vector<TTextRun> runs = f.DrawnCharacters(View(2));
         for (const char* w : {"a", "c", "e", "g"})
             xs.push_back(XOf(runs, w).at(0));
         return xs;
@@ -127,7 +137,7 @@ TEST(TClassicLineDrawer, WhatStandsForSpaces)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDrawFixture f(c.text);
-        EXPECT_EQ(!XOf(f.DrawnText(View(c.modus, c.flags)), c.want).empty(), c.present)
+        EXPECT_EQ(!XOf(f.DrawnCharacters(View(c.modus, c.flags)), c.want).empty(), c.present)
             << f.Runs(View(c.modus, c.flags)).join(' ').toStdString();
     }
 }
@@ -146,8 +156,8 @@ TEST(TClassicLineDrawer, ZeroWidthSpacesAndWordJoinersDrawNothing)
             TDrawFixture f(c.text);
             const QStringList runs = f.Runs(View(modus));
             EXPECT_FALSE(runs.join(' ').contains(c.invisible)) << runs.join(' ').toStdString();
-            EXPECT_FALSE(XOf(f.DrawnText(View(modus)), "a").empty());
-            EXPECT_FALSE(XOf(f.DrawnText(View(modus)), "b").empty());
+            EXPECT_FALSE(XOf(f.DrawnCharacters(View(modus)), "a").empty());
+            EXPECT_FALSE(XOf(f.DrawnCharacters(View(modus)), "b").empty());
         }
     }
 }
@@ -159,7 +169,7 @@ TEST(TClassicLineDrawer, HiddenTextAndItsControlGlyphsHaveTheirColours)
     EXPECT_EQ(hidden, 0xB38692u);
     const TColorRef windowText = TAppContext::Current().Global<TGlobalDrawObjects>().WindowText;
     std::map<QString, TColorRef> colours;
-    for (const TTextRun& run : f.DrawnText(View(0, PrintFlags::ShowControls)))
+    for (const TTextRun& run : f.DrawnCharacters(View(0, PrintFlags::ShowControls)))
         colours.emplace(run.Text, run.Color);
     EXPECT_EQ(colours["a"], windowText);
     EXPECT_EQ(colours["b"], hidden);
@@ -198,6 +208,54 @@ TEST(TClassicLineDrawer, CharacterAfterCombiningMarkerIsSetOverBackgroundSpaces)
     EXPECT_EQ((mark - 1)->Text, "  ");
     EXPECT_TRUE((mark - 1)->Opaque);
     EXPECT_FALSE(mark->Opaque);
+}
+
+// Characters of one font, colour and baseline go to the device together;
+// what changes one of them starts the next run, and the room that
+// justification puts between words stays inside the run.
+TEST(TClassicLineDrawer, CharactersOfOneFontColourAndBaselineGoAsOneRun)
+{
+    TSchrift red = TSchrift::UndefinedInstance();
+    red.Color = 0x0000FF;
+    struct { const char* name; QByteArray content; char align; QStringList want; } cases[] = {
+        {"one font", "ab cd ef", 'L', {"ab cd ef"}},
+        {"justified", "ab cd ef", 'A', {"ab cd ef"}},
+        {"an italic word", "ab " + Area(Style(TSchrift::fsItalic), "cd") + " ef", 'L', {"ab ", "cd", " ef"}},
+        {"a coloured word", "ab " + Area(red, "cd") + " ef", 'L', {"ab ", "cd", " ef"}},
+        {"a superscript", "ab" + Area(Style(TSchrift::fsSuperscript), "c") + "d", 'L', {"ab", "c", "d"}},
+    };
+    for (const auto& c : cases) {
+        for (const int32_t modus : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", view " + std::to_string(modus));
+            TDrawFixture f(c.content);
+            f.Para().Right = 400;
+            f.Para().Align = c.align;
+            QStringList runs;
+            for (const TTextRun& run : WithoutGapSpaces(f.DrawnText(View(modus))))
+                if (modus == 2 || run.Opaque)  // on screen the redrawn characters are transparent
+                    runs << run.Text;
+            EXPECT_EQ(runs, c.want);
+        }
+    }
+}
+
+// On screen the last character of a run is set again, transparently, after
+// the next run, whose background would cut its overhang; inside a run no
+// background comes after a glyph.
+TEST(TClassicLineDrawer, OnScreenTheLastCharacterOfARunIsSetAgainAfterTheNext)
+{
+    TDrawFixture f("ab" + Area(Style(TSchrift::fsItalic), "cd") + "ef");
+    const std::vector<TTextRun> runs = WithoutGapSpaces(f.DrawnText(View(1)));
+    QStringList got;
+    for (const TTextRun& run : runs)
+        got << run.Text + (run.Opaque ? "" : " (again)");
+    EXPECT_EQ(got, QStringList({"ab", "cd", "b (again)", "ef", "d (again)"}));
+    ASSERT_EQ(runs.size(), 5u);
+    const std::vector<TTextRun> characters = SplitIntoCharacters({runs[0], runs[1]});
+    EXPECT_EQ(runs[2].Origin, characters[1].Origin);
+    EXPECT_EQ(runs[2].Positions, characters[1].Positions);
+    EXPECT_EQ(runs[4].Origin, characters[3].Origin);
+    EXPECT_TRUE(runs[4].Font.Italic);
 }
 
 TEST(TClassicLineDrawer, KernedCharacterReachingBackIsSetOverBackgroundSpaces)
@@ -297,8 +355,8 @@ TEST(TClassicLineDrawer, SameLogicalPositionsOnEveryResolution)
     EXPECT_EQ(f.Runs(low), f.Runs(high));
 }
 
-// Characters are drawn one by one at their own x: a PDF reader still has to
-// find the words of the line in order.
+// Runs of characters, each at its own x: a PDF reader still has to find
+// the words of the line in order.
 TEST(TClassicLineDrawer, PdfHoldsTheLineTextInOrder)
 {
     StartGui();
@@ -321,6 +379,37 @@ TEST(TClassicLineDrawer, PdfHoldsTheLineTextInOrder)
     pdftotext.waitForFinished(60000);
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Gallia est omnis divisa in partes tres"))) << text.toStdString();
+}
+
+// A run is one text object of the PDF: qpdf's uncompressed content shows
+// one "BT" for each run of the line.
+TEST(TClassicLineDrawer, PdfHasOneTextObjectPerRun)
+{
+    StartGui();
+    TDrawFixture f("Gallia est " + Area(Style(TSchrift::fsItalic), "omnis") + " divisa in partes tres");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("line.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        TPainterTarget target(writer);
+        TDumpSettings s = View(2);
+        s.Dpi = 600;
+        s.Target = &target;
+        f.Dump(s);
+    }
+    const QString plain = folder.filePath("plain.pdf");
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--qdf", "--object-streams=disable", path, plain});
+    if (!qpdf.waitForStarted())
+        GTEST_SKIP() << "qpdf not installed";
+    ASSERT_TRUE(qpdf.waitForFinished(60000));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    const qsizetype textObjects = content.count("\nBT\n");
+    EXPECT_EQ(textObjects, 3) << "Gallia est | omnis | divisa in partes tres";
+    EXPECT_EQ(qsizetype(f.DrawnText(View(2)).size()), textObjects);
 }
 
 TEST(TClassicLineDrawer, CapitalsAndSpacingMarksOnlyWhereAsked)
@@ -456,9 +545,9 @@ TEST(TClassicLineDrawer, BandsOutsideTheFontsAreClearedAndTallCellsKeptToTheLine
         ASSERT_TRUE(reach.IsSet());
         const std::vector<TRecordingTarget::TItem> items = f.Drawn(s);
         int32_t baseline = INT32_MIN;
-        for (const auto& item : items)
-            if (const auto* run = std::get_if<TTextRun>(&item); run != nullptr && run->Text == "x")
-                baseline = run->Origin.y();
+        for (const TTextRun& run : SplitIntoCharacters(f.DrawnText(s)))
+            if (run.Text == "x")
+                baseline = run.Origin.y();
         ASSERT_NE(baseline, INT32_MIN);
         std::optional<QRect> topBand, clip;
         TClipOperation lastClip = TClipOperation::None;

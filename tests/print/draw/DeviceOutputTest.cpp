@@ -16,6 +16,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,7 +71,10 @@ TEST(DrawPageOutput, AScreenImageAndAPdfPageGetTheSamePrimitives)
         TPainterTarget painter(pdf);
         onPdf = page.DrawOn(painter);
     }
-    ASSERT_GT(onScreen.size(), 20);
+    int32_t characters = 0;  // drawn in runs: the runs' characters show how much was drawn
+    for (const QString& line : onScreen.filter(QRegularExpression("^text ")))
+        characters += int32_t(line.section(u'"', 1, 1).size());
+    ASSERT_GT(characters, 20);
     EXPECT_EQ(onScreen, onPdf);
     EXPECT_EQ(onScreen.filter("lines ").size(), 9);  // the separator and eight crop marks
 

@@ -27,7 +27,9 @@ std::vector<TDrawnLine> DrawnLines(const TRecordingTarget& T)
         const TTextRun& first = *runs.front();
         TDrawnLine line{baseline, first.Origin.x(), QString(), first.Positions.empty() ? 0.0 : first.Positions[0].x()};
         for (const TTextRun* run : runs)
-            line.Text += run->Text.trimmed();
+            for (const QChar c : run->Text)
+                if (!c.isSpace())
+                    line.Text += c;
         lines.push_back(line);
     }
     return lines;

@@ -71,8 +71,7 @@ public:
                 runs.push_back(*run);
         return runs;
     }
-    // The drawn lines, "|" between them; a line's characters are drawn
-    // one run each, so the text shows without its blanks.
+    // The drawn lines, "|" between them, the text without its blanks.
     QString DrawnText(const std::function<void(TDateiPrint&, TDeviceContext&)>& draw)
     {
         QStringList lines;
@@ -81,7 +80,9 @@ public:
             if (lines.isEmpty() || run.Origin.y() != baseline)
                 lines << QString();
             baseline = run.Origin.y();
-            lines.back() += run.Text.trimmed();
+            for (const QChar c : run.Text)
+                if (!c.isSpace())
+                    lines.back() += c;
         }
         return lines.join('|');
     }
