@@ -1,5 +1,7 @@
 // Bringing a page of the group back: from the page histories where they
-// are still valid, by laying out the pages after the last valid one.
+// are still valid, by laying out the pages after the last valid one, and
+// after an edit by taking the stored pages back once a page made again
+// ends as its stored one did.
 #include "print/arrange/TPrintOuts.h"
 
 #include "document/TDatei.h"
@@ -7,6 +9,8 @@
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 #include "print/pages/TDateiPrint.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,8 +46,10 @@ bool TPrintOuts::GetPage(int32_t Nr, bool AllowEsc)
     if (Nr == FSeite && V >= FSeite && V > 0)
         return true;
 
-    if (V < printed)
+    if (V < printed) {
         LastCutHistory = TAppContext::Current().Clock().GetTickCount64();
+        SetAsideStoredPages(std::max(V, 0));
+    }
     if (V > 0) {
         for (int32_t i = 1; i <= nPO(); ++i)
             PO(i).CutHistory(V);
@@ -55,16 +61,47 @@ bool TPrintOuts::GetPage(int32_t Nr, bool AllowEsc)
             for (int32_t i = 1; i <= nPO(); ++i)
                 PO(i).GetPageFromHistory(V);
         FSeite = std::max(V, 0);
-        while (FSeite < Nr && HasNextPage() && !EscapePressed(AllowEsc))
+        while (FSeite < Nr && HasNextPage() && !EscapePressed(AllowEsc)) {
             CalcPage();
-        if (!HasNextPage())
+            if (RejoinStoredPages())
+                ShowStoredPage(std::min(Nr, nPrintedPages()));
+        }
+        if (!HasNextPage()) {
+            DropStoredPages();
             MarkComplete();
+        }
     } else {
         for (int32_t i = 1; i <= nPO(); ++i)
             PO(i).GetPageFromHistory(Nr);
         FSeite = Nr;
     }
     return FSeite == Nr;
+}
+
+void TPrintOuts::SetAsideStoredPages(int32_t n)
+{
+    if (nPO() == 1)
+        PO(1).SetAsideStoredPages(n);
+}
+
+bool TPrintOuts::RejoinStoredPages()
+{
+    return nPO() == 1 && PO(1).RejoinStoredPages();
+}
+
+void TPrintOuts::DropStoredPages()
+{
+    for (int32_t i = 1; i <= nPO(); ++i)
+        PO(i).DropStoredPages();
+}
+
+// Page Nr is in the history again; the last one when the pages go on
+// beyond it, so that the layout goes on from there.
+void TPrintOuts::ShowStoredPage(int32_t Nr)
+{
+    for (int32_t i = 1; i <= nPO(); ++i)
+        PO(i).GetPageFromHistory(Nr);
+    FSeite = Nr;
 }
 
 // The last page is made: the page-break data are complete and the

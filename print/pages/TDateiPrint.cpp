@@ -100,7 +100,12 @@ void TDateiPrint::ResetLayout()
         InitTxtFile();
         CreateTeile();
     }
-    FPageHistory->Cut(0);
+    if (FSetAside != nullptr && FSetAside->From == 0) {
+        FPageHistory->SetAside(0);
+    } else {
+        DropStoredPages();
+        FPageHistory->Cut(0);
+    }
     nSeite = -1;
     FHeaderRefs.Invalidate(0);
     DocumentAnmDone = false;

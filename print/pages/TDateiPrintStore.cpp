@@ -193,7 +193,10 @@ bool TDateiPrint::HistoryAllValid() const
 
 void TDateiPrint::CutHistory(int32_t n)
 {
-    ::CutHistory(FPageHistory.get(), n, *this);
+    const bool keepAside = FSetAside != nullptr && FSetAside->From == n;
+    if (!keepAside)
+        DropStoredPages();
+    ::CutHistory(FPageHistory.get(), n, *this, keepAside);
 }
 
 bool TDateiPrint::GetPageFromHistory(int32_t Nr)

@@ -89,4 +89,5 @@ private:
     void CutPageText(int32_t length);
 
     bool FHasMssList = false;
+    bool FReadsRecordsOnly = false;  // in memory: writes back the length it read
 };
