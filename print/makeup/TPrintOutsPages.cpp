@@ -130,6 +130,14 @@ int32_t TPrintOuts::PositionToPage(int32_t A, bool AllowEsc)
         CalcPage();
         if (A < PO(1).ReachedMainTextPos())
             return FSeite;
+        if (RejoinStoredPages()) {
+            const int32_t found = PO(1).PositionToPage(A);
+            ShowStoredPage(found > 0 ? found : nPrintedPages());
+            if (found > 0)
+                return found;
+        }
     }
+    if (!HasNextPage())
+        DropStoredPages();
     return r;
 }

@@ -267,6 +267,7 @@ private:
 
     bool MaySetAside(int32_t n) const;
     bool StoredPagesFollowOn(int32_t Page) const;
+    bool EndsWhereStoredPageEnded(int32_t Page);
     void TakeBackStoredPages(int32_t Page);
     std::vector<TTeil*> AllTeile() const;
 };

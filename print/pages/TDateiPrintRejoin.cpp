@@ -10,6 +10,8 @@
 #include "print/pagestate/PageHistory.h"
 #include "print/pagestate/TPageHistory.h"
 
+#include <QtEndian>
+
 namespace {
 
 // An empty page text holds its content from position 1 on.
@@ -119,10 +121,22 @@ bool TDateiPrint::RejoinStoredPages()
             DropStoredPages();
         return false;
     }
-    if (!StoredPagesFollowOn(page) || FPageHistory->Read(page - 1) != CarriedAsideRecord(*FPageHistory, page, *this))
+    if (!StoredPagesFollowOn(page) || !EndsWhereStoredPageEnded(page)
+        || FPageHistory->Read(page - 1) != CarriedAsideRecord(*FPageHistory, page, *this))
         return false;
     TakeBackStoredPages(page);
     return true;
+}
+
+// A quick look before the whole record is compared: a record begins with
+// its page number and the position the text resumes at (int32 each).
+bool TDateiPrint::EndsWhereStoredPageEnded(int32_t Page)
+{
+    const QByteArray stored = FPageHistory->ReadAside(Page);
+    if (stored.size() < 8)
+        return false;
+    const int32_t resumed = qFromLittleEndian<int32_t>(stored.constData() + 4);
+    return FDatei->Umbruch->TextChanges().Carry(FPageHistory->AsideMark(Page), resumed) == ResumePosition();
 }
 
 // The page's layout depends on the text from its start on: every edit the

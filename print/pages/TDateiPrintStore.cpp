@@ -194,7 +194,7 @@ bool TDateiPrint::HistoryAllValid() const
 void TDateiPrint::CutHistory(int32_t n)
 {
     const bool keepAside = FSetAside != nullptr && FSetAside->From == n;
-    if (!keepAside)
+    if (!keepAside && n < nPrintedPages())
         DropStoredPages();
     ::CutHistory(FPageHistory.get(), n, *this, keepAside);
 }

@@ -54,8 +54,11 @@ QString RejoinPageDump(TMakeupGroup& Group, int32_t Page)
     return dump;
 }
 
+// Every page, once the layout is complete: each then read back from the
+// history, with the page texts whole.
 QStringList RejoinAllPages(TMakeupGroup& Group)
 {
+    EXPECT_FALSE(Group.Outs().GetPage(100000, false));
     QStringList pages;
     for (int32_t p = 1; p <= 200; ++p) {
         if (!Group.Outs().GetPage(p, false))

@@ -361,14 +361,15 @@ TEST(TPOManager, APageThatTakesTimeStillLeavesTheNextTickToTheNextPage)
     SetDateiShell(std::move(shell));
     TPrintOuts& outs = f.Group(f.Doc(3, 20));
     f.Manager.NotIdle();
-    TickEveryHundredMs(f, 10);  // the pause after input
-    TickEveryHundredMs(f, 2);   // reset, prepare
+    for (int32_t i = 0; i < 20 && outs.UpdateStage() != 2; ++i)
+        TickEveryHundredMs(f, 1);  // the pause after input, reset, prepare
     ASSERT_EQ(outs.UpdateStage(), 2);
+    const int32_t before = outs.nPrintedPages();
     for (int32_t page = 1; page <= 4; ++page) {
         TickEveryHundredMs(f, 1);
-        EXPECT_EQ(outs.nPrintedPages(), page) << "one page per tick";
+        EXPECT_EQ(outs.nPrintedPages(), before + page) << "one page per tick";
     }
-    EXPECT_EQ(PagesInBackground(status), 4);
+    EXPECT_EQ(PagesInBackground(status), before + 4);
 }
 
 // After an edit on a middle page the background makes the page of the edit
