@@ -64,10 +64,9 @@ void TDateiPrint::SetAsideStoredPages(int32_t n)
     else
         DropStoredPages();
     const std::vector<TTeil*> parts = AllTeile();
-    if (earlier != nullptr)
-        for (size_t k = 0; k < parts.size(); ++k)
-            if (parts[k]->PageTextLength() != earlier->PageTextFrom[k])
-                earlier.reset();
+    for (size_t k = 0; earlier != nullptr && k < parts.size(); ++k)
+        if (parts[k]->PageTextLength() != earlier->PageTextFrom[k])
+            earlier.reset();
     if (earlier == nullptr)
         FPageHistory->DropAside();
     if (!MaySetAside(n)) {

@@ -11,7 +11,6 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "print/pages/TDateiPrint.h"
-#include "print/pagestate/TPageHistory.h"
 
 #include <QBuffer>
 #include <functional>
@@ -47,7 +46,7 @@ QString RejoinPageDump(TMakeupGroup& Group, int32_t Page)
             if (S.StB.ActPos > S.StA.ActPos)
                 dump += "\npage text " + QString::fromUtf8(part->Fl->GetAnsiString(S.StA.ActPos, S.StB.ActPos - 1));
         }
-    const TUmbruchPage& breaks = P.FDatei->Umbruch->GetPages(Page);
+    const TUmbruchPage& breaks = P.Datei()->Umbruch->GetPages(Page);
     dump += QString("\nbreak A%1 CatA%2 page %3 done %4 lines").arg(breaks.A).arg(breaks.CatA).arg(breaks.Page).arg(breaks.Done);
     for (const TUmbruchZeile& line : breaks.Zeilen)
         dump += QString(" %1/%2/%3").arg(line.A).arg(line.nKZeile).arg(line.nPZeile);
@@ -74,7 +73,7 @@ int32_t RejoinPlaceOnPage(TMakeupGroup& Group, int32_t Page)
 {
     EXPECT_TRUE(Group.Outs().GetPage(Page, false));
     const int32_t from = Group.P(1).StAActPos();
-    TTxtFile& text = *Group.P(1).FDatei->Format->TxtFile;
+    TTxtFile& text = *Group.P(1).Datei()->Format->TxtFile;
     return int32_t(text.GetAnsiString(from, from + 200).indexOf(' ')) + from;
 }
 
@@ -140,7 +139,7 @@ TEST(TPrintOutsRejoin, AnEditMakesOnlyThePagesThatChangeAndThePagesEqualALayoutI
         ASSERT_GE(pagesBefore, 28);
         ASSERT_LT(c.page, pagesBefore);
         const int32_t at = RejoinPlaceOnPage(group, c.page);
-        c.edit(*group.P(1).FDatei, at);
+        c.edit(*group.P(1).Datei(), at);
         const int32_t valid = group.Outs().ValidHistory();
         const int32_t madeBefore = status.PagesCalculated();
 
@@ -148,7 +147,7 @@ TEST(TPrintOutsRejoin, AnEditMakesOnlyThePagesThatChangeAndThePagesEqualALayoutI
         const int32_t made = status.PagesCalculated() - madeBefore;
 
         TMakeupGroup fresh(RejoinEdition().Open(), RejoinPageLines);
-        c.edit(*fresh.P(1).FDatei, at);
+        c.edit(*fresh.P(1).Datei(), at);
         const QStringList wanted = RejoinAllPages(fresh);
         ASSERT_EQ(pages.size(), wanted.size());
         for (qsizetype p = 0; p < pages.size(); ++p)
@@ -175,7 +174,7 @@ TEST(TPrintOutsRejoin, PositionsOnPagesTakenBackFollowTheEdit)
     ASSERT_TRUE(group.Outs().GetPage(20, false));
     const int32_t onPage20 = group.P(1).StAActPos() + 3;
 
-    InsertWord(*group.P(1).FDatei, at);
+    InsertWord(*group.P(1).Datei(), at);
     ASSERT_FALSE(group.Outs().GetPage(pages + 1, false));
     EXPECT_EQ(group.Outs().nPrintedPages(), pages);
     EXPECT_EQ(group.Outs().PositionToPage(onPage20 + 5, false), 20);
@@ -193,15 +192,15 @@ TEST(TPrintOutsRejoin, TwoEditsBeforeThePagesAreMadeAgain)
     group.LayOutAll();
     const int32_t first = RejoinPlaceOnPage(group, 10);
     const int32_t second = RejoinPlaceOnPage(group, 9);
-    InsertWord(*group.P(1).FDatei, first);
+    InsertWord(*group.P(1).Datei(), first);
     ASSERT_TRUE(group.Outs().GetPage(group.Outs().ValidHistory(), false));  // cut back, nothing made yet
-    DeleteWord(*group.P(1).FDatei, second);
+    DeleteWord(*group.P(1).Datei(), second);
     const int32_t madeBefore = status.PagesCalculated();
     const QStringList pages = RejoinAllPages(group);
     EXPECT_LE(status.PagesCalculated() - madeBefore, 4);
 
     TMakeupGroup fresh(RejoinEdition().Open(), RejoinPageLines);
-    InsertWord(*fresh.P(1).FDatei, first);
-    DeleteWord(*fresh.P(1).FDatei, second);
+    InsertWord(*fresh.P(1).Datei(), first);
+    DeleteWord(*fresh.P(1).Datei(), second);
     EXPECT_EQ(pages, RejoinAllPages(fresh));
 }
