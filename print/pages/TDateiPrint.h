@@ -132,7 +132,8 @@ public:
     // Pages after an edit often break exactly as before. Before the history
     // is cut back to n pages, the pages after them are set aside when they
     // can be trusted: the laid-out text is the main text itself, no part
-    // but the main text changed, and no tag lies on them.
+    // but the main text changed, its words keep their numbers, and no tag
+    // lies on them.
     void SetAsideStoredPages(int32_t n);
     // The page just made ends in the state its set-aside page ended in, and
     // the main text changed only before the page's start: the pages set

@@ -37,6 +37,16 @@ bool HasTagAfter(const TUmbruch& State, int32_t n)
     return false;
 }
 
+// Entries name their words by number, and the entry texts of the stored
+// pages were made with the numbers as they stood: an edit that added or
+// removed words renumbers what the entries refer to, which the stored
+// pages cannot follow.
+bool KeepsWordNumbers(const TDatei& D)
+{
+    constexpr int32_t BeyondEveryWord = 1 << 29;
+    return D.CorrectWort(BeyondEveryWord) == BeyondEveryWord;
+}
+
 }  // namespace
 
 std::vector<TTeil*> TDateiPrint::AllTeile() const
@@ -51,7 +61,8 @@ std::vector<TTeil*> TDateiPrint::AllTeile() const
 bool TDateiPrint::MaySetAside(int32_t n) const
 {
     return FCatFile == nullptr && FDatei != nullptr && FDatei->Umbruch != nullptr && n >= 0
-           && n < nPrintedPages() && OnlyMainTextChanged(*FDatei) && !HasTagAfter(*FDatei->Umbruch, n);
+           && n < nPrintedPages() && OnlyMainTextChanged(*FDatei) && !HasTagAfter(*FDatei->Umbruch, n)
+           && KeepsWordNumbers(*FDatei);
 }
 
 // A second edit before any page is made again sets more pages aside: the
@@ -142,6 +153,8 @@ bool TDateiPrint::EndsWhereStoredPageEnded(int32_t Page)
 // stored pages have not seen must lie before it.
 bool TDateiPrint::StoredPagesFollowOn(int32_t Page) const
 {
+    if (!OnlyMainTextChanged(*FDatei) || !KeepsWordNumbers(*FDatei))
+        return false;
     const TMainTextChanges& changes = FDatei->Umbruch->TextChanges();
     for (int32_t p = Page; p <= FPageHistory->LastAsidePage(); ++p) {
         const int64_t mark = FPageHistory->AsideMark(p);

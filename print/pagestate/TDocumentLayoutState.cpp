@@ -48,8 +48,9 @@ void CarryKapitel(TKapitel& K, TTxtFile* main, const std::function<int32_t(int32
 {
     if (K.Pos < 1)
         return;
+    const int32_t was = K.Pos;
     K.Pos = carry(K.Pos);
-    if (main != nullptr)
+    if (main != nullptr && K.Pos != was && K.Wort >= 0)
         K.Wort = std::max(main->Pos2Wort(K.Pos), 0);
 }
 

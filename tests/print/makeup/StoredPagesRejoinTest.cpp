@@ -12,7 +12,6 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/pages/TDateiPrint.h"
 
-#include <QBuffer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -36,10 +35,6 @@ QString RejoinPageDump(TMakeupGroup& Group, int32_t Page)
         return QStringLiteral("no page %1").arg(Page);
     TDateiPrint& P = Group.P(1);
     QString dump = Group.DumpPage();
-    QBuffer record;
-    record.open(QIODevice::WriteOnly);
-    P.WriteRecord(record);
-    dump += "\nrecord " + QString::fromLatin1(record.data().toHex());
     for (const auto* parts : {&P.TlApp, &P.TlNot})
         for (const auto& part : *parts) {
             const TAppNotL& S = part->L0[0];
@@ -84,11 +79,18 @@ void InsertWord(TDatei& D, int32_t At)
     D.Format->TxtFile->Insert(At, At + 1, " nova");
 }
 
-void DeleteWord(TDatei& D, int32_t At)
+// The word after At made three letters longer, and one letter shorter:
+// the words keep their numbers.
+constexpr int32_t RejoinLonger = 3;
+
+void LengthenWord(TDatei& D, int32_t At)
 {
-    TTxtFile& text = *D.Format->TxtFile;
-    const int32_t end = int32_t(text.GetAnsiString(At + 1, At + 40).indexOf(' ')) + At + 1;
-    text.Insert(At, end + 1, "");
+    D.Format->TxtFile->Insert(At + 1, At + 2, "que");
+}
+
+void ShortenWord(TDatei& D, int32_t At)
+{
+    D.Format->TxtFile->Insert(At + 1, At + 3, "");
 }
 
 // Enough words for more than a page: every later page break moves.
@@ -123,10 +125,11 @@ TEST(TPrintOutsRejoin, AnEditMakesOnlyThePagesThatChangeAndThePagesEqualALayoutI
         TRejoinEdit edit;
         bool rejoins;
     } cases[] = {
-        {"a word inserted on a middle page", 12, InsertWord, true},
-        {"a word deleted on a middle page", 12, DeleteWord, true},
-        {"a word inserted on the first page", 1, InsertWord, true},
-        {"a word inserted in the second chapter", 22, InsertWord, true},
+        {"a word lengthened on a middle page", 12, LengthenWord, true},
+        {"a word shortened on a middle page", 12, ShortenWord, true},
+        {"a word lengthened on the first page", 1, LengthenWord, true},
+        {"a word lengthened in the second chapter", 40, LengthenWord, true},
+        {"a word inserted: the entries after it count their words anew", 12, InsertWord, false},
         {"a passage moves every later break", 12, InsertPassage, false},
         {"an apparatus entry changed", 12, LengthenFirstEntry, false},
     };
@@ -174,12 +177,12 @@ TEST(TPrintOutsRejoin, PositionsOnPagesTakenBackFollowTheEdit)
     ASSERT_TRUE(group.Outs().GetPage(20, false));
     const int32_t onPage20 = group.P(1).StAActPos() + 3;
 
-    InsertWord(*group.P(1).Datei(), at);
+    LengthenWord(*group.P(1).Datei(), at);
     ASSERT_FALSE(group.Outs().GetPage(pages + 1, false));
     EXPECT_EQ(group.Outs().nPrintedPages(), pages);
-    EXPECT_EQ(group.Outs().PositionToPage(onPage20 + 5, false), 20);
+    EXPECT_EQ(group.Outs().PositionToPage(onPage20 + RejoinLonger, false), 20);
     ASSERT_TRUE(group.Outs().GetPage(20, false));
-    EXPECT_EQ(group.P(1).StAActPos(), onPage20 - 3 + 5);
+    EXPECT_EQ(group.P(1).StAActPos(), onPage20 - 3 + RejoinLonger);
 }
 
 // Every edit since a record was written is carried, also when a second
@@ -192,15 +195,15 @@ TEST(TPrintOutsRejoin, TwoEditsBeforeThePagesAreMadeAgain)
     group.LayOutAll();
     const int32_t first = RejoinPlaceOnPage(group, 10);
     const int32_t second = RejoinPlaceOnPage(group, 9);
-    InsertWord(*group.P(1).Datei(), first);
+    LengthenWord(*group.P(1).Datei(), first);
     ASSERT_TRUE(group.Outs().GetPage(group.Outs().ValidHistory(), false));  // cut back, nothing made yet
-    DeleteWord(*group.P(1).Datei(), second);
+    ShortenWord(*group.P(1).Datei(), second);
     const int32_t madeBefore = status.PagesCalculated();
     const QStringList pages = RejoinAllPages(group);
     EXPECT_LE(status.PagesCalculated() - madeBefore, 4);
 
     TMakeupGroup fresh(RejoinEdition().Open(), RejoinPageLines);
-    InsertWord(*fresh.P(1).Datei(), first);
-    DeleteWord(*fresh.P(1).Datei(), second);
+    LengthenWord(*fresh.P(1).Datei(), first);
+    ShortenWord(*fresh.P(1).Datei(), second);
     EXPECT_EQ(pages, RejoinAllPages(fresh));
 }

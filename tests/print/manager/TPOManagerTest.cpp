@@ -388,7 +388,7 @@ TEST(TPOManager, AfterAnEditTheBackgroundMakesOnlyThePagesThatChange)
     ASSERT_TRUE(outs.GetPage(15, false));
     const int32_t from = outs.PO(1).StAActPos();
     const int32_t at = int32_t(D->Format->TxtFile->GetAnsiString(from, from + 200).indexOf(' ')) + from;
-    D->Format->TxtFile->Insert(at, at + 1, " nova");
+    D->Format->TxtFile->Insert(at + 1, at + 2, "que");  // a word made longer
     f.Manager.NotIdle();
     TickEveryHundredMs(f, 10);
 
