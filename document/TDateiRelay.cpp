@@ -4,7 +4,6 @@
 // writing line references.
 #include "document/TDatei.h"
 
-#include "document/TUmbruch.h"
 #include "document/seams/TDateiWindows.h"
 #include "document/seams/TPOManagerBasic.h"
 #include "document/undo/TDocUndos.h"
@@ -61,8 +60,6 @@ void TDatei::OnBeforeDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t l
 void TDatei::OnAfterDCFileChange(TDCFile& part, int32_t N, int32_t M, int32_t lPC, const char*)
 {
     IsDirty = true;
-    if (&part == TxtFile() && Umbruch != nullptr)
-        Umbruch->TextChanges().Note(N, M, lPC);
     DateiWindows().UsedFormatsChange(part, N, M, lPC);
     const std::vector<TDCFileNotifyProc> procs = DCFileNotifyAfterProcs;
     for (const TDCFileNotifyProc& p : procs)

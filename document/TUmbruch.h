@@ -1,6 +1,5 @@
 #pragma once
 
-#include "document/TMainTextChanges.h"
 #include "document/TUmbruchPage.h"
 #include "document/TUmbruchTag.h"
 #include "document/text/maintext/TPageBreakState.h"
@@ -60,9 +59,6 @@ public:
     void Pos2Zeile(int32_t A, int32_t& Zl1, bool NoChapterCheck, int32_t& Zl3, int32_t& Zl2);
     // DP bytes were inserted (DP > 0) or deleted (DP < 0) after N.
     void TextChange(int32_t N, int32_t DP);
-    // Every edit of the main text, for layout records made before it.
-    TMainTextChanges& TextChanges() { return FTextChanges; }
-    const TMainTextChanges& TextChanges() const { return FTextChanges; }
     void SetSharePageLines(bool Value);
     void SetShareChapterLines(bool Value);
 
@@ -84,5 +80,4 @@ private:
     uint32_t FNeed = 0;
     std::vector<TUmbruchPage> FPages;  // page 1 first
     std::vector<TUmbruchTag> FTags;
-    TMainTextChanges FTextChanges;
 };

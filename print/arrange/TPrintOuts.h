@@ -202,12 +202,6 @@ private:
     void KeepWitnessStateOfEmptySides();
     bool TextLeft(int32_t i, int32_t Margin) const;
     void MarkComplete();
-    // Stored pages that may be taken back after an edit (one document only:
-    // the pages of several documents depend on each other).
-    void SetAsideStoredPages(int32_t n);
-    bool RejoinStoredPages();
-    void DropStoredPages();
-    void ShowStoredPage(int32_t Nr);
     // Drawing (TPrintOutsPrint.cpp).
     bool PrintFirstSide(int32_t Offset);
     bool PrintSecondSide(int32_t Offset);

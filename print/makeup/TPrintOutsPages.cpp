@@ -1,7 +1,5 @@
 // Bringing a page of the group back: from the page histories where they
-// are still valid, by laying out the pages after the last valid one, and
-// after an edit by taking the stored pages back once a page made again
-// ends as its stored one did.
+// are still valid, by laying out the pages after the last valid one.
 #include "print/arrange/TPrintOuts.h"
 
 #include "document/TDatei.h"
@@ -9,8 +7,6 @@
 #include "platform/TAppContext.h"
 #include "platform/TEscapeCheck.h"
 #include "print/pages/TDateiPrint.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -46,10 +42,8 @@ bool TPrintOuts::GetPage(int32_t Nr, bool AllowEsc)
     if (Nr == FSeite && V >= FSeite && V > 0)
         return true;
 
-    if (V < printed) {
+    if (V < printed)
         LastCutHistory = TAppContext::Current().Clock().GetTickCount64();
-        SetAsideStoredPages(std::max(V, 0));
-    }
     if (V > 0) {
         for (int32_t i = 1; i <= nPO(); ++i)
             PO(i).CutHistory(V);
@@ -61,47 +55,16 @@ bool TPrintOuts::GetPage(int32_t Nr, bool AllowEsc)
             for (int32_t i = 1; i <= nPO(); ++i)
                 PO(i).GetPageFromHistory(V);
         FSeite = std::max(V, 0);
-        while (FSeite < Nr && HasNextPage() && !EscapePressed(AllowEsc)) {
+        while (FSeite < Nr && HasNextPage() && !EscapePressed(AllowEsc))
             CalcPage();
-            if (RejoinStoredPages())
-                ShowStoredPage(std::min(Nr, nPrintedPages()));
-        }
-        if (!HasNextPage()) {
-            DropStoredPages();
+        if (!HasNextPage())
             MarkComplete();
-        }
     } else {
         for (int32_t i = 1; i <= nPO(); ++i)
             PO(i).GetPageFromHistory(Nr);
         FSeite = Nr;
     }
     return FSeite == Nr;
-}
-
-void TPrintOuts::SetAsideStoredPages(int32_t n)
-{
-    if (nPO() == 1)
-        PO(1).SetAsideStoredPages(n);
-}
-
-bool TPrintOuts::RejoinStoredPages()
-{
-    return nPO() == 1 && PO(1).RejoinStoredPages();
-}
-
-void TPrintOuts::DropStoredPages()
-{
-    for (int32_t i = 1; i <= nPO(); ++i)
-        PO(i).DropStoredPages();
-}
-
-// Page Nr is in the history again; the last one when the pages go on
-// beyond it, so that the layout goes on from there.
-void TPrintOuts::ShowStoredPage(int32_t Nr)
-{
-    for (int32_t i = 1; i <= nPO(); ++i)
-        PO(i).GetPageFromHistory(Nr);
-    FSeite = Nr;
 }
 
 // The last page is made: the page-break data are complete and the
@@ -130,14 +93,6 @@ int32_t TPrintOuts::PositionToPage(int32_t A, bool AllowEsc)
         CalcPage();
         if (A < PO(1).ReachedMainTextPos())
             return FSeite;
-        if (RejoinStoredPages()) {
-            const int32_t found = PO(1).PositionToPage(A);
-            ShowStoredPage(found > 0 ? found : nPrintedPages());
-            if (found > 0)
-                return found;
-        }
     }
-    if (!HasNextPage())
-        DropStoredPages();
     return r;
 }

@@ -100,12 +100,7 @@ void TDateiPrint::ResetLayout()
         InitTxtFile();
         CreateTeile();
     }
-    if (FSetAside != nullptr && FSetAside->From == 0) {
-        FPageHistory->SetAside(0);
-    } else {
-        DropStoredPages();
-        FPageHistory->Cut(0);
-    }
+    FPageHistory->Cut(0);
     nSeite = -1;
     FHeaderRefs.Invalidate(0);
     DocumentAnmDone = false;

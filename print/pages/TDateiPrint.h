@@ -4,7 +4,6 @@
 #include "core/format/TParaVorl.h"
 #include "print/pagestate/TDocumentLayoutState.h"
 
-#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -129,19 +128,6 @@ public:
     int32_t PositionToPage(int32_t A);
     void StoreUmbruchPage();
 
-    // Pages after an edit often break exactly as before. Before the history
-    // is cut back to n pages, the pages after them are set aside when they
-    // can be trusted: the laid-out text is the main text itself, no part
-    // but the main text changed, its words keep their numbers, and no tag
-    // lies on them.
-    void SetAsideStoredPages(int32_t n);
-    // The page just made ends in the state its set-aside page ended in, and
-    // the main text changed only before the page's start: the pages set
-    // aside after it are taken back, so that the history ends as before.
-    // False when they are not.
-    bool RejoinStoredPages();
-    void DropStoredPages();
-
     // Updates outdated references before paginating; the flags are shared
     // by the documents of the group.
     void DoAskUpdate(bool& AskUpdate, bool& DoUpdate);
@@ -249,26 +235,8 @@ private:
     bool HasPrintedEntriesOn(int32_t a) const;
     int32_t SourcePos(int32_t A);
 
-    // What the history's set-aside pages need besides their records, taken
-    // at the cut: the parts' page texts after page From, the page-break
-    // records' done bits, and whether text follows the last page.
-    struct TSetAside {
-        int32_t From = 0;                       // pages kept
-        std::vector<int32_t> PageTextFrom;      // per part (TlApp, then TlNot): the page text's length at page From
-        std::vector<QByteArray> PageTextTails;  // and its bytes from there on
-        std::vector<int32_t> Done;              // pages From + 1 ...
-        bool HasNextPage = true;
-    };
-
     TDatei* FDatei;                                // not owned
     TPageLayoutSteps* FSteps;                      // not owned
     std::unique_ptr<TCatFile> FCatFile;            // owned when the document has end notes
     std::unique_ptr<TPageHistory> FPageHistory;    // owned; its file goes with it
-    std::unique_ptr<TSetAside> FSetAside;          // while the history has pages set aside
-
-    bool MaySetAside(int32_t n) const;
-    bool StoredPagesFollowOn(int32_t Page) const;
-    bool EndsWhereStoredPageEnded(int32_t Page);
-    void TakeBackStoredPages(int32_t Page);
-    std::vector<TTeil*> AllTeile() const;
 };

@@ -193,10 +193,7 @@ bool TDateiPrint::HistoryAllValid() const
 
 void TDateiPrint::CutHistory(int32_t n)
 {
-    const bool keepAside = FSetAside != nullptr && FSetAside->From == n;
-    if (!keepAside && n < nPrintedPages())
-        DropStoredPages();
-    ::CutHistory(FPageHistory.get(), n, *this, keepAside);
+    ::CutHistory(FPageHistory.get(), n, *this);
 }
 
 bool TDateiPrint::GetPageFromHistory(int32_t Nr)

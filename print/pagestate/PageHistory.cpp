@@ -32,21 +32,6 @@ void ParseRecord(QByteArray bytes, int32_t i, TDocumentLayoutState& into)
         throw Damaged(i);
 }
 
-const TMainTextChanges* MainTextChangesOf(const TDocumentLayoutState& S)
-{
-    auto* datei = dynamic_cast<TDatei*>(S.D);
-    return datei != nullptr && datei->Umbruch != nullptr ? &datei->Umbruch->TextChanges() : nullptr;
-}
-
-// A record that was written before edits of the main text speaks of the
-// text as it stood then.
-void ParseCarriedRecord(QByteArray bytes, int32_t i, int64_t mark, TDocumentLayoutState& into)
-{
-    ParseRecord(std::move(bytes), i, into);
-    if (const TMainTextChanges* changes = MainTextChangesOf(into))
-        into.CarryMainTextPositions(*changes, mark);
-}
-
 int32_t PrintInvalidOf(TDCFile* part)
 {
     auto* file = dynamic_cast<TDocumentDCFile*>(part);
@@ -68,7 +53,7 @@ bool ChangedBefore(const TTeil& part, int32_t Limit)
 // Whether record i holds a page that no edit has reached; Scratch receives it.
 bool RecordValid(TPageHistory& History, int32_t i, TDocumentLayoutState& Scratch)
 {
-    ParseCarriedRecord(History.Read(i), i, History.Mark(i), Scratch);
+    ParseRecord(History.Read(i), i, Scratch);
     const int32_t mainInvalid = MainTextPrintInvalid(Scratch);
     if (mainInvalid >= 0 && mainInvalid < Scratch.ReachedMainTextPos())
         return false;
@@ -83,7 +68,7 @@ bool RecordValid(TPageHistory& History, int32_t i, TDocumentLayoutState& Scratch
 
 int32_t ReachedAt(TPageHistory& History, int32_t i, TDocumentLayoutState& Scratch)
 {
-    ParseCarriedRecord(History.Read(i), i, History.Mark(i), Scratch);
+    ParseRecord(History.Read(i), i, Scratch);
     return Scratch.ReachedMainTextPos();
 }
 
@@ -103,9 +88,8 @@ void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupP
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     S.WriteRecord(buffer);
-    const TMainTextChanges* changes = MainTextChangesOf(S);
     try {
-        History.Store(GroupPage, buffer.data(), changes != nullptr ? changes->Mark() : 0);
+        History.Store(GroupPage, buffer.data());
     } catch (...) {
         S.nSeite = previous;
         throw;
@@ -117,7 +101,7 @@ void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupP
 void ReadHistory(TPageHistory& History, int32_t i, TDocumentLayoutState& S, bool Exec)
 {
     std::unique_ptr<TDocumentLayoutState> read = S.CreateScratch();
-    ParseCarriedRecord(History.Read(i), i, History.Mark(i), *read);
+    ParseRecord(History.Read(i), i, *read);
     if (Exec && !S.CanCutTo(*read))
         throw EPageHistoryError("The page history record of page " + std::to_string(i + 1)
                                 + " does not fit the laid-out texts.");
@@ -142,23 +126,17 @@ bool GetPageFromHistory(TPageHistory* History, int32_t Nr, TDocumentLayoutState&
     return true;
 }
 
-void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S, bool KeepAside)
+void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S)
 {
     n = std::max(n, 0);
     if (History != nullptr && n < History->Count()) {
         if (n > 0) {
             ReadHistory(*History, n - 1, S, true);
-            if (KeepAside)
-                History->SetAside(n);
-            else
-                History->Cut(n);
+            History->Cut(n);
             S.UpdateHasNextPage();
             S.FHeaderRefs.Invalidate(S.TxtlSt.empty() ? 0 : S.TxtlSt[0].StB.ActPos);
         } else {
-            if (KeepAside)
-                History->SetAside(0);
-            else
-                History->Cut(0);
+            History->Cut(0);
             S.FHeaderRefs.Invalidate(0);
         }
         auto* datei = dynamic_cast<TDatei*>(S.D);
@@ -166,16 +144,6 @@ void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S, bool 
             datei->Umbruch->InvalidateFromPage(n);
     }
     MarkAllPartsValid(S.D);
-}
-
-QByteArray CarriedAsideRecord(TPageHistory& History, int32_t Page, const TDocumentLayoutState& S)
-{
-    std::unique_ptr<TDocumentLayoutState> scratch = S.CreateScratch();
-    ParseCarriedRecord(History.ReadAside(Page), Page - 1, History.AsideMark(Page), *scratch);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    scratch->WriteRecord(buffer);
-    return buffer.data();
 }
 
 bool HistoryAllValid(const TDocumentLayoutState& S)

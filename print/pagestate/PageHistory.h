@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <cstdint>
 
 class TDocumentLayoutState;
@@ -27,15 +26,8 @@ bool GetPageFromHistory(TPageHistory* History, int32_t Nr, TDocumentLayoutState&
 
 // Keeps n pages: restores page n with its texts cut back, truncates the
 // file after it, forgets header references and page records from there.
-// Every part of the document is then marked valid again. With KeepAside
-// the records after page n are set aside instead of being dropped
-// (TPageHistory::SetAside).
-void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S, bool KeepAside = false);
-
-// The record of page Page set aside, read into a scratch state with its
-// main-text positions carried to now, and written again: the bytes a page
-// made now must have to end as the stored one did.
-QByteArray CarriedAsideRecord(TPageHistory& History, int32_t Page, const TDocumentLayoutState& S);
+// Every part of the document is then marked valid again.
+void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S);
 
 // No part of the document that is laid out changed since the history was
 // written.

@@ -1,17 +1,12 @@
 #include "print/pagestate/TDocumentLayoutState.h"
 
 #include "core/files/TypedStream.h"
-#include "document/TMainTextChanges.h"
-#include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDateiBasic.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "print/TCatFile.h"
 #include "print/TEFLine.h"
 #include "print/parts/TeilPageText.h"
-
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -31,27 +26,6 @@ bool LayoutStateHasEntriesToContinue(const TDocumentLayoutState& State)
                 return true;
         }
     return false;
-}
-
-// The main-text positions a text state holds; MaxUmbruch keeps its sign,
-// which marks a line that may not break there.
-void CarryTextStatus(TTextStatus& St, const std::function<int32_t(int32_t)>& carry)
-{
-    for (int32_t* pos : {&St.PosLastSchr, &St.PosBerSchr, &St.ActPos, &St.Kapitel1, &St.Kapitel2})
-        *pos = carry(*pos);
-    St.MaxUmbruch = St.MaxUmbruch < 0 ? -carry(-St.MaxUmbruch) : carry(St.MaxUmbruch);
-}
-
-// A chapter's word number is counted anew where its command now stands, as
-// the layout counts it when it meets the command.
-void CarryKapitel(TKapitel& K, TTxtFile* main, const std::function<int32_t(int32_t)>& carry)
-{
-    if (K.Pos < 1)
-        return;
-    const int32_t was = K.Pos;
-    K.Pos = carry(K.Pos);
-    if (main != nullptr && K.Pos != was && K.Wort >= 0)
-        K.Wort = std::max(main->Pos2Wort(K.Pos), 0);
 }
 
 }  // namespace
@@ -211,31 +185,6 @@ void TDocumentLayoutState::AssignRecorded(const TDocumentLayoutState& R, bool Ex
     if (Exec)
         if (auto* cat = dynamic_cast<TCatFile*>(CatTxtFile))
             cat->ClearFrom(RecordedResumePos);
-}
-
-void TDocumentLayoutState::CarryMainTextPositions(const TMainTextChanges& Changes, int64_t Mark)
-{
-    auto* main = D != nullptr ? dynamic_cast<TTxtFile*>(D->TxtFile()) : nullptr;
-    if (main == nullptr || CatTxtFile != main || Mark >= Changes.Mark() || !Changes.CanCarry(Mark))
-        return;
-    const std::function<int32_t(int32_t)> carry = [&Changes, Mark](int32_t A) { return Changes.Carry(Mark, A); };
-    RecordedResumePos = carry(RecordedResumePos);
-    CarryTextStatus(FTxtStA, carry);
-    CarryTextStatus(L0.StB, carry);
-    for (int32_t* pos : {&L0.LastSync, &L0.NextSync, &L0.PosAbschnitt})
-        *pos = carry(*pos);
-    CarryKapitel(L0.Kapitel, main, carry);
-    TSpBlockInfo& block = TxtSpBlock[0];
-    for (int32_t i = 1; i <= block.nZ(); ++i)
-        block.Zeile(i).A = carry(block.Z(i).A);
-    for (const auto* parts : {&TlApp, &TlNot})
-        for (const auto& part : *parts)
-            if (!part->L0.empty())
-                CarryKapitel(part->L0[0].lKapitel, main, carry);
-    if (FHeaderRefs.FALeftPage > 0)
-        FHeaderRefs.FALeftPage = carry(FHeaderRefs.FALeftPage);
-    FHeaderRefs.FAPage = carry(FHeaderRefs.FAPage);
-    FHeaderRefs.FAPageEnd = carry(FHeaderRefs.FAPageEnd);
 }
 
 // Only what the record holds; the caches stay this state's own.

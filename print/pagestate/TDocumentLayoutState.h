@@ -13,7 +13,6 @@
 
 class QIODevice;
 class TDateiBasic;
-class TMainTextChanges;
 class TTxtFile;
 
 // The layout state of one document that its page layout carries from page
@@ -65,11 +64,6 @@ public:
     void AssignRecorded(const TDocumentLayoutState& R, bool Exec);
     // Whether a record that R read can be taken with Exec.
     bool CanCutTo(const TDocumentLayoutState& R) const;
-    // A record read after edits of the main text that it has not seen (since
-    // Mark): its main-text positions move to where their text stands now,
-    // and its chapters' word numbers with them. Only for a layout over the
-    // main text itself; nothing happens when the edits are no longer known.
-    void CarryMainTextPositions(const TMainTextChanges& Changes, int64_t Mark);
 
     TDateiBasic* D;          // not owned
     TTxtFile* CatTxtFile;    // not owned

@@ -38,7 +38,7 @@ TPageHistory::~TPageHistory()
     FOps.Unlink(FPath);
 }
 
-void TPageHistory::Store(int32_t Page, const QByteArray& Record, int64_t Mark)
+void TPageHistory::Store(int32_t Page, const QByteArray& Record)
 {
     if (Page < 1)
         throw EPageHistoryError("A page history record needs a page number from 1.");
@@ -52,7 +52,7 @@ void TPageHistory::Store(int32_t Page, const QByteArray& Record, int64_t Mark)
         throw EPageHistoryError("The page history could not be written: " + Reason(written));
     }
     FRecords.resize(size_t(Page));
-    FRecords.back() = TRecord{FEnd, int32_t(Record.size()), Mark};
+    FRecords.back() = TRecord{FEnd, int32_t(Record.size())};
     FEnd += bytes.size();
 }
 
@@ -60,11 +60,7 @@ QByteArray TPageHistory::Read(int32_t i)
 {
     if (i < 0 || i >= Count() || FRecords[size_t(i)].Offset < 0)
         throw EPageHistoryError("The page history holds no record of page " + std::to_string(i + 1) + ".");
-    return ReadRecord(FRecords[size_t(i)], i);
-}
-
-QByteArray TPageHistory::ReadRecord(const TRecord& record, int32_t i)
-{
+    const TRecord& record = FRecords[size_t(i)];
     QByteArray bytes(LengthSize + record.Length, '\0');
     const ssize_t got = PReadAll(FOps, FFd, bytes.data(), size_t(bytes.size()), off_t(record.Offset));
     if (got != ssize_t(bytes.size()))
@@ -80,69 +76,12 @@ QByteArray TPageHistory::ReadRecord(const TRecord& record, int32_t i)
 // never read and are written over by the next record.
 void TPageHistory::Cut(int32_t n)
 {
-    if (n < 0 || (n >= Count() && FAside.empty()))
-        return;
-    FAside.clear();
-    if (n < Count())
-        FRecords.resize(size_t(n));
-    TruncateAfterUsed();
-}
-
-void TPageHistory::TruncateAfterUsed()
-{
-    FEnd = 0;
-    for (const auto* records : {&FRecords, &FAside})
-        for (const TRecord& record : *records)
-            if (record.Offset >= 0)
-                FEnd = std::max(FEnd, record.Offset + LengthSize + record.Length);
-    FOps.FTruncate(FFd, off_t(FEnd));
-}
-
-// The file keeps the records set aside; new pages are written after them.
-// When no page was made since records were last set aside, those still
-// follow the ones set aside now.
-void TPageHistory::SetAside(int32_t n)
-{
     if (n < 0 || n >= Count())
         return;
-    std::vector<TRecord> aside(FRecords.begin() + n, FRecords.end());
-    if (!FAside.empty() && Count() == FAsideFrom)
-        aside.insert(aside.end(), FAside.begin(), FAside.end());
-    FAside = std::move(aside);
-    FAsideFrom = n;
     FRecords.resize(size_t(n));
-}
-
-bool TPageHistory::HasAside(int32_t Page) const
-{
-    return Page > FAsideFrom && Page <= LastAsidePage() && FAside[size_t(Page - FAsideFrom - 1)].Offset >= 0;
-}
-
-QByteArray TPageHistory::ReadAside(int32_t Page)
-{
-    if (!HasAside(Page))
-        throw EPageHistoryError("The page history holds no record of page " + std::to_string(Page) + ".");
-    return ReadRecord(FAside[size_t(Page - FAsideFrom - 1)], Page - 1);
-}
-
-int64_t TPageHistory::AsideMark(int32_t Page) const
-{
-    return HasAside(Page) ? FAside[size_t(Page - FAsideFrom - 1)].Mark : -1;
-}
-
-void TPageHistory::Rejoin(int32_t Page)
-{
-    if (!HasAside(Page) || Page > Count())
-        return;
-    FRecords.resize(size_t(Page));
-    FRecords.insert(FRecords.end(), FAside.begin() + (Page - FAsideFrom), FAside.end());
-    FAside.clear();
-}
-
-void TPageHistory::DropAside()
-{
-    if (FAside.empty())
-        return;
-    FAside.clear();
-    TruncateAfterUsed();
+    FEnd = 0;
+    for (const TRecord& record : FRecords)
+        if (record.Offset >= 0)
+            FEnd = std::max(FEnd, record.Offset + LengthSize + record.Length);
+    FOps.FTruncate(FFd, off_t(FEnd));
 }

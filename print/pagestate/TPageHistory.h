@@ -42,49 +42,24 @@ public:
     const QString& Path() const { return FPath; }
 
     // Appends Record as the record of Page (from 1): the history then holds
-    // Page pages. Mark tells which edits of the main text the record has
-    // seen (TMainTextChanges). Throws EPageHistoryError, with the history
-    // unchanged, when the write fails or falls short.
-    void Store(int32_t Page, const QByteArray& Record, int64_t Mark = 0);
+    // Page pages. Throws EPageHistoryError, with the history unchanged,
+    // when the write fails or falls short.
+    void Store(int32_t Page, const QByteArray& Record);
     // The record of page i + 1. Throws EPageHistoryError when there is none
     // or it cannot be read back whole.
     QByteArray Read(int32_t i);
-    int64_t Mark(int32_t i) const { return FRecords[size_t(i)].Mark; }
-    // Keeps the first n pages and truncates the file after them; records
-    // set aside are dropped too.
+    // Keeps the first n pages and truncates the file after them.
     void Cut(int32_t n);
-
-    // Keeps the first n pages and sets the records after them aside, still
-    // in the file: once a page made again ends as its stored one did, the
-    // stored pages after it are taken back (Rejoin) instead of being made
-    // again. Records set aside before stay behind them when no page was
-    // stored since; DropAside first to start afresh.
-    void SetAside(int32_t n);
-    bool HasAside(int32_t Page) const;
-    int32_t LastAsidePage() const { return FAsideFrom + int32_t(FAside.size()); }
-    QByteArray ReadAside(int32_t Page);
-    int64_t AsideMark(int32_t Page) const;
-    // Page is made again and ends as its stored one did: the history keeps
-    // its first Page pages and takes the records set aside after it back.
-    void Rejoin(int32_t Page);
-    // The records set aside are not needed any more: the file is truncated
-    // after the records listed.
-    void DropAside();
 
 private:
     struct TRecord {
         int64_t Offset = -1;
         int32_t Length = 0;
-        int64_t Mark = 0;
     };
-    QByteArray ReadRecord(const TRecord& record, int32_t i);
-    void TruncateAfterUsed();
 
     TFileOps& FOps;
     QString FPath;
     int FFd = -1;
-    int64_t FEnd = 0;  // end of the last byte in use by a listed or set-aside record
+    int64_t FEnd = 0;  // end of the last record written whole
     std::vector<TRecord> FRecords;
-    std::vector<TRecord> FAside;  // pages FAsideFrom + 1 ...
-    int32_t FAsideFrom = 0;
 };

@@ -3,7 +3,7 @@
 #include "core/files/TypedStream.h"
 #include "document/text/entries/TAppFile.h"
 
-TTeil::TTeil(TAppNotFile* AAN, bool InMemory) : Fl(TTeilFile::Create(AAN, InMemory)), FReadsRecordsOnly(InMemory)
+TTeil::TTeil(TAppNotFile* AAN, bool InMemory) : Fl(TTeilFile::Create(AAN, InMemory))
 {
     // Each block starts with its working line only; the saved state is a
     // copy of the current one.
@@ -31,8 +31,7 @@ void TTeil::FreeSpBlock()
 
 void TTeil::WriteToStream(QIODevice& s) const
 {
-    // A part that only reads records has no page text of its own.
-    StreamWriteInteger(s, FReadsRecordsOnly ? RecordedLength : PageTextLength());
+    StreamWriteInteger(s, PageTextLength());
     StreamWriteInteger(s, PrintHoehe[0]);
     StreamWriteInteger(s, PrintHoehe[1]);
     StreamWriteInteger(s, ZPos);

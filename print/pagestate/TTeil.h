@@ -89,5 +89,4 @@ private:
     void CutPageText(int32_t length);
 
     bool FHasMssList = false;
-    bool FReadsRecordsOnly = false;  // in memory: writes back the length it read
 };

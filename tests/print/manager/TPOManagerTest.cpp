@@ -371,36 +371,3 @@ TEST(TPOManager, APageThatTakesTimeStillLeavesTheNextTickToTheNextPage)
     }
     EXPECT_EQ(PagesInBackground(status), before + 4);
 }
-
-// After an edit on a middle page the background makes the page of the edit
-// and the next, which ends as before, one a tick; the stored pages after it
-// are taken back, and the layout is complete again.
-TEST(TPOManager, AfterAnEditTheBackgroundMakesOnlyThePagesThatChange)
-{
-    TManagerTest f;
-    Preferences().BackgroundReferencesAC = 0;
-    TStatusShell& status = UseStatusShell();
-    TDatei* D = TMakeupEdition(7, 60, 90, 12, 60).Open();
-    TPrintOuts& outs = f.Group(D);
-    ASSERT_FALSE(outs.GetPage(1000, false));
-    const int32_t pages = outs.nPrintedPages();
-    ASSERT_GE(pages, 25);
-    ASSERT_TRUE(outs.GetPage(15, false));
-    const int32_t from = outs.PO(1).StAActPos();
-    const int32_t at = int32_t(D->Format->TxtFile->GetAnsiString(from, from + 200).indexOf(' ')) + from;
-    D->Format->TxtFile->Insert(at + 1, at + 2, "que");  // a word made longer
-    f.Manager.NotIdle();
-    TickEveryHundredMs(f, 10);
-
-    int32_t ticks = 0;
-    while ((outs.HasNextPage() || !outs.IsValidHistory() || outs.UpdateStage() >= 0) && ticks < 100) {
-        TickEveryHundredMs(f, 1);
-        ++ticks;
-    }
-    EXPECT_EQ(outs.UpdateStage(), -1);
-    EXPECT_EQ(outs.nPrintedPages(), pages);
-    const int32_t made = PagesInBackground(status);
-    EXPECT_GE(made, 1);
-    EXPECT_LE(made, 3);
-    EXPECT_LE(ticks, made + 4) << "reset, prepare, a tick a page, the last look and idle";
-}
