@@ -88,7 +88,7 @@ TDatei* OpenAt(const QString& Path, QList<std::pair<QByteArray, QByteArray>> Par
 enum TKind { Plain, Dense, DenseSectionNotes, FloatingGroup };
 
 // Size × 10 paragraphs of forty words; no page count (the dense edition
-// of size 300 lays out as 795 pages).
+// of size 300 lays out as 1,173 pages).
 TDatei* MakeEdition(TKind Kind, int32_t Size, const QString& Folder)
 {
     const int32_t paragraphs = Size * 10;

@@ -32,7 +32,7 @@ struct TMakeupEdition {
     void AddSecondApparatus(uint32_t Seed);
     // The dense edition of the benchmarks: Size × 10 paragraphs of forty
     // words, an entry a line in two apparatus parts and a notes part. Size
-    // is no page count: Dense(300), 3,000 paragraphs, lays out as 795 pages.
+    // is no page count: Dense(300), 3,000 paragraphs, lays out as 1,173 pages.
     static TMakeupEdition Dense(int32_t Size);
 
     QByteArray Apparatus;
