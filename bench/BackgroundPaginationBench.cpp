@@ -1,11 +1,12 @@
-// Background pagination after an edit, on the dense 300-page edition of
-// the page make-up benchmark and the real line engines, with the real
-// clock and a real 100 ms tick: the wall time from the keystroke until
-// every page is laid out again, the longest stall of the main thread in a
-// tick, and beside them the design bound 1 s + pages x (100 ms + ms per
+// Background pagination after an edit, on the dense edition of the page
+// make-up benchmark (3,000 paragraphs with two apparatus parts and notes)
+// and the real line engines, with the real clock and a real 100 ms tick:
+// the wall time from the keystroke until every page is laid out again,
+// the ticks and pages that took, the longest stall of the main thread in
+// a tick, and beside them the design bound 1 s + pages x (100 ms + ms per
 // page) from the page time measured in the same run; the gap is what the
-// scheduling costs. The peer lays out the same pages in one go, unthrottled,
-// as the full pagination does.
+// scheduling costs. The peer lays out the same pages in one go,
+// unthrottled, as the full pagination does.
 #include "BenchContext.h"
 #include "MakeupEdition.h"
 #include "app/TPrintLineLayout.h"
@@ -13,6 +14,7 @@
 #include "document/BackgroundLevel.h"
 #include "document/TDatei.h"
 #include "document/TUmbruch.h"
+#include "document/seams/TDateiShell.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TLineLayout.h"
@@ -36,10 +38,22 @@ double Ms(TClockNs::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-TDatei* DenseEdition(int32_t Pages)
+TDatei* DenseEdition(int32_t Size)
 {
-    return TMakeupEdition::Dense(Pages).Open();
+    return TMakeupEdition::Dense(Size).Open();
 }
+
+// Counts the pages the layout makes in the foreground: each shows its
+// status text.
+class TPageCountingShell : public TDateiShell {
+public:
+    void SetStatusLine(const QString& text) override
+    {
+        if (text.startsWith(QStringLiteral("Calculating Page")))
+            ++Pages;
+    }
+    int32_t Pages = 0;
+};
 
 // An edit inside the first paragraph that starts on page Page: from
 // there on the history no longer holds.
@@ -61,6 +75,7 @@ struct TBackgroundRun {
     double MaxStallMs = 0;
     double PageMs = 0;  // mean of the steps that made a page
     int32_t Pages = 0;
+    int32_t Ticks = 0;  // timer events from the keystroke on
 };
 
 // Ticks every 100 ms from the keystroke until the group has no page left
@@ -79,6 +94,7 @@ TBackgroundRun PaginateInBackground(TPOManager& Manager, TPrintOuts& Outs)
         const bool making = Outs.UpdateStage() == 2;
         const auto t0 = TClockNs::now();
         Manager.Timer();
+        ++run.Ticks;
         const double stall = Ms(TClockNs::now() - t0);
         run.MaxStallMs = std::max(run.MaxStallMs, stall);
         if (making && Outs.nSeite() != before) {
@@ -95,14 +111,14 @@ TBackgroundRun PaginateInBackground(TPOManager& Manager, TPrintOuts& Outs)
 
 void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
 {
-    const int32_t pages = int32_t(state.range(0));
+    const int32_t size = int32_t(state.range(0));
     const int32_t page = int32_t(state.range(1));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     SetPowerStatusSource([] { return TACLineStatus::Online; });
     Preferences().BackgroundLayoutAC = 1;
     Preferences().BackgroundReferencesAC = 0;  // pagination only
-    TDatei* D = DenseEdition(pages);
+    TDatei* D = DenseEdition(size);
     TPOManager manager;
     TPrintOuts& outs = *manager.GetPrintOuts(D, false);
     outs.GetPage(1000, false);
@@ -111,14 +127,16 @@ void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
         EditOnPage(outs, page);
         run = PaginateInBackground(manager, outs);
     }
+    state.counters["pages"] = outs.nPrintedPages();
     state.counters["pages made"] = run.Pages;
+    state.counters["ticks"] = run.Ticks;
     state.counters["wall ms"] = run.WallMs;
     state.counters["bound ms"] = 1000.0 + run.Pages * (100.0 + run.PageMs);
     state.counters["ms/page"] = run.PageMs;
     state.counters["max stall ms"] = run.MaxStallMs;
 }
 BENCHMARK(BM_BackgroundPaginationAfterEdit)
-    ->ArgNames({"pages", "edit on page"})
+    ->ArgNames({"size", "edit on page"})
     ->Args({300, 1})
     ->Args({300, 150})
     ->Args({300, 299})
@@ -129,25 +147,30 @@ BENCHMARK(BM_BackgroundPaginationAfterEdit)
 // The same pages in one go, as the full pagination lays them out.
 void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
 {
-    const int32_t pages = int32_t(state.range(0));
+    const int32_t size = int32_t(state.range(0));
     const int32_t page = int32_t(state.range(1));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
-    TDatei* D = DenseEdition(pages);
+    auto shell = std::make_unique<TPageCountingShell>();
+    TPageCountingShell& counted = *shell;
+    SetDateiShell(std::move(shell));
+    TDatei* D = DenseEdition(size);
     TPrintOuts outs(D);
     outs.GetPage(1000, false);
     for (auto _ : state) {
         EditOnPage(outs, page);
         const int32_t valid = outs.ValidHistory();
         D->Umbruch->SetNeed(0x02);
+        counted.Pages = 0;
         const auto t0 = TClockNs::now();
         outs.GetUmbruch(std::max(valid, 1));
         state.counters["wall ms"] = Ms(TClockNs::now() - t0);
-        state.counters["pages made"] = outs.nPrintedPages() - valid;
+        state.counters["pages"] = outs.nPrintedPages();
+        state.counters["pages made"] = counted.Pages;
     }
 }
 BENCHMARK(BM_UnthrottledPaginationAfterEdit)
-    ->ArgNames({"pages", "edit on page"})
+    ->ArgNames({"size", "edit on page"})
     ->Args({300, 1})
     ->Args({300, 150})
     ->Args({300, 299})

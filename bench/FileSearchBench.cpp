@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t FileSearchFolders = 10, FileSearchPerFolder = 10;
 constexpr int32_t FileSearchCopies = FileSearchFolders * FileSearchPerFolder;
-constexpr int32_t FileSearchPages = 20;
+constexpr int32_t FileSearchEditionSize = 20;  // TMakeupEdition::Dense: 200 paragraphs
 const QString FileSearchNotesWord = QStringLiteral("verbo");
 
 // The tree is written once for the run, in the context's own folder.
@@ -33,7 +33,7 @@ struct TFileSearchTreeBench {
     TFileSearchTreeBench()
     {
         Root = Context.Temp.path() + QStringLiteral("/editions");
-        const QByteArray bytes = QrxContainer(TMakeupEdition::Dense(FileSearchPages).Parts());
+        const QByteArray bytes = QrxContainer(TMakeupEdition::Dense(FileSearchEditionSize).Parts());
         for (int32_t f = 0; f < FileSearchFolders; ++f) {
             const QString folder = Root + QStringLiteral("/folder%1").arg(f);
             QDir().mkpath(folder);

@@ -1,10 +1,11 @@
 // Finding in a part of 1 MB and 10 MB: the text matcher and the
 // regular-expression search in MB/s beside GNU grep and pcre2grep over the
-// plain text of the same part, the backward search of the find window for
-// a match 1 KB and 1 MB before the caret, counting, and a 1 MB range cut
-// into a fragment and inserted again. The main text of an edition lives
-// in a file: the finding and counting run on such a part too, beside
-// memmem over the same plain bytes in memory.
+// plain text of the same part (their process start taken off), the
+// backward search of the find window for a match 1 KB and 1 MB before the
+// caret, counting, and a 1 MB range cut into a fragment and inserted
+// again. The main text of an edition lives in a file: the finding and
+// counting run on such a part too, beside memmem over the same plain bytes
+// in memory.
 #include "core/search/TFindReplData.h"
 #include "core/text/PlainText.h"
 #include "document/text/part/TDCFile.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -148,7 +150,8 @@ void FindStringMissing(benchmark::State& state)
     FindStringMissingIn(state, Bench().Part(state.range(0) * MB));
 }
 
-// The same search by an outside program over the plain text; args: MB,
+// The same search by an outside program over the plain text, its process
+// start taken off (OutsideTool); args: MB,
 // program 0 grep -c -F, 1 grep -c -i -F, then regular-expression
 // patterns for pcre2grep -c (see RegExPatterns).
 const char* const RegExPatterns[] = {"zqxv", "[A-Z][a-z]+[0-9]{2}[a-z]", "(?<=q)zx"};
@@ -163,29 +166,56 @@ QStringList ToolArguments(int64_t tool, QString& program)
     return {"-c", QString::fromLatin1(RegExPatterns[tool - 2])};
 }
 
+// One run of the tool: its answer and its wall time in seconds, process
+// start included.
+struct TToolRun {
+    QByteArray Out;
+    QByteArray Err;
+    double Seconds = 0;
+};
+
+TToolRun RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    const auto start = std::chrono::steady_clock::now();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    TToolRun run;
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.Out = process.readAllStandardOutput().trimmed();
+    run.Err = process.readAllStandardError().left(200);
+    return run;
+}
+
+// The tool's process start and its reading of the options cost about as
+// much as its search of 1 MB: each iteration times the same command on an
+// empty file just before, and counts only the difference, so that the
+// search is compared with the search.
 void OutsideTool(benchmark::State& state)
 {
     const int64_t bytes = state.range(0) * MB;
     const QString& file = Bench().PlainFile(bytes);
+    const QString empty = Bench().Home.filePath(QStringLiteral("empty.txt"));
+    QFile(empty).open(QIODevice::WriteOnly);
     QString program;
-    const QStringList arguments = ToolArguments(state.range(1), program) << file;
+    const QStringList options = ToolArguments(state.range(1), program);
     if (QStandardPaths::findExecutable(program).isEmpty()) {
         state.SkipWithError("not installed");
         return;
     }
+    double floorSum = 0;
     for (auto _ : state) {
-        QProcess process;
-        const auto start = std::chrono::steady_clock::now();
-        process.start(program, arguments);
-        process.waitForFinished(-1);
-        const auto stop = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-        const QByteArray out = process.readAllStandardOutput().trimmed();
-        if (out != "0") {
-            state.SkipWithError(("the tool answered " + out + " " + process.readAllStandardError().left(200)).constData());
-            break;
-        }
+        const TToolRun floorRun = RunTool(program, QStringList(options) << empty);
+        const TToolRun run = RunTool(program, QStringList(options) << file);
+        floorSum += floorRun.Seconds;
+        state.SetIterationTime(std::max(run.Seconds - floorRun.Seconds, 1e-6));
+        for (const TToolRun* r : {&floorRun, &run})
+            if (r->Out != "0") {
+                state.SkipWithError(("the tool answered " + r->Out + " " + r->Err).constData());
+                return;
+            }
     }
+    state.counters["empty file ms"] = floorSum * 1000 / double(std::max<int64_t>(state.iterations(), 1));
     SetBytes(state, QFile(file).size());
 }
 

@@ -40,10 +40,10 @@ double IndexBenchSeconds(TIndexBenchClock::duration d)
 
 void BM_IndexBuild(benchmark::State& state)
 {
-    const int32_t pages = int32_t(state.range(0));
+    const int32_t size = int32_t(state.range(0));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
-    TDatei* D = TMakeupEdition::Dense(pages).Open();
+    TDatei* D = TMakeupEdition::Dense(size).Open();
     TIndexBuildFields b;
     b.SetDocuments({D});
     b.Docs.front().Txt.Complete = 1;
@@ -97,6 +97,6 @@ void BM_IndexBuild(benchmark::State& state)
     state.counters["sort(1) s"] = sortSeconds;
     D->CloseWithoutSaving();
 }
-BENCHMARK(BM_IndexBuild)->ArgName("pages")->Arg(300)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IndexBuild)->ArgName("size")->Arg(300)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

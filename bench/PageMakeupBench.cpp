@@ -87,10 +87,11 @@ TDatei* OpenAt(const QString& Path, QList<std::pair<QByteArray, QByteArray>> Par
 
 enum TKind { Plain, Dense, DenseSectionNotes, FloatingGroup };
 
-// About ten paragraphs of forty words to a page.
-TDatei* MakeEdition(TKind Kind, int32_t Pages, const QString& Folder)
+// Size × 10 paragraphs of forty words; no page count (the dense edition
+// of size 300 lays out as 1,173 pages).
+TDatei* MakeEdition(TKind Kind, int32_t Size, const QString& Folder)
 {
-    const int32_t paragraphs = Pages * 10;
+    const int32_t paragraphs = Size * 10;
     if (Kind == Plain)
         return TMakeupEdition(1, paragraphs, 0, 0).Open();
     const int32_t lines = paragraphs * 4;
@@ -115,10 +116,10 @@ TDatei* MakeEdition(TKind Kind, int32_t Pages, const QString& Folder)
 void BM_FullPagination(benchmark::State& state)
 {
     const auto kind = TKind(state.range(0));
-    const int32_t pagesWanted = int32_t(state.range(1));
+    const int32_t size = int32_t(state.range(1));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
-    TDatei* D = MakeEdition(kind, pagesWanted, context.Temp.path());
+    TDatei* D = MakeEdition(kind, size, context.Temp.path());
     TTimedSteps steps;
     TPrintOuts outs(D, &steps);
     std::vector<double> perPage;
@@ -161,7 +162,7 @@ void BM_FullPagination(benchmark::State& state)
     state.counters["history bytes/page"] = stored > 1 ? double(history->Offset(stored - 1)) / double(stored - 1) : 0.0;
 }
 BENCHMARK(BM_FullPagination)
-    ->ArgNames({"edition", "pages"})
+    ->ArgNames({"edition", "size"})
     ->Args({Plain, 1000})
     ->Args({Dense, 300})
     ->Args({DenseSectionNotes, 300})

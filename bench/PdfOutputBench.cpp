@@ -1,4 +1,4 @@
-// A dense 300-page edition (two apparatus parts and notes, about an entry
+// The dense edition of 3,000 paragraphs (two apparatus parts and notes, an entry
 // a line) written as PDF through the page drawing, once with the pages
 // laid out on the way (no valid page history) and once from a complete
 // history: pages per second, PDF bytes per page, the embedded font
@@ -109,7 +109,7 @@ void BM_EditionToPdf(benchmark::State& state)
     state.counters["end and outline ms"] = Seconds(outline) * 1000;
 }
 BENCHMARK(BM_EditionToPdf)
-    ->ArgNames({"history", "pages"})
+    ->ArgNames({"history", "size"})
     ->Args({0, 300})
     ->Args({1, 300})
     ->Iterations(1)

@@ -1,5 +1,5 @@
-// The print preview's page on the dense 300-page edition (two apparatus
-// parts and notes, about an entry a line) on the real line engines: the
+// The print preview's page on the dense edition of 3,000 paragraphs (two
+// apparatus parts and notes, about an entry a line) on the real line engines: the
 // first paint of page 1 from an empty page history, turning to the next
 // page with the history valid, the jump to page 250 cold and warm, and
 // repainting one page at Z = 100, 400 and fitted into a 1200 x 900 client.
@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t Dpi = 96;
 const QSize Client(1200, 900);
 
-// The dense edition, about ten paragraphs of forty words to a page.
+// The dense edition: 3,000 paragraphs of forty words.
 struct TDenseEdition {
     explicit TDenseEdition(TBenchContext&)
     {

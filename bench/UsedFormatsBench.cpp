@@ -1,6 +1,6 @@
 // The used-formats lists: the first fill of both pages for the dense
-// 300-page edition (main text, two apparatus parts and a notes part, all
-// walked), and the update after one character is typed into a 1 MB main
+// edition of 3,000 paragraphs (main text, two apparatus parts and a notes
+// part, all walked), and the update after one character is typed into a 1 MB main
 // text (the stored places shifted, the changed stretch read again). Peer
 // in the same run: `wc -l` over the same part texts written to files, a
 // plain scan of the same bytes.
@@ -30,9 +30,9 @@ double Ms(TClock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-TDatei* DenseEdition(int32_t Pages)
+TDatei* DenseEdition(int32_t Size)
 {
-    return TMakeupEdition::Dense(Pages).Open();
+    return TMakeupEdition::Dense(Size).Open();
 }
 
 void BM_UsedFormatsFirstFill(benchmark::State& state)
@@ -59,7 +59,7 @@ void BM_UsedFormatsFirstFill(benchmark::State& state)
     state.counters["paragraph formats"] = model.List(0).Count();
     state.counters["font formats"] = model.List(1).Count();
 }
-BENCHMARK(BM_UsedFormatsFirstFill)->ArgNames({"pages"})->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsedFormatsFirstFill)->ArgNames({"size"})->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One character typed in the middle of the main text, then removed; the
 // lists follow each change as the document tells them of it.
@@ -112,6 +112,6 @@ void BM_WcPeer(benchmark::State& state)
         state.counters["ms"] = Ms(TClock::now() - t0);
     }
 }
-BENCHMARK(BM_WcPeer)->ArgNames({"pages"})->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WcPeer)->ArgNames({"size"})->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

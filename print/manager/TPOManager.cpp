@@ -143,24 +143,29 @@ void TPOManager::NotIdle()
 // Without a chosen group every group is offered a step in turn, the first
 // that has work takes it; a chosen group's step passes its exception on,
 // after the next choice is made.
+//
+// The pause before the next step counts from this tick, not from the
+// step's end: counted from the end, a step of a few ms made the next 100 ms
+// tick come too early, and every page waited two ticks.
 void TPOManager::Timer()
 {
-    if (Now() < TickAct)
+    const uint64_t tick = Now();
+    if (tick < TickAct)
         return;
     if (BackgroundLayoutLevel() == 0)
         return;
     if (BGPOLayout < 0) {
         DateiShell().SetBackgroundStatus(QString());
-        ChooseBGPOLayout(StepFirstWilling());
+        ChooseBGPOLayout(StepFirstWilling(), tick);
         return;
     }
     try {
         StepOf(*PO[size_t(BGPOLayout)]);
     } catch (...) {
-        ChooseBGPOLayout(true);
+        ChooseBGPOLayout(true, tick);
         throw;
     }
-    ChooseBGPOLayout(true);
+    ChooseBGPOLayout(true, tick);
 }
 
 bool TPOManager::StepFirstWilling()
@@ -173,20 +178,24 @@ bool TPOManager::StepFirstWilling()
 
 void TPOManager::ChooseBGPOLayout(bool StepDone)
 {
+    ChooseBGPOLayout(StepDone, Now());
+}
+
+void TPOManager::ChooseBGPOLayout(bool StepDone, uint64_t TickStart)
+{
     const uint8_t level = BackgroundLayoutLevel();
     if (level == LevelAlways)
         GiveEveryShownDocumentAGroup();
     BGPOLayout = -1;
     if (level < LevelRequested)
         return;
-    const uint64_t now = Now();
-    BGPOLayout = ChooseFastest(true, now);
+    BGPOLayout = ChooseFastest(true, Now());
     if (BGPOLayout < 0 && level == LevelAlways)
-        BGPOLayout = ChooseFastest(false, now);
+        BGPOLayout = ChooseFastest(false, Now());
     if (StepDone || BGPOLayout < 0)
-        TickAct = now + PollMs;
+        TickAct = TickStart + PollMs;
     else
-        TickAct = now + PauseFactor * PO[size_t(BGPOLayout)]->CalcPageTime;
+        TickAct = TickStart + PauseFactor * PO[size_t(BGPOLayout)]->CalcPageTime;
 }
 
 // The first pass takes groups with a valid history and pages to go; the

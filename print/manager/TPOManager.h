@@ -51,8 +51,10 @@ public:
     void Timer() override;
 
     int32_t IndexOfPO(TDatei* D) const;
-    // Picks the group of the next step and when it may run.
+    // Picks the group of the next step and when it may run: the pauses
+    // count from TickStart, the tick the step began at (now when not given).
     void ChooseBGPOLayout(bool StepDone);
+    void ChooseBGPOLayout(bool StepDone, uint64_t TickStart);
 
     int32_t Count() const { return int32_t(PO.size()); }
     TPrintOuts& Group(int32_t i) const { return *PO[size_t(i)]; }

@@ -227,3 +227,20 @@ TEST(TPrintOutsPagination, RandomEditionsPaginateSoundly)
         ExpectLineReferences(group);
     }
 }
+
+// The benchmarks' dense edition has two apparatus parts; a part left out of
+// the print order is not printed, so both must be listed, or the second's
+// entries silently vanish from every page.
+TEST(TPrintOutsPagination, TheDenseEditionPrintsBothApparatusParts)
+{
+    TDocumentTest t;
+    UseStatusShell();
+    TMakeupGroup group(TMakeupEdition::Dense(2).Open(), 30);
+    ASSERT_GE(group.LayOutAll(), 1);
+    for (const auto& part : group.P(1).TlApp) {
+        SCOPED_TRACE(part->AN()->IDStr().toStdString());
+        EXPECT_TRUE(part->AN()->IsPrinted());
+        EXPECT_GT(part->PageTextLength(), 100) << "its entries are on the pages";
+    }
+    EXPECT_EQ(group.P(1).TlApp.size(), 2u);
+}

@@ -96,10 +96,12 @@ void TMakeupEdition::AddSecondApparatus(uint32_t Seed)
 
 QList<std::pair<QByteArray, QByteArray>> TMakeupEdition::Parts(const QByteArray& FormatExtra) const
 {
-    const QByteArray apparatus = Apparatus2.isEmpty() ? "1" : "2";
+    // A part left out of the print order is not printed: the second
+    // apparatus is listed with the others.
+    const QByteArray parts2 = Apparatus2.isEmpty() ? "\\nApparatus=1" : "\\nApparatus=2\\NotesOrder=N1A1A2";
     QList<std::pair<QByteArray, QByteArray>> parts{
         {"Fonts", "|1|Gentium|"},
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=" + apparatus + FormatExtra},
+        {"Format", "\\Version=100400\\nNotes=1" + parts2 + FormatExtra},
         {"Sigla", "N|I1|TA|l0|S0|H0|P100|M|N|I2|TB|l0|S0|H0|P100|M|N|I3|TC|l0|S0|H0|P100|M"},
         {"Text", Text},
         {"HeaderFooter", HeaderFooter},
@@ -117,9 +119,9 @@ TDatei* TMakeupEdition::Open(const QByteArray& FormatExtra) const
     return TDatei::CreateVirtual(bytes.constData(), int32_t(bytes.size()));
 }
 
-TMakeupEdition TMakeupEdition::Dense(int32_t Pages)
+TMakeupEdition TMakeupEdition::Dense(int32_t Size)
 {
-    const int32_t paragraphs = Pages * 10;
+    const int32_t paragraphs = Size * 10;
     const int32_t lines = paragraphs * 4;
     TMakeupEdition edition(2, paragraphs, lines, lines / 3);
     edition.AddSecondApparatus(3);

@@ -30,9 +30,10 @@ struct TMakeupEdition {
     QByteArray HeaderFooter;
     // A second apparatus with an entry every four to eleven words.
     void AddSecondApparatus(uint32_t Seed);
-    // About ten paragraphs of forty words to a page, an entry a line in two
-    // apparatus parts and a notes part: the dense edition of the benchmarks.
-    static TMakeupEdition Dense(int32_t Pages);
+    // The dense edition of the benchmarks: Size × 10 paragraphs of forty
+    // words, an entry a line in two apparatus parts and a notes part. Size
+    // is no page count: Dense(300), 3,000 paragraphs, lays out as 1,173 pages.
+    static TMakeupEdition Dense(int32_t Size);
 
     QByteArray Apparatus;
     QByteArray Apparatus2;  // empty: none

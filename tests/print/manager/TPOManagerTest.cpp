@@ -308,3 +308,66 @@ TEST(TPOManager, OutdatedReferencesOfAGroupAreAskedAboutOnce)
         EXPECT_EQ(f.Test.UI().FBoxes.size(), 1u) << "without the flag nobody is asked";
     }
 }
+
+namespace {
+
+// A status shell on which a page takes PageMs of the fake clock: the page
+// status is set as the page is begun.
+class TSlowPageShell : public TStatusShell {
+public:
+    TSlowPageShell(TFakeClock& Clock, uint32_t PageMs) : FClock(Clock), FPageMs(PageMs) {}
+    void SetBackgroundStatus(const QString& text) override
+    {
+        TStatusShell::SetBackgroundStatus(text);
+        if (!text.isEmpty())
+            FClock.Advance(FPageMs);
+    }
+
+private:
+    TFakeClock& FClock;
+    uint32_t FPageMs;
+};
+
+// The background timer fires every 100 ms on the clock, whatever the steps
+// take; Ticks timer events from the next one on.
+void TickEveryHundredMs(TManagerTest& f, int32_t Ticks)
+{
+    static constexpr uint64_t Period = 100;
+    for (int32_t i = 0; i < Ticks; ++i) {
+        const uint64_t next = (f.Now() / Period + 1) * Period;
+        f.Clock().Advance(uint32_t(next - f.Now()));
+        f.Manager.Timer();
+    }
+}
+
+int32_t PagesInBackground(const TStatusShell& Shell)
+{
+    int32_t n = 0;
+    for (const QString& s : Shell.Background)
+        n += s.isEmpty() ? 0 : 1;
+    return n;
+}
+
+}  // namespace
+
+// The pause before the next step once counted from the step's end: a page
+// that took 30 ms pushed the next step past the timer's next event, and
+// every page waited two ticks.
+TEST(TPOManager, APageThatTakesTimeStillLeavesTheNextTickToTheNextPage)
+{
+    TManagerTest f;
+    auto shell = std::make_unique<TSlowPageShell>(f.Clock(), 30);
+    TSlowPageShell& status = *shell;
+    SetDateiShell(std::move(shell));
+    TPrintOuts& outs = f.Group(f.Doc(3, 20));
+    f.Manager.NotIdle();
+    for (int32_t i = 0; i < 20 && outs.UpdateStage() != 2; ++i)
+        TickEveryHundredMs(f, 1);  // the pause after input, reset, prepare
+    ASSERT_EQ(outs.UpdateStage(), 2);
+    const int32_t before = outs.nPrintedPages();
+    for (int32_t page = 1; page <= 4; ++page) {
+        TickEveryHundredMs(f, 1);
+        EXPECT_EQ(outs.nPrintedPages(), before + page) << "one page per tick";
+    }
+    EXPECT_EQ(PagesInBackground(status), before + 4);
+}
