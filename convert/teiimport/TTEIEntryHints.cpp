@@ -7,23 +7,8 @@
 namespace tei_entry_hints_detail {
 
 constexpr char EntryTag[] = "{W";
-// As the part reads an entry's first word for its synchronisation: this
-// many bytes after the tag, flag bytes (128 and above) skipped.
-constexpr int32_t EntryNumberBytes = 15;
 // Bytes after a part's last paragraph.
 constexpr int32_t PartFramingTrail = 3;
-
-int32_t EntryTagWord(TAppNotFile& part, int32_t tag)
-{
-    const QByteArray bytes = part.GetAnsiString(tag + 3, std::min(tag + 2 + EntryNumberBytes, part.PosLast() - 1));
-    qsizetype i = 0;
-    while (i < bytes.size() && uint8_t(bytes[i]) >= 128)
-        ++i;
-    int64_t w = 0;
-    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
-        w = std::min<int64_t>(w * 10 + (bytes[i] - '0'), INT32_MAX);
-    return part.Events().CorrectWort(int32_t(w));
-}
 
 }  // namespace tei_entry_hints_detail
 
@@ -59,7 +44,7 @@ int32_t TTEIEntryHints::SynchronizePos(TAppNotFile& part, int32_t W)
     int32_t lastTag = -1;
     for (int32_t p = part.Search(hint.Pos, EntryTag); p >= 0; p = part.Search(p + 2, EntryTag)) {
         lastTag = p;
-        if (EntryTagWord(part, p) >= W) {
+        if (part.SyncWordOfTag(p) >= W) {
             found = p;
             break;
         }

@@ -52,6 +52,8 @@ public:
     int32_t GetPageRefWort(int32_t N) override;
     void GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2) override;
     int32_t GetSynchronizePos(int32_t Wort);
+    // The first word of the entry whose tag starts at A, as synchronisation reads it.
+    int32_t SyncWordOfTag(int32_t A);
     int32_t Pos2FootnoteNumber(int32_t A) override;
     bool HasDirtyReferences();
     void FixEntryPosition(int32_t A);

@@ -219,19 +219,23 @@ void TAppNotFile::GetSynchronize(int32_t N, int32_t M, int32_t& W1, int32_t& W2)
 
 // Read straight off the bytes, as the scroll bar asks often: the flag
 // characters (bytes of 128 and above) are skipped, the number taken.
+int32_t TAppNotFile::SyncWordOfTag(int32_t A)
+{
+    const QByteArray bytes = GetAnsiString(A + 3, std::min(A + 2 + SyncNumberBytes, PosLast() - 1));
+    qsizetype i = 0;
+    while (i < bytes.size() && uint8_t(bytes[i]) >= 128)
+        ++i;
+    int64_t w = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
+        w = std::min<int64_t>(w * 10 + (bytes[i] - '0'), INT32_MAX);
+    return Events().CorrectWort(int32_t(w));
+}
+
 int32_t TAppNotFile::GetSynchronizePos(int32_t Wort)
 {
-    for (int32_t p = Search(0, Tag); p >= 0; p = Search(p + 2, Tag)) {
-        const QByteArray bytes = GetAnsiString(p + 3, std::min(p + 2 + SyncNumberBytes, PosLast() - 1));
-        qsizetype i = 0;
-        while (i < bytes.size() && uint8_t(bytes[i]) >= 128)
-            ++i;
-        int64_t w = 0;
-        for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
-            w = std::min<int64_t>(w * 10 + (bytes[i] - '0'), INT32_MAX);
-        if (Events().CorrectWort(int32_t(w)) >= Wort)
+    for (int32_t p = Search(0, Tag); p >= 0; p = Search(p + 2, Tag))
+        if (SyncWordOfTag(p) >= Wort)
             return p;
-    }
     return LeftChar(ContentEnd(*this));
 }
 
