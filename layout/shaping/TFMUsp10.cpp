@@ -311,12 +311,15 @@ bool TFMUsp10::Accept(const QString& s)
 
 // Two printable ASCII characters are one item in a left-to-right text
 // without inverted boundaries (every pair is checked by the tests); no
-// string needs making or itemizing for them.
+// string needs making or itemizing for them. A first character always
+// starts the run (Accept of one character).
 bool TFMUsp10::AcceptNext(const QString& text, char32_t next)
 {
+    if (text.isEmpty())
+        return true;
     const auto ascii = [](char32_t c) { return c >= 0x20 && c <= 0x7E; };
     if (FBaseLevel == 0 && !ScriptControl.fInvertPreBoundDir && !ScriptControl.fInvertPostBoundDir &&
-        !text.isEmpty() && ascii(text.back().unicode()) && ascii(next))
+        ascii(text.back().unicode()) && ascii(next))
         return true;
     return TFontMachine::AcceptNext(text, next);
 }
