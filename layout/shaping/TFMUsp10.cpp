@@ -46,6 +46,19 @@ void TFMUsp10::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFr
     FKashidaGlyph = 0;
 }
 
+void TFMUsp10::Recycle()
+{
+    TFMUsp10::FreeAll();
+    ForgetRun();
+    Str.Clear();
+    CanShape = false;
+    ScriptControl = {};
+    FBaseLevel = 0;
+    FMinKashidaWidth = NotAsked;
+    FKashidaGlyph = 0;
+    FShapeCount = 0;
+}
+
 const TSchrift& TFMUsp10::CurrentFormat() const
 {
     return FSchrift ? *FSchrift : DefaultSchrift;

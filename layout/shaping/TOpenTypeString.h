@@ -44,8 +44,12 @@ public:
     // The characters Index .. Index + Count - 1 with their ranges.
     TOpenTypeString Copy(int32_t index, int32_t count) const;
     void Delete(int32_t index, int32_t count);
-    // Texts only; ranges and flags are not compared.
-    bool Equals(const TOpenTypeString& ots) const { return FS == ots.FS; }
+    // Texts only; ranges and flags are not compared. A copy still sharing
+    // the characters is the same text without comparing them.
+    bool Equals(const TOpenTypeString& ots) const
+    {
+        return FS.size() == ots.FS.size() && (FS.constData() == ots.FS.constData() || FS == ots.FS);
+    }
     bool Equals(const QString& str) const { return FS == str; }
     bool CopyEquals(int32_t index, int32_t count, const TOpenTypeString& ots) const;
     bool CopyEquals(int32_t index, int32_t count, const QString& str) const;

@@ -28,13 +28,15 @@ int32_t SetOr0(int32_t v)
 }
 
 // Without OpenType features the machine shapes with the scripts' own
-// features only; this build always has the full shaping level.
-std::unique_ptr<TFontMachine> MakeMachine(const TCommonLineSettings& LS)
+// features only; this build always has the full shaping level. Every run
+// of a line has the same kind: the line asks once.
+TFontMachinePool::TMachine MakeMachine(TCommonLineSettings& LS, const TSchrift& format)
 {
-    const auto* doc = dynamic_cast<const TDateiFormat*>(LS.Format);
-    if (doc != nullptr && doc->LocalRendering() < 2)
-        return std::make_unique<TFMUsp10a>();
-    return std::make_unique<TFMUsp10OT>();
+    if (LS.OpenTypeMachines < 0) {
+        const auto* doc = dynamic_cast<const TDateiFormat*>(LS.Format);
+        LS.OpenTypeMachines = doc != nullptr && doc->LocalRendering() < 2 ? 0 : 1;
+    }
+    return FontMachinePool().Take(LS.OpenTypeMachines == 1, format);
 }
 
 TSchrift RunFormat(TCommonLineSettings& LS, const TChangingParameters& CP)
@@ -59,7 +61,7 @@ TSchrift TRun::FormatAt(TCommonLineSettings& LS, uint8_t area, int32_t basePos, 
 }
 
 TRun::TRun(TCommonLineSettings& ALS, const TChangingParameters& ACP)
-    : Schrift(RunFormat(ALS, ACP)), BerFlg(ACP.Flg), LS(ALS), FontMachine(MakeMachine(ALS))
+    : Schrift(RunFormat(ALS, ACP)), BerFlg(ACP.Flg), LS(ALS), FontMachine(MakeMachine(ALS, Schrift))
 {
     UpdateMetrics();
     RTMitte = std::make_unique<TRunText>(*this, ACP);

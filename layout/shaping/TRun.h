@@ -3,6 +3,7 @@
 #include "core/format/TSchrift.h"
 #include "core/format/TTab.h"
 #include "layout/shaping/TChangingParameters.h"
+#include "layout/shaping/TFontMachinePool.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,8 +17,9 @@ enum class TRunTypus : uint8_t { rt_Text, rt_Sonderzeichen, rt_OLE, rt_Field };
 
 // One piece of a line of the shaping engine: a stretch of text in one
 // character format, one special character, one embedded object or one
-// graphic field. Owns its font machine and up to three run texts: the text
-// as built, its line-end form and the end form before the last extension.
+// graphic field. Owns its font machine (taken from the machine pool, given
+// back when the run goes) and up to three run texts: the text as built,
+// its line-end form and the end form before the last extension.
 // Metrics are fine units; Left, YPos, LeftMrg and RightMrg logical units.
 class TRun {
 public:
@@ -89,7 +91,7 @@ private:
     std::unique_ptr<TRunText> NewEndForm() const;
 
     TCommonLineSettings& LS;
-    std::unique_ptr<TFontMachine> FontMachine;
+    TFontMachinePool::TMachine FontMachine;
     std::unique_ptr<TRunText> RTMitte, RTEnde, RTLastEnde;
     bool FAbgeschlossen = false;
     bool FIsFirst = false;
