@@ -9,6 +9,7 @@
 #include "layout/shaping/TFMUsp10OT.h"
 #include "layout/shaping/TFMUsp10a.h"
 #include "layout/TLayoutPreferences.h"
+#include "layout/shaping/TRecycledBlocks.h"
 #include "layout/shaping/TRunText.h"
 #include "platform/TAppContext.h"
 
@@ -69,6 +70,19 @@ TRun::TRun(TCommonLineSettings& ALS, const TChangingParameters& ACP)
 }
 
 TRun::~TRun() = default;
+
+void* TRun::operator new(size_t size)
+{
+    return size == sizeof(TRun) ? TRecycledBlocks<sizeof(TRun)>::Take() : ::operator new(size);
+}
+
+void TRun::operator delete(void* block, size_t size)
+{
+    if (size == sizeof(TRun))
+        TRecycledBlocks<sizeof(TRun)>::Give(block);
+    else
+        ::operator delete(block);
+}
 
 TRunText& TRun::RunText() const
 {

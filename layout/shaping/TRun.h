@@ -27,6 +27,9 @@ public:
     ~TRun();
     TRun(const TRun&) = delete;
     TRun& operator=(const TRun&) = delete;
+    // Runs come and go by the dozen per line: their memory is recycled.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     TRunText& RunText() const;  // the end form when there is one
     TRunText& Mitte() const { return *RTMitte; }
