@@ -72,8 +72,13 @@ void TFMUsp10::FreeAll()
     FScriptCache = {};
 }
 
+// Machines free their items again and again (a new format, a new text, a
+// new run): without an analysis there is nothing to free, as none of the
+// fields below is set before one is taken.
 void TFMUsp10::FreeItems()
 {
+    if (!W && nItems < 0)
+        return;
     W.reset();
     nItems = -1;
     FOwnVisAttr.clear();
