@@ -9,11 +9,24 @@
 // at its end, more blocks of a size than the allocator keeps at hand. At
 // most Capacity blocks are kept; the rest go back to the allocator, and so
 // do the kept ones when the thread ends. For class-level operators new and
-// delete of classes of exactly Size bytes.
+// delete of classes of exactly Size bytes. Under the address sanitizer
+// nothing is kept, so that it still sees a block used after it was freed.
+#if defined(__SANITIZE_ADDRESS__)
+#define RECYCLED_BLOCKS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RECYCLED_BLOCKS_SANITIZED 1
+#endif
+#endif
+
 template <size_t Size>
 class TRecycledBlocks {
 public:
+#ifdef RECYCLED_BLOCKS_SANITIZED
+    static constexpr size_t Capacity = 0;
+#else
     static constexpr size_t Capacity = 256;
+#endif
 
     static void* Take()
     {
