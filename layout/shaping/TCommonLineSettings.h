@@ -28,4 +28,5 @@ struct TCommonLineSettings {
     bool NeedCaretPos = true;
     THeaderRefs* HeaderRefs = nullptr;
     int32_t IMrgPos = -1, OMrgPos = -1;  // first inner and outer margin area met; -1 none
+    int8_t OpenTypeMachines = -1;  // the runs' machines have OpenType features (1) or not (0); -1 not asked yet
 };

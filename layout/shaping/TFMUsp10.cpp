@@ -46,6 +46,19 @@ void TFMUsp10::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFr
     FKashidaGlyph = 0;
 }
 
+void TFMUsp10::Recycle()
+{
+    TFMUsp10::FreeAll();
+    ForgetRun();
+    Str.Clear();
+    CanShape = false;
+    ScriptControl = {};
+    FBaseLevel = 0;
+    FMinKashidaWidth = NotAsked;
+    FKashidaGlyph = 0;
+    FShapeCount = 0;
+}
+
 const TSchrift& TFMUsp10::CurrentFormat() const
 {
     return FSchrift ? *FSchrift : DefaultSchrift;
@@ -59,8 +72,13 @@ void TFMUsp10::FreeAll()
     FScriptCache = {};
 }
 
+// Machines free their items again and again (a new format, a new text, a
+// new run): without an analysis there is nothing to free, as none of the
+// fields below is set before one is taken.
 void TFMUsp10::FreeItems()
 {
+    if (!W && nItems < 0)
+        return;
     W.reset();
     nItems = -1;
     FOwnVisAttr.clear();
@@ -311,12 +329,15 @@ bool TFMUsp10::Accept(const QString& s)
 
 // Two printable ASCII characters are one item in a left-to-right text
 // without inverted boundaries (every pair is checked by the tests); no
-// string needs making or itemizing for them.
+// string needs making or itemizing for them. A first character always
+// starts the run (Accept of one character).
 bool TFMUsp10::AcceptNext(const QString& text, char32_t next)
 {
+    if (text.isEmpty())
+        return true;
     const auto ascii = [](char32_t c) { return c >= 0x20 && c <= 0x7E; };
     if (FBaseLevel == 0 && !ScriptControl.fInvertPreBoundDir && !ScriptControl.fInvertPostBoundDir &&
-        !text.isEmpty() && ascii(text.back().unicode()) && ascii(next))
+        ascii(text.back().unicode()) && ascii(next))
         return true;
     return TFontMachine::AcceptNext(text, next);
 }

@@ -43,6 +43,9 @@ public:
     void InvertPostBoundDir() override;
 
     void Analyse(const TOpenTypeString& s);
+    // Ready for another run, as a machine just made but for the font state
+    // of its format (see TFontMachinePool).
+    virtual void Recycle();
     int32_t GetnCharI(int32_t i) const;
     int32_t GetnJustI(int32_t i) const;
     int32_t GetnArabJustI(int32_t i) const;

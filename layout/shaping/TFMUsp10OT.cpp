@@ -14,8 +14,16 @@ TFMUsp10OT::~TFMUsp10OT()
     ReleaseRanges();
 }
 
+void TFMUsp10OT::Recycle()
+{
+    TFMUsp10a::Recycle();
+    tagLangSys = 0;
+}
+
 void TFMUsp10OT::ReleaseRanges()
 {
+    if (FTextRangeProperties.empty())
+        return;
     TOpenTypeFeaturesCache& cache = OpenTypeFeaturesCache();
     for (const std::vector<TCacheHandle>& lists : FTextRangeProperties)
         for (const TCacheHandle& rp : lists)

@@ -15,6 +15,7 @@ public:
     TFMUsp10OT();
     ~TFMUsp10OT() override;
 
+    void Recycle() override;
     bool GetCanSmallCaps() override;
     bool GetCanCaps() override { return false; }
 

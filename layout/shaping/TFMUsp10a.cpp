@@ -114,6 +114,18 @@ void TFMUsp10a::FreeAll()
 {
     TFMUsp10::FreeAll();
     DS.reset();
+    FHasFontState = false;
+}
+
+void TFMUsp10a::Recycle()
+{
+    TFMUsp10::Recycle();
+    FEMSquare = -1;
+}
+
+bool TFMUsp10a::HasFontStateOf(const TSchrift& format) const
+{
+    return FHasFontState && SameShapingFormat(FFontsFormat, format);
 }
 
 const TFontFace& TFMUsp10a::DeviceFace() const
@@ -121,29 +133,44 @@ const TFontFace& TFMUsp10a::DeviceFace() const
     return TAppContext::Current().Global<TFontStore>().Face(FDeviceFont);
 }
 
+// Runs of one format share its font state: each run has a machine, and a
+// machine taken again for its format keeps what it has (without the store,
+// every machine takes it afresh).
 void TFMUsp10a::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool doFreeAll)
 {
-    TFMUsp10::SetSchrift(schr, absRTL, aFlags, doFreeAll);
-    // Runs of one format share its font state: each run has a machine.
-    const TFormatFonts formatFonts =
-        ShapedWords().FontsOf(TAppContext::Current().Global<TFontStore>(), ShapingFormatOf(schr));
-    DS = formatFonts.DS;
-    FDeviceFont = formatFonts.DeviceFont;
+    const bool keepFonts = HasFontStateOf(schr) && ShapedWords().Usable();
+    std::shared_ptr<const TDesignSchrift> kept = keepFonts ? std::move(DS) : nullptr;
+    TFMUsp10::SetSchrift(schr, absRTL, aFlags, doFreeAll);  // may free all, the design font with it
+    if (keepFonts) {
+        DS = std::move(kept);
+        FHasFontState = true;
+    } else {
+        TakeFontState(schr);
+    }
     FEMSquare = -1;
-    FAscent = formatFonts.Ascent;
-    FDescent = formatFonts.Descent;
-    FExternalleading = formatFonts.ExternalLeading;
-    FInternalleading = formatFonts.InternalLeading;
-    FFontsLang = ShapingFormatOf(schr).Lang;
-    FFontsLangSysTag = formatFonts.LangSysTag;
     FSuperPos = SuperPercent;
     FSubPos = SubPercent;
     ScriptControl = {};
     FBaseLevel = absRTL || schr.GetFontStyle(TSchrift::fsRTL) == 1 ? 1 : 0;
     if (doFreeAll) {
         TFMUsp10::FreeAll();  // the analysis and the script cache, not the design metrics
-        Analyse(TOpenTypeString(Str));
+        Analyse(Str);
     }
+}
+
+void TFMUsp10a::TakeFontState(const TSchrift& schr)
+{
+    FFontsFormat = ShapingFormatOf(schr);
+    const TFormatFonts& formatFonts = ShapedWords().FontsOf(TAppContext::Current().Global<TFontStore>(), FFontsFormat);
+    DS = formatFonts.DS;
+    FDeviceFont = formatFonts.DeviceFont;
+    FAscent = formatFonts.Ascent;
+    FDescent = formatFonts.Descent;
+    FExternalleading = formatFonts.ExternalLeading;
+    FInternalleading = formatFonts.InternalLeading;
+    FFontsLang = FFontsFormat.Lang;
+    FFontsLangSysTag = formatFonts.LangSysTag;
+    FHasFontState = true;
 }
 
 int32_t TFMUsp10a::LetterWidthLu() const

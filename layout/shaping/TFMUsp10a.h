@@ -40,6 +40,10 @@ public:
 
     void Measure(const TOpenTypeString& s);
     void JustifyItems(const TOpenTypeString& s);
+    // Whether the machine's font state is that of format (what changes
+    // glyphs agrees): SetSchrift to it looks nothing up.
+    bool HasFontStateOf(const TSchrift& format) const;
+    void Recycle() override;
 
     // The font Print selects: the format's face at its size (67 % for
     // super- and subscripts), height in logical units.
@@ -55,8 +59,11 @@ protected:
     virtual void Place(int32_t i);
     virtual void ApplyKerning(int32_t i);
     void ApplyKerningPairs(int32_t i);
+    void TakeFontState(const TSchrift& schr);
 
     std::shared_ptr<const TDesignSchrift> DS;  // shared with machines of the same format
+    TSchrift FFontsFormat;           // the shaping format the font state below was taken for
+    bool FHasFontState = false;
     int32_t FFontsLang = 0;          // the language the format had when its font state was taken
     uint32_t FFontsLangSysTag = 0;   // its language system
 

@@ -7,6 +7,15 @@ void TFontMachine::SetSchrift(TSchrift& schr, bool absRTL, int32_t aFlags, bool 
     Flags = aFlags;
 }
 
+void TFontMachine::ForgetRun()
+{
+    FSchrift = nullptr;
+    SpaceJust = SpaceArabJust = SpaceChars = 0;
+    AbsatzRTL = false;
+    Flags = 0;
+    FInvertDirection = false;
+}
+
 int32_t TFontMachine::GetnJust(const TOpenTypeString& s)
 {
     return int32_t(s.S().count(QChar(u' ')));

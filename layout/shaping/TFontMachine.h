@@ -80,6 +80,10 @@ public:
     double GetSpaceChars() const { return SpaceChars; }
 
 protected:
+    // Back to the state before the first SetSchrift: nothing of the run
+    // the machine served stays.
+    void ForgetRun();
+
     TSchrift* FSchrift = nullptr;  // the run's; not owned
     double SpaceJust = 0;          // per blank, fine units
     double SpaceArabJust = 0;      // per kashida opportunity, fine units

@@ -99,8 +99,8 @@ void TOpenTypeString::Delete(int32_t index, int32_t count)
         FRangeChars[r] -= take;
         remaining -= take;
         if (FRangeChars[r] == 0) {
-            FRangeChars.erase(FRangeChars.begin() + ptrdiff_t(r));
-            FF.erase(FF.begin() + ptrdiff_t(r));
+            FRangeChars.erase(r);
+            FF.erase(r);
         } else {
             start += FRangeChars[r];
             ++r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/format/TOTFlags.h"
+#include "layout/shaping/TInlineArray.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,17 +13,21 @@
 // range lengths sum to the text's length; a range may be empty (an empty
 // text appended under new flags makes one). Positions are 1-based code
 // units. The flags for the next appended text (CurrentFlag) are not part of
-// the value: Assign and copies leave them undefined.
+// the value: Assign and copies leave them undefined. Texts mostly have one
+// range, and copies of them are made per run: ranges are kept in place.
 class TOpenTypeString {
 public:
+    using TFlagsArray = TInlineArray<TOTFlags, 2>;
+    using TCharsArray = TInlineArray<int32_t, 2>;
+
     TOpenTypeString();
     TOpenTypeString(const TOpenTypeString& other);
     TOpenTypeString& operator=(const TOpenTypeString& other);
     ~TOpenTypeString();
 
     const QString& S() const { return FS; }
-    const std::vector<TOTFlags>& F() const { return FF; }
-    const std::vector<int32_t>& RangeChars() const { return FRangeChars; }
+    const TFlagsArray& F() const { return FF; }
+    const TCharsArray& RangeChars() const { return FRangeChars; }
     int32_t Len() const { return int32_t(FS.size()); }
     int32_t cRanges() const { return int32_t(FF.size()); }
     const TOTFlags& CurrentFlag() const { return FCurrentFlag; }
@@ -39,8 +44,12 @@ public:
     // The characters Index .. Index + Count - 1 with their ranges.
     TOpenTypeString Copy(int32_t index, int32_t count) const;
     void Delete(int32_t index, int32_t count);
-    // Texts only; ranges and flags are not compared.
-    bool Equals(const TOpenTypeString& ots) const { return FS == ots.FS; }
+    // Texts only; ranges and flags are not compared. A copy still sharing
+    // the characters is the same text without comparing them.
+    bool Equals(const TOpenTypeString& ots) const
+    {
+        return FS.size() == ots.FS.size() && (FS.constData() == ots.FS.constData() || FS == ots.FS);
+    }
     bool Equals(const QString& str) const { return FS == str; }
     bool CopyEquals(int32_t index, int32_t count, const TOpenTypeString& ots) const;
     bool CopyEquals(int32_t index, int32_t count, const QString& str) const;
@@ -54,8 +63,8 @@ private:
     void Changed() { FJustifiedText.reset(); }
 
     QString FS;
-    std::vector<TOTFlags> FF;
-    std::vector<int32_t> FRangeChars;  // code units per range
+    TFlagsArray FF;
+    TCharsArray FRangeChars;  // code units per range
     TOTFlags FCurrentFlag;
     mutable std::unique_ptr<TOpenTypeString> FJustifiedText;
 };

@@ -9,6 +9,7 @@
 #include "layout/shaping/TFMUsp10OT.h"
 #include "layout/shaping/TFMUsp10a.h"
 #include "layout/TLayoutPreferences.h"
+#include "layout/shaping/TRecycledBlocks.h"
 #include "layout/shaping/TRunText.h"
 #include "platform/TAppContext.h"
 
@@ -28,13 +29,15 @@ int32_t SetOr0(int32_t v)
 }
 
 // Without OpenType features the machine shapes with the scripts' own
-// features only; this build always has the full shaping level.
-std::unique_ptr<TFontMachine> MakeMachine(const TCommonLineSettings& LS)
+// features only; this build always has the full shaping level. Every run
+// of a line has the same kind: the line asks once.
+TFontMachinePool::TMachine MakeMachine(TCommonLineSettings& LS, const TSchrift& format)
 {
-    const auto* doc = dynamic_cast<const TDateiFormat*>(LS.Format);
-    if (doc != nullptr && doc->LocalRendering() < 2)
-        return std::make_unique<TFMUsp10a>();
-    return std::make_unique<TFMUsp10OT>();
+    if (LS.OpenTypeMachines < 0) {
+        const auto* doc = dynamic_cast<const TDateiFormat*>(LS.Format);
+        LS.OpenTypeMachines = doc != nullptr && doc->LocalRendering() < 2 ? 0 : 1;
+    }
+    return FontMachinePool().Take(LS.OpenTypeMachines == 1, format);
 }
 
 TSchrift RunFormat(TCommonLineSettings& LS, const TChangingParameters& CP)
@@ -59,7 +62,7 @@ TSchrift TRun::FormatAt(TCommonLineSettings& LS, uint8_t area, int32_t basePos, 
 }
 
 TRun::TRun(TCommonLineSettings& ALS, const TChangingParameters& ACP)
-    : Schrift(RunFormat(ALS, ACP)), BerFlg(ACP.Flg), LS(ALS), FontMachine(MakeMachine(ALS))
+    : Schrift(RunFormat(ALS, ACP)), BerFlg(ACP.Flg), LS(ALS), FontMachine(MakeMachine(ALS, Schrift))
 {
     UpdateMetrics();
     RTMitte = std::make_unique<TRunText>(*this, ACP);
@@ -67,6 +70,19 @@ TRun::TRun(TCommonLineSettings& ALS, const TChangingParameters& ACP)
 }
 
 TRun::~TRun() = default;
+
+void* TRun::operator new(size_t size)
+{
+    return size == sizeof(TRun) ? TRecycledBlocks<sizeof(TRun)>::Take() : ::operator new(size);
+}
+
+void TRun::operator delete(void* block, size_t size)
+{
+    if (size == sizeof(TRun))
+        TRecycledBlocks<sizeof(TRun)>::Give(block);
+    else
+        ::operator delete(block);
+}
 
 TRunText& TRun::RunText() const
 {

@@ -3,6 +3,7 @@
 #include "core/format/TSchrift.h"
 #include "core/format/TTab.h"
 #include "layout/shaping/TChangingParameters.h"
+#include "layout/shaping/TFontMachinePool.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,8 +17,9 @@ enum class TRunTypus : uint8_t { rt_Text, rt_Sonderzeichen, rt_OLE, rt_Field };
 
 // One piece of a line of the shaping engine: a stretch of text in one
 // character format, one special character, one embedded object or one
-// graphic field. Owns its font machine and up to three run texts: the text
-// as built, its line-end form and the end form before the last extension.
+// graphic field. Owns its font machine (taken from the machine pool, given
+// back when the run goes) and up to three run texts: the text as built,
+// its line-end form and the end form before the last extension.
 // Metrics are fine units; Left, YPos, LeftMrg and RightMrg logical units.
 class TRun {
 public:
@@ -25,6 +27,9 @@ public:
     ~TRun();
     TRun(const TRun&) = delete;
     TRun& operator=(const TRun&) = delete;
+    // Runs come and go by the dozen per line: their memory is recycled.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     TRunText& RunText() const;  // the end form when there is one
     TRunText& Mitte() const { return *RTMitte; }
@@ -89,7 +94,7 @@ private:
     std::unique_ptr<TRunText> NewEndForm() const;
 
     TCommonLineSettings& LS;
-    std::unique_ptr<TFontMachine> FontMachine;
+    TFontMachinePool::TMachine FontMachine;
     std::unique_ptr<TRunText> RTMitte, RTEnde, RTLastEnde;
     bool FAbgeschlossen = false;
     bool FIsFirst = false;

@@ -10,6 +10,7 @@
 #include "layout/shaping/TDCFileX.h"
 #include "layout/shaping/TFontMachine.h"
 #include "layout/hyphenation/THyphenation.h"
+#include "layout/shaping/TRecycledBlocks.h"
 #include "layout/shaping/TRun.h"
 
 #include <QChar>
@@ -47,6 +48,19 @@ TRunText::TRunText(TRun& ARun, const TChangingParameters& ACP)
 {
     CP.AP = F.AP();
     FText.SetCurrentFlag(Run.Schrift.OTFlags);
+}
+
+void* TRunText::operator new(size_t size)
+{
+    return size == sizeof(TRunText) ? TRecycledBlocks<sizeof(TRunText)>::Take() : ::operator new(size);
+}
+
+void TRunText::operator delete(void* block, size_t size)
+{
+    if (size == sizeof(TRunText))
+        TRecycledBlocks<sizeof(TRunText)>::Give(block);
+    else
+        ::operator delete(block);
 }
 
 void TRunText::SetIsEnde(bool value)

@@ -31,6 +31,9 @@ public:
     };
 
     TRunText(TRun& ARun, const TChangingParameters& ACP);
+    // Each run has one or more: their memory is recycled as the runs' is.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     TChangingParameters& ChangingParameters() { return CP; }
     const TChangingParameters& ChangingParameters() const { return CP; }

@@ -66,10 +66,10 @@ bool SameKey(const TShapedWordKey& a, const TShapedWordKey& b)
 // Characters, ranges and the flags of each range.
 bool SameText(const TOpenTypeString& a, const TOpenTypeString& b)
 {
-    if (a.S() != b.S() || a.RangeChars() != b.RangeChars() || a.F().size() != b.F().size())
+    if (a.S() != b.S() || a.cRanges() != b.cRanges())
         return false;
     for (size_t r = 0; r < a.F().size(); ++r)
-        if (!SameFlags(a.F()[r], b.F()[r]))
+        if (a.RangeChars()[r] != b.RangeChars()[r] || !SameFlags(a.F()[r], b.F()[r]))
             return false;
     return true;
 }
