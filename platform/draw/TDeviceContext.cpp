@@ -69,6 +69,7 @@ TDeviceContext::TGlyphJoin::~TGlyphJoin()
 {
     if (--FDC.FJoinDepth > 0)
         return;
+    FDC.FCapture.reset();  // left open only when an exception cut a line short
     try {
         FDC.DrawHeld();
     } catch (...) {
