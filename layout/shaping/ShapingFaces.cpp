@@ -17,6 +17,7 @@ TFontKey ShapingFontKey(const TSchrift& s, int32_t height)
     key.FaceName = lf.Name;
     key.Weight = lf.Weight;
     key.Italic = lf.Italic;
+    key.StrikeOut = lf.StrikeOut;  // the device draws the line, through justified spaces too
     key.Height = height;
     key.Charset = 1;
     return key;

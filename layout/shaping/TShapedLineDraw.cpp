@@ -19,6 +19,8 @@
 #include "platform/draw/TGlobalDrawObjects.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 
 using ClassicLineSupport::SetOr0;
@@ -61,6 +63,9 @@ void TShapedLine::DrawLine()
     const int32_t bottom = FineToLu(baselineFine + FDescentPart);
     LS.YOben = top;
     AlignLine();
+    // The machines draw a word at a time; joined, a line's words reach the
+    // device as a few runs instead of one or two per word.
+    const TDeviceContext::TGlyphJoin join(FDC);
     const int32_t saved = FDC.SaveDC();
     DrawBackgrounds(top, baseline, bottom);
     FDC.SetTextColor(0);
@@ -68,20 +73,31 @@ void TShapedLine::DrawLine()
     FDC.SetTextCharacterExtra(0);
     for (const auto& run : FRuns)
         run->YPos = baseline;
+    // Transparent, the first pass puts down the very ink of the second: it
+    // is kept and drawn again over the area boxes, not worked out twice.
+    std::optional<std::vector<TTextRun>> firstInk;
     if (!Printing()) {
         // The first pass paints the text's background, the second its ink
         // over the area boxes.
-        FDC.SetBkMode((FFlags & PrintFlags::Transparent) != 0 ? TDeviceContext::TBkMode::Transparent
-                                                               : TDeviceContext::TBkMode::Opaque);
+        const bool transparent = (FFlags & PrintFlags::Transparent) != 0;
+        FDC.SetBkMode(transparent ? TDeviceContext::TBkMode::Transparent : TDeviceContext::TBkMode::Opaque);
+        if (transparent)
+            FDC.BeginCapture();
         for (const auto& run : FRuns)
             run->RunText().Print(top);
+        if (transparent)
+            firstInk = FDC.EndCapture();
     }
     FDC.SetBkMode(TDeviceContext::TBkMode::Transparent);
     for (const auto& run : FRuns)
         run->RunText().DrawBackground();
     DrawUnderlines();
-    for (const auto& run : FRuns)
-        run->RunText().Print(top);
+    if (firstInk) {
+        FDC.DrawAgain(*firstInk);
+    } else {
+        for (const auto& run : FRuns)
+            run->RunText().Print(top);
+    }
     DrawTabLeaders();
     DrawBarTabs(top, bottom);
     DrawMarks(top, bottom);

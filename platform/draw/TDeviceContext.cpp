@@ -43,10 +43,83 @@ std::vector<char32_t> CodePoints(const QString& text)
 }  // namespace
 
 TDeviceContext::TDeviceContext(TDrawTarget& target, TFontStore& fonts)
-    : FTarget(target), FFonts(fonts)
+    : FTarget(target), FFonts(fonts), FJoiner(!target.KeepsDrawingOrder())
 {
     FState.mapping = TDeviceMapping(target.DpiX(), target.DpiY());
     FState.font = StockFont();
+}
+
+// A destructor must not throw: a held run is lost only when the target
+// itself fails to take it.
+TDeviceContext::~TDeviceContext()
+{
+    try {
+        DrawHeld();
+    } catch (...) {
+    }
+}
+
+TDeviceContext::TGlyphJoin::TGlyphJoin(TDeviceContext& dc)
+    : FDC(dc)
+{
+    ++FDC.FJoinDepth;
+}
+
+TDeviceContext::TGlyphJoin::~TGlyphJoin()
+{
+    if (--FDC.FJoinDepth > 0)
+        return;
+    FDC.FCapture.reset();  // left open only when an exception cut a line short
+    try {
+        FDC.DrawHeld();
+    } catch (...) {
+    }
+}
+
+TDrawTarget& TDeviceContext::Target()
+{
+    DrawHeld();
+    if (FCapture)
+        FCapture->Spoiled = true;
+    return FTarget;
+}
+
+void TDeviceContext::DrawHeld()
+{
+    if (FJoiner.Empty())
+        return;
+    for (const TTextRun& run : FJoiner.Take())
+        DrawRun(run);
+}
+
+void TDeviceContext::DrawRun(const TTextRun& run)
+{
+    if (FCapture && !FCapture->Spoiled)
+        FCapture->Runs.push_back(run);
+    FTarget.DrawText(run);
+}
+
+void TDeviceContext::BeginCapture()
+{
+    DrawHeld();
+    FCapture = TCapture{};
+}
+
+std::optional<std::vector<TTextRun>> TDeviceContext::EndCapture()
+{
+    DrawHeld();
+    std::optional<TCapture> capture = std::move(FCapture);
+    FCapture.reset();
+    if (!capture || capture->Spoiled)
+        return std::nullopt;
+    return std::move(capture->Runs);
+}
+
+void TDeviceContext::DrawAgain(const std::vector<TTextRun>& runs)
+{
+    DrawHeld();
+    for (const TTextRun& run : runs)
+        DrawRun(run);
 }
 
 void TDeviceContext::SetMapping(const TDeviceMapping& mapping)
@@ -72,7 +145,7 @@ bool TDeviceContext::RestoreDC(int32_t level)
     FState = FSaved[size_t(target - 1)];
     FSaved.erase(FSaved.begin() + (target - 1), FSaved.end());
     if (FState.clip != oldClip)
-        FTarget.Clip({TClipOperation::Restore, QRect(), FState.clip});
+        Target().Clip({TClipOperation::Restore, QRect(), FState.clip});
     return true;
 }
 
@@ -131,7 +204,7 @@ QRect TDeviceContext::DeviceRect(int32_t left, int32_t top, int32_t right, int32
 void TDeviceContext::ChangeClip(TClipOperation operation, const QRect& logical, std::optional<QRect> device)
 {
     FState.clip = device;
-    FTarget.Clip({operation, logical, device});
+    Target().Clip({operation, logical, device});
 }
 
 void TDeviceContext::SelectClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -169,7 +242,7 @@ void TDeviceContext::Polyline(const std::vector<QPoint>& points)
     lines.Pen = FState.pen;
     const double width = std::fabs(FState.pen.Width * FState.mapping.ScaleX());
     lines.DeviceWidth = std::max(1, int32_t(std::lround(width)));
-    FTarget.DrawLines(lines);
+    Target().DrawLines(lines);
 }
 
 void TDeviceContext::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, const TBrush& brush)
@@ -179,7 +252,7 @@ void TDeviceContext::FillRect(int32_t left, int32_t top, int32_t right, int32_t 
     const QRect device = DeviceRect(left, top, right, bottom);
     if (device.isEmpty())
         return;
-    FTarget.Fill({RectFromEdges(left, top, right, bottom), device, brush.Color});
+    Target().Fill({RectFromEdges(left, top, right, bottom), device, brush.Color});
 }
 
 void TDeviceContext::DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, TPictureRun picture)
@@ -187,7 +260,7 @@ void TDeviceContext::DrawPicture(int32_t left, int32_t top, int32_t right, int32
     picture.Logical = RectFromEdges(left, top, right, bottom);
     picture.Device = DeviceRect(left, top, right, bottom);
     if (!picture.Device.isEmpty())
-        FTarget.DrawPicture(picture);
+        Target().DrawPicture(picture);
 }
 
 void TDeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -203,6 +276,8 @@ const TDeviceContext::TFaceMemo& TDeviceContext::FaceOf(const TFontKey& key) con
         FFaceMemo.Face = nullptr;  // until both answers are in
         const TFontFace& face = FFonts.Face(key);
         FFaceMemo.Resolved = FFonts.Resolve(key);
+        FFaceMemo.Metrics = TFontScale(face.Metrics(), key.Height).TextMetrics();
+        FFaceMemo.StyleName = face.StyleName();
         FFaceMemo.Key = key;
         FFaceMemo.Face = &face;
     }
@@ -221,7 +296,7 @@ TFontScale TDeviceContext::Scale() const
 
 TTextMetrics TDeviceContext::TextMetrics() const
 {
-    return Scale().TextMetrics();
+    return FaceOf(FState.font).Metrics;
 }
 
 TAbcWidths TDeviceContext::CharAbc(char32_t c) const
@@ -297,7 +372,8 @@ void TDeviceContext::RedrawTransparent(TTextRun& run, TColorRef colour)
     run.Color = colour;
     run.Opaque = false;
     run.BackColor = FState.bkColor;
-    FTarget.DrawText(run);
+    DrawHeld();
+    DrawRun(run);
 }
 
 void TDeviceContext::GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
@@ -307,19 +383,48 @@ void TDeviceContext::GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>&
     const TFontScale scale(face.Metrics(), FState.font.Height);
     TTextRun run;
     run.Glyphs = glyphs;
-    for (size_t i = 0; i < glyphs.size(); ++i)
-        run.Advances.push_back(i < advances.size() ? advances[i]
-                                                   : scale.Scale(face.GlyphBox(glyphs[i]).Advance) + FState.charExtra);
-    EmitRun(x, y, std::move(run));
+    if (advances.size() >= glyphs.size()) {
+        run.Advances.assign(advances.begin(), advances.begin() + std::ptrdiff_t(glyphs.size()));
+    } else {
+        run.Advances.reserve(glyphs.size());
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            run.Advances.push_back(i < advances.size() ? advances[i]
+                                                       : scale.Scale(face.GlyphBox(glyphs[i]).Advance) + FState.charExtra);
+    }
+    if (FJoinDepth > 0)
+        Join(PlaceRun(x, y, std::move(run)));
+    else
+        EmitRun(x, y, std::move(run));
 }
 
-// Places a measured run by the text alignment, moves the current position,
-// and works out its device form.
+void TDeviceContext::Join(TTextRun run)
+{
+    if (!TGlyphRunJoiner::Joinable(run)) {
+        DrawHeld();
+        DrawRun(run);
+        return;
+    }
+    const QRect ink = FJoiner.MayReorderInks() ? TGlyphRunJoiner::InkPixels(run, FontFace()) : QRect();
+    if (FJoiner.Add(std::move(run), ink))
+        return;
+    DrawHeld();
+    FJoiner.Add(std::move(run), ink);  // nothing is held now: it always takes the run
+}
+
 TTextRun TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
 {
-    const TFontFace& face = FontFace();
+    run = PlaceRun(x, y, std::move(run));
+    DrawHeld();
+    DrawRun(run);
+    return run;
+}
+
+TTextRun TDeviceContext::PlaceRun(int32_t x, int32_t y, TTextRun run)
+{
+    const TFaceMemo& memo = FaceOf(FState.font);
+    const TFontFace& face = *memo.Face;
     const TFontScale scale(face.Metrics(), FState.font.Height);
-    const TTextMetrics metrics = scale.TextMetrics();
+    const TTextMetrics& metrics = memo.Metrics;
     int64_t extent64 = 0;
     for (const int32_t advance : run.Advances)
         extent64 += advance;
@@ -349,10 +454,10 @@ TTextRun TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
     }
 
     run.Font = FState.font;
-    const TResolvedFont& resolved = FaceOf(FState.font).Resolved;
+    const TResolvedFont& resolved = memo.Resolved;
     run.FontFile = resolved.File;
     run.FaceIndex = resolved.FaceIndex;
-    run.FontStyle = face.StyleName();
+    run.FontStyle = memo.StyleName;
     run.Color = FState.textColor;
     run.Opaque = FState.bkMode == TBkMode::Opaque;
     run.BackColor = FState.bkColor;
@@ -361,6 +466,7 @@ TTextRun TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
     const TDeviceMapping& map = FState.mapping;
     run.PixelSize = std::fabs(scale.Factor() * face.Metrics().UnitsPerEm * map.ScaleY());
     int64_t pen = left;
+    run.Positions.reserve(run.Advances.size());
     for (const int32_t advance : run.Advances) {
         run.Positions.push_back(map.LPtoDPF(QPointF(double(pen), baseline)));
         pen += advance;
@@ -381,6 +487,5 @@ TTextRun TDeviceContext::EmitRun(int32_t x, int32_t y, TTextRun run)
         run.DeviceDecorations.push_back(bar(design.UnderlinePosition, design.UnderlineThickness));
     if (FState.font.StrikeOut)
         run.DeviceDecorations.push_back(bar(design.StrikeoutPosition, design.StrikeoutSize));
-    FTarget.DrawText(run);
     return run;
 }

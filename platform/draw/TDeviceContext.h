@@ -3,6 +3,7 @@
 #include "platform/TDeviceMapping.h"
 #include "platform/draw/TDrawObjects.h"
 #include "platform/draw/TDrawTarget.h"
+#include "platform/draw/TGlyphRunJoiner.h"
 #include "platform/fonts/TFontKey.h"
 #include "platform/fonts/TFontResolver.h"
 #include "platform/fonts/TFontScale.h"
@@ -39,6 +40,28 @@ public:
     enum class TBkMode { Transparent, Opaque };
 
     TDeviceContext(TDrawTarget& target, TFontStore& fonts);
+    ~TDeviceContext();  // draws a run still held for joining
+    TDeviceContext(const TDeviceContext&) = delete;
+    TDeviceContext& operator=(const TDeviceContext&) = delete;
+
+    // While one lives, glyph runs (GlyphOut) that follow one another with
+    // nothing else drawn between, transparent, undecorated, in one font,
+    // colour and baseline, reach the target as one run: each glyph at the
+    // device place it would have had alone, in the same order, so the
+    // pixels and the recorded places stay as they were. The run is held
+    // until something else is drawn, the clip changes, the ink changes or
+    // the last scope ends. Scopes nest. On targets that make pixels, runs
+    // of different inks are joined too where their pixels cannot meet.
+    class TGlyphJoin {
+    public:
+        explicit TGlyphJoin(TDeviceContext& dc);
+        ~TGlyphJoin();
+        TGlyphJoin(const TGlyphJoin&) = delete;
+        TGlyphJoin& operator=(const TGlyphJoin&) = delete;
+
+    private:
+        TDeviceContext& FDC;
+    };
 
     // Mapping.
     const TDeviceMapping& Mapping() const { return FState.mapping; }
@@ -119,6 +142,14 @@ public:
     void GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
                   const std::vector<int32_t>& advances = {});
 
+    // What reaches the target from BeginCapture to EndCapture, kept to be
+    // drawn again: EndCapture draws what is held and gives the text runs as
+    // they went to the target, or nothing when anything else was drawn or
+    // the clip changed meanwhile. DrawAgain draws them once more exactly so.
+    void BeginCapture();
+    std::optional<std::vector<TTextRun>> EndCapture();
+    void DrawAgain(const std::vector<TTextRun>& runs);
+
     // Measuring at the selected font's height, logical units.
     const TFontFace& FontFace() const;
     TTextMetrics TextMetrics() const;
@@ -147,6 +178,8 @@ private:
         TFontKey Key;
         const TFontFace* Face = nullptr;
         TResolvedFont Resolved;
+        TTextMetrics Metrics;  // at the key's height
+        QString StyleName;     // the face's, read once: every run carries it
     };
     const TFaceMemo& FaceOf(const TFontKey& key) const;
 
@@ -154,10 +187,27 @@ private:
     QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     void ChangeClip(TClipOperation operation, const QRect& logical, std::optional<QRect> device);
     TTextRun EmitRun(int32_t x, int32_t y, TTextRun run);
+    // The run placed by the text alignment, with its device form; moves
+    // the current position.
+    TTextRun PlaceRun(int32_t x, int32_t y, TTextRun run);
+    // The target, once a held run has gone to it: every primitive but a
+    // joined glyph run reaches the target through here, so nothing is
+    // drawn out of order.
+    TDrawTarget& Target();
+    void Join(TTextRun run);
+    void DrawHeld();
+    void DrawRun(const TTextRun& run);  // to the target, and to the capture
 
     TDrawTarget& FTarget;
     TFontStore& FFonts;
     TState FState;
     std::vector<TState> FSaved;
     mutable TFaceMemo FFaceMemo;
+    int32_t FJoinDepth = 0;  // live TGlyphJoin scopes
+    TGlyphRunJoiner FJoiner;  // glyph runs joined so far, not yet drawn
+    struct TCapture {
+        std::vector<TTextRun> Runs;
+        bool Spoiled = false;  // something else than text reached the target
+    };
+    std::optional<TCapture> FCapture;
 };

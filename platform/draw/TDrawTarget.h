@@ -86,6 +86,10 @@ public:
     virtual void Fill(const TFill& fill) = 0;
     virtual void DrawLines(const TLines& lines) = 0;
     virtual void Clip(const TClipChange& clip) = 0;
+    // Whether primitives must reach the device in the order they were
+    // drawn even where they cannot change each other's pixels: true for
+    // files and logs, which keep the order itself.
+    virtual bool KeepsDrawingOrder() const { return true; }
     // Targets that show nothing may leave pictures out.
     virtual void DrawPicture(const TPictureRun& picture) {}
 };

@@ -19,6 +19,7 @@ public:
     void Fill(const TFill& fill) override { Painter().Fill(fill); }
     void DrawLines(const TLines& lines) override { Painter().DrawLines(lines); }
     void Clip(const TClipChange& clip) override;
+    bool KeepsDrawingOrder() const override { return false; }
     void DrawPicture(const TPictureRun& picture) override { Painter().DrawPicture(picture); }
 
     // The image as drawn so far.

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -64,6 +65,12 @@ TPainterTarget::~TPainterTarget()
     FPainter.end();
 }
 
+bool TPainterTarget::KeepsDrawingOrder() const
+{
+    const QPaintEngine* engine = FPainter.paintEngine();
+    return engine == nullptr || engine->type() != QPaintEngine::Raster;
+}
+
 int32_t TPainterTarget::DpiX() const
 {
     return FDevice.logicalDpiX();
@@ -101,6 +108,16 @@ const QRawFont& TPainterTarget::RawFont(const TTextRun& run)
     return *last;
 }
 
+// Setting a pen costs more than drawing a short run: it is set again only
+// when the colour changes or a line was drawn with another pen.
+void TPainterTarget::SetTextPen(TColorRef colour)
+{
+    if (FTextPen == colour)
+        return;
+    FPainter.setPen(ToQColor(colour));
+    FTextPen = colour;
+}
+
 void TPainterTarget::DrawText(const TTextRun& run)
 {
     if (run.Opaque)
@@ -114,7 +131,7 @@ void TPainterTarget::DrawText(const TTextRun& run)
             const size_t size = std::min(run.Glyphs.size(), run.Positions.size());
             FGlyphs.setRawFont(font);
             FGlyphs.setRawData(reinterpret_cast<const quint32*>(run.Glyphs.data()), run.Positions.data(), int(size));
-            FPainter.setPen(ToQColor(run.Color));
+            SetTextPen(run.Color);
             FPainter.drawGlyphRun(QPointF(0, 0), FGlyphs);
         }
     }
@@ -125,6 +142,7 @@ void TPainterTarget::DrawText(const TTextRun& run)
 void TPainterTarget::DrawPicture(const TPictureRun& picture)
 {
     if (picture.Paint) {
+        FTextPen.reset();  // a painting may leave any pen behind
         picture.Paint(FPainter, QRectF(picture.Device));
         return;
     }
@@ -143,6 +161,7 @@ void TPainterTarget::DrawLines(const TLines& lines)
         return;
     QPen pen(ToQColor(lines.Pen.Color), lines.DeviceWidth, PenStyleOf(lines.Pen.Kind), Qt::FlatCap);
     FPainter.setPen(pen);
+    FTextPen.reset();
     FPainter.drawPolyline(lines.Device.data(), int(lines.Device.size()));
 }
 

@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <optional>
 
 class QPaintDevice;
 
@@ -24,12 +25,15 @@ public:
     void Fill(const TFill& fill) override;
     void DrawLines(const TLines& lines) override;
     void Clip(const TClipChange& clip) override;
+    bool KeepsDrawingOrder() const override;  // all but the raster engine keep it
     void DrawPicture(const TPictureRun& picture) override;
 
 private:
     static const QRawFont& RawFont(const TTextRun& run);
+    void SetTextPen(TColorRef colour);
 
     QPaintDevice& FDevice;
     QPainter FPainter;
     QGlyphRun FGlyphs;  // reused: it points at each run's arrays while drawing it
+    std::optional<TColorRef> FTextPen;  // the painter's pen is this text colour
 };

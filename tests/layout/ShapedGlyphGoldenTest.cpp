@@ -2,9 +2,13 @@
 
 #include "core/format/TSchrift.h"
 #include "layout/PrintLine.h"
+#include "platform/draw/TPainterTarget.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -192,4 +196,39 @@ TEST(ShapedGolden, GlyphPositionsOfEachText)
             ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
             EXPECT_EQ(QString::fromUtf8(text).toStdString(), QString::fromUtf8(in.readAll()).toStdString());
         }
+}
+
+// Shaped lines go to a PDF as joined runs: a reader still finds every word
+// of the text, in order, on both rendering levels.
+TEST(ShapedGolden, PdfReadsTheWordsInOrder)
+{
+    StartGui();
+    const TGlyphGoldenCase& latin = GlyphGoldenCases[0];
+    for (const int32_t level : {1, 2}) {
+        SCOPED_TRACE(level);
+        TLayoutFixture f(latin.Text);
+        f.UseEngine(level);
+        f.UseFont(latin.Font, 120);
+        f.Para().Right = 600;
+        f.Para().VonRand = 0;
+        f.Para().Breite = 600;
+        f.Para().Zeile = 0;
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shaped.pdf");
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(600);
+            TPainterTarget target(writer);
+            TDumpSettings s{latin.Modus, 6000000, PrintFlags::Position};
+            s.Target = &target;
+            f.Dump(s);
+        }
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {path, "-"});
+        if (!pdftotext.waitForStarted())
+            GTEST_SKIP() << "pdftotext not installed";
+        ASSERT_TRUE(pdftotext.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        EXPECT_EQ(text.toStdString(), QString::fromUtf8(latin.Text).simplified().toStdString());
+    }
 }

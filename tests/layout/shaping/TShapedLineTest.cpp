@@ -169,6 +169,21 @@ std::vector<TTextRun> GlyphRuns(const std::vector<TRecordingTarget::TItem>& item
     return out;
 }
 
+// The logical x of every glyph drawn: runs may join the glyphs of several
+// runs of the line.
+std::vector<int32_t> GlyphXs(const std::vector<TRecordingTarget::TItem>& items)
+{
+    std::vector<int32_t> xs;
+    for (const TTextRun& run : GlyphRuns(items)) {
+        int32_t x = run.Origin.x();
+        for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+            xs.push_back(x);
+            x += i < run.Advances.size() ? run.Advances[i] : 0;
+        }
+    }
+    return xs;
+}
+
 int32_t Advance(const TTextRun& run)
 {
     int32_t sum = 0;
@@ -548,8 +563,8 @@ TEST(TShapedLine, ControlCharacterRunsDrawNothing)
     h.UseFont("Liberation Serif", 120);
     h.Lay();
     const TRun& tab = h.RunOf("\t");
-    for (const TTextRun& run : GlyphRuns(h.Drawn()))
-        EXPECT_NE(run.Origin.x(), tab.Left);
+    for (const int32_t x : GlyphXs(h.Drawn()))
+        EXPECT_NE(x, tab.Left);
 }
 
 
@@ -584,8 +599,30 @@ TEST(TShapedLine, StruckOutWordEndsWithoutItsTrailingSpaces)
     const TShapedLine& line = h.Lay();
     ASSERT_EQ(line.Runs().back()->RunText().Text().S(), " ");
     const int32_t trailing = line.Runs().back()->Left;
-    for (const TTextRun& run : GlyphRuns(h.Drawn()))
-        EXPECT_LT(run.Origin.x(), trailing);
+    for (const int32_t x : GlyphXs(h.Drawn()))
+        EXPECT_LT(x, trailing);
+}
+
+// Regression: the shaping engine's device font left the strike-out out, so
+// struck-out text was drawn without its line (and the fill through
+// justified spaces drew spaces only). Struck-out runs carry the bar now, and
+// only they.
+TEST(TShapedLine, StruckOutTextIsDrawnWithItsLine)
+{
+    TShapedHarness h("aa " + StruckOut("bb") + " cc");
+    h.UseFont("Liberation Serif", 120);
+    h.Lay();
+    const TRun& bb = h.RunOf("bb");
+    const int32_t from = bb.Left, to = bb.Left + FineToLu(bb.GetBreite(false));
+    int struck = 0;
+    for (const TTextRun& run : GlyphRuns(h.Drawn())) {
+        const bool inside = run.Origin.x() >= from && run.Origin.x() < to;
+        SCOPED_TRACE(run.Origin.x());
+        EXPECT_EQ(run.Font.StrikeOut, inside);
+        EXPECT_EQ(run.DeviceDecorations.size(), inside ? 1u : 0u);
+        struck += inside;
+    }
+    EXPECT_GE(struck, 1);
 }
 
 // Text of an apparatus entry inside a shown command lies in two areas: two
