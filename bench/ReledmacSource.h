@@ -101,8 +101,10 @@ inline QByteArray Paragraph(const QList<QByteArray>& Words, const QMap<int32_t, 
 // A4, a text block 100 mm wide from 50 mm on the left and from 30 mm below
 // the top to 47 mm above the bottom; the text in 12 pt Times on 14 pt
 // lines, the notes and apparatus in 10 pt on 12 pt lines, an entry a line
-// with its line number only where the line changes; line numbers on the
-// right every five lines and the page number at the top right.
+// with its line number only where the line changes, 35 pt from the text's
+// last baseline to the first note's; line numbers on the right every five
+// lines and the page number at the top right. With LaTeX's own leading
+// and gap the peer's pages held some 5 % more than ours.
 struct TReledmacPage {
     double LeftMm = 50, WidthMm = 100, TopMm = 30, BottomMm = 47;
     int32_t SectionParagraphs = 50;
@@ -127,7 +129,8 @@ inline QByteArray ReledmacSource(const TMakeupEdition& Edition, const TReledmacP
         "\\usepackage[series={A,B,C},noend,noeledsec,nofamiliar]{reledmac}\n"
         "\\Xarrangement{normal}\\Xnumberonlyfirstinline\\Xlemmaseparator{}\n"
         "\\linenummargin{right}\\firstlinenum{5}\\linenumincrement{5}\n"
-        "\\begin{document}\n";
+        "\\Xbeforenotes[A]{26pt}\n"
+        "\\begin{document}\\fontsize{12}{14}\\selectfont\n";
     static const QRegularExpression tag(QStringLiteral("\\{([A-Z])[^{}]*?\\\\\\1\\}"));
     // reledmac reads a numbered section's lines back at its start, at a
     // cost that grows with the square of its length and beyond TeX's memory
