@@ -98,15 +98,16 @@ inline QByteArray Paragraph(const QList<QByteArray>& Words, const QMap<int32_t, 
 }  // namespace reledmac_source_detail
 
 // The page as the edition's default page sets it (measured on its PDF):
-// A4, a text block 100 mm wide from 50 mm on the left and from 30 mm below
-// the top to 47 mm above the bottom; the text in 12 pt Times on 14 pt
+// A4, two-sided, a text block 100 mm wide 50 mm from the inner edge, from
+// 30 mm below the top to 47 mm above the bottom; the text in 12 pt Times on 14 pt
 // lines, the notes and apparatus in 10 pt on 12 pt lines, an entry a line
 // with its line number only where the line changes, 35 pt from the text's
-// last baseline to the first note's; line numbers on the right every five
-// lines and the page number at the top right. With LaTeX's own leading
-// and gap the peer's pages held some 5 % more than ours.
+// last baseline to the first note's; line numbers in the outer margin
+// every five lines, 27 pt from the text; the page number in the outer
+// margin of the header, followed on left pages by "Edition". With LaTeX's
+// own leading and gap the peer's pages held some 5 % more than ours.
 struct TReledmacPage {
-    double LeftMm = 50, WidthMm = 100, TopMm = 30, BottomMm = 47;
+    double InnerMm = 50, WidthMm = 100, TopMm = 30, BottomMm = 47;
     int32_t SectionParagraphs = 50;
 };
 
@@ -119,16 +120,17 @@ inline QByteArray ReledmacSource(const TMakeupEdition& Edition, const TReledmacP
     AddEntries(entries, Edition.Apparatus2, 'C');
 
     QByteArray tex =
-        "\\documentclass[12pt]{article}\n"
+        "\\documentclass[12pt,twoside]{article}\n"
         "\\usepackage[T1]{fontenc}\\usepackage{mathptmx}\n"
-        "\\usepackage[a4paper,left=" + QByteArray::number(Page.LeftMm) + "mm,textwidth=" +
+        "\\usepackage[a4paper,inner=" + QByteArray::number(Page.InnerMm) + "mm,textwidth=" +
         QByteArray::number(Page.WidthMm) + "mm,top=" + QByteArray::number(Page.TopMm) +
         "mm,bottom=" + QByteArray::number(Page.BottomMm) + "mm]{geometry}\n"
         "\\usepackage{fancyhdr}\n"
-        "\\pagestyle{fancy}\\fancyhf{}\\renewcommand{\\headrulewidth}{0pt}\\fancyhead[R]{\\thepage}\n"
+        "\\pagestyle{fancy}\\fancyhf{}\\renewcommand{\\headrulewidth}{0pt}\n"
+        "\\fancyhead[LE]{\\llap{\\thepage\\hspace{23.5pt}}Edition}\\fancyhead[RO]{\\rlap{\\hspace{23.5pt}\\thepage}}\n"
         "\\usepackage[series={A,B,C},noend,noeledsec,nofamiliar]{reledmac}\n"
         "\\Xarrangement{normal}\\Xnumberonlyfirstinline\\Xlemmaseparator{}\n"
-        "\\linenummargin{right}\\firstlinenum{5}\\linenumincrement{5}\n"
+        "\\linenummargin{outer}\\linenumsep=27pt\\firstlinenum{5}\\linenumincrement{5}\n"
         "\\Xbeforenotes[A]{26pt}\n"
         "\\begin{document}\\fontsize{12}{14}\\selectfont\n";
     static const QRegularExpression tag(QStringLiteral("\\{([A-Z])[^{}]*?\\\\\\1\\}"));
