@@ -6,9 +6,8 @@
 // makes it (the page, then its page-break record), timed one by one.
 // Beside them, HarfBuzz shaping of the plain text alone: the floor.
 //
-// A typesetting peer (pdflatex with reledmac on the dense edition) runs
-// only where TeX and reledmac are installed; without them it reports
-// itself skipped.
+// The peer, pdflatex with reledmac, typesets the dense edition: its three
+// runs include writing the PDF, which the make-up here does not.
 #include "BenchContext.h"
 #include "HarfBuzzFloor.h"
 #include "MakeupEdition.h"
@@ -196,6 +195,10 @@ void BM_HbShapeOfThePlainText(benchmark::State& state)
 }
 BENCHMARK(BM_HbShapeOfThePlainText)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ReledmacPeer)->Iterations(1);
+void BM_ReledmacPeer(benchmark::State& state)
+{
+    RunReledmacPeer(state, TMakeupEdition::Dense(int32_t(state.range(0))), QStringLiteral("reledmac-dense"));
+}
+BENCHMARK(BM_ReledmacPeer)->ArgName("size")->Arg(300)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

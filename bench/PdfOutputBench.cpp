@@ -4,11 +4,11 @@
 // history: pages per second, PDF bytes per page, the embedded font
 // programs, and the time of the last pass that adds the outline.
 //
-// A typesetting peer (pdflatex with reledmac on the same edition) runs
-// only where TeX and reledmac are installed; without them it reports
-// itself skipped.
+// The peer, pdflatex with reledmac, typesets the same edition with its
+// headings (three runs); both report what pdftotext reads in their file.
 #include "BenchContext.h"
 #include "MakeupEdition.h"
+#include "PdfTextCensus.h"
 #include "ReledmacPeer.h"
 #include "app/TPrintLineLayout.h"
 #include "document/TDatei.h"
@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <chrono>
 #include <memory>
@@ -37,11 +39,11 @@ double Seconds(TClockNs::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// About ten paragraphs of forty words to a page; headings of level 1 every
-// fifty paragraphs so that the outline has entries.
-TDatei* DenseEdition(int32_t Pages)
+// The dense edition with a heading paragraph every fifty paragraphs, so
+// that the outline has entries.
+TMakeupEdition DenseEditionWithHeadings(int32_t Size)
 {
-    TMakeupEdition edition = TMakeupEdition::Dense(Pages);
+    TMakeupEdition edition = TMakeupEdition::Dense(Size);
     QByteArray text;
     int32_t n = 0;
     for (const QByteArray& p : edition.Text.split('\n')) {
@@ -52,7 +54,12 @@ TDatei* DenseEdition(int32_t Pages)
         text += p + '\n';
     }
     edition.Text = text;
-    TDatei* D = edition.Open("\\PDFBookmarks=1");
+    return edition;
+}
+
+TDatei* DenseEdition(const TMakeupEdition& Edition)
+{
+    TDatei* D = Edition.Open("\\PDFBookmarks=1");
     D->Format->NeueParaVorlage(QStringLiteral("Heading 1"), 101, 0, TAbsatz(), true);
     return D;
 }
@@ -75,7 +82,8 @@ void BM_EditionToPdf(benchmark::State& state)
     const bool validHistory = state.range(0) != 0;
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
-    TDatei* D = DenseEdition(int32_t(state.range(1)));
+    const TMakeupEdition edition = DenseEditionWithHeadings(int32_t(state.range(1)));
+    TDatei* D = DenseEdition(edition);
     TPrintOuts outs(D);
     if (validHistory)
         for (int32_t p = 1; outs.GetPage(p, false); ++p) {
@@ -107,6 +115,14 @@ void BM_EditionToPdf(benchmark::State& state)
     state.counters["fonts"] = fonts;
     state.counters["font program bytes"] = double(fontBytes);
     state.counters["end and outline ms"] = Seconds(outline) * 1000;
+    state.counters["make-up and PDF s"] = Seconds(total);
+    TPdfTextCensus::OfBytes(pdf).Report(state);
+    if (const QString keep = qEnvironmentVariable("LECTIORA_BENCH_PDF_DIR"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile file(QDir(keep).filePath(QStringLiteral("lectiora-history%1.pdf").arg(state.range(0))));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(pdf);
+    }
 }
 BENCHMARK(BM_EditionToPdf)
     ->ArgNames({"history", "size"})
@@ -115,6 +131,10 @@ BENCHMARK(BM_EditionToPdf)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ReledmacPeer)->Iterations(1);
+void BM_ReledmacPeer(benchmark::State& state)
+{
+    RunReledmacPeer(state, DenseEditionWithHeadings(int32_t(state.range(0))), QStringLiteral("reledmac"));
+}
+BENCHMARK(BM_ReledmacPeer)->ArgName("size")->Arg(300)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

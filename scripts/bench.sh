@@ -2,7 +2,7 @@
 # Builds the benchmarks in release mode and runs them all, printing figures.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" "$root/scripts/bench-packages.txt"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTIORA_TESTS=OFF -DLECTIORA_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"

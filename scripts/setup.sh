@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Idempotent: does nothing
-# when all are present. Runs as root, or through sudo when available.
+# Installs every Debian package the project needs, and those of the lists
+# named as arguments (scripts/bench.sh adds bench-packages.txt). Idempotent:
+# does nothing when all are present. Runs as root, or through sudo when
+# available.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t packages < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+mapfile -t packages < <(cat "$here/packages.txt" "$@" | grep -v -E '^\s*(#|$)')
 
 missing=()
 for package in "${packages[@]}"; do
