@@ -70,8 +70,10 @@ bool TQtClipboard::Open()
 
 void TQtClipboard::Close()
 {
-    if (FPending)
-        QGuiApplication::clipboard()->setMimeData(FPending.release());
+    if (!FPending)
+        return;
+    Forget();
+    QGuiApplication::clipboard()->setMimeData(FPending.release());
 }
 
 void TQtClipboard::Empty()
@@ -93,14 +95,21 @@ void TQtClipboard::Announce(const QString& format, bool)
 
 bool TQtClipboard::HasFormat(const QString& format)
 {
+    if (const auto known = FHasFormat.constFind(format); known != FHasFormat.cend())
+        return *known;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasFormat(format);
+    const bool has = data != nullptr && data->hasFormat(format);
+    FHasFormat.insert(format, has);
+    return has;
 }
 
 QStringList TQtClipboard::Formats()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->formats() : QStringList();
+    if (!FFormats) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        FFormats = data != nullptr ? data->formats() : QStringList();
+    }
+    return *FFormats;
 }
 
 QByteArray TQtClipboard::Data(const QString& format)
@@ -112,10 +121,17 @@ QByteArray TQtClipboard::Data(const QString& format)
     return bytes.isNull() ? QByteArray("") : bytes;
 }
 
+void TQtClipboard::Forget()
+{
+    FHasFormat.clear();
+    FFormats.reset();
+}
+
 // Only another program's data releases the kept block: our own change
 // fires the same signal.
 void TQtClipboard::OnDataChanged()
 {
+    Forget();
     if (!QGuiApplication::clipboard()->ownsClipboard() && TAppContext::Exists()) {
         ClipboardState().Release();
         ProgramClipbrd().NotifyChange();

@@ -2,10 +2,12 @@
 
 #include "platform/TClipboard.h"
 
+#include <QHash>
 #include <QMimeData>
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // Clipboard data that offers announced formats and renders them from the
 // kept block only when another program asks for them, counting renders.
@@ -31,7 +33,10 @@ private:
 
 // The window system's clipboard. A change is collected from Empty to
 // Close and handed over whole; when another program takes the clipboard,
-// the kept block and the program's private store are released.
+// the kept block and the program's private store are released. What it
+// offers is asked of the window system once per change and then answered
+// from memory: on X each question is a round trip to the server, and the
+// menus ask after every key.
 class TQtClipboard : public QObject, public TClipboard {
 public:
     TQtClipboard();
@@ -48,8 +53,11 @@ public:
 
 private:
     void OnDataChanged();
+    void Forget();
 
     std::unique_ptr<TQRXMimeData> FPending;  // the change being collected
+    QHash<QString, bool> FHasFormat;         // answers since the last change
+    std::optional<QStringList> FFormats;     // likewise
 };
 
 // One format rendered from a clipboard block (RenderFormats).

@@ -92,10 +92,15 @@ void TDocUndoStream::CutAt(int64_t size)
 
 // The file is only made as short as the stream to give space back; when
 // that fails the stream is still right, since nothing beyond its length is
-// ever read.
+// ever read. A file no longer than the stream is left alone: typing merges
+// each key into the newest record, and a truncation per key costs a
+// metadata write.
 void TDocUndoStream::ShrinkFile()
 {
-    Files().FTruncate(FFd, off_t(FSize));
+    if (FFileBytes <= FSize)
+        return;
+    if (Files().FTruncate(FFd, off_t(FSize)) == 0)
+        FFileBytes = FSize;
 }
 
 void TDocUndoStream::AppendFrom(TDocUndoStream& source, int64_t from, int64_t to)
@@ -116,6 +121,8 @@ QByteArray TDocUndoStream::ReadAt(int64_t pos, int64_t count)
 
 void TDocUndoStream::WriteAt(int64_t pos, const QByteArray& bytes)
 {
+    // counted before the write: a write that fails may still have lengthened the file
+    FFileBytes = std::max<int64_t>(FFileBytes, pos + bytes.size());
     const ssize_t done = PWriteAll(Files(), FFd, bytes.constData(), size_t(bytes.size()), off_t(pos));
     if (done != bytes.size())
         throw EFileError("cannot write the undo stream " + FName.toStdString(), done < 0 ? int(-done) : ENOSPC);
@@ -200,6 +207,7 @@ qint64 TDocUndoStream::readData(char* data, qint64 maxSize)
 // the store writes whole records with Append instead.
 qint64 TDocUndoStream::writeData(const char* data, qint64 maxSize)
 {
+    FFileBytes = std::max<int64_t>(FFileBytes, pos() + maxSize);
     const ssize_t done = PWriteAll(Files(), FFd, data, size_t(maxSize), off_t(pos()));
     if (done < 0)
         return -1;

@@ -70,5 +70,6 @@ private:
 
     QString FName;
     int FFd = -1;
-    int64_t FSize = 0;  // bytes of the stream; the file may hold more
+    int64_t FSize = 0;       // bytes of the stream; the file may hold more
+    int64_t FFileBytes = 0;  // the file's length at most: where the furthest write ended, or the last cut
 };

@@ -297,6 +297,9 @@ public:
     // while lines up to where it will look are missing.
     // The window runs it while the user rests (IdleLineFill).
     bool FillLineStarts(std::chrono::milliseconds budget);
+    // The resting window's work in one slice: line starts first, then the
+    // part's area stacks towards the end of its text.
+    bool RestingWork(std::chrono::milliseconds budget);
     // The state the next Page Up lays out from and the place it looks for
     // a line start before (the window shows lines and a part).
     std::pair<TTextStatus, int32_t> NextPageUpStart();
@@ -455,5 +458,5 @@ private:
     std::unique_ptr<TQXDragAppInterface> FDragApp;
     std::unique_ptr<TQXDropAppInterface> FDropApp;  // its target watches the client area
     TLineStartTable FLineStarts;
-    TIdleSlices FIdleLineFill{[this](std::chrono::milliseconds budget) { return FillLineStarts(budget); }};
+    TIdleSlices FIdleLineFill{[this](std::chrono::milliseconds budget) { return RestingWork(budget); }};
 };

@@ -495,6 +495,16 @@ bool TDChild::FillLineStarts(std::chrono::milliseconds budget)
            FLineStarts.AtOrBefore(*F, LineLayoutKey(), start, INT32_MAX).ActPos == t.ActPos;
 }
 
+bool TDChild::RestingWork(std::chrono::milliseconds budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    if (FillLineStarts(budget))
+        return true;
+    if (F == nullptr || FDestroying || FClosing || dynamic_cast<TCatFile*>(F) != nullptr)
+        return false;
+    return F->WarmFlagBuffer(deadline);  // one block even when the line starts took the slice
+}
+
 void TDChild::UpdateAll()
 {
     FLineStarts.Drop();

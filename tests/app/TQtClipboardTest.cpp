@@ -2,14 +2,19 @@
 // server, where a helper test puts a block and reads it back with xclip.
 #include "app/TQtClipboard.h"
 #include "core/files/ClipboardBlocks.h"
+#include "editor/clipboard/ClipboardFormats.h"
 #include "document/seams/TDocumentOutput.h"
 #include "document/text/part/TDCFile.h"
+#include "support/KeptApplication.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 #include "support/XclipRuns.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,7 +32,54 @@ public:
     bool CanExportRTF() const override { return true; }
 };
 
+// Another program's change as the window system reports it: the offered
+// formats are replaced and the clipboard's change signal fires.
+void QtClipboardOfferFromElsewhere(const QStringList& formats)
+{
+    auto* data = new QMimeData;
+    for (const QString& format : formats)
+        data->setData(format, "x");
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 }  // namespace
+
+// The answers are kept between changes (each question is a round trip on
+// X), so every change, another program's or our own, must replace them.
+TEST(TQtClipboard, OfferedFormatsFollowEveryChange)
+{
+    KeepApplication();
+    TTestContext test;
+    TQtClipboard clipboard;
+    struct {
+        const char* name;
+        std::function<void()> change;
+        bool plain, qrx;
+    } steps[] = {
+        {"another program's text", [] { QtClipboardOfferFromElsewhere({PlainTextFormat}); }, true, false},
+        {"another program's block", [] { QtClipboardOfferFromElsewhere({QRXTextFormat}); }, false, true},
+        {"emptied elsewhere", [] { QGuiApplication::clipboard()->clear(); }, false, false},
+        {"our own copy",
+         [&clipboard] {
+             clipboard.Empty();
+             clipboard.SetData(QRXTextFormat, "a", false);
+             clipboard.Announce(PlainTextFormat, false);
+             clipboard.Close();
+         },
+         true, true},
+        {"another program's text again", [] { QtClipboardOfferFromElsewhere({PlainTextFormat}); }, true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(clipboard.HasFormat(PlainTextFormat), step.plain);
+            EXPECT_EQ(clipboard.HasFormat(QRXTextFormat), step.qrx);
+            EXPECT_EQ(clipboard.Formats().contains(PlainTextFormat), step.plain);
+            EXPECT_EQ(clipboard.Formats().contains(QRXTextFormat), step.qrx);
+        }
+    }
+}
 
 // At exit the announced formats become data while the kept block is
 // there; when they may not be rendered, they are no longer offered.
@@ -80,6 +132,16 @@ TEST(TQtClipboard, HelperUnderX)
     while (ClipboardState().Block && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(ClipboardState().Block) << "the kept block is released";
+    TClipboard& clip = TAppContext::Current().Clipboard();
+    EXPECT_TRUE(clip.HasFormat(PlainTextFormat)) << "another program's text is offered";
+    EXPECT_FALSE(clip.HasFormat(QRXTextFormat)) << "our block is no longer offered";
+
+    Xclip({u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, u"text/html"_qs, u"-i"_qs}, "<b>another</b>");
+    timer.restart();
+    while (clip.HasFormat(PlainTextFormat) && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(clip.HasFormat(PlainTextFormat)) << "the next program's change replaces the answers";
+    EXPECT_TRUE(clip.HasFormat(ClipboardFormats::HtmlFormat));
 
     // With a writer, rich text is offered and made from the whole text.
     SetDocumentOutput(std::make_unique<TBodyRtfWriter>());

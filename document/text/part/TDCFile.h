@@ -21,6 +21,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QList>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <cstdint>
@@ -101,6 +102,10 @@ public:
     // Walking the markup: each forwards to a walker over this text and FlagBuf.
     virtual TTextFlags Pos2Flag(int32_t A);
     void InvalidateFlagBuffer(int32_t A);
+    // Fills FlagBuf block by block from its furthest entry towards the end,
+    // at least one block, until deadline; true while blocks remain. Work for
+    // a resting window: a far jump then walks one block, not the text.
+    bool WarmFlagBuffer(std::chrono::steady_clock::time_point deadline);
     bool IsWithinFlag(int32_t N, int32_t M, uint16_t MaySitWithin, uint16_t MayContain);
     int32_t LeaveFlag(int32_t A, uint16_t Kinds);
     int32_t Pos2EndOfBlock(int32_t A, uint16_t Kinds);

@@ -19,6 +19,24 @@ void TDCFile::InvalidateFlagBuffer(int32_t A)
     FlagBuf.InvalidateFlagBuffer(A);
 }
 
+// An edit keeps the entries before it and shifts those after it, so the
+// entries run unbroken from the start: the furthest is where to go on.
+bool TDCFile::WarmFlagBuffer(std::chrono::steady_clock::time_point deadline)
+{
+    constexpr int32_t Block = TFlagCache::BlockSize;
+    const int32_t last = PosLast();
+    if (last <= TFlagCache::SmallText)
+        return false;
+    TMarkupWalker walker(*this, &FlagBuf);
+    do {
+        const int32_t next = (FlagBuf.StartFor(last).Pos / Block + 1) * Block;
+        if (next >= last)
+            return false;
+        walker.Pos2Flag(next);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return (FlagBuf.StartFor(last).Pos / Block + 1) * Block < last;
+}
+
 bool TDCFile::IsWithinFlag(int32_t N, int32_t M, uint16_t MaySitWithin, uint16_t MayContain)
 {
     return TMarkupWalker(*this, &FlagBuf).IsWithinFlag(N, M, MaySitWithin, MayContain);

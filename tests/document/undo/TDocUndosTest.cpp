@@ -103,6 +103,39 @@ TEST(TDocUndos, FramingGoldenWalksBothWays)
     EXPECT_EQ(scene.Undos().GetUndoID(2), -1);
 }
 
+// The file is cut only when it holds more than the stream (a truncation per
+// typed key is a metadata write); it must still give the space back every
+// time the stream gets shorter, whichever way it was written.
+TEST(TDocUndos, TheUndoFileIsNeverLongerThanItsStream)
+{
+    TUndoScene scene;
+    TDocUndoStream& stream = scene.Undos().U();
+    struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"appended", [&] { stream.Append(QByteArray(100, 'a')); }},
+        {"replaced longer", [&] { stream.ReplaceFrom(40, QByteArray(80, 'b')); }},
+        {"replaced shorter", [&] { stream.ReplaceFrom(40, QByteArray(10, 'c')); }},
+        {"replaced shorter again", [&] { stream.ReplaceFrom(20, QByteArray(5, 'd')); }},
+        {"written through the device past the end",
+         [&] {
+             stream.seek(stream.size());
+             stream.write(QByteArray(30, 'e'));
+         }},
+        {"cut into what the device wrote", [&] { stream.CutAt(40); }},
+        {"cut at its length", [&] { stream.CutAt(40); }},
+        {"cut again", [&] { stream.CutAt(12); }},
+        {"cleared", [&] { stream.Clear(); }},
+        {"appended again", [&] { stream.Append(QByteArray(7, 'f')); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(QFileInfo(stream.FileName()).size(), stream.size());
+    }
+}
+
 TEST(TDocUndos, AStreamWithoutALeadingLengthCountsAsEmpty)
 {
     TUndoScene scene;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -95,6 +96,39 @@ TEST(TDCFileWalk, CachedAreaStackAgreesWithPlainScanThroughInsert)
                 FAIL() << "edit " << edit << " at " << at << ": " << insert.constData();
         }
     }
+}
+
+// Warming in slices (each at least one block, as a slice past its time
+// still does) reaches the end of the text, and after an edit in the middle
+// goes on from where the kept entries end; what the part answers stays what
+// a walk from the start gives.
+TEST(TDCFileWalk, WarmingTheAreaStacksReachesTheEndAndChangesNoAnswer)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    TMarkupTextGenerator gen(41);
+    auto part = TDCFile::CreatePhysical(&doc);
+    part->Append(gen.Part(60000));
+    const auto warmWholly = [&] {
+        const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        int slices = 1;
+        while (part->WarmFlagBuffer(past))
+            ASSERT_LT(++slices, 1000) << "no end";
+        const std::vector<TFlagCache::TEntry>& entries = part->FlagBuf.Entries();
+        const auto furthest = std::max_element(entries.begin(), entries.end(),
+            [](const TFlagCache::TEntry& a, const TFlagCache::TEntry& b) { return a.Pos < b.Pos; });
+        ASSERT_NE(furthest, entries.end());
+        EXPECT_GT(furthest->Pos + TFlagCache::BlockSize, part->PosLast() - 1);
+    };
+    warmWholly();
+    ExpectCacheAgreesWithScan(*part, gen);
+    const std::vector<int32_t> places = CaretPlaces(*part);
+    const int32_t middle = places[places.size() / 2];
+    part->Insert(middle - 1, middle, gen.FontSpan().constData());
+    warmWholly();
+    ExpectCacheAgreesWithScan(*part, gen);
+    EXPECT_FALSE(TDCFile::CreateVirtual(&doc, "short{I\\text\\I}")->WarmFlagBuffer(std::chrono::steady_clock::now()))
+        << "a short text keeps no stacks";
 }
 
 // The part remembers the last paragraph end it found; asked in the order a
