@@ -81,7 +81,7 @@ void MarkAllPartsValid(TDateiBasic* D)
 
 }  // namespace
 
-void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupPage)
+void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupPage, int64_t Mark)
 {
     const int32_t previous = S.nSeite;
     S.nSeite = GroupPage;
@@ -89,7 +89,7 @@ void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupP
     buffer.open(QIODevice::WriteOnly);
     S.WriteRecord(buffer);
     try {
-        History.Store(GroupPage, buffer.data());
+        History.Store(GroupPage, buffer.data(), Mark);
     } catch (...) {
         S.nSeite = previous;
         throw;
@@ -126,17 +126,23 @@ bool GetPageFromHistory(TPageHistory* History, int32_t Nr, TDocumentLayoutState&
     return true;
 }
 
-void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S)
+void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S, bool KeepAside)
 {
     n = std::max(n, 0);
     if (History != nullptr && n < History->Count()) {
         if (n > 0) {
             ReadHistory(*History, n - 1, S, true);
-            History->Cut(n);
+            if (KeepAside)
+                History->SetAside(n);
+            else
+                History->Cut(n);
             S.UpdateHasNextPage();
             S.FHeaderRefs.Invalidate(S.TxtlSt.empty() ? 0 : S.TxtlSt[0].StB.ActPos);
         } else {
-            History->Cut(0);
+            if (KeepAside)
+                History->SetAside(0);
+            else
+                History->Cut(0);
             S.FHeaderRefs.Invalidate(0);
         }
         auto* datei = dynamic_cast<TDatei*>(S.D);
@@ -144,6 +150,19 @@ void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S)
             datei->Umbruch->InvalidateFromPage(n);
     }
     MarkAllPartsValid(S.D);
+}
+
+void ParseHistoryRecord(QByteArray Bytes, int32_t i, TDocumentLayoutState& S)
+{
+    ParseRecord(std::move(Bytes), i, S);
+}
+
+QByteArray RecordBytes(const TDocumentLayoutState& S, bool AsRead)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    S.WriteRecord(buffer, AsRead);
+    return buffer.data();
 }
 
 bool HistoryAllValid(const TDocumentLayoutState& S)

@@ -38,7 +38,7 @@ TPageHistory::~TPageHistory()
     FOps.Unlink(FPath);
 }
 
-void TPageHistory::Store(int32_t Page, const QByteArray& Record)
+void TPageHistory::Store(int32_t Page, const QByteArray& Record, int64_t Mark)
 {
     if (Page < 1)
         throw EPageHistoryError("A page history record needs a page number from 1.");
@@ -52,7 +52,7 @@ void TPageHistory::Store(int32_t Page, const QByteArray& Record)
         throw EPageHistoryError("The page history could not be written: " + Reason(written));
     }
     FRecords.resize(size_t(Page));
-    FRecords.back() = TRecord{FEnd, int32_t(Record.size())};
+    FRecords.back() = TRecord{FEnd, int32_t(Record.size()), Mark};
     FEnd += bytes.size();
 }
 
@@ -60,7 +60,11 @@ QByteArray TPageHistory::Read(int32_t i)
 {
     if (i < 0 || i >= Count() || FRecords[size_t(i)].Offset < 0)
         throw EPageHistoryError("The page history holds no record of page " + std::to_string(i + 1) + ".");
-    const TRecord& record = FRecords[size_t(i)];
+    return ReadRecord(FRecords[size_t(i)], i);
+}
+
+QByteArray TPageHistory::ReadRecord(const TRecord& record, int32_t i)
+{
     QByteArray bytes(LengthSize + record.Length, '\0');
     const ssize_t got = PReadAll(FOps, FFd, bytes.data(), size_t(bytes.size()), off_t(record.Offset));
     if (got != ssize_t(bytes.size()))
@@ -72,16 +76,86 @@ QByteArray TPageHistory::Read(int32_t i)
     return bytes.mid(LengthSize);
 }
 
-// A failed truncation leaves bytes beyond the listed records, which are
+// A failed truncation leaves bytes beyond the records in use, which are
 // never read and are written over by the next record.
 void TPageHistory::Cut(int32_t n)
 {
+    if (n < 0 || (n >= Count() && FAside.empty()))
+        return;
+    FAside.clear();
+    if (n < Count())
+        FRecords.resize(size_t(n));
+    TruncateAfterUsed();
+}
+
+void TPageHistory::TruncateAfterUsed()
+{
+    FEnd = 0;
+    for (const auto* records : {&FRecords, &FAside})
+        for (const TRecord& record : *records)
+            if (record.Offset >= 0)
+                FEnd = std::max(FEnd, record.Offset + LengthSize + record.Length);
+    FOps.FTruncate(FFd, off_t(FEnd));
+}
+
+void TPageHistory::SetAside(int32_t n)
+{
     if (n < 0 || n >= Count())
         return;
+    std::vector<TRecord> aside(FRecords.begin() + n, FRecords.end());
+    if (!FAside.empty() && Count() == FAsideFrom)
+        aside.insert(aside.end(), FAside.begin(), FAside.end());
+    FAside = std::move(aside);
+    FAsideFrom = n;
     FRecords.resize(size_t(n));
-    FEnd = 0;
-    for (const TRecord& record : FRecords)
-        if (record.Offset >= 0)
-            FEnd = std::max(FEnd, record.Offset + LengthSize + record.Length);
-    FOps.FTruncate(FFd, off_t(FEnd));
+    TruncateAfterUsed();
+}
+
+bool TPageHistory::HasAside(int32_t Page) const
+{
+    return Page > FAsideFrom && Page <= LastAsidePage() && FAside[size_t(Page - FAsideFrom - 1)].Offset >= 0;
+}
+
+QByteArray TPageHistory::ReadAside(int32_t Page)
+{
+    if (!HasAside(Page))
+        throw EPageHistoryError("The page history holds no record of page " + std::to_string(Page) + ".");
+    return ReadRecord(FAside[size_t(Page - FAsideFrom - 1)], Page - 1);
+}
+
+int64_t TPageHistory::AsideMark(int32_t Page) const
+{
+    return HasAside(Page) ? FAside[size_t(Page - FAsideFrom - 1)].Mark : -1;
+}
+
+// Every record is checked before the first is written; a failed write
+// leaves the records set aside as they were, whose bytes it may have
+// spoilt: they are dropped.
+void TPageHistory::Rejoin(int32_t Page, const std::vector<QByteArray>& Carried, int64_t Mark)
+{
+    if (Page != Count() || !HasAside(Page) || Carried.size() != size_t(LastAsidePage() - Page))
+        throw EPageHistoryError("The stored pages do not follow page " + std::to_string(Page) + ".");
+    std::vector<TRecord> taken(FAside.begin() + (Page - FAsideFrom), FAside.end());
+    for (size_t k = 0; k < taken.size(); ++k)
+        if (taken[k].Offset < 0 || taken[k].Length != int32_t(Carried[k].size()))
+            throw EPageHistoryError("A stored page after page " + std::to_string(Page) + " does not fit.");
+    for (size_t k = 0; k < taken.size(); ++k) {
+        const off_t at = off_t(taken[k].Offset + LengthSize);
+        const ssize_t written = PWriteAll(FOps, FFd, Carried[k].constData(), size_t(Carried[k].size()), at);
+        if (written != ssize_t(Carried[k].size())) {
+            DropAside();
+            throw EPageHistoryError("The page history could not be written: " + Reason(written));
+        }
+        taken[k].Mark = Mark;
+    }
+    FRecords.insert(FRecords.end(), taken.begin(), taken.end());
+    FAside.clear();
+}
+
+void TPageHistory::DropAside()
+{
+    if (FAside.empty())
+        return;
+    FAside.clear();
+    TruncateAfterUsed();
 }

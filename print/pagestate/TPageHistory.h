@@ -42,24 +42,51 @@ public:
     const QString& Path() const { return FPath; }
 
     // Appends Record as the record of Page (from 1): the history then holds
-    // Page pages. Throws EPageHistoryError, with the history unchanged,
-    // when the write fails or falls short.
-    void Store(int32_t Page, const QByteArray& Record);
+    // Page pages. Mark tells which edits of the main text the record has
+    // seen (TMainTextEdits). Throws EPageHistoryError, with the history
+    // unchanged, when the write fails or falls short.
+    void Store(int32_t Page, const QByteArray& Record, int64_t Mark = 0);
     // The record of page i + 1. Throws EPageHistoryError when there is none
     // or it cannot be read back whole.
     QByteArray Read(int32_t i);
-    // Keeps the first n pages and truncates the file after them.
+    int64_t Mark(int32_t i) const { return FRecords[size_t(i)].Mark; }
+    // Keeps the first n pages and truncates the file after them; records
+    // set aside go too.
     void Cut(int32_t n);
+
+    // Keeps the first n pages and sets the records after them aside, still
+    // in the file, to be taken back once a page made again meets its
+    // stored one (Rejoin). Records set aside before are dropped unless the
+    // history ends where they begin: then they follow the new ones.
+    void SetAside(int32_t n);
+    bool HasAside(int32_t Page) const;
+    int32_t FirstAsidePage() const { return FAsideFrom + 1; }
+    int32_t LastAsidePage() const { return FAsideFrom + int32_t(FAside.size()); }
+    QByteArray ReadAside(int32_t Page);
+    int64_t AsideMark(int32_t Page) const;
+    // The history holds Page pages; the records set aside after Page are
+    // listed again, each written over with its record in Carried (page
+    // Page + 1 first, each as long as the record it replaces) under Mark.
+    // Throws EPageHistoryError, with the history unchanged, when a record
+    // does not fit or a write fails.
+    void Rejoin(int32_t Page, const std::vector<QByteArray>& Carried, int64_t Mark);
+    // The records set aside are not needed any more.
+    void DropAside();
 
 private:
     struct TRecord {
         int64_t Offset = -1;
         int32_t Length = 0;
+        int64_t Mark = 0;
     };
+    QByteArray ReadRecord(const TRecord& record, int32_t i);
+    void TruncateAfterUsed();
 
     TFileOps& FOps;
     QString FPath;
     int FFd = -1;
-    int64_t FEnd = 0;  // end of the last record written whole
+    int64_t FEnd = 0;  // end of the last record in use, listed or set aside
     std::vector<TRecord> FRecords;
+    std::vector<TRecord> FAside;  // pages FAsideFrom + 1 ...
+    int32_t FAsideFrom = 0;
 };

@@ -29,9 +29,9 @@ void TTeil::FreeSpBlock()
         L0[i].SpBlock.ResizeSpB(-1);
 }
 
-void TTeil::WriteToStream(QIODevice& s) const
+void TTeil::WriteToStream(QIODevice& s, bool AsRead) const
 {
-    StreamWriteInteger(s, PageTextLength());
+    StreamWriteInteger(s, AsRead ? RecordedLength : PageTextLength());
     StreamWriteInteger(s, PrintHoehe[0]);
     StreamWriteInteger(s, PrintHoehe[1]);
     StreamWriteInteger(s, ZPos);

@@ -49,7 +49,9 @@ public:
     // on in it.
     void FreeSpBlock();
 
-    void WriteToStream(QIODevice& s) const;
+    // AsRead: the page-text length of the record last read, not the
+    // length of the page text now.
+    void WriteToStream(QIODevice& s, bool AsRead = false) const;
     // Throws EStreamReadError on a short or damaged stream. With Exec the
     // page text is cut back to the stored length; EStreamReadError when it
     // is shorter than that. Nothing changes when it throws.
@@ -82,11 +84,12 @@ public:
     int32_t RecalcLastPos = 0;
     int32_t RecordedLength = 0;  // page-text length of the record last read
 
+    // Deletes the page text from length on, keeping the closing framing.
+    void CutPageText(int32_t length);
+
 private:
     // Longest map a stream may hold; more is a damaged record.
     static constexpr int32_t MaxStreamMap = 1 << 22;
-
-    void CutPageText(int32_t length);
 
     bool FHasMssList = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class TDocumentLayoutState;
+class TTxtFile;
+
+// Carrying a page record read into a state (TDocumentLayoutState) over
+// edits made since it was written: every main-text position it holds goes
+// through Main, every position in the page text of part k (the apparatus
+// parts, then the notes parts) through PageText. A map gives nullopt for a
+// position that has no certain place now; positions below 1 name none and
+// stay. Positions in the parts themselves stay: only the main text and
+// the page texts may have changed.
+struct TRecordCarry {
+    std::function<std::optional<int32_t>(int32_t)> Main;
+    std::function<std::optional<int32_t>(size_t k, int32_t)> PageText;
+    // The main text as it stands now: a chapter that moved counts its word
+    // number anew there.
+    TTxtFile* MainText = nullptr;
+};
+
+// False, with S partly carried, when some position has no certain place.
+bool CarryRecord(TDocumentLayoutState& S, const TRecordCarry& Carry);
+
+// The smallest position from 1 in the page text of part k that S holds;
+// INT32_MAX for none.
+int32_t SmallestPageTextPos(TDocumentLayoutState& S, size_t k);
