@@ -3,6 +3,7 @@
 #include "core/format/TAbsatz.h"
 #include "core/format/TParaVorl.h"
 #include "print/pages/TStoredPagesAside.h"
+#include "print/pagestate/RecordCarry.h"
 #include "print/pagestate/TDocumentLayoutState.h"
 #include "print/pagestate/TMainTextEdits.h"
 
@@ -254,9 +255,9 @@ private:
     void CarryRestoredState(int64_t Mark);
     bool StoredPagesFollowOn(int32_t Page) const;
     bool WordsKeepTheirNumbers(int32_t Page);
-    std::vector<QByteArray> CarriedStoredPages(int32_t Page);
+    std::vector<QByteArray> CarriedStoredPages(int32_t Page, std::vector<int32_t>& Reached);
     bool TakeBackPageTexts();
-    void TakeBackStoredPages(int32_t Page, const std::vector<QByteArray>& Carried);
+    void TakeBackStoredPages(int32_t Page, const std::vector<QByteArray>& Carried, const std::vector<int32_t>& Reached);
 
     TDatei* FDatei;                                // not owned
     TPageLayoutSteps* FSteps;                      // not owned
@@ -265,15 +266,9 @@ private:
     TMainTextEdits FMainEdits;                     // every edit of the main text, for carrying stored pages
     std::unique_ptr<TStoredPagesAside> FAside;     // while stored pages are set aside
     bool FKeepAside = false;                       // the next cut sets the pages aside
-    // The page-text positions of the stored page last compared, mapped:
-    // below FromLength identical, from Verified on moved by Shift, between
-    // uncertain (one per part).
-    struct TPageTextCarry {
-        int32_t FromLength = 0;
-        int32_t Verified = 0;
-        int32_t Shift = 0;
-    };
-    std::vector<TPageTextCarry> FPageTextCarry;
+    // How the page texts moved for the stored page last compared, one per
+    // part.
+    std::vector<TPageTextShift> FPageTextCarry;
     // Per stored page (page 1 first): the number of the main-text word its
     // text ends at.
     std::vector<int32_t> FPageEndWords;

@@ -212,10 +212,11 @@ bool TDateiPrint::RejoinStoredPages()
             FPageHistory->AsideMark(page), rejoin_detail::RecordedResumePosition(FPageHistory->ReadAside(page)));
         if (!resumed || *resumed != ResumePosition() || !StoredPagesFollowOn(page) || !WordsKeepTheirNumbers(page))
             return false;
-        const std::vector<QByteArray> carried = CarriedStoredPages(page);
+        std::vector<int32_t> reached;
+        const std::vector<QByteArray> carried = CarriedStoredPages(page, reached);
         if (carried.empty())
             return false;
-        TakeBackStoredPages(page, carried);
+        TakeBackStoredPages(page, carried, reached);
         return true;
     } catch (const EQrxError&) {
         DropStoredPages();
@@ -238,8 +239,9 @@ bool TDateiPrint::WordsKeepTheirNumbers(int32_t Page)
 // The records of the stored pages after Page, carried; none when page
 // Page itself does not end as its stored one did. Throws EPageHistoryError
 // when a later record cannot be carried with certainty: then no stored
-// page can be trusted.
-std::vector<QByteArray> TDateiPrint::CarriedStoredPages(int32_t Page)
+// page can be trusted. Reached receives the position each later page
+// reaches in the main text.
+std::vector<QByteArray> TDateiPrint::CarriedStoredPages(int32_t Page, std::vector<int32_t>& Reached)
 {
     const TStoredPagesAside& aside = *FAside;
     std::unique_ptr<TDocumentLayoutState> stored = CreateScratch();
@@ -251,9 +253,9 @@ std::vector<QByteArray> TDateiPrint::CarriedStoredPages(int32_t Page)
 
     // Page texts: equal from the first position the stored page holds (or
     // from where the cut left them) to their ends, moved by their shift.
-    FPageTextCarry.assign(parts.size(), TPageTextCarry());
+    FPageTextCarry.assign(parts.size(), TPageTextShift());
     for (size_t k = 0; k < parts.size(); ++k) {
-        TPageTextCarry& c = FPageTextCarry[k];
+        TPageTextShift& c = FPageTextCarry[k];
         c.FromLength = aside.PageTextFrom[k];
         const int32_t oldLength = storedParts[k]->RecordedLength;
         const int32_t newLength = parts[k]->PageTextLength();
@@ -272,14 +274,7 @@ std::vector<QByteArray> TDateiPrint::CarriedStoredPages(int32_t Page)
     auto carryFrom = [this](int64_t mark) {
         TRecordCarry carry;
         carry.Main = [this, mark](int32_t A) { return FMainEdits.Carry(mark, A); };
-        carry.PageText = [this](size_t k, int32_t A) -> std::optional<int32_t> {
-            const TPageTextCarry& c = FPageTextCarry[k];
-            if (A < c.FromLength)
-                return A;
-            if (A < c.Verified)
-                return std::nullopt;
-            return A + c.Shift;
-        };
+        carry.PageText = FPageTextCarry;
         carry.MainText = static_cast<TTxtFile*>(FDatei->TxtFile());
         return carry;
     };
@@ -288,20 +283,24 @@ std::vector<QByteArray> TDateiPrint::CarriedStoredPages(int32_t Page)
         || RecordBytes(*stored, true) != RecordBytes(*this, false))
         return {};
 
+    // One scratch state for all: a record read sets every field it holds,
+    // and making a state with its parts costs more than reading a record.
     std::vector<QByteArray> carried;
+    std::unique_ptr<TDocumentLayoutState> later = CreateScratch();
     for (int32_t p = Page + 1; p <= FPageHistory->LastAsidePage(); ++p) {
-        std::unique_ptr<TDocumentLayoutState> later = CreateScratch();
         ParseHistoryRecord(FPageHistory->ReadAside(p), p - 1, *later);
         if (!CarryRecord(*later, carryFrom(FPageHistory->AsideMark(p))))
             throw EPageHistoryError("The stored page " + std::to_string(p) + " cannot follow the edits.");
         carried.push_back(RecordBytes(*later, true));
+        Reached.push_back(later->L0.StB.ActPos);
     }
     return carried;
 }
 
 // The page texts first: a history that lists pages whose page text is
 // missing would draw wrong pages.
-void TDateiPrint::TakeBackStoredPages(int32_t Page, const std::vector<QByteArray>& Carried)
+void TDateiPrint::TakeBackStoredPages(int32_t Page, const std::vector<QByteArray>& Carried,
+                                      const std::vector<int32_t>& Reached)
 {
     const std::vector<TTeil*> parts = AllParts();
     std::vector<int32_t> lengths;
@@ -322,14 +321,12 @@ void TDateiPrint::TakeBackStoredPages(int32_t Page, const std::vector<QByteArray
         throw;
     }
     TUmbruch& state = *FDatei->Umbruch;
-    std::unique_ptr<TDocumentLayoutState> scratch = CreateScratch();
     for (int32_t p = Page + 1; p <= nPrintedPages(); ++p) {
-        ParseHistoryRecord(Carried[size_t(p - Page - 1)], p - 1, *scratch);
         TUmbruchPage& record = state.GetPages(p);
         record.Done = FAside->Done[size_t(p - FAside->From - 1)];
         // The page-break state moves its main-text positions with every
         // edit, but not the position the page reaches in the laid-out text.
-        record.CatA = scratch->L0.StB.ActPos - 1;
+        record.CatA = Reached[size_t(p - Page - 1)] - 1;
     }
     FPageEndWords.resize(size_t(Page));
     FPageEndWords.insert(FPageEndWords.end(), FAside->EndWords.begin() + (Page - FAside->From), FAside->EndWords.end());
@@ -343,7 +340,7 @@ bool TDateiPrint::TakeBackPageTexts()
 {
     const std::vector<TTeil*> parts = AllParts();
     for (size_t k = 0; k < parts.size(); ++k) {
-        const TPageTextCarry& c = FPageTextCarry[k];
+        const TPageTextShift& c = FPageTextCarry[k];
         const int32_t now = parts[k]->PageTextLength();
         const QByteArray tail = FAside->PageTextTails[k].mid(now - c.Shift - c.FromLength);
         if (tail.isEmpty())

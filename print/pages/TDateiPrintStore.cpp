@@ -214,7 +214,6 @@ void TDateiPrint::CarryRestoredState(int64_t Mark)
 {
     TRecordCarry carry;
     carry.Main = [this, Mark](int32_t A) { return FMainEdits.Carry(Mark, A).value_or(A); };
-    carry.PageText = [](size_t, int32_t A) -> std::optional<int32_t> { return A; };
     carry.MainText = static_cast<TTxtFile*>(FDatei->TxtFile());
     CarryRecord(*this, carry);
 }

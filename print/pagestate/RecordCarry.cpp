@@ -14,7 +14,8 @@ namespace record_carry_detail {
 
 using TPosMap = std::function<std::optional<int32_t>(int32_t)>;
 
-bool CarryPos(int32_t& A, const TPosMap& map)
+template <class TMap>
+bool CarryPos(int32_t& A, const TMap& map)
 {
     if (A < 1)
         return true;
@@ -26,7 +27,8 @@ bool CarryPos(int32_t& A, const TPosMap& map)
 }
 
 // MaxUmbruch keeps its sign, which marks a line that may not break there.
-bool CarryStatus(TTextStatus& St, const TPosMap& map)
+template <class TMap>
+bool CarryStatus(TTextStatus& St, const TMap& map)
 {
     for (int32_t* pos : {&St.PosLastSchr, &St.PosBerSchr, &St.ActPos, &St.Kapitel1, &St.Kapitel2})
         if (!CarryPos(*pos, map))
@@ -38,7 +40,8 @@ bool CarryStatus(TTextStatus& St, const TPosMap& map)
     return true;
 }
 
-bool CarryLines(TSpBlockInfo& Block, const TPosMap& map)
+template <class TMap>
+bool CarryLines(TSpBlockInfo& Block, const TMap& map)
 {
     for (int32_t i = 1; i <= Block.nZ(); ++i) {
         int32_t A = Block.Z(i).A;
@@ -86,7 +89,8 @@ TTeil* PartAt(TDocumentLayoutState& S, size_t k)
     return k < S.TlNot.size() ? S.TlNot[k].get() : nullptr;
 }
 
-bool CarryPageText(TTeil& T, const TPosMap& map)
+template <class TMap>
+bool CarryPageText(TTeil& T, const TMap& map)
 {
     if (!CarryPos(T.RecordedLength, map))
         return false;
@@ -109,9 +113,20 @@ bool CarryRecord(TDocumentLayoutState& S, const TRecordCarry& Carry)
     using namespace record_carry_detail;
     if (!CarryMainText(S, Carry))
         return false;
-    for (size_t k = 0; TTeil* part = PartAt(S, k); ++k)
-        if (!CarryPageText(*part, [&Carry, k](int32_t A) { return Carry.PageText(k, A); }))
+    for (size_t k = 0; TTeil* part = PartAt(S, k); ++k) {
+        if (k >= Carry.PageText.size())
+            continue;
+        const TPageTextShift c = Carry.PageText[k];
+        auto shifted = [c](int32_t A) -> std::optional<int32_t> {
+            if (A < c.FromLength)
+                return A;
+            if (A < c.Verified)
+                return std::nullopt;
+            return A + c.Shift;
+        };
+        if (!CarryPageText(*part, shifted))
             return false;
+    }
     return true;
 }
 

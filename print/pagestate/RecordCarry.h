@@ -1,22 +1,33 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TDocumentLayoutState;
 class TTxtFile;
 
+// How the positions in one part's page text moved: below FromLength they
+// stay, from Verified on they move by Shift, and between they have no
+// certain place. The default keeps every position.
+struct TPageTextShift {
+    int32_t FromLength = INT32_MAX;
+    int32_t Verified = INT32_MAX;
+    int32_t Shift = 0;
+};
+
 // Carrying a page record read into a state (TDocumentLayoutState) over
 // edits made since it was written: every main-text position it holds goes
 // through Main, every position in the page text of part k (the apparatus
-// parts, then the notes parts) through PageText. A map gives nullopt for a
-// position that has no certain place now; positions below 1 name none and
-// stay. Positions in the parts themselves stay: only the main text and
-// the page texts may have changed.
+// parts, then the notes parts) by PageText[k] (kept when there is none).
+// Main gives nullopt for a position that has no certain place now;
+// positions below 1 name none and stay. Positions in the parts themselves
+// stay: only the main text and the page texts may have changed.
 struct TRecordCarry {
     std::function<std::optional<int32_t>(int32_t)> Main;
-    std::function<std::optional<int32_t>(size_t k, int32_t)> PageText;
+    std::vector<TPageTextShift> PageText;
     // The main text as it stands now: a chapter that moved counts its word
     // number anew there.
     TTxtFile* MainText = nullptr;
