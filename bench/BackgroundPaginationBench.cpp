@@ -6,7 +6,8 @@
 // a tick, and beside them the design bound 1 s + pages x (100 ms + ms per
 // page) from the page time measured in the same run; the gap is what the
 // scheduling costs. The peer lays out the same pages in one go,
-// unthrottled, as the full pagination does.
+// unthrottled, as the full pagination does; it too takes the stored pages
+// back once a page meets its stored one.
 #include "BenchContext.h"
 #include "MakeupEdition.h"
 #include "app/TPrintLineLayout.h"
