@@ -68,6 +68,9 @@ void TDateiPrint::OnDocumentPartChange(TDCFile& F, int32_t N, int32_t lPC, int32
 {
     if (&F == FDatei->TxtFile()) {
         FMainEdits.Note(N, M, lPC);
+        // The section tag ahead keeps its place in the main text too.
+        if (FCatFile == nullptr)
+            OnCatTxtInsert(N, M, lPC);
         return;
     }
     if (dynamic_cast<TTeilFile*>(&F) != nullptr || &F == static_cast<TDCFile*>(FCatFile.get()))

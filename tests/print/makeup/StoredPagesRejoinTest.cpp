@@ -210,6 +210,9 @@ int32_t RejoinEditAndCompare(const TRejoinCase& c)
     const QStringList pages = RejoinAllPages(group);
     const int32_t made = status.PagesCalculated() - madeBefore;
 
+    // Made before the edit, as the layout it is compared with: a layout
+    // made after it would first apply the pending word changes to the
+    // entries.
     TMakeupGroup fresh(RejoinEdition().Open(), RejoinPageLines);
     c.edit(*fresh.P(1).Datei(), at);
     ExpectSamePages(pages, RejoinAllPages(fresh));
@@ -325,4 +328,26 @@ TEST(TPrintOutsRejoin, AnEditAmongThePagesSetAsideKeepsThemOut)
     LengthenWord(*fresh.P(1).Datei(), first);
     InsertPassage(*fresh.P(1).Datei(), later + RejoinLonger);
     ExpectSamePages(pages, RejoinAllPages(fresh));
+}
+
+// Regression: the state a cut history goes on from holds positions ahead of
+// its page (the end of the section), and they stayed where the text stood
+// before the edit, so the section could end early by the edit's length. The
+// state now follows the edit, as in a layout made of the edited text.
+TEST(TPrintOutsRejoin, TheStateRestoredAfterAnEditKeepsItsSectionEndOnTheText)
+{
+    TDocumentTest test;
+    UseStatusShell();
+    TMakeupGroup group(RejoinEdition().Open(), RejoinPageLines);
+    group.LayOutAll();
+    const int32_t at = RejoinPlaceOnPage(group, 12);
+    InsertPassage(*group.P(1).Datei(), at);
+    ASSERT_TRUE(group.Outs().GetPage(RejoinPageOf(group, at) + 1, false));
+
+    TDatei* edited = RejoinEdition().Open();
+    InsertPassage(*edited, at);
+    TMakeupGroup fresh(edited, RejoinPageLines);
+    ASSERT_TRUE(fresh.Outs().GetPage(RejoinPageOf(group, at) + 1, false));
+    EXPECT_EQ(group.P(1).L0.PosAbschnitt, fresh.P(1).L0.PosAbschnitt);
+    EXPECT_EQ(group.P(1).L0.NextSync, fresh.P(1).L0.NextSync);
 }
