@@ -46,6 +46,9 @@ TDateiPrint::TDateiPrint(TPageGroup* AOwner, TDatei* ADatei, TPageLayoutSteps* A
     InitTxtFile();
     TxtSpBlock.assign(2, TSpBlockInfo());
     FPageHistory = std::make_unique<TPageHistory>();
+    FPageHistory->SetCarrier([this](TDocumentLayoutState& S, int64_t WrittenMark, const TPendingCarry& Owed) {
+        return CarryOwed(S, WrittenMark, Owed);
+    });
     FDatei->RegisterDCFileChange(true, true, TDCFileNotifyProc::Of<&TDateiPrint::OnDocumentPartChange>(*this));
 }
 

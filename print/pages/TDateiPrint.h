@@ -135,8 +135,9 @@ public:
     // before the history is cut back to V pages, the pages after V are set
     // aside when only the main text changed; once a page made again ends
     // in the state its stored page ended in, with the edits all before
-    // it, the stored pages after it are taken back with their positions
-    // carried over the edits (RejoinStoredPages, true when it did).
+    // it, the stored pages after it are taken back, their positions
+    // carried over the edits as each is read (RejoinStoredPages, true when
+    // it did).
     void SetAsideStoredPages(int32_t V);
     bool RejoinStoredPages();
     void DropStoredPages();
@@ -255,9 +256,11 @@ private:
     void CarryRestoredState(int64_t Mark);
     bool StoredPagesFollowOn(int32_t Page) const;
     bool WordsKeepTheirNumbers(int32_t Page);
-    std::vector<QByteArray> CarriedStoredPages(int32_t Page, std::vector<int32_t>& Reached);
+    bool StoredPageMeets(int32_t Page);
+    std::vector<int32_t> ReachedByStoredPages(int32_t Page) const;
     bool TakeBackPageTexts();
-    void TakeBackStoredPages(int32_t Page, const std::vector<QByteArray>& Carried, const std::vector<int32_t>& Reached);
+    void TakeBackStoredPages(int32_t Page, const std::vector<int32_t>& Reached);
+    bool CarryOwed(TDocumentLayoutState& S, int64_t WrittenMark, const TPendingCarry& Owed) const;
 
     TDatei* FDatei;                                // not owned
     TPageLayoutSteps* FSteps;                      // not owned
@@ -270,7 +273,9 @@ private:
     // part.
     std::vector<TPageTextShift> FPageTextCarry;
     // Per stored page (page 1 first): the number of the main-text word its
-    // text ends at.
+    // text ends at, and the position it reaches in the laid-out text as its
+    // record was written.
     std::vector<int32_t> FPageEndWords;
+    std::vector<int32_t> FPageReached;
     int32_t PageEndWord();
 };

@@ -4,8 +4,10 @@
 // its stored page ended in (its record, with positions carried over the
 // edits, equal byte for byte; the page texts the later pages read equal),
 // with every edit before the paragraph the page starts in, the stored
-// pages after it are taken back, their positions carried. Anything that
-// cannot be carried with certainty leaves the pages to be made again.
+// pages after it are taken back. Their records are not rewritten then (a
+// long history would hold the program for seconds): each owes its carry
+// and is carried as it is read. Anything that cannot be carried with
+// certainty leaves the pages to be made again.
 #include "print/pages/TDateiPrint.h"
 
 #include "document/TDatei.h"
@@ -117,14 +119,14 @@ void TDateiPrint::SetAsideStoredPages(int32_t V)
 
         const std::vector<TTeil*> parts = AllParts();
         std::unique_ptr<TDocumentLayoutState> atEnd = CreateScratch();
-        ParseHistoryRecord(FPageHistory->Read(count - 1), count - 1, *atEnd);
+        ReadHistoryRecord(*FPageHistory, count - 1, *atEnd);
         const std::vector<TTeil*> endParts = atEnd->AllParts();
         // The page texts at the cut: as the record of page V left them, or
         // empty when the layout starts again from the first page.
         std::vector<int32_t> cutLengths(parts.size(), PageTextStart);
         if (V > 0) {
             std::unique_ptr<TDocumentLayoutState> atCut = CreateScratch();
-            ParseHistoryRecord(FPageHistory->Read(V - 1), V - 1, *atCut);
+            ReadHistoryRecord(*FPageHistory, V - 1, *atCut);
             const std::vector<TTeil*> cutParts = atCut->AllParts();
             if (cutParts.size() != parts.size()) {
                 DropStoredPages();
@@ -159,7 +161,7 @@ void TDateiPrint::SetAsideStoredPages(int32_t V)
                 tail += earlier->PageTextTails[k];
             aside->PageTextTails.push_back(std::move(tail));
         }
-        if (FPageEndWords.size() < size_t(count)) {
+        if (FPageEndWords.size() < size_t(count) || FPageReached.size() < size_t(count)) {
             DropStoredPages();
             return;
         }
@@ -167,11 +169,13 @@ void TDateiPrint::SetAsideStoredPages(int32_t V)
         for (int32_t page = V + 1; page <= count; ++page) {
             aside->Done.push_back(page <= state.PageCount() ? state.GetPages(page).Done : 0);
             aside->EndWords.push_back(FPageEndWords[size_t(page - 1)]);
+            aside->Reached.push_back(FPageReached[size_t(page - 1)]);
         }
         aside->HasNextPage = HasNextPage;
         if (earlier != nullptr) {
             aside->Done.insert(aside->Done.end(), earlier->Done.begin(), earlier->Done.end());
             aside->EndWords.insert(aside->EndWords.end(), earlier->EndWords.begin(), earlier->EndWords.end());
+            aside->Reached.insert(aside->Reached.end(), earlier->Reached.begin(), earlier->Reached.end());
             aside->HasNextPage = earlier->HasNextPage;
         }
         FAside = std::move(aside);
@@ -211,15 +215,14 @@ bool TDateiPrint::RejoinStoredPages()
         return false;
     }
     try {
+        // The bytes as written, carried from their writing on.
         const std::optional<int32_t> resumed = FMainEdits.Carry(
-            FPageHistory->AsideMark(page), rejoin_detail::RecordedResumePosition(FPageHistory->ReadAside(page)));
+            FPageHistory->AsideWrittenMark(page), rejoin_detail::RecordedResumePosition(FPageHistory->ReadAside(page)));
         if (!resumed || *resumed != ResumePosition() || !StoredPagesFollowOn(page) || !WordsKeepTheirNumbers(page))
             return false;
-        std::vector<int32_t> reached;
-        const std::vector<QByteArray> carried = CarriedStoredPages(page, reached);
-        if (carried.empty())
+        if (!StoredPageMeets(page))
             return false;
-        TakeBackStoredPages(page, carried, reached);
+        TakeBackStoredPages(page, ReachedByStoredPages(page));
         return true;
     } catch (const EQrxError&) {
         DropStoredPages();
@@ -239,20 +242,20 @@ bool TDateiPrint::WordsKeepTheirNumbers(int32_t Page)
     return PageEndWord() == FAside->EndWords[size_t(Page - FAside->From - 1)];
 }
 
-// The records of the stored pages after Page, carried; none when page
-// Page itself does not end as its stored one did. Throws EPageHistoryError
-// when a later record cannot be carried with certainty: then no stored
-// page can be trusted. Reached receives the position each later page
-// reaches in the main text.
-std::vector<QByteArray> TDateiPrint::CarriedStoredPages(int32_t Page, std::vector<int32_t>& Reached)
+// Page Page ends as its stored one did: its record, carried over the
+// edits, equals the state now byte for byte, and the page texts the later
+// pages read are the stored ones, moved. FPageTextCarry receives how they
+// moved.
+bool TDateiPrint::StoredPageMeets(int32_t Page)
 {
     const TStoredPagesAside& aside = *FAside;
     std::unique_ptr<TDocumentLayoutState> stored = CreateScratch();
     ParseHistoryRecord(FPageHistory->ReadAside(Page), Page - 1, *stored);
+    FPageHistory->CarryAside(Page, *stored);
     const std::vector<TTeil*> parts = AllParts();
     const std::vector<TTeil*> storedParts = stored->AllParts();
     if (storedParts.size() != parts.size())
-        return {};
+        return false;
 
     // Page texts: equal from the first position the stored page holds (or
     // from where the cut left them) to their ends, moved by their shift.
@@ -265,45 +268,65 @@ std::vector<QByteArray> TDateiPrint::CarriedStoredPages(int32_t Page, std::vecto
         c.Shift = newLength - oldLength;
         c.Verified = std::max(c.FromLength, std::min(SmallestPageTextPos(*stored, k), oldLength));
         if (c.Verified + c.Shift < 1)
-            return {};
+            return false;
         const QByteArray& tail = aside.PageTextTails[k];
         const QByteArray was = tail.mid(c.Verified - c.FromLength, oldLength - c.Verified);
         const QByteArray now = c.Verified + c.Shift <= newLength - 1
                                    ? parts[k]->Fl->GetAnsiString(c.Verified + c.Shift, newLength - 1)
                                    : QByteArray();
         if (was.size() != oldLength - c.Verified || was != now)
-            return {};
+            return false;
     }
-    auto carryFrom = [this](int64_t mark) {
-        TRecordCarry carry;
-        carry.Main = [this, mark](int32_t A) { return FMainEdits.Carry(mark, A); };
-        carry.PageText = FPageTextCarry;
-        carry.MainText = static_cast<TTxtFile*>(FDatei->TxtFile());
-        return carry;
-    };
+    TRecordCarry carry;
+    const int64_t mark = FPageHistory->AsideMark(Page);
+    carry.Main = [this, mark](int32_t A) { return FMainEdits.Carry(mark, A); };
+    carry.PageText = FPageTextCarry;
+    carry.MainText = static_cast<TTxtFile*>(FDatei->TxtFile());
+    return CarryRecord(*stored, carry) && RecordBytes(*stored, true) == RecordBytes(*this, false);
+}
 
-    if (!CarryRecord(*stored, carryFrom(FPageHistory->AsideMark(Page)))
-        || RecordBytes(*stored, true) != RecordBytes(*this, false))
-        return {};
-
-    // One scratch state for all: a record read sets every field it holds,
-    // and making a state with its parts costs more than reading a record.
-    std::vector<QByteArray> carried;
-    std::unique_ptr<TDocumentLayoutState> later = CreateScratch();
+// The position each stored page after Page reaches in the laid-out text
+// now. Throws EPageHistoryError when one has no certain place: then no
+// stored page can be trusted.
+std::vector<int32_t> TDateiPrint::ReachedByStoredPages(int32_t Page) const
+{
+    std::vector<int32_t> reached;
     for (int32_t p = Page + 1; p <= FPageHistory->LastAsidePage(); ++p) {
-        ParseHistoryRecord(FPageHistory->ReadAside(p), p - 1, *later);
-        if (!CarryRecord(*later, carryFrom(FPageHistory->AsideMark(p))))
+        const std::optional<int32_t> now = FMainEdits.Carry(FPageHistory->AsideWrittenMark(p),
+                                                            FAside->Reached[size_t(p - FAside->From - 1)]);
+        if (!now)
             throw EPageHistoryError("The stored page " + std::to_string(p) + " cannot follow the edits.");
-        carried.push_back(RecordBytes(*later, true));
-        Reached.push_back(later->L0.StB.ActPos);
+        reached.push_back(*now);
     }
-    return carried;
+    return reached;
+}
+
+// A record taken back is read as it was written and carried here: over the
+// main-text edits up to the take-back, and through each take-back's
+// page-text shifts in turn.
+bool TDateiPrint::CarryOwed(TDocumentLayoutState& S, int64_t WrittenMark, const TPendingCarry& Owed) const
+{
+    TRecordCarry carry;
+    carry.Main = [this, WrittenMark, &Owed](int32_t A) { return FMainEdits.Carry(WrittenMark, Owed.ToMark, A); };
+    carry.MainText = static_cast<TTxtFile*>(FDatei->TxtFile());
+    if (!Owed.PageTexts.empty())
+        carry.PageText = Owed.PageTexts.front();
+    if (!CarryRecord(S, carry))
+        return false;
+    // The main text is carried once; the later shifts move the page texts
+    // only.
+    carry.Main = [](int32_t A) -> std::optional<int32_t> { return A; };
+    for (size_t n = 1; n < Owed.PageTexts.size(); ++n) {
+        carry.PageText = Owed.PageTexts[n];
+        if (!CarryRecord(S, carry))
+            return false;
+    }
+    return true;
 }
 
 // The page texts first: a history that lists pages whose page text is
 // missing would draw wrong pages.
-void TDateiPrint::TakeBackStoredPages(int32_t Page, const std::vector<QByteArray>& Carried,
-                                      const std::vector<int32_t>& Reached)
+void TDateiPrint::TakeBackStoredPages(int32_t Page, const std::vector<int32_t>& Reached)
 {
     const std::vector<TTeil*> parts = AllParts();
     std::vector<int32_t> lengths;
@@ -318,7 +341,7 @@ void TDateiPrint::TakeBackStoredPages(int32_t Page, const std::vector<QByteArray
         throw EPageHistoryError("The page texts of the stored pages could not be taken back.");
     }
     try {
-        FPageHistory->Rejoin(Page, Carried, FMainEdits.Mark());
+        FPageHistory->Rejoin(Page, FMainEdits.Mark(), FPageTextCarry);
     } catch (...) {
         cutBack();
         throw;
@@ -333,6 +356,8 @@ void TDateiPrint::TakeBackStoredPages(int32_t Page, const std::vector<QByteArray
     }
     FPageEndWords.resize(size_t(Page));
     FPageEndWords.insert(FPageEndWords.end(), FAside->EndWords.begin() + (Page - FAside->From), FAside->EndWords.end());
+    FPageReached.resize(size_t(Page));
+    FPageReached.insert(FPageReached.end(), FAside->Reached.begin() + (Page - FAside->From), FAside->Reached.end());
     HasNextPage = FAside->HasNextPage;
     FAside.reset();
 }

@@ -109,6 +109,8 @@ void TDateiPrint::StorePage()
     WriteHistory(*FPageHistory, *this, Owner != nullptr ? Owner->nSeite() : nPrintedPages() + 1, FMainEdits.Mark());
     FPageEndWords.resize(size_t(nPrintedPages()));
     FPageEndWords.back() = PageEndWord();
+    FPageReached.resize(size_t(nPrintedPages()));
+    FPageReached.back() = L0.StB.ActPos;
     StoreUmbruchPage();
 }
 

@@ -23,6 +23,9 @@ void ReadHistory(TPageHistory& History, int32_t i, TDocumentLayoutState& S, bool
 // nothing else. Throws EPageHistoryError when the bytes are not a whole
 // record.
 void ParseHistoryRecord(QByteArray Bytes, int32_t i, TDocumentLayoutState& S);
+// Reads the record of page i + 1 into S (a scratch state), carried over
+// the edits it still owes, and nothing else.
+void ReadHistoryRecord(TPageHistory& History, int32_t i, TDocumentLayoutState& S);
 // The record S holds: as read (WriteRecord AsRead) or as laid out.
 QByteArray RecordBytes(const TDocumentLayoutState& S, bool AsRead);
 

@@ -18,6 +18,16 @@ struct TPageTextShift {
     int32_t Shift = 0;
 };
 
+// What a record taken back after an edit still owes: its stored bytes
+// keep the positions they were written with, and each read carries them
+// over the main-text edits from the record's own mark to ToMark and then
+// through each page-text shift set in turn (one set per take-back, one
+// shift per part). Taking the records back is then no rewrite of them.
+struct TPendingCarry {
+    int64_t ToMark = 0;
+    std::vector<std::vector<TPageTextShift>> PageTexts;
+};
+
 // Carrying a page record read into a state (TDocumentLayoutState) over
 // edits made since it was written: every main-text position it holds goes
 // through Main, every position in the page text of part k (the apparatus

@@ -12,13 +12,13 @@ void TMainTextEdits::Note(int32_t N, int32_t M, int32_t lPC)
     }
 }
 
-std::optional<int32_t> TMainTextEdits::Carry(int64_t mark, int32_t A) const
+std::optional<int32_t> TMainTextEdits::Carry(int64_t mark, int64_t to, int32_t A) const
 {
-    if (!CanCarry(mark))
+    if (!CanCarry(mark) || !CanCarry(to) || to < mark)
         return std::nullopt;
     if (A < 1)
         return A;
-    for (size_t i = FirstSince(mark); i < FEdits.size(); ++i) {
+    for (size_t i = FirstSince(mark); i < FirstSince(to); ++i) {
         const TEdit& e = FEdits[i];
         if (A >= e.M)
             A += e.Diff();

@@ -24,7 +24,9 @@ public:
     // a position inside a replaced range has no certain place: nullopt.
     // Values below 1 name no position and stay. nullopt too when mark
     // cannot be carried.
-    std::optional<int32_t> Carry(int64_t mark, int32_t A) const;
+    std::optional<int32_t> Carry(int64_t mark, int32_t A) const { return Carry(mark, Mark(), A); }
+    // The same over the edits from mark up to the later mark to only.
+    std::optional<int32_t> Carry(int64_t mark, int64_t to, int32_t A) const;
     // The first position (now) from which no byte changed since mark: 0
     // when nothing changed, INT32_MAX when mark cannot be carried.
     int32_t UnchangedFrom(int64_t mark) const;

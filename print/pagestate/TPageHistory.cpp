@@ -5,6 +5,7 @@
 #include "platform/storage/TFileOps.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -125,31 +126,57 @@ QByteArray TPageHistory::ReadAside(int32_t Page)
 
 int64_t TPageHistory::AsideMark(int32_t Page) const
 {
+    return HasAside(Page) ? SeenMark(FAside[size_t(Page - FAsideFrom - 1)]) : -1;
+}
+
+int64_t TPageHistory::AsideWrittenMark(int32_t Page) const
+{
     return HasAside(Page) ? FAside[size_t(Page - FAsideFrom - 1)].Mark : -1;
 }
 
-// Every record is checked before the first is written; a failed write
-// leaves the records set aside as they were, whose bytes it may have
-// spoilt: they are dropped.
-void TPageHistory::Rejoin(int32_t Page, const std::vector<QByteArray>& Carried, int64_t Mark)
+// No record is read or written: each owes its carry until it is read. A
+// record that owed one already owes it, then this one; records that owed
+// the same share the new one.
+void TPageHistory::Rejoin(int32_t Page, int64_t Mark, const std::vector<TPageTextShift>& Shifts)
 {
-    if (Page != Count() || !HasAside(Page) || Carried.size() != size_t(LastAsidePage() - Page))
+    if (Page != Count() || !HasAside(Page) || Page >= LastAsidePage())
         throw EPageHistoryError("The stored pages do not follow page " + std::to_string(Page) + ".");
     std::vector<TRecord> taken(FAside.begin() + (Page - FAsideFrom), FAside.end());
-    for (size_t k = 0; k < taken.size(); ++k)
-        if (taken[k].Offset < 0 || taken[k].Length != int32_t(Carried[k].size()))
-            throw EPageHistoryError("A stored page after page " + std::to_string(Page) + " does not fit.");
-    for (size_t k = 0; k < taken.size(); ++k) {
-        const off_t at = off_t(taken[k].Offset + LengthSize);
-        const ssize_t written = PWriteAll(FOps, FFd, Carried[k].constData(), size_t(Carried[k].size()), at);
-        if (written != ssize_t(Carried[k].size())) {
-            DropAside();
-            throw EPageHistoryError("The page history could not be written: " + Reason(written));
+    for (const TRecord& record : taken)
+        if (record.Offset < 0)
+            throw EPageHistoryError("A stored page after page " + std::to_string(Page) + " has no record.");
+    std::vector<std::pair<const TPendingCarry*, std::shared_ptr<const TPendingCarry>>> owed;
+    for (TRecord& record : taken) {
+        auto same = std::find_if(owed.begin(), owed.end(), [&record](const auto& o) { return o.first == record.Owed.get(); });
+        if (same == owed.end()) {
+            auto now = std::make_shared<TPendingCarry>(record.Owed ? *record.Owed : TPendingCarry());
+            now->ToMark = Mark;
+            now->PageTexts.push_back(Shifts);
+            same = owed.insert(owed.end(), {record.Owed.get(), std::move(now)});
         }
-        taken[k].Mark = Mark;
+        record.Owed = same->second;
     }
     FRecords.insert(FRecords.end(), taken.begin(), taken.end());
     FAside.clear();
+}
+
+void TPageHistory::CarryRecord(const TRecord& record, int32_t Page, TDocumentLayoutState& S) const
+{
+    if (!record.Owed)
+        return;
+    if (!FCarrier || !FCarrier(S, record.Mark, *record.Owed))
+        throw EPageHistoryError("The stored page " + std::to_string(Page) + " cannot follow the edits.");
+}
+
+void TPageHistory::CarryListed(int32_t i, TDocumentLayoutState& S) const
+{
+    CarryRecord(FRecords[size_t(i)], i + 1, S);
+}
+
+void TPageHistory::CarryAside(int32_t Page, TDocumentLayoutState& S) const
+{
+    if (HasAside(Page))
+        CarryRecord(FAside[size_t(Page - FAsideFrom - 1)], Page, S);
 }
 
 void TPageHistory::DropAside()

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "platform/Errors.h"
+#include "print/pagestate/RecordCarry.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
+class TDocumentLayoutState;
 class TFileOps;
 
 // The page history could not be written, or a record could not be read
@@ -49,7 +53,9 @@ public:
     // The record of page i + 1. Throws EPageHistoryError when there is none
     // or it cannot be read back whole.
     QByteArray Read(int32_t i);
-    int64_t Mark(int32_t i) const { return FRecords[size_t(i)].Mark; }
+    // The edits record i + 1 has seen once read: those of its writing, or
+    // for a record taken back those it is carried to.
+    int64_t Mark(int32_t i) const { return SeenMark(FRecords[size_t(i)]); }
     // Keeps the first n pages and truncates the file after them; records
     // set aside go too.
     void Cut(int32_t n);
@@ -64,21 +70,37 @@ public:
     int32_t LastAsidePage() const { return FAsideFrom + int32_t(FAside.size()); }
     QByteArray ReadAside(int32_t Page);
     int64_t AsideMark(int32_t Page) const;
+    // The mark the record set aside for Page was written with: its bytes
+    // hold positions as they stood then.
+    int64_t AsideWrittenMark(int32_t Page) const;
     // The history holds Page pages; the records set aside after Page are
-    // listed again, each written over with its record in Carried (page
-    // Page + 1 first, each as long as the record it replaces) under Mark.
-    // Throws EPageHistoryError, with the history unchanged, when a record
-    // does not fit or a write fails.
-    void Rejoin(int32_t Page, const std::vector<QByteArray>& Carried, int64_t Mark);
+    // listed again as they are, each to be carried when read over the
+    // edits up to Mark and by Shifts (one per part), after any carry it
+    // owed already. Throws EPageHistoryError, with the history unchanged,
+    // when the records set aside do not follow page Page.
+    void Rejoin(int32_t Page, int64_t Mark, const std::vector<TPageTextShift>& Shifts);
     // The records set aside are not needed any more.
     void DropAside();
+
+    // Carries a record read into S over what it still owes: false when a
+    // position has no certain place. Given by the layout that owns the
+    // history, which keeps the edits.
+    using TCarrier = std::function<bool(TDocumentLayoutState& S, int64_t WrittenMark, const TPendingCarry& Owed)>;
+    void SetCarrier(TCarrier Carrier) { FCarrier = std::move(Carrier); }
+    // S holds the record of page i + 1 (listed) or of Page (set aside) as
+    // read: carries it. Throws EPageHistoryError when it cannot be carried.
+    void CarryListed(int32_t i, TDocumentLayoutState& S) const;
+    void CarryAside(int32_t Page, TDocumentLayoutState& S) const;
 
 private:
     struct TRecord {
         int64_t Offset = -1;
         int32_t Length = 0;
         int64_t Mark = 0;
+        std::shared_ptr<const TPendingCarry> Owed;  // none for a record written as it stands
     };
+    static int64_t SeenMark(const TRecord& record) { return record.Owed ? record.Owed->ToMark : record.Mark; }
+    void CarryRecord(const TRecord& record, int32_t Page, TDocumentLayoutState& S) const;
     QByteArray ReadRecord(const TRecord& record, int32_t i);
     void TruncateAfterUsed();
 
@@ -89,4 +111,5 @@ private:
     std::vector<TRecord> FRecords;
     std::vector<TRecord> FAside;  // pages FAsideFrom + 1 ...
     int32_t FAsideFrom = 0;
+    TCarrier FCarrier;
 };

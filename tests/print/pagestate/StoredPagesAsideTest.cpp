@@ -2,6 +2,7 @@
 // main-text edits that carries a stored position to where its text stands
 // now, and the page history's records set aside and taken back.
 #include "print/pagestate/TMainTextEdits.h"
+#include "print/pagestate/TDocumentLayoutState.h"
 #include "print/pagestate/TPageHistory.h"
 
 #include "DocumentTestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <climits>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -80,7 +82,7 @@ TEST(TMainTextEdits, AMarkOlderThanTheKeptEditsCannotBeCarried)
     EXPECT_EQ(edits.Carry(first + 1, 100), 100 + TMainTextEdits::MaxKept);
 }
 
-TEST(TPageHistory, RecordsSetAsideAreTakenBackWrittenOver)
+TEST(TPageHistory, RecordsSetAsideAreTakenBackAsTheyAreOwingTheirCarry)
 {
     TDocumentTest test;
     TPageHistory history;
@@ -93,21 +95,54 @@ TEST(TPageHistory, RecordsSetAsideAreTakenBackWrittenOver)
     EXPECT_EQ(history.ReadAside(4), AsideRecord('e'));
     EXPECT_EQ(history.AsideMark(4), 4);
 
+    EXPECT_THROW(history.Rejoin(3, 9, {}), EPageHistoryError) << "page 3 is not made again yet";
     history.Store(3, AsideRecord('x'), 9);  // page 3 made again, after the records set aside
-    EXPECT_THROW(history.Rejoin(3, {AsideRecord('D'), AsideRecord('E', 13)}, 9), EPageHistoryError);
-    EXPECT_EQ(history.Count(), 3) << "a record of another length changes nothing";
     EXPECT_EQ(history.ReadAside(5), AsideRecord('f'));
 
-    history.Rejoin(3, {AsideRecord('D'), AsideRecord('E')}, 9);
+    // What each read is carried with: the mark the bytes were written
+    // with, the mark they go to and the page-text shift sets in turn.
+    std::vector<std::tuple<int64_t, int64_t, size_t>> carried;
+    history.SetCarrier([&carried](TDocumentLayoutState&, int64_t written, const TPendingCarry& owed) {
+        carried.emplace_back(written, owed.ToMark, owed.PageTexts.size());
+        return true;
+    });
+    TPageTextShift shift;
+    shift.Shift = 3;
+    history.Rejoin(3, 9, {shift});
     EXPECT_EQ(history.Count(), 5);
     EXPECT_FALSE(history.HasAside(4));
     EXPECT_EQ(history.Read(2), AsideRecord('x'));
-    EXPECT_EQ(history.Read(3), AsideRecord('D'));
-    EXPECT_EQ(history.Read(4), AsideRecord('E'));
+    EXPECT_EQ(history.Read(3), AsideRecord('e')) << "taken back as written";
+    EXPECT_EQ(history.Read(4), AsideRecord('f'));
     EXPECT_EQ(history.Mark(4), 9);
+    EXPECT_EQ(history.Mark(2), 9);
+    TDocumentLayoutState read(nullptr, nullptr);
+    auto* state = &read;
+    history.CarryListed(2, *state);
+    EXPECT_TRUE(carried.empty()) << "a record written after the edit owes nothing";
+    history.CarryListed(4, *state);
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0], std::make_tuple(int64_t(5), int64_t(9), size_t(1)));
+
     history.Store(6, AsideRecord('y'), 9);
     EXPECT_EQ(history.Read(5), AsideRecord('y'));
-    EXPECT_EQ(history.Read(4), AsideRecord('E')) << "new records go after every record in use";
+    EXPECT_EQ(history.Read(4), AsideRecord('f')) << "new records go after every record in use";
+
+    // Set aside and taken back again: the record owes the first carry and
+    // then the second.
+    history.SetAside(3);
+    history.Store(4, AsideRecord('z'), 12);
+    history.Rejoin(4, 12, {shift});
+    EXPECT_EQ(history.Mark(4), 12);
+    carried.clear();
+    history.CarryListed(4, *state);
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0], std::make_tuple(int64_t(5), int64_t(12), size_t(2)));
+    history.CarryListed(5, *state);
+    EXPECT_EQ(carried.back(), std::make_tuple(int64_t(9), int64_t(12), size_t(1)));
+
+    history.SetCarrier([](TDocumentLayoutState&, int64_t, const TPendingCarry&) { return false; });
+    EXPECT_THROW(history.CarryListed(4, *state), EPageHistoryError) << "a record that cannot follow is not read";
 }
 
 TEST(TPageHistory, RecordsSetAsideFollowLaterOnesOnlyWhileNoPageCameBetween)
