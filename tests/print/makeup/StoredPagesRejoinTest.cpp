@@ -351,3 +351,43 @@ TEST(TPrintOutsRejoin, TheStateRestoredAfterAnEditKeepsItsSectionEndOnTheText)
     EXPECT_EQ(group.P(1).L0.PosAbschnitt, fresh.P(1).L0.PosAbschnitt);
     EXPECT_EQ(group.P(1).L0.NextSync, fresh.P(1).L0.NextSync);
 }
+
+// Stored pages taken back are read as they were stored and carried as they
+// are read: a late page read first, right after the take-back, and every
+// page after a second edit among them took them back once more, owing both
+// carries, equal a layout of the edited text in one go.
+TEST(TPrintOutsRejoin, PagesTakenBackTwiceReadAsALayoutInOneGo)
+{
+    TDocumentTest test;
+    TStatusShell& status = UseStatusShell();
+    TMakeupGroup group(RejoinEdition().Open(), RejoinPageLines);
+    const int32_t pages = group.LayOutAll();
+    const int32_t first = RejoinPlaceOnPage(group, 10);
+    const int32_t second = RejoinPlaceOnPage(group, 30) + RejoinLonger;  // after the first edit
+    const int32_t late = pages - 2;
+    const int32_t middle = 45;
+    ASSERT_LT(middle, late);
+
+    LengthenWord(*group.P(1).Datei(), first);
+    int32_t madeBefore = status.PagesCalculated();
+    ASSERT_FALSE(group.Outs().GetPage(pages + 1, false));
+    EXPECT_LE(status.PagesCalculated() - madeBefore, 2);
+    const QString lateAfterFirst = RejoinPageDump(group, late);
+    const QString middleAfterFirst = RejoinPageDump(group, middle);
+
+    ShortenWord(*group.P(1).Datei(), second);
+    madeBefore = status.PagesCalculated();
+    const QStringList pagesAfterSecond = RejoinAllPages(group);
+    EXPECT_LE(status.PagesCalculated() - madeBefore, 2);
+
+    TMakeupGroup once(RejoinEdition().Open(), RejoinPageLines);
+    LengthenWord(*once.P(1).Datei(), first);
+    ASSERT_FALSE(once.Outs().GetPage(pages + 1, false));
+    EXPECT_EQ(RejoinFirstDifference(lateAfterFirst, RejoinPageDump(once, late)), "");
+    EXPECT_EQ(RejoinFirstDifference(middleAfterFirst, RejoinPageDump(once, middle)), "");
+
+    TMakeupGroup twice(RejoinEdition().Open(), RejoinPageLines);
+    LengthenWord(*twice.P(1).Datei(), first);
+    ShortenWord(*twice.P(1).Datei(), second);
+    ExpectSamePages(pagesAfterSecond, RejoinAllPages(twice));
+}

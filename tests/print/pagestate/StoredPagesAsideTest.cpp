@@ -53,6 +53,9 @@ TEST(TMainTextEdits, CarriesPositionsOverTheEditsSinceAMark)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(edits.Carry(c.mark, c.A), c.want);
     }
+    // Up to a mark between: the later edit does not move it.
+    EXPECT_EQ(edits.Carry(before, between, 100), 98);
+    EXPECT_EQ(edits.Carry(between, before, 100), NoPlace) << "no carry back";
 }
 
 TEST(TMainTextEdits, UnchangedFromIsTheEndOfTheFurthestEditNow)
