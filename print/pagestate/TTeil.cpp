@@ -45,6 +45,9 @@ void TTeil::WriteToStream(QIODevice& s, bool AsRead) const
     StreamWriteInteger(s, PrintHoehe[1]);
     StreamWriteInteger(s, ZPos);
     StreamWriteInteger(s, Page2Zeile);
+    // The part's lines are numbered from it when its page is drawn again.
+    StreamWriteInteger(s, PZeile1[0]);
+    StreamWriteInteger(s, PZeile1[1]);
     L0[0].WriteToStream(s);
     StreamWriteInteger(s, int32_t(Fl->ApparatusMap.size()));
     // The map holds every entry of the page text: one write, not three an
@@ -68,6 +71,9 @@ void TTeil::ReadFromStream(QIODevice& s, bool Exec)
     printHoehe[1] = StreamReadInteger(s);
     const int32_t zPos = StreamReadInteger(s);
     const int32_t page2Zeile = StreamReadInteger(s);
+    std::array<int32_t, 2> pZeile1;
+    pZeile1[0] = StreamReadInteger(s);
+    pZeile1[1] = StreamReadInteger(s);
     TAppNotL state;
     state.ReadFromStream(s);
     const int32_t count = StreamReadInteger(s);
@@ -91,6 +97,7 @@ void TTeil::ReadFromStream(QIODevice& s, bool Exec)
     PrintHoehe = printHoehe;
     ZPos = zPos;
     Page2Zeile = page2Zeile;
+    PZeile1 = pZeile1;
     if (L0.empty())
         L0.resize(1);
     L0[0] = std::move(state);
@@ -105,6 +112,7 @@ void TTeil::AssignRecorded(const TTeil& R, bool Exec)
     PrintHoehe = R.PrintHoehe;
     ZPos = R.ZPos;
     Page2Zeile = R.Page2Zeile;
+    PZeile1 = R.PZeile1;
     if (L0.empty())
         L0.resize(1);
     L0[0] = R.L0[0];

@@ -22,7 +22,8 @@ class TAppNotFile;
 // common with the current one (TSpBlockInfo).
 //
 // Stream form: the page-text length up to its closing framing (PosLast -
-// 5), PrintHoehe (2 int32), ZPos, Page2Zeile, L0[0], the map count and each
+// 5), PrintHoehe (2 int32), ZPos, Page2Zeile, PZeile1 (2 int32), L0[0], the
+// map count and each
 // entry's A1, A2, E1 (int32). Nothing else is stored.
 class TTeil {
 public:

@@ -15,7 +15,6 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/pages/TDateiPrint.h"
 
-#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -37,9 +36,7 @@ QString RejoinPageDump(TMakeupGroup& Group, int32_t Page)
     if (!Group.Outs().GetPage(Page, false))
         return QStringLiteral("no page %1").arg(Page);
     TDateiPrint& P = Group.P(1);
-    // A part's first page line is not stored with its page: read back, it
-    // is that of the page laid out last, whichever that was.
-    QString dump = Group.DumpPage().replace(QRegularExpression(" z-?\\d+/-?\\d+ p2z"), " p2z");
+    QString dump = Group.DumpPage();
     for (const TTeil* part : P.AllParts()) {
         const TAppNotL& S = part->L0[0];
         if (S.StB.ActPos > S.StA.ActPos)
