@@ -6,7 +6,8 @@
 // a tick, and beside them the design bound 1 s + pages x (100 ms + ms per
 // page) from the page time measured in the same run; the gap is what the
 // scheduling costs. The peer lays out the same pages in one go,
-// unthrottled, as the full pagination does.
+// unthrottled, as the full pagination does; it too takes the stored pages
+// back once a page meets its stored one.
 #include "BenchContext.h"
 #include "MakeupEdition.h"
 #include "app/TPrintLineLayout.h"
@@ -55,9 +56,15 @@ public:
     int32_t Pages = 0;
 };
 
+// The edits: a word inserted renumbers every later word, so each later
+// entry meets another word and every later page changes; a word made three
+// letters longer keeps the words' numbers, and the pages meet their stored
+// ones again once the line breaks do.
+enum TBenchEdit { WordInserted = 0, WordLengthened = 1 };
+
 // An edit inside the first paragraph that starts on page Page: from
 // there on the history no longer holds.
-void EditOnPage(TPrintOuts& Outs, int32_t Page)
+void EditOnPage(TPrintOuts& Outs, int32_t Page, int32_t Edit = WordInserted)
 {
     Outs.GetPage(Page, false);
     TDateiPrint& P = Outs.PO(1);
@@ -67,7 +74,10 @@ void EditOnPage(TPrintOuts& Outs, int32_t Page)
         Outs.GetPage(Page - 1, false);
     const int32_t from = Page > 1 ? P.StBActPos() : 1;
     const int32_t at = std::max(int32_t(text.GetAnsiString(from, from + 400).indexOf(' ')) + from, from);
-    text.Insert(at, at + 1, " nova");
+    if (Edit == WordLengthened)
+        text.Insert(at + 1, at + 2, "que");
+    else
+        text.Insert(at, at + 1, " nova");
 }
 
 struct TBackgroundRun {
@@ -113,6 +123,7 @@ void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
 {
     const int32_t size = int32_t(state.range(0));
     const int32_t page = int32_t(state.range(1));
+    const int32_t edit = int32_t(state.range(2));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     SetPowerStatusSource([] { return TACLineStatus::Online; });
@@ -124,7 +135,7 @@ void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
     outs.GetPage(1000, false);
     TBackgroundRun run;
     for (auto _ : state) {
-        EditOnPage(outs, page);
+        EditOnPage(outs, page, edit);
         run = PaginateInBackground(manager, outs);
     }
     state.counters["pages"] = outs.nPrintedPages();
@@ -136,11 +147,12 @@ void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
     state.counters["max stall ms"] = run.MaxStallMs;
 }
 BENCHMARK(BM_BackgroundPaginationAfterEdit)
-    ->ArgNames({"size", "edit on page"})
-    ->Args({300, 1})
-    ->Args({300, 150})
-    ->Args({300, 299})
-    ->Args({30, 15})  // a quick look
+    ->ArgNames({"size", "edit on page", "edit"})
+    ->Args({300, 1, WordInserted})
+    ->Args({300, 150, WordInserted})
+    ->Args({300, 299, WordInserted})
+    ->Args({300, 299, WordLengthened})
+    ->Args({30, 15, WordInserted})  // a quick look
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -149,6 +161,7 @@ void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
 {
     const int32_t size = int32_t(state.range(0));
     const int32_t page = int32_t(state.range(1));
+    const int32_t edit = int32_t(state.range(2));
     TBenchContext context;
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     auto shell = std::make_unique<TPageCountingShell>();
@@ -158,7 +171,7 @@ void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
     TPrintOuts outs(D);
     outs.GetPage(1000, false);
     for (auto _ : state) {
-        EditOnPage(outs, page);
+        EditOnPage(outs, page, edit);
         const int32_t valid = outs.ValidHistory();
         D->Umbruch->SetNeed(0x02);
         counted.Pages = 0;
@@ -170,11 +183,12 @@ void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UnthrottledPaginationAfterEdit)
-    ->ArgNames({"size", "edit on page"})
-    ->Args({300, 1})
-    ->Args({300, 150})
-    ->Args({300, 299})
-    ->Args({30, 15})  // a quick look
+    ->ArgNames({"size", "edit on page", "edit"})
+    ->Args({300, 1, WordInserted})
+    ->Args({300, 150, WordInserted})
+    ->Args({300, 299, WordInserted})
+    ->Args({300, 299, WordLengthened})
+    ->Args({30, 15, WordInserted})  // a quick look
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -202,6 +202,12 @@ private:
     void KeepWitnessStateOfEmptySides();
     bool TextLeft(int32_t i, int32_t Margin) const;
     void MarkComplete();
+    // Stored pages after an edit (TPrintOutsPages.cpp): a group of one
+    // document sets them aside when its history is cut back and takes them
+    // back once a page made again meets its stored one.
+    void SetAsideStoredPages(int32_t V);
+    bool RejoinStoredPages();
+    void ShowStoredPage(int32_t Nr);
     // Drawing (TPrintOutsPrint.cpp).
     bool PrintFirstSide(int32_t Offset);
     bool PrintSecondSide(int32_t Offset);

@@ -1,5 +1,7 @@
 // Bringing a page of the group back: from the page histories where they
-// are still valid, by laying out the pages after the last valid one.
+// are still valid, by laying out the pages after the last valid one, and
+// after an edit by taking the stored pages back once a page made again
+// meets its stored one.
 #include "print/arrange/TPrintOuts.h"
 
 #include "document/TDatei.h"
@@ -42,8 +44,10 @@ bool TPrintOuts::GetPage(int32_t Nr, bool AllowEsc)
     if (Nr == FSeite && V >= FSeite && V > 0)
         return true;
 
-    if (V < printed)
+    if (V < printed) {
         LastCutHistory = TAppContext::Current().Clock().GetTickCount64();
+        SetAsideStoredPages(V);
+    }
     if (V > 0) {
         for (int32_t i = 1; i <= nPO(); ++i)
             PO(i).CutHistory(V);
@@ -55,8 +59,11 @@ bool TPrintOuts::GetPage(int32_t Nr, bool AllowEsc)
             for (int32_t i = 1; i <= nPO(); ++i)
                 PO(i).GetPageFromHistory(V);
         FSeite = std::max(V, 0);
-        while (FSeite < Nr && HasNextPage() && !EscapePressed(AllowEsc))
+        while (FSeite < Nr && HasNextPage() && !EscapePressed(AllowEsc)) {
             CalcPage();
+            if (RejoinStoredPages())
+                ShowStoredPage(std::min(Nr, nPrintedPages()));
+        }
         if (!HasNextPage())
             MarkComplete();
     } else {
@@ -91,8 +98,39 @@ int32_t TPrintOuts::PositionToPage(int32_t A, bool AllowEsc)
         return r;
     while (HasNextPage() && !EscapePressed(AllowEsc)) {
         CalcPage();
+        if (RejoinStoredPages()) {
+            const int32_t found = PO(1).PositionToPage(A);
+            ShowStoredPage(found > 0 ? found : nPrintedPages());
+            if (found > 0)
+                return found;
+            continue;
+        }
         if (A < PO(1).ReachedMainTextPos())
             return FSeite;
     }
     return r;
+}
+
+void TPrintOuts::SetAsideStoredPages(int32_t V)
+{
+    for (int32_t i = 1; i <= nPO(); ++i) {
+        if (nPO() == 1)
+            PO(i).SetAsideStoredPages(V);
+        else
+            PO(i).DropStoredPages();
+    }
+}
+
+bool TPrintOuts::RejoinStoredPages()
+{
+    return nPO() == 1 && PO(1).RejoinStoredPages();
+}
+
+// Page Nr is in the history again; the last one when the pages go on
+// beyond it, so that the layout goes on from there.
+void TPrintOuts::ShowStoredPage(int32_t Nr)
+{
+    for (int32_t i = 1; i <= nPO(); ++i)
+        PO(i).GetPageFromHistory(Nr);
+    FSeite = Nr;
 }

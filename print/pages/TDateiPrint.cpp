@@ -46,9 +46,17 @@ TDateiPrint::TDateiPrint(TPageGroup* AOwner, TDatei* ADatei, TPageLayoutSteps* A
     InitTxtFile();
     TxtSpBlock.assign(2, TSpBlockInfo());
     FPageHistory = std::make_unique<TPageHistory>();
+    FPageHistory->SetCarrier([this](TDocumentLayoutState& S, int64_t WrittenMark, const TPendingCarry& Owed) {
+        return CarryOwed(S, WrittenMark, Owed);
+    });
+    FDatei->RegisterDCFileChange(true, true, TDCFileNotifyProc::Of<&TDateiPrint::OnDocumentPartChange>(*this));
 }
 
-TDateiPrint::~TDateiPrint() = default;
+// By object, not by routine: every layout of the document has the same one.
+TDateiPrint::~TDateiPrint()
+{
+    std::erase_if(FDatei->DCFileNotifyAfterProcs, [this](const TDCFileNotifyProc& p) { return p.Object == this; });
+}
 
 // ---- the laid-out text and the parts ----
 
@@ -100,7 +108,13 @@ void TDateiPrint::ResetLayout()
         InitTxtFile();
         CreateTeile();
     }
-    FPageHistory->Cut(0);
+    if (FKeepAside && FAside != nullptr && FAside->From == 0) {
+        FPageHistory->SetAside(0);
+        FKeepAside = false;
+    } else {
+        DropStoredPages();
+        FPageHistory->Cut(0);
+    }
     nSeite = -1;
     FHeaderRefs.Invalidate(0);
     DocumentAnmDone = false;

@@ -2,7 +2,10 @@
 
 #include "core/format/TAbsatz.h"
 #include "core/format/TParaVorl.h"
+#include "print/pages/TStoredPagesAside.h"
+#include "print/pagestate/RecordCarry.h"
 #include "print/pagestate/TDocumentLayoutState.h"
+#include "print/pagestate/TMainTextEdits.h"
 
 #include <QString>
 #include <array>
@@ -128,6 +131,19 @@ public:
     int32_t PositionToPage(int32_t A);
     void StoreUmbruchPage();
 
+    // Stored pages taken back after an edit (print/pages/TDateiPrintRejoin):
+    // before the history is cut back to V pages, the pages after V are set
+    // aside when only the main text changed; once a page made again ends
+    // in the state its stored page ended in, with the edits all before
+    // it, the stored pages after it are taken back, their positions
+    // carried over the edits as each is read (RejoinStoredPages, true when
+    // it did).
+    void SetAsideStoredPages(int32_t V);
+    bool RejoinStoredPages();
+    void DropStoredPages();
+    bool HasStoredPagesAside() const { return FAside != nullptr; }
+    const TMainTextEdits& MainTextEdits() const { return FMainEdits; }
+
     // Updates outdated references before paginating; the flags are shared
     // by the documents of the group.
     void DoAskUpdate(bool& AskUpdate, bool& DoUpdate);
@@ -235,8 +251,31 @@ private:
     bool HasPrintedEntriesOn(int32_t a) const;
     int32_t SourcePos(int32_t A);
 
+    void OnDocumentPartChange(TDCFile& F, int32_t N, int32_t lPC, int32_t M);
+    bool MaySetAside(int32_t V) const;
+    void CarryRestoredState(int64_t Mark);
+    bool StoredPagesFollowOn(int32_t Page) const;
+    bool WordsKeepTheirNumbers(int32_t Page);
+    bool StoredPageMeets(int32_t Page);
+    std::vector<int32_t> ReachedByStoredPages(int32_t Page) const;
+    bool TakeBackPageTexts();
+    void TakeBackStoredPages(int32_t Page, const std::vector<int32_t>& Reached);
+    bool CarryOwed(TDocumentLayoutState& S, int64_t WrittenMark, const TPendingCarry& Owed) const;
+
     TDatei* FDatei;                                // not owned
     TPageLayoutSteps* FSteps;                      // not owned
     std::unique_ptr<TCatFile> FCatFile;            // owned when the document has end notes
     std::unique_ptr<TPageHistory> FPageHistory;    // owned; its file goes with it
+    TMainTextEdits FMainEdits;                     // every edit of the main text, for carrying stored pages
+    std::unique_ptr<TStoredPagesAside> FAside;     // while stored pages are set aside
+    bool FKeepAside = false;                       // the next cut sets the pages aside
+    // How the page texts moved for the stored page last compared, one per
+    // part.
+    std::vector<TPageTextShift> FPageTextCarry;
+    // Per stored page (page 1 first): the number of the main-text word its
+    // text ends at, and the position it reaches in the laid-out text as its
+    // record was written.
+    std::vector<int32_t> FPageEndWords;
+    std::vector<int32_t> FPageReached;
+    int32_t PageEndWord();
 };

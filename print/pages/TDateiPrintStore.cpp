@@ -11,6 +11,7 @@
 #include "print/TFDCheckEmpty.h"
 #include "print/pages/TPageGroup.h"
 #include "print/pagestate/PageHistory.h"
+#include "print/pagestate/RecordCarry.h"
 #include "print/pagestate/TPageHistory.h"
 
 namespace {
@@ -105,7 +106,11 @@ bool TDateiPrint::HasPrintedEntriesOn(int32_t a) const
 void TDateiPrint::StorePage()
 {
     UpdateHasNextPage();
-    WriteHistory(*FPageHistory, *this, Owner != nullptr ? Owner->nSeite() : nPrintedPages() + 1);
+    WriteHistory(*FPageHistory, *this, Owner != nullptr ? Owner->nSeite() : nPrintedPages() + 1, FMainEdits.Mark());
+    FPageEndWords.resize(size_t(nPrintedPages()));
+    FPageEndWords.back() = PageEndWord();
+    FPageReached.resize(size_t(nPrintedPages()));
+    FPageReached.back() = L0.StB.ActPos;
     StoreUmbruchPage();
 }
 
@@ -193,7 +198,26 @@ bool TDateiPrint::HistoryAllValid() const
 
 void TDateiPrint::CutHistory(int32_t n)
 {
-    ::CutHistory(FPageHistory.get(), n, *this);
+    const bool keepAside = FKeepAside && FAside != nullptr && n == FAside->From;
+    FKeepAside = false;
+    const bool cuts = n >= 1 && n < nPrintedPages();
+    if (!keepAside && cuts)
+        DropStoredPages();
+    const int64_t mark = cuts ? FPageHistory->Mark(n - 1) : FMainEdits.Mark();
+    ::CutHistory(FPageHistory.get(), n, *this, keepAside);
+    if (cuts)
+        CarryRestoredState(mark);
+}
+
+// The state restored to go on from holds positions ahead of the page (the
+// end of the section, the next synchronisation point), which edits after
+// the page moved. A position inside an edited range keeps its value.
+void TDateiPrint::CarryRestoredState(int64_t Mark)
+{
+    TRecordCarry carry;
+    carry.Main = [this, Mark](int32_t A) { return FMainEdits.Carry(Mark, A).value_or(A); };
+    carry.MainText = static_cast<TTxtFile*>(FDatei->TxtFile());
+    CarryRecord(*this, carry);
 }
 
 bool TDateiPrint::GetPageFromHistory(int32_t Nr)

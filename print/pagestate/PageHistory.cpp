@@ -32,6 +32,13 @@ void ParseRecord(QByteArray bytes, int32_t i, TDocumentLayoutState& into)
         throw Damaged(i);
 }
 
+// A record taken back after an edit is carried as it is read.
+void PageHistoryParseListed(TPageHistory& History, int32_t i, TDocumentLayoutState& into)
+{
+    ParseRecord(History.Read(i), i, into);
+    History.CarryListed(i, into);
+}
+
 int32_t PrintInvalidOf(TDCFile* part)
 {
     auto* file = dynamic_cast<TDocumentDCFile*>(part);
@@ -53,7 +60,7 @@ bool ChangedBefore(const TTeil& part, int32_t Limit)
 // Whether record i holds a page that no edit has reached; Scratch receives it.
 bool RecordValid(TPageHistory& History, int32_t i, TDocumentLayoutState& Scratch)
 {
-    ParseRecord(History.Read(i), i, Scratch);
+    PageHistoryParseListed(History, i, Scratch);
     const int32_t mainInvalid = MainTextPrintInvalid(Scratch);
     if (mainInvalid >= 0 && mainInvalid < Scratch.ReachedMainTextPos())
         return false;
@@ -68,7 +75,7 @@ bool RecordValid(TPageHistory& History, int32_t i, TDocumentLayoutState& Scratch
 
 int32_t ReachedAt(TPageHistory& History, int32_t i, TDocumentLayoutState& Scratch)
 {
-    ParseRecord(History.Read(i), i, Scratch);
+    PageHistoryParseListed(History, i, Scratch);
     return Scratch.ReachedMainTextPos();
 }
 
@@ -81,7 +88,7 @@ void MarkAllPartsValid(TDateiBasic* D)
 
 }  // namespace
 
-void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupPage)
+void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupPage, int64_t Mark)
 {
     const int32_t previous = S.nSeite;
     S.nSeite = GroupPage;
@@ -89,7 +96,7 @@ void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupP
     buffer.open(QIODevice::WriteOnly);
     S.WriteRecord(buffer);
     try {
-        History.Store(GroupPage, buffer.data());
+        History.Store(GroupPage, buffer.data(), Mark);
     } catch (...) {
         S.nSeite = previous;
         throw;
@@ -101,7 +108,7 @@ void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupP
 void ReadHistory(TPageHistory& History, int32_t i, TDocumentLayoutState& S, bool Exec)
 {
     std::unique_ptr<TDocumentLayoutState> read = S.CreateScratch();
-    ParseRecord(History.Read(i), i, *read);
+    PageHistoryParseListed(History, i, *read);
     if (Exec && !S.CanCutTo(*read))
         throw EPageHistoryError("The page history record of page " + std::to_string(i + 1)
                                 + " does not fit the laid-out texts.");
@@ -126,17 +133,23 @@ bool GetPageFromHistory(TPageHistory* History, int32_t Nr, TDocumentLayoutState&
     return true;
 }
 
-void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S)
+void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S, bool KeepAside)
 {
     n = std::max(n, 0);
     if (History != nullptr && n < History->Count()) {
         if (n > 0) {
             ReadHistory(*History, n - 1, S, true);
-            History->Cut(n);
+            if (KeepAside)
+                History->SetAside(n);
+            else
+                History->Cut(n);
             S.UpdateHasNextPage();
             S.FHeaderRefs.Invalidate(S.TxtlSt.empty() ? 0 : S.TxtlSt[0].StB.ActPos);
         } else {
-            History->Cut(0);
+            if (KeepAside)
+                History->SetAside(0);
+            else
+                History->Cut(0);
             S.FHeaderRefs.Invalidate(0);
         }
         auto* datei = dynamic_cast<TDatei*>(S.D);
@@ -144,6 +157,24 @@ void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S)
             datei->Umbruch->InvalidateFromPage(n);
     }
     MarkAllPartsValid(S.D);
+}
+
+void ParseHistoryRecord(QByteArray Bytes, int32_t i, TDocumentLayoutState& S)
+{
+    ParseRecord(std::move(Bytes), i, S);
+}
+
+void ReadHistoryRecord(TPageHistory& History, int32_t i, TDocumentLayoutState& S)
+{
+    PageHistoryParseListed(History, i, S);
+}
+
+QByteArray RecordBytes(const TDocumentLayoutState& S, bool AsRead)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    S.WriteRecord(buffer, AsRead);
+    return buffer.data();
 }
 
 bool HistoryAllValid(const TDocumentLayoutState& S)

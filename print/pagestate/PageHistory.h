@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <cstdint>
 
 class TDocumentLayoutState;
@@ -12,12 +13,21 @@ class TPageHistory;
 
 // Appends the state S as the record of the group's page GroupPage, which
 // becomes S.nSeite. Throws EPageHistoryError when the write fails.
-void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupPage);
+void WriteHistory(TPageHistory& History, TDocumentLayoutState& S, int32_t GroupPage, int64_t Mark = 0);
 
 // Reads the record of page i + 1 into S. With Exec the laid-out text is
 // cleared from the record's resume position and every page text cut back
 // to its stored length; without, only the fields are read.
 void ReadHistory(TPageHistory& History, int32_t i, TDocumentLayoutState& S, bool Exec);
+// Reads Bytes, the record of page i + 1, into S (a scratch state) and
+// nothing else. Throws EPageHistoryError when the bytes are not a whole
+// record.
+void ParseHistoryRecord(QByteArray Bytes, int32_t i, TDocumentLayoutState& S);
+// Reads the record of page i + 1 into S (a scratch state), carried over
+// the edits it still owes, and nothing else.
+void ReadHistoryRecord(TPageHistory& History, int32_t i, TDocumentLayoutState& S);
+// The record S holds: as read (WriteRecord AsRead) or as laid out.
+QByteArray RecordBytes(const TDocumentLayoutState& S, bool AsRead);
 
 // Restores the state at the end of page Nr: true at once for S's current
 // page; false for Nr <= 0, without a history or beyond it. Witness lists
@@ -27,7 +37,7 @@ bool GetPageFromHistory(TPageHistory* History, int32_t Nr, TDocumentLayoutState&
 // Keeps n pages: restores page n with its texts cut back, truncates the
 // file after it, forgets header references and page records from there.
 // Every part of the document is then marked valid again.
-void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S);
+void CutHistory(TPageHistory* History, int32_t n, TDocumentLayoutState& S, bool KeepAside = false);
 
 // No part of the document that is laid out changed since the history was
 // written.

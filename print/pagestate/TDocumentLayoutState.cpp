@@ -66,6 +66,15 @@ std::unique_ptr<TDocumentLayoutState> TDocumentLayoutState::CreateScratch() cons
     return scratch;
 }
 
+std::vector<TTeil*> TDocumentLayoutState::AllParts() const
+{
+    std::vector<TTeil*> parts;
+    for (const auto* list : {&TlApp, &TlNot})
+        for (const auto& part : *list)
+            parts.push_back(part.get());
+    return parts;
+}
+
 int32_t TDocumentLayoutState::ReachedMainTextPos() const
 {
     return CatTxtFile != nullptr ? CatTxtFile->TextFilePos1(L0.StB.ActPos) : L0.StB.ActPos;
@@ -102,10 +111,10 @@ void TDocumentLayoutState::UpdateHasNextPage()
 }
 
 
-void TDocumentLayoutState::WriteRecord(QIODevice& s) const
+void TDocumentLayoutState::WriteRecord(QIODevice& s, bool AsRead) const
 {
     StreamWriteInteger(s, nSeite);
-    StreamWriteInteger(s, ResumePosition());
+    StreamWriteInteger(s, AsRead ? RecordedResumePos : ResumePosition());
     StreamWriteInteger(s, nAbschnitt);
     StreamWriteBoolean(s, DocumentAnmDone);
     StreamWriteInteger(s, nAbstaende);
@@ -115,9 +124,9 @@ void TDocumentLayoutState::WriteRecord(QIODevice& s) const
     L0.WriteToStream(s);
     TxtSpBlock[0].WriteToStream(s);
     for (const auto& part : TlApp)
-        part->WriteToStream(s);
+        part->WriteToStream(s, AsRead);
     for (const auto& part : TlNot)
-        part->WriteToStream(s);
+        part->WriteToStream(s, AsRead);
     FHeaderRefs.WriteToStream(s);
     for (int32_t v : {YHeader, PageTop, FTxtPrintHoehe[0], FTxtPrintHoehe[1], TxtPZeile1, BeforePage1, BeforePage2})
         StreamWriteInteger(s, v);

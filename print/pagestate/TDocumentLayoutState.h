@@ -46,6 +46,9 @@ public:
     // and header state.
     std::unique_ptr<TDocumentLayoutState> CreateScratch() const;
 
+    // The parts of TlApp, then of TlNot.
+    std::vector<TTeil*> AllParts() const;
+
     // The position in the laid-out text where the main text goes on after
     // the page: the main-text position reached, mapped back.
     int32_t ResumePosition() const;
@@ -54,7 +57,9 @@ public:
     // HasNextPage: text follows the position reached.
     void UpdateHasNextPage();
 
-    void WriteRecord(QIODevice& s) const;
+    // AsRead: a record read into this state written again, with the resume
+    // position and page-text lengths it was read with.
+    void WriteRecord(QIODevice& s, bool AsRead = false) const;
     // Throws EStreamReadError on a short or damaged stream; the state is
     // then partly read (read into a scratch state first).
     void ReadRecord(QIODevice& s);

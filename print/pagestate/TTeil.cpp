@@ -3,6 +3,15 @@
 #include "core/files/TypedStream.h"
 #include "document/text/entries/TAppFile.h"
 
+#include <QIODevice>
+#include <QtEndian>
+
+namespace {
+
+constexpr qsizetype TeilMapEntryBytes = 12;  // A1, A2, E1 as int32
+
+}  // namespace
+
 TTeil::TTeil(TAppNotFile* AAN, bool InMemory) : Fl(TTeilFile::Create(AAN, InMemory))
 {
     // Each block starts with its working line only; the saved state is a
@@ -29,20 +38,29 @@ void TTeil::FreeSpBlock()
         L0[i].SpBlock.ResizeSpB(-1);
 }
 
-void TTeil::WriteToStream(QIODevice& s) const
+void TTeil::WriteToStream(QIODevice& s, bool AsRead) const
 {
-    StreamWriteInteger(s, PageTextLength());
+    StreamWriteInteger(s, AsRead ? RecordedLength : PageTextLength());
     StreamWriteInteger(s, PrintHoehe[0]);
     StreamWriteInteger(s, PrintHoehe[1]);
     StreamWriteInteger(s, ZPos);
     StreamWriteInteger(s, Page2Zeile);
+    // The part's lines are numbered from it when its page is drawn again.
+    StreamWriteInteger(s, PZeile1[0]);
+    StreamWriteInteger(s, PZeile1[1]);
     L0[0].WriteToStream(s);
     StreamWriteInteger(s, int32_t(Fl->ApparatusMap.size()));
-    for (const TApparatusMap& entry : Fl->ApparatusMap) {
-        StreamWriteInteger(s, entry.A1);
-        StreamWriteInteger(s, entry.A2);
-        StreamWriteInteger(s, entry.E1);
-    }
+    // The map holds every entry of the page text: one write, not three an
+    // entry.
+    QByteArray map(qsizetype(Fl->ApparatusMap.size()) * TeilMapEntryBytes, Qt::Uninitialized);
+    char* at = map.data();
+    for (const TApparatusMap& entry : Fl->ApparatusMap)
+        for (int32_t v : {entry.A1, entry.A2, entry.E1}) {
+            qToLittleEndian<int32_t>(v, at);
+            at += 4;
+        }
+    if (s.write(map) != map.size())
+        throw EStreamWriteError();
 }
 
 void TTeil::ReadFromStream(QIODevice& s, bool Exec)
@@ -53,18 +71,24 @@ void TTeil::ReadFromStream(QIODevice& s, bool Exec)
     printHoehe[1] = StreamReadInteger(s);
     const int32_t zPos = StreamReadInteger(s);
     const int32_t page2Zeile = StreamReadInteger(s);
+    std::array<int32_t, 2> pZeile1;
+    pZeile1[0] = StreamReadInteger(s);
+    pZeile1[1] = StreamReadInteger(s);
     TAppNotL state;
     state.ReadFromStream(s);
     const int32_t count = StreamReadInteger(s);
     if (count < 0 || count > MaxStreamMap)
         throw EStreamReadError();
-    std::vector<TApparatusMap> map;
-    for (int32_t i = 0; i < count; ++i) {
-        TApparatusMap entry;
-        entry.A1 = StreamReadInteger(s);
-        entry.A2 = StreamReadInteger(s);
-        entry.E1 = StreamReadInteger(s);
-        map.push_back(entry);
+    const QByteArray bytes = s.read(qint64(count) * TeilMapEntryBytes);
+    if (bytes.size() != qsizetype(count) * TeilMapEntryBytes)
+        throw EStreamReadError();
+    std::vector<TApparatusMap> map(static_cast<size_t>(count));
+    const char* at = bytes.constData();
+    for (TApparatusMap& entry : map) {
+        entry.A1 = qFromLittleEndian<int32_t>(at);
+        entry.A2 = qFromLittleEndian<int32_t>(at + 4);
+        entry.E1 = qFromLittleEndian<int32_t>(at + 8);
+        at += TeilMapEntryBytes;
     }
     if (length < 1 || (Exec && length > PageTextLength()))
         throw EStreamReadError();
@@ -73,6 +97,7 @@ void TTeil::ReadFromStream(QIODevice& s, bool Exec)
     PrintHoehe = printHoehe;
     ZPos = zPos;
     Page2Zeile = page2Zeile;
+    PZeile1 = pZeile1;
     if (L0.empty())
         L0.resize(1);
     L0[0] = std::move(state);
@@ -87,6 +112,7 @@ void TTeil::AssignRecorded(const TTeil& R, bool Exec)
     PrintHoehe = R.PrintHoehe;
     ZPos = R.ZPos;
     Page2Zeile = R.Page2Zeile;
+    PZeile1 = R.PZeile1;
     if (L0.empty())
         L0.resize(1);
     L0[0] = R.L0[0];

@@ -22,7 +22,8 @@ class TAppNotFile;
 // common with the current one (TSpBlockInfo).
 //
 // Stream form: the page-text length up to its closing framing (PosLast -
-// 5), PrintHoehe (2 int32), ZPos, Page2Zeile, L0[0], the map count and each
+// 5), PrintHoehe (2 int32), ZPos, Page2Zeile, PZeile1 (2 int32), L0[0], the
+// map count and each
 // entry's A1, A2, E1 (int32). Nothing else is stored.
 class TTeil {
 public:
@@ -49,7 +50,9 @@ public:
     // on in it.
     void FreeSpBlock();
 
-    void WriteToStream(QIODevice& s) const;
+    // AsRead: the page-text length of the record last read, not the
+    // length of the page text now.
+    void WriteToStream(QIODevice& s, bool AsRead = false) const;
     // Throws EStreamReadError on a short or damaged stream. With Exec the
     // page text is cut back to the stored length; EStreamReadError when it
     // is shorter than that. Nothing changes when it throws.
@@ -82,11 +85,12 @@ public:
     int32_t RecalcLastPos = 0;
     int32_t RecordedLength = 0;  // page-text length of the record last read
 
+    // Deletes the page text from length on, keeping the closing framing.
+    void CutPageText(int32_t length);
+
 private:
     // Longest map a stream may hold; more is a damaged record.
     static constexpr int32_t MaxStreamMap = 1 << 22;
-
-    void CutPageText(int32_t length);
 
     bool FHasMssList = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/TEscapeCheck.h"
 #include "print/pages/TDateiPrint.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -188,4 +189,32 @@ TEST(TPrintOutsGetPage, ThePageBeingMadeIsShown)
     ASSERT_TRUE(group.Outs().GetPage(3, false));
     EXPECT_TRUE(status.Status.isEmpty());
     EXPECT_EQ(status.Background, QStringList({"3"}));
+}
+
+// The first page line of each part, which numbers the part's lines when
+// they are drawn, is that of the page asked for, whether the page was just
+// made or is read back from the history after later pages.
+TEST(TPrintOutsGetPage, APartsFirstPageLineIsThatOfThePageReadBack)
+{
+    TDocumentTest test;
+    UseStatusShell();
+    TMakeupGroup group(TMakeupEdition(7, 60, 90, 12, 60).Open(), 10);
+    const QRegularExpression firstLines(" z-?\\d+/-?\\d+ ");
+    auto partFirstLines = [&group, &firstLines] {
+        std::string found;
+        auto match = firstLines.globalMatch(group.DumpPage());
+        // A part without a first page line is not numbered on the page.
+        while (match.hasNext())
+            if (const QString z = match.next().captured(); !z.startsWith(" z-2147483648/-2147483648"))
+                found += z.toStdString();
+        return found;
+    };
+    std::vector<std::string> made;
+    for (int32_t p = 1; p <= 30 && group.Outs().GetPage(p, false); ++p)
+        made.push_back(partFirstLines());
+    ASSERT_EQ(made.size(), 30u);
+    for (int32_t p = 29; p >= 1; p -= 4) {
+        ASSERT_TRUE(group.Outs().GetPage(p, false));
+        EXPECT_EQ(partFirstLines(), made[size_t(p - 1)]) << "page " << p;
+    }
 }
