@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint8_t OpenTypeRendering = 2;
+constexpr uint8_t SiglaTabOpenTypeRendering = 2;
 
 TSchrift ExceptFont(const QByteArray& text)
 {
@@ -62,7 +62,7 @@ void TSiglaTabPresenter::BWantPresent1Click()
 void TSiglaTabPresenter::BSiglaMinusFontClick()
 {
     TSchrift font = ExceptFont(FFrm.SiglumMinusFont);
-    if (!FormatSubDialogs().SchriftDlg(FTab.window(), font, FFrm.Rendering >= OpenTypeRendering))
+    if (!FormatSubDialogs().SchriftDlg(FTab.window(), font, FFrm.Rendering >= SiglaTabOpenTypeRendering))
         return;
     QByteArray text;
     font.ToString(nullptr, nullptr, 0, text);
