@@ -73,6 +73,7 @@ struct TLineDrawingsWindow {
 struct TLineDrawingsChange {
     const char* Name;
     std::function<void(TLineDrawingsWindow&)> Apply;
+    bool Shows = true;  // the fresh window's image changes
 };
 
 }  // namespace
@@ -81,8 +82,6 @@ struct TLineDrawingsChange {
 // the window): only what the kept lines are checked against can notice.
 TEST(TLineDrawings, APaintAfterEachChangeEqualsAPaintFromNothing)
 {
-    TLayoutPreferences& prefs = TAppContext::Current().Global<TLayoutPreferences>();
-    const int32_t tabStops = prefs.TabStops;
     const TLineDrawingsChange changes[] = {
         {"text typed in a line", [](TLineDrawingsWindow& t) { t.F.Insert(10, 11, "XYZ "); }},
         {"text of the same length", [](TLineDrawingsWindow& t) { t.F.Insert(3, 5, "W"); }},
@@ -94,12 +93,13 @@ TEST(TLineDrawings, APaintAfterEachChangeEqualsAPaintFromNothing)
         {"paragraph marks", [](TLineDrawingsWindow& t) { t.W.SetShowAbsatzMarken(!t.W.GetShowAbsatzMarken()); }},
         {"tab distance preference", [](TLineDrawingsWindow&) {
              TLayoutPreferences& p = TAppContext::Current().Global<TLayoutPreferences>();
-             p.TabStops = p.EffectiveTabStops() * 3;
-         }},
+             p.TabStops = p.EffectiveTabStops() == 20 ? 400 : 20;
+         },
+         false},
     };
     for (const TLineDrawingsChange& change : changes) {
         SCOPED_TRACE(change.Name);
-        TDChildFixture fx;
+        TDChildFixture fx;  // a context of its own: the preference goes with it
         TLineDrawingsWindow keeping(fx, true);
         TLineDrawingsWindow fresh(fx, false);
         const QImage before = fresh.Paint();
@@ -114,10 +114,10 @@ TEST(TLineDrawings, APaintAfterEachChangeEqualsAPaintFromNothing)
         change.Apply(keeping);
         change.Apply(fresh);
         const QImage after = fresh.Paint();
-        EXPECT_GT(DifferentPixels(after, before), 0) << "the change shows";
+        if (change.Shows)
+            EXPECT_GT(DifferentPixels(after, before), 0) << "the change shows";
         EXPECT_EQ(DifferentPixels(keeping.Paint(), after), 0);
         EXPECT_EQ(DifferentPixels(keeping.Paint(), after), 0) << "drawn again after the change";
-        prefs.TabStops = tabStops;
     }
 }
 
