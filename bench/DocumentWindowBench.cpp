@@ -1,7 +1,8 @@
 // Paint time of a document window 1000 x 1080 pixels: a full paint at zoom
 // 100 and 400 with the document's rendering at the classic level (0) and
-// at level 2, a repaint of one line, and a selection growing by one
-// character; beside them a QPlainTextEdit showing the same plain text in
+// at level 2 (where unchanged lines are drawn again from the paint
+// before), the level-2 paint with every line laid out, a repaint of one
+// line, and a selection growing by one character; beside them a QPlainTextEdit showing the same plain text in
 // the same font at the same size. Scrolling a 1 MB main text: a line, a
 // page down, a page up and a thumb jump to the middle, with the lines laid
 // out for each; beside them the QPlainTextEdit scrolling a line and a page.
@@ -58,6 +59,26 @@ void BM_FullPaint(benchmark::State& state)
     state.SetLabel(state.range(1) == 0 ? "classic" : "level 2");
 }
 BENCHMARK(BM_FullPaint)->Args({100, 0})->Args({400, 0})->Args({100, 2})->Args({400, 2})->Unit(benchmark::kMillisecond);
+
+// The full paint at level 2 with every line laid out: the first paint
+// after a change (lines kept by the paint before dropped; range 1), and a
+// window that keeps no lines (range 0).
+void BM_FullPaintLaidOut(benchmark::State& state)
+{
+    TBench& b = Bench();
+    b.D->Format->Rendering = 2;
+    b.W->SetZoom(100);
+    b.W->LineDrawings().SetEnabled(state.range(0) == 1);
+    b.W->PaintPending();
+    const QRect all = b.W->Client()->rect();
+    for (auto _ : state) {
+        b.W->LineDrawings().Drop();
+        b.W->PaintArea(all);
+    }
+    b.W->LineDrawings().SetEnabled(true);
+    state.SetLabel(state.range(0) == 1 ? "kept lines dropped" : "no lines kept");
+}
+BENCHMARK(BM_FullPaintLaidOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintZeile(benchmark::State& state)
 {

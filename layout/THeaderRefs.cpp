@@ -154,6 +154,7 @@ void THeaderRefs::ReadFromStream(QIODevice& S)
 
 void THeaderRefs::GetHeaderChapter(const QByteArray& S, TDateiBasic* D, QByteArray& Text)
 {
+    ++FFieldsResolved;
     THeaderRefsData d;
     d.FromString(S);
     switch (d.Typ) {

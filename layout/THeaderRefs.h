@@ -40,6 +40,9 @@ public:
     // The text of the field whose parameter text is S, in document D (may
     // be nil), as marked-up text.
     void GetHeaderChapter(const QByteArray& S, TDateiBasic* D, QByteArray& Text);
+    // How many fields were resolved so far: a line whose layout resolved
+    // one shows state from outside its text (page, date, chapters).
+    uint64_t FieldsResolved() const { return FFieldsResolved; }
 
     QByteArray FSeitenZiffer = "[P]";
     int32_t FnSeite = -1;  // -1 while unknown
@@ -55,6 +58,8 @@ public:
     std::vector<TStoreRef> StoreRef;
 
 private:
+    uint64_t FFieldsResolved = 0;
+
     QByteArray PageNumber(const THeaderRefsData& d) const;
     QByteArray ChapterAndLine(const THeaderRefsData& d, TDateiBasic* D) const;
     QByteArray PageReference(const THeaderRefsData& d);

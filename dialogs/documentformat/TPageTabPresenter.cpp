@@ -29,7 +29,7 @@ constexpr int32_t FirstAlignCaption = 501;  // "Justified" .. "Outer margin", in
 constexpr int32_t MaxBookmarkLevels = 4;
 
 // OpenType features are offered from the third script mechanism on.
-constexpr uint8_t OpenTypeRendering = 2;
+constexpr uint8_t PageTabOpenTypeRendering = 2;
 
 }  // namespace
 
@@ -113,7 +113,7 @@ void TPageTabPresenter::CBPaperSizeClick()
 
 void TPageTabPresenter::BPageFontClick()
 {
-    const bool openType = FFrm.Rendering >= OpenTypeRendering;
+    const bool openType = FFrm.Rendering >= PageTabOpenTypeRendering;
     if (FormatSubDialogs().SchriftDlg(FTab.window(), FFrm.PageNr.Schrift, openType))
         ShowPageFont();
 }

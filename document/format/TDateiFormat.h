@@ -240,6 +240,9 @@ public:
 
     // The Format, Description, Fonts and Sigla parts -----------------------
     QByteArray AsString(uint16_t Flg, const QString& Beschreibung = QString());
+    // Every item of the Format part with the version as it stands (not set
+    // for writing) and the font table: what changes when the format does.
+    QByteArray ComparableState();
     // T nullptr: into the settings store, section "Standard".
     void WriteTo(TFormatAsString* T, uint16_t Flg, const QString& Beschreibung = QString());
     void WriteToMainFile(TQRXMainFile& F, uint16_t Flg, const QString& Beschreibung);

@@ -386,6 +386,14 @@ void TDateiFormat::WriteItems(TFormatAsString* T, uint16_t Flg, const QString& c
     TFormatWriter(*this, sink, Flg, containerPath).Write();
 }
 
+QByteArray TDateiFormat::ComparableState()
+{
+    TFormatAsString T;
+    TStringSink sink(T);
+    TFormatWriter(*this, sink, PartsAndPage | Links | OwnPath, ContainerPath()).Write();
+    return T.S + '\0' + QByteArray::number(Version) + '\0' + Fonts().toUtf8();
+}
+
 QByteArray TDateiFormat::AsString(uint16_t Flg, const QString& Beschreibung)
 {
     TFormatAsString T;

@@ -12,6 +12,7 @@
 #include "editor/window/TCommandArg.h"
 #include "editor/window/TDChildSeams.h"
 #include "editor/window/TIdleSlices.h"
+#include "editor/window/TLineDrawings.h"
 #include "editor/window/TLineStartTable.h"
 
 #include <QImage>
@@ -291,6 +292,8 @@ public:
     // The line starts kept for paging back in long paragraphs, and what
     // they hold under.
     TLineStartTable& LineStarts() { return FLineStarts; }
+    // The shaped lines the last paints drew, drawn again while unchanged.
+    TLineDrawings& LineDrawings() { return FLineDrawings; }
     TLineLayoutKey LineLayoutKey();
     // Lays out lines of the paragraph Page Up will start in from the
     // state it lays out from, keeping their starts, for about budget; true
@@ -354,6 +357,13 @@ private:
     bool WindowTopInsideClient() const;
     bool WindowBottomBelowClientRest() const;
     void TrimTable(int32_t i);
+    // A line of a full paint: drawn again from the last paints when they
+    // kept it, else laid out, drawn and kept when it can be.
+    int32_t PaintZeile(TDeviceContext& dc, TDrawRecorder& recorder, TTextStatus& St);
+    // Whether this paint keeps its lines, and what else than the text and
+    // the layout key their layout read (formats, preferences), streamed.
+    bool KeepsLineDrawings();
+    QByteArray LineDrawingState();
     // Lays out the line of entry i without showing it, filling CaretZeile.
     void LayoutCaretLine(int32_t i);
     int32_t LayoutHeight(const TTextStatus& line);
@@ -458,5 +468,6 @@ private:
     std::unique_ptr<TQXDragAppInterface> FDragApp;
     std::unique_ptr<TQXDropAppInterface> FDropApp;  // its target watches the client area
     TLineStartTable FLineStarts;
+    TLineDrawings FLineDrawings;
     TIdleSlices FIdleLineFill{[this](std::chrono::milliseconds budget) { return RestingWork(budget); }};
 };

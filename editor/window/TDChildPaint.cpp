@@ -1,12 +1,18 @@
 #include "editor/window/TDChild.h"
 
 #include "core/numbers/Units.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
+#include "print/TCatFile.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "layout/PrintLine.h"
+#include "layout/THeaderRefs.h"
+#include "layout/hyphenation/THyphenation.h"
+#include "layout/TLayoutPreferences.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TDiscardingTarget.h"
+#include "platform/draw/TDrawRecorder.h"
 #include "platform/draw/TImageTarget.h"
 #include "platform/fonts/TFontStore.h"
 
@@ -193,7 +199,8 @@ void TDChild::PaintArea(const QRect& updatePx)
     Caret->Suspend();
     const TDeviceMapping mapping = Mapping();
     TImageTarget buffer(FScreen.size(), mapping.LogPixelsX());
-    TDeviceContext dc(buffer, Fonts());
+    TDrawRecorder recorder(buffer);
+    TDeviceContext dc(recorder, Fonts());
     dc.SetMapping(mapping);
     FillBackground(dc);
     const int32_t updateTopLu = mapping.DPtoLP(updatePx.topLeft()).y();
@@ -208,6 +215,10 @@ void TDChild::PaintArea(const QRect& updatePx)
         return;
     }
     nCaretZeile = 0;
+    if (KeepsLineDrawings())
+        FLineDrawings.BeginPaint(*F, LineLayoutKey(), LineDrawingState());
+    else
+        FLineDrawings.Drop();
     bool startOpen = false;
     copyStart = 0;
     if (WindowTopInsideClient()) {
@@ -240,7 +251,7 @@ void TDChild::PaintArea(const QRect& updatePx)
             }
         }
         FZeilen[size_t(i + 1)] = FZeilen[size_t(i)];
-        const int32_t h = PrintZeile(dc, FZeilen[size_t(i + 1)], true, nullptr, PrintFlags::Transparent);
+        const int32_t h = PaintZeile(dc, recorder, FZeilen[size_t(i + 1)]);
         FZeilen[size_t(i + 1)].YZeile = FZeilen[size_t(i)].YZeile + h;
         if (startOpen) {
             copyStart = FineToLu((FZeilen[size_t(i)].YZeile + FZeilen[size_t(i + 1)].YZeile) / 2);
@@ -263,6 +274,67 @@ void TDChild::PaintArea(const QRect& updatePx)
         SetCaretToActPos(false, false);
     }
     CaretShow();
+}
+
+// Only the shaping engine's lines are kept: the classic engine lays out
+// faster than the state is compared. The edit view alone: the made-up
+// view shows page marks that background pagination changes. A composed
+// view reads other parts, whose changes it is not told of.
+bool TDChild::KeepsLineDrawings()
+{
+    return FLineDrawings.Enabled() && LocalRendering() > 0 && AnsichtModus() == Ansicht::Edit &&
+           dynamic_cast<TCatFile*>(F) == nullptr && dynamic_cast<TDateiFormat*>(F->DateiFormat()) != nullptr;
+}
+
+QByteArray TDChild::LineDrawingState()
+{
+    QByteArray state = dynamic_cast<TDateiFormat&>(*F->DateiFormat()).ComparableState();
+    QByteArray paragraph;
+    F->Ab.ToString(F->DateiFormat(), nullptr, 0, paragraph, true, false);
+    state += '\0' + paragraph + '\0';
+    const TLayoutPreferences& prefs = TAppContext::Current().Global<TLayoutPreferences>();
+    for (const int64_t value :
+         {int64_t(prefs.TabStops), int64_t(prefs.UnderlineCapitals), int64_t(prefs.UnderlineSpacing),
+          int64_t(prefs.DrawObjects), int64_t(prefs.MadeUpPageNumbers), int64_t(prefs.HiddenText),
+          int64_t(prefs.InnerMarginBk), int64_t(prefs.OuterMarginBk), int64_t(prefs.ChapterBk),
+          int64_t(prefs.ApparatusBk), int64_t(prefs.CommandBk), int64_t(prefs.ShowHtml), int64_t(prefs.ShowIndex),
+          int64_t(prefs.ShowReference), int64_t(prefs.ShowSync), int64_t(prefs.ShowXml), int64_t(prefs.ShowNone)})
+        state += QByteArray::number(value) + ',';
+    return state;
+}
+
+// Each line starts from the same device state whether it is laid out or
+// drawn again: the line's own changes are undone inside what is kept.
+int32_t TDChild::PaintZeile(TDeviceContext& dc, TDrawRecorder& recorder, TTextStatus& St)
+{
+    if (!KeepsLineDrawings())
+        return PrintZeile(dc, St, true, nullptr, PrintFlags::Transparent);
+    const QByteArray before = St.ToBytes();
+    if (const TLineDrawings::TDrawn* drawn = FLineDrawings.Find(before, PrintFlags::Transparent)) {
+        recorder.Replay(drawn->Items);
+        St = drawn->After;
+        return drawn->Height;
+    }
+    const uint64_t fields = HeaderRefs().FieldsResolved();
+    const uint64_t breaks = Hyphenation().Queries();
+    const uint64_t changes = F->Changes();
+    recorder.BeginRecording();
+    TLineDrawings::TDrawn drawn;
+    try {
+        const int32_t saved = dc.SaveDC();
+        drawn.Height = PrintZeile(dc, St, true, nullptr, PrintFlags::Transparent);
+        dc.RestoreDC(saved);
+    } catch (...) {
+        recorder.EndRecording();
+        throw;
+    }
+    drawn.Items = recorder.EndRecording();
+    drawn.After = St;
+    const int32_t height = drawn.Height;
+    const bool alone = fields == HeaderRefs().FieldsResolved() && breaks == Hyphenation().Queries();
+    if (alone && changes == F->Changes())
+        FLineDrawings.Keep(before, PrintFlags::Transparent, std::move(drawn));
+    return height;
 }
 
 // Lines starting below the client area go (never entries 1 to 3), and so

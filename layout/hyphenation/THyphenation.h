@@ -37,6 +37,9 @@ public:
     bool IsAutoHyphenationPos(TDCFile& F, int32_t A);
     // Of the language of the word last asked for; 45 when there is none.
     uint32_t HyphenationChar() const;
+    // How many times breaks were asked for: a line that asked depends on
+    // dictionaries and settings that change without its text.
+    uint64_t Queries() const { return FQueries; }
 
     THyphenationDefinition& GetHyphenationDefinition(int32_t LangID);
     THyphenationDefinition& HyphenationDefinition(int32_t LangID) { return GetHyphenationDefinition(LangID); }
@@ -52,6 +55,8 @@ public:
     const std::vector<int32_t>& AbsentLanguages() const { return FAbsentLanguages; }
 
 private:
+    uint64_t FQueries = 0;
+
     friend class THyphenationDefinition;
     void AddDefinition(THyphenationDefinition* D);
     void RemoveDefinition(THyphenationDefinition* D);

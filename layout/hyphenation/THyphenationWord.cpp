@@ -85,6 +85,7 @@ uint8_t RenderingOf(TDCFile& F)
 
 void THyphenation::GetHyphenation(TDCFile& F, int32_t Min, int32_t Max, THyphArray& H)
 {
+    ++FQueries;
     H.clear();
     DropWordIfStale();
     if (!(SFile == &F && SMin <= Min && Max <= SMax))

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace ParagraphKeepBits;
-constexpr double NoSync = 1073741823.0;
+constexpr double KeepRulesNoSync = 1073741823.0;
 constexpr double SyncStep = 1e-10;
 
 double Int(double v)
@@ -71,7 +71,7 @@ bool TDateiPrint::ShouldTrimToSync(bool IsLowest, double Target) const
     if (nZeile < (IsLowest ? 2 : 1) || TxtlSt.size() < size_t(nZeile) + 1)
         return false;
     const double S0 = TxtlSt[0].SyncWert;
-    if (S0 >= NoSync)
+    if (S0 >= KeepRulesNoSync)
         return false;
     if (L0.SyncStrictness == 2)
         return Target < Int(S0);

@@ -107,6 +107,8 @@ public:
     void KeepPairCounts(const TPairTally& tally);
     std::optional<int32_t> KnownPairCount(TPairTally::TPair pair) const;
 
+    // Grows with every change of the text, however it was made.
+    uint64_t Changes() const { return FChanges; }
     void SetChangeWatch(bool& W);
     void RemoveChangeWatch(bool& W);
     // A registered pointer is cleared when the store goes, so that a watcher
