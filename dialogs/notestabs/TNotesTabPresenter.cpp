@@ -35,7 +35,7 @@ constexpr int32_t DeleteApparatusQuestion = 522;  // "... Apparatus %d ..."
 constexpr int32_t NotesCaption = 536;
 constexpr int32_t ApparatusCaption = 537;
 constexpr int32_t PrintAsCaptionBase = 899;       // + the 1-based number of the PrintAs bit
-constexpr int32_t PrintAsItems = 5;
+constexpr int32_t NotesTabPrintAsItems = 5;
 constexpr int32_t EmptyPartLength = 7;            // the framing of a part without text
 constexpr int32_t NotesBase = -1024;              // standard template id of notes part n: NotesBase - n
 constexpr int32_t ApparatusBase = -2048;
@@ -74,7 +74,7 @@ QString PrintAsText(const TAppNotFile& part)
 
 TNotesTabPresenter::TNotesTabPresenter(TNotesTab& tab, TFormatDlgModel& dlg) : FTab(tab), FDlg(dlg)
 {
-    for (int32_t tag = 1; tag <= PrintAsItems; ++tag) {
+    for (int32_t tag = 1; tag <= NotesTabPrintAsItems; ++tag) {
         QAction* item = FTab.PMPrintAs->addAction(LoadStr(PrintAsCaptionBase + tag));
         item->setData(tag);
     }
@@ -289,7 +289,7 @@ void TNotesTabPresenter::SGNotesMouseDown(int32_t row, int32_t column)
 void TNotesTabPresenter::PrintAsMenuClick(int32_t tag)
 {
     const int32_t row = CurrentRow();
-    if (row < 0 || row >= int32_t(FRows.size()) || tag < 1 || tag > PrintAsItems)
+    if (row < 0 || row >= int32_t(FRows.size()) || tag < 1 || tag > NotesTabPrintAsItems)
         return;
     FRows[size_t(row)]->PrintAs = uint8_t(IndexToBit(tag));
     ShowPrintAs(row);

@@ -41,7 +41,7 @@ constexpr int32_t ChapterLineItems = 8;
 constexpr int32_t InitialChapterBase = 190;    // "On first item in chapter" ..
 constexpr int32_t InitialChapterItems = 5;
 constexpr int32_t PrintAsBase = 900;           // "Don't print" .. "Document end"
-constexpr int32_t PrintAsItems = 5;
+constexpr int32_t AppNotSetPrintAsItems = 5;
 constexpr int32_t SpaceItemsBase = 110;        // "No Break" .. "Six-per-EM space"
 constexpr int32_t SpaceItems = 10;
 constexpr int32_t SeparatorWidths = 11;        // 0.0 mm .. 1.0 mm
@@ -145,7 +145,7 @@ void TAppNotSetPresenter::FillLists()
     FDlg.CBSeparator->clear();
     for (int32_t i = 0; i < SeparatorWidths; ++i)
         FDlg.CBSeparator->addItem(QLocale().toString(i / 10.0, 'f', 1) + QStringLiteral(" mm"));
-    SetItems(FDlg.CBPrintAs, PrintAsBase, PrintAsItems);
+    SetItems(FDlg.CBPrintAs, PrintAsBase, AppNotSetPrintAsItems);
     SetItems(FDlg.CBSiglaSpace, SpaceItemsBase, SpaceItems);
     SetItems(FDlg.CBSpaceVorKlammer, SpaceItemsBase, SpaceItems);
     FillNumberingStyles(*FDlg.CBIndicesNrTyp, QString());
