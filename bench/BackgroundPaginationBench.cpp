@@ -119,6 +119,19 @@ TBackgroundRun PaginateInBackground(TPOManager& Manager, TPrintOuts& Outs)
     return run;
 }
 
+// The edits both the background pagination and the layout in one go meet.
+void AfterEditRows(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"size", "edit on page", "edit"})
+        ->Args({300, 1, WordInserted})
+        ->Args({300, 150, WordInserted})
+        ->Args({300, 299, WordInserted})
+        ->Args({300, 299, WordLengthened})
+        ->Args({30, 15, WordInserted})  // a quick look
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
 void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
 {
     const int32_t size = int32_t(state.range(0));
@@ -146,15 +159,7 @@ void BM_BackgroundPaginationAfterEdit(benchmark::State& state)
     state.counters["ms/page"] = run.PageMs;
     state.counters["max stall ms"] = run.MaxStallMs;
 }
-BENCHMARK(BM_BackgroundPaginationAfterEdit)
-    ->ArgNames({"size", "edit on page", "edit"})
-    ->Args({300, 1, WordInserted})
-    ->Args({300, 150, WordInserted})
-    ->Args({300, 299, WordInserted})
-    ->Args({300, 299, WordLengthened})
-    ->Args({30, 15, WordInserted})  // a quick look
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundPaginationAfterEdit)->Apply(AfterEditRows);
 
 // The same pages in one go, as the full pagination lays them out.
 void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
@@ -182,14 +187,6 @@ void BM_UnthrottledPaginationAfterEdit(benchmark::State& state)
         state.counters["pages made"] = counted.Pages;
     }
 }
-BENCHMARK(BM_UnthrottledPaginationAfterEdit)
-    ->ArgNames({"size", "edit on page", "edit"})
-    ->Args({300, 1, WordInserted})
-    ->Args({300, 150, WordInserted})
-    ->Args({300, 299, WordInserted})
-    ->Args({300, 299, WordLengthened})
-    ->Args({30, 15, WordInserted})  // a quick look
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnthrottledPaginationAfterEdit)->Apply(AfterEditRows);
 
 }  // namespace
