@@ -2,7 +2,7 @@
 
 #include "layout/shaping/TCacheHandle.h"
 #include "layout/shaping/TFontMachine.h"
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TShapedWords.h"
 #include "platform/shaping/ScriptItemize.h"
 #include "platform/shaping/ShapeItem.h"
 

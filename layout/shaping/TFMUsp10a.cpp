@@ -6,7 +6,7 @@
 #include "layout/fonts/TDesignSchrift.h"
 #include "layout/fonts/TDesignSchriftShare.h"
 #include "layout/shaping/TScriptCaches.h"
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TShapedWords.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/fonts/TFontScale.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/format/TOTFlags.h"
-#include "layout/shaping/TInlineArray.h"
+#include "layout/shapingreuse/TInlineArray.h"
 
 #include <QString>
 #include <cstdint>

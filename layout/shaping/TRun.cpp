@@ -9,7 +9,7 @@
 #include "layout/shaping/TFMUsp10OT.h"
 #include "layout/shaping/TFMUsp10a.h"
 #include "layout/TLayoutPreferences.h"
-#include "layout/shaping/TRecycledBlocks.h"
+#include "layout/shapingreuse/TRecycledBlocks.h"
 #include "layout/shaping/TRunText.h"
 #include "platform/TAppContext.h"
 

@@ -3,7 +3,7 @@
 #include "core/format/TSchrift.h"
 #include "core/format/TTab.h"
 #include "layout/shaping/TChangingParameters.h"
-#include "layout/shaping/TFontMachinePool.h"
+#include "layout/shapingreuse/TFontMachinePool.h"
 
 #include <QString>
 #include <cstdint>

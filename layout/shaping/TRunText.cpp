@@ -10,7 +10,7 @@
 #include "layout/shaping/TDCFileX.h"
 #include "layout/shaping/TFontMachine.h"
 #include "layout/hyphenation/THyphenation.h"
-#include "layout/shaping/TRecycledBlocks.h"
+#include "layout/shapingreuse/TRecycledBlocks.h"
 #include "layout/shaping/TRun.h"
 
 #include <QChar>

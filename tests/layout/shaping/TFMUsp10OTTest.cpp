@@ -3,7 +3,7 @@
 #include "core/numbers/Units.h"
 #include "layout/shaping/OpenTypeTags.h"
 #include "layout/shaping/TFMUsp10OT.h"
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TShapedWords.h"
 #include "layout/shaping/TOpenTypeFeaturesCache.h"
 #include "layout/shaping/TScriptCaches.h"
 #include "platform/TAppContext.h"

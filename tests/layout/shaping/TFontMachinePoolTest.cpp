@@ -2,8 +2,8 @@
 
 #include "core/format/TFontList.h"
 #include "layout/shaping/TFMUsp10OT.h"
-#include "layout/shaping/TFontMachinePool.h"
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TFontMachinePool.h"
+#include "layout/shapingreuse/TShapedWords.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TRecordingTarget.h"
 

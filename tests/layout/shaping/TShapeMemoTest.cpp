@@ -5,7 +5,7 @@
 #include "layout/fonts/TDesignSchriftShare.h"
 #include "layout/PrintLine.h"
 #include "layout/shaping/TFMUsp10OT.h"
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TShapedWords.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/TAppContext.h"
 #include "platform/draw/TRecordingTarget.h"

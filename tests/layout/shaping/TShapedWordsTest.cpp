@@ -4,7 +4,7 @@
 #include "core/format/TFontList.h"
 #include "layout/PrintLine.h"
 #include "layout/shaping/TFMUsp10OT.h"
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TShapedWords.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TRecordingTarget.h"
 

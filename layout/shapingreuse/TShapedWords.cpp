@@ -1,4 +1,4 @@
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TShapedWords.h"
 
 #include "core/numbers/Units.h"
 #include "core/tables/TLanguageArray.h"

@@ -1,10 +1,10 @@
-#include "layout/shaping/TFontMachinePool.h"
+#include "layout/shapingreuse/TFontMachinePool.h"
 
 #include "layout/fonts/TDesignSchriftShare.h"
 #include "layout/shaping/TFMUsp10OT.h"
 #include "layout/shaping/TOpenTypeFeaturesCache.h"
 #include "layout/shaping/TScriptCaches.h"
-#include "layout/shaping/TShapedWords.h"
+#include "layout/shapingreuse/TShapedWords.h"
 #include "platform/TAppContext.h"
 
 // Kept machines hold design fonts and let go of feature lists and script
