@@ -46,21 +46,6 @@ std::vector<TDrawRecorder::TItem> TDrawRecorder::EndRecording()
 
 void TDrawRecorder::Replay(const std::vector<TItem>& items)
 {
-    for (const TItem& item : items) {
-        std::visit(
-            [this](const auto& primitive) {
-                using T = std::decay_t<decltype(primitive)>;
-                if constexpr (std::is_same_v<T, TTextRun>)
-                    FInner.DrawText(primitive);
-                else if constexpr (std::is_same_v<T, TFill>)
-                    FInner.Fill(primitive);
-                else if constexpr (std::is_same_v<T, TLines>)
-                    FInner.DrawLines(primitive);
-                else if constexpr (std::is_same_v<T, TClipChange>)
-                    FInner.Clip(primitive);
-                else
-                    FInner.DrawPicture(primitive);
-            },
-            item);
-    }
+    for (const TItem& item : items)
+        DrawItem(FInner, item);
 }

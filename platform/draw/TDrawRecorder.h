@@ -12,7 +12,7 @@
 // under.
 class TDrawRecorder : public TDrawTarget {
 public:
-    using TItem = std::variant<TTextRun, TFill, TLines, TClipChange, TPictureRun>;
+    using TItem = TDrawItem;
 
     explicit TDrawRecorder(TDrawTarget& inner) : FInner(inner) {}
 

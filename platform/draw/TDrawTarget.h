@@ -14,6 +14,7 @@
 class QPainter;
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 // What a device context hands its target, once per primitive: the call in
@@ -93,3 +94,20 @@ public:
     // Targets that show nothing may leave pictures out.
     virtual void DrawPicture(const TPictureRun& picture) {}
 };
+
+// One primitive as recordings keep it.
+using TDrawItem = std::variant<TTextRun, TFill, TLines, TClipChange, TPictureRun>;
+
+// Hands a kept primitive to a target by its kind.
+inline void DrawItem(TDrawTarget& target, const TDrawItem& item)
+{
+    struct TDrawByKind {
+        TDrawTarget& Target;
+        void operator()(const TTextRun& x) const { Target.DrawText(x); }
+        void operator()(const TFill& x) const { Target.Fill(x); }
+        void operator()(const TLines& x) const { Target.DrawLines(x); }
+        void operator()(const TClipChange& x) const { Target.Clip(x); }
+        void operator()(const TPictureRun& x) const { Target.DrawPicture(x); }
+    };
+    std::visit(TDrawByKind{target}, item);
+}

@@ -162,9 +162,7 @@ TPictureRun ReadPicture(QDataStream& s)
     return p;
 }
 
-using TItem = std::variant<TTextRun, TFill, TLines, TClipChange, TPictureRun>;
-
-TItem ReadItem(QDataStream& s, TKind kind)
+TDrawItem ReadItem(QDataStream& s, TKind kind)
 {
     switch (kind) {
     case TKind::Text: return ReadText(s);
@@ -184,12 +182,6 @@ TItem ReadItem(QDataStream& s, TKind kind)
         return TFill{};  // the caller sees the stream's state
     throw EQrxError("recorded page: damaged item");
 }
-
-void Draw(TDrawTarget& t, const TTextRun& x) { t.DrawText(x); }
-void Draw(TDrawTarget& t, const TFill& x) { t.Fill(x); }
-void Draw(TDrawTarget& t, const TLines& x) { t.DrawLines(x); }
-void Draw(TDrawTarget& t, const TClipChange& x) { t.Clip(x); }
-void Draw(TDrawTarget& t, const TPictureRun& x) { t.DrawPicture(x); }
 
 }  // namespace
 
@@ -271,11 +263,11 @@ void PlayRecordedPage(const QString& path, TDrawTarget& target)
         in >> kind;
         if (TKind(kind) == TKind::End && in.status() == QDataStream::Ok)
             return;
-        const TItem item = ReadItem(in, TKind(kind));
+        const TDrawItem item = ReadItem(in, TKind(kind));
         // Nothing of a half-read item reaches the target.
         if (in.status() != QDataStream::Ok)
             break;
-        std::visit([&target](const auto& x) { Draw(target, x); }, item);
+        DrawItem(target, item);
     }
     throw EQrxError("recorded page: truncated " + path.toStdString());
 }

@@ -18,7 +18,7 @@
 //   clip intersect 0,0-100,100 | clip set ... | clip none | clip restore
 class TRecordingTarget : public TDrawTarget {
 public:
-    using TItem = std::variant<TTextRun, TFill, TLines, TClipChange, TPictureRun>;
+    using TItem = TDrawItem;
 
     explicit TRecordingTarget(int32_t dpiX = 600, int32_t dpiY = 600);
 
