@@ -35,6 +35,8 @@ bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
         lines << FmtLoadStr(666, {QString::number(report.RefusedPictures)});
     if (report.MergedSigla > 0)
         lines << FmtLoadStr(667, {QString::number(report.MergedSigla)});
+    if (report.DroppedNotes > 0)
+        lines << FmtLoadStr(677, {QString::number(report.DroppedNotes)});
     if (!lines.isEmpty())
         ResFmtMessageBox(664, 601, {lines.join(u'\n')}, MsgBox::Ok | MsgBox::IconWarning);
     return true;

@@ -581,6 +581,7 @@ constexpr TStringEntry Strings[] = {
     {674, u"Column"},
     {675, u"Skip for chapter"},
     {676, u"Skip for all"},
+    {677, u"%d notes stand inside apparatus entries or other notes and were left out."},
     {680, u"No hyphenation"},
     {681, u"Manual hyphenation"},
     {682, u"Auto hyphenation"},

@@ -114,6 +114,16 @@ bool IsParagraphElement(xmlNodePtr node)
     return XmlDom::IsElement(node, "p") || XmlDom::IsElement(node, "l") || XmlDom::IsElement(node, "head");
 }
 
+// Our notes carry a "mentioned", also inside their paragraphs, which heads
+// their entry.
+bool HasMentioned(xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child))
+        if (XmlDom::IsElement(child, "mentioned") || HasMentioned(child))
+            return true;
+    return false;
+}
+
 // A picture named by the file is read only from the file's own folder tree:
 // an absolute path, an address or a way out with ".." would let a crafted
 // file pull any local file, or a remote one, into the document.
@@ -256,6 +266,8 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
     else if (name == u"note") {
         if (IsMainText(T))
             Note(node, T);
+        else
+            ++FReport.DroppedNotes;
     } else if (name == u"app") {
         if (IsMainText(T))
             Apparatus(node, T);
@@ -621,9 +633,12 @@ void TDMTEI::Note(xmlNodePtr node, TTarget& T)
     }
     const QString type = XmlDom::Attribute(node, "type");
     TAppNotFile* part = type.isEmpty() ? nullptr : Frm->AppNotFromNr(type, true);
-    if (part == nullptr)
-        return;
-    if (auto* notes = dynamic_cast<TNotFile*>(part)) {
+    // A note that names no part of ours (a plain footnote of another
+    // program) would be lost: it becomes an entry of the first notes part.
+    const bool homeless = part == nullptr;
+    if (homeless) {
+        part = Frm->AppNotFromNr('N', 1, true);
+    } else if (auto* notes = dynamic_cast<TNotFile*>(part)) {
         const QString subtype = XmlDom::Attribute(node, "subtype");
         if (subtype == u"indexentry")
             notes->Purpose = 2;
@@ -633,19 +648,28 @@ void TDMTEI::Note(xmlNodePtr node, TTarget& T)
     // A "mentioned" inside the note heads its entry on the note's word.
     W1 = WordAt(T);
     W2 = -1;
-    ConvertNoteContent(node, *part, W1);
+    // Our notes follow their footnote mark, a word of its own; another
+    // program's note follows the word it annotates. A note with neither a
+    // number nor a "mentioned" to head it would be free text no export or
+    // print shows: it becomes an entry at its place.
+    std::optional<int32_t> entryWord;
+    if (!XmlDom::Attribute(node, "n").isEmpty())
+        entryWord = homeless ? W1 : W1 - 1;
+    else if (homeless || !tei_import_detail::HasMentioned(node))
+        entryWord = W1;
+    ConvertNoteContent(node, *part, W1, entryWord);
 }
 
-void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W)
+void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord)
 {
     FromRef = XmlDom::Attribute(node, "target");
     ToRef = XmlDom::Attribute(node, "targetEnd");
     const bool paras = tei_import_detail::IsParagraphElement(XmlDom::FirstChildElement(node));
-    if (!XmlDom::Attribute(node, "n").isEmpty()) {
+    if (entryWord) {
         Datei->RestoreChangeWordQueue({});
         const QString rend = XmlDom::Attribute(node, "rend");
         EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
-        int32_t at = EntryHints->NewReference(part, W - 1, W - 1, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        int32_t at = EntryHints->NewReference(part, *entryWord, *entryWord, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
         if (at < 0) {
             // An entry on these words exists: the note continues it.
             at = part.ThisAbsatz(-at);
@@ -664,8 +688,14 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W)
         return;
     }
     int32_t at = EntryHints->SynchronizePos(part, W);
-    if (!paras)
+    if (part.AbsatzBeginn(at) != at) {
+        // Behind every entry the position ends the part's last paragraph:
+        // the note starts a paragraph of its own after it.
         part.Insert(at - 1, at, "\r\n");
+        at += 2;
+    } else if (!paras) {
+        part.Insert(at - 1, at, "\r\n");
+    }
     ConvertContainer(node, part, at);
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAppNotFile;
@@ -23,6 +24,7 @@ struct TTEIImportReport {
     int32_t UnresolvedReferences = 0;
     int32_t RefusedPictures = 0;
     int32_t MergedSigla = 0;
+    int32_t DroppedNotes = 0;  // notes inside entries or notes, which have no place of their own
     double PlaceholderSeconds = 0;  // spent resolving placeholders, for measurements
 };
 
@@ -72,7 +74,8 @@ private:
     void Mentioned(xmlNodePtr node, TTarget& T);
     bool FieldElement(xmlNodePtr node, TTarget& T);
     bool ObjectElement(xmlNodePtr node, TTarget& T);
-    void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W);
+    // An entry on entryWord, or free text of the part without it.
+    void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord);
 
     QByteArray TEIEntryHead() const;
     QByteArray WitnessList(const QString& wit);

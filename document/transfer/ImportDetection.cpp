@@ -36,8 +36,34 @@ bool ReadStart(const QString& FN, QByteArray& start)
     return true;
 }
 
-int32_t KindOfForeignFile(const QByteArray& start, const QString& ext)
+// XML in UTF-16 is told by its byte-order mark or by the declaration's
+// first characters; its rules then look at the text, not at the bytes.
+QByteArray AsUtf8IfUtf16(const QByteArray& start)
 {
+    auto decode = [&](qsizetype from, bool bigEndian) {
+        const QByteArray body = start.mid(from);
+        QString text(body.size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const auto hi = uchar(body[2 * i + (bigEndian ? 0 : 1)]);
+            const auto lo = uchar(body[2 * i + (bigEndian ? 1 : 0)]);
+            text[i] = QChar(char16_t((hi << 8) | lo));
+        }
+        return text.toUtf8();
+    };
+    if (start.startsWith("\xFF\xFE"))
+        return decode(2, false);
+    if (start.startsWith("\xFE\xFF"))
+        return decode(2, true);
+    if (start.startsWith(QByteArray("<\0?\0", 4)))
+        return decode(0, false);
+    if (start.startsWith(QByteArray("\0<\0?", 4)))
+        return decode(0, true);
+    return start;
+}
+
+int32_t KindOfForeignFile(const QByteArray& bytes, const QString& ext)
+{
+    const QByteArray start = AsUtf8IfUtf16(bytes);
     if (Within(start, QByteArray("\xD0\xCF\x11\xE0", 4), 10))
         return ImportKind::Word;
     if (start.startsWith(QByteArray("PK\x03\x04", 4)) && ext == QLatin1String("docx"))

@@ -3,6 +3,8 @@
 #include "TeiImportSupport.h"
 
 #include "convert/teiimport/TDMTEI.h"
+#include "convert/tei/TDateiToTEI.h"
+#include "platform/FormattedMessages.h"
 
 #include "document/TDatei.h"
 #include "document/objects/TQRXObjectClasses.h"
@@ -81,6 +83,56 @@ TEST(TeiImport, PartsOfEachFixture)
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(text.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << text.constData() << "]";
     }
+}
+
+// Notes of other programs: those that name no part of ours become entries
+// of the first notes part, and one without number or "mentioned" an entry
+// of its part, each on the word before it, so nothing of the file is lost.
+// An export afterwards writes all three.
+TEST(TeiImport, NotesWithoutAPartBecomeEntriesOfTheFirstNotesPart)
+{
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/notes-foreign.xml")));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")), QByteArray("Alpha beta gamma delta epsilon.\r\n"));
+    ExpectSnippetsInOrder(TeiPartText(*D, QStringLiteral("N1")),
+                          {"1\\", "\\W}Footnote one.\r\n", "3\\", "\\W}Plain note two.\r\n",
+                           "4\\", "\\W}Typed note three.\r\n"});
+    EXPECT_TRUE(t.Boxes().isEmpty()) << t.Boxes().toStdString();
+    const QString out = t.Docs() + QStringLiteral("/again.xml");
+    ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+    const QByteArray tei = ReadAll(out);
+    ExpectSnippetsInOrder(tei, {"Footnote one.", "Plain note two.", "Typed note three."});
+}
+
+// A note inside a note has no place of its own: it is left out, and the
+// message after the import counts it.
+TEST(TeiImport, NotesInsideNotesAreCounted)
+{
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/import/note-in-entry.xml")));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_GE(TeiPartText(*D, QStringLiteral("N1")).indexOf("outer"), 0);
+    EXPECT_TRUE(t.Boxes().contains(FmtLoadStr(677, {QStringLiteral("1")}))) << t.Boxes().toStdString();
+}
+
+// TEI in UTF-16 is told by its byte-order mark and read as TEI, not as
+// text showing its markup.
+TEST(TeiImport, Utf16FileImportsAsTei)
+{
+    TDocumentTest t;
+    QString tei = QString::fromUtf8(ReadAll(TestData(QStringLiteral("tei/import/lb.xml"))));
+    tei.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : tei)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const QString path = t.Docs() + QStringLiteral("/utf16.xml");
+    WriteAll(path, bytes);
+    TDatei* D = ImportTeiFile(path);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    const QByteArray text = TeiPartText(*D, QStringLiteral("Text"));
+    ExpectSnippetsInOrder(text, {"para^-\rgraph and\rline\r\n"});
+    EXPECT_LT(text.indexOf("TEI"), 0) << text.constData();
 }
 
 TEST(TeiImport, FontTemplateIsMadeOnce)

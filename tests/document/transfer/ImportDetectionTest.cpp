@@ -17,6 +17,16 @@ QByteArray At(int32_t offset, const QByteArray& pattern, const QByteArray& lead 
     return bytes + pattern + "\r\nmore text\r\n";
 }
 
+QByteArray Utf16(const char16_t* text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const char16_t* c = text; *c; ++c) {
+        const char hi = char(*c >> 8), lo = char(*c & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TEST(ImportDetection, KindsByFirstBytesAndExtension)
@@ -40,6 +50,12 @@ TEST(ImportDetection, KindsByFirstBytesAndExtension)
         {"FORMAT= at 500", "a.txt", At(500, "FORMAT=2"), ImportKind::Vrna},
         {"FORMAT= at 520", "a.txt", At(520, "FORMAT=2"), ImportKind::PlainText},
         {"plain text", "a.txt", "Gallia est omnis divisa", ImportKind::PlainText},
+        {"TEI in UTF-8 with BOM", "a.xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?><TEI xmlns=\"x\">", ImportKind::Tei},
+        {"TEI in UTF-16LE with BOM", "a.xml", Utf16(u"\uFEFF<?xml version=\"1.0\"?><TEI xmlns=\"x\">", false), ImportKind::Tei},
+        {"TEI in UTF-16BE with BOM", "a.xml", Utf16(u"\uFEFF<?xml version=\"1.0\"?><TEI xmlns=\"x\">", true), ImportKind::Tei},
+        {"TEI in UTF-16LE, declaration only", "a.xml", Utf16(u"<?xml version=\"1.0\"?><TEI xmlns=\"x\">", false), ImportKind::Tei},
+        {"TEI in UTF-16BE, declaration only", "a.xml", Utf16(u"<?xml version=\"1.0\"?><TEI xmlns=\"x\">", true), ImportKind::Tei},
+        {"text in UTF-16LE", "a.txt", Utf16(u"\uFEFFGallia est", false), ImportKind::PlainText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
