@@ -183,3 +183,25 @@ TEST_F(BatchRun, PrintSwitchPrintsEachDocumentAndEnds)
     for (const QString& name : made)
         QFile::remove(TPrivateCups::PdfFolder() + u'/' + name);
 }
+
+// A batch run waits on no dialog: a VRNA project is read with the choice
+// the dialog offers first, which stderr names, and footnotes the RTF
+// preferences leave out are counted there, as the status line would.
+TEST_F(BatchRun, ImportsAnswerTheirChoicesAndTellWhatWasLeftOut)
+{
+    for (const char* name : {"VRNA.CFG", "TXT1.EDT", "TXT1.SIG"})
+        ASSERT_TRUE(QFile::copy(TestData(QStringLiteral("vrna/") + QLatin1String(name)), Path(QLatin1String(name))));
+    const TBatchRun vrna = Run({"-T", Path("VRNA.CFG"), Path("out/vrna.xml")});
+    EXPECT_EQ(vrna.exitCode, 0) << vrna.err.toStdString();
+    EXPECT_TRUE(vrna.err.contains(QLatin1String("text 1"))) << vrna.err.toStdString();
+    const QByteArray tei = ReadAll(Path("out/vrna.xml"));
+    for (const char* expected : {"Troiae qui primus ab", "memorem Iunonis ob iram", "canto", "venerat"})
+        EXPECT_TRUE(tei.contains(expected)) << expected << "\n" << tei.constData();
+
+    WriteAll(Path("notes.rtf"), "{\\rtf1\\ansi Alpha{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note one.} "
+                                "beta{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note two.} gamma.\\par}");
+    const TBatchRun rtf = Run({"-T", Path("notes.rtf"), Path("out/rtf.xml")});
+    EXPECT_EQ(rtf.exitCode, 0) << rtf.err.toStdString();
+    EXPECT_TRUE(ReadAll(Path("out/rtf.xml")).contains("gamma"));
+    EXPECT_TRUE(rtf.err.contains(QLatin1String("2 footnotes were not imported"))) << rtf.err.toStdString();
+}

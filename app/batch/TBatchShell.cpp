@@ -1,0 +1,10 @@
+#include "app/batch/TBatchShell.h"
+
+#include <cstdio>
+
+void TBatchShell::SetStatusLine(const QString& text)
+{
+    TWindowedShell::SetStatusLine(text);
+    if (!text.isEmpty())
+        std::fprintf(stderr, "lectiora: %s\n", qPrintable(text));
+}
