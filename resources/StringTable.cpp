@@ -561,6 +561,7 @@ constexpr TStringEntry Strings[] = {
     {655, u"Hyphenation is complete."},
     {656, u"Spell Check"},
     {657, u"Spell checking has reached the end of the text."},
+    {658, u"These entries are damaged and were left out: %s"},
     {659, u"Checking the text. Press <Esc> to abort..."},
     {660, u"Abort Formatting?"},
     {661, u"If you abort the formatting procedure, already formatted parts of the document will stay "

@@ -122,6 +122,10 @@ QJsonObject BibTexName(const QString& raw)
     return name;
 }
 
+// A value ran into the next entry or the file's end: its entry is lost,
+// the others are not.
+struct EBibTexDamagedEntry {};
+
 class TBibTexParser {
 public:
     explicit TBibTexParser(const QString& text) : FText(text)
@@ -132,32 +136,63 @@ public:
             FMacros.insert(QLatin1String(months[m]), QString::number(m + 1));
     }
 
+    // Entries whose value never ended, as "key (line n)".
+    QStringList Damaged() const { return FDamaged; }
+
     QList<QJsonObject> Run()
     {
         QList<QJsonObject> items;
         for (FPos = FText.indexOf(QLatin1Char('@')); FPos >= 0; FPos = FText.indexOf(QLatin1Char('@'), FPos)) {
-            ++FPos;
-            const QString type = Word().toLower();
-            SkipSpace();
-            if (type.isEmpty() || FPos >= FText.size() ||
-                (FText[FPos] != QLatin1Char('{') && FText[FPos] != QLatin1Char('(')))
-                continue;
-            const QChar close = FText[FPos] == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char(')');
-            ++FPos;
-            if (type == QLatin1String("comment") || type == QLatin1String("preamble")) {
-                SkipTo(close);
-                continue;
+            FEntryStart = FPos;
+            try {
+                ReadEntry(items);
+            } catch (const EBibTexDamagedEntry&) {
+                FDamaged << QStringLiteral("%1 (line %2)").arg(FEntryKey, QString::number(LineOf(FEntryStart)));
             }
-            if (type == QLatin1String("string")) {
-                ReadFields(close, [this](const QString& name, const QString& value) { FMacros.insert(name, value); });
-                continue;
-            }
-            items << Entry(type, close);
         }
         return items;
     }
 
 private:
+    void ReadEntry(QList<QJsonObject>& items)
+    {
+        ++FPos;
+        const QString type = Word().toLower();
+        FEntryKey = QLatin1Char('@') + type;  // until the entry's key is read
+        SkipSpace();
+        if (type.isEmpty() || FPos >= FText.size() ||
+            (FText[FPos] != QLatin1Char('{') && FText[FPos] != QLatin1Char('(')))
+            return;
+        const QChar close = FText[FPos] == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char(')');
+        ++FPos;
+        if (type == QLatin1String("comment") || type == QLatin1String("preamble")) {
+            SkipTo(close);
+            return;
+        }
+        if (type == QLatin1String("string")) {
+            ReadFields(close, [this](const QString& name, const QString& value) { FMacros.insert(name, value); });
+            return;
+        }
+        items << Entry(type, close);
+    }
+
+    int32_t LineOf(qsizetype pos) const { return int32_t(QStringView(FText).left(pos).count(QLatin1Char('\n'))) + 1; }
+
+    // A value never runs across a line that starts with "@" after blanks:
+    // that line starts the next entry, where the reading goes on.
+    void StopAtNextEntry()
+    {
+        if (FText[FPos] != QLatin1Char('\n'))
+            return;
+        qsizetype next = FPos + 1;
+        while (next < FText.size() && (FText[next] == QLatin1Char(' ') || FText[next] == QLatin1Char('\t')))
+            ++next;
+        if (next < FText.size() && FText[next] == QLatin1Char('@')) {
+            FPos = next;
+            throw EBibTexDamagedEntry();
+        }
+    }
+
     void SkipSpace()
     {
         while (FPos < FText.size() && FText[FPos].isSpace())
@@ -198,12 +233,13 @@ private:
                 ++FPos;
                 continue;
             }
+            StopAtNextEntry();
             if (FText[FPos] == QLatin1Char('{') && ++depth > MaxBibTexDepth)
                 throw ELibraryFileError(494, "BibTeX: braces nested too deeply");
             if (FText[FPos] == QLatin1Char('}') && --depth == 0)
                 return FText.mid(start + 1, FPos++ - start - 1);
         }
-        throw ELibraryFileError(494, "BibTeX: unbalanced braces");
+        throw EBibTexDamagedEntry();
     }
 
     QString Quoted()
@@ -211,6 +247,7 @@ private:
         int32_t depth = 0;
         const qsizetype start = ++FPos;
         for (; FPos < FText.size(); ++FPos) {
+            StopAtNextEntry();
             const QChar c = FText[FPos];
             if (c == QLatin1Char('\\'))
                 ++FPos;
@@ -221,7 +258,7 @@ private:
             else if (c == QLatin1Char('"') && depth <= 0)
                 return FText.mid(start, FPos++ - start);
         }
-        throw ELibraryFileError(494, "BibTeX: unterminated quoted value");
+        throw EBibTexDamagedEntry();
     }
 
     // Pieces joined by "#": braced, quoted, numbers and macros.
@@ -273,8 +310,30 @@ private:
                 return;
             }
             ++FPos;
-            onField(name, Value());
+            const QString value = Value();
+            SkipSpace();
+            // A value takes its entry's own end when a brace is missing:
+            // what follows it is then no field of this entry.
+            if (FPos < FText.size() && FText[FPos] != QLatin1Char(',') && FText[FPos] != close)
+                DamagedUntilNextEntry();
+            onField(name, value);
         }
+    }
+
+    // Goes on at the next line that starts with "@" after blanks.
+    [[noreturn]] void DamagedUntilNextEntry()
+    {
+        for (qsizetype at = FText.indexOf(QLatin1Char('@'), FPos); at >= 0; at = FText.indexOf(QLatin1Char('@'), at + 1)) {
+            qsizetype before = at;
+            while (before > 0 && (FText[before - 1] == QLatin1Char(' ') || FText[before - 1] == QLatin1Char('\t')))
+                --before;
+            if (before == 0 || FText[before - 1] == QLatin1Char('\n')) {
+                FPos = at;
+                throw EBibTexDamagedEntry();
+            }
+        }
+        FPos = FText.size();
+        throw EBibTexDamagedEntry();
     }
 
     QJsonObject Entry(const QString& type, QChar close)
@@ -287,6 +346,8 @@ private:
             key = FText.mid(FPos, comma - FPos).trimmed();
             FPos = comma + 1;
         }
+        if (!key.isEmpty())
+            FEntryKey = key;
         QHash<QString, QString> fields;
         ReadFields(close, [&fields](const QString& name, const QString& value) { fields.insert(name, value); });
         return BuildItem(type, key, fields);
@@ -350,6 +411,9 @@ private:
 
     const QString& FText;
     qsizetype FPos = 0;
+    qsizetype FEntryStart = 0;  // the entry's "@"
+    QString FEntryKey;
+    QStringList FDamaged;
     QHash<QString, QString> FMacros;  // lower-case names
 };
 
@@ -364,11 +428,14 @@ QList<QJsonObject> BibTexFormat::Names(const QString& latex)
     return names;
 }
 
-QList<QJsonObject> BibTexFormat::Read(const QByteArray& data)
+QList<QJsonObject> BibTexFormat::Read(const QByteArray& data, QStringList* damaged)
 {
     const QString text = QString::fromUtf8(data);
-    QList<QJsonObject> items = TBibTexParser(text).Run();
+    TBibTexParser parser(text);
+    QList<QJsonObject> items = parser.Run();
     if (items.isEmpty())
         throw ELibraryFileError(494, "BibTeX: no entries");
+    if (damaged)
+        *damaged = parser.Damaged();
     return items;
 }

@@ -64,7 +64,7 @@ TLibraryFormat LibraryFileReader::FormatOf(const QString& path, const QByteArray
     return LibraryFormatOfContent(head);
 }
 
-QList<QJsonObject> LibraryFileReader::Read(const QString& path, int32_t sourceType)
+QList<QJsonObject> LibraryFileReader::Read(const QString& path, int32_t sourceType, QStringList* damaged)
 {
     if (QFileInfo(path).suffix().compare(QLatin1String("enl"), Qt::CaseInsensitive) == 0)
         throw ELibraryFileError(493, "binary EndNote library", EnlHint);
@@ -77,15 +77,15 @@ QList<QJsonObject> LibraryFileReader::Read(const QString& path, int32_t sourceTy
     const TLibraryFormat format = FormatOf(path, data.left(4096));
     if (!LibraryFormatFitsSource(format, sourceType))
         throw ELibraryFileError(494, "not a library file of this source's format");
-    return ReadFormat(format, data);
+    return ReadFormat(format, data, damaged);
 }
 
-QList<QJsonObject> LibraryFileReader::ReadFormat(TLibraryFormat format, const QByteArray& data)
+QList<QJsonObject> LibraryFileReader::ReadFormat(TLibraryFormat format, const QByteArray& data, QStringList* damaged)
 {
     switch (format) {
     case TLibraryFormat::CslJson: return CslJsonFormat::Read(data);
     case TLibraryFormat::CslYaml: return CslYamlFormat::Read(data);
-    case TLibraryFormat::BibTex: return BibTexFormat::Read(data);
+    case TLibraryFormat::BibTex: return BibTexFormat::Read(data, damaged);
     case TLibraryFormat::Ris: return RisFormat::Read(data);
     case TLibraryFormat::EndNoteTagged: return EndNoteFormat::ReadTagged(data);
     case TLibraryFormat::EndNoteXml: return EndNoteFormat::ReadXml(data);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // A library file that could not be read: Code is the message id of the
@@ -33,8 +34,10 @@ constexpr qint64 MaxLibraryFileBytes = 64 * 1024 * 1024;
 enum class TLibraryFormat { Unknown, CslJson, CslYaml, BibTex, Ris, EndNoteTagged, EndNoteXml };
 
 TLibraryFormat FormatOf(const QString& path, const QByteArray& head);
-QList<QJsonObject> Read(const QString& path, int32_t sourceType);
+// Entries left out as damaged, while the sound ones are read, are named in
+// damaged ("key (line n)").
+QList<QJsonObject> Read(const QString& path, int32_t sourceType, QStringList* damaged = nullptr);
 // The reading of one format from the file's bytes.
-QList<QJsonObject> ReadFormat(TLibraryFormat format, const QByteArray& data);
+QList<QJsonObject> ReadFormat(TLibraryFormat format, const QByteArray& data, QStringList* damaged = nullptr);
 
 }  // namespace LibraryFileReader

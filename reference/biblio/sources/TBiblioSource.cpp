@@ -26,6 +26,8 @@ constexpr int32_t SourceCannotAuthenticate = 489;
 constexpr int32_t SourceCannotRetrieveItems = 490;
 constexpr int32_t SourceCannotRetrieveItem = 491;
 constexpr int32_t SourceCannotConnect = 492;
+constexpr int32_t SourceCannotReadData = 494;
+constexpr int32_t SourceDamagedEntries = 658;
 constexpr int32_t SourceTypeCaptions = 690;
 constexpr uint32_t LoadFailureTimeoutMs = 5000;
 constexpr int32_t AuthorizationAttempts = 3;
@@ -115,12 +117,13 @@ bool TBiblioSource::Load(bool Force)
 {
     int32_t code = SourceCannotInitialise;
     QString hint;
+    QStringList damaged;
     Loaded = true;
     {
         const TSourceLoadShow show;
         if (IsFileSourceType(FSourceType)) {
             try {
-                code = LoadFileSource();
+                code = LoadFileSource(damaged);
             } catch (const ELibraryFileError& e) {
                 code = e.Code;
                 hint = e.Hint;
@@ -131,6 +134,9 @@ bool TBiblioSource::Load(bool Force)
     }
     if (code == 0) {
         LoadTime = TAppContext::Current().Clock().Now();
+        // The sound entries serve; the lost ones are named, never dropped unsaid.
+        if (!damaged.isEmpty())
+            ShowLoadFailure(SourceCannotReadData, FmtLoadStr(SourceDamagedEntries, {damaged.join(QStringLiteral(", "))}));
         return true;
     }
     if (FSourceType >= 0)
@@ -150,9 +156,9 @@ void TBiblioSource::ShowLoadFailure(int32_t code, const QString& hint) const
                                            LoadFailureTimeoutMs);
 }
 
-int32_t TBiblioSource::LoadFileSource()
+int32_t TBiblioSource::LoadFileSource(QStringList& damaged)
 {
-    const QList<QJsonObject> items = LibraryFileReader::Read(FSourcePath, FSourceType);
+    const QList<QJsonObject> items = LibraryFileReader::Read(FSourcePath, FSourceType, &damaged);
     int32_t code = SourceCannotRetrieveItem;
     try {
         for (qsizetype i = 0; i < items.size(); ++i) {

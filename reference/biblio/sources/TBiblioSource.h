@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     QDateTime LoadTime;
 
 private:
-    int32_t LoadFileSource();
+    int32_t LoadFileSource(QStringList& damaged);
     int32_t LoadRemoteSource(bool Force);
     int32_t FetchRemoteItems();
     bool CacheIsFresh() const;

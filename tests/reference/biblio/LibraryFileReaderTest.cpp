@@ -167,3 +167,41 @@ TEST(LibraryFileReader, DamagedAndWrongFiles)
     EXPECT_EQ(QJsonDocument(xml.first()).toJson(QJsonDocument::Compact),
               R"({"author":[{"family":"Doe","given":"Jane"}],"id":"doe","issued":{"date-parts":[[2005]]},"title":"T","type":"book"})");
 }
+
+// A value never runs into the next entry or past the file's end: the entry
+// it belongs to is named with its line and left out, the sound ones stay.
+TEST(LibraryFileReader, BibTexDamagedEntryIsNamedAndTheOthersKept)
+{
+    struct {
+        const char* name;
+        QByteArray bib;
+        std::vector<const char*> titles;  // of the items read, in order
+        QStringList damaged;
+    } cases[] = {
+        {"unbalanced brace before a sound entry",
+         "@book{first,\n  title = {An {Unbalanced Title},\n  year = 2000,\n  publisher = Nowhere\n}\n\n"
+         "@book{second,\n  title = {Sound},\n  year = 2001\n}\n",
+         {"Sound"}, {"first (line 1)"}},
+        {"unterminated quote before a sound entry",
+         "@book{first, title = \"Open\n  @article{second, title = {Sound}}\n",
+         {"Sound"}, {"first (line 1)"}},
+        {"brace never closed in the last entry",
+         "@book{first, title = {Sound}}\n\n@book{last,\n title = {never closed\n",
+         {"Sound"}, {"last (line 3)"}},
+        {"nested braces that balance",
+         "@book{one,\n  title = {An {Important} Title},\n  year = 2000\n}\n",
+         {"An Important Title"}, {}},
+        {"@ inside a line of a value",
+         "@book{one, title = {Mail me @ home}}\n",
+         {"Mail me @ home"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList damaged;
+        const QList<QJsonObject> items = BibTexFormat::Read(c.bib, &damaged);
+        ASSERT_EQ(size_t(items.size()), c.titles.size());
+        for (size_t i = 0; i < c.titles.size(); ++i)
+            EXPECT_EQ(items[qsizetype(i)].value(QLatin1String("title")).toString(), QString::fromUtf8(c.titles[i]));
+        EXPECT_EQ(damaged, c.damaged);
+    }
+}

@@ -140,6 +140,20 @@ TEST(TBiblioSource, EndNoteLibraryFileGetsAHint)
     EXPECT_TRUE(t.FTest.UI().FBoxes[0].text.contains(QStringLiteral("EndNote XML")));
 }
 
+// A damaged entry does not cost the sound ones; the load names it.
+TEST(TBiblioSource, DamagedBibTexEntryIsToldAndTheOthersLoad)
+{
+    TSourceTest t;
+    const QString path = t.FTest.TempFolder() + QStringLiteral("/lib.bib");
+    WriteAll(path, "@book{first,\n  title = {An {Unbalanced Title},\n  year = 2000\n}\n\n"
+                   "@book{second,\n  title = {Sound},\n  year = 2001\n}\n");
+    TBiblioSource source(5, path);
+    EXPECT_EQ(source.GetItemCount(), 1);
+    EXPECT_NE(source.GetItemFromKey(QStringLiteral("second")), nullptr);
+    ASSERT_EQ(t.FTest.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(t.FTest.UI().FBoxes[0].text.contains(QStringLiteral("first (line 1)"))) << t.FTest.UI().FBoxes[0].text.toStdString();
+}
+
 // A reload takes changed and new items and keeps the ones the file lost.
 TEST(TBiblioSource, ReloadUpdatesAndAddsButNeverRemoves)
 {
