@@ -3,14 +3,19 @@
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
 namespace {
+
+// The watcher starts the opener in the background and ends with its exit
+// status; killing the watcher leaves the opener running.
+const QString DesktopShellWatcher = QStringLiteral("/bin/sh");
+const QString DesktopShellWatcherScript = QStringLiteral("\"$@\" </dev/null >/dev/null 2>&1 & wait $!");
 
 // A local path is a file, whatever characters it holds; anything else is
 // an address as typed (with scheme, fragment and query).
@@ -21,6 +26,17 @@ QUrl DesktopShellUrlOf(const QString& target)
                : QUrl(target, QUrl::TolerantMode);
 }
 
+// The file's type as the desktop names it, with the extension the user
+// sees; the extension alone where the desktop knows no type for it.
+QString DesktopShellFileType(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (type.isDefault())
+        return suffix.isEmpty() ? QStringLiteral("unknown type") : u'.' + suffix;
+    return suffix.isEmpty() ? type.comment() : QStringLiteral("%1 (.%2)").arg(type.comment(), suffix);
+}
+
 void DesktopShellReportNotOpened(const QString& target)
 {
     TAppContext::Current().UI().MessageBox(TDesktopServicesShell::NotOpenedText(target), QStringLiteral("Lectiora"),
@@ -28,6 +44,19 @@ void DesktopShellReportNotOpened(const QString& target)
 }
 
 }  // namespace
+
+TDesktopServicesShell::TDesktopServicesShell() : FWatchers(std::make_unique<QObject>()) {}
+
+// The watchers end before the application does, silently: what their
+// openers do afterwards is no longer the program's to report.
+TDesktopServicesShell::~TDesktopServicesShell()
+{
+    for (QProcess* watcher : FWatchers->findChildren<QProcess*>()) {
+        watcher->disconnect();
+        watcher->kill();
+        watcher->waitForFinished();
+    }
+}
 
 QStringList TDesktopServicesShell::OpenerCommand(const QString& target)
 {
@@ -43,10 +72,14 @@ QStringList TDesktopServicesShell::OpenerCommand(const QString& target)
 QString TDesktopServicesShell::NotOpenedText(const QString& target)
 {
     const QUrl url = DesktopShellUrlOf(target);
-    const QString shown = url.isLocalFile() ? url.toLocalFile() : target;
-    return QStringLiteral("\"%1\" could not be opened: no program to show it was found.\n\n"
-                          "Install a web browser, or open the file yourself.")
-        .arg(shown);
+    if (!url.isLocalFile())
+        return QStringLiteral("\"%1\" could not be opened: no program to show it was found.\n\n"
+                              "Install a web browser, or open the file yourself.")
+            .arg(target);
+    const QString path = url.toLocalFile();
+    return QStringLiteral("\"%1\" could not be opened: no program was found for files of type %2.\n\n"
+                          "Install a program for this type of file, or open the file yourself.")
+        .arg(path, DesktopShellFileType(path));
 }
 
 bool TDesktopServicesShell::Open(const QString& target)
@@ -59,22 +92,20 @@ bool TDesktopServicesShell::Open(const QString& target)
     const QStringList command = OpenerCommand(target);
     if (command.isEmpty())
         return QDesktopServices::openUrl(url);
-    // The opener may run as long as the program it starts: the process
-    // object lives until it ends, or with the application.
-    auto* opener = new QProcess(QCoreApplication::instance());
-    opener->setProgram(command[0]);
-    opener->setArguments(command.mid(1));
-    opener->setStandardInputFile(QProcess::nullDevice());
-    opener->setStandardOutputFile(QProcess::nullDevice());
-    opener->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(opener, &QProcess::finished, opener, [opener, target](int code, QProcess::ExitStatus status) {
-        opener->deleteLater();
+    auto* watcher = new QProcess(FWatchers.get());
+    watcher->setProgram(DesktopShellWatcher);
+    watcher->setArguments(QStringList{QStringLiteral("-c"), DesktopShellWatcherScript, DesktopShellWatcher} + command);
+    watcher->setStandardInputFile(QProcess::nullDevice());
+    watcher->setStandardOutputFile(QProcess::nullDevice());
+    watcher->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(watcher, &QProcess::finished, watcher, [watcher, target](int code, QProcess::ExitStatus status) {
+        watcher->deleteLater();
         if (status != QProcess::NormalExit || code != 0)
             DesktopShellReportNotOpened(target);
     });
-    opener->start();
-    if (!opener->waitForStarted()) {
-        opener->deleteLater();
+    watcher->start();
+    if (!watcher->waitForStarted()) {
+        watcher->deleteLater();
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TFrmRoadmap.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/textops/SyncGraphics.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/usedformats/TFrmUsedFormats.h"
 #include "editor/window/TDChild.h"
@@ -56,6 +57,12 @@ void TWindowedDateiWindows::SynchronizeRoadMaps(TDatei& D, const void* Author, i
         if (part != nullptr && part->Roadmap.Wnd && static_cast<const void*>(part->Roadmap.Wnd.get()) != Author)
             part->Roadmap.Wnd->Synchronize(Wort1, Wort2, Exp);
     }
+}
+
+void TWindowedDateiWindows::SyncFacsimiles(TDCFile& F)
+{
+    if (auto* window = dynamic_cast<TDChild*>(F.Wnd))
+        SyncGraphics::Sync(*window);
 }
 
 void TWindowedDateiWindows::ReOpenWindows(TDatei& D)

@@ -8,6 +8,7 @@
 #include "app/viewhandlers/ParagraphAreasButton.h"
 #include "core/TPreferences.h"
 #include "core/search/FindReplData.h"
+#include "document/TDatei.h"
 #include "editor/formattool/TFrmExtFormat.h"
 #include "editor/macros/MacroRecording.h"
 #include "editor/ruler/TLineal.h"
@@ -152,6 +153,11 @@ bool TMainFormHost::SyncWindowsAlways() const
 bool TMainFormHost::SyncDocsAlways() const
 {
     return MainForm() != nullptr && MainForm()->SyncDocsAlways();
+}
+
+void TMainFormHost::SynchronizeDocument(TDatei& D, int32_t wort)
+{
+    D.SynchronizeDocument(wort);
 }
 
 bool TMainFormHost::FindFound() const

@@ -24,6 +24,8 @@ public:
     bool MarkierungErweitern() const override;
     bool SyncWindowsAlways() const override;
     bool SyncDocsAlways() const override;
+    // The combined documents follow the word.
+    void SynchronizeDocument(TDatei& D, int32_t wort) override;
     bool FindFound() const override;
     bool FormatToolOpen() const override;
     void SetFindFound(bool on) override;

@@ -1,5 +1,7 @@
 #include "app/windowed/TWindowedTextObjectHost.h"
 
+#include "app/mainwindow/TMainForm.h"
+#include "app/timers/TMainTimers.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/textops/GlyphAndReferenceTags.h"
@@ -39,4 +41,10 @@ bool TWindowedTextObjectHost::WindowCommand(TDCFile& F, int32_t Command, int32_t
         W->SetCaretMark(A, -1);
     W->PerformCommand(Command, 0);
     return true;
+}
+
+bool TWindowedTextObjectHost::BackgroundActivity()
+{
+    TMainForm* form = MainForm();
+    return form != nullptr && form->Timers().BackgroundActivity();
 }

@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -24,6 +25,23 @@ TRect TEditorCommandHost::ClientRest()
         return TRect{};
     const QRect r = host->ClientRest();
     return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+TRect TEditorCommandHost::WindowBounds(TDChildBas& W)
+{
+    auto* child = dynamic_cast<TDChild*>(&W);
+    const QMdiSubWindow* sub = child != nullptr ? child->SubWindow() : nullptr;
+    if (sub == nullptr)
+        return TDocumentCommandHost::WindowBounds(W);
+    const QRect r = sub->geometry();
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// Breite in tenths of a millimetre, at the window's zoom.
+int32_t TEditorCommandHost::WidthToPixels(TDChildBas& W, int32_t Breite)
+{
+    auto* child = dynamic_cast<TDChild*>(&W);
+    return child != nullptr ? child->Tmm2PixelX(Breite) - child->Tmm2PixelX(0) : 0;
 }
 
 bool TEditorCommandHost::MdiScrollBars()
@@ -62,6 +80,18 @@ void TEditorCommandHost::RecordCommand(int32_t Id, int32_t Ctl)
 {
     if (TWindowHost* host = TWindowHost::Current())
         host->RecordCommand(Id, Ctl);
+}
+
+void TEditorCommandHost::SuspendActivationRecording()
+{
+    if (TWindowHost* host = TWindowHost::Current())
+        host->SuspendActivationRecording();
+}
+
+void TEditorCommandHost::ResumeActivationRecording()
+{
+    if (TWindowHost* host = TWindowHost::Current())
+        host->ResumeActivationRecording();
 }
 
 void TEditorCommandHost::UpdateToolbar(TDatei& D, bool ForceSigla)

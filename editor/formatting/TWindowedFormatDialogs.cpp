@@ -30,6 +30,11 @@ bool TWindowedFormatDialogs::TabsDialog(QWidget* Owner, TAbsatz& Absatz, bool De
     return ExecuteTabulatorDlg(Owner, Absatz, DelTabs);
 }
 
+bool TWindowedFormatDialogs::MarginDialog(QWidget* Owner, TDatei& D, TMargin& Margin)
+{
+    return ExecuteMarginDataDlg(Owner, &D, Margin);
+}
+
 bool TWindowedFormatDialogs::PartSettingsDialog(QWidget* Owner, TDCFile& Part)
 {
     return ExecuteAppNotSetDlg(Owner, Part) == QDialog::Accepted;

@@ -93,6 +93,11 @@ public:
     virtual bool BringingToFront() const { return FBringingToFront > 0; }
     void BeginBringToFront() { ++FBringingToFront; }
     void EndBringToFront() { --FBringingToFront; }
+    // While a document command that is recorded itself brings windows up,
+    // their activations are acted on but not recorded.
+    void SuspendActivationRecording() { ++FActivationRecordingPaused; }
+    void ResumeActivationRecording() { --FActivationRecordingPaused; }
+    bool ActivationRecordingPaused() const { return FActivationRecordingPaused > 0; }
     // The macro recorder: whether it records, and recording a command.
     virtual bool MacroRecording() const { return false; }
     virtual void RecordCommand(int32_t command, int32_t param) {}
@@ -129,4 +134,5 @@ public:
 private:
     QWidget* FCommandTarget = nullptr;  // not owned; cleared by the window when it goes
     int32_t FBringingToFront = 0;
+    int32_t FActivationRecordingPaused = 0;
 };

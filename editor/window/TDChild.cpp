@@ -606,7 +606,7 @@ void TDChild::MdiActivated(bool active)
         if (QGuiApplication::mouseButtons() != Qt::NoButton)
             LastActivationTime() = TAppContext::Current().Clock().GetTickCount();
         DoActivate();
-        if (FHost.MacroRecording() && !FHost.BringingToFront())
+        if (FHost.MacroRecording() && !FHost.BringingToFront() && !FHost.ActivationRecordingPaused())
             RecordActivation();
         return;
     }

@@ -1,14 +1,25 @@
 #include "app/TDesktopServicesShell.h"
 
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/TMainForm.h"
+#include "app/startup/ShellGlobals.h"
+#include "app/startup/TGuardedApplication.h"
+#include "core/files/TQRXIniFile.h"
 #include "support/TEnvironmentOverride.h"
+#include "support/TLoopbackServer.h"
 #include "support/TTestContext.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/TWindowedStart.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -35,6 +46,50 @@ void ProcessEventsUntil(int ms, const std::function<bool()>& condition)
     QDeadlineTimer deadline(ms);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// An opener that waits, as xdg-open waits for the browser it starts: it
+// notes its process and what it was asked to open, lets go of every file
+// it inherited but the standard ones, and sleeps.
+void WriteWaitingOpener(const QString& folder)
+{
+    QFile script(folder + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo $$ > \"%1/pid.new\" && mv \"%1/pid.new\" \"%1/pid\"\n"
+                                "printf '%s' \"$1\" > \"%1/asked.new\" && mv \"%1/asked.new\" \"%1/asked\"\n"
+                                "exec /usr/bin/python3 -c 'import os, time; os.closerange(3, 65536); time.sleep(60)'\n")
+                     .arg(folder)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The windowed start as the program makes it, the application first and
+// freed last, runs the Help menu's item with a waiting opener on the path
+// and closes the main window; then the process ends as main ends it.
+[[noreturn]] void RunHelpItemAndEnd(const QString& openerFolder, const char* item)
+{
+    int argc = 1;
+    char name[] = "lectiora";
+    char* argv[] = {name, nullptr};
+    auto application = std::make_unique<TGuardedApplication>(argc, argv);
+    {
+        TWindowedStart start;
+        const TEnvironmentOverride path("PATH", (openerFolder + u':' + qEnvironmentVariable("PATH")).toUtf8());
+        ShellGlobals().HelpFile = QStringLiteral(TEST_BINARY_DIR "/share/lectiora/help/index.html");
+        // Help > Update... learns of a newer build from a local service.
+        TLoopbackServer updateService;
+        updateService.FResponses["/gettime.php?fn=update/qrx32_10u.exe"] = {"200 OK", "text/plain", "2999-01-01"};
+        Settings().WriteString(QStringLiteral("Update"), QStringLiteral("Address"), updateService.Url("/"));
+        QAction* action = MenuAction(start.Form(), item);
+        action->setEnabled(true);
+        action->trigger();
+        ProcessEventsUntil(30000, [&] { return QFile::exists(openerFolder + QStringLiteral("/asked")); });
+        start.Form().close();
+    }
+    application.reset();
+    std::exit(QFile::exists(openerFolder + QStringLiteral("/asked")) ? 0 : 2);
 }
 
 }  // namespace
@@ -75,6 +130,30 @@ TEST(TDesktopServicesShell, AnOpenerThatFindsNoProgramIsReported)
     }
 }
 
+// With no program for RTF, File > Export > RTF... told the user to install
+// a web browser: a file's message names the type no program was found for.
+TEST(TDesktopServicesShell, NotOpenedTextNamesTheTypeOfTheFile)
+{
+    struct {
+        const char* name;
+        const char* target;
+        QStringList named;
+        const char* unsaid;
+    } cases[] = {
+        {"an exported RTF file", "/tmp/out/edition.rtf", {"/tmp/out/edition.rtf", "RTF", "(.rtf)"}, "web browser"},
+        {"a page of the help", "/tmp/help/index.html", {"HTML", "(.html)"}, "web browser"},
+        {"a type the desktop does not know", "/tmp/out/matrix.qq7", {"type .qq7"}, "web browser"},
+        {"a web address", "https://www.example.org/update", {"https://www.example.org/update", "web browser"}, "type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = TDesktopServicesShell::NotOpenedText(QString::fromUtf8(c.target));
+        for (const QString& part : c.named)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String(c.unsaid))) << text.toStdString();
+    }
+}
+
 TEST(TDesktopServicesShell, AMissingFileIsNotHandedOn)
 {
     EnsureApplication();
@@ -82,4 +161,39 @@ TEST(TDesktopServicesShell, AMissingFileIsNotHandedOn)
     TDesktopServicesShell shell;
     EXPECT_FALSE(shell.Open(context.TempFolder() + QStringLiteral("/missing.html")));
     EXPECT_FALSE(shell.Open(QString()));
+}
+
+// After Help > Update..., or Help topics and File > Exit, the program
+// aborted: the opener, still waiting for the browser it started, was a
+// child of the application, which killed it at its end and reported the
+// failure through the application context, gone by then. The program ends
+// normally, and the opener goes on.
+TEST(TDesktopServicesShell, TheProgramEndsNormallyWhileAnOpenerWaits)
+{
+    // The program's start as main makes it, in a process of its own: the
+    // death test's child, which runs this test again up to its own case. It
+    // takes the opener's folder from its parent, who looks after the opener.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir own;
+    const QByteArray inherited = qgetenv("LECTIORA_WAITING_OPENER_DIR");
+    const bool child = !inherited.isEmpty();
+    const QString folder = child ? QString::fromLocal8Bit(inherited) : own.path();
+    const TEnvironmentOverride handedOn("LECTIORA_WAITING_OPENER_DIR", folder.toLocal8Bit());
+    for (const char* item : {"HelpContents", "HelpInternetUpdate"}) {
+        SCOPED_TRACE(item);
+        if (!child) {
+            for (const char* file : {"pid", "asked"})
+                QFile::remove(folder + u'/' + QLatin1String(file));
+            WriteWaitingOpener(folder);
+        }
+        EXPECT_EXIT(RunHelpItemAndEnd(folder, item), testing::ExitedWithCode(0), "");
+        if (child)
+            continue;
+        QFile pidFile(folder + QStringLiteral("/pid"));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const pid_t opener = pid_t(pidFile.readAll().trimmed().toInt());
+        ASSERT_GT(opener, 0);
+        EXPECT_EQ(::kill(opener, 0), 0) << "the opener went with the program";
+        ::kill(opener, SIGTERM);
+    }
 }

@@ -30,11 +30,11 @@ if(HYPHEN_INCLUDE_DIR AND HYPHEN_LIBRARY)
     set(hnjdump_path "$<TARGET_FILE:hnjdump>")
 endif()
 
-add_dependencies(test_layout hyphdump RecordingHyphenator NoEntryLibrary GeezHyphenator TranslitHyphenator)
+add_dependencies(test_layout hyphdump RecordingHyphenator NoEntryLibrary lectiora)
 target_link_libraries(test_layout PRIVATE ${CMAKE_DL_LIBS})
 target_compile_definitions(test_layout PRIVATE
     HYPHDUMP_PATH="$<TARGET_FILE:hyphdump>"
     HNJDUMP_PATH="${hnjdump_path}"
     RECORDING_HYPHENATOR_PATH="$<TARGET_FILE:RecordingHyphenator>"
     NO_ENTRY_LIBRARY_PATH="$<TARGET_FILE:NoEntryLibrary>"
-    PLUGIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    LECTIORA_PROGRAM_PATH="$<TARGET_FILE:lectiora>")

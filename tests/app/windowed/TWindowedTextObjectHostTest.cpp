@@ -1,4 +1,6 @@
 #include "app/mainwindow/TMainForm.h"
+#include "app/timers/TMainTimers.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
@@ -7,6 +9,7 @@
 #include "editor/intext/ObjectMenuCommands.h"
 #include "editor/intext/TTextObject.h"
 #include "editor/intext/TTextObjectClass.h"
+#include "editor/intext/TTextObjectHost.h"
 #include "editor/search/TLocationHistory.h"
 #include "editor/window/TDChild.h"
 #include "tests/app/AppTestSupport.h"
@@ -52,6 +55,14 @@ protected:
     TAppFile* FApp = nullptr;
 };
 
+// A page-layout manager whose background step notes whether the fields
+// hear of the background work while it runs.
+class TFieldsAskingLayoutManager : public TPOManagerBasic {
+public:
+    void Timer() override { FBusySeen = TTextObjectHost::Current().BackgroundActivity(); }
+    bool FBusySeen = false;
+};
+
 }  // namespace
 
 // "Delete reference" from an entry's pop-up menu reached the window only
@@ -84,4 +95,16 @@ TEST_F(WindowedTextObjects, JumpFromAnEntryCanBeWalkedBack)
     ASSERT_FALSE(LocationHistory().L.empty());
     EXPECT_EQ(LocationHistory().L.front().F, static_cast<TDCFile*>(FApp));
     EXPECT_EQ(LocationHistory().L.front().N, at);
+}
+
+// Fields updated themselves in the middle of the background pagination:
+// the program's host never told them that it was at work.
+TEST_F(WindowedTextObjects, FieldsHearOfTheBackgroundPagination)
+{
+    auto manager = std::make_unique<TFieldsAskingLayoutManager>();
+    TFieldsAskingLayoutManager& seen = *manager;
+    TPOManagerBasic::Install(std::move(manager));
+    FStart.Form().Timers().TimerBackgroundTimer();
+    EXPECT_TRUE(seen.FBusySeen);
+    EXPECT_FALSE(TTextObjectHost::Current().BackgroundActivity());
 }

@@ -331,10 +331,12 @@ TEST(HyphenationPlugins, LibraryWithoutEntryLeavesTheLanguageSilent)
     EXPECT_TRUE(f.test.UI().FBoxes.empty());
 }
 
+// The plug-ins were built into a folder of their own, where the program
+// never looks: it looks beside itself, wherever its build puts it.
 TEST(HyphenationPlugins, SettingsWrittenOnWindowsFindTheShippedPlugins)
 {
     TServiceFixture f;
-    f.test.Context().SetProgramFolder(PLUGIN_BUILD_DIR);
+    f.test.Context().SetProgramFolder(QFileInfo(QStringLiteral(LECTIORA_PROGRAM_PATH)).absolutePath());
     struct {
         const char* name;
         QString setting;
@@ -343,6 +345,7 @@ TEST(HyphenationPlugins, SettingsWrittenOnWindowsFindTheShippedPlugins)
         {"a Windows path", "C:\\Program Files\\QRX\\GeezHyphenator.dll", true},
         {"a bare name", "TranslitHyphenator.dll", true},
         {"a name without extension", "GeezHyphenator", true},
+        {"the other name without extension", "TranslitHyphenator", true},
         {"a relative path", "plugins/GeezHyphenator.so", false},
         {"a missing library", "C:\\QRX\\Missing.dll", false},
     };
