@@ -9,10 +9,12 @@ them stays on the bus, so one client makes every call (a chain of separate
 `gdbus call` commands finds its objects gone).
 """
 import sys
+import time
 
 import dbus
 
 TIMEOUT = 600  # seconds; a call that asks the user waits for the answer
+START_WAIT = 60  # seconds for a program just started to take its name on the bus
 
 
 def main():
@@ -20,6 +22,11 @@ def main():
         sys.exit(__doc__)
     path, text = sys.argv[1], sys.argv[2]
     bus = dbus.SessionBus()
+    deadline = time.monotonic() + START_WAIT
+    while not bus.name_has_owner('QRX.Application'):
+        if time.monotonic() > deadline:
+            sys.exit('the editor is not running on this session bus')
+        time.sleep(0.5)
 
     def obj(object_path):
         return bus.get_object('QRX.Application', object_path)
