@@ -16,10 +16,12 @@
 #include "tests/convert/rtf/RtfTestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -115,6 +117,11 @@ TEST(TLibreOfficeToRtf, TimeoutEndsTheProgramAndItsChildren)
     EXPECT_TRUE(converter.Failure().contains(QStringLiteral("did not finish"))) << converter.Failure().toStdString();
     const pid_t child = pid_t(ReadAll(childPid).trimmed().toInt());
     ASSERT_GT(child, 0);
+    // The killed child dies asynchronously: it may still be listed for a
+    // moment after the converter has returned.
+    const QDeadlineTimer deadline(10000);
+    while (WordProcessRunning(child) && !deadline.hasExpired())
+        QThread::msleep(20);
     EXPECT_FALSE(WordProcessRunning(child));
     EXPECT_TRUE(WordWorkFolders().isEmpty());
 }
