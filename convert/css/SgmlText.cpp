@@ -56,6 +56,13 @@ bool IsDroppedControl(char32_t code)
     return code <= 8 || code == 11 || code == 12 || (code >= 14 && code <= 31);
 }
 
+// Code points XML cannot hold, not even as a reference: the surrogates,
+// U+FFFE and U+FFFF, and what lies beyond Unicode.
+bool IsNoXmlChar(char32_t code)
+{
+    return (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
+}
+
 QByteArray MarkupEscape(char32_t code)
 {
     switch (code) {
@@ -118,6 +125,8 @@ QByteArray CaretCode(char32_t letter, char32_t next, bool named, const TSgmlPref
 
 QByteArray NumericCharRef(char32_t code, const TSgmlPrefs& prefs)
 {
+    if (IsNoXmlChar(code))
+        code = 0xFFFD;
     if (code < 128)
         return QByteArray(1, char(code));
     if (code == NoBreakSpace || code == SoftHyphen)

@@ -14,7 +14,8 @@
 
 // A code point from U+0080 up as raw UTF-8 or as a numeric reference after
 // "XMLUTF8"; below 128 the character itself. The no-break space and the
-// soft hyphen are always references.
+// soft hyphen are always references; a code point XML cannot hold (a
+// surrogate, U+FFFE, U+FFFF) is U+FFFD.
 QByteArray NumericCharRef(char32_t code, const TSgmlPrefs& prefs);
 
 // One character: C0 controls other than TAB, LF and CR give nothing.

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-THtmlPage::THtmlPage(const QString& path) : FPath(path), FFile(path)
+THtmlPage::THtmlPage(const QString& path) : FPath(path), FExport(path), FFile(FExport.Path())
 {
     if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFileError("cannot create " + path.toStdString(), EACCES);
@@ -24,12 +24,13 @@ void THtmlPage::Close()
     FFile.close();
     if (!flushed || FFile.error() != QFileDevice::NoError)
         throw EFileError("cannot write " + FPath.toStdString(), EIO);
+    FExport.Commit();
 }
 
 void THtmlPage::Erase()
 {
     FFile.close();
-    QFile::remove(FPath);
+    FExport.Drop();
 }
 
 void THtmlPage::ReplaceFirst(const QByteArray& from, const QByteArray& to)
@@ -43,6 +44,5 @@ void THtmlPage::ReplaceFirst(const QByteArray& from, const QByteArray& to)
     if (at < 0)
         return;
     bytes.replace(at, from.size(), to);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw EFileError("cannot write " + FPath.toStdString(), EIO);
+    WriteExportFile(FPath, bytes);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "document/container/TExportFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 // One page file of the HTML export, open for writing from creation to
-// Close. Write failures raise EFileError, so an export never reports a
-// page it could not write.
+// Close, which puts it in the place of the file of its name. Write failures
+// raise EFileError, so an export never reports a page it could not write,
+// and a page not closed leaves the earlier file of its name as it was.
 class THtmlPage {
 public:
     // Raises EFileError when the file cannot be created.
@@ -20,10 +23,11 @@ public:
     void Close();
     // After Close: the first occurrence of from in the file becomes to.
     void ReplaceFirst(const QByteArray& from, const QByteArray& to);
-    // Closes and deletes the file.
+    // Closes and drops what was written.
     void Erase();
 
 private:
     QString FPath;
+    TExportFile FExport;
     QFile FFile;
 };

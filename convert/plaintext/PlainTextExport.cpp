@@ -5,6 +5,7 @@
 #include "core/markup/TTextStatus.h"
 #include "core/text/TTextFile.h"
 #include "document/TDatei.h"
+#include "document/container/TExportFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TOpenDialogRequest.h"
@@ -40,7 +41,8 @@ bool PlainTextEndsHyphenated(TDCFile& F, const TTextStatus& S)
 
 void ExportPlainTextFile(TDCFile& F, const QString& FN, const TPlainTextOptions& options)
 {
-    std::unique_ptr<TTextFile> out = TTextFile::CreateWrite(FN, options.FilterIndex);
+    TExportFile file(FN);
+    std::unique_ptr<TTextFile> out = TTextFile::CreateWrite(file.Path(), options.FilterIndex);
     if (out->Typ() == typ8bit)
         out->SetConvertAnsi(true);
     TFDPlainText walker(F, *out, options.WriteHidden);
@@ -67,6 +69,7 @@ void ExportPlainTextFile(TDCFile& F, const QString& FN, const TPlainTextOptions&
     }
     DateiShell().SetStatusGauge(0);
     out->Close();
+    file.Commit();
 }
 
 bool AskAndExportPlainText(TDatei& D, bool WriteHidden, bool LineBreaks)

@@ -11,14 +11,15 @@
 #include "core/files/TXMLFile.h"
 #include "core/files/XmlNames.h"
 #include "document/TDatei.h"
+#include "document/container/TExportFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/Errors.h"
 #include "platform/TUserAccount.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -57,7 +58,8 @@ void TDateiToTEI::WriteProlog()
         href.replace('"', "%22").replace("?>", "?%3E");
         Fl.Append("<?xml-stylesheet type=\"text/css\" href=\"" + href + "\"?>\r\n");
     }
-    Fl.Append("<!DOCTYPE TEI PUBLIC \"-//TEI//DTD TEI P5//EN\" \"tei.dtd\" >\r\n");
+    // No DOCTYPE: TEI P5 has no DTD of its own to name, and a reader that
+    // follows the name would fail on a file that is not there.
 }
 
 void TDateiToTEI::WriteHeader()
@@ -86,8 +88,10 @@ void TDateiToTEI::WriteHeader()
     Fl.ATag("ref", XmlTag::Closing, TeiHeadRank);
     Fl.ATag("note", XmlTag::Closing, TeiHeadRank);
     Fl.ATag("notesStmt", XmlTag::Closing, TeiHeadRank);
-    Fl.ATag("sourceDesc", XmlTag::Opening | XmlTag::CanEmpty, 2);
-    TTEIWitnessList(*this, *D.Format, FPrefs).Write();
+    Fl.ATag("sourceDesc", XmlTag::Opening, 2);
+    // A source description holds at least one paragraph or list.
+    if (!TTEIWitnessList(*this, *D.Format, FPrefs).Write())
+        Fl.ATag("p", XmlTag::Empty, TeiHeadRank);
     Fl.ATag("sourceDesc", XmlTag::Closing, 2);
     Fl.ATag("fileDesc", XmlTag::Closing, 2);
     WriteEncodingDesc();
@@ -195,7 +199,9 @@ void TDateiToTEI::WriteCssFile()
     }
     for (const TFontVorl& t : format.FontVorl)
         rule("hi." + TeiNCName(t.Name), SchriftToCss(t.S, openType, false, FPrefs));
-    QFile file(CssFileName());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(css);  // the export stands without its style sheet
+    try {
+        WriteExportFile(CssFileName(), css);
+    } catch (const EFileError&) {
+        // the export stands without its style sheet
+    }
 }

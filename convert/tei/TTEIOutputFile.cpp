@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <fcntl.h>
 
-TTEIOutputFile::TTEIOutputFile(const QString& path) : FPath(path)
+TTEIOutputFile::TTEIOutputFile(const QString& path) : FFile(path)
 {
-    FFd = TAppContext::Current().Files().Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    FFd = TAppContext::Current().Files().Open(FFile.Path(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (FFd < 0)
         throw EFileError("cannot create the TEI file", errno);
     FWriter = std::make_unique<TXMLFile>(FFd);
@@ -19,8 +19,6 @@ TTEIOutputFile::~TTEIOutputFile()
 {
     FWriter.reset();  // a writer not finished loses its errors here
     CloseDescriptor();
-    if (!FKeep)
-        TAppContext::Current().Files().Unlink(FPath);  // a failure to delete is no news to the user
 }
 
 void TTEIOutputFile::Finish()

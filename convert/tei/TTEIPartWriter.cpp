@@ -42,6 +42,8 @@ constexpr uint8_t PwEmpty = 32;
 // out of the chapter's count (5) or of every count (6).
 constexpr int32_t PwUncountedInChapter = 5;
 constexpr int32_t PwUncounted = 6;
+// The entry flag that shows an entry's lemma in front of its text.
+constexpr uint16_t TeiEntryVisible = 0x01;
 
 QByteArray PwAttr(const QByteArray& name, const QByteArray& value)
 {
@@ -137,7 +139,9 @@ void TTEIPartWriter::Start()
         --B;
     else if (B > Pos && F.GetChar(B - 1) == '\r' && F.GetChar(B) == '\n')
         B -= 2;
-    if ((AppMode == 1 || AppMode == 2) && dynamic_cast<TAppNotFile*>(&F) != nullptr) {
+    // The main text always stands in paragraphs: the body holds no text of
+    // its own, also where the text has no paragraph end but its last.
+    if (Main || ((AppMode == 1 || AppMode == 2) && dynamic_cast<TAppNotFile*>(&F) != nullptr)) {
         ParaMode = true;
     } else {
         const int32_t paragraphEnd = F.Search(Pos + 1, "\r\n");
@@ -599,8 +603,8 @@ void TTEIPartWriter::EntryTag()
     if (e.Offset1 > 0 && (closing < 0 || closing > Pos + e.Offset1 + 2)) {
         ++Counter;
         Release = Pos + e.Offset1;
-    } else if ((e.Flag & 2) == 0 && !counted) {
-        ++Counter;  // lowered again at the tag's end
+    } else if ((e.Flag & TeiEntryVisible) == 0 && !counted) {
+        ++Counter;  // the hidden lemma: lowered again at the tag's end
         EntryCounted.back() = true;
     }
 }

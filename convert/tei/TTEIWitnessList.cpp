@@ -37,7 +37,7 @@ TTEIWitnessList::TTEIWitnessList(TDateiToTEI& exporter, TDateiFormat& format, co
 {
 }
 
-void TTEIWitnessList::Write()
+bool TTEIWitnessList::Write()
 {
     for (int32_t i = 0; i < Frm.BiblioCount(); ++i)
         if (TBiblioBasic* biblio = Frm.Biblio(i))
@@ -45,7 +45,7 @@ void TTEIWitnessList::Write()
     Collect();
     const bool anyUsed = std::find(Used.begin(), Used.end(), true) != Used.end();
     if (L.empty() && !anyUsed)
-        return;
+        return false;
     Fl.ATag("listWit", XmlTag::Opening, WitListRank);
     Levels.assign(1, {});
     for (int32_t k = 1; k <= Frm.nSigla(); ++k)
@@ -55,6 +55,7 @@ void TTEIWitnessList::Write()
         if (!ms.Done)
             WriteWitness(ms.AsMs());
     Fl.ATag("listWit", XmlTag::Closing, WitListRank);
+    return true;
 }
 
 void TTEIWitnessList::Collect()

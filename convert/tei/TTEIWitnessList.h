@@ -21,7 +21,8 @@ struct TSiglum;
 class TTEIWitnessList {
 public:
     TTEIWitnessList(TDateiToTEI& exporter, TDateiFormat& format, const TSgmlPrefs& prefs);
-    void Write();
+    // False when there was nothing to list.
+    bool Write();
 
 private:
     void Collect();

@@ -10,6 +10,7 @@
 #include "document/TDatei.h"
 #include "document/seams/TDateiShell.h"
 #include "document/TDateien.h"
+#include "document/container/TExportFile.h"
 #include "document/seams/TDocumentOutput.h"
 #include "document/seams/TExportSalemansDlg.h"
 #include "document/TUmbruch.h"
@@ -237,24 +238,10 @@ void PaginateForLabels(TDatei& D)
     D.Umbruch->Get();
 }
 
-// A file the export could not finish is not left behind.
-bool WriteRtf(TAppFile& part, const QString& file)
+// A failed export leaves the earlier file as it was.
+bool WriteRtf(TAppFile& part, const QString& target)
 {
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    bool ok = false;
-    try {
-        ok = DocumentOutput().ExportRTF(part, 1, LinesEnd(part), out);
-    } catch (...) {
-        out.remove();
-        throw;
-    }
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError;
-    if (!ok)
-        out.remove();
-    return ok;
+    return WriteExportFile(target, [&](QIODevice& out) { return DocumentOutput().ExportRTF(part, 1, LinesEnd(part), out); });
 }
 
 // Added for an RTF file or the clipboard only: the part goes again however

@@ -8,6 +8,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/references/TPartRefresh.h"
 #include "document/text/markup/TScopedMark.h"
+#include "document/text/maintext/LemmaEnd.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/entries/TVariantManager.h"
 
@@ -25,9 +26,6 @@ constexpr int32_t CommentText = 437;
 constexpr uint16_t AppFileReadingsShownFlag = 0x01;
 constexpr uint16_t OwnParagraphFlags = 0x01 | 0x04;
 constexpr int32_t AppFileReadingsSiglaGroupsWithExceptions = 2;
-// Word characters and punctuation codes, sigla dropped: what is left of a
-// lemma's trailing characters decides whether they belong to it.
-constexpr int32_t LemmaPlainFlags = mpWordCharsOnly | mpDropSigla | mpKeepPunctCodes;
 constexpr uint8_t WordJoint = 29;
 
 bool IsDelimiter(uint8_t b) { return b == ' ' || b == WordJoint; }
@@ -109,6 +107,7 @@ private:
     std::vector<TBlockMs> FPresent;
     int32_t FRange1 = 0;  // main text: first byte of the range
     int32_t FRange2 = 0;  // main text: after the range
+    QByteArray FTail;     // main text from FRange2 to the end of the entry's words
     QByteArray FRebuilt;
     bool FCommAdd = false;
     QByteArray FKeyword;
@@ -240,15 +239,9 @@ void TReadingSwitch::FindMainTextRange()
     int32_t p1 = 0, p2 = 0;
     FText.Wort2Pos(FEntry.W1, FEntry.W2, p1, p2);
     FRange1 = p1;
-    FRange2 = FText.GetChar(p2) == '\n' && FText.GetChar(p2 - 1) == '\r' ? p2 - 1 : p2;
-    const QString plus = FDoc.InterpunktPlus(), minus = FDoc.InterpunktMinus();
-    while (FRange2 > FRange1) {
-        const int32_t q = FText.LeftChar(FRange2);
-        if (q < FRange1 || q >= FRange2 || FText.GetChar(q) == WordJoint
-            || !FText.GetPlainString(q, FRange2 - 1, LemmaPlainFlags, plus, minus).isEmpty())
-            break;
-        FRange2 = q;
-    }
+    FRange2 = LemmaEnd(FText, FEntry.W1, FEntry.W2);
+    const int32_t wordsEnd = FText.GetChar(p2) == '\n' ? p2 - 1 : p2;
+    FTail = FRange2 < wordsEnd ? FText.GetAnsiString(FRange2, wordsEnd - 1) : QByteArray();
 }
 
 bool TReadingSwitch::Rebuild()
@@ -259,6 +252,10 @@ bool TReadingSwitch::Rebuild()
     if (!rebuilder->GetVariant(FApp, FEntry.W1, next, FTag, v.T1, v.T2 - 1, -1, -1, FChosen != 0))
         return false;
     FRebuilt = TrimRebuilt(rebuilder->Txt());
+    // The rebuilder writes what followed the lemma after the reading; here
+    // it stays in the main text behind the range replaced.
+    if (!FTail.isEmpty() && FRebuilt.endsWith(FTail))
+        FRebuilt = TrimRebuilt(FRebuilt.chopped(FTail.size()));
     FCommAdd = rebuilder->CommAdd();
     return true;
 }

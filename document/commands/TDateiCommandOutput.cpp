@@ -2,16 +2,13 @@
 #include "document/commands/DateiExportHTML.h"
 
 #include "core/GeneralProcs.h"
-#include "core/files/TempFiles.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TDocumentDialogs.h"
 #include "document/seams/TDocumentOutput.h"
-#include "document/container/SafeFileExchange.h"
+#include "document/container/TExportFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDChildBas.h"
 #include "document/text/maintext/TTxtFile.h"
-#include "platform/TAppContext.h"
-#include "platform/storage/TFileOps.h"
 #include "platform/TUserInteraction.h"
 #include "resources/NotAvailable.h"
 
@@ -41,30 +38,12 @@ void PrintRange(TTxtFile& text, int32_t& A, int32_t& B)
     }
 }
 
-// Writes the RTF export into a temporary file beside target and puts it in
-// target's place only when the exporter succeeded: a file the user chose to
-// replace is never emptied or lost on a failed export.
+// A file the user chose to replace is never emptied or lost on a failed
+// export: it is replaced only when the exporter succeeded.
 bool WriteRtfExport(TTxtFile& text, const QString& target)
 {
-    const QString temp = NewTempFileNameIn(QFileInfo(target).absolutePath());
-    bool ok = false;
-    try {
-        QFile out(temp);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ok = DocumentOutput().ExportRTF(text, 1, text.PosLast() - 4, out);
-            out.close();
-            ok = ok && out.error() == QFileDevice::NoError;
-        }
-    } catch (...) {
-        TAppContext::Current().Files().Unlink(temp);
-        throw;
-    }
-    if (!ok) {
-        TAppContext::Current().Files().Unlink(temp);
-        return false;
-    }
-    ExchangeSavedFile(temp, target, QString());
-    return true;
+    return WriteExportFile(target,
+                           [&](QIODevice& out) { return DocumentOutput().ExportRTF(text, 1, text.PosLast() - 4, out); });
 }
 
 // The save dialog of an export: proposed the document's name with the

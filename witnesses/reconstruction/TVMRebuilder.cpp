@@ -6,10 +6,13 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/LemmaEnd.h"
 #include "document/text/maintext/TTxtFile.h"
 
 #include <QChar>
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -60,17 +63,41 @@ int32_t TVMRebuilder::LastWord() const
     return text.Pos2Wort(text.PosLast() - 6);
 }
 
-void TVMRebuilder::TakeText(int32_t W1, int32_t W2, bool InVariant)
+TVMRebuilder::TRange TVMRebuilder::Words(int32_t W1, int32_t W2) const
 {
-    if (W2 < W1)
-        return;
     TTxtFile& text = Text();
     int32_t A1 = 0, A2 = 0;
     text.Wort2Pos(W1, W2, A1, A2);
     if (text.GetChar(A2) == '\n')
         --A2;
-    A2 = std::min(A2, text.PosLast() - 5);
-    OutTxt(text, A1, A2, InVariant);
+    return {A1, std::min(A2, text.PosLast() - 5)};
+}
+
+void TVMRebuilder::TakeText(int32_t W1, int32_t W2, bool InVariant)
+{
+    if (W2 < W1)
+        return;
+    const TRange r = Words(W1, W2);
+    OutTxt(Text(), r.start, r.end, InVariant);
+}
+
+void TVMRebuilder::TakeLemma(int32_t From, int32_t W1, int32_t W2, bool InVariant)
+{
+    if (W2 < From)
+        return;
+    const TRange r = Words(From, W2);
+    const int32_t end = std::max(r.start, std::min(r.end, LemmaEnd(Text(), W1, W2)));
+    OutTxt(Text(), r.start, end, InVariant);
+}
+
+bool TVMRebuilder::TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant)
+{
+    const TRange r = Words(W1, W2);
+    const int32_t start = std::max(r.start, LemmaEnd(Text(), W1, W2));
+    if (start >= r.end)
+        return false;
+    OutTxt(Text(), start, r.end, InVariant);
+    return true;
 }
 
 std::pair<int32_t, int32_t> TVMRebuilder::SeparatorBefore(int32_t W) const
@@ -208,10 +235,14 @@ bool TVMRebuilder::GetVariant(TAppFile& App, int32_t W, int32_t& NextTextWord, i
     return true;
 }
 
-// The added text follows the lemma; a leading hyphen joins it to the lemma.
+// The added text follows the lemma and goes before the lemma's tail; a
+// leading hyphen joins it to the lemma.
 void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2)
 {
-    TakeText(NextTextWord, W2, true);
+    TakeLemma(NextTextWord, W1, W2, true);
+    bool tailTaken = !HasOwnText(App);
+    if (tailTaken)
+        TakeLemmaTail(W1, W2, true);
     const auto first = std::find_if(FRanges.begin(), FRanges.end(), [](const TRange& r) { return !r.IsEmpty(); });
     if (first == FRanges.end()) {
         AppendText(" ");
@@ -234,6 +265,8 @@ void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, in
         if (IsBlank(App, r))
             continue;
         OutTrimTxt(App, r.start, r.end, false);
+        if (!std::exchange(tailTaken, true))
+            TakeLemmaTail(W1, W2, true);
         TakeSpaceBefore(W2 + 1, false);
     }
     NextTextWord = W2 + 1;
@@ -296,47 +329,79 @@ void TVMRebuilder::InNote(TAppFile& App, int32_t& NextTextWord, int32_t W1, int3
     NextTextWord = W2 + 1;
 }
 
-// Two words change places around the separator between them.
+// Two words change places; what stood after each of them (punctuation and
+// separator) stays where it stood.
 void TVMRebuilder::Transposition(int32_t& NextTextWord, int32_t W1, int32_t W2)
 {
     TakeText(NextTextWord, W1 - 1, false);
     TakeSpaceBefore(W1, false);
-    TakeText(W2, W2, false);
+    TakeLemma(W2, W2, W2, false);
+    TakeLemmaTail(W1, W1, false);
     TakeSpaceBefore(W2, false);
-    TakeText(W1, W1, false);
+    TakeLemma(W1, W1, W1, false);
+    TakeLemmaTail(W2, W2, false);
     TakeSpaceBefore(W2 + 1, false);
     NextTextWord = W2 + 1;
 }
 
-// A plain reading replaces the lemma; an omission, and a reading without
-// text and keywords, leave it out; a repetition (never with text of its
-// own here: that goes into a note) writes the lemma and its separator twice.
+// A plain reading replaces the lemma, and the lemma's tail follows it; an
+// omission, and a reading without text and keywords, leave the lemma out.
 void TVMRebuilder::Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, int32_t W1, int32_t W2,
                                bool ownText)
 {
     TakeText(NextTextWord, W - 1, false);
-    if (NextTextWord <= W)
-        TakeSpaceBefore(W, false);
+    const bool spaceBefore = NextTextWord <= W;
     NextTextWord = W2 + 1;
     if (FCommIter) {
-        const bool separated = W2 + 1 <= LastWord();
-        TakeText(W1, W2, false);
-        TakeSpaceBefore(W2 + 1, false);
-        if (!separated)
-            AppendText(" ");  // the last word has no separator after it to repeat
-        TakeText(W1, W2, false);
-        // The second separator regardless of the one written already.
-        if (separated) {
-            const auto [A1, A2] = SeparatorBefore(W2 + 1);
-            OutTxt(Text(), A1, A2, false);
-        }
-    }
-    if (!ownText || FCommOm)
+        Repetition(spaceBefore, W, W1, W2);
         return;
+    }
+    if (!ownText || FCommOm) {
+        Omission(spaceBefore, W, W1, W2);
+        return;
+    }
+    if (spaceBefore)
+        TakeSpaceBefore(W, false);
+    bool tailTaken = false;
     for (const TRange& r : FRanges) {
         if (IsBlank(App, r))
             continue;
         OutTrimTxt(App, r.start, r.end, false);
+        if (!std::exchange(tailTaken, true))
+            TakeLemmaTail(W1, W2, false);
         TakeSpaceBefore(NextTextWord, false);
     }
+}
+
+// A repetition (never with text of its own here: that goes into a note)
+// writes the lemma twice, the separator between the two, then the tail.
+void TVMRebuilder::Repetition(bool spaceBefore, int32_t W, int32_t W1, int32_t W2)
+{
+    if (spaceBefore)
+        TakeSpaceBefore(W, false);
+    TakeLemma(W1, W1, W2, false);
+    if (W2 + 1 <= LastWord()) {
+        const auto [A1, A2] = SeparatorBefore(W2 + 1);
+        OutTxt(Text(), A1, A2, false);
+    } else {
+        AppendText(" ");  // the last word has no separator after it to repeat
+    }
+    TakeLemma(W1, W1, W2, false);
+    TakeLemmaTail(W1, W2, false);
+    TakeSpaceBefore(W2 + 1, false);
+}
+
+// The lemma's words go, its tail stays after the text before them. The
+// separator before them goes too, so that no double blank stays, unless it
+// ends a paragraph; then the one after them goes, unless the tail needs it.
+void TVMRebuilder::Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2)
+{
+    int32_t A1 = 0, A2 = 0;
+    if (W > 0)
+        std::tie(A1, A2) = SeparatorBefore(W);
+    if (spaceBefore && W > 0 && Text().GetChar(A1) == '\r')
+        TakeSpaceBefore(W, false);
+    const bool separated = W <= 0 || SpaceTaken == W;
+    if (TakeLemmaTail(W1, W2, false) || !separated)
+        TakeSpaceBefore(W2 + 1, false);
 }

@@ -76,6 +76,14 @@ private:
     int32_t LastWord() const;
     // Byte range of the separator before main-text word W (W >= 1).
     std::pair<int32_t, int32_t> SeparatorBefore(int32_t W) const;
+    // Byte range of main-text words W1..W2 as TakeText writes it.
+    TRange Words(int32_t W1, int32_t W2) const;
+    // The lemma W1..W2 with the main text from word From before it, less
+    // the punctuation and closings after its last word (its tail).
+    void TakeLemma(int32_t From, int32_t W1, int32_t W2, bool InVariant);
+    // The tail alone: it stays in place whatever becomes of the lemma.
+    // False when the lemma has none.
+    bool TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant);
 
     void ReadKeywords(TAppFile& App, int32_t T1, int32_t T2, const QString& plain);
     bool CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QString& plain, const QString& keyword);
@@ -88,6 +96,8 @@ private:
                 int32_t K2, bool ownText);
     void Transposition(int32_t& NextTextWord, int32_t W1, int32_t W2);
     void Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, int32_t W1, int32_t W2, bool ownText);
+    void Repetition(bool spaceBefore, int32_t W, int32_t W1, int32_t W2);
+    void Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2);
 
     int32_t SpaceTaken = 0;  // the word whose separator was last written outside a reading
     bool FCommAdd = false;

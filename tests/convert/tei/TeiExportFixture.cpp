@@ -81,16 +81,22 @@ void PrepareTeiSample(TDatei& D)
     format.AppFile(1)->Bezeichnung = QStringLiteral("Critical apparatus");
 }
 
-QString XmlLintErrors(const QString& path)
+QString XmlLintErrors(const QString& path, const QString& relaxNg)
 {
+    QStringList args{QStringLiteral("--noout"), QStringLiteral("--nonet")};
+    if (!relaxNg.isEmpty())
+        args << QStringLiteral("--relaxng") << relaxNg;
     QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
+    lint.start(QStringLiteral("xmllint"), args << path);
     if (!lint.waitForFinished())
         return QStringLiteral("xmllint did not run");
     if (lint.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("xmllint crashed");
-    // Validity errors (an xml:id that is no NCName) leave the exit code 0.
-    const QString errors = QString::fromUtf8(lint.readAllStandardError());
+    // Validity errors (an xml:id that is no NCName) leave the exit code 0;
+    // a file that meets the schema is reported as one that "validates".
+    QString errors = QString::fromUtf8(lint.readAllStandardError());
+    if (!relaxNg.isEmpty() && errors.trimmed() == path + QStringLiteral(" validates"))
+        errors.clear();
     return lint.exitCode() == 0 ? errors : (errors.isEmpty() ? QStringLiteral("xmllint failed") : errors);
 }
 

@@ -18,7 +18,8 @@ QList<std::pair<QByteArray, QByteArray>> TeiParts(const QByteArray& text, const 
                                                   int32_t nApparatus = 1);
 
 // An entry tag on the words given ("3" or "3-5") with its lemma and body,
-// as the paragraph of an apparatus or notes part; flag 0x82 is visible.
+// as the paragraph of an apparatus or notes part; flag 0x82 is show all
+// (not visible: its lemma is hidden).
 QByteArray TeiEntry(const QByteArray& words, const QByteArray& lemma, const QByteArray& body,
                     const QByteArray& flag = "\xC2\x82");
 
@@ -31,8 +32,9 @@ QList<std::pair<QByteArray, QByteArray>> TeiSampleEdition();
 void PrepareTeiSample(TDatei& D);
 
 // What xmllint says about a file: empty when it is well-formed and every
-// xml:id is an NCName; else its messages, or why it did not run.
-QString XmlLintErrors(const QString& path);
+// xml:id is an NCName (and it meets the RELAX NG schema given); else its
+// messages, or why it did not run.
+QString XmlLintErrors(const QString& path, const QString& relaxNg = {});
 
 // A document opened from parts, exported with ExportTEIFile.
 class TTeiEdition {

@@ -53,7 +53,8 @@ TEST(TeiHeader, Table)
                            TestSiglum(4, "A", "1")};
     };
     const std::vector<THeaderCase> cases{
-        {"no witnesses, no sigla: empty sourceDesc", {}, "a b c", "\r\n", {"<sourceDesc />"}, {"<listWit"}},
+        {"no witnesses, no sigla: a sourceDesc with an empty p", {}, "a b c", "\r\n",
+         {"<sourceDesc><p /></sourceDesc>"}, {"<listWit"}},
         {"apparatus witnesses", {}, "a b c", TeiEntry("1", "b", "x 1 2"),
          {"<listWit><witness xml:id=\"M1\">M1</witness><witness xml:id=\"M2\">M2</witness></listWit>"}, {}},
         {"a siglum used twice is written once", {}, "a {V1\\A\\V} b {V1\\A\\V}", "\r\n",
@@ -156,6 +157,8 @@ TEST(TeiHeader, PrologAndCssFile)
             continue;
         }
         EXPECT_TRUE(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << file.left(200).constData();
+        // No DOCTYPE: it named a DTD that is not there.
+        EXPECT_FALSE(file.contains("<!DOCTYPE")) << file.left(400).constData();
         EXPECT_EQ(file.contains("<?xml-stylesheet type=\"text/css\" href=\"out.css\"?>"), c.cssFile);
         EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
         if (c.cssFile) {
@@ -163,5 +166,33 @@ TEST(TeiHeader, PrologAndCssFile)
             EXPECT_EQ(rules.startsWith("p {"), c.renderCss == 2) << rules.constData();
             EXPECT_EQ(rules.contains("hi.strong {"), c.fontTemplate) << rules.constData();
         }
+    }
+}
+
+// The header and body meet TEI P5's content models (an excerpt of them, for
+// sourceDesc and body, judged by xmllint): a document without numbered
+// witnesses still describes its source, and a main text without a paragraph
+// break (as a VRNA import leaves it) stands in a paragraph.
+TEST(TeiHeader, SourceDescAndBodyMeetTeiP5)
+{
+    const QString schema = TestData(QStringLiteral("tei/schema/sourcedesc-body.rng"));
+    const struct {
+        const char* name;
+        QByteArray text;
+        QByteArray app;
+    } cases[] = {
+        {"no numbered witnesses", "a b\r\nc d", "\r\n"},
+        {"no paragraph break", "a b c", TeiEntry("1", "b", "x 1")},
+        {"neither", "a b c", "\r\n"},
+        {"witnesses and paragraphs", "a b\r\nc d", TeiEntry("1", "b", "x 1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeiEdition edition(TeiParts(c.text, c.app));
+        edition.D().Format->AppFile(1)->SetCriticus(1);
+        bool ok = false;
+        edition.Export(1, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(XmlLintErrors(edition.Out(), schema), QString());
     }
 }

@@ -3,12 +3,14 @@
 // export and the matrix export drive it, and through the export's own walk.
 #include "RebuilderFixture.h"
 
+#include "core/text/LegacyCodePage.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/entries/TVariantManager.h"
 #include "support/TestSupport.h"
+#include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <random>
 
@@ -47,6 +49,100 @@ TEST(TVMRebuilder, KeywordCases)
         EXPECT_TRUE(taken);
         // The export's walk over the whole text, into an 8-bit file.
         EXPECT_EQ(edition.Exported(), c.want);
+    }
+}
+
+// What follows a lemma's last word up to the next word (punctuation, a
+// closing quotation mark) is no part of the lemma: it reaches the text once,
+// after the reading, whatever the reading does with the lemma's words; with
+// the lemma inside the text and at its end.
+TEST(TVMRebuilder, PunctuationAfterTheLemmaStays)
+{
+    struct {
+        const char* name;
+        QByteArray words;
+        QByteArray reading;
+        QByteArray want;  // %1 stands for the punctuation
+    } kinds[] = {
+        {"a plain reading", "2", "x", "a b x%1"},
+        {"an omission", "2", "om.", "a b%1"},
+        {"an addition", "2", "add. y", "a b c y%1"},
+        {"a transposition", "1-2", "tr.", "a c b%1"},
+        {"a repetition", "2", "iter.", "a b c c%1"},
+    };
+    const QByteArray marks[] = {",", ".", ";", "\xE2\x80\x9D", ""};
+    for (const auto& k : kinds) {
+        for (const QByteArray& mark : marks) {
+            for (const QByteArray after : {" d", ""}) {
+                SCOPED_TRACE(QByteArray(k.name) + " before \"" + mark + after + "\"");
+                TRebuildEdition edition("a b c" + mark + after + "\r\n", Entry(k.words, k.reading + " 1"));
+                const QByteArray want = QByteArray(k.want).replace("%1", mark) + after;
+                bool taken = false;
+                EXPECT_EQ(edition.Rebuilt(0, &taken), want);
+                EXPECT_TRUE(taken);
+                // The 8-bit file holds the quotation mark in the legacy code page.
+                EXPECT_EQ(FromLegacyCodePage(edition.Exported()), QString::fromUtf8(want));
+            }
+        }
+    }
+}
+
+// Punctuation after the first of two transposed words stays between them;
+// an omitted word's separator before it goes, unless it ends a paragraph.
+TEST(TVMRebuilder, PunctuationAroundTheLemmaStaysInPlace)
+{
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray words;
+        QByteArray reading;
+        QByteArray want;
+    } cases[] = {
+        {"between transposed words", "a b, c d\r\n", "1-2", "tr.", "a c, b d"},
+        {"after both transposed words", "a b, c; d\r\n", "1-2", "tr.", "a c, b; d"},
+        {"an omission after punctuation", "a, b, c\r\n", "1", "om.", "a,, c"},
+        {"an omitted first word", "a, b c\r\n", "0", "om.", ", b c"},
+        {"an omission at a paragraph's start", "a\r\nb, c\r\n", "1", "om.", "a\r\n, c"},
+        {"an omission at a paragraph's end", "a b.\r\nc\r\n", "1", "om.", "a.\r\nc"},
+        {"a prefix keeps the lemma whole", "a b, c\r\n", "1", "praem. y", "a y b, c"},
+        {"a note keeps the lemma whole", "a b, c\r\n", "1", "x ac.", "a{ b, [x ac.]}c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRebuildEdition edition(c.text, Entry(c.words, c.reading + " 1"));
+        EXPECT_EQ(edition.Exported(), c.want);
+    }
+}
+
+// The witness export of the road-map edition: every witness keeps the main
+// text's punctuation where its reading replaced, omitted or moved words.
+TEST(TVMRebuilder, RoadmapWitnessesKeepThePunctuation)
+{
+    TDocumentTest test;
+    TDatei* D = TDatei::Open(test.Write("Roadmap.qrx", ReadAll(TestData("witnesses/roadmap/Roadmap.qrx"))), nullptr,
+                             false);
+    ASSERT_NE(D, nullptr);
+    TVariantManager::Install(RebuilderMakers());
+    const QByteArray tail = "Gallos ab Aquitanis Garumna ";
+    const QByteArray want[] = {
+        "Gallia est omnis divisa in partes tres, quarum unam incolunt Belgae, aliam Aquitani, tertiam qui ipsorum "
+        "lingua Galli, nostra Galli appellantur. Hi omnes lingua, institutis, legibus inter differunt se. " + tail +
+            "flumen, a Belgis Matrona et Sequana dividit.",
+        "Gallia est omnis divisa in tres partes, quarum unam incolunt Belgae, aliam Aquitani, tertiam qui ipsorum "
+        "lingua Celtae, nostra Galli appellantur. Hi omnes lingua,, legibus inter se differunt. " + tail +
+            "fluuius, a Belgis Matrona et Sequana dividit.",
+        "Gallia est omnis diuisa in partes tres, quarum unam incolunt Belgae, aliam Aquitani, tertiam qui ipsorum "
+        "lingua Galli, appellantur. Hi omnes lingua, institutis, legibus inter se differunt. " + tail +
+            "fluuius, a Belgis Matrona et Sequana dividit.",
+        "Gallia est omnis diuisa in partes tres, quarum unam incolunt Belge, aliam Aquitani, tertiam qui ipsorum "
+        "lingua Celtae, nostra Galli appellantur. Hi omnes lingua, institutis, legibus inter differunt se. " + tail +
+            "flumen, a Belgis Matrona et Sequana dividit.",
+    };
+    for (uint32_t ms = 1; ms <= 4; ++ms) {
+        SCOPED_TRACE(ms);
+        const QString file = test.Docs() + QStringLiteral("/witness%1.txt").arg(ms);
+        ASSERT_TRUE(D->ExportMss(3, file, Witness(ms)));
+        EXPECT_EQ(ReadAll(file), want[ms - 1]);
     }
 }
 

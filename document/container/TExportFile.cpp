@@ -1,0 +1,64 @@
+#include "document/container/TExportFile.h"
+
+#include "core/files/TempFiles.h"
+#include "document/container/SafeFileExchange.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/storage/TFileOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <utility>
+
+TExportFile::TExportFile(const QString& target)
+    : FTarget(WrittenFileOf(target)), FTemp(NewTempFileNameIn(QFileInfo(FTarget).absolutePath()))
+{
+}
+
+TExportFile::~TExportFile()
+{
+    Drop();
+}
+
+void TExportFile::Drop()
+{
+    if (!FTemp.isEmpty())
+        TAppContext::Current().Files().Unlink(std::exchange(FTemp, QString()));
+}
+
+void TExportFile::Commit()
+{
+    const QString temp = std::exchange(FTemp, QString());  // the exchange removes it when it fails
+    ExchangeSavedFile(temp, FTarget, QString());
+}
+
+void WriteExportFile(const QString& target, const QByteArray& bytes)
+{
+    TExportFile file(target);
+    TFileOps& files = TAppContext::Current().Files();
+    const int fd = files.Open(file.Path(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        throw EFileError("cannot write " + file.Path().toStdString(), errno);
+    const ssize_t put = PWriteAll(files, fd, bytes.constData(), size_t(bytes.size()), 0);
+    if (files.Close(fd) != 0 && put >= 0)
+        throw EFileError("cannot write " + file.Path().toStdString(), errno);
+    if (put < 0)
+        throw EFileError("cannot write " + file.Path().toStdString(), int(-put));
+    file.Commit();
+}
+
+bool WriteExportFile(const QString& target, const std::function<bool(QIODevice&)>& write)
+{
+    TExportFile file(target);
+    QFile out(file.Path());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = write(out);
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError)
+        return false;
+    file.Commit();
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+// A file an export writes: a temporary file beside its target (the file a
+// symbolic link names) that takes the target's place in one step on Commit,
+// through the save routine. Until then the target stays as it was, so a
+// failed, cancelled or killed export leaves the earlier file whole; an
+// uncommitted temporary file goes with the object.
+class TExportFile {
+public:
+    // Raises EFileError when the target's folder takes no file.
+    explicit TExportFile(const QString& target);
+    ~TExportFile();
+    TExportFile(const TExportFile&) = delete;
+    TExportFile& operator=(const TExportFile&) = delete;
+
+    // Where the export writes; closed by the caller before Commit.
+    const QString& Path() const { return FTemp; }
+    const QString& Target() const { return FTarget; }
+    // Raises EFileError; the target is then unchanged.
+    void Commit();
+    // Removes what was written; the target stays as it was.
+    void Drop();
+
+private:
+    QString FTarget;
+    QString FTemp;  // empty once committed
+};
+
+// Bytes as the new content of target, through a TExportFile.
+void WriteExportFile(const QString& target, const QByteArray& bytes);
+// What write puts into the device as the new content of target, through a
+// TExportFile; false, and target unchanged, when write says false or the
+// file could not be written.
+bool WriteExportFile(const QString& target, const std::function<bool(QIODevice&)>& write);
