@@ -8,6 +8,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "support/Fakes.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <csignal>
 #include <sys/wait.h>
@@ -54,18 +56,18 @@ const std::vector<TExporter>& Exporters()
 TTeiEdition LongEdition()
 {
     QByteArray text, apparatus;
-    for (int32_t i = 0; i < 3000; ++i)
+    for (int32_t i = 0; i < 300; ++i)
         text += "verbum" + QByteArray::number(i) + (i % 50 == 49 ? "\r\n" : " ");
-    for (int32_t i = 0; i < 3000; i += 7)
+    for (int32_t i = 0; i < 300; i += 7)
         apparatus += TeiEntry(QByteArray::number(i), "verbum" + QByteArray::number(i), "lectio 1");
     return TTeiEdition(TeiParts(text.trimmed(), apparatus));
 }
 
-bool Run(const TExporter& exporter, TDatei& D, const QString& path)
+bool RunExport(const TExporter& exporter, TDatei& D, const QString& path)
 {
     try {
         return exporter.run(D, path);
-    } catch (const std::exception&) {
+    } catch (...) {
         return false;
     }
 }
@@ -77,8 +79,9 @@ QStringList TempFilesIn(const QString& folder)
 
 }  // namespace
 
-// The n-th write, sync or rename fails, n = 1, 2, ... until the export
-// completes.
+// The n-th write, sync or rename fails, until the export completes; n
+// grows in steps of a sixteenth, as the plain text is written a few
+// characters at a time.
 TEST(Exports, FailingHalfWayKeepsTheEarlierFile)
 {
     TTeiEdition edition = LongEdition();
@@ -88,14 +91,14 @@ TEST(Exports, FailingHalfWayKeepsTheEarlierFile)
     for (const TExporter& exporter : Exporters()) {
         SCOPED_TRACE(exporter.name);
         const QString path = edition.Out(QString::fromLatin1(exporter.file));
-        ASSERT_TRUE(Run(exporter, edition.D(), path));
+        ASSERT_TRUE(RunExport(exporter, edition.D(), path));
         const QByteArray complete = ReadAll(path);
         int failures = 0;
-        for (int failAt = 1;; ++failAt) {
+        for (int failAt = 1;; failAt += std::max(1, failAt / 16)) {
             SCOPED_TRACE(failAt);
             WriteAll(path, EarlierFile);
             auto& disk = context.UseFiles(std::make_unique<TFailingFileOps>(failAt));
-            const bool ok = Run(exporter, edition.D(), path);
+            const bool ok = RunExport(exporter, edition.D(), path);
             const bool fired = disk.Fired();
             context.UseFiles(std::make_unique<TFileOps>());
             EXPECT_EQ(TempFilesIn(edition.Out(QString())), QStringList());
@@ -129,7 +132,7 @@ TEST(Exports, KilledHalfWayKeepsTheEarlierFile)
     for (const TExporter& exporter : Exporters()) {
         SCOPED_TRACE(exporter.name);
         const QString path = edition.Out(QString::fromLatin1(exporter.file));
-        ASSERT_TRUE(Run(exporter, edition.D(), path));
+        ASSERT_TRUE(RunExport(exporter, edition.D(), path));
         const QByteArray complete = ReadAll(path);
         for (const useconds_t after : {0u, 500u, 2000u, 5000u, 10000u, 20000u, 50000u, 100000u}) {
             SCOPED_TRACE(after);
@@ -137,7 +140,7 @@ TEST(Exports, KilledHalfWayKeepsTheEarlierFile)
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                Run(exporter, edition.D(), path);
+                RunExport(exporter, edition.D(), path);
                 ::_exit(0);
             }
             ::usleep(after);

@@ -4,6 +4,7 @@
 #include "TeiExportFixture.h"
 
 #include "app/TPrintLineLayout.h"
+#include "convert/tei/TDateiToTEI.h"
 #include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
 #include "document/TDatei.h"
@@ -15,6 +16,7 @@
 #include "print/manager/TPOManager.h"
 #include "support/KeptApplication.h"
 #include "support/TestSupport.h"
+#include "tests/convert/rtf/RtfTestSupport.h"
 
 #include <QFile>
 #include <functional>
@@ -201,4 +203,43 @@ TEST(TeiBody, SnippetsOfTheMergedText)
             TLineLayout::Install(nullptr);
         }
     }
+}
+
+// U+FFFF, U+FFFE, a lone surrogate and C0 controls, in the main text, a
+// chapter name, a reading, a lemma and an XML note, written raw or as
+// references: none reaches the file, which xmllint reads.
+TEST(TeiBody, CharactersXmlCannotHoldStayOut)
+{
+    const QByteArray bad = "\xEF\xBF\xBF" "\xEF\xBF\xBE" "\xED\xA0\x80" "\x07\x0B\x1F";
+    for (const uint8_t utf8 : {0, 1, 2}) {
+        SCOPED_TRACE(int(utf8));
+        auto parts = TeiParts("{C\\c" + bad + "\\C}a" + bad + "b c d" + bad + "\r\ne f",
+                              TeiEntry("0", "a" + bad + "b", "x" + bad + "y 1"),
+                              TeiEntry("2", "d" + bad, "n" + bad, "\xC2\x81"), 2);
+        for (auto& [name, content] : parts)
+            if (name == "Notes2")
+                content = TeiEntry("1", "c", "hi rend=\"r" + bad + "\"");
+        TTeiEdition edition(parts);
+        edition.D().Format->AppFile(1)->SetCriticus(1);
+        edition.D().Format->NotFile(2)->Purpose = 1;
+        Preferences().XMLApparatus = 0;
+        Preferences().XMLUTF8 = utf8;
+        bool ok = false;
+        const QByteArray file = edition.Export(1, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
+        EXPECT_TRUE(file.contains(utf8 == 0 ? "\xEF\xBF\xBD" : utf8 == 1 ? "&#65533;" : "&#xFFFD;"));
+    }
+}
+
+// The RTF import leaves such characters in the text; the export of what it
+// made is read by xmllint.
+TEST(TeiBody, ImportedNoncharactersStayOut)
+{
+    TTeiEdition edition(TeiParts("a"));
+    UseProgramConverters();
+    TDatei* imported = ImportRtfFile(edition.Test(), "{\\rtf1\\ansi A\\u-1?B\\par E\\u55296?F\\par G\\u-2?H\\par}");
+    ASSERT_NE(imported, nullptr);
+    ASSERT_TRUE(ExportTEIFile(*imported, edition.Out(), 1));
+    EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
 }

@@ -125,6 +125,24 @@ QByteArray TeiRoundTripComparable(QByteArray text)
     return text;
 }
 
+// The edition's items against those of the TEI at path read back.
+void ExpectItemsComeBack(TTeiEdition& edition, const QString& path)
+{
+    // Reference texts, lemmata and siglum texts as the import road makes them.
+    edition.D().M_UpdReferences(false);
+    const TTeiDocumentItems original = TeiDocumentItems(edition.D());
+    TDatei* D = ImportTeiFile(path);
+    ASSERT_NE(D, nullptr) << edition.Test().Boxes().toStdString();
+    const TTeiDocumentItems again = TeiDocumentItems(*D);
+    for (const auto& [heading, content] : original.Items) {
+        if (TeiRoundTripIsGap(heading))
+            continue;
+        SCOPED_TRACE(heading.toStdString());
+        EXPECT_EQ(TeiRoundTripComparable(again.Of(heading)).toStdString(),
+                  TeiRoundTripComparable(content).toStdString());
+    }
+}
+
 }  // namespace
 
 // The sample edition against its own export read back, part by part:
@@ -137,18 +155,27 @@ TEST(TeiRoundTrip, SampleEditionComesBackPartByPart)
         SCOPED_TRACE(name.toStdString());
         TTeiEdition edition(TeiSampleEdition());
         PrepareTeiSample(edition.D());
-        // Reference texts, lemmata and siglum texts as the import road makes them.
-        edition.D().M_UpdReferences(false);
-        const TTeiDocumentItems original = TeiDocumentItems(edition.D());
-        TDatei* D = ImportTeiFile(TestData(QStringLiteral("tei/export/") + name));
-        ASSERT_NE(D, nullptr) << edition.Test().Boxes().toStdString();
-        const TTeiDocumentItems again = TeiDocumentItems(*D);
-        for (const auto& [heading, content] : original.Items) {
-            if (TeiRoundTripIsGap(heading))
-                continue;
-            SCOPED_TRACE(heading.toStdString());
-            EXPECT_EQ(TeiRoundTripComparable(again.Of(heading)).toStdString(),
-                      TeiRoundTripComparable(content).toStdString());
-        }
+        ExpectItemsComeBack(edition, TestData(QStringLiteral("tei/export/") + name));
+    }
+}
+
+// Visible entries have their lemma written in "mentioned"; read back, the
+// edition is the same.
+TEST(TeiRoundTrip, VisibleEntriesComeBackPartByPart)
+{
+    for (const int32_t apparatus : {0, 1, 2}) {
+        SCOPED_TRACE(apparatus);
+        auto parts = TeiSampleEdition();
+        for (auto& [name, content] : parts)
+            if (name.startsWith("Notes") || name.startsWith("Apparatus"))
+                content.replace("{W\xC2\x82", "{W\xC2\x85");  // visible, in brackets
+        TTeiEdition edition(parts);
+        PrepareTeiSample(edition.D());
+        Preferences().XMLApparatus = apparatus;
+        bool ok = false;
+        const QByteArray tei = edition.Export(1, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(tei.contains("<mentioned rend=\"visible bracket\">Aquitani</mentioned>")) << tei.constData();
+        ExpectItemsComeBack(edition, edition.Out());
     }
 }

@@ -74,7 +74,7 @@ TEST(TVMRebuilder, PunctuationAfterTheLemmaStays)
     for (const auto& k : kinds) {
         for (const QByteArray& mark : marks) {
             for (const QByteArray after : {" d", ""}) {
-                SCOPED_TRACE(QByteArray(k.name) + " before \"" + mark + after + "\"");
+                SCOPED_TRACE((QByteArray(k.name) + " before \"" + mark + after + "\"").constData());
                 TRebuildEdition edition("a b c" + mark + after + "\r\n", Entry(k.words, k.reading + " 1"));
                 const QByteArray want = QByteArray(k.want).replace("%1", mark) + after;
                 bool taken = false;
@@ -102,8 +102,9 @@ TEST(TVMRebuilder, PunctuationAroundTheLemmaStaysInPlace)
         {"after both transposed words", "a b, c; d\r\n", "1-2", "tr.", "a c, b; d"},
         {"an omission after punctuation", "a, b, c\r\n", "1", "om.", "a,, c"},
         {"an omitted first word", "a, b c\r\n", "0", "om.", ", b c"},
-        {"an omission at a paragraph's start", "a\r\nb, c\r\n", "1", "om.", "a\r\n, c"},
-        {"an omission at a paragraph's end", "a b.\r\nc\r\n", "1", "om.", "a.\r\nc"},
+        // The 8-bit file shows a paragraph end as a blank.
+        {"an omission keeps the paragraph end before it", "a\r\nb, c\r\n", "1", "om.", "a , c"},
+        {"an omission keeps the paragraph end after it", "a b.\r\nc\r\n", "1", "om.", "a. c"},
         {"a prefix keeps the lemma whole", "a b, c\r\n", "1", "praem. y", "a y b, c"},
         {"a note keeps the lemma whole", "a b, c\r\n", "1", "x ac.", "a{ b, [x ac.]}c"},
     };
