@@ -56,6 +56,29 @@ TEST(ProgramRebuilder, PutVariantInTextSwitchesTheReading)
         PartContent(*edition.D().Format->TxtFile).constData();
 }
 
+// The punctuation after the lemma stays in the main text once, whatever
+// the reading put in the lemma's place.
+TEST(ProgramRebuilder, PutVariantInTextKeepsThePunctuationOnce)
+{
+    struct {
+        const char* name;
+        QByteArray reading;
+        QByteArray want;
+    } cases[] = {
+        {"a plain reading", "x 1", "a x, c"},
+        {"an omission", "om. 1", "a, c"},
+        {"an addition", "add. y 1", "a b y, c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRebuildEdition edition("a b, c\r\n", Entry("1", c.reading + "; z 2"), true, false);
+        TProgramSetUp program;
+        ASSERT_TRUE(edition.App().ChangeReading(edition.App().Search(0, "} ") + 2));
+        const QByteArray text = PartContent(*edition.D().Format->TxtFile);
+        EXPECT_TRUE(text.startsWith(c.want + "\r\n")) << text.constData();
+    }
+}
+
 TEST(ProgramRebuilder, MatrixExportWithAutomaticWeights)
 {
     TRebuildEdition edition("a b c d\r\n", Entry("1", "x 1; y 2") + Entry("2", "z 1"), false, false);
