@@ -52,8 +52,8 @@ const std::vector<TExporter>& Exporters()
     return exporters;
 }
 
-// Enough text and entries for the writers to write many blocks.
-TTeiEdition LongEdition()
+// Enough text and entries for each writer to write many times.
+TTeiEdition ExportEdition()
 {
     QByteArray text, apparatus;
     for (int32_t i = 0; i < 300; ++i)
@@ -84,7 +84,7 @@ QStringList TempFilesIn(const QString& folder)
 // characters at a time.
 TEST(Exports, FailingHalfWayKeepsTheEarlierFile)
 {
-    TTeiEdition edition = LongEdition();
+    TTeiEdition edition = ExportEdition();
     edition.D().Format->AppFile(1)->SetCriticus(1);
     Preferences().HTMLFrames = false;
     TTestContext& context = edition.Test().Test();
@@ -126,7 +126,7 @@ TEST(Exports, FailingHalfWayKeepsTheEarlierFile)
 // the kill comes, the target is the earlier file or the complete new one.
 TEST(Exports, KilledHalfWayKeepsTheEarlierFile)
 {
-    TTeiEdition edition = LongEdition();
+    TTeiEdition edition = ExportEdition();
     edition.D().Format->AppFile(1)->SetCriticus(1);
     Preferences().HTMLFrames = false;
     for (const TExporter& exporter : Exporters()) {
