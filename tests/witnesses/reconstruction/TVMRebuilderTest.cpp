@@ -40,6 +40,17 @@ TEST(TVMRebuilder, KeywordCases)
         {"a reading at the first word", "a b c\r\n", "0", "x", "x b c"},
         {"a reading at the last word", "a b c\r\n", "2", "x", "a b x"},
         {"an omission across paragraphs", "a b\r\nc d\r\n", "1-2", "om.", "a d"},
+        // Punctuation stays where it stood: between transposed words, and
+        // after an omitted word, whose separator before it goes unless it
+        // ends a paragraph (a blank in the 8-bit file).
+        {"punctuation between transposed words", "a b, c d\r\n", "1-2", "tr.", "a c, b d"},
+        {"punctuation around transposed words", "a b, c; d\r\n", "1-2", "tr.", "a c, b; d"},
+        {"an omission after punctuation", "a, b, c\r\n", "1", "om.", "a,, c"},
+        {"an omitted first word", "a, b c\r\n", "0", "om.", ", b c"},
+        {"an omission keeps the paragraph end before it", "a\r\nb, c\r\n", "1", "om.", "a , c"},
+        {"an omission keeps the paragraph end after it", "a b.\r\nc\r\n", "1", "om.", "a. c"},
+        {"a prefix keeps the lemma whole", "a b, c\r\n", "1", "praem. y", "a y b, c"},
+        {"a note keeps the lemma whole", "a b, c\r\n", "1", "x ac.", "a{ b, [x ac.]}c"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,34 +95,6 @@ TEST(TVMRebuilder, PunctuationAfterTheLemmaStays)
                 EXPECT_EQ(FromLegacyCodePage(edition.Exported()), QString::fromUtf8(want));
             }
         }
-    }
-}
-
-// Punctuation after the first of two transposed words stays between them;
-// an omitted word's separator before it goes, unless it ends a paragraph.
-TEST(TVMRebuilder, PunctuationAroundTheLemmaStaysInPlace)
-{
-    struct {
-        const char* name;
-        QByteArray text;
-        QByteArray words;
-        QByteArray reading;
-        QByteArray want;
-    } cases[] = {
-        {"between transposed words", "a b, c d\r\n", "1-2", "tr.", "a c, b d"},
-        {"after both transposed words", "a b, c; d\r\n", "1-2", "tr.", "a c, b; d"},
-        {"an omission after punctuation", "a, b, c\r\n", "1", "om.", "a,, c"},
-        {"an omitted first word", "a, b c\r\n", "0", "om.", ", b c"},
-        // The 8-bit file shows a paragraph end as a blank.
-        {"an omission keeps the paragraph end before it", "a\r\nb, c\r\n", "1", "om.", "a , c"},
-        {"an omission keeps the paragraph end after it", "a b.\r\nc\r\n", "1", "om.", "a. c"},
-        {"a prefix keeps the lemma whole", "a b, c\r\n", "1", "praem. y", "a y b, c"},
-        {"a note keeps the lemma whole", "a b, c\r\n", "1", "x ac.", "a{ b, [x ac.]}c"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TRebuildEdition edition(c.text, Entry(c.words, c.reading + " 1"));
-        EXPECT_EQ(edition.Exported(), c.want);
     }
 }
 
