@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int32_t CommandTextLimit = 2045;  // bytes of a command's content read for its name
-constexpr int32_t MaxUtf8Length = 6;  // the old 5- and 6-byte forms included
+constexpr int32_t MarkupWalkerMaxUtf8Length = 6;  // the old 5- and 6-byte forms included
 
 // Reads the text in blocks around the bytes asked for, so that a scan in
 // either direction costs one copy per block instead of one search per tag.
@@ -223,7 +223,7 @@ int32_t TMarkupWalker::OpeningBefore(int32_t separator)
 int32_t TMarkupWalker::LeadOf(int32_t p) const
 {
     int32_t lead = p;
-    while (lead > 0 && p - lead < MaxUtf8Length && MarkupWalkerIsContinuation(At(lead)))
+    while (lead > 0 && p - lead < MarkupWalkerMaxUtf8Length && MarkupWalkerIsContinuation(At(lead)))
         --lead;
     return At(lead) >= 0xC0 ? lead : p;
 }

@@ -1,3 +1,4 @@
+#include "app/mainwindow/TMainForm.h"
 #include "dialogs/margintemplate/TMarginDataDlg.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"

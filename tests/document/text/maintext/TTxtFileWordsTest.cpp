@@ -31,11 +31,11 @@ protected:
 
 // Words: "al{Fb+\be\F}" 0, "ga^-m{V\x\V}ma," 1, "de^.lta" 2 (ending its
 // paragraph), "{Fi+\eps\F}" 3, "end" 4 (the text's last).
-const char* const Fixture = "al{Fb+\\be\\F} ga^-m{V\\x\\V}ma, de^.lta\r\n{Fi+\\eps\\F} end";
+const char* const WordsFixture = "al{Fb+\\be\\F} ga^-m{V\\x\\V}ma, de^.lta\r\n{Fi+\\eps\\F} end";
 
 TEST_F(TTxtFileWordsTest, WordTextsWithAndWithoutMarkup)
 {
-    TTxtFile& part = Make(Fixture);
+    TTxtFile& part = Make(WordsFixture);
     struct {
         const char* name;
         int32_t i;
@@ -59,7 +59,7 @@ TEST_F(TTxtFileWordsTest, WordTextsWithAndWithoutMarkup)
 // hold nothing that counts.
 TEST_F(TTxtFileWordsTest, EntryTextUsesTheLemmaFlagsAndTheFormatsPunctuation)
 {
-    TTxtFile& part = Make(Fixture);
+    TTxtFile& part = Make(WordsFixture);
     struct {
         const char* name;
         int32_t W1, W2, Flags;
