@@ -10,6 +10,8 @@
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TDocumentOutput.h"
 #include "document/TDateien.h"
+#include "document/container/TZipArchive.h"
+#include "document/transfer/ImportDetection.h"
 #include "document/undo/TDocUndos.h"
 #include "document/container/TQRXMainFileText.h"
 #include "document/objects/TQRXObjects.h"
@@ -30,6 +32,7 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -104,6 +107,21 @@ void ReportSkippedItems(const QStringList& items)
                                            LoadStr(19), MsgBox::Ok | MsgBox::IconWarning);
 }
 
+// A file of another kind held as a container would be replaced by one at
+// the first save; it is imported, never opened. Sound zip archives are
+// judged by the zip container, which reports what it misses.
+void RefuseForeignFile(const QString& AName)
+{
+    if (TZipArchive::IsSound(AName))
+        return;
+    const int32_t kind = DetectImportKind(AName);
+    if (kind == ImportKind::Document || kind == ImportKind::Unreadable)
+        return;
+    ReportInvalid(QStringLiteral("%1 is not a document of this program; File > Import > Document... reads it.")
+                      .arg(QDir::toNativeSeparators(AName)));
+    throw ESilentAbort();
+}
+
 QByteArray PartName(const char* kind, int32_t n)
 {
     return QByteArray(kind) + QByteArray::number(n);
@@ -161,6 +179,7 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
     }
     IsDirty = false;
     if (QFileInfo(AName).isFile()) {
+        RefuseForeignFile(AName);
         FLock = TFileLock::Acquire(AName);
         FReadOnly = FLock == nullptr;
         MainFile = TQRXMainFile::GetPhysical(AName, true);  // a damaged archive is reported as such

@@ -80,6 +80,9 @@ public:
     bool M_Save();
     bool M_SaveAs(const QString& FN, bool AddToRecent);
     bool SaveAs(const QString& FN, bool AddToRecent);
+    // An existing file other than the document's own that cannot be locked:
+    // another holder has it open, or it is write-protected.
+    bool IsTakenSaveTarget(const QString& target) const;
     bool SaveToFile(bool AddToRecent);
     // Writes the document's formats, description and, when the user wants
     // them, its sigla with an empty text as a document template; true when

@@ -29,7 +29,9 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -206,9 +208,7 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
             target = DateiShell().SaveDialog(ProposedSaveName(), folder);
             if (target.isEmpty())
                 return false;
-            if (!QFileInfo::exists(target) ||
-                (!FReadOnly && TRecentFiles::SamePath(target, PathName())) ||
-                TFileLock::Acquire(target) != nullptr)
+            if (!IsTakenSaveTarget(target))
                 break;
         }
         Preferences().Documents = QFileInfo(target).absolutePath();
@@ -216,11 +216,22 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
     return SaveAs(target, AddToRecent);
 }
 
+bool TDatei::IsTakenSaveTarget(const QString& target) const
+{
+    return QFileInfo::exists(target) && (FReadOnly || !TRecentFiles::SamePath(target, PathName())) &&
+           TFileLock::Acquire(target) == nullptr;
+}
+
 // The file the document was read from (an untitled file, an AutoSave copy)
 // and the copy's entry go only once the new file stands: a failed Save As
-// must leave the recovery copy in place.
+// must leave the recovery copy in place. A name given without the dialog
+// (batch, automation) meets the same refusal of a taken file, as an error.
 bool TDatei::SaveAs(const QString& FN, bool AddToRecent)
 {
+    if (IsTakenSaveTarget(FN))
+        throw EFileError(QDir::toNativeSeparators(FN).toStdString() +
+                             " is open in another program or write-protected; it was not replaced",
+                         EBUSY);
     const QString oldPath = PathName();
     const bool wasNew = FNeueDatei;
     const bool wasCopy = IsAutoBackup;
@@ -301,6 +312,8 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     holding.reset();
     FLock = TFileLock::Acquire(target);
     FReadOnly = FLock == nullptr;
+    if (FReadOnly && Auf)
+        ResMessageBox(298, 299, MsgBox::Ok | MsgBox::IconWarning);
     FCutShort = false;
     if (Undos && !Preferences().UndoAfterSave)
         Undos->Clear();
@@ -313,15 +326,16 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     return true;
 }
 
-// The saved file becomes the document's container. Should it not open
-// again (the new file stands whole, so the save has succeeded), the
-// document keeps its name through a container in memory until it is
-// saved again.
+// The saved file becomes the document's container, read as an opened
+// document's is: a file that can no longer be written (write-protected
+// while open) still opens. Should it not open at all (the new file stands
+// whole, so the save has succeeded), the document keeps its name through a
+// container in memory until it is saved again.
 void TDatei::TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& target)
 {
+    C.reset();
     try {
-        C->SetPathName(target);
-        MainFile = std::move(C);
+        MainFile = TQRXMainFileText::CreatePhysical(target, true);
     } catch (const EQrxError&) {
         MainFile = TQRXMainFileText::CreateVirtual();
         Format->PathName = target;

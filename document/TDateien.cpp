@@ -148,6 +148,14 @@ TDatei* TDateien::Import(const QString& FN, bool Auf)
     return TDatei::Import(FN, Auf, kind);
 }
 
+TDatei* TDateien::OpenOrImport(const QString& FN, bool Auf)
+{
+    const int32_t kind = DetectImportKind(FN);
+    if (kind == ImportKind::Document || kind == ImportKind::Unreadable)
+        return Get(FN, Auf, nullptr);
+    return TDatei::Import(FN, Auf, kind);
+}
+
 void TDateien::Lock(TDatei* DLocked, TDatei* DUsing)
 {
     if (DLocked != nullptr && DUsing != nullptr)

@@ -34,6 +34,10 @@ public:
 
     TDatei* Get(const QString& FN, bool Auf, TDatei* RequiredBy);
     TDatei* Import(const QString& FN, bool Auf);
+    // A document is opened, a file of another kind imported as a new
+    // untitled document; a file that cannot be read takes the opening road,
+    // which names the fault.
+    TDatei* OpenOrImport(const QString& FN, bool Auf);
     void Lock(TDatei* DLocked, TDatei* DUsing);
     void Release(TDatei* DReleased, TDatei* DUsing);
     void Idle();

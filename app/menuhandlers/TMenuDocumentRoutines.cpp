@@ -56,7 +56,7 @@ TDatei* TMenuDocumentRoutines::M_NewFromTemplate()
 
 TDatei* TMenuDocumentRoutines::Get(const QString& path)
 {
-    return Dateien().Get(path, true, nullptr);
+    return Dateien().OpenOrImport(path, true);
 }
 
 TDatei* TMenuDocumentRoutines::Import(const QString& path)

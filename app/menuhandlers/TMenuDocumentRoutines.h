@@ -23,6 +23,7 @@ public:
     // New documents and opening, each with its windows.
     virtual TDatei* M_New();
     virtual TDatei* M_NewFromTemplate();
+    // Opens a document; a file of another kind is imported.
     virtual TDatei* Get(const QString& path);
     virtual TDatei* Import(const QString& path);
     virtual void M_OpenCombFiles(TDatei& D);

@@ -10,7 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -228,4 +231,23 @@ TEST_F(CommandLine, BatchCommandsNeedNoDisplay)
     const TRun version = RunProgram({QStringLiteral("--version")}, FHome.path(), false);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("Lectiora 10.4.0"))) << version.out.toStdString();
+}
+
+// -S onto a document another instance holds open replaced it without a
+// word; the run fails with the reason and the document keeps its bytes.
+TEST_F(CommandLine, SaveOntoADocumentAnotherInstanceHoldsFails)
+{
+    const QString taken = FHome.path() + QStringLiteral("/Doc.qrx");
+    ASSERT_TRUE(QFile::copy(CommandLineTestSample, taken));
+    QFile::setPermissions(taken, QFile::ReadOwner | QFile::WriteOwner);
+    const QString other = FHome.path() + QStringLiteral("/words.txt");
+    WriteAll(other, "alpha beta\n");
+    const QByteArray before = ReadAll(taken);
+    const int holder = ::open(QFile::encodeName(taken).constData(), O_RDWR);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const TRun run = RunProgram({QStringLiteral("-O"), other, QStringLiteral("-S"), taken}, FHome.path(), false);
+    ::close(holder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("it was not replaced"))) << run.err.toStdString();
+    EXPECT_EQ(ReadAll(taken), before);
 }

@@ -5,6 +5,7 @@
 #include "DocumentTestSupport.h"
 #include "document/seams/TDateiShell.h"
 #include "document/TDateien.h"
+#include "document/container/TQRXMainFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/ErrorText.h"
@@ -97,7 +98,47 @@ private:
     TLockingProcess& FOther;
 };
 
+// The document's file made write-protected while it is open: no holder
+// gets it for writing any more, readers still do.
+class TWriteProtectedFileOps : public TFileOps {
+public:
+    explicit TWriteProtectedFileOps(const QString& target) : FTarget(target) {}
+    int Open(const QString& path, int flags, mode_t mode) override
+    {
+        if (path == FTarget && (flags & O_ACCMODE) != O_RDONLY) {
+            errno = EACCES;
+            return -1;
+        }
+        return TFileOps::Open(path, flags, mode);
+    }
+
+private:
+    QString FTarget;
+};
+
 }  // namespace
+
+// The save succeeded, but reopening the new file for writing failed after
+// the exchange and was reported as "File not found". The document reads
+// its saved file and is told to be read-only now.
+TEST(TDateiSave, SavedFileThatCannotBeWrittenReopensReadOnlyWithoutAnError)
+{
+    TDocumentTest t;
+    UseShell();
+    const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+    TDatei* D = TDatei::Open(path, nullptr, true);
+    ASSERT_FALSE(D->IsReadOnly());
+    t.UI().FBoxes.clear();
+    t.Test().UseFiles(std::make_unique<TWriteProtectedFileOps>(path));
+    Edit(*D, "Saved");
+    ASSERT_TRUE(D->M_Save());
+    EXPECT_EQ(t.Boxes(), LoadStr(299) + QStringLiteral(": ") + LoadStr(298));
+    EXPECT_TRUE(D->IsReadOnly());
+    EXPECT_FALSE(D->IsDirty);
+    EXPECT_TRUE(ReadAll(path).contains("Saved"));
+    EXPECT_TRUE(QFileInfo::exists(t.Docs() + QStringLiteral("/Doc.~qr")));
+    EXPECT_EQ(D->MainFile->PathName(), path);
+}
 
 // After a save the document took the lock on its new file and cleared its
 // read-only state even when another instance had taken the file first;

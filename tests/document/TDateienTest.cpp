@@ -134,3 +134,20 @@ TEST(TDateien, LookupsByPathAndCaption)
     Dateien().SetNeedUmbruch(three.docs[0], three.paths[1], nullptr, 4);
     EXPECT_EQ(three.docs[1]->MayUse, std::vector<TDatei*>{three.docs[0]});
 }
+
+TEST(TDateien, OpenOrImportOpensDocumentsAndImportsOtherFiles)
+{
+    TDocumentTest t;
+    const QString document = t.Write(QStringLiteral("Doc.qrx"), TextContainer(GoldenParts()));
+    const QString words = t.Write(QStringLiteral("words.txt"), "alpha beta\n");
+    TDatei* D = Dateien().OpenOrImport(document, false);
+    EXPECT_EQ(D->PathName(), document);
+    EXPECT_FALSE(D->NeueDatei());
+    TDatei* I = Dateien().OpenOrImport(words, false);
+    EXPECT_TRUE(I->NeueDatei());
+    EXPECT_NE(I->PathName(), words);
+    EXPECT_TRUE(I->Format->TxtFile->GetAnsiString(0, I->Format->TxtFile->PosLast() - 1).contains("alpha beta"));
+    EXPECT_EQ(ReadAll(words), "alpha beta\n");
+    EXPECT_THROW(Dateien().OpenOrImport(t.Docs() + QStringLiteral("/None.qrx"), false), ESilentAbort);
+    EXPECT_TRUE(t.Boxes().contains(LoadStr(88)));
+}

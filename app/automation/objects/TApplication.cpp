@@ -105,7 +105,7 @@ TAutoValue TApplication::OpenFile(const QString& fileName)
 {
     TDatei* D = nullptr;
     try {
-        D = Dateien().Get(fileName, true, nullptr);
+        D = Dateien().OpenOrImport(fileName, true);
     } catch (...) {
         D = nullptr;
     }

@@ -22,9 +22,11 @@
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/window/TDChild.h"
 #include "platform/TAppContext.h"
+#include "platform/storage/TFileLock.h"
 #include "print/printing/TPrintDialogShell.h"
 #include "print/printing/TQRXPrintDialog.h"
 #include "support/Fakes.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QDBusObjectPath>
@@ -508,4 +510,55 @@ TEST_F(AutomationObjects, PrintUsesAndKeepsThePrintDialogsSettings)
     });
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(FUI->FBoxes.size(), boxes);
+}
+
+// OpenFile bound a file of another kind to an empty document, and Save
+// wrote a container over it. It imports the file as File > Open does; the
+// untitled import is written only where Save As is told to.
+TEST_F(AutomationObjects, OpenFileImportsAFileOfAnotherKindAndSaveLeavesItAlone)
+{
+    const struct { const char* file; QByteArray bytes; QByteArray text; } cases[] = {
+        {"words.txt", "alpha beta\ngamma delta\n", "gamma delta"},
+        {"note.rtf", "{\\rtf1\\ansi Alpha beta\\par}", "Alpha beta"},
+        {"text.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader/>"
+         "<text><body><p>Alpha TEI</p></body></text></TEI>\n",
+         "Alpha TEI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Folder() + u'/' + QLatin1String(c.file);
+        WriteAll(path, c.bytes);
+        RunClient(FBus, [&](QDBusConnection& con) {
+            const QString doc = ObjectsCall(con, ObjectsApplication(con), ObjectsIApplication, "OpenFile", {path});
+            ASSERT_NE(doc, ObjectsNone);
+            EXPECT_NE(GetProperty(con, doc, ObjectsIDocument, QStringLiteral("FileName")), QVariant(path));
+            CallOn(con, doc, ObjectsIDocument, QStringLiteral("Save"));
+        });
+        EXPECT_EQ(ReadAll(path), c.bytes);
+        TDatei* imported = Dateien().Active();
+        ASSERT_NE(imported, nullptr);
+        EXPECT_TRUE(ObjectsMainText(*imported).contains(c.text)) << ObjectsMainText(*imported).toStdString();
+    }
+    EXPECT_EQ(FShell->FAsked, 3) << "each Save asks for a name";
+}
+
+// Save As with a name another holder locks replaced that document without
+// a word; it fails with the reason, and the file keeps its bytes.
+TEST_F(AutomationObjects, SaveAsOntoAFileAnotherHolderLocksFailsWithTheReason)
+{
+    const QString taken = Folder() + QStringLiteral("/Taken.qrx");
+    ASSERT_TRUE(QFile::copy(SamplePath(), taken));
+    QFile::setPermissions(taken, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = ReadAll(taken);
+    const std::unique_ptr<TFileLock> holder = TFileLock::Acquire(taken);
+    ASSERT_NE(holder, nullptr);
+    RunClient(FBus, [&](QDBusConnection& c) {
+        const QString doc = ObjectsCall(c, ObjectsApplication(c), ObjectsIApplication, "OpenFile", {FSample});
+        const QDBusMessage reply = CallOn(c, doc, ObjectsIDocument, QStringLiteral("SaveAs"), {taken});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("it was not replaced"))) << reply.errorMessage().toStdString();
+        EXPECT_EQ(GetProperty(c, doc, ObjectsIDocument, QStringLiteral("FileName")), QVariant(FSample));
+    });
+    EXPECT_EQ(ReadAll(taken), before);
 }
