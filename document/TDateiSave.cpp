@@ -225,10 +225,11 @@ bool TDatei::IsTakenSaveTarget(const QString& target) const
 // The file the document was read from (an untitled file, an AutoSave copy)
 // and the copy's entry go only once the new file stands: a failed Save As
 // must leave the recovery copy in place. A name given without the dialog
-// (batch, automation) meets the same refusal of a taken file, as an error.
+// (batch, automation) meets the same refusal of a taken file, as an error;
+// anything else in the way fails later, as the write does.
 bool TDatei::SaveAs(const QString& FN, bool AddToRecent)
 {
-    if (IsTakenSaveTarget(FN))
+    if (QFileInfo(FN).isFile() && IsTakenSaveTarget(FN))
         throw EFileError(QDir::toNativeSeparators(FN).toStdString() +
                              " is open in another program or write-protected; it was not replaced",
                          EBUSY);

@@ -245,7 +245,7 @@ TEST_F(CommandLine, SaveOntoADocumentAnotherInstanceHoldsFails)
     const QByteArray before = ReadAll(taken);
     const int holder = ::open(QFile::encodeName(taken).constData(), O_RDWR);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-    const TRun run = RunProgram({QStringLiteral("-O"), other, QStringLiteral("-S"), taken}, FHome.path(), false);
+    const TRun run = RunProgram({QStringLiteral("-O"), other, QStringLiteral("-S"), taken}, FHome.path());
     ::close(holder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("it was not replaced"))) << run.err.toStdString();
