@@ -26,8 +26,8 @@
 
 namespace {
 
-// What the undo list holds: the records of both streams and the names of
-// their steps.
+// What the undo list offers: the named steps each way, and whether
+// records wait beyond the newest step, which an undo would take alone.
 std::string UndoList(TDatei& D)
 {
     QStringList undo, redo;
@@ -35,10 +35,11 @@ std::string UndoList(TDatei& D)
         undo << QString::number(D.GetUndoID(i));
     for (int32_t i = 0; D.GetRedoID(i) >= 0; ++i)
         redo << QString::number(D.GetRedoID(i));
-    return QStringLiteral("undo %1 records, steps [%2]; redo steps [%3]; can undo %4")
-        .arg(D.Undos->Records().size())
-        .arg(undo.join(u','), redo.join(u','))
+    return QStringLiteral("undo [%1], open step %2, can undo %3; redo [%4]")
+        .arg(undo.join(u','))
+        .arg(D.HasOpenUndoStep())
         .arg(D.CanUndo())
+        .arg(redo.join(u','))
         .toStdString();
 }
 
@@ -150,7 +151,8 @@ TEST_F(WindowedUndo, WindowSwitchesAndAnIdleUpdateLeaveTheUndoList)
     EXPECT_FALSE(D->CanUndo());
 
     Trigger("EditUpdateAllReferences");  // the first may find lines to fill in
-    Type(text, QStringLiteral("Qz"));
+    QTest::keyClick(text.Client(), Qt::Key_End, Qt::ControlModifier);
+    Type(text, QStringLiteral(" Qz"));
     ASSERT_EQ(D->GetUndoID(0), 1105);
     walk("after an edit");
     const std::string edited = UndoList(*D);
