@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiSubWindow>
+#include <QPoint>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -172,6 +174,7 @@ TEST_F(WindowedUndo, TypingAfterAnUndoGoesWhereTheUndoLeftTheCaret)
     text.SetCaretMark(T.Search(0, "tertiam") + 6, -1);
     Trigger("WindowsApparatus");
     FStart.Form().ActivateMDIChild(&text);
+    text.SubWindow()->resize(320, 110);  // a line or two in view
     QApplication::processEvents();
     QTest::keyClick(text.Client(), Qt::Key_End, Qt::ControlModifier);
     Type(text, QStringLiteral("Qz"));
@@ -179,6 +182,9 @@ TEST_F(WindowedUndo, TypingAfterAnUndoGoesWhereTheUndoLeftTheCaret)
     Trigger("MIEditUndo");
     EXPECT_EQ(text.GetCaret().PosA(), text.GetPosCaret()) << "the caret is drawn where the undo put it";
     EXPECT_TRUE(text.GetCaret().Visible());
+    QPoint caret;
+    text.GetCaret().GetPos(&caret, nullptr);
+    EXPECT_TRUE(text.Client()->rect().contains(caret)) << "the view shows the caret";
     if (D->CanUndo())
         Trigger("MIEditUndo");
     Type(text, QStringLiteral("YXW"));
