@@ -116,6 +116,8 @@ public:
     void OnMetricChange();
     bool CanUndo() const;
     bool CanRedo() const;
+    // Changes were recorded that no step holds yet.
+    bool HasOpenUndoStep();
     void Undo(bool Redo);
     void UndoFreeze();
     void UndoUnfreeze();
@@ -381,6 +383,7 @@ private:
 
     // Word changes and AutoSave.
     void ApplyWordChanges(const std::vector<TChangeWord>& changes);
+    void CloseJoinedStep(int32_t ID);  // closes again a step reopened under ID (0: none)
     bool AutoSaveDue();
     QString NewAutoSaveName() const;
     void WriteAutoSaveCopy(const QString& temp);

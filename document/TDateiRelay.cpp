@@ -124,6 +124,11 @@ bool TDatei::CanUndo() const
     return Undos != nullptr && Undos->CanUndo();
 }
 
+bool TDatei::HasOpenUndoStep()
+{
+    return Undos != nullptr && Undos->HasOpenStep();
+}
+
 bool TDatei::CanRedo() const
 {
     return Undos != nullptr && Undos->CanRedo();

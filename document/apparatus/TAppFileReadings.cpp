@@ -294,6 +294,9 @@ void TReadingSwitch::ReplaceMainText()
     const int32_t last = FText.PosLast() - 1;
     const int32_t wordsBefore = FText.Pos2Wort(last);
     const int32_t oldEnd = FText.Pos2Wort(std::max(FRange2 - 1, FRange1));
+    // Unmonitored, the text change records no queue of its own: undo needs
+    // the queue as it stands now to take the word change back with the text.
+    FDoc.AddWordChangesUndo();
     {
         // The document is told the word shift as one change instead.
         const PartRefresh::TMonitorWordsOff unmonitored(&FText);

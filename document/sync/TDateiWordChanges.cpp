@@ -110,6 +110,10 @@ void TDatei::UpdateWordChanges()
         return;
     const TWindowUpdatesHeld held(*this);
     const std::vector<TChangeWord> changes = FChangeWords.Records();
+    // Outside an edit (a window opened, a save) the entries only catch up
+    // with edits made before: that joins the newest step instead of
+    // leaving an undo of its own that shows nothing.
+    const int32_t joined = Undos != nullptr ? Undos->ReopenNewestStep() : 0;
     try {
         AddWordChangesUndo();
         const TBusyGuard busy;
@@ -117,11 +121,19 @@ void TDatei::UpdateWordChanges()
         FChangeWords.Clear();
     } catch (...) {
         FChangeWords.Restore(changes);
+        CloseJoinedStep(joined);
         ReportFatal();
         return;
     }
+    CloseJoinedStep(joined);
     Update();
     DateiWindows().SwallowCaptionActivations(2);
+}
+
+void TDatei::CloseJoinedStep(int32_t ID)
+{
+    if (ID > 0 && Undos != nullptr)
+        Undos->SetUndo(ID, false);
 }
 
 void TDatei::ApplyWordChanges(const std::vector<TChangeWord>& changes)

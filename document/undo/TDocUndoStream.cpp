@@ -174,6 +174,21 @@ void TDocUndoStream::SetStop(int32_t ID)
         UIDs.back() = ID;
 }
 
+void TDocUndoStream::ClearStop()
+{
+    if (FSize == 0)
+        return;
+    const int64_t start = RecordBefore(FSize);
+    uint32_t length = 0;
+    int32_t old = 0;
+    ReadHeader(start, length, old);
+    if (old == 0)
+        return;
+    WriteAt(start + 4, QByteArray(4, '\0'));
+    if (!UIDs.empty())
+        UIDs.pop_back();
+}
+
 int32_t TDocUndoStream::GetID(int32_t i)
 {
     if (i < 0)

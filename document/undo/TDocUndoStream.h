@@ -55,6 +55,8 @@ public:
 
     // Closes the newest step under ID, or renames it when it is closed.
     void SetStop(int32_t ID);
+    // Takes the Stop off the newest record: its step is open again.
+    void ClearStop();
     // The id of the i-th newest step (0 the newest); -1 when there are fewer.
     int32_t GetID(int32_t i);
 

@@ -39,6 +39,11 @@ void TDocUndos::Add(std::unique_ptr<TUndo> AU)
         return;
     int64_t start = 0;
     std::unique_ptr<TUndo> newest = FU->ReadLast(start);
+    // A window switch changes nothing: it goes with the step an edit has
+    // begun and never begins one, so that switching windows leaves the
+    // undo list as it was and no undo merely moves the caret.
+    if (AU->ClassIndex() == TUndo::ciUndoActivation && (!newest || newest->Stop > 0))
+        return;
     // A record from before the innermost frozen section takes nothing made
     // inside it: that change must stay undoable on its own.
     const bool mayMerge = newest && (FFreezes.empty() || start >= int64_t(FFreezes.back()));
@@ -61,6 +66,25 @@ void TDocUndos::SetUndo(int32_t ID, bool InRedo)
     }
     FU->SetStop(ID);
     Constrain();
+}
+
+bool TDocUndos::HasOpenStep()
+{
+    if (FU->IsEmpty())
+        return false;
+    uint32_t length = 0;
+    int32_t stop = 0;
+    FU->ReadHeader(FU->RecordBefore(FU->size()), length, stop);
+    return stop == 0;
+}
+
+int32_t TDocUndos::ReopenNewestStep()
+{
+    if (FOperating || !HasUndoStep() || HasOpenStep())
+        return 0;
+    const int32_t id = FU->GetID(0);
+    FU->ClearStop();
+    return id;
 }
 
 bool TDocUndos::HasUndoStep() const
@@ -163,10 +187,9 @@ void TDocUndos::FinishRun(TUpdateInfo& info)
             --part->WindowUpdate;
             part->WndUpdate();
         }
-        if (file.Crt > 0 && part->Wnd != nullptr) {
-            part->Wnd->SetPosAtCaret(file.Crt);
-            part->Wnd->SetPosAtMark(file.Mrk);
-        }
+        // Placed as a jump: the caret is drawn there and scrolled into view.
+        if (file.Crt > 0 && part->Wnd != nullptr)
+            part->Wnd->GotoPos(file.Crt, file.Mrk);
     }
 }
 

@@ -39,7 +39,8 @@ public:
     TDocUndos& operator=(const TDocUndos&) = delete;
 
     // Takes AU: folds it into the newest record of U or appends it, and ends
-    // the redo history. Dropped while Operating.
+    // the redo history. Dropped while Operating, and a window switch also
+    // when no step is open.
     void Add(std::unique_ptr<TUndo> AU);
     // Closes the current step under ID (renames it when it is closed).
     void SetUndo(int32_t ID, bool InRedo);
@@ -47,6 +48,13 @@ public:
     void Undo(bool Redo);
     bool CanUndo() const;
     bool CanRedo() const;
+    // Records were added since the last step was closed.
+    bool HasOpenStep();
+    // Opens the newest step again, so that the records added next join it,
+    // and gives its id for closing it again; 0 when a step is open, there
+    // is none to open (or none since the innermost frozen section began),
+    // or an undo runs.
+    int32_t ReopenNewestStep();
     void Freeze();
     void Unfreeze();
     // Takes back every record of U made inside the innermost frozen

@@ -79,8 +79,10 @@ bool TPrintOuts::FullUpdateReferences(bool DoComplain)
     if (ok && DoComplain)
         Dateien().Complain();
     Dateien().ClearComplaints();
+    // Closing a step with nothing in it would rename the step before.
     for (TDatei* D : docs)
-        D->SetUndo(TUndoSteps::UpdateReferences, false);
+        if (D->HasOpenUndoStep())
+            D->SetUndo(TUndoSteps::UpdateReferences, false);
     ReportUpdate();
     return ok;
 }

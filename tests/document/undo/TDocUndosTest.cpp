@@ -214,6 +214,63 @@ TEST(TDocUndos, Steps)
     }
 }
 
+// A window switch changes nothing: it joins a step an edit has begun and
+// begins none, so it leaves the undo list, and the redo history, as it was.
+TEST(TDocUndos, AWindowSwitchJoinsAnOpenStepAndBeginsNone)
+{
+    struct {
+        const char* name;
+        std::function<void(TUndoScene&)> before;
+        size_t wantRecords;
+        bool wantOpen, wantCanUndo, wantCanRedo;
+    } cases[] = {
+        {"in a new document", [](TUndoScene&) {}, 0, false, false, false},
+        {"after a closed step",
+         [](TUndoScene& s) {
+             s.Change(im_Insert, 0, 1, "one ");
+             s.Doc().SetUndo(TUndoSteps::InsertText, false);
+             s.Change(im_Paste, 10, 11, "two ");
+             s.Doc().SetUndo(TUndoSteps::Paste, false);
+             s.Doc().Undo(false);
+         },
+         1, false, true, true},
+        {"inside an open step", [](TUndoScene& s) { s.Type(1, "a"); }, 2, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUndoScene scene;
+        c.before(scene);
+        scene.Doc().AddUndo(std::make_unique<TUndoActivation>(nullptr, nullptr));
+        EXPECT_EQ(scene.Undos().Records().size(), c.wantRecords);
+        EXPECT_EQ(scene.Doc().HasOpenUndoStep(), c.wantOpen);
+        EXPECT_EQ(scene.Doc().CanUndo(), c.wantCanUndo);
+        EXPECT_EQ(scene.Doc().CanRedo(), c.wantCanRedo);
+    }
+}
+
+// The entries catching up with an edit outside any edit (a window opened,
+// a save) are part of that edit's step: one undo takes both back.
+TEST(TDocUndos, WordChangesAppliedOutsideAnEditJoinTheNewestStep)
+{
+    TUndoScene scene;
+    TDatei& D = scene.Doc();
+    scene.Change(im_Insert, 0, 1, "Hic ");
+    D.SetUndo(TUndoSteps::InsertText, false);
+    const std::vector<TChangeWord> queued = D.ChangeWordQueue();
+    ASSERT_FALSE(queued.empty());
+    D.UpdateWordChanges();
+    ASSERT_TRUE(D.ChangeWordQueue().empty());
+    EXPECT_FALSE(D.HasOpenUndoStep());
+    EXPECT_EQ(D.GetUndoID(0), TUndoSteps::InsertText);
+    EXPECT_EQ(D.GetUndoID(1), -1);
+    D.Undo(false);
+    EXPECT_FALSE(D.CanUndo());
+    EXPECT_EQ(MainText(D), "Gallia est omnis divisa in partes tres.{S\\\\S}\r\n");
+    D.Undo(true);
+    EXPECT_EQ(D.GetUndoID(0), TUndoSteps::InsertText);
+    EXPECT_TRUE(D.ChangeWordQueue().empty());
+}
+
 TEST(TDocUndos, RedoOfTypedLettersNamesTheEditStep)
 {
     TUndoScene scene;

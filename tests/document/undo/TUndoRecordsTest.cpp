@@ -319,13 +319,15 @@ TEST(TUndoActivation, UndoingASwitchGoesBackToTheLeftWindowAndItsCaret)
     a.SetPosAtCaret(5);
     b.SetPosAtCaret(3);
     scene.Environment().FActive = &a;
+    scene.Type(5);  // the edit begins the step the switch joins
+    a.SetPosAtCaret(5);
     D.AddUndo(std::make_unique<TUndoActivation>(&text, nullptr));  // A stops being active
     D.AddUndo(std::make_unique<TUndoActivation>(nullptr, &notes));  // B becomes active
     scene.Environment().FActive = &b;
     a.SetPosAtCaret(9);
     std::unique_ptr<TUndoActivation> folded = LastUndoRecord<TUndoActivation>(scene.Undos());
     ASSERT_NE(folded, nullptr);
-    EXPECT_EQ(scene.Undos().Records().size(), 1u);
+    EXPECT_EQ(scene.Undos().Records().size(), 2u);
     EXPECT_EQ(folded->F1, text.DCFileIndex());
     EXPECT_EQ(folded->F2, notes.DCFileIndex());
     D.SetUndo(TUndoSteps::Edit, false);
@@ -334,7 +336,7 @@ TEST(TUndoActivation, UndoingASwitchGoesBackToTheLeftWindowAndItsCaret)
     EXPECT_EQ(scene.Environment().FActive, &a);
     EXPECT_EQ(a.PosAtCaret(), 5);
     const std::vector<std::unique_ptr<TUndo>> redo = StreamRecords(scene.Undos().R());
-    ASSERT_EQ(redo.size(), 1u);
+    ASSERT_EQ(redo.size(), 2u);
     const auto& back = dynamic_cast<const TUndoActivation&>(*redo[0]);
     EXPECT_EQ(back.F1, notes.DCFileIndex());
     EXPECT_EQ(back.F2, text.DCFileIndex());

@@ -934,7 +934,10 @@ TEST_F(TAppNotWndTest, ClosingATemporaryApparatusDuringAnUndoRemovesItWithoutAQu
     ASSERT_NE(w, nullptr);
     {
         const TClosingActivations closing(w);
-        D->AddUndo(std::make_unique<TUndoActivation>(nullptr, nullptr));
+        // The switch from the main text to the apparatus, in a step an
+        // edit has begun.
+        D->AddWordChangesUndo();
+        D->AddUndo(std::make_unique<TUndoActivation>(D->Format->TxtFile.get(), &part));
         D->SetUndo(1105, false);
         D->Undo(false);
     }

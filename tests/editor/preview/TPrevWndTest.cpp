@@ -325,7 +325,7 @@ TEST(TPrevWnd, UndoWaitsWhileActiveAndAnotherWindowClosesIt)
 {
     TPreviewFixture f(20);
     TDatei* other = f.MakeDocument(NumberedParagraphs(2));
-    TDChildFixture::Window(*f.D).Insert(1, 1, "x");
+    TDChildFixture::Window(*f.D).Insert(0, 1, "x");
     ASSERT_TRUE(f.D->CanUndo());
     TPrevWnd& w = f.Open(0);
     EXPECT_FALSE(f.D->CanUndo());

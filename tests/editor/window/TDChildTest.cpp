@@ -528,6 +528,7 @@ TEST(TDChild, ActivationRecordsUndoAndTakesTheCommands)
     fx.Host().ActivateMDIChild(&text);
     QApplication::processEvents();
     D->Undos->Clear();
+    D->AddWordChangesUndo();  // a step for the switch to join
     TDChild::MouseSelectionMode() = 2;
     TDChild::TypingSchrift().Size = 120;
 
@@ -662,6 +663,7 @@ TEST(TDChild, BringingADocumentToFrontActivatesOnlyItsLastWindow)
     TDatei* second = fx.MakeDocument(NumberedParagraphs(3));
     fx.Host().ActivateMDIChild(&TDChildFixture::Window(*second));
     first->Undos->Clear();
+    first->AddWordChangesUndo();  // a step for the switch to join
     DateiShell().BringToFront(*first);
     EXPECT_EQ(fx.Host().ActiveDChild(), &firstText);
     // The header's window came up on the way without its activation; it
