@@ -97,6 +97,6 @@ void BM_IndexBuild(benchmark::State& state)
     state.counters["sort(1) s"] = sortSeconds;
     D->CloseWithoutSaving();
 }
-BENCHMARK(BM_IndexBuild)->ArgName("size")->Arg(300)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IndexBuild)->ArgName("size")->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include "BenchContext.h"
 #include "TeiBenchEdition.h"
 
+#include "convert/TProgramImportConverters.h"
 #include "convert/tei/TDateiToTEI.h"
+#include "convert/teiimport/TTEIFieldReader.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/transfer/TImportConverters.h"
+#include "editor/fields/TEditorTEIFieldReader.h"
 #include "platform/TShell.h"
 
 #include <QFile>
@@ -52,6 +57,62 @@ void TeiExport(benchmark::State& state)
     D->CloseWithoutSaving();
 }
 BENCHMARK(TeiExport)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A TEI edition in parallel segmentation, one paragraph of about 170 bytes
+// per entry; without entries each paragraph holds the lemma as plain text,
+// so that both documents have the same main text.
+QByteArray TeiParallelEdition(int32_t paragraphs, bool entries)
+{
+    QByteArray body;
+    body.reserve(qsizetype(paragraphs) * 180);
+    for (int32_t k = 0; k < paragraphs; ++k) {
+        body += "<p>Gallia est omnis divisa in partes tres quarum unam incolunt Belgae aliam ";
+        body += entries ? QByteArray("<app><lem wit=\"#M1\">Aquitani</lem><rdg wit=\"#M2\">Aquitanei</rdg></app>")
+                        : QByteArray("Aquitani");
+        body += " tertiam " + QByteArray::number(k) + "</p>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
+           "<witness xml:id=\"M1\">M1</witness><witness xml:id=\"M2\">M2</witness></listWit></sourceDesc>"
+           "</fileDesc><encodingDesc><variantEncoding method=\"parallel-segmentation\" location=\"internal\"/>"
+           "</encodingDesc></teiHeader>\n<text><body>" +
+           body + "</body></text></TEI>\n";
+}
+
+// The export of an imported parallel-segmentation edition of range(0)
+// paragraphs, with an entry in each when range(1) is 1: the time must grow
+// linearly with the entries and stay within twice that of the same text
+// without entries.
+void TeiExportEntries(benchmark::State& state)
+{
+    TBenchContext context;
+    context.Context->SetShell(std::make_unique<TTeiBenchNoShell>());
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
+    TTEIFieldReader::Install(std::make_unique<TEditorTEIFieldReader>());
+    const QString source = context.Temp.path() + "/parallel.xml";
+    {
+        QFile file(source);
+        file.open(QIODevice::WriteOnly);
+        file.write(TeiParallelEdition(int32_t(state.range(0)), state.range(1) == 1));
+    }
+    TDatei* D = Dateien().Import(source, false);
+    if (D == nullptr) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    const QString out = context.Temp.path() + "/exported.xml";
+    for (auto _ : state) {
+        if (!ExportTEIFile(*D, out, 1))
+            state.SkipWithError("the export failed");
+    }
+    state.counters["MB"] = double(QFileInfo(out).size()) / 1e6;
+    D->CloseWithoutSaving();
+}
+BENCHMARK(TeiExportEntries)
+    ->ArgNames({"paragraphs", "entries"})
+    ->ArgsProduct({{5000, 10000, 20000}, {0, 1}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // What reading the file costs the standard tools.
 void TeiExportReadBack(benchmark::State& state, const char* tool)

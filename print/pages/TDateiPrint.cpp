@@ -238,7 +238,8 @@ void TDateiPrint::ScanBeforePage()
     const int32_t from = std::max(FTxtStA.ActPos, 0);
     const int32_t to = L0.StB.ActPos;
     TMarkupWalker walker(*CatTxtFile);
-    for (int32_t at = CatTxtFile->Search(from, "{Q\\"); at >= 0 && at < to; at = CatTxtFile->Search(at + 3, "{Q\\")) {
+    for (int32_t at = CatTxtFile->SearchUntil(from, to - 1, "{Q\\"); at >= 0;
+         at = CatTxtFile->SearchUntil(at + 3, to - 1, "{Q\\")) {
         TCommandStr c;
         if (!walker.GetCommand(at + 1, c))
             continue;

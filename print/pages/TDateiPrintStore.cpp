@@ -55,7 +55,8 @@ void CollectTags(TDCFile& F, int32_t from, int32_t to, const TSpBlockInfo& Block
                  const std::function<int32_t(int32_t)>& source, std::vector<TTagOnPage>& tags)
 {
     TMarkupWalker walker(F);
-    for (int32_t at = F.Search(std::max(from, 0), "{Q\\"); at >= 0 && at < to; at = F.Search(at + 3, "{Q\\")) {
+    for (int32_t at = F.SearchUntil(std::max(from, 0), to - 1, "{Q\\"); at >= 0;
+         at = F.SearchUntil(at + 3, to - 1, "{Q\\")) {
         TCommandStr c;
         if (!walker.GetCommand(at + 1, c) || !c.IsCommand("r") || c.A1 > c.A2)
             continue;

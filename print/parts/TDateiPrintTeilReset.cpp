@@ -114,7 +114,10 @@ std::vector<TTeil*> TDateiPrint::TeileOnPage() const
 void TDateiPrint::ScanTeilCommands(TAppNotFile& AN, TAppNotL& S, int32_t N, int32_t A)
 {
     TMarkupWalker walker(AN);
-    for (int32_t at = AN.Search(std::max(N, 0), "{Q\\"); at >= 0 && at < A; at = AN.Search(at + 3, "{Q\\")) {
+    // Only the commands before A count: the search stops there rather than
+    // at the part's end, as this runs for every line.
+    for (int32_t at = AN.SearchUntil(std::max(N, 0), A - 1, "{Q\\"); at >= 0;
+         at = AN.SearchUntil(at + 3, A - 1, "{Q\\")) {
         TCommandStr c;
         if (walker.GetCommand(at + 1, c))
             ApplyTeilCommand(c, S);

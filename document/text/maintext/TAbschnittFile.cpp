@@ -6,6 +6,7 @@
 namespace {
 
 constexpr const char* SectionOpening = "{S\\";
+constexpr int32_t SectionOpeningLength = 3;
 constexpr const char* SectionEnd = "\\S}";
 constexpr const char* DefaultSectionTag = "{S\\\\S}";
 constexpr int32_t TrailBytes = 3;  // the framing 01 01 01 after the text
@@ -64,14 +65,25 @@ int32_t TAbschnittFile::Pos2nAbschnitt(int32_t A)
         p = nAbschnittA;
         count = nAbschnittN;
     }
+    int32_t counted = p;  // every place from here on is past the sections counted
     for (;;) {
         const int32_t tag = A - 1 >= p ? SearchUntil(p, A - 1, SectionOpening) : -1;
-        if (tag < 0)
+        if (tag < 0) {
+            // No tag begins before A: the count holds from here on too. The
+            // last bytes stay out, as an edit after them could complete a tag
+            // that begins there.
+            const int32_t clear = A - SectionOpeningLength + 1;
+            if (clear > nAbschnittA + CacheStep && clear >= counted) {
+                nAbschnittA = clear;
+                nAbschnittN = count;
+            }
             break;
+        }
         const int32_t end = ParagraphEndAfter(tag);
         if (end < 0 || end + 1 >= A)
             break;
         ++count;
+        counted = end + 2;
         const bool lastTagOfParagraph = SearchUntil(tag + 3, end, SectionOpening) < 0;
         if (lastTagOfParagraph && (end + 2 < nAbschnittA || end + 2 > nAbschnittA + CacheStep)) {
             nAbschnittA = end + 2;

@@ -277,7 +277,7 @@ bool TTxtFile::IsFootnote(int32_t W)
 {
     int32_t WP1 = 0, WP2 = 0;
     Wort2Pos(W, WP1, WP2);
-    return WP2 - WP1 >= 1 && TMarkupWalker(*this).Pos2Flag(WP1 + 1).HasFlag(TTextFlags::KindFootnote);
+    return WP2 - WP1 >= 1 && Pos2Flag(WP1 + 1).HasFlag(TTextFlags::KindFootnote);
 }
 
 bool TTxtFile::Wort2RefWort(int32_t A, int32_t& W)

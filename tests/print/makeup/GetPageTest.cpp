@@ -7,6 +7,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TEscapeCheck.h"
 #include "print/pages/TDateiPrint.h"
+#include "platform/storage/TFileOps.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -23,6 +24,19 @@ public:
 
 private:
     int32_t FN;
+};
+
+// Counts the bytes read from the stores.
+class TByteCountingFileOps : public TFileOps {
+public:
+    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
+    {
+        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
+        if (done > 0)
+            Read += done;
+        return done;
+    }
+    int64_t Read = 0;
 };
 
 // Twenty pages of plain text at ten lines a page.
@@ -217,4 +231,18 @@ TEST(TPrintOutsGetPage, APartsFirstPageLineIsThatOfThePageReadBack)
         ASSERT_TRUE(group.Outs().GetPage(p, false));
         EXPECT_EQ(partFirstLines(), made[size_t(p - 1)]) << "page " << p;
     }
+}
+
+// The first page of a long edition reads of the stores about what that
+// page holds: a part's commands are looked for up to the line laid out, not
+// on to the part's end with every line.
+TEST(TPrintOutsGetPage, TheFirstPageReadsLessThanTheApparatusHolds)
+{
+    TDocumentTest t;
+    auto& files = t.Test().UseFiles(std::make_unique<TByteCountingFileOps>());
+    const TMakeupEdition edition = TMakeupEdition::Dense(100);
+    TMakeupGroup group(edition.Open(), 30);
+    files.Read = 0;
+    ASSERT_TRUE(group.Outs().GetPage(1, false));
+    EXPECT_LT(files.Read, edition.Apparatus.size());
 }

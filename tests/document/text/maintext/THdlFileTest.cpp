@@ -1,11 +1,26 @@
 #include "tests/document/text/MainTextSupport.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/storage/TFileOps.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
+
+// Counts the bytes read from the stores.
+class TByteCountingFileOps : public TFileOps {
+public:
+    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
+    {
+        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
+        if (done > 0)
+            Read += done;
+        return done;
+    }
+    int64_t Read = 0;
+};
 
 class TSectionTest : public ::testing::Test {
 protected:
@@ -51,6 +66,54 @@ TEST_F(TSectionTest, SectionNumbersAndStarts)
 
 // The header/footer stands for the first word of its main-text section:
 // "three" is word 2, 16..20 of the main text.
+// Asked at places one after another through a long section, as the page
+// make-up asks page by page, the count goes on from the last place asked
+// instead of from the section's start: the text is read about once.
+TEST_F(TSectionTest, SectionNumbersOnwardThroughALongSectionReadTheTextOnce)
+{
+    auto& files = FContext.UseFiles(std::make_unique<TByteCountingFileOps>());
+    FMain = TTxtFile::CreatePhysical(&FDoc);
+    FDoc.FTxtFile = FMain.get();
+    QByteArray text = "one{S\\S}\r\n";
+    while (text.size() < 4000000)
+        text += "verbum verbum verbum verbum verbum verbum verbum verbum\r\n";
+    text += "last{S\\S}\r\n";
+    FMain->Append(text.constData(), int32_t(text.size()));
+    files.Read = 0;
+    for (int32_t at = 20; at < FMain->PosLast() - 20; at += 40000)
+        ASSERT_EQ(FMain->Pos2nAbschnitt(at), 2) << at;
+    EXPECT_LT(files.Read, 2 * text.size());
+}
+
+// Through edits anywhere, section tags made and broken included, the count
+// at places asked onward equals the count from the start of the text.
+TEST_F(TSectionTest, SectionNumbersOnwardFollowTheEdits)
+{
+    std::mt19937 rng(153);
+    const char* const pieces[] = {"verbum ", "\r\n", "{S\\S}", "{", "S\\", "x"};
+    QByteArray text;
+    while (text.size() < 30000)
+        text += rng() % 40 == 0 ? "{S\\S}\r\n" : "verbum verbum\r\n";
+    Make(text.constData(), "");
+    const auto fromStart = [this](int32_t at) {
+        const int32_t A = FMain->nAbschnittA, N = FMain->nAbschnittN;
+        FMain->nAbschnittA = 0;
+        FMain->nAbschnittN = 1;
+        const int32_t count = FMain->Pos2nAbschnitt(at);
+        FMain->nAbschnittA = A;
+        FMain->nAbschnittN = N;
+        return count;
+    };
+    for (int32_t edit = 0; edit < 200; ++edit) {
+        const int32_t last = FMain->PosLast() - 5;
+        const int32_t N = int32_t(rng() % uint32_t(last - 1));
+        const int32_t M = std::min(N + 1 + int32_t(rng() % 3), last);
+        FMain->Insert(N, M, pieces[rng() % 6]);
+        for (int32_t at = 1 + int32_t(rng() % 997); at < FMain->PosLast() - 5; at += 1 + int32_t(rng() % 7000))
+            ASSERT_EQ(FMain->Pos2nAbschnitt(at), fromStart(at)) << "edit " << edit << " at " << at;
+    }
+}
+
 TEST_F(TSectionTest, TextFilePosOfHeaderSectionsIsTheFirstWordOfTheirMainSection)
 {
     Make("one two{S\\\\S}\r\nthree four{S\\\\S}", "\r\n\r\n\r\n{S\\\\S}\r\nx\r\n\r\n\r\n{S\\\\S}");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -126,6 +127,37 @@ TEST_F(TTxtFileTest, WordsAndPositionsFollowTheDelimiterRule)
     EXPECT_EQ(WP1, 9);  // after the LF
     EXPECT_EQ(part.Wort2Pos(0), 1);
     EXPECT_EQ(text.mid(9, 2), "ef");
+}
+
+// Far into a long text the answer comes through the text's area cache, so
+// that asking about one word after another walks from the last answer, not
+// from the start of the text each time.
+TEST_F(TTxtFileTest, FootnoteWordsFarIntoALongTextUseTheAreaCache)
+{
+    QByteArray text;
+    for (int32_t k = 0; k < 3000; ++k)
+        text += "verbum ";
+    text += "x{ 1\\1\\ } tail";
+    TTxtFile& part = Make(text.constData());
+    const int32_t mark = part.Pos2Wort(part.Search(1, "{ ")) + 1;  // its blank ends a word
+    struct {
+        const char* name;
+        int32_t word;
+        bool footnote;
+    } cases[] = {
+        {"a plain word", 2000, false},
+        {"the word before the mark", mark - 1, false},
+        {"the mark's own word", mark, true},
+        {"the word after the mark", mark + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(part.IsFootnote(c.word), c.footnote);
+    }
+    const std::vector<TFlagCache::TEntry>& entries = part.FlagBuf.Entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const TFlagCache::TEntry& e) {
+        return e.Pos > part.PosLast() - TFlagCache::BlockSize;
+    }));
 }
 
 TEST_F(TTxtFileTest, WordBeyondTheEndClampsAndIsNotCached)
