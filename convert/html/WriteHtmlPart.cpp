@@ -380,21 +380,24 @@ private:
 
     // --- the format check ---
 
-    // Elements close in the reverse order of their opening: the format
-    // elements still wanted stay as long as all below them stay; from the
-    // first that changes on, every open one closes and the wanted ones
-    // open again.
+    // Elements close in the reverse order of their opening: the open format
+    // elements stay from the outermost on as long as they are still wanted;
+    // the first that is not closes with all opened after it, and the wanted
+    // ones not open then open inside those that stay.
     void FormatCheck()
     {
         FormatDue = false;
-        const std::vector<QByteArray> wanted = WantedFormats();
-        const size_t base = FormatBase();
-        size_t keep = 0;
-        while (keep < wanted.size() && base + keep < Open.size() && Open[base + keep].Start == wanted[keep])
-            ++keep;
-        CloseDownTo(base + keep);
-        for (size_t k = keep; k < wanted.size(); ++k)
-            OpenElement(wanted[k], QByteArray(), false);
+        std::vector<QByteArray> missing = WantedFormats();
+        size_t keep = FormatBase();
+        for (; keep < Open.size(); ++keep) {
+            const auto wanted = std::find(missing.begin(), missing.end(), Open[keep].Start);
+            if (wanted == missing.end())
+                break;
+            missing.erase(wanted);
+        }
+        CloseDownTo(keep);
+        for (const QByteArray& start : missing)
+            OpenElement(start, QByteArray(), false);
     }
 
     // The start tags the current format asks for, outermost first.

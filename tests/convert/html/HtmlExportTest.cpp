@@ -242,7 +242,7 @@ TEST(HtmlExport, ConfirmedAbortDeletesTheCurrentPagesOnly)
 // id it names there.
 TEST(HtmlExport, PagesNestTheirElementsAndEveryLinkReachesItsAnchor)
 {
-    QByteArray text = "{Fb+\\{Fs160\\Proemium\r\n\\F}\\F}" + HtmlLines(16);
+    QByteArray text = "{Fb+|s160\\Proemium\r\n\\F}" + HtmlLines(16);
     text.replace("line3 word", "line3 word{ N1|I1\\1\\ }");
     THtmlSite site(TeiParts(text, "\r\n", TeiEntry("7", "", "a note")));
     site.D().Format->NotFile(1)->FootnoteStyle = 1;
