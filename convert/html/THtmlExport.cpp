@@ -1,6 +1,7 @@
 #include "convert/html/THtmlExport.h"
 
 #include "convert/css/SgmlText.h"
+#include "convert/html/HtmlLinks.h"
 #include "convert/html/THtmlPage.h"
 #include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
@@ -139,7 +140,6 @@ void THtmlExport::WritePageHead(THtmlPage& page, const QString& title, const QBy
                  QByteArray(utf8 ? "UTF-8" : "ISO-8859-1") + "\">");
     page.WriteLn(MetaGenerator);
     page.WriteLn(MetaFormatter);
-    page.WriteLn("<link rel=stylesheet type=\"text/css\" href=\"format.css\">");
     if (P.Frames)
         page.WriteLn("<base" + Attribute("target", Sgml(QString::fromUtf8(baseTarget))) + '>');
     page.WriteLn("</head>");
@@ -168,7 +168,7 @@ void THtmlExport::WriteFramesetPage()
     page.WriteLn(MetaFormatter);
     page.WriteLn("</head>");
     page.WriteLn("<frameset rows=\"70%,*\">");
-    page.WriteLn("<frame" + Attribute("src", Sgml(Name)) + Attribute("name", "Text") + '>');
+    page.WriteLn("<frame" + Attribute("src", FileHref(Name)) + Attribute("name", "Text") + '>');
     page.WriteLn("<frame src=\"na.htm\" name=\"Apparatus\">");
     page.WriteLn("</frameset>");
     page.WriteLn("</html>");
@@ -273,10 +273,10 @@ void THtmlExport::ExportLine(int32_t start, int32_t end)
         WriteLineEntries(part, w1, w2, anyWritten);
     if (anyWritten)
         NotesPage->WriteLn("<hr>");
-    const QByteArray label = Sgml(QString::fromUtf8(Label));
-    QByteArray anchor = Attribute("name", label) + Attribute("id", label);
+    const QByteArray name = LineAnchor(Label);
+    QByteArray anchor = Attribute("name", name) + Attribute("id", name);
     if (anyWritten)
-        anchor += Attribute("href", Sgml(QFileInfo(NotesPage->Path()).fileName()) + "#na" +
+        anchor += Attribute("href", FileHref(QFileInfo(NotesPage->Path()).fileName()) + "#na" +
                                         QByteArray::number(AnchorNr));
     TextPage->WriteLn(Spaces(3) + StartTagA(anchor));
     WriteColumns(LineNr);
@@ -330,7 +330,7 @@ void THtmlExport::WriteNavigation(int32_t n, THtmlPage& page, bool last)
                "Previous</a>";
     else
         bar += "Previous";
-    bar += ' ' + StartTagA(Attribute("href", Sgml(Name)) + Attribute("target", "_self")) + "Index</a> ";
+    bar += ' ' + StartTagA(Attribute("href", FileHref(Name)) + Attribute("target", "_self")) + "Index</a> ";
     if (last)
         bar += "Next";
     else
@@ -389,8 +389,8 @@ void THtmlExport::WriteEntryHeader(const TAppNotFile& part)
 {
     const QByteArray anchor = "na" + QByteArray::number(AnchorNr);
     QByteArray header = "<b>" + StartTagA(Attribute("name", anchor) + Attribute("id", anchor) +
-                                          Attribute("href", Sgml(QFileInfo(TextPage->Path()).fileName()) + '#' +
-                                                                Sgml(QString::fromUtf8(Label))));
+                                          Attribute("href", FileHref(QFileInfo(TextPage->Path()).fileName()) + '#' +
+                                                                LineAnchor(Label)));
     const uint8_t kind = part.ChapterAndLine;
     if (kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5) {
         header += ChapterName;

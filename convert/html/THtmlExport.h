@@ -29,9 +29,10 @@ struct THtmlExportPrefs {
 
 // The HTML export of one document as a small site in the folder of the
 // target file FN: FN with the main text line by line (each line anchored
-// by its chapter-and-line label), "na.htm" with the entries of each line,
-// "index.htm" as a frameset, optional split pages "t<n>.htm" with their
-// notes pages "na<n>.htm", and a page per part printed as footnotes.
+// by its chapter-and-line label, as LineAnchor names it), "na.htm" with the
+// entries of each line, "index.htm" as a frameset, optional split pages
+// "t<n>.htm" with their notes pages "na<n>.htm", and a page per part printed
+// as footnotes. The pages link no style sheet: they carry their formats.
 // Lines come from the installed line layout, never the screen. Lives for
 // one export; opens nothing, so that batch runs can use it.
 class THtmlExport {

@@ -1,6 +1,7 @@
 #include "convert/html/WriteHtmlPart.h"
 
 #include "convert/css/SgmlText.h"
+#include "convert/html/HtmlLinks.h"
 #include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
@@ -17,6 +18,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <vector>
 
 THtmlWriterPrefs THtmlWriterPrefs::FromPreferences()
 {
@@ -86,7 +88,6 @@ private:
     {
         F.Pos2Schrift(Pos, Current);
         Default = F.Ab.A[0].Schrift;
-        Last = Default;
         TAbsatz para;
         F.Pos2AbsatzFormat(Pos, para);
         Centred = para.A[0].Align == 'C' || para.A[0].Align == 'D';
@@ -98,10 +99,7 @@ private:
     {
         if (PendingSoftHyphen)
             Text("-");
-        Current = Default;
-        FormatCheck();
-        if (FontOpen)
-            EndTag("font");
+        CloseDownTo(0);
         if (Centred)
             EndTag("center");
         if (!AtLineStart)
@@ -190,10 +188,9 @@ private:
         SkipParams(brace);
         if (!read || fr.IsRef != 0 || Txt == nullptr || (fr.Typ != 'A' && fr.Typ != 'N'))
             return;
-        const QByteArray word = QByteArray::number(Txt->Pos2Wort(brace) + 1);
+        const QByteArray anchor = WordAnchor(Txt->Pos2Wort(brace) + 1);
         const char kind = fr.Typ == 'A' ? 'a' : 'n';
-        OpenLink("name=\"" + word + "\" id=\"" + word + "\" href=\"" + kind + QByteArray::number(fr.Nr) + ".htm#" + word +
-                 "\"");
+        OpenLink(anchor, kind + QByteArray::number(fr.Nr) + ".htm#" + anchor);
         FootnoteLinkOpen = true;
     }
 
@@ -233,7 +230,7 @@ private:
         QByteArray label;
         if (F.ReadCrossRef(brace, e))
             Txt->Pos2ChapterZeilenNr(Txt->Wort2Pos(e.W1), label, LabelLimit, true);
-        OpenLink("href=\"" + WideToSgml(LinkTarget, true, P.Sgml) + '#' + Attr(label) + '"');
+        OpenLink(QByteArray(), FileHref(LinkTarget) + '#' + LineAnchor(label));
         SkipParams(brace);
     }
 
@@ -241,17 +238,11 @@ private:
     {
         if (EntryLinks) {
             TAppEintrag e;
-            const QByteArray w1 = F.ReadEintrag(brace, e, nullptr) ? QByteArray::number(e.W1) : QByteArray("0");
-            OpenLink("name=\"" + w1 + "\" id=\"" + w1 + "\" href=\"" + WideToSgml(LinkTarget, false, P.Sgml) + '#' +
-                     w1 + '"');
+            const QByteArray anchor = WordAnchor(F.ReadEintrag(brace, e, nullptr) ? e.W1 : 0);
+            OpenLink(anchor, FileHref(LinkTarget) + '#' + anchor);
         }
         SetForced(P.ReferencesColored, P.ReferencesColor);
         SkipParams(brace);
-    }
-
-    QByteArray Attr(const QByteArray& utf8) const
-    {
-        return WideToSgml(QString::fromUtf8(utf8), false, P.Sgml);
     }
 
     // The text of markup, areas left out: what a command's text shows.
@@ -300,10 +291,21 @@ private:
         }
     }
 
+    // A paragraph mark stands outside every inline element: those open
+    // close before it, links open again after it (without their anchor, so
+    // that no name occurs twice) and formats at the next character.
     void LineEnd()
     {
         if (F.GetChar(Pos + 1) == '\n') {
+            std::vector<TOpenElement> links;
+            for (const TOpenElement& e : Open)
+                if (e.Link)
+                    links.push_back(e);
+            CloseDownTo(0);
             Write("<p>");
+            for (const TOpenElement& link : links)
+                OpenElement(link.Again, link.Again, true);
+            FormatDue = true;
             Pos += 2;
         } else {
             Write("<br />");
@@ -378,62 +380,61 @@ private:
 
     // --- the format check ---
 
+    // Elements close in the reverse order of their opening: the open format
+    // elements stay from the outermost on as long as they are still wanted;
+    // the first that is not closes with all opened after it, and the wanted
+    // ones not open then open inside those that stay.
     void FormatCheck()
     {
         FormatDue = false;
-        Toggle(TSchrift::fsItalic, "i");
-        Toggle(TSchrift::fsBold, "b");
-        Toggle(TSchrift::fsStrikeOut, "s");
-        Toggle(TSchrift::fsSuperscript, "sup");
-        Toggle(TSchrift::fsSubscript, "sub");
-        const int32_t lastShift = Shift(Last), shift = Shift(Current);
-        if (Underlined(Last) && !Underlined(Current))
-            EndTag("u");
-        if (lastShift < 0 && shift >= 0)
-            EndTag("sup");
-        if (lastShift > 0 && shift <= 0)
-            EndTag("sub");
-        if (shift > 0 && lastShift <= 0)
-            Tag("sub");
-        if (shift < 0 && lastShift >= 0)
-            Tag("sup");
-        if (Underlined(Current) && !Underlined(Last))
-            Tag("u");
-        const int32_t color = Forced >= 0 ? Forced : HtmlIsSet(Current.Color) && Current.Color > 0 ? Current.Color : -1;
-        FontCheck(color);
-        const bool lastRtl = IsOn(Last, TSchrift::fsRTL), rtl = IsOn(Current, TSchrift::fsRTL);
-        if (lastRtl != rtl) {
-            if (lastRtl)
-                EndTag("bdo");
-            if (rtl)
-                Tag("bdo dir=\"rtl\"");
+        std::vector<QByteArray> missing = WantedFormats();
+        size_t keep = FormatBase();
+        for (; keep < Open.size(); ++keep) {
+            const auto wanted = std::find(missing.begin(), missing.end(), Open[keep].Start);
+            if (wanted == missing.end())
+                break;
+            missing.erase(wanted);
         }
-        Last = Current;
-        LastColor = color;
+        CloseDownTo(keep);
+        for (const QByteArray& start : missing)
+            OpenElement(start, QByteArray(), false);
     }
 
-    void Toggle(uint32_t attribute, const char* name)
+    // The start tags the current format asks for, outermost first.
+    std::vector<QByteArray> WantedFormats() const
     {
-        const bool was = IsOn(Last, attribute), is = IsOn(Current, attribute);
-        if (was && !is)
-            EndTag(name);
-        else if (is && !was)
-            Tag(name);
+        std::vector<QByteArray> wanted;
+        const std::pair<uint32_t, const char*> toggles[] = {
+            {TSchrift::fsItalic, "i"},       {TSchrift::fsBold, "b"},          {TSchrift::fsStrikeOut, "s"},
+            {TSchrift::fsSuperscript, "sup"}, {TSchrift::fsSubscript, "sub"},
+        };
+        for (const auto& [attribute, name] : toggles)
+            if (IsOn(Current, attribute))
+                wanted.push_back(name);
+        const int32_t shift = Shift(Current);
+        if (shift > 0)
+            wanted.push_back("sub");
+        if (shift < 0)
+            wanted.push_back("sup");
+        if (Underlined(Current))
+            wanted.push_back("u");
+        const QByteArray font = FontStart();
+        if (!font.isEmpty())
+            wanted.push_back(font);
+        if (IsOn(Current, TSchrift::fsRTL))
+            wanted.push_back("bdo dir=\"rtl\"");
+        return wanted;
     }
 
     static int32_t SizeOf(const TSchrift& S) { return HtmlIsSet(S.Size) ? S.Size : 0; }
 
-    void FontCheck(int32_t color)
+    // The font start tag of the current format; empty when it has the
+    // part's font and size and no colour.
+    QByteArray FontStart() const
     {
-        if (Current.NID == Last.NID && SizeOf(Current) == SizeOf(Last) && color == LastColor)
-            return;
-        if (FontOpen)
-            EndTag("font");
-        FontOpen = false;
+        const int32_t color = Forced >= 0 ? Forced : HtmlIsSet(Current.Color) && Current.Color > 0 ? Current.Color : -1;
         const bool otherFace = Current.NID >= 0 && Current.NID != Default.NID;
         const int32_t sizeDiff = SizeOf(Current) - SizeOf(Default);  // tenths of a point
-        if (!otherFace && sizeDiff == 0 && color < 0)
-            return;
         QByteArray tag = "font";
         if (otherFace)
             tag += " face=\"" + WideToSgml(Current.SchriftFontName(), true, P.Sgml) + '"';
@@ -444,39 +445,56 @@ private:
         }
         if (color >= 0)
             tag += " color=\"#" + HexColor(color) + '"';
-        if (tag != "font") {
-            Tag(tag);
-            FontOpen = true;
-        }
+        return tag == "font" ? QByteArray() : tag;
     }
 
     // Links open and close with no format element open, so that elements
-    // nest; the formats in force reopen at the next character.
-    void OpenLink(const QByteArray& attributes)
+    // nest; the formats in force open again at the next character. Anchor
+    // empty: a link without a name.
+    void OpenLink(const QByteArray& Anchor, const QByteArray& Href)
     {
-        GroundFormats();
-        Tag("a " + attributes);
+        CloseDownTo(FormatBase());
+        const QByteArray href = " href=\"" + Href + '"';
+        const QByteArray name = Anchor.isEmpty() ? QByteArray() : " name=\"" + Anchor + "\" id=\"" + Anchor + '"';
+        OpenElement("a" + name + href, "a" + href, true);
+        FormatDue = true;
     }
 
+    // Closes the innermost open link; an end of a link that began before
+    // the range writes nothing.
     void CloseLink()
     {
-        GroundFormats();
-        EndTag("a");
+        for (size_t k = Open.size(); k-- > 0;)
+            if (Open[k].Link) {
+                CloseDownTo(k);
+                FormatDue = true;
+                return;
+            }
     }
 
-    void GroundFormats()
+    // The index of the first format element: all above the last link.
+    size_t FormatBase() const
     {
-        const TSchrift inForce = Current;
-        const int32_t forced = Forced;
-        Current = Default;
-        Forced = -1;
-        FormatCheck();
-        if (FontOpen)
-            EndTag("font");
-        FontOpen = false;
-        Current = inForce;
-        Forced = forced;
-        FormatDue = true;
+        for (size_t k = Open.size(); k-- > 0;)
+            if (Open[k].Link)
+                return k + 1;
+        return 0;
+    }
+
+    void OpenElement(const QByteArray& start, const QByteArray& again, bool link)
+    {
+        Tag(start);
+        const qsizetype blank = start.indexOf(' ');
+        Open.push_back({blank < 0 ? start : start.left(blank), start, again, link});
+    }
+
+    // Closes the open elements from the innermost until n remain.
+    void CloseDownTo(size_t n)
+    {
+        while (Open.size() > n) {
+            EndTag(Open.back().Name);
+            Open.pop_back();
+        }
     }
 
     // --- output ---
@@ -515,13 +533,19 @@ private:
     QIODevice& Out;
     const THtmlWriterPrefs& P;
 
+    // An element written and not yet closed.
+    struct TOpenElement {
+        QByteArray Name;
+        QByteArray Start;  // the start tag's name and attributes
+        QByteArray Again;  // of a link: its start tag after a paragraph mark
+        bool Link = false;
+    };
+
     QByteArray Buffer;
     TSchrift Default;
-    TSchrift Last;
     TSchrift Current;
-    int32_t LastColor = -1;
     int32_t Forced = -1;
-    bool FontOpen = false;
+    std::vector<TOpenElement> Open;  // outermost first; links below formats
     bool FormatDue = true;
     bool PendingSoftHyphen = false;
     bool AtLineStart = true;

@@ -128,11 +128,15 @@ void TDateiPrint::StoreUmbruchPage()
     if (content)
         page.Page = L0.nPageNr1;
     if ((state->Need() & NeedLines) != 0 && !IsComplete(page.Done, DoneLines)) {
+        // A laid-out line holds where it ends; the page-break state keeps
+        // where each line starts: the page's top or the previous line's end.
         const TSpBlockInfo& block = TxtSpBlock[0];
         page.Zeilen.clear();
+        int32_t start = FTxtStA.ActPos;
         for (int32_t i = 1; i <= block.nZ(); ++i) {
             const TSpZeile& line = block.Z(i);
-            page.Zeilen.push_back({SourcePos(line.A), line.nKZ, line.Y, line.nPZ});
+            page.Zeilen.push_back({SourcePos(start), line.nKZ, line.Y, line.nPZ});
+            start = line.A;
         }
         page.Done |= DoneLines;
     } else {

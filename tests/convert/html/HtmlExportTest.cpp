@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,35 @@ QString HtmlPageErrors(const QString& path)
     if (tidy.waitForFinished() && tidy.exitStatus() == QProcess::NormalExit && tidy.exitCode() >= 2)
         errors += QString::fromUtf8(tidy.readAllStandardError());
     return errors;
+}
+
+// What `tidy -errors -q` says of a page's nesting and anchors: elements it
+// has to close, open or drop, and names defined twice.
+QString TidyNestingWarnings(const QString& path)
+{
+    QProcess tidy;
+    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-errors"), QStringLiteral("-q"), path});
+    if (!tidy.waitForFinished() || tidy.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("tidy did not run");
+    static const QRegularExpression nesting(QStringLiteral("missing </|implicit|unexpected|nested|already defined"));
+    QString warnings;
+    for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split(u'\n'))
+        if (line.contains(nesting))
+            warnings += line + u'\n';
+    return warnings;
+}
+
+QStringList Captures(const QByteArray& page, const char* pattern)
+{
+    QStringList found;
+    for (const auto& m : QRegularExpression(QLatin1String(pattern)).globalMatch(QString::fromUtf8(page)))
+        found << m.captured(1);
+    return found;
+}
+
+QStringList PageIds(const QByteArray& page)
+{
+    return Captures(page, "\\sid=\"([^\"]*)\"");
 }
 
 class THtmlSite {
@@ -200,4 +231,38 @@ TEST(HtmlExport, ConfirmedAbortDeletesTheCurrentPagesOnly)
     site.Edition().Test().UI().FAnswers = {MsgBox::IdYes};
     EXPECT_FALSE(site.Export());
     EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("index.htm na.htm site.htm"));
+}
+
+// Regression: end tags followed the order in which formats ended
+// ("<b><font size=\"+2\">Proemium<p></b></font>"), the anchor of line 7
+// and of the footnote mark on word 7 were both "7", the pages linked a
+// style sheet that was never written, and links named "Document 2.htm"
+// with its blank. Now tidy finds no element to mend and no name twice, and
+// every link reaches a page that was written and, with a fragment, the one
+// id it names there.
+TEST(HtmlExport, PagesNestTheirElementsAndEveryLinkReachesItsAnchor)
+{
+    QByteArray text = "{Fb+|s160\\Proemium\r\n\\F}" + HtmlLines(16);
+    text.replace("line3 word", "line3 word{ N1|I1\\1\\ }");
+    THtmlSite site(TeiParts(text, "\r\n", TeiEntry("7", "", "a note")));
+    site.D().Format->NotFile(1)->FootnoteStyle = 1;
+    ASSERT_TRUE(ExportHTMLPages(site.D(), site.Path(QStringLiteral("Document 2.htm"))));
+    ASSERT_TRUE(site.Page(QStringLiteral("Document 2.htm")).contains("Proemium"));
+    for (const QString& page : site.Pages()) {
+        SCOPED_TRACE(page.toStdString());
+        EXPECT_EQ(TidyNestingWarnings(site.Path(page)), QString());
+        const QByteArray html = site.Page(page);
+        QStringList ids = PageIds(html);
+        EXPECT_EQ(ids.removeDuplicates(), 0) << html.constData();
+        for (const QString& link : Captures(html, "\\s(?:href|src)=\"([^\"]*)\"")) {
+            SCOPED_TRACE(link.toStdString());
+            const QString file = link.section(u'#', 0, 0);
+            const QString target = file.isEmpty() ? page : QUrl::fromPercentEncoding(file.toUtf8());
+            EXPECT_FALSE(file.contains(u' '));
+            EXPECT_TRUE(site.Exists(target));
+            const QString fragment = link.section(u'#', 1);
+            if (!fragment.isEmpty() && site.Exists(target))
+                EXPECT_TRUE(PageIds(site.Page(target)).contains(fragment));
+        }
+    }
 }

@@ -55,6 +55,10 @@ TEST(WriteHtmlPart, MarkupBecomesHtml)
         {"soft hyphen inside writes nothing", "ab^-cd", "abcd"},
         {"raw command", "a{Q\\H:hr\\Q}b", "a<hr>b"},
         {"paragraph", "a\r\nb", "a<p>\r\nb"},
+        {"a format ending inside another closes what opened after it",
+         "{Fb+\\x\\F}{Fb+|s160\\ab\\F}{Fs160\\c\\F}",
+         "<b>x<font size=\"+2\">ab</font></b><font size=\"+2\">c</font>"},
+        {"a paragraph mark stands outside the formats", "{Fb+\\a\r\nb\\F}", "<b>a</b><p>\r\n<b>b</b>"},
         {"markup characters escaped", "a < b & c", "a &lt; b &amp; c"},
     };
     for (const auto& c : cases) {

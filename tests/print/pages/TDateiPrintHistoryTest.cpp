@@ -169,8 +169,9 @@ TEST(TDateiPrintHistory, PageRecordsHoldTheLinesAndTheTagsOfThePage)
         EXPECT_EQ(page1.PTyp, driver.P->L0.Abschnitt1.TruePageNrTyp());
         EXPECT_EQ(page1.Done, 0x400 | 0x40 | (c.lines ? 0x20 : 0));
         ASSERT_EQ(page1.Zeilen.size(), c.lines ? 3u : 0u);
+        // A record keeps where its line starts: where the line before ended.
         for (size_t i = 0; i < page1.Zeilen.size(); ++i) {
-            EXPECT_EQ(page1.Zeilen[i].A, lines->Z(int32_t(i) + 1).A);
+            EXPECT_EQ(page1.Zeilen[i].A, i == 0 ? 1 : lines->Z(int32_t(i)).A);
             EXPECT_EQ(page1.Zeilen[i].nPZeile, int32_t(i) + 1);
             EXPECT_EQ(page1.Zeilen[i].nKZeile, lines->Z(int32_t(i) + 1).nKZ);
         }

@@ -120,6 +120,14 @@ TPdfEdition::TPdfEdition(const QString& Name, const QList<std::pair<QByteArray, 
     InstallOutputs(Name);
 }
 
+TPdfEdition::TPdfEdition(const QString& Name, const QString& Path)
+{
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
+    PrepareDrawTests();
+    D = TDatei::Open(T.Write(Name + QStringLiteral(".qrx"), ReadAll(Path)), nullptr, false);
+    InstallOutputs(Name);
+}
+
 // The page layout, the scripted PDF dialog and the save dialog's answer:
 // Name.pdf in the documents folder.
 void TPdfEdition::InstallOutputs(const QString& Name)

@@ -78,6 +78,9 @@ public:
     // Another document, of the given parts, laid out and printed the same
     // way; it has no heading templates of its own.
     TPdfEdition(const QString& Name, const QList<std::pair<QByteArray, QByteArray>>& Parts);
+    // A copy of the document file Path, Name + ".qrx" in the documents
+    // folder, laid out and printed the same way.
+    TPdfEdition(const QString& Name, const QString& Path);
 
     // The PDF output of the document, with its dialog.
     void Make(int32_t SelStart = 0, int32_t SelEnd = -1);

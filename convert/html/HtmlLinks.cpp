@@ -1,0 +1,34 @@
+#include "convert/html/HtmlLinks.h"
+
+#include <QUrl>
+
+namespace {
+
+bool IsAsciiAlnum(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+QByteArray LineAnchor(const QByteArray& Label)
+{
+    QByteArray anchor = "line";
+    for (const char c : Label) {
+        if (IsAsciiAlnum(c))
+            anchor += c;
+        else
+            anchor += '_' + QByteArray::number(uint8_t(c), 16).toUpper().rightJustified(2, '0');
+    }
+    return anchor;
+}
+
+QByteArray WordAnchor(int32_t Word)
+{
+    return "fn" + QByteArray::number(Word);
+}
+
+QByteArray FileHref(const QString& FileName)
+{
+    return QUrl::toPercentEncoding(FileName);
+}
