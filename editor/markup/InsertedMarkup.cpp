@@ -26,12 +26,18 @@ bool IsWordDelimiter(uint8_t c)
     return c == ' ' || c == '\r' || c == '\t' || c == 29;
 }
 
+bool EndsCommand(TDCFile& F, int32_t A)
+{
+    return A >= 3 && F.GetChar(A - 3) == '\\' && F.GetChar(A - 2) == 'Q' && F.GetChar(A - 1) == '}';
+}
+
 // The word at A: left while the byte before is no delimiter, right until
-// the byte at the end is one.
+// the byte at the end is one. A command is no part of a word: an entry made
+// right after one stands after it.
 void WordBounds(TDCFile& F, int32_t A, int32_t& B, int32_t& E)
 {
     B = A;
-    while (B > 1 && !IsWordDelimiter(F.GetChar(B - 1)))
+    while (B > 1 && !IsWordDelimiter(F.GetChar(B - 1)) && !EndsCommand(F, B))
         --B;
     E = A;
     while (E < F.PosLast() && !IsWordDelimiter(F.GetChar(E)))

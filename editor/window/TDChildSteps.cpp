@@ -37,6 +37,13 @@ bool IsWordSelectionDelimiterByte(uint8_t b)
     }
 }
 
+// Views that hide commands show the place after a command where the place
+// before it is: a visible step passes it.
+bool AfterHiddenCommand(TDCFile& F, int32_t A, int32_t viewMode)
+{
+    return viewMode != 0 && A >= 3 && F.GetChar(A - 3) == '\\' && F.GetChar(A - 2) == 'Q' && F.GetChar(A - 1) == '}';
+}
+
 constexpr uint32_t ShiftBit = 1;
 constexpr uint32_t CtrlBit = 4;
 
@@ -76,7 +83,7 @@ void TDChild::CaretRightVisible()
     for (int32_t before = -1; before != PosCaret;) {
         before = PosCaret;
         CaretRight();
-        if (!(PosCaret < PosLast() && InHiddenText()))
+        if (!(PosCaret < PosLast() && (InHiddenText() || AfterHiddenCommand(*F, PosCaret, AnsichtModus()))))
             break;
     }
 }
@@ -86,7 +93,7 @@ void TDChild::CaretLeftVisible()
     for (int32_t before = -1; before != PosCaret;) {
         before = PosCaret;
         CaretLeft();
-        if (!(PosCaret > PosFirst() && InHiddenText()))
+        if (!(PosCaret > PosFirst() && (InHiddenText() || AfterHiddenCommand(*F, PosCaret, AnsichtModus()))))
             break;
     }
     if (PosCaret <= PosFirst() && InHiddenText())

@@ -33,6 +33,14 @@ bool IsShownWhole(uint8_t letter)
     return letter == 'L' || letter == 'N';
 }
 
+// A command's closing bounds two caret places, inside the command and after
+// it (where its bracket shows): a step crosses it as a unit of its own, and
+// the place after it is never taken for the one before it.
+bool IsCommandClosing(uint8_t letter)
+{
+    return letter == 'Q';
+}
+
 bool IsSkippedWhole(uint8_t letter)
 {
     return !IsAtomicArea(letter) && !IsTransparentArea(letter);
@@ -65,6 +73,11 @@ int32_t TMarkupWalker::Right(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChange
         } else if (IsClosingAt(p)) {
             const uint8_t letter = At(p + 1);
             p += 3;
+            if (IsCommandClosing(letter)) {
+                if (CaretFlg)
+                    CaretFlg->SubtractEnd(EnteredKind(letter));
+                return p;
+            }
             if (IsAtomicArea(letter) || letter == 'E') {
                 if (CaretFlg)
                     *CaretFlg = Pos2Flag(p);
@@ -115,7 +128,11 @@ int32_t TMarkupWalker::Left(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged
     A = std::min(A, FText.PosLast());
     int32_t start;
     const bool afterTransparentClosing = A >= 3 && IsClosingAt(A - 3) && !IsAtomicArea(At(A - 2));
-    if (afterTransparentClosing) {
+    if (afterTransparentClosing && IsCommandClosing(At(A - 2))) {
+        start = A - 3;
+        if (CaretFlg)
+            CaretFlg->AddEnd(EnteredKind(At(A - 2)));
+    } else if (afterTransparentClosing) {
         start = A;
     } else {
         const int32_t a = A - 1;
@@ -149,7 +166,7 @@ int32_t TMarkupWalker::Left(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged
             start = opening;
         } else if (start >= 3 && IsClosingAt(start - 3)) {
             const uint8_t letter = At(start - 2);
-            if (IsAtomicArea(letter))
+            if (IsAtomicArea(letter) || IsCommandClosing(letter))
                 break;
             if (IsTransparentArea(letter)) {
                 start -= 3;
@@ -202,7 +219,7 @@ int32_t TMarkupWalker::Pos2LeftPos(int32_t A)
             A = opening;
         } else if (A >= 3 && IsClosingAt(A - 3)) {
             const uint8_t letter = At(A - 2);
-            if (IsAtomicArea(letter))
+            if (IsAtomicArea(letter) || IsCommandClosing(letter))
                 break;
             if (IsSkippedWhole(letter)) {
                 const int32_t opening = AreaStart(A - 3);

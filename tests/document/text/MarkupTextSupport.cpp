@@ -24,9 +24,9 @@ QByteArray TMarkupTextGenerator::Part(int size)
     return text + "\x01\x01\x01";
 }
 
-QByteArray TMarkupTextGenerator::Fragment()
+QByteArray TMarkupTextGenerator::Fragment(int depth)
 {
-    return Chance(40) ? Area(0, 30) : Content(MaxDepth, 8);
+    return depth < MaxDepth && Chance(40) ? Area(depth, 30) : Content(MaxDepth, 8);
 }
 
 QByteArray TMarkupTextGenerator::FontSpan()

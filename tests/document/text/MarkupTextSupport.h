@@ -19,8 +19,9 @@ public:
 
     // A whole part (framing included) of about size bytes.
     QByteArray Part(int size);
-    // A self-contained piece of content: characters or one whole area.
-    QByteArray Fragment();
+    // A self-contained piece of content for a place inside depth areas:
+    // characters or, while the stack there leaves room, one whole area.
+    QByteArray Fragment(int depth = 0);
     // A whole font span (changes no area stack).
     QByteArray FontSpan();
     int Random(int below) { return below <= 0 ? 0 : int(FRng() % unsigned(below)); }

@@ -22,6 +22,7 @@
 #include "tests/editor/formatting/FormatTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,8 @@ public:
         ShownText = Text;
         ShownRange = Range;
         Number = IndexNumber;
+        if (!EntryText.isEmpty())
+            Text = EntryText;
         return true;
     }
     bool LocationDialog(QString& Caption, int32_t& Line) override
@@ -68,6 +71,7 @@ public:
     int32_t TagKind = -1;
     uint16_t RefFlags = 0x01, RefMask = 0x01;
     int32_t IndexNumber = 0;
+    QString EntryText;  // the text typed into the index entry dialog; empty: as shown
     QString ShownText;
     bool ShownRange = false;
     QString LocationCaption;
@@ -322,6 +326,110 @@ TEST_F(MarkupCommands, IndexEntriesMarkTheWordOrTheSelectedRange)
     L.SetCaretMark(At("w") + 5, -1);
     L.PerformCommand(CmIndexEntry, 0);
     EXPECT_EQ(Dialogs->ShownText, QString(150, QLatin1Char('w')));
+}
+
+namespace {
+
+// An edition whose main text is stored as given, written as the program
+// writes its text container.
+QByteArray EditionWithText(const QByteArray& text)
+{
+    const QList<std::pair<QByteArray, QByteArray>> parts{
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Text", text},
+        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
+        {"Notes1", "\r\n"},
+        {"Apparatus1", "\r\n"},
+    };
+    QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
+    for (const auto& [name, content] : parts)
+        bytes += "{" + name + "\\" + content + "\\" + name + "}\r\n";
+    return bytes + '\x01';
+}
+
+QByteArray SavedText(const QString& path)
+{
+    const QByteArray bytes = ReadAll(path);
+    const qsizetype from = bytes.indexOf("{Text\\") + 6;
+    return bytes.mid(from, bytes.indexOf("\\Text}", from) - from);
+}
+
+}  // namespace
+
+// The place after a command's closing tag at a paragraph's end is outside
+// every area: the moves to a paragraph's end stopped inside the command
+// instead, so text typed there and index entries made there went into it
+// (and were never printed), and the section break the program supplies at
+// the text's end was wrapped into it.
+TEST_F(MarkupCommands, TextAndEntriesAtTheEndOfAParagraphStandAfterItsLastCommand)
+{
+    enum TReach { CtrlEnd, EndKey, ClickBehindTheLine, LeftFromTheNextParagraph };
+    struct {
+        const char* name;
+        QByteArray stored;
+        TReach reach;
+        QByteArray typed, entered;  // the saved text after "ABC", after the entry "Tail"
+    } cases[] = {
+        {"plain word", "Hi differunt.{S\\\\S}\r\n", CtrlEnd, "Hi differunt.ABC{S\\\\S}\r\n",
+         "Hi {Q\\i1:Tail\\Q}differunt.{S\\\\S}\r\n"},
+        {"command", "Hi differunt.{Q\\xyz\\Q}{S\\\\S}\r\n", CtrlEnd, "Hi differunt.{Q\\xyz\\Q}ABC{S\\\\S}\r\n",
+         "Hi differunt.{Q\\xyz\\Q}{Q\\i1:Tail\\Q}{S\\\\S}\r\n"},
+        {"index entry", "Hi differunt. {Q\\i1:Prior\\Q}{S\\\\S}\r\n", ClickBehindTheLine,
+         "Hi differunt. {Q\\i1:Prior\\Q}ABC{S\\\\S}\r\n", "Hi differunt. {Q\\i1:Prior\\Q}{Q\\i1:Tail\\Q}{S\\\\S}\r\n"},
+        {"command, stored without a final section break", "Hi differunt.{Q\\xyz\\Q}\r\n", CtrlEnd,
+         "Hi differunt.{Q\\xyz\\Q}ABC{S\\\\S}\r\n", "Hi differunt.{Q\\xyz\\Q}{Q\\i1:Tail\\Q}{S\\\\S}\r\n"},
+        {"index entry, stored without a final section break", "Hi differunt. {Q\\i1:Prior\\Q}\r\n", EndKey,
+         "Hi differunt. {Q\\i1:Prior\\Q}ABC{S\\\\S}\r\n", "Hi differunt. {Q\\i1:Prior\\Q}{Q\\i1:Tail\\Q}{S\\\\S}\r\n"},
+        {"command, middle paragraph", "Alpha.{Q\\xyz\\Q}\r\nOmega.{S\\\\S}\r\n", LeftFromTheNextParagraph,
+         "Alpha.{Q\\xyz\\Q}ABC\r\nOmega.{S\\\\S}\r\n", "Alpha.{Q\\xyz\\Q}{Q\\i1:Tail\\Q}\r\nOmega.{S\\\\S}\r\n"},
+        {"index entry, middle paragraph", "Alpha. {Q\\i1:Prior\\Q}\r\nOmega.{S\\\\S}\r\n", ClickBehindTheLine,
+         "Alpha. {Q\\i1:Prior\\Q}ABC\r\nOmega.{S\\\\S}\r\n",
+         "Alpha. {Q\\i1:Prior\\Q}{Q\\i1:Tail\\Q}\r\nOmega.{S\\\\S}\r\n"},
+    };
+    Dialogs->IndexNumber = 1;
+    Dialogs->EntryText = QStringLiteral("Tail");
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool typing : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (typing ? ", typing" : ", index entry"));
+            const QString path = Fx.Context().TempFolder() + QStringLiteral("/end%1.qrx").arg(++n);
+            WriteAll(path, EditionWithText(c.stored));
+            D = TDatei::Open(path, nullptr, false);
+            ASSERT_NE(D, nullptr);
+            D->ShowWindows(nullptr);
+            TDChild& W = TDChildFixture::Window(*D);
+            TDChildFixture::SetClientSize(W, QSize(400, 300));
+            QWidget* client = W.Client();
+            switch (c.reach) {
+            case CtrlEnd:
+                QTest::keyClick(client, Qt::Key_End, Qt::ControlModifier);
+                break;
+            case EndKey:
+                QTest::keyClick(client, Qt::Key_End);
+                break;
+            case ClickBehindTheLine: {
+                QPoint p;
+                int32_t h = 0;
+                W.GetCaret().GetPos(&p, &h);
+                QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(client->width() - 3, p.y() + h / 2));
+                break;
+            }
+            case LeftFromTheNextParagraph:
+                QTest::keyClick(client, Qt::Key_Down, Qt::ControlModifier);
+                QTest::keyClick(client, Qt::Key_Left);
+                break;
+            }
+            if (typing)
+                QTest::keyClicks(client, QStringLiteral("ABC"));
+            else
+                W.PerformCommand(CmIndexEntry, 0);
+            ASSERT_TRUE(D->SaveToFile(false));
+            EXPECT_EQ(SavedText(path).toStdString(), (typing ? c.typed : c.entered).toStdString());
+            D->CloseWithoutSaving();
+            TDChildFixture::Settle();
+            D = nullptr;
+        }
+    }
 }
 
 TEST_F(MarkupCommands, TagsWrapTheSelectionOrStandAloneAndAreRecorded)

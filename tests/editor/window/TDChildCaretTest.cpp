@@ -152,19 +152,31 @@ TEST(TDChildCaret, CaretLeavesObjectAreasPastTheirClosingTag)
     }
 }
 
-TEST(TDChildCaret, MadeUpViewStepsOverHiddenMarginText)
+TEST(TDChildCaret, MadeUpViewStepsOverHiddenMarginTextAndCommands)
 {
     TDChildFixture fx;
-    TWindow t(fx, ThreeParagraphs());
-    t.W.SetAnsichtModus(1);
-    t.W.SetCaretMark(At(t.F, "{I"), -1);
-    t.W.CaretRightVisible();
-    EXPECT_EQ(t.W.GetPosCaret(), At(t.F, "gamma"));
-    t.W.CaretLeftVisible();
-    EXPECT_EQ(t.W.GetPosCaret(), At(t.F, "{I"));
-    t.W.SetAnsichtModus(0);
-    t.W.CaretRightVisible();
-    EXPECT_EQ(t.W.TextFlagAtCaret().Outermost(), TTextFlags::KindInnerMargin);
+    struct {
+        const char* name;
+        QByteArray text;
+        const char* opening;
+        int kind;
+    } cases[] = {
+        {"margin text", ThreeParagraphs(), "{I", TTextFlags::KindInnerMargin},
+        {"a command", "Alpha beta{Q\\cmd\\Q} gamma\r\n", "{Q", TTextFlags::KindCommand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWindow t(fx, c.text);
+        t.W.SetAnsichtModus(1);
+        t.W.SetCaretMark(At(t.F, c.opening), -1);
+        t.W.CaretRightVisible();
+        EXPECT_EQ(t.W.GetPosCaret(), At(t.F, "gamma"));
+        t.W.CaretLeftVisible();
+        EXPECT_EQ(t.W.GetPosCaret(), At(t.F, c.opening));
+        t.W.SetAnsichtModus(0);
+        t.W.CaretRightVisible();
+        EXPECT_EQ(t.W.TextFlagAtCaret().Outermost(), c.kind);
+    }
 }
 
 // ---- the table ----

@@ -63,11 +63,12 @@ TEST(TMarkupWalker, CachedAreaStackAgreesWithPlainScanThroughEdits)
             const std::vector<int32_t> places = CaretPlaces(walker, text->PosLast() - 4);
             const int32_t at = places[size_t(gen.Random(int(places.size())))];
             const int32_t unitEnd = walker.Right(at);
+            const int depth = int(LevelsOf(walker.Pos2Flag(at)).size());
             QByteArray insert;
             int32_t N = at - 1, M = at;
             switch (gen.Random(3)) {
             case 0:
-                insert = gen.Fragment();
+                insert = gen.Fragment(depth);
                 break;
             case 1:
                 insert = gen.FontSpan();
@@ -77,7 +78,7 @@ TEST(TMarkupWalker, CachedAreaStackAgreesWithPlainScanThroughEdits)
                 // of a span alone.
                 if (walker.Pos2RightChar(at) == at && text->GetChar(at) != '\r' && unitEnd > at)
                     M = unitEnd;
-                insert = gen.Fragment();
+                insert = gen.Fragment(depth);
             }
             cache.BeforeInsert(*text, N, M, insert.constData(), int32_t(insert.size()));
             text->Insert(N, M, insert.constData());

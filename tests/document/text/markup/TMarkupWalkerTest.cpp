@@ -125,6 +125,38 @@ TEST(TMarkupWalker, SkippingTagsToCharacters)
     EXPECT_EQ(part.W().Pos2LeftPos(1), 1);
 }
 
+// Typing at a paragraph's end went into a command that ended it: the place
+// after "\Q}" counted as the one before it, so the moves to the end (and
+// the section break supplied there) chose the inside of the command.
+TEST(TMarkupWalker, ACommandsClosingSeparatesThePlaceInsideFromThePlaceAfter)
+{
+    TPart part("ab{Q\\xy\\Q}{S\\\\S}\r\n{F\\cd\\F}");
+    const int32_t inside = part.At("\\Q}"), after = part.At("Q}{S") + 2;
+    enum TMove { ToLeftPos, StepLeft, StepRight };
+    struct {
+        const char* name;
+        TMove move;
+        int32_t from, want;
+    } cases[] = {
+        {"the paragraph's end leads back to after the command", ToLeftPos, part.At("\r\n"), after},
+        {"left from the next paragraph stops after the command", StepLeft, part.At("{F\\cd"), after},
+        {"left from after the command enters it", StepLeft, after, inside},
+        {"left from inside crosses a character", StepLeft, inside, part.At("y")},
+        {"right from inside stops after the command", StepRight, inside, after},
+        {"right from after the command crosses the paragraph end", StepRight, after, part.At("{F\\cd")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTextFlags flags = part.W().Pos2Flag(c.from);
+        const int32_t to = c.move == ToLeftPos  ? part.W().Pos2LeftPos(c.from)
+                           : c.move == StepLeft ? part.W().Left(c.from, &flags)
+                                                : part.W().Right(c.from, &flags);
+        EXPECT_EQ(to, c.want);
+        if (c.move != ToLeftPos)
+            EXPECT_EQ(LevelsOf(flags), LevelsOf(part.W().Pos2Flag(to))) << "the caret's areas follow the step";
+    }
+}
+
 TEST(TMarkupWalker, CorrectCaretPositionFindsALegalPlace)
 {
     TPart part("a{Fb+|i+\\c\xE2\x82\xAC\\F}{S\\\\S}d");
