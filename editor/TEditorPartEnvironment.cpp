@@ -58,9 +58,6 @@ TDChildBas* TEditorPartEnvironment::CreateWindow(TDCFile& part, TWindowClass cls
     auto* frame = new TDChildFrame(child);
     TDChildFrame::WatchActivations(*host->MdiArea());
     InstallWindowSnapping(host->AddMDIChild(frame));
-    // The default size first: a stored rectangle the host refuses (an old
-    // "none" marker, one off the area) must not leave Qt's minimal size.
-    frame->resize(host->ClientRest().size() * 3 / 4);
     const TRect& r = part.rectWnd;
     if (r.Left != INT32_MIN)
         host->AccomodateChildPosition(child, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));

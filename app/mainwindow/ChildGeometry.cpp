@@ -1,5 +1,7 @@
 #include "app/mainwindow/ChildGeometry.h"
 
+#include "editor/toolwindows/ChildPlacement.h"
+
 #include <algorithm>
 
 QRect KeepWithinRect(const QRect& f, const QRect& rest)
@@ -46,12 +48,7 @@ bool FillsScreen(const QRect& frame, const QRect& screen)
 std::vector<QRect> CascadeRects(int32_t count, const QRect& area, int step)
 {
     std::vector<QRect> rects;
-    const QSize size(std::max(area.width() * 3 / 4, 1), std::max(area.height() * 3 / 4, 1));
-    const int room = std::min(area.width() - size.width(), area.height() - size.height());
-    const int steps = step > 0 ? std::max(room / step + 1, 1) : 1;
-    for (int32_t i = 0; i < count; ++i) {
-        const int offset = (i % steps) * step;
-        rects.emplace_back(area.topLeft() + QPoint(offset, offset), size);
-    }
+    for (int32_t i = 0; i < count; ++i)
+        rects.push_back(DefaultChildRect(area, i, DefaultChildSize(area), step));
     return rects;
 }

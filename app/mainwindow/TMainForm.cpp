@@ -38,6 +38,7 @@
 #include "editor/ruler/TLineal.h"
 #include "editor/collation/TManualCollation.h"
 #include "editor/sigla/TSiglaDlg.h"
+#include "editor/toolwindows/ChildPlacement.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "layout/TLayoutPreferences.h"
 #include "layout/fonts/TFontCache.h"
@@ -782,6 +783,9 @@ QMdiSubWindow* TMainForm::AddMDIChild(QWidget* child)
 {
     QMdiSubWindow* sub = FMdiArea->addSubWindow(child);  // the sub-window deletes itself when closed
     MainFormKeepMenuKeys(actions(), *sub);
+    // Qt would put it beside the others at the size it has now, which
+    // leaves a window that grows later mostly outside the workspace.
+    PlaceAtDefaultRect(*sub, ClientRest());
     return sub;
 }
 

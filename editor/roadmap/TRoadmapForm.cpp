@@ -10,6 +10,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/roadmap/TMsHint.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "editor/toolwindows/ChildPlacement.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
@@ -192,7 +193,7 @@ void TRoadmapForm::Show()
         if (r != TAppFile::NoRoadmapPosition)
             host->AccomodateChildPosition(sub, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
         else
-            sub->resize(host->MdiArea()->width() * 2 / 3, 200);
+            PlaceAtDefaultRect(*sub, host->ClientRest(), QSize(host->ClientRest().width() * 2 / 3, 200));
         sub->show();
         host->ActivateMDIChild(this);
     } else {

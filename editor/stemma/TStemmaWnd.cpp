@@ -107,9 +107,11 @@ TStemmaWnd* TStemmaWnd::Show(TDatei& D)
         if (host != nullptr && host->MdiArea() != nullptr) {
             QMdiSubWindow* sub = host->AddMDIChild(window);
             sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->resize(700, 450);
-            const QRect area = host->MdiArea()->rect();
-            sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+            const QRect area = host->ClientRest();
+            const QSize size = QSize(700, 450).boundedTo(area.size());
+            sub->setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                                           (area.height() - size.height()) / 2),
+                                   size));
         } else {
             window->resize(700, 450);
         }

@@ -1,6 +1,7 @@
 #include "editor/toolwindows/TWindowHost.h"
 
 #include "editor/window/TDChild.h"
+#include "editor/toolwindows/ChildPlacement.h"
 #include "editor/toolwindows/TWindowSnapper.h"
 
 #include <QApplication>
@@ -47,7 +48,9 @@ void TWindowHost::SetInputFocus()
 
 QMdiSubWindow* TWindowHost::AddMDIChild(QWidget* child)
 {
-    return MdiArea()->addSubWindow(child);
+    QMdiSubWindow* sub = MdiArea()->addSubWindow(child);
+    PlaceAtDefaultRect(*sub, ClientRest());
+    return sub;
 }
 
 void TWindowHost::ActivateMDIChild(QWidget* child)

@@ -6,6 +6,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/macros/TRepeatMsg.h"
+#include "editor/toolwindows/TWindowSnapper.h"
 #include "editor/window/TDChild.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/TWindowedStart.h"
@@ -52,7 +53,11 @@ TEST_F(WindowedDocumentHost, PartWindowsAreMeasuredAsTheyStand)
     ASSERT_NE(W, nullptr);
     ASSERT_NE(W->SubWindow(), nullptr);
 
-    W->SubWindow()->move(37, 23);
+    {
+        // Placed, not dragged: the new apparatus window's edge is near enough to snap to.
+        const TProgramPlacement placing;
+        W->SubWindow()->move(37, 23);
+    }
     const TRect bounds = DocumentCommandHost().WindowBounds(*W);
     EXPECT_EQ(bounds.Left, 37);
     EXPECT_EQ(bounds.Top, 23);
