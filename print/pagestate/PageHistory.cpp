@@ -173,7 +173,7 @@ QByteArray RecordBytes(const TDocumentLayoutState& S, bool AsRead)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    S.WriteRecord(buffer, AsRead);
+    S.WriteRecord(buffer, AsRead, true);
     return buffer.data();
 }
 

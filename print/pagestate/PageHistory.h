@@ -26,7 +26,8 @@ void ParseHistoryRecord(QByteArray Bytes, int32_t i, TDocumentLayoutState& S);
 // Reads the record of page i + 1 into S (a scratch state), carried over
 // the edits it still owes, and nothing else.
 void ReadHistoryRecord(TPageHistory& History, int32_t i, TDocumentLayoutState& S);
-// The record S holds: as read (WriteRecord AsRead) or as laid out.
+// The record S holds: as read (WriteRecord AsRead) or as laid out, its
+// maps written whole, for comparing.
 QByteArray RecordBytes(const TDocumentLayoutState& S, bool AsRead);
 
 // Restores the state at the end of page Nr: true at once for S's current

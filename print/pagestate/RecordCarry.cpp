@@ -100,7 +100,7 @@ bool CarryPageText(TTeil& T, const TMap& map)
     if (!CarryPos(St.FlPos, map) || !CarryStatus(St.StA, map) || !CarryStatus(St.StB, map)
         || !CarryLines(St.SpBlock, map))
         return false;
-    for (TApparatusMap& entry : T.Fl->ApparatusMap)
+    for (TApparatusMap& entry : T.Fl->ApparatusMap.EditFrom(0))
         if (!CarryPos(entry.A1, map) || !CarryPos(entry.A2, map))
             return false;
     return true;

@@ -111,7 +111,7 @@ void TDocumentLayoutState::UpdateHasNextPage()
 }
 
 
-void TDocumentLayoutState::WriteRecord(QIODevice& s, bool AsRead) const
+void TDocumentLayoutState::WriteRecord(QIODevice& s, bool AsRead, bool Standalone) const
 {
     StreamWriteInteger(s, nSeite);
     StreamWriteInteger(s, AsRead ? RecordedResumePos : ResumePosition());
@@ -124,9 +124,9 @@ void TDocumentLayoutState::WriteRecord(QIODevice& s, bool AsRead) const
     L0.WriteToStream(s);
     TxtSpBlock[0].WriteToStream(s);
     for (const auto& part : TlApp)
-        part->WriteToStream(s, AsRead);
+        part->WriteToStream(s, AsRead, Standalone);
     for (const auto& part : TlNot)
-        part->WriteToStream(s, AsRead);
+        part->WriteToStream(s, AsRead, Standalone);
     FHeaderRefs.WriteToStream(s);
     for (int32_t v : {YHeader, PageTop, FTxtPrintHoehe[0], FTxtPrintHoehe[1], TxtPZeile1, BeforePage1, BeforePage2})
         StreamWriteInteger(s, v);

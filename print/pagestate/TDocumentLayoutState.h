@@ -58,8 +58,9 @@ public:
     void UpdateHasNextPage();
 
     // AsRead: a record read into this state written again, with the resume
-    // position and page-text lengths it was read with.
-    void WriteRecord(QIODevice& s, bool AsRead = false) const;
+    // position and page-text lengths it was read with. Standalone: the
+    // parts' maps written out whole, so that equal states give equal bytes.
+    void WriteRecord(QIODevice& s, bool AsRead = false, bool Standalone = false) const;
     // Throws EStreamReadError on a short or damaged stream; the state is
     // then partly read (read into a scratch state first).
     void ReadRecord(QIODevice& s);

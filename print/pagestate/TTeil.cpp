@@ -6,12 +6,6 @@
 #include <QIODevice>
 #include <QtEndian>
 
-namespace {
-
-constexpr qsizetype TeilMapEntryBytes = 12;  // A1, A2, E1 as int32
-
-}  // namespace
-
 TTeil::TTeil(TAppNotFile* AAN, bool InMemory) : Fl(TTeilFile::Create(AAN, InMemory))
 {
     // Each block starts with its working line only; the saved state is a
@@ -38,7 +32,7 @@ void TTeil::FreeSpBlock()
         L0[i].SpBlock.ResizeSpB(-1);
 }
 
-void TTeil::WriteToStream(QIODevice& s, bool AsRead) const
+void TTeil::WriteToStream(QIODevice& s, bool AsRead, bool Standalone) const
 {
     StreamWriteInteger(s, AsRead ? RecordedLength : PageTextLength());
     StreamWriteInteger(s, PrintHoehe[0]);
@@ -49,18 +43,7 @@ void TTeil::WriteToStream(QIODevice& s, bool AsRead) const
     StreamWriteInteger(s, PZeile1[0]);
     StreamWriteInteger(s, PZeile1[1]);
     L0[0].WriteToStream(s);
-    StreamWriteInteger(s, int32_t(Fl->ApparatusMap.size()));
-    // The map holds every entry of the page text: one write, not three an
-    // entry.
-    QByteArray map(qsizetype(Fl->ApparatusMap.size()) * TeilMapEntryBytes, Qt::Uninitialized);
-    char* at = map.data();
-    for (const TApparatusMap& entry : Fl->ApparatusMap)
-        for (int32_t v : {entry.A1, entry.A2, entry.E1}) {
-            qToLittleEndian<int32_t>(v, at);
-            at += 4;
-        }
-    if (s.write(map) != map.size())
-        throw EStreamWriteError();
+    Fl->ApparatusMap.WriteToStream(s, Standalone);
 }
 
 void TTeil::ReadFromStream(QIODevice& s, bool Exec)
@@ -76,20 +59,9 @@ void TTeil::ReadFromStream(QIODevice& s, bool Exec)
     pZeile1[1] = StreamReadInteger(s);
     TAppNotL state;
     state.ReadFromStream(s);
-    const int32_t count = StreamReadInteger(s);
-    if (count < 0 || count > MaxStreamMap)
-        throw EStreamReadError();
-    const QByteArray bytes = s.read(qint64(count) * TeilMapEntryBytes);
-    if (bytes.size() != qsizetype(count) * TeilMapEntryBytes)
-        throw EStreamReadError();
-    std::vector<TApparatusMap> map(static_cast<size_t>(count));
-    const char* at = bytes.constData();
-    for (TApparatusMap& entry : map) {
-        entry.A1 = qFromLittleEndian<int32_t>(at);
-        entry.A2 = qFromLittleEndian<int32_t>(at + 4);
-        entry.E1 = qFromLittleEndian<int32_t>(at + 8);
-        at += TeilMapEntryBytes;
-    }
+    TPageTextMap map;
+    map.ShareStoreWith(Fl->ApparatusMap);
+    map.ReadFromStream(s, MaxStreamMap);
     if (length < 1 || (Exec && length > PageTextLength()))
         throw EStreamReadError();
 

@@ -51,8 +51,9 @@ public:
     void FreeSpBlock();
 
     // AsRead: the page-text length of the record last read, not the
-    // length of the page text now.
-    void WriteToStream(QIODevice& s, bool AsRead = false) const;
+    // length of the page text now. Standalone: the whole map written out,
+    // so that equal states give equal bytes.
+    void WriteToStream(QIODevice& s, bool AsRead = false, bool Standalone = false) const;
     // Throws EStreamReadError on a short or damaged stream. With Exec the
     // page text is cut back to the stored length; EStreamReadError when it
     // is shorter than that. Nothing changes when it throws.

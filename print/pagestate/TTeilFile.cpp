@@ -19,6 +19,7 @@ std::unique_ptr<TTeilFile> TTeilFile::Create(TAppNotFile* AAN, bool InMemory)
     // The page text is made again from its part at will: nothing to undo.
     text->InsMode = uiNever;
     text->AN = AAN;
+    text->ApparatusMap.ShareStoreOf(AAN);
     if (AAN != nullptr)
         text->Ab = AAN->Ab;
     return text;

@@ -1,21 +1,13 @@
 #pragma once
 
 #include "document/text/part/TDCFile.h"
+#include "print/pagestate/TPageTextMap.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class TAppNotFile;
-
-// Where a range of a page text comes from: page-text positions A1..A2
-// (inclusive) stand for the part's text from E1 on.
-struct TApparatusMap {
-    int32_t A1 = 0;
-    int32_t A2 = 0;
-    int32_t E1 = 0;
-    friend bool operator==(const TApparatusMap&, const TApparatusMap&) = default;
-};
 
 // The page text of one apparatus or notes part: the part's entries as they
 // are laid out on the pages, with the map back to the part AN they are
@@ -37,7 +29,7 @@ public:
     const TApparatusMap* MapEntryAt(int32_t PC) const;
 
     TAppNotFile* AN = nullptr;  // not owned: the part the text is made from
-    std::vector<TApparatusMap> ApparatusMap;
+    TPageTextMap ApparatusMap;
 
 private:
     TTeilFile(TPhysicalStore) : TDCFile(TPhysicalStore{}, QString(), false) {}

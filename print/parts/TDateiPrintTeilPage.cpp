@@ -53,13 +53,13 @@ void EmptyBlock(TSpBlockInfo& Block, bool StartsParagraph)
 // line back still cuts every entry it added.
 void DropMapBefore(TTeil& T, int32_t A)
 {
-    std::vector<TApparatusMap>& map = T.Fl->ApparatusMap;
+    TPageTextMap& map = T.Fl->ApparatusMap;
     size_t dropped = 0;
     while (dropped < map.size() && map[dropped].A2 < A)
         ++dropped;
     if (dropped == 0)
         return;
-    map.erase(map.begin(), map.begin() + ptrdiff_t(dropped));
+    map.EraseFront(dropped);
     for (TAppNotL& state : T.L0)
         state.nApparatusMap = std::max(state.nApparatusMap - int32_t(dropped), -1);
 }

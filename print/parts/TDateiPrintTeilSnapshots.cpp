@@ -50,7 +50,7 @@ void TDateiPrint::PopTeilLine(TTeil& T)
         --nAbstaende;
         DeleteAfter(*T.Fl, S.StB.ActPos - 1);
     }
-    std::vector<TApparatusMap>& map = T.Fl->ApparatusMap;
+    TPageTextMap& map = T.Fl->ApparatusMap;
     const size_t kept = size_t(std::max(S.nApparatusMap + 1, 0));
     if (map.size() > kept)
         map.resize(kept);

@@ -53,9 +53,14 @@ void InsertAt(TTeilFile& F, int32_t P, const QByteArray& Text)
         return;
     const int32_t n = int32_t(Text.size());
     F.Insert(P - 1, P, Text.constData());
+    // The entries that end before P stay as they are.
+    size_t first = 0;
+    while (first < F.ApparatusMap.size() && F.ApparatusMap[first].A1 < P && F.ApparatusMap[first].A2 < P)
+        ++first;
+    std::vector<TApparatusMap>& map = F.ApparatusMap.EditFrom(first);
     std::vector<TApparatusMap> moved;
-    moved.reserve(F.ApparatusMap.size() + 1);
-    for (TApparatusMap e : F.ApparatusMap) {
+    for (size_t i = first; i < map.size(); ++i) {
+        TApparatusMap e = map[i];
         if (e.A1 < P && P <= e.A2) {
             moved.push_back({e.A1, P - 1, e.E1});
             moved.push_back({P + n, e.A2 + n, e.E1 + (P - e.A1)});
@@ -67,7 +72,8 @@ void InsertAt(TTeilFile& F, int32_t P, const QByteArray& Text)
         }
         moved.push_back(e);
     }
-    F.ApparatusMap = std::move(moved);
+    map.resize(first);
+    map.insert(map.end(), moved.begin(), moved.end());
 }
 
 bool IsPrintedOnPage(const TAppNotFile& AN)

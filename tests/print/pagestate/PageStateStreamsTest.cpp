@@ -15,6 +15,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/PrintTestSupport.h"
 #include "print/TEFLine.h"
+#include "print/parts/TeilPageText.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,71 @@ TEST(PageStateStreams, ShortOrDamagedRecordsAreReadErrors)
 }
 
 // Saved states share their lines; a change to one is never seen by another.
+// The page text goes on from page to page and its map with it: a part's
+// record does not grow with the entries of earlier pages.
+TEST(PageStateStreams, PartRecordsDoNotGrowWithTheMapOfEarlierPages)
+{
+    TStateFixture f;
+    TTeil part(f.AN, true);
+    auto recordAt = [&](int32_t pages) {
+        while (int32_t(part.Fl->ApparatusMap.size()) < pages) {
+            const int32_t page = int32_t(part.Fl->ApparatusMap.size());
+            part.Fl->ApparatusMap.push_back({10 * page + 1, 10 * page + 9, 100 * page});
+            Written(part);
+        }
+        return Written(part).size();
+    };
+    const qsizetype early = recordAt(2);
+    EXPECT_EQ(recordAt(500), early);
+}
+
+// A record reads back the map it was written with, whatever became of the
+// map after it.
+TEST(PageStateStreams, PartRecordsReadBackTheirMapsAfterLaterChanges)
+{
+    TStateFixture f;
+    const std::vector<TApparatusMap> pages = {{1, 9, 100}, {10, 19, 200}, {20, 29, 300}, {30, 39, 400}};
+    struct {
+        const char* name;
+        std::function<void(TTeil&)> change;
+    } cases[] = {
+        {"an entry split", [](TTeil& T) { TeilPageText::InsertAt(*T.Fl, 15, "ab"); }},
+        {"lines taken back", [](TTeil& T) { T.Fl->ApparatusMap.resize(1); }},
+        {"entries of earlier pages dropped", [](TTeil& T) { T.Fl->ApparatusMap.EraseFront(2); }},
+        {"the map carried",
+         [](TTeil& T) {
+             for (TApparatusMap& e : T.Fl->ApparatusMap.EditFrom(0))
+                 ++e.A1;
+         }},
+        {"the map replaced", [](TTeil& T) { T.Fl->ApparatusMap = {{5, 6, 7}}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeil part(f.AN, true);
+        part.Fl->Insert(0, 1, QByteArray(60, 'x').constData());
+        std::vector<QByteArray> records;
+        std::vector<std::vector<TApparatusMap>> maps;
+        auto store = [&] {
+            records.push_back(Written(part));
+            maps.push_back(part.Fl->ApparatusMap);
+        };
+        for (const TApparatusMap& e : pages) {
+            part.Fl->ApparatusMap.push_back(e);
+            store();
+        }
+        c.change(part);
+        part.Fl->ApparatusMap.push_back({70, 79, 500});
+        store();
+        part.Fl->ApparatusMap.push_back({80, 89, 600});
+        store();
+        for (size_t i = 0; i < records.size(); ++i) {
+            TTeil read(f.AN, true);
+            EXPECT_TRUE(ReadAll(records[i], [&](QIODevice& s) { read.ReadFromStream(s, false); }));
+            EXPECT_EQ(read.Fl->ApparatusMap, maps[i]) << "record " << i;
+        }
+    }
+}
+
 TEST(PageStateStreams, SharedLinesAreCopiedOnChange)
 {
     TDocumentTest test;
