@@ -157,14 +157,21 @@ std::unique_ptr<TUndo> TDocUndoStream::ReadLast(int64_t& start)
     return TUndo::ReadRecord(record);
 }
 
+int32_t TDocUndoStream::NewestStop(int64_t& start)
+{
+    start = RecordBefore(FSize);
+    uint32_t length = 0;
+    int32_t stop = 0;
+    ReadHeader(start, length, stop);
+    return stop;
+}
+
 void TDocUndoStream::SetStop(int32_t ID)
 {
     if (FSize == 0)
         return;
-    const int64_t start = RecordBefore(FSize);
-    uint32_t length = 0;
-    int32_t old = 0;
-    ReadHeader(start, length, old);
+    int64_t start = 0;
+    const int32_t old = NewestStop(start);
     QByteArray stop(4, Qt::Uninitialized);
     qToLittleEndian<int32_t>(ID, stop.data());
     WriteAt(start + 4, stop);
@@ -178,11 +185,8 @@ void TDocUndoStream::ClearStop()
 {
     if (FSize == 0)
         return;
-    const int64_t start = RecordBefore(FSize);
-    uint32_t length = 0;
-    int32_t old = 0;
-    ReadHeader(start, length, old);
-    if (old == 0)
+    int64_t start = 0;
+    if (NewestStop(start) == 0)
         return;
     WriteAt(start + 4, QByteArray(4, '\0'));
     if (!UIDs.empty())

@@ -52,6 +52,8 @@ public:
     // The start of the record that ends at end; raises EStreamReadError for
     // a length that leads outside the stream.
     int64_t RecordBefore(int64_t end);
+    // The Stop of the newest record of a stream that has one, and its start.
+    int32_t NewestStop(int64_t& start);
 
     // Closes the newest step under ID, or renames it when it is closed.
     void SetStop(int32_t ID);

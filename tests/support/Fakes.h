@@ -103,6 +103,19 @@ public:
     bool FAbortProgress = false;       // progress displays report Abort
 };
 
+// Counts the bytes read from the stores.
+class TByteCountingFileOps : public TFileOps {
+public:
+    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
+    {
+        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
+        if (done > 0)
+            Read += done;
+        return done;
+    }
+    int64_t Read = 0;
+};
+
 // Fails the failAt-th call of the chosen kinds (counting from 1) with
 // errno; 0 never fails. Fired() tells whether the failure happened.
 class TFailingFileOps : public TFileOps {

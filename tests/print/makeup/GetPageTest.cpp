@@ -7,7 +7,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TEscapeCheck.h"
 #include "print/pages/TDateiPrint.h"
-#include "platform/storage/TFileOps.h"
+#include "support/Fakes.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -24,19 +24,6 @@ public:
 
 private:
     int32_t FN;
-};
-
-// Counts the bytes read from the stores.
-class TByteCountingFileOps : public TFileOps {
-public:
-    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
-    {
-        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
-        if (done > 0)
-            Read += done;
-        return done;
-    }
-    int64_t Read = 0;
 };
 
 // Twenty pages of plain text at ten lines a page.

@@ -2,25 +2,13 @@
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/storage/TFileOps.h"
+#include "support/Fakes.h"
 #include "support/TTestContext.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
-
-// Counts the bytes read from the stores.
-class TByteCountingFileOps : public TFileOps {
-public:
-    ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override
-    {
-        const ssize_t done = TFileOps::PRead(fd, buffer, count, offset);
-        if (done > 0)
-            Read += done;
-        return done;
-    }
-    int64_t Read = 0;
-};
 
 class TSectionTest : public ::testing::Test {
 protected:
