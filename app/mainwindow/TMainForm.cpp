@@ -69,6 +69,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // The status line: a label that runs the attached action when clicked.
 class TStatusInfoLabel : public QLabel {
@@ -395,7 +396,7 @@ void TMainForm::FormShow()
         if (FFullSize)
             PreWindowState |= Qt::WindowMaximized;
         else
-            setWindowState(windowState() | Qt::WindowMaximized);
+            Maximize();
     }
     QStringList params = FStart.Params;
     if (params.isEmpty())
@@ -408,6 +409,19 @@ void TMainForm::FormShow()
     }
     if (!FStart.RunningInstanceAtStart && RestoreAutoSave)
         RestoreAutoSave();
+}
+
+// The window system answers a maximisation some time after the first show,
+// where the documents named at the start open and place their windows: the
+// window takes at once the size it is to have, so that they are placed in
+// the workspace they will be seen in.
+void TMainForm::Maximize()
+{
+    if (const QScreen* where = screen()) {
+        const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        setGeometry(where->availableGeometry().marginsRemoved(frame));
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -232,6 +232,7 @@ private:
     void MakeStatusBar();
     void ReadWindowSettings();
     void FormShow();
+    void Maximize();
     bool FormCloseQuery();
     void FormClose();
     void WriteWindowSettings();

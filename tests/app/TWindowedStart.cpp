@@ -14,12 +14,12 @@ void RestoreProgramSeams()
         seam.Restore();
 }
 
-TWindowedStart::TWindowedStart()
+TWindowedStart::TWindowedStart(const QStringList& params)
     : FRuntimeFolder("XDG_RUNTIME_DIR", (EnsureApplication(), FContext.TempFolder().toLocal8Bit()))
 {
     RestoreProgramSeams();
     InstallQtClipboard();
-    FSteps = std::make_unique<TProgramSteps>(QStringList(), TStartKind::Normal);
+    FSteps = std::make_unique<TProgramSteps>(params, TStartKind::Normal);
     FSteps->InitGlobals();
     FSteps->SetHelpFile();
     FSteps->CreateMainForm();

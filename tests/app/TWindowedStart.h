@@ -3,6 +3,7 @@
 #include "support/TEnvironmentOverride.h"
 #include "support/TTestContext.h"
 
+#include <QStringList>
 #include <memory>
 
 class TMainForm;
@@ -13,10 +14,11 @@ class TProgramSteps;
 // globals, the help file and the main window, offscreen. Every listed seam
 // starts at its default, so a seam the set-up misses shows as a default,
 // and goes back to it when the start ends. The channel to other starts is
-// made in the test's own folder.
+// made in the test's own folder. The files named open at the main window's
+// first show, as those named on the command line.
 class TWindowedStart {
 public:
-    TWindowedStart();
+    explicit TWindowedStart(const QStringList& params = {});
     ~TWindowedStart();
 
     TTestContext& Context() { return FContext; }

@@ -1,0 +1,64 @@
+#include "app/mainwindow/TMainForm.h"
+#include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TNotFile.h"
+#include "support/TestSupport.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/TWindowedStart.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A copy of the sample whose apparatus and notes windows were open, each at
+// a place of its own.
+void SaveWithPartWindows(const QString& file, const QRect& apparatus, const QRect& notes)
+{
+    TWindowedStart start;
+    ASSERT_TRUE(QFile::copy(SamplePath(), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    TDatei* D = Dateien().Get(file, false, nullptr);
+    ASSERT_NE(D, nullptr);
+    for (const auto& [part, r] : {std::pair<TDCFile*, QRect>{D->Format->AppFile(1), apparatus},
+                                  std::pair<TDCFile*, QRect>{D->Format->NotFile(1), notes}}) {
+        ASSERT_NE(part, nullptr);
+        part->WndOpen = true;
+        part->rectWnd = TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    }
+    D->IsDirty = true;
+    ASSERT_TRUE(D->M_Save());
+}
+
+QRect PlaceOf(TMainForm& form, const QString& titleEnd)
+{
+    for (const QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+        if (sub->windowTitle().startsWith(QStringLiteral("Sample - ") + titleEnd))
+            return sub->geometry();
+    return {};
+}
+
+}  // namespace
+
+// Maximised, the main window gets its size from the window system only
+// after its first show, where the documents named at the start open: their
+// windows were kept inside the small window of before, squeezed into its
+// top left corner one on another, under the main text's window.
+TEST(WindowedRestoredWindows, TakeTheirStoredPlacesInTheMaximizedMainWindow)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Sample.qrx"));
+    const QRect apparatus(56, 56, 500, 300);
+    const QRect notes(28, 28, 500, 300);
+    SaveWithPartWindows(file, apparatus, notes);
+    TWindowedStart start({file});
+    start.Form().show();
+    ASSERT_TRUE(start.Form().isMaximized());
+    EXPECT_EQ(PlaceOf(start.Form(), QStringLiteral("Apparatus")), apparatus);
+    EXPECT_EQ(PlaceOf(start.Form(), QStringLiteral("Notes")), notes);
+}
