@@ -70,12 +70,8 @@ void TDocUndos::SetUndo(int32_t ID, bool InRedo)
 
 bool TDocUndos::HasOpenStep()
 {
-    if (FU->IsEmpty())
-        return false;
-    uint32_t length = 0;
-    int32_t stop = 0;
-    FU->ReadHeader(FU->RecordBefore(FU->size()), length, stop);
-    return stop == 0;
+    int64_t start = 0;
+    return !FU->IsEmpty() && FU->NewestStop(start) == 0;
 }
 
 int32_t TDocUndos::ReopenNewestStep()
