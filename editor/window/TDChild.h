@@ -279,6 +279,8 @@ public:
     virtual void DoActivate();
     void DoDeactivate();
     void MdiActivated(bool active);
+    // Its frame was moved in the workspace.
+    void FrameMoved();
     // Paints the active-document frame on the sub-window when it is due.
     bool WantsActiveFrame() const;
 
@@ -348,6 +350,7 @@ private:
 
     void MakeWidgets();
     void ClientResized();
+    void StorePlace();
     void ClientPaint();
     void SetBreite();
     void FillBackground(TDeviceContext& dc);

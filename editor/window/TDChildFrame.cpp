@@ -55,6 +55,13 @@ void TDChildFrame::WatchActivations(QMdiArea& area)
         new TActivationRelay(area);
 }
 
+void TDChildFrame::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    if (TDChild* child = Child())
+        child->FrameMoved();
+}
+
 void TDChildFrame::paintEvent(QPaintEvent* event)
 {
     QMdiSubWindow::paintEvent(event);

@@ -136,12 +136,26 @@ void TDChild::ClientResized()
     if (!FLoading || F->rectWnd.Left == INT32_MIN) {
         Update1(-1);
         SetBreite();
-        if (QMdiSubWindow* sub = SubWindow()) {
-            const QRect r = sub->normalGeometry().isValid() ? sub->normalGeometry() : sub->geometry();
-            F->rectWnd = TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-        }
+        StorePlace();
     }
     SetBreite();
+}
+
+// A window only moved is stored as well: it reopens where it was left.
+void TDChild::FrameMoved()
+{
+    if (F != nullptr && !FDestroying && (!FLoading || F->rectWnd.Left == INT32_MIN))
+        StorePlace();
+}
+
+// A minimised window keeps the place it is restored to, not its icon's.
+void TDChild::StorePlace()
+{
+    QMdiSubWindow* sub = SubWindow();
+    if (sub == nullptr || sub->isMinimized())
+        return;
+    const QRect r = sub->normalGeometry().isValid() ? sub->normalGeometry() : sub->geometry();
+    F->rectWnd = TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 void TDChild::ClientPaint()
