@@ -64,29 +64,35 @@ TEST(WindowedRestoredWindows, TakeTheirStoredPlacesInTheMaximizedMainWindow)
 }
 
 // A window moved out of another's way, not resized, came back where it lay
-// before the move, under the other again.
+// before the move, under the other again. Minimised after the move, it
+// keeps that place, not its icon's.
 TEST(WindowedRestoredWindows, AMovedWindowComesBackWhereItWasMoved)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Sample.qrx"));
-    SaveWithPartWindows(file, QRect(56, 56, 500, 300), QRect(28, 28, 500, 300));
-    const QRect moved(200, 100, 500, 300);
-    {
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised after the move" : "moved");
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Sample.qrx"));
+        SaveWithPartWindows(file, QRect(56, 56, 500, 300), QRect(28, 28, 500, 300));
+        const QRect moved(200, 100, 500, 300);
+        {
+            TWindowedStart start({file});
+            start.Form().show();
+            QMdiSubWindow* notes = nullptr;
+            for (QMdiSubWindow* sub : start.Form().MdiArea()->subWindowList())
+                if (sub->windowTitle().startsWith(QStringLiteral("Sample - Notes")))
+                    notes = sub;
+            ASSERT_NE(notes, nullptr);
+            notes->move(moved.topLeft());
+            if (minimised)
+                notes->showMinimized();
+            TDatei* D = Dateien().Get(file, false, nullptr);
+            ASSERT_NE(D, nullptr);
+            D->IsDirty = true;
+            ASSERT_TRUE(D->M_Save());
+        }
         TWindowedStart start({file});
         start.Form().show();
-        QMdiSubWindow* notes = nullptr;
-        for (QMdiSubWindow* sub : start.Form().MdiArea()->subWindowList())
-            if (sub->windowTitle().startsWith(QStringLiteral("Sample - Notes")))
-                notes = sub;
-        ASSERT_NE(notes, nullptr);
-        notes->move(moved.topLeft());
-        TDatei* D = Dateien().Get(file, false, nullptr);
-        ASSERT_NE(D, nullptr);
-        D->IsDirty = true;
-        ASSERT_TRUE(D->M_Save());
+        EXPECT_EQ(PlaceOf(start.Form(), QStringLiteral("Notes")), moved);
+        EXPECT_EQ(PlaceOf(start.Form(), QStringLiteral("Apparatus")), QRect(56, 56, 500, 300));
     }
-    TWindowedStart start({file});
-    start.Form().show();
-    EXPECT_EQ(PlaceOf(start.Form(), QStringLiteral("Notes")), moved);
-    EXPECT_EQ(PlaceOf(start.Form(), QStringLiteral("Apparatus")), QRect(56, 56, 500, 300));
 }
