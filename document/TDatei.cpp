@@ -114,8 +114,7 @@ void RefuseForeignFile(const QString& AName)
 {
     if (TZipArchive::IsSound(AName))
         return;
-    const int32_t kind = DetectImportKind(AName);
-    if (kind == ImportKind::Document || kind == ImportKind::Unreadable)
+    if (OpensAsDocument(DetectImportKind(AName)))
         return;
     ReportInvalid(QStringLiteral("%1 is not a document of this program; File > Import > Document... reads it.")
                       .arg(QDir::toNativeSeparators(AName)));

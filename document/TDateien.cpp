@@ -151,7 +151,7 @@ TDatei* TDateien::Import(const QString& FN, bool Auf)
 TDatei* TDateien::OpenOrImport(const QString& FN, bool Auf)
 {
     const int32_t kind = DetectImportKind(FN);
-    if (kind == ImportKind::Document || kind == ImportKind::Unreadable)
+    if (OpensAsDocument(kind))
         return Get(FN, Auf, nullptr);
     return TDatei::Import(FN, Auf, kind);
 }

@@ -17,3 +17,10 @@ constexpr int32_t Mets = 5;
 }  // namespace ImportKind
 
 int32_t DetectImportKind(const QString& FN);
+
+// Whether a file of this kind takes the opening road: a document, or a file
+// that cannot be read, whose opening names the fault.
+inline bool OpensAsDocument(int32_t kind)
+{
+    return kind == ImportKind::Document || kind == ImportKind::Unreadable;
+}

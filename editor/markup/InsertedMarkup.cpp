@@ -4,6 +4,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/markup/MarkupEscapes.h"
 #include "core/search/RegExRanges.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/markup/TMarkupDialogs.h"
 #include "editor/markup/TWindowTextOps.h"
@@ -26,18 +27,14 @@ bool IsWordDelimiter(uint8_t c)
     return c == ' ' || c == '\r' || c == '\t' || c == 29;
 }
 
-bool EndsCommand(TDCFile& F, int32_t A)
-{
-    return A >= 3 && F.GetChar(A - 3) == '\\' && F.GetChar(A - 2) == 'Q' && F.GetChar(A - 1) == '}';
-}
-
 // The word at A: left while the byte before is no delimiter, right until
 // the byte at the end is one. A command is no part of a word: an entry made
 // right after one stands after it.
 void WordBounds(TDCFile& F, int32_t A, int32_t& B, int32_t& E)
 {
     B = A;
-    while (B > 1 && !IsWordDelimiter(F.GetChar(B - 1)) && !EndsCommand(F, B))
+    const TMarkupWalker walker(F);
+    while (B > 1 && !IsWordDelimiter(F.GetChar(B - 1)) && !walker.IsCommandClosingBefore(B))
         --B;
     E = A;
     while (E < F.PosLast() && !IsWordDelimiter(F.GetChar(E)))

@@ -3,6 +3,7 @@
 #include "core/TPreferences.h"
 #include "core/numbers/Units.h"
 #include "core/text/PlainText.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndoSteps.h"
 #include "editor/window/KeyCodes.h"
@@ -41,7 +42,7 @@ bool IsWordSelectionDelimiterByte(uint8_t b)
 // before it is: a visible step passes it.
 bool AfterHiddenCommand(TDCFile& F, int32_t A, int32_t viewMode)
 {
-    return viewMode != 0 && A >= 3 && F.GetChar(A - 3) == '\\' && F.GetChar(A - 2) == 'Q' && F.GetChar(A - 1) == '}';
+    return viewMode != 0 && TMarkupWalker(F).IsCommandClosingBefore(A);
 }
 
 constexpr uint32_t ShiftBit = 1;

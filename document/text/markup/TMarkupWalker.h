@@ -68,6 +68,8 @@ public:
     // Tags ----------------------------------------------------------------------
     // A closing ("\" letter "}") starts at p.
     bool IsClosingAt(int32_t p) const;
+    // A command's closing ("\Q}") ends right before A.
+    bool IsCommandClosingBefore(int32_t A) const;
     // The position after the closing that matches the opening whose "{" is
     // at opening (areas of the same letter may nest); -1 when it is missing.
     int32_t AreaEnd(int32_t opening);

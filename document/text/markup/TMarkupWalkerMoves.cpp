@@ -61,6 +61,11 @@ void SetFlag(bool* flag)
 
 }  // namespace
 
+bool TMarkupWalker::IsCommandClosingBefore(int32_t A) const
+{
+    return A >= 3 && IsClosingAt(A - 3) && IsCommandClosing(At(A - 2));
+}
+
 int32_t TMarkupWalker::Right(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged)
 {
     const int32_t last = FText.PosLast();
@@ -128,7 +133,7 @@ int32_t TMarkupWalker::Left(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged
     A = std::min(A, FText.PosLast());
     int32_t start;
     const bool afterTransparentClosing = A >= 3 && IsClosingAt(A - 3) && !IsAtomicArea(At(A - 2));
-    if (afterTransparentClosing && IsCommandClosing(At(A - 2))) {
+    if (IsCommandClosingBefore(A)) {
         start = A - 3;
         if (CaretFlg)
             CaretFlg->AddEnd(EnteredKind(At(A - 2)));

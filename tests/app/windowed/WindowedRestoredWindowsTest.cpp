@@ -35,12 +35,18 @@ void SaveWithPartWindows(const QString& file, const QRect& apparatus, const QRec
     ASSERT_TRUE(D->M_Save());
 }
 
+QMdiSubWindow* WindowOf(TMainForm& form, const QString& titleEnd)
+{
+    for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+        if (sub->windowTitle().startsWith(QStringLiteral("Sample - ") + titleEnd))
+            return sub;
+    return nullptr;
+}
+
 QRect PlaceOf(TMainForm& form, const QString& titleEnd)
 {
-    for (const QMdiSubWindow* sub : form.MdiArea()->subWindowList())
-        if (sub->windowTitle().startsWith(QStringLiteral("Sample - ") + titleEnd))
-            return sub->geometry();
-    return {};
+    const QMdiSubWindow* sub = WindowOf(form, titleEnd);
+    return sub != nullptr ? sub->geometry() : QRect();
 }
 
 }  // namespace
@@ -77,10 +83,7 @@ TEST(WindowedRestoredWindows, AMovedWindowComesBackWhereItWasMoved)
         {
             TWindowedStart start({file});
             start.Form().show();
-            QMdiSubWindow* notes = nullptr;
-            for (QMdiSubWindow* sub : start.Form().MdiArea()->subWindowList())
-                if (sub->windowTitle().startsWith(QStringLiteral("Sample - Notes")))
-                    notes = sub;
+            QMdiSubWindow* notes = WindowOf(start.Form(), QStringLiteral("Notes"));
             ASSERT_NE(notes, nullptr);
             notes->move(moved.topLeft());
             if (minimised)
