@@ -20,8 +20,11 @@ TTemplatePickerDlg::TTemplatePickerDlg(QWidget* owner, TDateiFormat& AFrm, int32
     : QDialog(owner), LBTemp(new QListWidget(this)), Frm(AFrm), Res(AResult), HelpContext(helpContext)
 {
     setWindowTitle(caption);
+    setProperty("HelpContext", helpContext);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
                                          this);
+    // Help opens by context with F1, as in every dialog.
+    buttons->button(QDialogButtonBox::Help)->setEnabled(false);
     // OK closes only through its handler, which needs a selection.
     connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &TTemplatePickerDlg::OKClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

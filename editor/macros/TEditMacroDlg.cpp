@@ -274,7 +274,7 @@ void TEditMacroDlg::BuildControls()
     bottom->addWidget(button("CancelBtn", QStringLiteral("Cancel"), &TEditMacroDlg::CancelBtnClick));
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("HelpBtn"));
-    help->setEnabled(false);  // no help file on this platform yet
+    help->setEnabled(false);  // help opens by context with F1
     bottom->addWidget(help);
 
     auto* grid = new QGridLayout(this);

@@ -118,7 +118,7 @@ void TSpellCheckDlg::BuildControls()
     BOptions->setEnabled(false);
     BClose = new QPushButton(QStringLiteral("Close"), this);
     HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
-    HelpBtn->setEnabled(false);  // no help file in this build
+    HelpBtn->setEnabled(false);  // help opens by context with F1
     for (QPushButton* b : {BNext, BChange, BIgnore, BAdd, BOptions, BClose, HelpBtn})
         b->setAutoDefault(false);
     BNext->setDefault(true);

@@ -140,7 +140,7 @@ protected:
     TDocumentTest t;
 };
 
-// Records written by the original program come back as they were, with
+// Records as stored files hold them come back as they were, with
 // and without the program's classes installed.
 TEST_F(TObjectsTest, RecordsAndDataRoundTripByteForByte)
 {
