@@ -24,8 +24,8 @@
 namespace html_import_detail {
 
 // The conversion recurses once per element level down to this depth;
-// pages made by people and programs stay far above it. What lies deeper
-// is walked without recursion, so no page reaches the stack's end.
+// pages made by people and programs nest far less deeply. What lies
+// deeper is walked without recursion, so no page reaches the stack's end.
 constexpr int32_t MaxHtmlNesting = 200;
 // libxml2 keeps text nodes of HTML unbounded; no pasted paragraph comes
 // near this.
@@ -464,20 +464,23 @@ void TDMHTML::ConvertDeepHTML(xmlNodePtr top, const TDMHTMLStat& St, int32_t& po
         if (XmlDom::NodeType(node) != XmlDom::ElementNode)
             return false;
         const QString name = XmlDom::Name(node);
-        if (IsDroppedElement(name) || name == u"startfragment" || name == u"endfragment") {
-            if (name == u"startfragment" || name == u"endfragment")
-                WithinFragment = name == u"startfragment";
+        if (name == u"startfragment" || name == u"endfragment") {
+            WithinFragment = name == u"startfragment";
             return false;
         }
-        if (name == u"br")
-            AppendHTMLText("\r", St, pos);
-        else if (name == u"img" || name == u"svg")
-            Picture(node, St, pos);
-        if (name == u"br" || name == u"img" || name == u"svg")
+        if (IsDroppedElement(name))
             return false;
-        if (name == u"wbr")
+        if (name == u"br") {
+            AppendHTMLText("\r", St, pos);
+            return false;
+        }
+        if (name == u"img" || name == u"svg") {
+            Picture(node, St, pos);
+            return false;
+        }
+        if (name == u"wbr") {
             AppendHTMLText("^!", St, pos);
-        if (IsParagraphElement(name)) {
+        } else if (IsParagraphElement(name)) {
             if (FLineOpen && !blocks.empty())
                 ParagraphEnd(blocks.back().Node, XmlDom::Name(blocks.back().Node), St, pos);
             else
