@@ -37,6 +37,8 @@ bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
         lines << FmtLoadStr(667, {QString::number(report.MergedSigla)});
     if (report.DroppedNotes > 0)
         lines << FmtLoadStr(677, {QString::number(report.DroppedNotes)});
+    if (report.DroppedReadings > 0)
+        lines << FmtLoadStr(678, {QString::number(report.DroppedReadings)});
     if (!lines.isEmpty())
         ResFmtMessageBox(664, 601, {lines.join(u'\n')}, MsgBox::Ok | MsgBox::IconWarning);
     return true;

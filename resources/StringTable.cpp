@@ -583,6 +583,8 @@ constexpr TStringEntry Strings[] = {
     {675, u"Skip for chapter"},
     {676, u"Skip for all"},
     {677, u"%d notes stand inside apparatus entries or other notes and were left out."},
+    {678, u"%d readings belong to apparatus entries inside notes or other entries and were left out; their lemmata were kept."},
+    {679, u"The HTML data could not be converted: nothing was pasted."},
     {680, u"No hyphenation"},
     {681, u"Manual hyphenation"},
     {682, u"Auto hyphenation"},

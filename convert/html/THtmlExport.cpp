@@ -225,6 +225,11 @@ void THtmlExport::ExportLines()
     // A main text without any text (but its final section end) has no line.
     if (Txt.IsWhiteSpace(std::max(S.ActPos, 1), end))
         return;
+    // Labels are looked up by position, the anchors' and those of cross
+    // references to later lines alike. Without the line cache a position
+    // far after its chapter's start counts its lines from its paragraph,
+    // and anchor names would repeat: the cache counts from the start.
+    Txt.GetLinePositions(Txt.PosLast());
     while (S.ActPos < end && !Aborted) {
         Progress->SetProzent(double(S.ActPos) / std::max(end, 1));
         Progress->Check();

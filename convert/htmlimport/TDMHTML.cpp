@@ -19,12 +19,13 @@
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 namespace html_import_detail {
 
-// The conversion recurses once per element level; pages made by people
-// and programs stay far below this, and what lies deeper is left out
-// rather than risking the stack.
+// The conversion recurses once per element level down to this depth;
+// pages made by people and programs nest far less deeply. What lies
+// deeper is walked without recursion, so no page reaches the stack's end.
 constexpr int32_t MaxHtmlNesting = 200;
 // libxml2 keeps text nodes of HTML unbounded; no pasted paragraph comes
 // near this.
@@ -243,6 +244,8 @@ void TDMHTML::ConvertHTMLBody(xmlNodePtr body, int32_t NIns)
     ActFontTemplate = fontVorlage.ID >= 0 ? fontVorlage.Name : QString();
     FBodyStart = NIns;
     FPending.clear();
+    FLineOpen = false;
+    FCarried.reset();
     FSpanInForce = Fl->Pos2PosSchrift(NIns) >= 0;
     FOwnSpanInForce = false;
     TAbsatz paragraph;
@@ -313,8 +316,10 @@ void TDMHTML::ConvertHTMLNode(xmlNodePtr node, TDMHTMLStat St, int32_t& pos)
 {
     switch (XmlDom::NodeType(node)) {
     case XmlDom::ElementNode: {
-        if (FDepth >= html_import_detail::MaxHtmlNesting)
+        if (FDepth >= html_import_detail::MaxHtmlNesting) {
+            ConvertDeepHTML(node, St, pos);
             return;
+        }
         const html_import_detail::THtmlDepth depth(FDepth);
         // A language the table does not know leaves the one in force.
         if (const QString lang = html_import_detail::Language(node); !lang.isEmpty())
@@ -331,7 +336,7 @@ void TDMHTML::ConvertHTMLNode(xmlNodePtr node, TDMHTMLStat St, int32_t& pos)
         break;
     }
     case XmlDom::TextNode:
-        ConvertHTMLTextNode(node, St, pos);
+        ConvertHTMLTextNode(node, St, pos, html_import_detail::InPreformatted(node));
         break;
     default:
         break;
@@ -378,24 +383,153 @@ void TDMHTML::ConvertHTMLElement(xmlNodePtr node, const QString& name, TDMHTMLSt
         AppendHTMLText("^!", St, pos);
         ConvertHTMLChildren(node, St, pos);
     } else if (IsParagraphElement(name)) {
-        const QString style = XmlDom::Attribute(node, "style");
-        CssToAbsatzTeil(style, St.A.A[0], true);
-        CssToAbsatzTeil(style, St.Own.A[0], true);
-        const int32_t start = pos;
-        ConvertHTMLChildren(node, St, pos);
-        // A block whose content ended with a paragraph of its own adds no
-        // empty one: nested blocks make one paragraph, as a browser shows.
-        if (pos == start || pos != FParagraphEndAt)
-            ParagraphEnd(node, name, St, pos);
+        ConvertParagraphElement(node, name, St, pos);
     } else if (name == u"td" || name == u"dt") {
+        St.WithinP = false;
         ConvertHTMLChildren(node, St, pos);
-        if (XmlDom::IsElement(XmlDom::NextSiblingElement(node), name == u"td" ? "td" : "dd"))
-            AppendHTMLText("\t", St, pos);
+        CellEnd(node, name, St, pos);
     } else if (name == u"img" || name == u"svg") {
         Picture(node, St, pos);
     } else {
         ConvertHTMLChildren(node, St, pos);
     }
+}
+
+// A block starts on a line of its own, as a browser shows it: the text
+// before it on the line ends its paragraph first. A "p", "div", list item
+// or heading inside a "p" (libxml2 nests it there when inline elements lie
+// between) ends the "p" in a browser, and the rest of the "p"'s text runs
+// on in the new paragraph: its paragraph end comes at the line's end.
+void TDMHTML::ConvertParagraphElement(xmlNodePtr node, const QString& name, TDMHTMLStat& St, int32_t& pos)
+{
+    const bool endsEnclosingP = St.WithinP && name != u"tr";
+    EndOpenLine(pos);
+    const QString style = XmlDom::Attribute(node, "style");
+    CssToAbsatzTeil(style, St.A.A[0], true);
+    CssToAbsatzTeil(style, St.Own.A[0], true);
+    St.WithinP = name == u"p";
+    const TOpenBlock block{node, name, St};
+    const TOpenBlock* enclosing = FOpenBlock;
+    FOpenBlock = &block;
+    const int32_t start = pos;
+    try {
+        ConvertHTMLChildren(node, St, pos);
+    } catch (...) {
+        FOpenBlock = enclosing;
+        throw;
+    }
+    FOpenBlock = enclosing;
+    if (endsEnclosingP && FLineOpen) {
+        FCarried = block;
+        return;
+    }
+    // A block whose content ended with a paragraph of its own adds no
+    // empty one: nested blocks make one paragraph, as a browser shows.
+    if (pos == start || pos != FParagraphEndAt) {
+        const TOpenBlock ending = FCarried ? *FCarried : block;
+        ParagraphEnd(ending.Node, ending.Name, ending.St, pos);
+    }
+}
+
+// The text this conversion put on the current line ends its paragraph, in
+// the format of the paragraph element it belongs to.
+void TDMHTML::EndOpenLine(int32_t& pos)
+{
+    if (!FLineOpen)
+        return;
+    if (FCarried || FOpenBlock) {
+        const TOpenBlock ending = FCarried ? *FCarried : *FOpenBlock;
+        ParagraphEnd(ending.Node, ending.Name, ending.St, pos);
+    } else {
+        AppendParagraphEnd(QByteArray(), pos);
+    }
+}
+
+// Below the depth the conversion recurses to, the elements are walked
+// without recursion: their text, line and paragraph breaks, cells and
+// pictures keep their places, in the format in force where the walk began.
+void TDMHTML::ConvertDeepHTML(xmlNodePtr top, const TDMHTMLStat& St, int32_t& pos)
+{
+    using namespace html_import_detail;
+    struct TDeepBlock {
+        xmlNodePtr Node;
+        int32_t Start;
+    };
+    std::vector<TDeepBlock> blocks;  // the paragraph elements open, innermost last
+    int32_t preformatted = InPreformatted(top) ? 1 : 0;
+    // True when the walk goes on into the element's children.
+    const auto enter = [&](xmlNodePtr node) {
+        if (XmlDom::NodeType(node) == XmlDom::TextNode)
+            ConvertHTMLTextNode(node, St, pos, preformatted > 0);
+        if (XmlDom::NodeType(node) != XmlDom::ElementNode)
+            return false;
+        const QString name = XmlDom::Name(node);
+        if (name == u"startfragment" || name == u"endfragment") {
+            WithinFragment = name == u"startfragment";
+            return false;
+        }
+        if (IsDroppedElement(name))
+            return false;
+        if (name == u"br") {
+            AppendHTMLText("\r", St, pos);
+            return false;
+        }
+        if (name == u"img" || name == u"svg") {
+            Picture(node, St, pos);
+            return false;
+        }
+        if (name == u"wbr") {
+            AppendHTMLText("^!", St, pos);
+        } else if (IsParagraphElement(name)) {
+            if (FLineOpen && !blocks.empty())
+                ParagraphEnd(blocks.back().Node, XmlDom::Name(blocks.back().Node), St, pos);
+            else
+                EndOpenLine(pos);
+            blocks.push_back({node, pos});
+        } else if (name == u"pre") {
+            ++preformatted;
+        }
+        return true;
+    };
+    const auto leave = [&](xmlNodePtr node) {
+        const QString name = XmlDom::Name(node);
+        if (IsParagraphElement(name)) {
+            const int32_t start = blocks.back().Start;
+            blocks.pop_back();
+            if (pos == start || pos != FParagraphEndAt)
+                ParagraphEnd(node, name, St, pos);
+        } else if (name == u"td" || name == u"dt") {
+            CellEnd(node, name, St, pos);
+        } else if (name == u"pre") {
+            --preformatted;
+        }
+    };
+    for (xmlNodePtr node = top;;) {
+        if (enter(node)) {
+            if (node->children != nullptr) {
+                node = node->children;
+                continue;
+            }
+            leave(node);
+        }
+        while (node != top && node->next == nullptr) {
+            node = node->parent;
+            leave(node);
+        }
+        if (node == top)
+            return;
+        node = node->next;
+    }
+}
+
+// A cell, or a term before its definition, shares its line with the next
+// one, a tab between them: a block inside the next breaks only its text.
+void TDMHTML::CellEnd(xmlNodePtr node, const QString& name, const TDMHTMLStat& St, int32_t& pos)
+{
+    if (!XmlDom::IsElement(XmlDom::NextSiblingElement(node), name == u"td" ? "td" : "dd"))
+        return;
+    AppendHTMLText("\t", St, pos);
+    FLineOpen = false;
 }
 
 void TDMHTML::ParagraphEnd(xmlNodePtr node, const QString& name, const TDMHTMLStat& St, int32_t& pos)
@@ -432,8 +566,8 @@ void TDMHTML::AppendParagraphEnd(const QByteArray& tag, int32_t& pos)
 {
     if (!WithinFragment)
         return;
-    // A blank at the end of a line is not shown either.
-    if (FCharBefore == ' ' && FPending.endsWith(' ')) {
+    // A blank at the end of a line is not shown either, nor a line break.
+    if ((FCharBefore == ' ' && FPending.endsWith(' ')) || (FCharBefore == '\r' && FPending.endsWith('\r'))) {
         FPending.chop(1);
         --pos;
     }
@@ -441,16 +575,18 @@ void TDMHTML::AppendParagraphEnd(const QByteArray& tag, int32_t& pos)
     InsertMarkup(tag + "\r\n", pos);
     FParagraphEndAt = pos;
     FCharBefore = '\n';
+    FLineOpen = false;
+    FCarried.reset();
 }
 
-void TDMHTML::ConvertHTMLTextNode(xmlNodePtr node, const TDMHTMLStat& St, int32_t& pos)
+void TDMHTML::ConvertHTMLTextNode(xmlNodePtr node, const TDMHTMLStat& St, int32_t& pos, bool preformatted)
 {
     QString s = XmlDom::CharacterData(node);
     if (s.size() > html_import_detail::MaxHtmlTextNodeChars)
         throw std::length_error("a text of the HTML is too long");
     if (s.trimmed().isEmpty() && !html_import_detail::KeepsBlankText(node))
         return;
-    if (!html_import_detail::InPreformatted(node))
+    if (!preformatted)
         s = html_import_detail::CollapseWhiteSpace(s);
     AppendPlainText(s, St, pos);
 }
@@ -506,6 +642,7 @@ void TDMHTML::AppendHTMLText(const QByteArray& text, const TDMHTMLStat& St, int3
         ChangeFontSpan(St, pos);
     InsertMarkup(text, pos);
     FCharBefore = text.back() == '\r' ? '\r' : 'x';
+    FLineOpen = true;
 }
 
 // The span in force is closed, and a new one opened unless the text takes

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class TDCFile;
 class TDateiFormat;
@@ -19,6 +20,7 @@ struct TDMHTMLStat {
     TAbsatz Own;            // only what the elements set of A: what a paragraph tag writes
     int32_t L = 0;          // language id
     QString FontTemplate;   // the font template of the text; empty: none
+    bool WithinP = false;   // the nearest enclosing block is a "p"
 };
 
 // Converts HTML into the marked-up text of a document part at a position:
@@ -51,10 +53,21 @@ protected:
     QString ActFontTemplate;      // the font template of ActSch
 
 private:
+    // A paragraph element whose paragraph end is still to be written.
+    struct TOpenBlock {
+        xmlNodePtr Node = nullptr;
+        QString Name;
+        TDMHTMLStat St;
+    };
+
     bool ConvertHTMLDocument(int32_t NIns);
     void ConvertHTMLBody(xmlNodePtr body, int32_t NIns);
     void ConvertHTMLNode(xmlNodePtr node, TDMHTMLStat St, int32_t& pos);
-    void ConvertHTMLTextNode(xmlNodePtr node, const TDMHTMLStat& St, int32_t& pos);
+    void ConvertHTMLTextNode(xmlNodePtr node, const TDMHTMLStat& St, int32_t& pos, bool preformatted);
+    void ConvertDeepHTML(xmlNodePtr top, const TDMHTMLStat& St, int32_t& pos);
+    void ConvertParagraphElement(xmlNodePtr node, const QString& name, TDMHTMLStat& St, int32_t& pos);
+    void EndOpenLine(int32_t& pos);
+    void CellEnd(xmlNodePtr node, const QString& name, const TDMHTMLStat& St, int32_t& pos);
     void AppendPlainText(QString s, const TDMHTMLStat& St, int32_t& pos);
     void ParagraphEnd(xmlNodePtr node, const QString& name, const TDMHTMLStat& St, int32_t& pos);
     void Picture(xmlNodePtr node, const TDMHTMLStat& St, int32_t& pos);
@@ -75,6 +88,9 @@ private:
     bool FOwnSpanInForce = false;      // ... and this conversion opened it
     TSchrift FUnspannedSch;            // the format in force at the insertion point without a span
     char FCharBefore = '\n';           // the visible character before the end; '\n' a paragraph start
+    bool FLineOpen = false;            // this conversion put text on the line since its last paragraph end
+    const TOpenBlock* FOpenBlock = nullptr;  // the innermost paragraph element open; owned by its frame
+    std::optional<TOpenBlock> FCarried;      // a paragraph ended by a later one's end: see ConvertParagraphElement
 };
 
 // Inserts the HTML of Src into AFl before byte NIns; false when nothing

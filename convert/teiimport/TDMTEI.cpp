@@ -271,6 +271,8 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
     } else if (name == u"app") {
         if (IsMainText(T))
             Apparatus(node, T);
+        else
+            ApparatusOutsideMainText(node, T);
     } else if (name == u"mentioned") {
         if (dynamic_cast<TAppNotFile*>(T.F) != nullptr)
             Mentioned(node, T);
@@ -500,6 +502,29 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         at = sync + int32_t(head.size());
     }
     ConvertContainer(node, *part, at);
+}
+
+// An entry has no place inside a note or another entry. In parallel
+// segmentation the lemma is the text of the note or reading itself and
+// stays; in double end point that text stands around the entry already.
+// The readings cannot be kept: the report counts them.
+void TDMTEI::ApparatusOutsideMainText(xmlNodePtr node, TTarget& T)
+{
+    xmlNodePtr lemma = nullptr;
+    if (Method != u"double-end-point") {
+        lemma = XmlDom::FirstChildElement(node, "lem");
+        if (lemma == nullptr)
+            lemma = XmlDom::FirstChildElement(node, "rdg");
+    }
+    if (lemma != nullptr)
+        ConvertTEIChildren(lemma, T);
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "rdg") && child != lemma)
+            ++FReport.DroppedReadings;
+        else if (XmlDom::IsElement(child, "rdgGrp"))
+            for (xmlNodePtr r = XmlDom::FirstChildElement(child, "rdg"); r; r = XmlDom::NextSiblingElement(r, "rdg"))
+                ++FReport.DroppedReadings;
+    }
 }
 
 void TDMTEI::Mentioned(xmlNodePtr node, TTarget& T)

@@ -25,6 +25,7 @@ struct TTEIImportReport {
     int32_t RefusedPictures = 0;
     int32_t MergedSigla = 0;
     int32_t DroppedNotes = 0;  // notes inside entries or notes, which have no place of their own
+    int32_t DroppedReadings = 0;  // readings of entries inside notes or entries
     double PlaceholderSeconds = 0;  // spent resolving placeholders, for measurements
 };
 
@@ -65,6 +66,7 @@ private:
     void FontSpan(xmlNodePtr node, TTarget& T);
     void Paragraph(xmlNodePtr node, TTarget& T);
     void Apparatus(xmlNodePtr node, TTarget& T);
+    void ApparatusOutsideMainText(xmlNodePtr node, TTarget& T);
     void Reading(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
     void Note(xmlNodePtr node, TTarget& T);

@@ -127,8 +127,11 @@ bool TXmlDom::ParseMemory(const QByteArray& data)
 bool TXmlDom::ParseHtmlMemory(const QByteArray& data)
 {
     // The HTML parser reads no DTD and substitutes only HTML's own entities;
-    // with NONET it opens nothing outside the data.
-    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+    // with NONET it opens nothing outside the data. Without HUGE it stops
+    // at 256 nested elements and drops the rest of the page; it nests
+    // without recursion, and its callers walk deep trees the same way.
+    constexpr int options =
+        HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | XML_PARSE_HUGE;
     if (data.isEmpty() || data.size() > MaxFileBytes) {
         FError = QStringLiteral("no HTML to read");
         Free();

@@ -186,9 +186,13 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
     } else if (ClipFrm == RtfFormat) {
         PasteRtf(data, N, atCaret);
     } else if (ClipFrm == HtmlFormat) {
-        if (D != nullptr)
-            ImportConverters().ImportHTML(data, F, N);
+        // Data the import cannot take is never lost without a word.
+        const bool pasted = D == nullptr || ImportConverters().ImportHTML(data, F, N) || data.trimmed().isEmpty();
         F.SetUndo(TUndoSteps::Paste, false);
+        if (!pasted) {
+            ResFmtMessageBox(679, 1121, {}, MsgBox::Ok | MsgBox::IconError);
+            return false;
+        }
     } else {
         PastePlainText(CleanText(data), N, M, NeuSchr, atCaret);
     }

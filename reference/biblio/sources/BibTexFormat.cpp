@@ -178,21 +178,6 @@ private:
 
     int32_t LineOf(qsizetype pos) const { return int32_t(QStringView(FText).left(pos).count(QLatin1Char('\n'))) + 1; }
 
-    // A value never runs across a line that starts with "@" after blanks:
-    // that line starts the next entry, where the reading goes on.
-    void StopAtNextEntry()
-    {
-        if (FText[FPos] != QLatin1Char('\n'))
-            return;
-        qsizetype next = FPos + 1;
-        while (next < FText.size() && (FText[next] == QLatin1Char(' ') || FText[next] == QLatin1Char('\t')))
-            ++next;
-        if (next < FText.size() && FText[next] == QLatin1Char('@')) {
-            FPos = next;
-            throw EBibTexDamagedEntry();
-        }
-    }
-
     void SkipSpace()
     {
         while (FPos < FText.size() && FText[FPos].isSpace())
@@ -233,13 +218,14 @@ private:
                 ++FPos;
                 continue;
             }
-            StopAtNextEntry();
+            // Deeper than any real value: braces left open one after the
+            // other, each a damaged entry of its own.
             if (FText[FPos] == QLatin1Char('{') && ++depth > MaxBibTexDepth)
-                throw ELibraryFileError(494, "BibTeX: braces nested too deeply");
+                DamagedUntilNextEntry();
             if (FText[FPos] == QLatin1Char('}') && --depth == 0)
                 return FText.mid(start + 1, FPos++ - start - 1);
         }
-        throw EBibTexDamagedEntry();
+        DamagedUntilNextEntry();
     }
 
     QString Quoted()
@@ -247,7 +233,6 @@ private:
         int32_t depth = 0;
         const qsizetype start = ++FPos;
         for (; FPos < FText.size(); ++FPos) {
-            StopAtNextEntry();
             const QChar c = FText[FPos];
             if (c == QLatin1Char('\\'))
                 ++FPos;
@@ -258,7 +243,7 @@ private:
             else if (c == QLatin1Char('"') && depth <= 0)
                 return FText.mid(start, FPos++ - start);
         }
-        throw EBibTexDamagedEntry();
+        DamagedUntilNextEntry();
     }
 
     // Pieces joined by "#": braced, quoted, numbers and macros.
@@ -310,6 +295,7 @@ private:
                 return;
             }
             ++FPos;
+            FValueStart = FPos;
             const QString value = Value();
             SkipSpace();
             // A value takes its entry's own end when a brace is missing:
@@ -320,10 +306,13 @@ private:
         }
     }
 
-    // Goes on at the next line that starts with "@" after blanks.
+    // Inside braces and quotes an "@" is text, so a value whose brace or
+    // quote closes late, or never, has read on over the entries after it.
+    // The reading goes on at the first line after the value's start that
+    // starts with "@" after blanks: the entries that follow are kept.
     [[noreturn]] void DamagedUntilNextEntry()
     {
-        for (qsizetype at = FText.indexOf(QLatin1Char('@'), FPos); at >= 0; at = FText.indexOf(QLatin1Char('@'), at + 1)) {
+        for (qsizetype at = FText.indexOf(QLatin1Char('@'), FValueStart); at >= 0; at = FText.indexOf(QLatin1Char('@'), at + 1)) {
             qsizetype before = at;
             while (before > 0 && (FText[before - 1] == QLatin1Char(' ') || FText[before - 1] == QLatin1Char('\t')))
                 --before;
@@ -412,6 +401,7 @@ private:
     const QString& FText;
     qsizetype FPos = 0;
     qsizetype FEntryStart = 0;  // the entry's "@"
+    qsizetype FValueStart = 0;  // the current field value's first character
     QString FEntryKey;
     QStringList FDamaged;
     QHash<QString, QString> FMacros;  // lower-case names

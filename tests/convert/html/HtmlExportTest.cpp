@@ -266,3 +266,46 @@ TEST(HtmlExport, PagesNestTheirElementsAndEveryLinkReachesItsAnchor)
         }
     }
 }
+
+// Regression: the anchors' labels were looked up by position, and a
+// position 30,000 bytes or more after the start of its chapter (here: of
+// the text) counted its line from its paragraph: after about 500 lines the
+// anchors began again at "line0" and "line1" with every paragraph, and a
+// link to such a line landed on an early one. Now each anchor names its
+// own line, once, in the order of the lines, and shows that number; links
+// from a cross reference and from the notes page reach it.
+TEST(HtmlExport, LineAnchorsAreUniqueAndIncreasingInALongText)
+{
+    QByteArray text;
+    for (int i = 1; i <= 1200; ++i)
+        text += QByteArray(i > 1 ? "\r\n" : "") + "para" + QByteArray::number(i) + " alpha beta gamma delta epsilon";
+    text.replace("para1100 ", "para1100 ultimum ");
+    int32_t target = 0;
+    {
+        THtmlSite probe(TeiParts(text));
+        TTxtFile& txt = *probe.D().Format->TxtFile;
+        target = txt.Pos2Wort(txt.Search(1, "ultimum"));
+    }
+    THtmlSite site(TeiParts(text + " {R\xC2\x82" + QByteArray::number(target) + "\\see\\R}",
+                            TeiEntry(QByteArray::number(target), "ultimum", "far entry")));
+    site.D().Format->HTMLChapterAndLine = 3;
+    site.D().Format->AppFile(1)->FootnoteStyle = 0;
+    ASSERT_TRUE(site.Export());
+    const QByteArray main = site.Page(QStringLiteral("site.htm"));
+    const QStringList names = Captures(main, "<a name=\"(line[^\"]*)\"");
+    ASSERT_GT(names.size(), 1000);
+    QStringList lines, numbers;
+    for (qsizetype k = 1; k <= names.size(); ++k) {
+        lines << QStringLiteral("line%1").arg(k);
+        numbers << QString::number(k);
+    }
+    EXPECT_EQ(names, lines);
+    EXPECT_EQ(Captures(main, "(\\d+)</a>&nbsp;&nbsp;&nbsp;&nbsp;"), numbers);
+    EXPECT_EQ(TidyNestingWarnings(site.Path(QStringLiteral("site.htm"))), QString());
+    // The cross reference links to the line of its word, counted from the start.
+    const qsizetype line = Captures(main.left(main.indexOf("ultimum")), "<a name=\"(line[^\"]*)\"").size();
+    EXPECT_EQ(Captures(main, "href=\"site\\.htm#(line[^\"]*)\""), QStringList{QStringLiteral("line%1").arg(line)});
+    // So does the entry on that word in the notes page.
+    EXPECT_EQ(Captures(site.Page(QStringLiteral("na.htm")), "href=\"site\\.htm#(line[^\"]*)\""),
+              QStringList{QStringLiteral("line%1").arg(line)});
+}

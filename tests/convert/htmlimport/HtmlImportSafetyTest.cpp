@@ -58,17 +58,20 @@ TEST(HtmlImportSafety, CorruptFilesConvertOrAreRefused)
 
 // 10,000 nested blocks, a page of 20 MB in one text, a long run of control
 // characters: converted within bounds or refused, the text around the
-// insertion point kept.
+// insertion point kept; the text inside the deepest element kept too.
 TEST(HtmlImportSafety, DeepNestingAndLargePages)
 {
     struct {
         const char* name;
         QByteArray html;
+        const char* kept;  // in the converted text
     } cases[] = {
-        {"nested div", QByteArray("<div>").repeated(10000) + "deep" + QByteArray("</div>").repeated(10000)},
-        {"nested b", "<p>" + QByteArray("<b>").repeated(10000) + "deep</p>"},
-        {"20 MB", "<p>" + QByteArray("lorem ipsum ").repeated(20 * 1024 * 1024 / 12) + "</p>"},
-        {"a run of control characters", "<p>a" + QByteArray(1000000, '\x01') + "b</p>"},
+        {"nested div", QByteArray("<div>").repeated(10000) + "deep" + QByteArray("</div>").repeated(10000), "deep\r\n"},
+        {"nested b", "<p>" + QByteArray("<b>").repeated(10000) + "deep</p>", "deep"},
+        {"nested div, each with text",
+         QByteArray("<div>x").repeated(100000) + QByteArray("</div>").repeated(100000) + "<p>end</p>", "x\r\nend\r\n"},
+        {"20 MB", "<p>" + QByteArray("lorem ipsum ").repeated(20 * 1024 * 1024 / 12) + "</p>", ""},
+        {"a run of control characters", "<p>a" + QByteArray(1000000, '\x01') + "b</p>", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,6 +84,7 @@ TEST(HtmlImportSafety, DeepNestingAndLargePages)
         EXPECT_TRUE(body.startsWith("one ")) << body.left(200).constData();
         EXPECT_TRUE(body.endsWith("two\r\n")) << body.right(200).constData();
         EXPECT_EQ(NestedFontSpans(body), "");
+        EXPECT_GE(body.indexOf(c.kept), 0) << body.left(200).constData();
     }
 }
 

@@ -3,11 +3,14 @@
 #include "HtmlImportSupport.h"
 
 #include "convert/htmlimport/TDMHTML.h"
+#include "core/text/PlainText.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
 #include "support/TestSupport.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
@@ -30,7 +33,76 @@ void ExpectImports(const std::vector<THtmlCase>& cases)
     }
 }
 
+// The paragraphs of a paste between the lines "first" and "last", as text.
+QStringList HtmlPastedParagraphs(const QByteArray& html)
+{
+    THtmlImportDocument doc("first\r\nlast\r\n");
+    if (!doc.Import(html, "last"))
+        return {QStringLiteral("(refused)")};
+    EXPECT_EQ(NestedFontSpans(doc.Body()), "");
+    QString text = QString::fromUtf8(MarkupToPlain(doc.Body(), mpKeepCodes));
+    EXPECT_TRUE(text.startsWith(QLatin1String("first\r\n")) && text.endsWith(QLatin1String("last\r\n"))) << text.toStdString();
+    text = text.mid(7, text.size() - 7 - 6);
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// pandoc's reading of the HTML, one paragraph a line; empty without pandoc.
+QStringList PandocParagraphs(const QByteArray& html)
+{
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("html"), QStringLiteral("-t"),
+                                            QStringLiteral("plain"), QStringLiteral("--wrap=none")});
+    if (!pandoc.waitForStarted(10000))
+        return {};
+    pandoc.write(html);
+    pandoc.closeWriteChannel();
+    if (!pandoc.waitForFinished(120000))
+        return {};
+    return QString::fromUtf8(pandoc.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QByteArray HtmlNested(const char* element, int depth, const QByteArray& inside)
+{
+    const QByteArray name(element);
+    return QByteArray("<" + name + ">").repeated(depth) + inside + QByteArray("</" + name + ">").repeated(depth);
+}
+
 }  // namespace
+
+// A block that opens inside an inline element begins a paragraph of its
+// own, and a paragraph or list item opened inside a paragraph ends it: the
+// words stay apart where a browser shows them apart. However deep the
+// elements nest, their text is kept. pandoc reads each page as the judge.
+TEST(TDMHTML, BlocksBreakLinesAsABrowserShowsThem)
+{
+    struct {
+        const char* name;
+        QByteArray html;
+        QStringList paragraphs;
+    } cases[] = {
+        {"paragraph inside a span", "<p>alpha <span>beta<p>gamma</span> delta</p>", {"alpha beta", "gamma delta"}},
+        {"paragraph inside a bold span", "<span style=\"font-weight:bold\">bold span<p>next para</span>",
+         {"bold span", "next para"}},
+        {"list item inside an inline element", "<p>one <b>two<li>three</b> four</p>", {"one two", "three four"}},
+        {"block inside a block", "<div>a<div>b</div>c</div>", {"a", "b", "c"}},
+        {"block after a line break", "<div>a<br><div>b</div></div>", {"a", "b"}},
+        {"300 nested blocks", "<p>before</p>" + HtmlNested("div", 300, "deep") + "<p>after</p>",
+         {"before", "deep", "after"}},
+        {"20,000 nested blocks", "<p>before</p>" + HtmlNested("div", 20000, "deep") + "<p>after</p>",
+         {"before", "deep", "after"}},
+        {"20,000 nested inline elements", "<p>before</p><p>" + HtmlNested("b", 20000, "deep") + " end</p><p>after</p>",
+         {"before", "deep end", "after"}},
+        {"paragraphs deep inside", HtmlNested("div", 500, "<p>one</p>two<div>three</div>") + "<p>after</p>",
+         {"one", "two", "three", "after"}},
+    };
+    const bool pandoc = !QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HtmlPastedParagraphs(c.html), c.paragraphs);
+        if (pandoc)
+            EXPECT_EQ(PandocParagraphs(c.html), c.paragraphs);
+    }
+}
 
 TEST(TDMHTML, FormatsOfElements)
 {
@@ -79,6 +151,18 @@ TEST(TDMHTML, ParagraphTemplatesFromClasses)
     const QByteArray q = "{P\\P" + QByteArray::number(quote) + "\\P}\r\n";
     EXPECT_EQ(doc.Body(), "one q" + q + "r" + q + "H{P\\P" + QByteArray::number(heading) + "\\P}\r\ntwo\r\n");
     EXPECT_EQ(doc.D->Format->nParaVorl(), 2);
+}
+
+// A paragraph opened inside a paragraph, behind an inline element, ends
+// the first; the first's text after it runs on in the second paragraph,
+// which keeps its own template, as a browser shows it.
+TEST(TDMHTML, AParagraphInsideAParagraphTakesTheRestOfTheLine)
+{
+    THtmlImportDocument doc;
+    ASSERT_TRUE(doc.Import("<p class=\"First\">alpha <span>beta<p class=\"Second\">gamma</span> delta</p>"));
+    const QByteArray first = QByteArray::number(doc.D->Format->ParaVorlageToID(QStringLiteral("First")));
+    const QByteArray second = QByteArray::number(doc.D->Format->ParaVorlageToID(QStringLiteral("Second")));
+    EXPECT_EQ(doc.Body(), "one alpha beta{P\\P" + first + "\\P}\r\ngamma delta{P\\P" + second + "\\P}\r\ntwo\r\n");
 }
 
 // Pasted into italic text: the italic span is closed for the pasted

@@ -116,6 +116,70 @@ TEST(TeiImport, NotesInsideNotesAreCounted)
     EXPECT_TRUE(t.Boxes().contains(FmtLoadStr(677, {QStringLiteral("1")}))) << t.Boxes().toStdString();
 }
 
+// An apparatus entry inside a note or inside a reading has no place of its
+// own. In parallel segmentation its lemma is the text of the note or reading
+// and stays at its place; the readings are left out and counted. In double
+// end point the note's text already holds the lemma: only the readings go.
+TEST(TeiImport, ApparatusInsideANoteKeepsItsLemma)
+{
+    struct TCase {
+        const char* name;
+        QByteArray method;
+        QByteArray body;
+        const char* part;
+        std::vector<QByteArray> inOrder;
+        std::vector<QByteArray> absent;
+        int readings;  // counted in the message after the import
+    };
+    const std::vector<TCase> cases{
+        {"footnote",
+         "parallel-segmentation",
+         "<p>Alpha beta<note place=\"foot\">Nota ad <app><lem wit=\"#M1\">beta</lem><rdg wit=\"#M2\">betta</rdg></app>"
+         " finis.</note> gamma delta.</p>",
+         "N1",
+         {"\\W}Nota ad beta finis.\r\n"},
+         {"betta"},
+         1},
+        {"without lem, two readings",
+         "parallel-segmentation",
+         "<p>Alpha<note>Nota <app><rdg wit=\"#M1\">una</rdg><rdg wit=\"#M2\">altera</rdg>"
+         "<rdgGrp><rdg wit=\"#M3\">tertia</rdg></rdgGrp></app> finis.</note> gamma.</p>",
+         "N1",
+         {"\\W}Nota una finis.\r\n"},
+         {"altera", "tertia"},
+         2},
+        {"inside a reading",
+         "parallel-segmentation",
+         "<p>Alpha <app><lem wit=\"#M1\">beta gamma</lem><rdg wit=\"#M2\">beta <app><lem>delta</lem>"
+         "<rdg>epsilon</rdg></app></rdg></app> zeta.</p>",
+         "A1",
+         {"beta delta 2"},
+         {"epsilon"},
+         1},
+        {"double end point",
+         "double-end-point",
+         "<p>Alpha<note type=\"n1\" n=\"1\">Nota <anchor xml:id=\"a1\"/>beta<app from=\"#a1\"><lem>beta</lem>"
+         "<rdg wit=\"#M2\">betta</rdg></app> finis.</note> gamma.</p>",
+         "N1",
+         {"Nota beta finis.\r\n"},
+         {"betta", "betabeta"},
+         1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const QString file = t.Write(QStringLiteral("app-in-note.xml"), TeiImportFile(c.body, c.method));
+        TDatei* D = ImportTeiFile(file);
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        const QByteArray text = TeiPartText(*D, QLatin1String(c.part));
+        ExpectSnippetsInOrder(text, c.inOrder);
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(text.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << text.constData() << "]";
+        EXPECT_TRUE(t.Boxes().contains(QString::number(c.readings) + QStringLiteral(" readings belong to apparatus entries")))
+            << t.Boxes().toStdString();
+    }
+}
+
 // TEI in UTF-16 is told by its byte-order mark and read as TEI, not as
 // text showing its markup.
 TEST(TeiImport, Utf16FileImportsAsTei)

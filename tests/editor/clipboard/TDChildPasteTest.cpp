@@ -184,6 +184,26 @@ TEST(TDChildPaste, HtmlThroughTheImport)
     EXPECT_EQ(w.F.GetAnsiString(0, w.F.PosLast()), before);
 }
 
+// HTML the import cannot take (here one text beyond its bound) is not
+// dropped without a word: the paste fails and the user is told; the text
+// stays as it was. Blank HTML pastes nothing and says nothing.
+TEST(TDChildPaste, HtmlTheImportRefusesIsReported)
+{
+    TDChildFixture fx;
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
+    TClipboardWindow w(fx, "one two\r\n");
+    w.CaretAfter("one ");
+    OfferForeign(w.Clip, {{HtmlFormat, " \r\n"}});
+    EXPECT_TRUE(TDChildPaste(w.W).PasteData(HtmlFormat, nullptr, 0, false));
+    EXPECT_TRUE(fx.Context().UI().FBoxes.empty());
+    OfferForeign(w.Clip, {{HtmlFormat, "<p>" + QByteArray(11 * 1000 * 1000, 'x') + "</p>"}});
+    EXPECT_FALSE(TDChildPaste(w.W).PasteData(HtmlFormat, nullptr, 0, false));
+    EXPECT_EQ(w.Body(), "one two\r\n");
+    const auto& boxes = fx.Context().UI().FBoxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.back().text, LoadStr(679));
+}
+
 // With the program's reader the pasted formats come along; data it cannot
 // read completely keeps what was read, and the user is told why.
 TEST(TDChildPaste, RichTextThroughTheReader)

@@ -168,6 +168,27 @@ TEST(LibraryFileReader, DamagedAndWrongFiles)
               R"({"author":[{"family":"Doe","given":"Jane"}],"id":"doe","issued":{"date-parts":[[2005]]},"title":"T","type":"book"})");
 }
 
+namespace {
+
+// Entries "k1" ... whose titles open a brace that never closes, one a line.
+QByteArray BibTexOpenTitles(int count)
+{
+    QByteArray bib;
+    for (int i = 1; i <= count; ++i)
+        bib += "@book{k" + QByteArray::number(i) + ", title = {open\n";
+    return bib;
+}
+
+QStringList BibTexOpenTitleKeys(int count)
+{
+    QStringList keys;
+    for (int i = 1; i <= count; ++i)
+        keys << QStringLiteral("k%1 (line %1)").arg(i);
+    return keys;
+}
+
+}  // namespace
+
 // A value never runs into the next entry or past the file's end: the entry
 // it belongs to is named with its line and left out, the sound ones stay.
 TEST(LibraryFileReader, BibTexDamagedEntryIsNamedAndTheOthersKept)
@@ -194,14 +215,38 @@ TEST(LibraryFileReader, BibTexDamagedEntryIsNamedAndTheOthersKept)
         {"@ inside a line of a value",
          "@book{one, title = {Mail me @ home}}\n",
          {"Mail me @ home"}, {}},
+        // An "@" starts an entry only outside braces and quotes.
+        {"@ at a line start inside braces",
+         "@misc{at2003,\n  title = {Written to\n  @alan on the list},\n  year = 2003\n}\n"
+         "@misc{after2004, title = {After}, year = 2004}\n",
+         {"Written to @alan on the list", "After"}, {}},
+        {"@ at a line start inside quotes",
+         "@misc{at2003,\n  title = \"Written to\n@alan on the list\",\n  year = 2003\n}\n"
+         "@misc{after2004, title = {After}, year = 2004}\n",
+         {"Written to @alan on the list", "After"}, {}},
+        {"an entry written inside a braced value",
+         "@misc{one,\n  title = {See\n@book{x} there}\n}\n@misc{two, title = {After}}\n",
+         {"See @bookx there", "After"}, {}},
+        {"brace closed late, in the entries after it",
+         "@book{first,\n  title = {Late {{closed},\n  year = 2000\n}\n"
+         "@book{second, title = {Sound}}\n@book{third, title = {Also sound}}\n",
+         {"Sound", "Also sound"}, {"first (line 1)"}},
+        {"brace never closed before a sound entry",
+         "@book{first,\n  title = {never closed,\n  year = 2000\n\n@book{second, title = {Sound}}\n",
+         {"Sound"}, {"first (line 1)"}},
+        {"braces left open in many entries", BibTexOpenTitles(70) + "@book{sound, title = {Sound}}\n", {"Sound"},
+         BibTexOpenTitleKeys(70)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList damaged;
         const QList<QJsonObject> items = BibTexFormat::Read(c.bib, &damaged);
-        ASSERT_EQ(size_t(items.size()), c.titles.size());
-        for (size_t i = 0; i < c.titles.size(); ++i)
-            EXPECT_EQ(items[qsizetype(i)].value(QLatin1String("title")).toString(), QString::fromUtf8(c.titles[i]));
+        QStringList titles, expected;
+        for (const QJsonObject& item : items)
+            titles << item.value(QLatin1String("title")).toString();
+        for (const char* title : c.titles)
+            expected << QString::fromUtf8(title);
+        EXPECT_EQ(titles, expected);
         EXPECT_EQ(damaged, c.damaged);
     }
 }
