@@ -73,7 +73,7 @@ QByteArray TrimRebuilt(const QByteArray& text)
 
 // How many bytes at the start of a (at its end with fromEnd) b holds too,
 // ending at a character's edge.
-qsizetype CommonEdge(const QByteArray& a, const QByteArray& b, bool fromEnd)
+qsizetype SwitchKeptEdge(const QByteArray& a, const QByteArray& b, bool fromEnd)
 {
     const qsizetype most = std::min(a.size(), b.size());
     const auto at = [fromEnd](const QByteArray& s, qsizetype i) { return fromEnd ? s[s.size() - 1 - i] : s[i]; };
@@ -321,9 +321,9 @@ bool TReadingSwitch::Rebuild()
     QByteArray rebuilt = rebuilder->Txt();
     const QByteArray head = FCore1 > FWords1 ? FText.GetAnsiString(FWords1, FCore1 - 1) : QByteArray();
     const QByteArray tail = FWords2 > FCore2 ? FText.GetAnsiString(FCore2, FWords2 - 1) : QByteArray();
-    const qsizetype kept1 = CommonEdge(head, rebuilt, false);
+    const qsizetype kept1 = SwitchKeptEdge(head, rebuilt, false);
     rebuilt.remove(0, kept1);
-    const qsizetype kept2 = CommonEdge(tail, rebuilt, true);
+    const qsizetype kept2 = SwitchKeptEdge(tail, rebuilt, true);
     rebuilt.chop(kept2);
     FRange1 = FWords1 + int32_t(kept1);
     FRange2 = FWords2 - int32_t(kept2);

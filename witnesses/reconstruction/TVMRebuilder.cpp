@@ -120,10 +120,10 @@ int32_t TVMRebuilder::EnclosingPairs(int32_t W1, int32_t W2) const
 {
     const TRange r = Words(W1, W2), core = Core(W1, W2);
     const std::vector<TMark> head = Marks(r.start, core.start), tail = Marks(core.end, r.end);
-    int32_t n = 0;
-    while (size_t(n) < head.size() && size_t(n) < tail.size() && MarksPair(head[head.size() - 1 - size_t(n)].c, tail[size_t(n)].c))
+    size_t n = 0;
+    while (n < head.size() && n < tail.size() && MarksPair(head[head.size() - 1 - n].c, tail[n].c))
         ++n;
-    return n;
+    return int32_t(n);
 }
 
 bool TVMRebuilder::TakeLemmaHead(int32_t W1, int32_t W2, bool InVariant, int32_t DropLast)

@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t LemmaBoundsPlainFlags = mpWordCharsOnly | mpDropSigla | mpKeepPunctCodes;
 constexpr uint8_t LemmaBoundsWordJoint = 29;
 
-bool IsMarkOnly(TTxtFile& text, int32_t from, int32_t to)
+bool LemmaBoundsMarkOnly(TTxtFile& text, int32_t from, int32_t to)
 {
     const TDocumentEvents& events = text.Events();
     return text.GetPlainString(from, to - 1, LemmaBoundsPlainFlags, events.InterpunktPlus(), events.InterpunktMinus())
@@ -22,7 +22,7 @@ bool IsMarkOnly(TTxtFile& text, int32_t from, int32_t to)
 }
 
 // The end of words W1..W2, before the paragraph end that closes them.
-int32_t WordsEnd(TTxtFile& text, int32_t W1, int32_t W2, int32_t& WP1)
+int32_t LemmaBoundsWordsEnd(TTxtFile& text, int32_t W1, int32_t W2, int32_t& WP1)
 {
     int32_t WP2 = 0;
     text.Wort2Pos(W1, W2, WP1, WP2);
@@ -37,12 +37,12 @@ int32_t WordsEnd(TTxtFile& text, int32_t W1, int32_t W2, int32_t& WP1)
 int32_t LemmaEnd(TTxtFile& text, int32_t W1, int32_t W2)
 {
     int32_t WP1 = 0;
-    int32_t end = WordsEnd(text, W1, W2, WP1);
+    int32_t end = LemmaBoundsWordsEnd(text, W1, W2, WP1);
     while (end > WP1) {
         int32_t q = text.LeftChar(end);
         if (q >= end)
             q = text.Left(end);
-        if (q < WP1 || q >= end || text.GetChar(q) == LemmaBoundsWordJoint || !IsMarkOnly(text, q, end))
+        if (q < WP1 || q >= end || text.GetChar(q) == LemmaBoundsWordJoint || !LemmaBoundsMarkOnly(text, q, end))
             break;
         end = q;
     }
@@ -52,7 +52,7 @@ int32_t LemmaEnd(TTxtFile& text, int32_t W1, int32_t W2)
 int32_t LemmaStart(TTxtFile& text, int32_t W1, int32_t W2)
 {
     int32_t WP1 = 0;
-    WordsEnd(text, W1, W2, WP1);
+    LemmaBoundsWordsEnd(text, W1, W2, WP1);
     const int32_t end = LemmaEnd(text, W1, W2);
     int32_t p = WP1;
     while (p < end) {
@@ -60,7 +60,7 @@ int32_t LemmaStart(TTxtFile& text, int32_t W1, int32_t W2)
         if (b == '{' || b == '\\' || b == LemmaBoundsWordJoint || b == '\r' || b == '\n')
             break;
         const int32_t next = p + (b == '^' ? 2 : MarkupCharLen(b));
-        if (next > end || !IsMarkOnly(text, p, next))
+        if (next > end || !LemmaBoundsMarkOnly(text, p, next))
             break;
         p = next;
     }

@@ -232,7 +232,8 @@ TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
                 SCOPED_TRACE((QByteArray(k.name) + " of " + lemma + (atEnd ? " at the end" : " inside")).constData());
                 // At the end the text's last mark follows the lemma: it is in the app's span.
                 const QByteArray last = atEnd && close != "." ? "." : "";
-                TTeiEdition edition(TeiParts("a " + lemma + last + (atEnd ? "" : " z."), TeiEntry(k.words, "", k.reading + " 1")));
+                TTeiEdition edition(
+                    TeiParts("a " + lemma + last + (atEnd ? "" : " z."), TeiEntry(k.words, "", k.reading + " 1")));
                 TDateiFormat& format = *edition.D().Format;
                 format.AppFile(1)->SetCriticus(1);
                 format.AppComm.om = QStringLiteral("om.");

@@ -158,8 +158,8 @@ TEST(PutVariantInText, EveryWitnessKeepsItsReading)
 TEST(PutVariantInText, AnAdditionBesideAVariantKeepsTheEntry)
 {
     using namespace put_variant_test;
-    TSwitchEdition edition("Gallia est omnis divisa in partes tres.{S\\\\S}\r\n", EntryOn("4", "in 1; add. illas 2; ad 3"),
-                           "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3");
+    TSwitchEdition edition("Gallia est omnis divisa in partes tres.{S\\\\S}\r\n",
+                           EntryOn("4", "in 1; add. illas 2; ad 3"), "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3");
     const QString a = edition.Witness(1), b = edition.Witness(2), c = edition.Witness(3);
     ASSERT_TRUE(edition.Switch("add."));
     EXPECT_EQ(edition.Entries(), "4-4: in [1, 2] ad [3]|5-5: illas [2] om. [1, 3]");

@@ -126,8 +126,10 @@ TEST(TVMRebuilder, MarksAroundTheLemmaStay)
         for (const auto& [open, close] : marks) {
             const QByteArray lemma = open + (k.words == "1" ? "b" : "b c") + close;
             // %3: what an omission leaves, the mark after the lemma that encloses nothing.
-            const QByteArray reading =
-                QByteArray(k.witness).replace("%1", open).replace("%2", close).replace("%3", open.isEmpty() ? close : "");
+            const QByteArray reading = QByteArray(k.witness)
+                                           .replace("%1", open)
+                                           .replace("%2", close)
+                                           .replace("%3", open.isEmpty() ? close : "");
             for (const bool atEnd : {false, true}) {
                 SCOPED_TRACE((QByteArray(k.name) + " of " + lemma + (atEnd ? " at the end" : " inside")).constData());
                 // A full stop that closes the lemma is the text's last mark.
