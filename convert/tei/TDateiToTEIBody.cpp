@@ -209,6 +209,8 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
             BodyBlock, BodyRank);
     TVariants readings;
     Part.GetVariants(Tag, readings, false);
+    // Each reading holds the witness's text of the span that the app names.
+    SetReadingSpan(W1, W2);
     for (size_t j = 0; j < readings.size(); ++j) {
         const TVariant& v = readings[j];
         std::vector<TBlockMs> mss;

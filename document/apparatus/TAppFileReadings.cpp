@@ -8,7 +8,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/references/TPartRefresh.h"
 #include "document/text/markup/TScopedMark.h"
-#include "document/text/maintext/LemmaEnd.h"
+#include "document/text/maintext/LemmaBounds.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/entries/TVariantManager.h"
 
@@ -71,7 +71,34 @@ QByteArray TrimRebuilt(const QByteArray& text)
     return text.mid(from, to - from);
 }
 
+// How many bytes at the start of a (at its end with fromEnd) b holds too,
+// ending at a character's edge.
+qsizetype SwitchKeptEdge(const QByteArray& a, const QByteArray& b, bool fromEnd)
+{
+    const qsizetype most = std::min(a.size(), b.size());
+    const auto at = [fromEnd](const QByteArray& s, qsizetype i) { return fromEnd ? s[s.size() - 1 - i] : s[i]; };
+    qsizetype n = 0;
+    while (n < most && at(a, n) == at(b, n))
+        ++n;
+    // A UTF-8 character is kept whole or not at all.
+    const auto inside = [&](qsizetype k) {
+        const qsizetype edge = fromEnd ? a.size() - k : k;
+        return k > 0 && edge < a.size() && (uint8_t(a[edge]) & 0xC0) == 0x80;
+    };
+    while (inside(n))
+        --n;
+    return n;
+}
+
 // One switch of a reading, from the entry whose tag is at Tag.
+//
+// The entry keeps its form: where its first reading names the witnesses of
+// the lemma (a positive apparatus: no text, or the lemma's own text), that
+// reading names the witnesses of the new text afterwards, and the witnesses
+// of the old text are those it named besides those that no reading names.
+// The marks around the lemma (its head and tail) stay in the main text
+// where the reading keeps them; only what the switch takes out of the main
+// text moves into the entry.
 class TReadingSwitch {
 public:
     TReadingSwitch(TAppFile& app, TDatei& doc, int32_t tag)
@@ -82,7 +109,8 @@ public:
 
 private:
     int32_t ChooseReading(int32_t A);
-    void FindMainTextRange();
+    void FindLemma();
+    bool IsLemmaReading(const TVariant& v);
     bool Rebuild();
     void MakeKeyword();
     void TakeInDelimiter();
@@ -90,10 +118,13 @@ private:
     std::vector<TBlockMs> OldReadingWitnesses();
     void EditReadings();
     int32_t ReadingAreaEnd(size_t i);
-    void RewriteFirstBlock();
+    void RewriteLemmaReading(int32_t W1, int32_t W2);
+    void PasteWords(int32_t At, int32_t W1, int32_t W2);
     int32_t FindEntry(int32_t W1, int32_t W2);
     void Append(int32_t target, const QByteArray& text);
+    void AppendBlock(int32_t target, std::vector<TBlockMs> mss);
     bool WriteOldReading(int32_t target, int32_t W1, int32_t nReadings);
+    bool KeepsLemmaReading() const { return FChosen != 0 && (FLemmaText || FEmptyFirst); }
 
     TAppFile& FApp;
     TDatei& FDoc;
@@ -104,10 +135,16 @@ private:
     TVariants FReadings;
     size_t FChosen = 0;
     std::vector<TBlockMs> FChosenMss;
+    std::vector<TBlockMs> FFirstMss;  // the witnesses of the first reading
     std::vector<TBlockMs> FPresent;
-    int32_t FRange1 = 0;  // main text: first byte of the range
+    bool FEmptyFirst = false;  // the first reading has no text
+    bool FLemmaText = false;   // the first reading is the lemma's own text
+    int32_t FWords1 = 0;       // main text: the lemma's words, marks included
+    int32_t FWords2 = 0;
+    int32_t FCore1 = 0;        // main text: the lemma's own text
+    int32_t FCore2 = 0;
+    int32_t FRange1 = 0;  // main text: first byte of the range replaced
     int32_t FRange2 = 0;  // main text: after the range
-    QByteArray FTail;     // main text from FRange2 to the end of the entry's words
     QByteArray FRebuilt;
     bool FCommAdd = false;
     QByteArray FKeyword;
@@ -129,8 +166,13 @@ bool TReadingSwitch::Run(int32_t A)
     FApp.GetVariants(FTag, FReadings, true);
     if (ChooseReading(A) < 0 || FChosenMss.empty())
         return false;
+    FindLemma();
+    FFirstMss = BlockWitnesses(FApp, FReadings.front());
+    FEmptyFirst = !ReadingHasText(FApp, FDoc, FReadings.front());
+    FLemmaText = !FEmptyFirst && IsLemmaReading(FReadings.front());
+    if (FChosen == 0 && FLemmaText && FReadings.size() > 1)
+        return false;  // the lemma's own reading: the text reads it already
     FDoc.GetPresentMss(FEntry.W1, FPresent);
-    FindMainTextRange();
     if (!Rebuild()) {
         ResMessageBox(CommentText, SwitchCaption, MsgBox::Ok | MsgBox::IconWarning);
         return false;
@@ -156,9 +198,6 @@ bool TReadingSwitch::Run(int32_t A)
 
     std::vector<TBlockMs> oldMss = OldReadingWitnesses();
     EditReadings();
-    if (FChosen != 0 && !ReadingHasText(FApp, FDoc, FReadings.front()))
-        RewriteFirstBlock();
-
     int32_t W1 = FEntry.W1, W2 = FEntry.W2;
     if (!FCommAdd)
         W2 = FText.Pos2Wort(std::max(after - 1, 1));
@@ -166,15 +205,21 @@ bool TReadingSwitch::Run(int32_t A)
         W1 = FEntry.W1 - 1;
         W2 = W1;
     }
+    // An addition leaves the lemma as every witness reads it: the entry
+    // says no more than its first reading unless it has others.
+    const bool lemmaOnlyLeft = FCommAdd && KeepsLemmaReading() && FReadings.size() == 1;
+    if (KeepsLemmaReading() && !lemmaOnlyLeft)
+        RewriteLemmaReading(W1, W2);
 
-    // The target entry takes the old reading.
+    // The target entry takes the old reading; an existing entry for the
+    // new words only when the old one keeps no reading of its own.
     bool oldDeleted = false;
     int32_t targetAt = FTag;
     if (FCommAdd) {
         const int32_t cr = FApp.ThisAbsatz(FTag);
         targetAt = cr + 2;
         FApp.InsNewReference(targetAt, FEntry.W2 + 1, FEntry.W2 + 1, true, OwnParagraphFlags);
-    } else if (const int32_t existing = FindEntry(W1, W2); existing >= 0) {
+    } else if (const int32_t existing = nReadings == 1 ? FindEntry(W1, W2) : -1; existing >= 0) {
         targetAt = existing;
         oldDeleted = true;
     }
@@ -184,6 +229,16 @@ bool TReadingSwitch::Run(int32_t A)
 
     if (FApp.GetChar(AreaScan::ClosingOf(FApp, targetAt) + 3) != '\r')
         Append(targetAt, "; ");
+    if (FCommAdd && KeepsLemmaReading()) {
+        // The added words are the new entry's lemma, and the witnesses
+        // that read them its first reading.
+        if (FLemmaText) {
+            PasteWords(FApp.ThisAbsatz(targetAt), FEntry.W2 + 1, FEntry.W2 + FWordShift);
+            Append(targetAt, " ");
+        }
+        AppendBlock(targetAt, FChosenMss);
+        Append(targetAt, "; ");
+    }
     if (!FKeyword.isEmpty() && !FKeywordAfter)
         Append(targetAt, FKeyword);
     if (WriteOldReading(targetAt, W1, nReadings))
@@ -191,10 +246,7 @@ bool TReadingSwitch::Run(int32_t A)
     if (FKeywordAfter)
         Append(targetAt, FKeyword);
     Append(targetAt, " ");
-
-    const int32_t blockAt = FApp.ThisAbsatz(targetAt);
-    FApp.InsertMssBlock(blockAt, blockAt - 1, oldMss, int32_t(oldMss.size()), AppFileReadingsSiglaGroupsWithExceptions,
-                        FApp.Pos2SiglumRealm(blockAt), &FApp, &FPresent, int32_t(FPresent.size()));
+    AppendBlock(targetAt, oldMss);
     FDoc.UpdateWordChanges();
 
     if (!oldDeleted) {
@@ -214,7 +266,7 @@ bool TReadingSwitch::Run(int32_t A)
         if (!FCommAdd)
             FApp.FixEntryPosition(targetAt);
     }
-    if (!oldDeleted && FTag != targetAt && FApp.EntryIsEmpty(FTag))
+    if (!oldDeleted && FTag != targetAt && (lemmaOnlyLeft || FApp.EntryIsEmpty(FTag)))
         FApp.DeleteEntry(FTag);
     return true;
 }
@@ -232,30 +284,50 @@ int32_t TReadingSwitch::ChooseReading(int32_t A)
     return -1;
 }
 
-// From the start of W1 to the end of W2, less the trailing characters
-// that are no part of a lemma (punctuation, closings); a word joint stays.
-void TReadingSwitch::FindMainTextRange()
+// The lemma's words from the start of W1 to the end of W2, and within them
+// its own text, less the marks before and after it.
+void TReadingSwitch::FindLemma()
 {
-    int32_t p1 = 0, p2 = 0;
-    FText.Wort2Pos(FEntry.W1, FEntry.W2, p1, p2);
-    FRange1 = p1;
-    FRange2 = LemmaEnd(FText, FEntry.W1, FEntry.W2);
-    const int32_t wordsEnd = FText.GetChar(p2) == '\n' ? p2 - 1 : p2;
-    FTail = FRange2 < wordsEnd ? FText.GetAnsiString(FRange2, wordsEnd - 1) : QByteArray();
+    int32_t p2 = 0;
+    FText.Wort2Pos(FEntry.W1, FEntry.W2, FWords1, p2);
+    FWords2 = FText.GetChar(p2) == '\n' ? p2 - 1 : p2;
+    FCore2 = std::clamp(LemmaEnd(FText, FEntry.W1, FEntry.W2), FWords1, FWords2);
+    FCore1 = std::clamp(LemmaStart(FText, FEntry.W1, FEntry.W2), FWords1, FCore2);
 }
 
+// A reading whose text is the lemma's own.
+bool TReadingSwitch::IsLemmaReading(const TVariant& v)
+{
+    if (v.T2 <= v.T1 || FCore2 <= FCore1)
+        return false;
+    const QByteArray reading =
+        FApp.GetPlainString(v.T1, v.T2 - 1, 0, FDoc.InterpunktPlus(), FDoc.InterpunktMinus()).trimmed();
+    return reading == FText.GetPlainString(FCore1, FCore2 - 1, 0, FDoc.InterpunktPlus(), FDoc.InterpunktMinus())
+                          .trimmed();
+}
+
+// The reading as it stands in place of the lemma's words. What the
+// rebuilt text keeps of the marks before and after the lemma stays in the
+// main text untouched; the rest of the words is replaced (an omission
+// takes the marks that enclosed the lemma alone, or a doubled comma).
 bool TReadingSwitch::Rebuild()
 {
     std::unique_ptr<TVariantManager> rebuilder = TVariantManager::CreateMarkup(FDoc, FText);
+    rebuilder->SetReadingSpan(FEntry.W1, FEntry.W2);
     const TVariant& v = FReadings[FChosen];
     int32_t next = FEntry.W1;
     if (!rebuilder->GetVariant(FApp, FEntry.W1, next, FTag, v.T1, v.T2 - 1, -1, -1, FChosen != 0))
         return false;
-    FRebuilt = TrimRebuilt(rebuilder->Txt());
-    // The rebuilder writes what followed the lemma after the reading; here
-    // it stays in the main text behind the range replaced.
-    if (!FTail.isEmpty() && FRebuilt.endsWith(FTail))
-        FRebuilt = TrimRebuilt(FRebuilt.chopped(FTail.size()));
+    QByteArray rebuilt = rebuilder->Txt();
+    const QByteArray head = FCore1 > FWords1 ? FText.GetAnsiString(FWords1, FCore1 - 1) : QByteArray();
+    const QByteArray tail = FWords2 > FCore2 ? FText.GetAnsiString(FCore2, FWords2 - 1) : QByteArray();
+    const qsizetype kept1 = SwitchKeptEdge(head, rebuilt, false);
+    rebuilt.remove(0, kept1);
+    const qsizetype kept2 = SwitchKeptEdge(tail, rebuilt, true);
+    rebuilt.chop(kept2);
+    FRange1 = FWords1 + int32_t(kept1);
+    FRange2 = FWords2 - int32_t(kept2);
+    FRebuilt = TrimRebuilt(rebuilt);
     FCommAdd = rebuilder->CommAdd();
     return true;
 }
@@ -276,7 +348,8 @@ void TReadingSwitch::MakeKeyword()
     }
 }
 
-// An omission takes one delimiter along, so that no double space stays.
+// An omission takes one delimiter along, so that no double space stays:
+// the one before it, unless a mark stands there; else the one after it.
 void TReadingSwitch::TakeInDelimiter()
 {
     if (!MarkupToPlain(FRebuilt, 0).trimmed().isEmpty())
@@ -288,7 +361,6 @@ void TReadingSwitch::TakeInDelimiter()
         ++FRange2;
     }
 }
-
 void TReadingSwitch::ReplaceMainText()
 {
     const int32_t last = FText.PosLast() - 1;
@@ -306,16 +378,19 @@ void TReadingSwitch::ReplaceMainText()
     FDoc.ChangeWords(TChangeWord{FEntry.W1, oldEnd, oldEnd + FWordShift});
 }
 
-// Witnesses no other reading claims read the old text.
+// Witnesses no other reading claims read the old text, and so do those
+// that the lemma's own reading names.
 std::vector<TBlockMs> TReadingSwitch::OldReadingWitnesses()
 {
     std::vector<TBlockMs> mss = FPresent;
+    if (KeepsLemmaReading())
+        UniteBlockMss(mss, FFirstMss);
     if (FCommAdd) {
         SubtractBlockMss(mss, FChosenMss);
         return mss;
     }
     for (size_t i = 0; i < FReadings.size(); ++i)
-        if (i != 0 || FChosen == 0 || ReadingHasText(FApp, FDoc, FReadings[i]))
+        if (i != 0 || !KeepsLemmaReading())
             SubtractBlockMss(mss, BlockWitnesses(FApp, FReadings[i]));
     TAppEintrag e;
     TVariants earlier;
@@ -354,7 +429,7 @@ void TReadingSwitch::EditReadings()
                 while (from > 1 && QByteArrayView(" .;").contains(char(FApp.GetChar(from - 1))))
                     --from;
             FApp.ExpAndInsString(from - 1, to, QByteArray(), 0, false);
-        } else if (!FKeyword.isEmpty() && ReadingHasText(FApp, FDoc, v)) {
+        } else if (!FKeyword.isEmpty() && ReadingHasText(FApp, FDoc, v) && !(i == 0 && KeepsLemmaReading())) {
             // A keyword that follows its words ends the reading's text; one
             // that precedes them stands right before the block.
             const int32_t at = FKeywordAfter ? v.T2 : v.M1;
@@ -364,13 +439,38 @@ void TReadingSwitch::EditReadings()
     FApp.GetVariants(FTag, FReadings, true);
 }
 
-// The empty first reading names the lemma's witnesses: now those of the
-// reading that became the text.
-void TReadingSwitch::RewriteFirstBlock()
+// The first reading names the lemma's witnesses: now those of the reading
+// that became the text; after an addition the lemma stays, and they are
+// added to its own. A first reading with the lemma's text takes the new
+// lemma's words, block first so that the text's positions hold.
+void TReadingSwitch::RewriteLemmaReading(int32_t W1, int32_t W2)
 {
-    const TVariant& first = FReadings.front();
-    FApp.InsertMssBlock(first.M1, first.M2, FChosenMss, int32_t(FChosenMss.size()), AppFileReadingsSiglaGroupsWithExceptions,
-                        FApp.Pos2SiglumRealm(first.M1), &FApp, &FPresent, int32_t(FPresent.size()));
+    TVariant first = FReadings.front();
+    std::vector<TBlockMs> mss = FChosenMss;
+    if (FCommAdd)
+        UniteBlockMss(mss, FFirstMss);
+    FApp.InsertMssBlock(first.M1, first.M2, mss, int32_t(mss.size()),
+                        AppFileReadingsSiglaGroupsWithExceptions, FApp.Pos2SiglumRealm(first.M1), &FApp, &FPresent,
+                        int32_t(FPresent.size()));
+    if (!FLemmaText || FCommAdd)
+        return;
+    FApp.GetVariants(FTag, FReadings, true);
+    first = FReadings.front();
+    FApp.ExpAndInsString(first.T1 - 1, first.T2, QByteArray(), 0, false);
+    PasteWords(first.T1, W1, W2);
+    FApp.GetVariants(FTag, FReadings, true);
+}
+
+// The own text of main-text words W1..W2 (without the marks around it),
+// pasted into the part at At with its markup.
+void TReadingSwitch::PasteWords(int32_t At, int32_t W1, int32_t W2)
+{
+    if (W2 < W1)
+        return;
+    const int32_t end = LemmaEnd(FText, W1, W2);
+    const int32_t start = std::min(LemmaStart(FText, W1, W2), end);
+    if (start < end)
+        FDoc.PasteFragment(FApp, FDoc.RangeToQRXText(FText, start, end, 0), FDoc.DateiID(), false, At, false);
 }
 
 // Another entry for exactly W1..W2, looked for backwards from the entry,
@@ -392,6 +492,13 @@ void TReadingSwitch::Append(int32_t target, const QByteArray& text)
 {
     const int32_t cr = FApp.ThisAbsatz(target);
     FApp.ExpAndInsString(cr - 1, cr, text, 0, false);
+}
+
+void TReadingSwitch::AppendBlock(int32_t target, std::vector<TBlockMs> mss)
+{
+    const int32_t cr = FApp.ThisAbsatz(target);
+    FApp.InsertMssBlock(cr, cr - 1, mss, int32_t(mss.size()), AppFileReadingsSiglaGroupsWithExceptions,
+                        FApp.Pos2SiglumRealm(cr), &FApp, &FPresent, int32_t(FPresent.size()));
 }
 
 // The old words at the end of the target's paragraph; true when W1 moves

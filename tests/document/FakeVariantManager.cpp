@@ -94,7 +94,7 @@ void TFakeVariantManager::WriteWords(int32_t W1, int32_t W2)
 
 void TFakeVariantManager::WriteSpaceBefore(int32_t W)
 {
-    if (W <= 0)
+    if (W <= 0 || (FInSpan && (W <= FSpanW1 || W > FSpanW2)))
         return;
     TTxtFile& text = MainText(FD);
     int32_t p1 = 0, p2 = 0, q1 = 0, q2 = 0;
@@ -169,6 +169,14 @@ void TFakeVariantManager::AppendText(const QByteArray& S)
 {
     Log("AppendText \"" + S + "\"");
     Write(S);
+}
+
+void TFakeVariantManager::SetReadingSpan(int32_t W1, int32_t W2)
+{
+    Log("SetReadingSpan " + Num(W1) + " " + Num(W2));
+    FInSpan = true;
+    FSpanW1 = W1;
+    FSpanW2 = W2;
 }
 
 QByteArray TFakeVariantManager::Txt() const { return FKind == TSinkKind::Markup ? FCollected : QByteArray(); }

@@ -43,6 +43,7 @@ public:
     void TakeText(int32_t W1, int32_t W2, bool InVariant) override;
     void TakeSpaceBefore(int32_t W, bool InVariant) override;
     void AppendText(const QByteArray& S) override;
+    void SetReadingSpan(int32_t W1, int32_t W2) override;
     bool CommAdd() const override { return FCommAdd; }
     QByteArray Txt() const override;
     void Complete() override;
@@ -64,6 +65,9 @@ private:
     QByteArray FCollected;  // markup sink and file sinks: the marked-up text
     bool FCommAdd = false;
     bool FCompleted = false;
+    bool FInSpan = false;  // separators only between words FSpanW1..FSpanW2
+    int32_t FSpanW1 = 0;
+    int32_t FSpanW2 = -1;
 };
 
 // Installs makers of fake sinks in the current application context for its
@@ -73,6 +77,7 @@ private:
 //   "CreateString", "CreateMarkup", "CreateFile <Document|UnicodeText|AnsiText> <file name>"
 //   "GetVariant W=<W> Next=<NextTextWord before> ET=<ET> T=<T1>..<T2> K=<K1>..<K2>|none NP=<0|1> \"<reading>\" -> <0|1>"
 //   "TakeText <W1> <W2> <InVariant 0|1>", "TakeSpaceBefore <W> <0|1>", "AppendText \"<S>\"",
+//   "SetReadingSpan <W1> <W2>",
 //   "Complete", "Destroyed" (a file sink also logs "Discarded" when destroyed without Complete).
 // Sinks write: String appends plain text (byte 29 as a space) to the
 // caller's string; Markup collects the parts' marked-up bytes (Txt());

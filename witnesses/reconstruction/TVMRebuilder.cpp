@@ -1,12 +1,13 @@
 #include "witnesses/reconstruction/TVMRebuilder.h"
 
 #include "core/markup/MarkupEscapes.h"
+#include "core/text/PunctuationMarks.h"
 #include "core/text/PlainText.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
-#include "document/text/maintext/LemmaEnd.h"
+#include "document/text/maintext/LemmaBounds.h"
 #include "document/text/maintext/TTxtFile.h"
 
 #include <QChar>
@@ -81,23 +82,106 @@ void TVMRebuilder::TakeText(int32_t W1, int32_t W2, bool InVariant)
     OutTxt(Text(), r.start, r.end, InVariant);
 }
 
+TVMRebuilder::TRange TVMRebuilder::Core(int32_t W1, int32_t W2) const
+{
+    const TRange r = Words(W1, W2);
+    const int32_t end = std::max(r.start, std::min(r.end, LemmaEnd(Text(), W1, W2)));
+    return {std::clamp(LemmaStart(Text(), W1, W2), r.start, end), end};
+}
+
 void TVMRebuilder::TakeLemma(int32_t From, int32_t W1, int32_t W2, bool InVariant)
 {
     if (W2 < From)
         return;
     const TRange r = Words(From, W2);
-    const int32_t end = std::max(r.start, std::min(r.end, LemmaEnd(Text(), W1, W2)));
-    OutTxt(Text(), r.start, end, InVariant);
+    OutTxt(Text(), r.start, std::max(r.start, Core(W1, W2).end), InVariant);
 }
 
-bool TVMRebuilder::TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant)
+// The head's characters from its start, the tail's from its start (up to
+// an area shown whole), with their positions.
+std::vector<TVMRebuilder::TMark> TVMRebuilder::Marks(int32_t from, int32_t to) const
+{
+    TTxtFile& text = Text();
+    std::vector<TMark> marks;
+    for (int32_t p = from; p < to;) {
+        const int32_t q = text.Pos2RightChar(p);
+        if (q < p || q >= to || text.GetChar(q) == '{')
+            break;
+        const int32_t next = q + CharBytes(text, q);
+        marks.push_back({q, next, text.GetWideCharExp(q)});
+        p = next;
+    }
+    return marks;
+}
+
+// Marks that enclose the lemma alone: the head's last ones with the
+// tail's first ones, pair by pair from the inside.
+int32_t TVMRebuilder::EnclosingPairs(int32_t W1, int32_t W2) const
+{
+    const TRange r = Words(W1, W2), core = Core(W1, W2);
+    const std::vector<TMark> head = Marks(r.start, core.start), tail = Marks(core.end, r.end);
+    size_t n = 0;
+    while (n < head.size() && n < tail.size() && MarksPair(head[head.size() - 1 - n].c, tail[n].c))
+        ++n;
+    return int32_t(n);
+}
+
+bool TVMRebuilder::TakeLemmaHead(int32_t W1, int32_t W2, bool InVariant, int32_t DropLast)
 {
     const TRange r = Words(W1, W2);
-    const int32_t start = std::max(r.start, LemmaEnd(Text(), W1, W2));
-    if (start >= r.end)
+    int32_t end = Core(W1, W2).start;
+    if (DropLast > 0) {
+        const std::vector<TMark> head = Marks(r.start, end);
+        end = head.size() > size_t(DropLast) ? head[head.size() - size_t(DropLast)].start : r.start;
+    }
+    if (end <= r.start)
         return false;
-    OutTxt(Text(), start, r.end, InVariant);
+    OutTxt(Text(), r.start, end, InVariant);
     return true;
+}
+
+void TVMRebuilder::TakeLemmaCore(int32_t W1, int32_t W2, bool InVariant)
+{
+    const TRange core = Core(W1, W2);
+    if (!core.IsEmpty())
+        OutTxt(Text(), core.start, core.end, InVariant);
+}
+
+// The marks left out are single characters, so that the markup around
+// them stays whole.
+bool TVMRebuilder::TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank, int32_t DropFirst)
+{
+    const TRange r = Words(W1, W2);
+    int32_t from = Core(W1, W2).end;
+    bool written = false;
+    const auto out = [&](int32_t to) {
+        if (from < to) {
+            OutTxt(Text(), from, to, InVariant);
+            written = true;
+        }
+    };
+    if (DropRank > 0 || DropFirst > 0) {
+        int32_t i = 0;
+        for (const TMark& mark : Marks(from, r.end)) {
+            const int32_t rank = ClauseMarkRank(mark.c);
+            if (i++ < DropFirst || (rank > 0 && rank <= DropRank)) {
+                out(mark.start);
+                from = mark.end;
+            }
+        }
+    }
+    out(r.end);
+    return written;
+}
+
+int32_t TVMRebuilder::TailRank(int32_t W) const
+{
+    if (W < 0)
+        return 0;
+    int32_t rank = 0;
+    for (const TMark& mark : Marks(Core(W, W).end, Words(W, W).end))
+        rank = std::max(rank, ClauseMarkRank(mark.c));
+    return rank;
 }
 
 std::pair<int32_t, int32_t> TVMRebuilder::SeparatorBefore(int32_t W) const
@@ -111,9 +195,17 @@ std::pair<int32_t, int32_t> TVMRebuilder::SeparatorBefore(int32_t W) const
     return {A1, std::min(A2, text.PosLast() - 5)};
 }
 
-// Outside readings each separator is written once.
+// Outside readings each separator is written once; a reading set apart
+// writes only the separators between its words.
 void TVMRebuilder::TakeSpaceBefore(int32_t W, bool InVariant)
 {
+    if (FInSpan) {
+        if (W > FSpanW1 && W <= FSpanW2) {
+            const auto [A1, A2] = SeparatorBefore(W);
+            OutTxt(Text(), A1, A2, InVariant);
+        }
+        return;
+    }
     if (W <= 0 || W > LastWord() || (W == SpaceTaken && !InVariant))
         return;
     const auto [A1, A2] = SeparatorBefore(W);
@@ -245,7 +337,8 @@ void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, in
         TakeLemmaTail(W1, W2, true);
     const auto first = std::find_if(FRanges.begin(), FRanges.end(), [](const TRange& r) { return !r.IsEmpty(); });
     if (first == FRanges.end()) {
-        AppendText(" ");
+        if (!FInSpan)
+            AppendText(" ");  // the separator after the lemma
     } else {
         const int32_t limit = std::min(first->end, App.PosLast() - 5);
         int32_t p = first->start;
@@ -272,15 +365,19 @@ void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, in
     NextTextWord = W2 + 1;
 }
 
-// The prefix goes before the lemma; a trailing hyphen joins it to the lemma.
+// The prefix goes before the lemma, after its head; a trailing hyphen
+// joins it to the lemma.
 void TVMRebuilder::Prefix(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2)
 {
     TakeText(NextTextWord, W1 - 1, true);
     const auto last = std::find_if(FRanges.rbegin(), FRanges.rend(), [](const TRange& r) { return !r.IsEmpty(); });
     if (last == FRanges.rend()) {
-        AppendText(" ");
+        if (!FInSpan)
+            AppendText(" ");
+        TakeLemmaHead(W1, W2, true);
     } else {
         TakeSpaceBefore(W1, false);
+        TakeLemmaHead(W1, W2, true);
         const auto lastIt = last.base() - 1;
         for (auto it = FRanges.begin(); it <= lastIt; ++it) {
             if (IsBlank(App, *it))
@@ -303,7 +400,8 @@ void TVMRebuilder::Prefix(TAppFile& App, int32_t& NextTextWord, int32_t W1, int3
             AppendText(after);
         }
     }
-    TakeText(W1, W2, true);
+    TakeLemmaCore(W1, W2, true);
+    TakeLemmaTail(W1, W2, true);
     TakeSpaceBefore(W2 + 1, false);
     NextTextWord = W2 + 1;
 }
@@ -329,22 +427,24 @@ void TVMRebuilder::InNote(TAppFile& App, int32_t& NextTextWord, int32_t W1, int3
     NextTextWord = W2 + 1;
 }
 
-// Two words change places; what stood after each of them (punctuation and
-// separator) stays where it stood.
+// Two words change places; the marks before and after each of them stay
+// where they stood.
 void TVMRebuilder::Transposition(int32_t& NextTextWord, int32_t W1, int32_t W2)
 {
     TakeText(NextTextWord, W1 - 1, false);
     TakeSpaceBefore(W1, false);
-    TakeLemma(W2, W2, W2, false);
+    TakeLemmaHead(W1, W1, false);
+    TakeLemmaCore(W2, W2, false);
     TakeLemmaTail(W1, W1, false);
     TakeSpaceBefore(W2, false);
-    TakeLemma(W1, W1, W1, false);
+    TakeLemmaHead(W2, W2, false);
+    TakeLemmaCore(W1, W1, false);
     TakeLemmaTail(W2, W2, false);
     TakeSpaceBefore(W2 + 1, false);
     NextTextWord = W2 + 1;
 }
 
-// A plain reading replaces the lemma, and the lemma's tail follows it; an
+// A plain reading replaces the lemma between its head and its tail; an
 // omission, and a reading without text and keywords, leave the lemma out.
 void TVMRebuilder::Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, int32_t W1, int32_t W2,
                                bool ownText)
@@ -362,6 +462,7 @@ void TVMRebuilder::Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, 
     }
     if (spaceBefore)
         TakeSpaceBefore(W, false);
+    TakeLemmaHead(W1, W2, false);
     bool tailTaken = false;
     for (const TRange& r : FRanges) {
         if (IsBlank(App, r))
@@ -374,34 +475,58 @@ void TVMRebuilder::Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, 
 }
 
 // A repetition (never with text of its own here: that goes into a note)
-// writes the lemma twice, the separator between the two, then the tail.
+// writes the lemma twice inside its head and tail, the separator between
+// the two.
 void TVMRebuilder::Repetition(bool spaceBefore, int32_t W, int32_t W1, int32_t W2)
 {
     if (spaceBefore)
         TakeSpaceBefore(W, false);
-    TakeLemma(W1, W1, W2, false);
+    TakeLemmaHead(W1, W2, false);
+    TakeLemmaCore(W1, W2, false);
     if (W2 + 1 <= LastWord()) {
         const auto [A1, A2] = SeparatorBefore(W2 + 1);
         OutTxt(Text(), A1, A2, false);
     } else {
         AppendText(" ");  // the last word has no separator after it to repeat
     }
-    TakeLemma(W1, W1, W2, false);
+    TakeLemmaCore(W1, W2, false);
     TakeLemmaTail(W1, W2, false);
     TakeSpaceBefore(W2 + 1, false);
 }
 
-// The lemma's words go, its tail stays after the text before them. The
-// separator before them goes too, so that no double blank stays, unless it
-// ends a paragraph; then the one after them goes, unless the tail needs it.
+// The lemma's words go, and so do the marks that enclose them alone ("b"
+// in quotation marks or brackets); its other marks stay, and so do the
+// separators that keep them apart from the words around. Without a head
+// the separator before the lemma goes too, so that no double blank stays,
+// unless it ends a paragraph; then the one after it goes, unless the tail
+// needs it. Where the text before the lemma already ends in a clause mark,
+// the tail's marks that are no stronger go with the lemma: "a, b, c"
+// without b reads "a, c".
 void TVMRebuilder::Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2)
 {
+    const int32_t dropRank = TailRank(W - 1);
+    const int32_t pairs = EnclosingPairs(W1, W2);
+    if (int32_t(Marks(Words(W1, W2).start, Core(W1, W2).start).size()) > pairs) {
+        if (spaceBefore)
+            TakeSpaceBefore(W, false);
+        TakeLemmaHead(W1, W2, false, pairs);
+        if (TakeLemmaTail(W1, W2, false, dropRank, pairs))
+            TakeSpaceBefore(W2 + 1, false);
+        return;
+    }
     int32_t A1 = 0, A2 = 0;
     if (W > 0)
         std::tie(A1, A2) = SeparatorBefore(W);
     if (spaceBefore && W > 0 && Text().GetChar(A1) == '\r')
         TakeSpaceBefore(W, false);
     const bool separated = W <= 0 || SpaceTaken == W;
-    if (TakeLemmaTail(W1, W2, false) || !separated)
+    if (TakeLemmaTail(W1, W2, false, dropRank, pairs) || !separated)
         TakeSpaceBefore(W2 + 1, false);
+}
+
+void TVMRebuilder::SetReadingSpan(int32_t W1, int32_t W2)
+{
+    FInSpan = true;
+    FSpanW1 = W1;
+    FSpanW2 = W2;
 }

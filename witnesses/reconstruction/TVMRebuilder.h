@@ -28,6 +28,7 @@ public:
                     int32_t K1, int32_t K2, bool NotPositive) override;
     void TakeText(int32_t W1, int32_t W2, bool InVariant) override;
     void TakeSpaceBefore(int32_t W, bool InVariant) override;
+    void SetReadingSpan(int32_t W1, int32_t W2) override;
     // OutTxt of the range without its leading and trailing white space.
     void OutTrimTxt(TDCFile& F, int32_t A1, int32_t A2, bool InVariant);
 
@@ -78,12 +79,31 @@ private:
     std::pair<int32_t, int32_t> SeparatorBefore(int32_t W) const;
     // Byte range of main-text words W1..W2 as TakeText writes it.
     TRange Words(int32_t W1, int32_t W2) const;
+    // The lemma's own text, between its head (the marks before it) and its
+    // tail (the punctuation and closings after it).
+    TRange Core(int32_t W1, int32_t W2) const;
     // The lemma W1..W2 with the main text from word From before it, less
-    // the punctuation and closings after its last word (its tail).
+    // its tail.
     void TakeLemma(int32_t From, int32_t W1, int32_t W2, bool InVariant);
-    // The tail alone: it stays in place whatever becomes of the lemma.
-    // False when the lemma has none.
-    bool TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant);
+    // Head and tail stay in place whatever becomes of the lemma; each is
+    // False when nothing of it was written. The head leaves out its last
+    // DropLast marks, the tail its first DropFirst and its clause marks up
+    // to DropRank (see ClauseMarkRank).
+    bool TakeLemmaHead(int32_t W1, int32_t W2, bool InVariant, int32_t DropLast = 0);
+    void TakeLemmaCore(int32_t W1, int32_t W2, bool InVariant);
+    bool TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank = 0, int32_t DropFirst = 0);
+    struct TMark {
+        int32_t start;
+        int32_t end;
+        char32_t c;
+    };
+    // The visible characters of the main text from From to To.
+    std::vector<TMark> Marks(int32_t From, int32_t To) const;
+    // How many pairs of the head's and the tail's marks enclose the lemma alone.
+    int32_t EnclosingPairs(int32_t W1, int32_t W2) const;
+    // How strongly the marks after word W separate it from the next (0
+    // when W is no word).
+    int32_t TailRank(int32_t W) const;
 
     void ReadKeywords(TAppFile& App, int32_t T1, int32_t T2, const QString& plain);
     bool CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QString& plain, const QString& keyword);
@@ -100,6 +120,9 @@ private:
     void Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2);
 
     int32_t SpaceTaken = 0;  // the word whose separator was last written outside a reading
+    bool FInSpan = false;    // readings stand for words FSpanW1..FSpanW2 alone
+    int32_t FSpanW1 = 0;
+    int32_t FSpanW2 = -1;
     bool FCommAdd = false;
     bool FCommPraem = false;
     bool FCommIter = false;

@@ -31,6 +31,10 @@ public:
     // Writes the separator before main-text word W.
     virtual void TakeSpaceBefore(int32_t W, bool InVariant) = 0;
     virtual void AppendText(const QByteArray& S) = 0;
+    // From here on the readings stand for main-text words W1..W2 alone, in
+    // a place of their own: the separators before W1 and after W2 are the
+    // caller's and are not written, and each reading starts afresh.
+    virtual void SetReadingSpan(int32_t W1, int32_t W2) = 0;
 
     // The reading last given to GetVariant was an addition note.
     virtual bool CommAdd() const = 0;

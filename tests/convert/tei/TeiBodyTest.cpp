@@ -74,7 +74,7 @@ TEST(TeiBody, SnippetsOfTheMergedText)
 {
     const std::vector<TBodyCase> cases{
         {"app 0: app before word 3, anchor w5 after word 5", 0, TeiTenWords, TeiEntry("3-5", "d e f", "x 1"), "\r\n",
-         {"c <app type=\"a1\" to=\"#w5\"", "<rdg wit=\"#M1\"> x </rdg></app>d e f<anchor xml:id=\"w5\" /> g"},
+         {"c <app type=\"a1\" to=\"#w5\"", "<rdg wit=\"#M1\">x</rdg></app>d e f<anchor xml:id=\"w5\" /> g"},
          {"<seg", "<note"}},
         {"app 1: note before word 3, word 5 in a seg", 1, TeiTenWords, TeiEntry("3-5", "d e f", "x 1"), "\r\n",
          {"c <note place=\"foot\" type=\"a1\"", "targetEnd=\"#w5\"", "</note>d e <seg xml:id=\"w5\">f</seg> g"},
@@ -119,7 +119,7 @@ TEST(TeiBody, SnippetsOfTheMergedText)
         {"paragraphs", 0, "a b\r\nc d", "\r\n", "\r\n",
          {"<p rendition=\"#rd-Text\">a b</p>", "<p rendition=\"#rd-Text\">c d</p>"}, {}},
         {"paragraph break inside a reading", 0, TeiTenWords, TeiEntry("3", "d", "x\r\ny 1"), "\r\n",
-         {"<rdg wit=\"#M1\"> x<lb />y </rdg>"}, {}},
+         {"<rdg wit=\"#M1\">x<lb />y</rdg>"}, {}},
         {"templates L:, M: and heading 2", 0, "verse\r\nnothing\r\ntitle\r\nplain", "\r\n", "\r\n",
          {"<l rendition=\"#rp-L_1\">verse</l>nothing<div><div><head rendition=\"#rp-heading_2\">title</head>",
           "<p rendition=\"#rd-Text\">plain</p></div></div>"},
@@ -201,6 +201,66 @@ TEST(TeiBody, SnippetsOfTheMergedText)
         if (c.laidOut) {
             TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>());
             TLineLayout::Install(nullptr);
+        }
+    }
+}
+
+// Each reading holds the witness's text for exactly the words its app
+// names, the marks around the lemma included (an omission's without those
+// that enclose the lemma alone), and no blank of its own at either end:
+// inside the text and at its end.
+TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
+{
+    struct {
+        const char* name;
+        QByteArray words;    // the lemma: "b" at 1, or "b c" at 1-2
+        QByteArray reading;
+        QByteArray witness;  // what stands for the lemma in the witness
+    } kinds[] = {
+        {"a replacement", "1", "x", "%1x%2"},
+        {"an omission", "1", "om.", "%3"},
+        {"an addition", "1", "add. y", "%1b y%2"},
+        {"a transposition", "1-2", "tr.", "%1c b%2"},
+    };
+    const std::pair<QByteArray, QByteArray> marks[] = {
+        {"\xC2\xBB", "\xC2\xAB"}, {"(", ")"}, {"\xE2\x80\x9E", "\xE2\x80\x9C"}, {"\"", "\""}, {"", "."},
+    };
+    for (const auto& k : kinds) {
+        for (const auto& [open, close] : marks) {
+            const QByteArray lemma = open + (k.words == "1" ? "b" : "b c") + close;
+            for (const bool atEnd : {false, true}) {
+                SCOPED_TRACE((QByteArray(k.name) + " of " + lemma + (atEnd ? " at the end" : " inside")).constData());
+                // At the end the text's last mark follows the lemma: it is in the app's span.
+                const QByteArray last = atEnd && close != "." ? "." : "";
+                TTeiEdition edition(
+                    TeiParts("a " + lemma + last + (atEnd ? "" : " z."), TeiEntry(k.words, "", k.reading + " 1")));
+                TDateiFormat& format = *edition.D().Format;
+                format.AppFile(1)->SetCriticus(1);
+                format.AppComm.om = QStringLiteral("om.");
+                format.AppComm.add = QStringLiteral("add.");
+                format.AppComm.tr = QStringLiteral("tr.");
+                Preferences().XMLApparatus = 0;
+                Preferences().XMLUTF8 = 0;
+                bool ok = false;
+                edition.Export(1, &ok);
+                ASSERT_TRUE(ok);
+                const QByteArray body = edition.Body();
+                const QByteArray want = QByteArray(k.witness)
+                                            .replace("%1", open)
+                                            .replace("%2", close)
+                                            .replace("%3", open.isEmpty() ? close : "")
+                                        + last;
+                const QByteArray open1 = "<rdg wit=\"#M1\">";
+                const qsizetype from = body.indexOf(open1);
+                if (want.isEmpty() && from < 0) {
+                    EXPECT_TRUE(body.contains("<rdg wit=\"#M1\" />")) << body.constData();
+                } else {
+                    ASSERT_GE(from, 0) << body.constData();
+                    const qsizetype to = body.indexOf("</rdg>", from);
+                    EXPECT_EQ(body.mid(from + open1.size(), to - from - open1.size()).replace("&quot;", "\""), want);
+                }
+                EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
+            }
         }
     }
 }

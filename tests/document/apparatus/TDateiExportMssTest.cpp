@@ -100,6 +100,7 @@ public:
     void TakeText(int32_t W1, int32_t W2, bool InVariant) override { FInner->TakeText(W1, W2, InVariant); }
     void TakeSpaceBefore(int32_t W, bool InVariant) override { FInner->TakeSpaceBefore(W, InVariant); }
     void AppendText(const QByteArray& S) override { FInner->AppendText(S); }
+    void SetReadingSpan(int32_t W1, int32_t W2) override { FInner->SetReadingSpan(W1, W2); }
     bool CommAdd() const override { return FInner->CommAdd(); }
     void Complete() override
     {

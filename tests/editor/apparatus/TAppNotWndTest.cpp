@@ -146,6 +146,7 @@ public:
     void TakeText(int32_t, int32_t, bool) override {}
     void TakeSpaceBefore(int32_t, bool) override {}
     void AppendText(const QByteArray&) override {}
+    void SetReadingSpan(int32_t, int32_t) override {}
     bool CommAdd() const override { return false; }
     QByteArray Txt() const override { return FText; }
 

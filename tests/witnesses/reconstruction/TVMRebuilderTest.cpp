@@ -42,10 +42,13 @@ TEST(TVMRebuilder, KeywordCases)
         {"an omission across paragraphs", "a b\r\nc d\r\n", "1-2", "om.", "a d"},
         // Punctuation stays where it stood: between transposed words, and
         // after an omitted word, whose separator before it goes unless it
-        // ends a paragraph (a blank in the 8-bit file).
+        // ends a paragraph (a blank in the 8-bit file). Between two marks an
+        // omitted word's own mark goes unless it is the stronger one.
         {"punctuation between transposed words", "a b, c d\r\n", "1-2", "tr.", "a c, b d"},
         {"punctuation around transposed words", "a b, c; d\r\n", "1-2", "tr.", "a c, b; d"},
-        {"an omission after punctuation", "a, b, c\r\n", "1", "om.", "a,, c"},
+        {"an omission between commas", "a, b, c\r\n", "1", "om.", "a, c"},
+        {"an omission after a full stop", "a. b, c\r\n", "1", "om.", "a. c"},
+        {"an omission before a full stop", "a, b. c\r\n", "1", "om.", "a,. c"},
         {"an omitted first word", "a, b c\r\n", "0", "om.", ", b c"},
         {"an omission keeps the paragraph end before it", "a\r\nb, c\r\n", "1", "om.", "a , c"},
         {"an omission keeps the paragraph end after it", "a b.\r\nc\r\n", "1", "om.", "a. c"},
@@ -98,6 +101,51 @@ TEST(TVMRebuilder, PunctuationAfterTheLemmaStays)
     }
 }
 
+// The marks around a lemma (quotation marks and brackets before and after
+// it, a full stop after it) stay where they stand whatever the reading does
+// with the lemma's words, inside the text and at its end (before the
+// section's tag that closes the last paragraph); an omission takes the
+// marks that enclose the lemma alone along with it.
+TEST(TVMRebuilder, MarksAroundTheLemmaStay)
+{
+    struct {
+        const char* name;
+        QByteArray words;    // the lemma: "b" at 1, or "b c" at 1-2
+        QByteArray reading;
+        QByteArray witness;  // what stands for the lemma in the witness
+    } kinds[] = {
+        {"a replacement", "1", "x", "%1x%2"},
+        {"an omission", "1", "om.", "%3"},
+        {"an addition", "1", "add. y", "%1b y%2"},
+        {"a transposition", "1-2", "tr.", "%1c b%2"},
+    };
+    const std::pair<QByteArray, QByteArray> marks[] = {
+        {"\xC2\xBB", "\xC2\xAB"}, {"(", ")"}, {"\xE2\x80\x9E", "\xE2\x80\x9C"}, {"\"", "\""}, {"", "."},
+    };
+    for (const auto& k : kinds) {
+        for (const auto& [open, close] : marks) {
+            const QByteArray lemma = open + (k.words == "1" ? "b" : "b c") + close;
+            // %3: what an omission leaves, the mark after the lemma that encloses nothing.
+            const QByteArray reading = QByteArray(k.witness)
+                                           .replace("%1", open)
+                                           .replace("%2", close)
+                                           .replace("%3", open.isEmpty() ? close : "");
+            for (const bool atEnd : {false, true}) {
+                SCOPED_TRACE((QByteArray(k.name) + " of " + lemma + (atEnd ? " at the end" : " inside")).constData());
+                // A full stop that closes the lemma is the text's last mark.
+                const QByteArray end = atEnd ? (close == "." ? "" : ".") : " z.";
+                const QByteArray text = "a " + lemma + end + (atEnd ? "{S\\\\S}\r\n" : "\r\n");
+                QByteArray want = "a " + reading + end;
+                if (k.witness == "%3")
+                    want.remove(1, 1);  // no mark before it: the blank before the lemma goes with it
+                TRebuildEdition edition(text, Entry(k.words, k.reading + " 1"));
+                EXPECT_EQ(edition.Rebuilt(0), want);
+                EXPECT_EQ(FromLegacyCodePage(edition.Exported()), QString::fromUtf8(want));
+            }
+        }
+    }
+}
+
 // The witness export of the road-map edition: every witness keeps the main
 // text's punctuation where its reading replaced, omitted or moved words.
 TEST(TVMRebuilder, RoadmapWitnessesKeepThePunctuation)
@@ -113,7 +161,7 @@ TEST(TVMRebuilder, RoadmapWitnessesKeepThePunctuation)
         "lingua Galli, nostra Galli appellantur. Hi omnes lingua, institutis, legibus inter differunt se. " + tail +
             "flumen, a Belgis Matrona et Sequana dividit.",
         "Gallia est omnis divisa in tres partes, quarum unam incolunt Belgae, aliam Aquitani, tertiam qui ipsorum "
-        "lingua Celtae, nostra Galli appellantur. Hi omnes lingua,, legibus inter se differunt. " + tail +
+        "lingua Celtae, nostra Galli appellantur. Hi omnes lingua, legibus inter se differunt. " + tail +
             "fluuius, a Belgis Matrona et Sequana dividit.",
         "Gallia est omnis diuisa in partes tres, quarum unam incolunt Belgae, aliam Aquitani, tertiam qui ipsorum "
         "lingua Galli, appellantur. Hi omnes lingua, institutis, legibus inter se differunt. " + tail +
