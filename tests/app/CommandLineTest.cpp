@@ -251,3 +251,36 @@ TEST_F(CommandLine, SaveOntoADocumentAnotherInstanceHoldsFails)
     EXPECT_TRUE(run.err.contains(QStringLiteral("it was not replaced"))) << run.err.toStdString();
     EXPECT_EQ(ReadAll(taken), before);
 }
+
+// -T onto the document it exports, or onto one another instance holds open,
+// replaced the edition with TEI and ended with 0. Every export switch fails
+// with the reason Save As gives, and the edition keeps its bytes.
+TEST_F(CommandLine, ExportsOntoAnOpenEditionFail)
+{
+    const QString exported = FHome.path() + QStringLiteral("/S.qrx");
+    const QString held = FHome.path() + QStringLiteral("/Doc.qrx");
+    for (const QString& copy : {exported, held}) {
+        ASSERT_TRUE(QFile::copy(CommandLineTestSample, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QByteArray before = ReadAll(CommandLineTestSample);
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDWR);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const struct {
+        const char* letter;
+        QString target;
+    } cases[] = {
+        {"-T", exported}, {"-X", exported}, {"-H", exported},
+        {"-T", held},     {"-X", held},     {"-H", held},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.letter) + " onto " + QFileInfo(c.target).fileName().toStdString());
+        const TRun run = RunProgram({QLatin1String(c.letter), exported, c.target}, FHome.path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.target + QStringLiteral(" is open in this or another program"))) << run.err.toStdString();
+        EXPECT_TRUE(ReadAll(c.target) == before) << "the edition keeps its bytes";
+    }
+    ::close(holder);
+    EXPECT_EQ(QDir(FHome.path()).entryList({QStringLiteral("*.qrx"), QStringLiteral("*.~qr"), QStringLiteral("QRX*.TMP")}),
+              (QStringList{QStringLiteral("Doc.qrx"), QStringLiteral("S.qrx")}));
+}
