@@ -10,7 +10,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <algorithm>
 
 void TWindowedShell::SetStatusLine(const QString& text)
 {
@@ -59,12 +58,11 @@ QString TWindowedShell::SaveDialog(const QString& proposed, const QString& folde
 
 namespace {
 
-// A file dialog of the program's own kind set up from a request; the name
-// filters are returned for reading the chosen one back.
-QStringList SetUpFileDialog(QFileDialog& dialog, const TOpenDialogRequest& R, QFileDialog::AcceptMode Mode)
+// An open dialog of the program's own kind set up from a request.
+void SetUpOpenDialog(QFileDialog& dialog, const TOpenDialogRequest& R)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(Mode);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters = FilterToNameFilters(R.Filter);
     dialog.setNameFilters(filters);
     if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
@@ -72,7 +70,6 @@ QStringList SetUpFileDialog(QFileDialog& dialog, const TOpenDialogRequest& R, QF
     dialog.setDefaultSuffix(R.DefaultExt);
     if (!R.FileName.isEmpty())
         dialog.selectFile(QFileInfo(R.FileName).fileName());
-    return filters;
 }
 
 }  // namespace
@@ -81,7 +78,7 @@ QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
 {
     QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
     dialog.setFileMode(QFileDialog::ExistingFile);
-    SetUpFileDialog(dialog, R, QFileDialog::AcceptOpen);
+    SetUpOpenDialog(dialog, R);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
@@ -89,11 +86,7 @@ QString TWindowedShell::OpenDialog(const TOpenDialogRequest& R)
 
 QString TWindowedShell::SaveFileDialog(TOpenDialogRequest& R)
 {
-    QFileDialog dialog(MainForm(), R.Title, QFileInfo(R.FileName).path());
-    const QStringList filters = SetUpFileDialog(dialog, R, QFileDialog::AcceptSave);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    R.FilterIndex = std::max(int32_t(filters.indexOf(dialog.selectedNameFilter())), 0);
-    return chosen ? dialog.selectedFiles().first() : QString();
+    return ExecuteExportSaveDialog(MainForm(), R);
 }
 
 bool TWindowedShell::SyncWindowsAlways() const

@@ -19,6 +19,7 @@
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/container/TQRXMainFile.h"
+#include "document/transfer/ImportDetection.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TInstanceMarker.h"
@@ -39,12 +40,31 @@ void PrintSummary(TDatei& D)
     std::fputs(DocumentSummary(D).toLocal8Bit().constData(), stdout);
 }
 
-// Opens a file of any supported kind without windows; null when it does
-// not open (the reason has been shown).
-TDatei* OpenQuietly(const QString& file)
+// The kinds whose readers only the windowed program has; these commands
+// open documents and import plain text.
+const char* WindowedImportKind(int32_t kind)
+{
+    switch (kind) {
+    case ImportKind::Vrna: return "a VRNA project";
+    case ImportKind::Rtf: return "an RTF file";
+    case ImportKind::Word: return "a Word document";
+    case ImportKind::Tei: return "a TEI file";
+    case ImportKind::Mets: return "a METS file";
+    default: return nullptr;
+    }
+}
+
+// Opens a document or imports a plain-text file without windows; null
+// when it does not open (the reason has been shown).
+TDatei* OpenQuietly(const QString& file, const QString& command)
 {
     if (!QFileInfo::exists(file)) {
         std::fprintf(stderr, "%s: the file does not exist\n", qPrintable(file));
+        return nullptr;
+    }
+    if (const char* kind = WindowedImportKind(DetectImportKind(file))) {
+        std::fprintf(stderr, "%s: %s, which %s does not import; the program imports it in its window (lectiora %s)\n",
+                     qPrintable(file), kind, qPrintable(command), qPrintable(file));
         return nullptr;
     }
     try {
@@ -59,7 +79,7 @@ TDatei* OpenQuietly(const QString& file)
 
 int Resave(const QString& file)
 {
-    TDatei* D = OpenQuietly(file);
+    TDatei* D = OpenQuietly(file, QStringLiteral("--resave"));
     if (D == nullptr)
         return ExitFailed;
     D->IsDirty = true;
@@ -75,7 +95,7 @@ int OpenEach(const QStringList& files)
 {
     int result = ExitOk;
     for (const QString& file : files) {
-        TDatei* D = OpenQuietly(file);
+        TDatei* D = OpenQuietly(file, QStringLiteral("--check"));
         if (D == nullptr) {
             result = ExitFailed;
             continue;

@@ -161,6 +161,8 @@ public:
     void M_PrintPreview();
     void M_ExportRTF();
     void M_ExportTEI();
+    // Raises EFileError, before anything is written, when FN is taken
+    // (IsTakenTarget); false when the exporter failed (it told why).
     bool ExportTEI(const QString& FN, int32_t DocType);
     void M_ExportPlainText();
     // Format and sigla commands (TDateiCommandFormat.cpp, TDateiCommandSigla.cpp);
@@ -400,7 +402,8 @@ public:
     // Exporting the texts of witnesses (TDateiExportMss.cpp): the dialog's
     // witnesses one after the other; ExportMss rebuilds one witness into
     // FileName as file type FileFilter (TExportMssChoice) and is false
-    // when the user stopped it, which leaves no file behind.
+    // when the user stopped it, which leaves no file behind; a taken
+    // FileName (IsTakenTarget) raises EFileError before any work.
     void M_ExportMss();
     bool ExportMss(int32_t FileFilter, const QString& FileName, const TBlockMs& Ms);
 };

@@ -9,6 +9,7 @@
 #include "core/tables/VersionText.h"
 #include "document/container/SafeFileExchange.h"
 #include "document/container/SaveLeftovers.h"
+#include "document/container/TExportFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
 #include "document/undo/TDocUndos.h"
@@ -29,9 +30,7 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <functional>
 
 namespace {
@@ -218,8 +217,7 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
 
 bool TDatei::IsTakenSaveTarget(const QString& target) const
 {
-    return QFileInfo::exists(target) && (FReadOnly || !TRecentFiles::SamePath(target, PathName())) &&
-           TFileLock::Acquire(target) == nullptr;
+    return (FReadOnly || !TRecentFiles::SamePath(target, PathName())) && IsTakenTarget(target);
 }
 
 // The file the document was read from (an untitled file, an AutoSave copy)
@@ -229,10 +227,8 @@ bool TDatei::IsTakenSaveTarget(const QString& target) const
 // anything else in the way fails later, as the write does.
 bool TDatei::SaveAs(const QString& FN, bool AddToRecent)
 {
-    if (QFileInfo(FN).isFile() && IsTakenSaveTarget(FN))
-        throw EFileError(QDir::toNativeSeparators(FN).toStdString() +
-                             " is open in another program or write-protected; it was not replaced",
-                         EBUSY);
+    if (IsTakenSaveTarget(FN))
+        throw TakenTargetError(FN);
     const QString oldPath = PathName();
     const bool wasNew = FNeueDatei;
     const bool wasCopy = IsAutoBackup;

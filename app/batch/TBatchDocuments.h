@@ -25,7 +25,8 @@ public:
     // of the group, the given one first.
     virtual std::vector<TNamedDocument> OpenAssociated(int32_t document) = 0;
     // kind 'H' HTML, 'T' TEI of the first kind, 'X' of the second kind.
-    // False when nothing was written.
+    // False when nothing was written; EFileError with the reason when the
+    // target is one no export may replace.
     virtual bool Export(int32_t document, char16_t kind, const QString& target) = 0;
     virtual bool ImportFormat(int32_t document, const QString& modelFile) = 0;
     virtual bool SaveAs(int32_t document, const QString& fileName) = 0;

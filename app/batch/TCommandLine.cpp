@@ -2,6 +2,7 @@
 
 #include "app/batch/TBatchDocuments.h"
 #include "core/files/PathText.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,10 +92,16 @@ void TCommandLine::ExportSwitch(const QStringList& list, char16_t letter)
     FDocuments.CloseWithoutSaving(document);
 }
 
+// A refused target (a document that is open, a file another program
+// holds) fails this export only; the next associated document goes on.
 void TCommandLine::ExportDocument(int32_t document, char16_t letter, const QString& target)
 {
-    if (!FDocuments.Export(document, letter, target))
-        Fail(QStringLiteral("%1: the export failed").arg(target));
+    try {
+        if (!FDocuments.Export(document, letter, target))
+            Fail(QStringLiteral("%1: the export failed").arg(target));
+    } catch (const EFileError& e) {
+        Fail(QString::fromStdString(e.what()));
+    }
 }
 
 // Options are applied in the order given; every item is looked at, also

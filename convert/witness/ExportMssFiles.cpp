@@ -4,6 +4,7 @@
 #include "core/text/LegacyCodePage.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
+#include "document/container/TExportFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TOpenDialogRequest.h"
@@ -12,32 +13,20 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 const QString ExportMssSection = QStringLiteral("ExportMss");
 constexpr int32_t ExportMssHelp = 221;
 constexpr int32_t ExportSourceTitle = 296;
 
-// An existing file counts as writable when it opens for writing without
-// being emptied: the check must never damage what it looks at.
-bool ExportMssFileWritable(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
+// A folder in the way is no file to write; a file is taken when no export
+// may replace it (IsTakenTarget).
 bool ExportMssNameTaken(const QString& candidate, const QStringList& taken)
 {
     if (taken.contains(candidate, Qt::CaseInsensitive))
         return true;
-    return QFileInfo::exists(candidate) && !ExportMssFileWritable(candidate);
+    const QFileInfo info(candidate);
+    return info.exists() && (!info.isFile() || IsTakenTarget(candidate));
 }
 
 }  // namespace

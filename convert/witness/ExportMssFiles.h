@@ -40,7 +40,8 @@ QString ExportMssDefaultName(const QString& documentPath, const QString& siglum)
 
 // The first free name folder/base + ext, then base(2), base(3) ...: a
 // name is taken when it equals one in taken ignoring letter case, or when
-// a file of that name exists and cannot be written. suffix starts with ".".
+// something of that name exists that an export may not replace (a folder,
+// a taken file: IsTakenTarget). suffix starts with ".".
 QString AutomaticExportMssName(const QString& folder, const QString& base, const QString& suffix,
                                const QStringList& taken);
 

@@ -1,6 +1,7 @@
 #include "dialogs/export/TExportMssDlg.h"
 
 #include "dialogs/launchers/DialogButtons.h"
+#include "dialogs/launchers/FileDialogs.h"
 #include "dialogs/sigla/TSiglumItemDelegate.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -8,41 +9,16 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
 constexpr int32_t ExportMssDlgHelp = 221;
 constexpr int32_t ExportMssRowHeight = 22;  // pixels
-
-// The save dialog of one witness: the shell's kind of file dialog, but
-// asking before replacing a file only when the dialog's setting wants it.
-QString ExportMssAskFile(QWidget* owner, TOpenDialogRequest& R, bool overwritePrompt)
-{
-    QFileDialog dialog(owner, R.Title, QFileInfo(R.FileName).path());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList parts = R.Filter.split(u'|');
-    QStringList filters;
-    for (qsizetype k = 0; k < parts.size(); k += 2)
-        filters.append(parts[k]);
-    dialog.setNameFilters(filters);
-    if (R.FilterIndex >= 0 && R.FilterIndex < filters.size())
-        dialog.selectNameFilter(filters[R.FilterIndex]);
-    dialog.setDefaultSuffix(R.DefaultExt);
-    dialog.selectFile(QFileInfo(R.FileName).fileName());
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    R.FilterIndex = std::max(int32_t(filters.indexOf(dialog.selectedNameFilter())), 0);
-    return chosen ? dialog.selectedFiles().first() : QString();
-}
 
 }  // namespace
 
@@ -128,7 +104,7 @@ void TExportMssDlg::OKButtonClick()
     settings.NoOverwritePrompt = BNoOverwritePrompt->isChecked();
     hide();
     FChoices = ChooseExportMssFiles(D, Mss(), settings, [this](TOpenDialogRequest& R, bool prompt) {
-        return ExportMssAskFile(parentWidget(), R, prompt);
+        return ExecuteExportSaveDialog(parentWidget(), R, prompt);
     });
     FMss.clear();
     for (const TExportMssChoice& choice : FChoices)

@@ -1,9 +1,16 @@
 #include "dialogs/launchers/FileDialogs.h"
 
+#include "document/container/TExportFile.h"
+#include "document/seams/TOpenDialogRequest.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +65,64 @@ bool Run(QFileDialog& dialog, int32_t helpContext)
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
 }
 
+constexpr int32_t FileErrorCaption = 19;
+
+// The one extension a name filter such as "Unicode Text (*.txt)" stands
+// for; empty for "*.*", several patterns or none.
+QString FilterExtension(const QString& nameFilter)
+{
+    static const QRegularExpression single(QStringLiteral("\\(\\*\\.([^*?\\[\\] ()]+)\\)\\s*$"));
+    const QRegularExpressionMatch match = single.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Refuses a taken file before the question whether to replace it: the
+// user stays in the dialog and chooses another name.
+class TExportSaveDialog : public QFileDialog {
+public:
+    TExportSaveDialog(QWidget* owner, const TOpenDialogRequest& R, bool overwritePrompt)
+        : QFileDialog(owner, R.Title, QFileInfo(R.FileName).path()), FDefaultExt(R.DefaultExt)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
+        setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog keeps its filters simplified ("Ansi Text  (*.txt)" has
+        // two blanks): the chosen one is found again among these.
+        for (const QString& filter : FilterToNameFilters(R.Filter))
+            FFilters << filter.simplified();
+        setNameFilters(FFilters);
+        if (R.FilterIndex >= 0 && R.FilterIndex < FFilters.size())
+            selectNameFilter(FFilters[R.FilterIndex]);
+        FollowType(selectedNameFilter());
+        connect(this, &QFileDialog::filterSelected, this, &TExportSaveDialog::FollowType);
+        if (!R.FileName.isEmpty())
+            selectFile(QFileInfo(R.FileName).fileName());
+    }
+    int32_t FilterIndex() const { return std::max(int32_t(FFilters.indexOf(selectedNameFilter())), 0); }
+
+protected:
+    void accept() override
+    {
+        const QString chosen = selectedFiles().value(0);
+        if (IsTakenTarget(chosen)) {
+            TAppContext::Current().UI().MessageBox(QString::fromStdString(TakenTargetError(chosen).what()),
+                                                   LoadStr(FileErrorCaption), MsgBox::Ok | MsgBox::IconWarning);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    void FollowType(const QString& nameFilter)
+    {
+        const QString ext = FilterExtension(nameFilter);
+        setDefaultSuffix(ext.isEmpty() ? FDefaultExt : ext);
+    }
+
+    QString FDefaultExt;
+    QStringList FFilters;
+};
+
 }  // namespace
 
 QStringList FilterToNameFilters(const QString& Filter)
@@ -88,6 +153,14 @@ bool ExecuteSaveDialog(QFileDialog& Dialog, QString& FileName, const QString& De
     const bool chosen = Run(Dialog, HelpContext);
     FileName = Dialog.selectedFiles().value(0);
     return chosen;
+}
+
+QString ExecuteExportSaveDialog(QWidget* Owner, TOpenDialogRequest& R, bool OverwritePrompt)
+{
+    TExportSaveDialog dialog(Owner, R, OverwritePrompt);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    R.FilterIndex = dialog.FilterIndex();
+    return chosen ? dialog.selectedFiles().first() : QString();
 }
 
 bool OpenRegExFileDialog(QWidget* Window, QString& FileName)

@@ -6,6 +6,7 @@
 
 class QFileDialog;
 class QWidget;
+struct TOpenDialogRequest;
 
 // The shared open and save dialogs, set up the one way every caller needs:
 // file name, default extension, a filter "Name|*.a;*.b|...", the title by
@@ -22,6 +23,13 @@ bool ExecuteOpenDialog(QFileDialog& Dialog, const QString& FileName, const QStri
 // also when the user cancelled.
 bool ExecuteSaveDialog(QFileDialog& Dialog, QString& FileName, const QString& DefaultExt,
                        const QString& Filter, int32_t TitleId, int32_t HelpContext);
+// The save step every export shares, set up from R: the chosen file, empty
+// on Cancel; R.FilterIndex comes back as the user left it. The extension
+// added to a bare name follows the chosen type (R.DefaultExt for a type of
+// no single extension). A file no export may replace (IsTakenTarget) is
+// refused with the reason and the dialog stays open; an existing file is
+// replaced without asking when OverwritePrompt is false.
+QString ExecuteExportSaveDialog(QWidget* Owner, TOpenDialogRequest& R, bool OverwritePrompt = true);
 // "Open RegEx Replacement File" for a text file, starting on FileName: the
 // chosen file on OK, empty on Cancel.
 bool OpenRegExFileDialog(QWidget* Window, QString& FileName);

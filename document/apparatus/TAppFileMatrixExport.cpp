@@ -3,17 +3,18 @@
 #include "document/text/entries/TAppFile.h"
 
 #include "core/GeneralProcs.h"
-#include "core/files/TempFiles.h"
 #include "core/markup/TCommandStr.h"
 #include "core/tables/DefinitionTables.h"
 #include "core/text/PlainText.h"
 #include "document/apparatus/TAppFileMatrixReadings.h"
 #include "document/TDatei.h"
+#include "document/container/TExportFile.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TExportPhylipDlg.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFileMatrix.h"
 #include "document/text/entries/TVariantManager.h"
+#include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TFileOps.h"
 #include "platform/TUserInteraction.h"
@@ -115,32 +116,28 @@ bool WriteWhole(const QString& path, const QByteArray& bytes)
     return files.Close(fd) == 0 && ok;
 }
 
-// Each file is written beside its target under a temporary name and takes
-// its target's name only when every file was written: a failure leaves no
-// part of the export behind, and no file the user chose to replace is
-// emptied.
+// Each file is written as an export file (TExportFile) and takes its
+// target's name only when every file was written: a failure leaves no part
+// of the export behind, and no file the user chose to replace is emptied.
+// A taken target raises EFileError before anything is written.
 bool WriteExportFiles(const std::vector<std::pair<QString, QByteArray>>& outputs)
 {
-    TFileOps& files = TAppContext::Current().Files();
-    std::vector<QString> temps;
-    bool ok = true;
+    std::vector<std::unique_ptr<TExportFile>> files;
     for (const auto& [target, bytes] : outputs) {
-        temps.push_back(NewTempFileNameIn(QFileInfo(target).absolutePath()));
-        if (!WriteWhole(temps.back(), bytes)) {
-            ok = false;
-            break;
-        }
+        files.push_back(std::make_unique<TExportFile>(target));
+        if (!WriteWhole(files.back()->Path(), bytes))
+            return false;
     }
-    size_t renamed = 0;
-    while (ok && renamed < temps.size()) {
-        ok = files.Rename(temps[renamed], outputs[renamed].first) == 0;
-        renamed += ok ? 1 : 0;
+    size_t committed = 0;
+    try {
+        for (; committed < files.size(); ++committed)
+            files[committed]->Commit();
+    } catch (const EFileError&) {
+        for (size_t i = 0; i < committed; ++i)
+            TAppContext::Current().Files().Unlink(files[i]->Target());
+        return false;
     }
-    if (ok)
-        return true;
-    for (size_t i = 0; i < temps.size(); ++i)
-        files.Unlink(i < renamed ? outputs[i].first : temps[i]);
-    return false;
+    return true;
 }
 
 // No shell: the file name goes to the program as one argument as it stands.

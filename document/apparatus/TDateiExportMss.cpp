@@ -9,6 +9,7 @@
 #include "core/witnesses/WitnessLists.h"
 #include "document/seams/TDateiShell.h"
 #include "document/TDateien.h"
+#include "document/container/TExportFile.h"
 #include "document/seams/TDocumentDialogs.h"
 #include "document/seams/TDocumentOutput.h"
 #include "document/seams/TExportMssChoice.h"
@@ -279,6 +280,7 @@ void TDatei::M_ExportMss()
 // file would look like the whole witness. Only a finished file is opened.
 bool TDatei::ExportMss(int32_t FileFilter, const QString& FileName, const TBlockMs& Ms)
 {
+    RefuseTakenTarget(FileName);
     UpdateWordChanges();
     if (FileFilter != TExportMssChoice::TEI) {
         if (!WriteWitness(*this, FileFilter, FileName, Ms))

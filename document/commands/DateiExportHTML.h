@@ -11,5 +11,6 @@ class TDatei;
 // Asks for the target page, then ExportHTML.
 void M_ExportHTML(TDatei& D);
 // The HTML pages for the target FN, then the result opened when the
-// preferences ask for it; false when nothing complete was written.
+// preferences ask for it; false when nothing complete was written. A taken
+// FN (IsTakenTarget) raises EFileError before anything is written.
 bool ExportHTML(TDatei& D, const QString& FN);

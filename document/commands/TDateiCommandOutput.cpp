@@ -124,6 +124,7 @@ void TDatei::M_ExportTEI()
 
 bool TDatei::ExportTEI(const QString& FN, int32_t DocType)
 {
+    RefuseTakenTarget(FN);
     UpdateWordChanges();
     if (!DocumentOutput().ExportTEIFile(*this, FN, DocType))
         return false;
@@ -153,6 +154,7 @@ void M_ExportHTML(TDatei& D)
 
 bool ExportHTML(TDatei& D, const QString& FN)
 {
+    RefuseTakenTarget(FN);
     QString resultPage;
     if (!DocumentOutput().ExportHTML(D, FN, resultPage))
         return false;

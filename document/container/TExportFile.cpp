@@ -4,17 +4,39 @@
 #include "document/container/SafeFileExchange.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
+#include "platform/storage/TFileLock.h"
 #include "platform/storage/TFileOps.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <utility>
 
-TExportFile::TExportFile(const QString& target)
-    : FTarget(WrittenFileOf(target)), FTemp(NewTempFileNameIn(QFileInfo(FTarget).absolutePath()))
+// Only a file can be taken: a folder in the way fails as the write does.
+bool IsTakenTarget(const QString& path)
 {
+    return QFileInfo(path).isFile() && TFileLock::Acquire(path) == nullptr;
+}
+
+EFileError TakenTargetError(const QString& path)
+{
+    return EFileError(QDir::toNativeSeparators(path).toStdString() +
+                          " is open in this or another program, or write-protected; it was not replaced",
+                      EBUSY);
+}
+
+void RefuseTakenTarget(const QString& path)
+{
+    if (IsTakenTarget(path))
+        throw TakenTargetError(path);
+}
+
+TExportFile::TExportFile(const QString& target) : FTarget(WrittenFileOf(target))
+{
+    RefuseTakenTarget(target);
+    FTemp = NewTempFileNameIn(QFileInfo(FTarget).absolutePath());
 }
 
 TExportFile::~TExportFile()

@@ -69,7 +69,9 @@ public:
     bool Play(int32_t Nr);
 
     // False for an empty macro, a cancelled dialog or a file that cannot be
-    // written. An empty name asks for one.
+    // written. An empty name asks for one. A file no save may replace (an
+    // open document, one another program holds: IsTakenTarget) raises
+    // EFileError with the reason before anything is written.
     bool SaveMacro(const QString& FN);
     // False when no name is chosen, the file cannot be read or a line of it
     // is no message; the macro is then unchanged. An empty name asks.

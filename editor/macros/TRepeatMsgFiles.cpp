@@ -1,6 +1,7 @@
 // Macro files: saving, loading, and playing them.
 #include "core/SystemHelpers.h"
 #include "core/TPreferences.h"
+#include "document/container/TExportFile.h"
 #include "editor/macros/MacroIds.h"
 #include "editor/macros/TMacroState.h"
 #include "editor/macros/TRepeatMsg.h"
@@ -68,6 +69,7 @@ bool TRepeatMsg::SaveMacro(const QString& FN)
             return false;
         RememberFolder(name);
     }
+    RefuseTakenTarget(name);
     QByteArray bytes;
     for (const auto& M : FMsgs)
         bytes += M->ToLine() + "\r\n";

@@ -251,3 +251,75 @@ TEST_F(CommandLine, SaveOntoADocumentAnotherInstanceHoldsFails)
     EXPECT_TRUE(run.err.contains(QStringLiteral("it was not replaced"))) << run.err.toStdString();
     EXPECT_EQ(ReadAll(taken), before);
 }
+
+// -T onto the document it exports, or onto one another instance holds open,
+// replaced the edition with TEI and ended with 0. Every export switch fails
+// with the reason Save As gives, and the edition keeps its bytes.
+TEST_F(CommandLine, ExportsOntoAnOpenEditionFail)
+{
+    const QString exported = FHome.path() + QStringLiteral("/S.qrx");
+    const QString held = FHome.path() + QStringLiteral("/Doc.qrx");
+    for (const QString& copy : {exported, held}) {
+        ASSERT_TRUE(QFile::copy(CommandLineTestSample, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QByteArray before = ReadAll(CommandLineTestSample);
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDWR);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const struct {
+        const char* letter;
+        QString target;
+    } cases[] = {
+        {"-T", exported}, {"-X", exported}, {"-H", exported},
+        {"-T", held},     {"-X", held},     {"-H", held},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.letter) + " onto " + QFileInfo(c.target).fileName().toStdString());
+        const TRun run = RunProgram({QLatin1String(c.letter), exported, c.target}, FHome.path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.target + QStringLiteral(" is open in this or another program"))) << run.err.toStdString();
+        EXPECT_TRUE(ReadAll(c.target) == before) << "the edition keeps its bytes";
+    }
+    ::close(holder);
+    EXPECT_EQ(QDir(FHome.path()).entryList({QStringLiteral("*.qrx"), QStringLiteral("*.~qr"), QStringLiteral("QRX*.TMP")}),
+              (QStringList{QStringLiteral("Doc.qrx"), QStringLiteral("S.qrx")}));
+}
+
+// --check w.docx said that LibreOffice "is not installed" where it is, and a
+// sound TEI file "could not be interpreted" where -T reads it. These
+// commands open documents and import plain text: they say that they do not
+// import such a file and which start does; the file stays as it was.
+TEST_F(CommandLine, WindowlessCommandsNameTheKindsTheyDoNotImport)
+{
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        const char* kind;
+    } files[] = {
+        {"w.docx", QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00word/document.xml", 27), "a Word document"},
+        {"t.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc>"
+         "<titleStmt><title>T</title></titleStmt><publicationStmt><p/></publicationStmt><sourceDesc><p/></sourceDesc>"
+         "</fileDesc></teiHeader><text><body><p>Alpha TEI</p></body></text></TEI>\n",
+         "a TEI file"},
+        {"n.rtf", "{\\rtf1\\ansi Alpha beta\\par}", "an RTF file"},
+    };
+    for (const auto& f : files) {
+        const QString path = FHome.path() + u'/' + QLatin1String(f.file);
+        WriteAll(path, f.bytes);
+        for (const char* command : {"--check", "--resave"}) {
+            SCOPED_TRACE(std::string(command) + " " + f.file);
+            const TRun run = RunProgram({QLatin1String(command), path}, FHome.path());
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, QStringLiteral("%1: %2, which %3 does not import; the program imports it in its window "
+                                              "(lectiora %1)\n")
+                                   .arg(path, QLatin1String(f.kind), QLatin1String(command)));
+            EXPECT_EQ(ReadAll(path), f.bytes);
+        }
+    }
+    const QString tei = FHome.path() + QStringLiteral("/t.xml");
+    const QString out = FHome.path() + QStringLiteral("/out.xml");
+    const TRun imported = RunProgram({QStringLiteral("-T"), tei, out}, FHome.path());
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_TRUE(ReadAll(out).contains("Alpha TEI")) << "the windowed start imports the same file";
+}

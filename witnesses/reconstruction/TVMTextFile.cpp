@@ -1,31 +1,25 @@
 #include "witnesses/reconstruction/TVMTextFile.h"
 
-#include "core/files/TempFiles.h"
 #include "core/text/TTextFile.h"
 #include "platform/Errors.h"
-#include "platform/TAppContext.h"
-#include "platform/storage/TFileOps.h"
 
-#include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 
 TVMTextFile::TVMTextFile(TDatei& ADatei, const QString& AFileName, TTextFileTyp typ)
-    : TVMRebuilder(ADatei), FFileName(AFileName)
+    : TVMRebuilder(ADatei), FFile(AFileName)
 {
-    FTempName = NewTempFileNameIn(QFileInfo(AFileName).absolutePath());
     try {
-        ExpFile = TTextFile::CreateWrite(FTempName, typ);
+        ExpFile = TTextFile::CreateWrite(FFile.Path(), typ);
     } catch (const ESilentAbort&) {
         throw EFileError("cannot create " + AFileName.toStdString(), EACCES);
     }
 }
 
-// Never raises: an unfinished file is dropped.
+// Never raises: an unfinished file goes with the export file.
 TVMTextFile::~TVMTextFile()
 {
-    if (!FCompleted && ExpFile)
-        ExpFile->Erase();
+    if (ExpFile)
+        ExpFile->Close();
 }
 
 void TVMTextFile::Write(const QString& text)
@@ -36,20 +30,9 @@ void TVMTextFile::Write(const QString& text)
 
 void TVMTextFile::Complete()
 {
-    if (FCompleted)
+    if (!ExpFile)
         return;
     ExpFile->Close();
-    TFileOps& files = TAppContext::Current().Files();
-    const int fd = files.Open(FTempName, O_RDONLY);
-    const bool synced = fd >= 0 && files.FSync(fd) == 0;
-    if (fd >= 0)
-        files.Close(fd);
-    if (!synced || files.Rename(FTempName, FFileName) != 0) {
-        const int error = errno;
-        files.Unlink(FTempName);
-        FCompleted = true;  // nothing left to drop
-        throw EFileError("cannot write " + FFileName.toStdString(), error);
-    }
-    files.SyncFolder(QFileInfo(FFileName).absolutePath());
-    FCompleted = true;
+    ExpFile.reset();
+    FFile.Commit();
 }

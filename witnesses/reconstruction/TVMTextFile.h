@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/container/TExportFile.h"
 #include "witnesses/reconstruction/TVMRebuilder.h"
 
 #include <memory>
@@ -8,12 +9,13 @@ class TTextFile;
 enum TTextFileTyp : uint8_t;
 
 // Rebuilds into a text file: a variant in a note as "{" lemma "[" reading
-// "]}". The text goes into a temporary file beside the target, which takes
-// the target's name only in Complete: a run that is stopped or fails leaves
-// the target as it was and no stray file.
+// "]}". The text goes into an export file (TExportFile), which takes the
+// target's name only in Complete: a run that is stopped or fails leaves the
+// target as it was and no stray file.
 class TVMTextFile : public TVMRebuilder {
 public:
-    // Raises EFileError when the file cannot be created there.
+    // Raises EFileError when the target is taken or the file cannot be
+    // created there.
     TVMTextFile(TDatei& ADatei, const QString& AFileName, TTextFileTyp typ);
     ~TVMTextFile() override;
 
@@ -30,10 +32,8 @@ public:
 protected:
     void Write(const QString& text);
 
-    std::unique_ptr<TTextFile> ExpFile;  // owned; the temporary file
+    std::unique_ptr<TTextFile> ExpFile;  // owned; writes the export file's temporary file
 
 private:
-    QString FFileName;
-    QString FTempName;
-    bool FCompleted = false;
+    TExportFile FFile;
 };

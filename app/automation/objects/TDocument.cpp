@@ -10,10 +10,14 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDChildBas.h"
 #include "editor/window/TDChild.h"
+#include "platform/Errors.h"
 #include "print/printing/PrintDocument.h"
 #include "print/printing/TQRXPrintDialog.h"
+#include "resources/StringTable.h"
 
 namespace {
+
+constexpr int32_t DocumentNoPrinterText = 103;
 
 // Part numbers a client gives run from 1 to the count of the format's
 // parts; any other asks nothing and opens nothing.
@@ -129,14 +133,14 @@ void TDocument::SetDescription(const QString& text)
     Doc().IsDirty = true;
 }
 
-// Bad options fail before anything changes. Without a printer nothing is
-// printed and the call succeeds.
+// Bad options fail before anything changes. Without a printer the call
+// fails with the reason: nothing printed is no success for a client.
 void TDocument::Print(const QVariantMap& options)
 {
     const TAutoPrintOptions settings = TAutoPrintOptions::FromMap(options);
     TQRXPrintDialog* dialog = MakeQRXPrintDialog();
     if (dialog == nullptr)
-        return;
+        throw EQrxError(LoadStr(DocumentNoPrinterText).toStdString());
     settings.ApplyTo(*dialog);
     int32_t A = 0;
     int32_t B = 0;

@@ -4,6 +4,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TOpenDialogRequest.h"
+#include "platform/storage/TFileLock.h"
 #include "support/TestSupport.h"
 #include "tests/convert/tei/TeiExportFixture.h"
 
@@ -122,13 +123,18 @@ TEST(ExportMssFiles, AutomaticNamesBesideTheFirst)
     // read-only files.
     QDir().mkpath(folder + QStringLiteral("/edition_A(2).txt"));
     WriteAll(folder + QStringLiteral("/edition_A(2).txt/keep"), "keep");
+    // A file that an open document or another program holds is skipped too:
+    // the export would be refused there.
+    WriteAll(folder + QStringLiteral("/edition_C.txt"), "held");
+    const std::unique_ptr<TFileLock> holder = TFileLock::Acquire(folder + QStringLiteral("/edition_C.txt"));
+    ASSERT_NE(holder, nullptr);
     shell.FAnswers = {folder + QStringLiteral("/edition_A.txt")};
     TExportMssSettings settings;
     const std::vector<TExportMssChoice> chosen = ChooseExportMssFiles(edition.D(), ExportMssPlain({1, 2, 3}), settings, shell.Dialog());
     ASSERT_EQ(chosen.size(), 3u);
     EXPECT_EQ(chosen[0].FileName, folder + QStringLiteral("/edition_A.txt"));
     EXPECT_EQ(chosen[1].FileName, folder + QStringLiteral("/edition_A(3).txt"));
-    EXPECT_EQ(chosen[2].FileName, folder + QStringLiteral("/edition_C.txt"));
+    EXPECT_EQ(chosen[2].FileName, folder + QStringLiteral("/edition_C(2).txt"));
     for (const TExportMssChoice& choice : chosen)
         EXPECT_EQ(choice.FileFilter, TExportMssChoice::UnicodeText);
     ASSERT_EQ(shell.FRequests.size(), 1u);

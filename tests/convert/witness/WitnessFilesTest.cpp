@@ -1,7 +1,8 @@
 // The witness export from the choice of witnesses to the files on disk, on
 // the program's own rebuilder and TEI exporter: the texts of two witnesses
 // of a small edition in every output kind, read back by the program itself
-// or by outside tools (iconv, file, xmllint).
+// or by outside tools (iconv, file, xmllint), with the rights the user's
+// umask gives new files.
 #include "convert/witness/ExportMssFiles.h"
 
 #include "app/TWindowedDocumentOutput.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +103,12 @@ QByteArray WitnessFilesReloaded(const QString& file)
     return text.left(text.indexOf("{S"));
 }
 
+mode_t WitnessFilesMode(const QString& file)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(0);
+}
+
 }  // namespace
 
 TEST(WitnessFiles, BothWitnessesInEveryKind)
@@ -130,11 +138,15 @@ TEST(WitnessFiles, BothWitnessesInEveryKind)
         SetDocumentDialogs(std::make_unique<TWitnessFilesDialogs>(fileA, c.filterIndex));
         const QStringList tempBefore = QDir(GetTempFolder()).entryList(QDir::Files);
 
+        const mode_t userMask = ::umask(027);
         D.M_ExportMss();
+        ::umask(userMask);
 
         EXPECT_EQ(edition.Test().Boxes(), QString()) << "no message";
         EXPECT_EQ(edition.Test().Test().Shell().FOpened, (QStringList{fileA, fileB}));
         EXPECT_EQ(QDir(GetTempFolder()).entryList(QDir::Files), tempBefore) << "temporary documents stay behind";
+        for (const QString& file : {fileA, fileB})
+            EXPECT_EQ(WitnessFilesMode(file), mode_t(0640)) << "the rights the umask gives, as every export";
         switch (c.filterIndex) {
         case 0:
             EXPECT_EQ(WitnessFilesReloaded(fileA), WitnessFilesAText);

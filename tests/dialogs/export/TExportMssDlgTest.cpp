@@ -5,13 +5,20 @@
 #include "support/TestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr int32_t ExportMssDlgAnsiText = 3;  // the third type: 8-bit text
 
 TDatei* ExportMssDlgDocument(TDocumentTest& test)
 {
@@ -77,4 +84,58 @@ TEST(TExportMssDlg, CheckBoxesComeFromTheSettings)
     TExportMssDlg dlg(nullptr, *D);
     EXPECT_FALSE(dlg.BAutoFilenames->isChecked());
     EXPECT_TRUE(dlg.BNoOverwritePrompt->isChecked());
+}
+
+// The save dialog of a witness proposed and wrote "doc_A.qrx" whatever type
+// was chosen, kept from the last time or changed in the dialog: the
+// extension follows the type, for the automatic names after it too. The
+// type with two blanks in its name came back as a document.
+TEST(TExportMssDlg, TheFileExtensionFollowsTheChosenType)
+{
+    EnsureApplication();
+    TDocumentTest test;
+    TDatei* D = ExportMssDlgDocument(test);
+    ASSERT_NE(D, nullptr);
+    const struct {
+        int32_t kept;        // the type the settings kept
+        const char* chosen;  // the type chosen in the dialog; none: the kept one
+        const char* extension;
+        int32_t fileType;    // TExportMssChoice
+    } cases[] = {
+        {0, nullptr, "qrx", TExportMssChoice::Document},
+        {1, nullptr, "txt", TExportMssChoice::UnicodeText},
+        {2, nullptr, "txt", ExportMssDlgAnsiText},
+        {3, nullptr, "xml", TExportMssChoice::TEI},
+        {0, "Unicode Text (*.txt)", "txt", TExportMssChoice::UnicodeText},
+        {0, "Ansi Text (*.txt)", "txt", ExportMssDlgAnsiText},
+        {1, "XML (*.xml)", "xml", TExportMssChoice::TEI},
+        {3, "Lectiora (*.qrx)", "qrx", TExportMssChoice::Document},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kept) + " " + (c.chosen != nullptr ? c.chosen : "kept"));
+        TExportMssSettings settings;
+        settings.FileType = c.kept;
+        settings.Save();
+        TExportMssDlg dlg(nullptr, *D);
+        dlg.BAutoFilenames->setChecked(true);
+        dlg.LBSigla->clearSelection();
+        dlg.LBSigla->item(0)->setSelected(true);
+        dlg.LBSigla->item(1)->setSelected(true);
+        const char* chosen = c.chosen;
+        QTimer::singleShot(0, [chosen] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            if (chosen != nullptr) {  // as the user's choice in the list of types
+                files->selectNameFilter(QLatin1String(chosen));
+                emit files->filterSelected(QLatin1String(chosen));
+            }
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        dlg.OKButton->click();
+        const QString extension = QLatin1String(c.extension);
+        EXPECT_EQ(QFileInfo(dlg.GetFileName(1)).fileName(), QStringLiteral("doc_A.") + extension);
+        EXPECT_EQ(QFileInfo(dlg.GetFileName(2)).fileName(), QStringLiteral("doc_B.") + extension);
+        EXPECT_EQ(dlg.GetFileFilter(1), c.fileType);
+        EXPECT_EQ(dlg.GetFileFilter(2), c.fileType);
+    }
 }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,6 +181,25 @@ TEST(TAppFileMatrixExport, WriteErrorRemovesTheFilesAndSaysSo)
         EXPECT_EQ(doc.Test().Boxes(), "File Error: Cannot save document.");
         EXPECT_TRUE(doc.Test().Test().Shell().FOpened.isEmpty());
         ASSERT_LT(failAt, 50);
+    }
+}
+
+// The matrix and weights files kept the rights of the temporary files they
+// were written as (0600); they get the rights the user's umask gives, as
+// every export.
+TEST(TAppFileMatrixExport, NewFilesGetTheRightsOfTheUmask)
+{
+    TMatrixDoc doc(ThreeEntries("2"));
+    const mode_t userMask = ::umask(027);
+    const bool ok = doc.App().ExportPhylip(Choices({1, 2}, TExportPhylipDlg::laSigla, TExportPhylipDlg::weSeparate),
+                                           doc.File("gen.txt"), doc.File("gen_W.txt"));
+    ::umask(userMask);
+    ASSERT_TRUE(ok);
+    for (const char* name : {"gen.txt", "gen_W.txt"}) {
+        SCOPED_TRACE(name);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(doc.File(name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
     }
 }
 

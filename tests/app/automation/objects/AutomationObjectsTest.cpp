@@ -497,7 +497,8 @@ TEST_F(AutomationObjects, PrintUsesAndKeepsThePrintDialogsSettings)
     });
     EXPECT_EQ(D->Printer().printRange(), QPrinter::PageRange);
 
-    // Without a printer Print succeeds and prints nothing.
+    // Without a printer Print succeeded and printed nothing; it fails with
+    // the reason, as the batch print does, and shows nothing in the program.
     SetQRXPrintDialog(nullptr);
     shell->FPrinters = false;
     QFile::remove(pdf);
@@ -506,7 +507,11 @@ TEST_F(AutomationObjects, PrintUsesAndKeepsThePrintDialogsSettings)
         const QString doc = GetProperty(c, ObjectsApplication(c), ObjectsIApplication, QStringLiteral("ActiveDocument"))
                                 .value<QDBusObjectPath>()
                                 .path();
-        ObjectsOk(CallOn(c, doc, ObjectsIDocument, QStringLiteral("Print"), {QVariant::fromValue(QVariantMap())}));
+        for (const QVariantMap& options : {QVariantMap(), QVariantMap{{"Range", 1}, {"FromPage", 1}, {"ToPage", 1}}}) {
+            const QDBusMessage reply = CallOn(c, doc, ObjectsIDocument, QStringLiteral("Print"), {QVariant::fromValue(options)});
+            EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+            EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("No printer"))) << reply.errorMessage().toStdString();
+        }
     });
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(FUI->FBoxes.size(), boxes);
