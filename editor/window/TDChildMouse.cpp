@@ -230,7 +230,8 @@ void TDChild::DblClick(Qt::KeyboardModifiers Shift, QPoint P)
     if (plain && !F->ReadOnly && n > 0) {
         // an object that does not take the double click (a command) leaves
         // it to the word selection
-        if (std::unique_ptr<TTextObject> object = TDChildSeams::Current().Object(*F, n, m); object && object->DblClick())
+        const std::unique_ptr<TTextObject> object = TDChildSeams::Current().Object(*F, n, m);
+        if (object && object->DblClick())
             return;
     }
     if (Shift & Qt::ShiftModifier) {
