@@ -169,8 +169,10 @@ public:
     // The table line of P: 1 .. FnZeilen - 1 visible, FnZeilen the text's
     // last line just below them, FnZeilen + 1 outside.
     int32_t LineIndexOf(int32_t P);
+    // InCharAfter (when given): the point lies on the character after the
+    // caret place found.
     int32_t PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosData* CPD, int32_t* ObjN, int32_t* ObjM,
-                         bool ForCaret, bool Hover);
+                         bool ForCaret, bool Hover, bool* InCharAfter = nullptr);
     void SetCaretToPoint(QPoint P);
     void CaretMoved(bool EnsureVisible);
     bool LeaveObjects(uint16_t extraCaretKinds = 0);
@@ -384,7 +386,15 @@ private:
     void HideOtherCarets();
     void ObjectRange(const TCaretZeile& cz, int32_t k, int32_t pos, int32_t layoutX, bool belowLine, int32_t& ObjN,
                      int32_t& ObjM);
+    static bool PointBeforeStop(const TCaretZeile& cz, int32_t i, int32_t layoutX);
+    bool IsHidden(const TTextFlags& Flags, int32_t A) const;
+    bool CommandHidden(int32_t A) const;
+    int32_t PastCommandsAt(int32_t A);
     bool InHiddenText() const;
+    bool AfterHiddenCommand(int32_t A) const;
+    bool StopAtCommandTag(int32_t Before, int32_t Own = -1);
+    void MoveCaretTo(int32_t A);  // with the area stack read there
+    bool KeepHiddenTextAfterChar();
     uint8_t CharBefore(int32_t A);
     int32_t CaretLineIndex();
     void DeleteWordRight();
@@ -400,7 +410,7 @@ private:
     void MoveEntriesBy(int32_t dyFine);
     void StopAutoScroll();
     void MoveWordStart();
-    void MoveWordEnd();
+    void MoveWordEnd(int32_t OwnOpening = -1);
     bool InExtendedSelection() const;
     bool ReadOnlyMainText() const;
     void ScheduleAutoScroll(QPoint P, Qt::KeyboardModifiers Shift, int32_t delayMs);

@@ -482,7 +482,7 @@ void TDChild::EndSelection(bool KeepExtended)
 // ---- hit test ----
 
 int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosData* CPD, int32_t* ObjN,
-                              int32_t* ObjM, bool ForCaret, bool Hover)
+                              int32_t* ObjM, bool ForCaret, bool Hover, bool* InCharAfter)
 {
     if (F == nullptr)
         return PosFirst();
@@ -512,6 +512,8 @@ int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosDat
     const int32_t bottom = lastEntry ? top + 10 : FineToPixelY(mapping, FZeilen[size_t(i + 1)].YZeile);
     if (ObjN != nullptr && ObjM != nullptr)
         ObjectRange(cz, k, pos, layoutX, Hover && P.y() >= bottom, *ObjN, *ObjM);
+    if (InCharAfter != nullptr)
+        *InCharAfter = k >= 0 && !PointBeforeStop(cz, k + 1, layoutX);
     if (Q != nullptr)
         *Q = QPoint(cpx + offset, top);
     if (Height != nullptr)
@@ -525,6 +527,14 @@ int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosDat
     return std::min(corrected, F->Pos2LeftPos(PosLast()));
 }
 
+// The point lies before caret stop i (after it in a right-to-left run).
+bool TDChild::PointBeforeStop(const TCaretZeile& cz, int32_t i, int32_t layoutX)
+{
+    const bool rtl = i < int32_t(cz.Pos.size()) && (cz.Pos[size_t(i)].Flg & 1) != 0;
+    const int32_t edge = cz.X1(i);
+    return rtl ? layoutX > edge : layoutX < edge;
+}
+
 // The object range around hit entry k: the character before pos when the
 // point lies on its half, else the one after, widened to the braces of
 // every object area around it.
@@ -534,10 +544,7 @@ void TDChild::ObjectRange(const TCaretZeile& cz, int32_t k, int32_t pos, int32_t
     ObjN = ObjM = -1;
     if (k < 0 || belowLine)
         return;
-    const bool rtl = k + 1 < int32_t(cz.Pos.size()) && (cz.Pos[size_t(k + 1)].Flg & 1) != 0;
-    const int32_t edge = cz.X1(k + 1);
-    const bool before = rtl ? layoutX > edge : layoutX < edge;
-    if (before) {
+    if (PointBeforeStop(cz, k + 1, layoutX)) {
         ObjN = F->LeftChar(pos) + 1;
         ObjM = F->Pos2RightChar(pos) - 1;
     } else {

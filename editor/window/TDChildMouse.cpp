@@ -2,6 +2,7 @@
 
 #include "core/TPreferences.h"
 #include "core/numbers/Units.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/window/TDChildSeams.h"
 #include "editor/toolwindows/TWindowHost.h"
@@ -181,6 +182,12 @@ void TDChild::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoin
     if (mode == 1 && Preferences().HighlightWords && PosMark >= 0 && SelectionHasWordGap())
         ExpandSelectionToWords();
     if (mode >= 2) {
+        // Back at the anchor's start, only a command's tags between: the
+        // same place on the screen, so the selection does not grow.
+        if (PosCaret < SelectAnchorFrom() && PastCommandsAt(PosCaret) >= SelectAnchorFrom()) {
+            SetMarkPos(SelectAnchorTo());
+            MoveCaretTo(SelectAnchorFrom());
+        }
         ClampToAnchor();
         if (PosCaret < SelectAnchorFrom()) {
             if (mode == 2)
@@ -217,17 +224,23 @@ void TDChild::DblClick(Qt::KeyboardModifiers Shift, QPoint P)
     if (F == nullptr || IgnoredAfterActivation())
         return;
     int32_t n = -1, m = -1;
-    PosFromPoint(P, nullptr, nullptr, nullptr, &n, &m, true, false);
+    bool inCharAfter = false;
+    PosFromPoint(P, nullptr, nullptr, nullptr, &n, &m, true, false, &inCharAfter);
     const bool plain = !(Shift & (Qt::ShiftModifier | Qt::ControlModifier));
     if (plain && !F->ReadOnly && n > 0) {
-        if (std::unique_ptr<TTextObject> object = TDChildSeams::Current().Object(*F, n, m)) {
-            object->DblClick();
+        // an object that does not take the double click (a command) leaves
+        // it to the word selection
+        const std::unique_ptr<TTextObject> object = TDChildSeams::Current().Object(*F, n, m);
+        if (object && object->DblClick())
             return;
-        }
     }
     if (Shift & Qt::ShiftModifier) {
         SelectParagraph();
     } else {
+        // The word of the character under the point: one after a command
+        // starts past the command's tags, at the same place on the screen.
+        if (inCharAfter)
+            MoveCaretTo(PastCommandsAt(PosCaret));
         SelectWord();
         ClickPoint = P;
         ClickTime = Now();
@@ -386,26 +399,52 @@ bool TDChild::AutoScrolling() const
 
 // ---- selection shapes ----
 
+// The place after the command tags at A: a command's closing, and a hidden
+// command whole, stand on the screen where A does.
+int32_t TDChild::PastCommandsAt(int32_t A)
+{
+    TMarkupWalker walker(*F);
+    for (;;) {
+        if (walker.IsClosingAt(A) && walker.IsCommandTagAt(A)) {
+            A += 3;
+        } else if (F->GetChar(A) == '{' && walker.IsCommandTagAt(A) && CommandHidden(A)) {
+            const int32_t end = walker.AreaEnd(A);
+            if (end < 0)
+                return A;
+            A = end;
+        } else {
+            return A;
+        }
+    }
+}
+
+// A word ends at a command's tags as at a delimiter: a word next to a
+// command, shown or hidden, holds no part of it.
 void TDChild::MoveWordStart()
 {
     while (PosCaret > PosFirst() && !IsWordSelectionDelimiter(PosCaret)) {
         const int32_t before = PosCaret;
         CaretLeftVisible();
-        if (PosCaret == before)
+        if (PosCaret == before || StopAtCommandTag(before))
             break;
     }
 }
 
 // Right until a delimiter was passed, then back before it. At the end of
 // the text no delimiter follows the word, and the step back would cut its
-// last character: it is made only over a delimiter.
-void TDChild::MoveWordEnd()
+// last character: it is made only over a delimiter. A word inside a command
+// starts at the command's opening (OwnOpening), which it may pass.
+void TDChild::MoveWordEnd(int32_t OwnOpening)
 {
     const int32_t last = F->Pos2LeftPos(PosLast());
     while (PosCaret < last) {
         const int32_t before = PosCaret;
         CaretRightVisible();
-        if (PosCaret == before || IsWordSelectionDelimiter(PosCaret))
+        if (PosCaret == before)
+            break;
+        if (StopAtCommandTag(before, OwnOpening))
+            return;
+        if (IsWordSelectionDelimiter(PosCaret))
             break;
     }
     if (IsWordSelectionDelimiter(PosCaret))
@@ -416,9 +455,10 @@ void TDChild::SelectWord()
 {
     if (F == nullptr)
         return;
+    const bool inCommand = F->Pos2Flag(PosCaret).HasFlag(TTextFlags::KindCommand);
     MoveWordStart();
     SetMarkPos(PosCaret);
-    MoveWordEnd();
+    MoveWordEnd(inCommand && TMarkupWalker(*F).IsCommandTagAt(PosCaret) ? PosCaret : -1);
     if (PosMark == PosCaret || PosMark < 0) {
         SetMarkPos(-1);
         Caret->EndMark();

@@ -9,6 +9,7 @@
 #include "editor/window/KeyCodes.h"
 #include "editor/window/TDChildSeams.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "layout/PrintLine.h"
 #include "platform/ScrollLock.h"
 
 #include <QApplication>
@@ -36,13 +37,6 @@ bool IsWordSelectionDelimiterByte(uint8_t b)
     default:
         return false;
     }
-}
-
-// Views that hide commands show the place after a command where the place
-// before it is: a visible step passes it.
-bool AfterHiddenCommand(TDCFile& F, int32_t A, int32_t viewMode)
-{
-    return viewMode != 0 && TMarkupWalker(F).IsCommandClosingBefore(A);
 }
 
 constexpr uint32_t ShiftBit = 1;
@@ -74,9 +68,31 @@ void TDChild::CaretLeft()
     SetCaretActPos(std::max(next, PosFirst()));
 }
 
+// Outside the edit view margins and commands are hidden; in it a command
+// whose class the show-commands choice leaves out stands as nothing.
+bool TDChild::IsHidden(const TTextFlags& Flags, int32_t A) const
+{
+    if (AnsichtModus() != 0)
+        return Flags.HasFlag(HiddenKinds);
+    return Flags.HasFlag(TTextFlags::KindCommand) && CommandHidden(A);
+}
+
+// The command whose opening is the last at or before A.
+bool TDChild::CommandHidden(int32_t A) const
+{
+    return AnsichtModus() != 0 || !IsCommandShown(*F, A);
+}
+
 bool TDChild::InHiddenText() const
 {
-    return AnsichtModus() != 0 && CaretFlg.HasFlag(HiddenKinds);
+    return IsHidden(CaretFlg, PosCaret);
+}
+
+// A hidden command shows the place after it where the place before it is:
+// a visible step passes it.
+bool TDChild::AfterHiddenCommand(int32_t A) const
+{
+    return TMarkupWalker(*F).IsCommandClosingBefore(A) && CommandHidden(A - 3);
 }
 
 void TDChild::CaretRightVisible()
@@ -84,17 +100,26 @@ void TDChild::CaretRightVisible()
     for (int32_t before = -1; before != PosCaret;) {
         before = PosCaret;
         CaretRight();
-        if (!(PosCaret < PosLast() && (InHiddenText() || AfterHiddenCommand(*F, PosCaret, AnsichtModus()))))
+        if (!(PosCaret < PosLast() && (InHiddenText() || AfterHiddenCommand(PosCaret))))
             break;
     }
 }
 
+// Leaving hidden text at its start passes nothing visible yet: the walk
+// goes on to the character before it.
 void TDChild::CaretLeftVisible()
 {
+    bool passedVisible = false;
     for (int32_t before = -1; before != PosCaret;) {
         before = PosCaret;
+        const bool fromHidden = InHiddenText() || AfterHiddenCommand(PosCaret);
         CaretLeft();
-        if (!(PosCaret > PosFirst() && (InHiddenText() || AfterHiddenCommand(*F, PosCaret, AnsichtModus()))))
+        const bool hidden = InHiddenText() || AfterHiddenCommand(PosCaret);
+        if (!fromHidden && !hidden)
+            break;
+        const int32_t passed = F->Pos2RightChar(PosCaret);
+        passedVisible = passedVisible || (passed < before && !IsHidden(F->Pos2Flag(passed), passed));
+        if (!(PosCaret > PosFirst() && (hidden || !passedVisible)))
             break;
     }
     if (PosCaret <= PosFirst() && InHiddenText())
@@ -118,25 +143,59 @@ bool TDChild::IsWordSelectionDelimiter(int32_t A)
     return IsWordSelectionDelimiterByte(CharBefore(A));
 }
 
+// A command's tags bound words: a word step stops at the first it meets,
+// unless it starts there and so goes on into the command or past it.
 void TDChild::WordLeft()
 {
+    bool startsAtCommand = TMarkupWalker(*F).IsCommandClosingBefore(PosCaret);
     do {
         const int32_t before = PosCaret;
         VisualCaretLeft();
-        if (PosCaret == before || IsWordDelimiterByte(CharBefore(PosCaret)))
+        if (PosCaret == before || (!startsAtCommand && StopAtCommandTag(before)))
+            break;
+        startsAtCommand = false;
+        if (IsWordDelimiterByte(CharBefore(PosCaret)))
             break;
     } while (PosCaret > PosFirst());
 }
 
 void TDChild::WordRight()
 {
+    bool startsAtCommand = TMarkupWalker(*F).IsCommandTagAt(PosCaret);
     do {
         const int32_t before = PosCaret;
         VisualCaretRight();
-        if (PosCaret == before || IsWordDelimiterByte(CharBefore(PosCaret)))
+        if (PosCaret == before || (!startsAtCommand && StopAtCommandTag(before)))
+            break;
+        startsAtCommand = false;
+        if (IsWordDelimiterByte(CharBefore(PosCaret)))
             break;
     } while (PosCaret < PosLast());
     Update1(-1);
+}
+
+// A step from Before that passed a command's tag goes back to it: to the
+// place after a closing or at an opening on the way left, to the place
+// before the tag on the way right. A tag at Own belongs to the word.
+bool TDChild::StopAtCommandTag(int32_t Before, int32_t Own)
+{
+    const TMarkupWalker walker(*F);
+    const bool left = PosCaret < Before;
+    int32_t from = left ? PosCaret : Before;
+    if (from == Own)
+        ++from;
+    const int32_t tag = walker.CommandTagIn(from, left ? Before : PosCaret, left);
+    if (tag < 0)
+        return false;
+    MoveCaretTo(left && walker.IsClosingAt(tag) ? tag + 3 : tag);
+    return true;
+}
+
+void TDChild::MoveCaretTo(int32_t A)
+{
+    SetCaretActPos(A);
+    CaretFlg = F->Pos2Flag(A);
+    FAbsatzChanged = true;
 }
 
 void TDChild::WordLeftCaret()
@@ -280,7 +339,9 @@ void TDChild::DeleteWordRight()
             break;
     }
     WordRight();
-    CaretLeft();
+    // the delimiter passed stays; a word that ends at a command has none
+    if (IsWordDelimiterByte(CharBefore(PosCaret)))
+        CaretLeft();
     if (PosMark == PosCaret)
         SetMarkPos(-1);
     TDChildSeams::Current().DeleteSelection(*this, true);
@@ -407,6 +468,8 @@ void TDChild::DeleteLeft(bool Retype, bool Undo)
         return;
     SetMarkPos(PosCaret);
     CaretLeftVisible();
+    if (!KeepHiddenTextAfterChar())
+        return;
     char32_t retype = 0;
     if (Retype) {
         const QString keys = seams.KeyboardShortcut(F->GetWideChar(F->Pos2RightChar(PosCaret)));
@@ -424,6 +487,24 @@ void TDChild::DeleteLeft(bool Retype, bool Undo)
     seams.TypeChar(*this, retype);
     if (Undo)
         F->SetUndo(TUndoSteps::InsertText, false);
+}
+
+// The range from the caret to the mark ends after the one visible
+// character at the caret: hidden text passed on the way after it stays.
+// False when no visible character lies there (hidden text only before the
+// first place): the caret goes back and nothing is to be deleted.
+bool TDChild::KeepHiddenTextAfterChar()
+{
+    TTextFlags flags = CaretFlg;
+    const int32_t end = F->Right(PosCaret, &flags);
+    if (end >= PosMark)
+        return true;
+    if (!IsHidden(flags, end)) {
+        SetMarkPos(end);
+        return true;
+    }
+    MoveCaretTo(PosMark);
+    return false;
 }
 
 // ---- the selection as text ----

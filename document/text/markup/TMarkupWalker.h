@@ -70,6 +70,11 @@ public:
     bool IsClosingAt(int32_t p) const;
     // A command's closing ("\Q}") ends right before A.
     bool IsCommandClosingBefore(int32_t A) const;
+    // A command's opening ("{Q") or closing ("\Q}") starts at p.
+    bool IsCommandTagAt(int32_t p) const;
+    // The first (or with Last the last) command tag that starts in
+    // From..To-1; -1 when there is none.
+    int32_t CommandTagIn(int32_t From, int32_t To, bool Last) const;
     // The position after the closing that matches the opening whose "{" is
     // at opening (areas of the same letter may nest); -1 when it is missing.
     int32_t AreaEnd(int32_t opening);

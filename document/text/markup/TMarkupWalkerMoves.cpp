@@ -66,6 +66,26 @@ bool TMarkupWalker::IsCommandClosingBefore(int32_t A) const
     return A >= 3 && IsClosingAt(A - 3) && IsCommandClosing(At(A - 2));
 }
 
+bool TMarkupWalker::IsCommandTagAt(int32_t p) const
+{
+    return At(p + 1) == 'Q' && (At(p) == '{' || IsClosingAt(p));
+}
+
+int32_t TMarkupWalker::CommandTagIn(int32_t From, int32_t To, bool Last) const
+{
+    From = std::max(From, 0);
+    if (Last) {
+        for (int32_t p = To - 1; p >= From; --p)
+            if (IsCommandTagAt(p))
+                return p;
+    } else {
+        for (int32_t p = From; p < To; ++p)
+            if (IsCommandTagAt(p))
+                return p;
+    }
+    return -1;
+}
+
 int32_t TMarkupWalker::Right(int32_t A, TTextFlags* CaretFlg, bool* AbsatzChanged)
 {
     const int32_t last = FText.PosLast();

@@ -7,6 +7,8 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/window/TDChild.h"
 #include "core/numbers/Units.h"
+#include "layout/TLayoutPreferences.h"
+#include "platform/TAppContext.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,39 @@ TEST(TDChildCaret, MadeUpViewStepsOverHiddenMarginTextAndCommands)
         t.W.SetAnsichtModus(0);
         t.W.CaretRightVisible();
         EXPECT_EQ(t.W.TextFlagAtCaret().Outermost(), c.kind);
+    }
+}
+
+// A command is hidden by the made-up view and, in the edit view, by the
+// show-commands choice None. A visible step left from right after it
+// passes the character before it; one right passes the command and the
+// character after it.
+TEST(TDChildCaret, VisibleStepsPassACommandHiddenByEitherView)
+{
+    TDChildFixture fx;
+    struct TShowNoneScope {
+        TLayoutPreferences& prefs = TAppContext::Current().Global<TLayoutPreferences>();
+        const bool kept = prefs.ShowNone;
+        ~TShowNoneScope() { prefs.ShowNone = kept; }
+    } scope;
+    TLayoutPreferences& prefs = scope.prefs;
+    struct {
+        const char* name;
+        int32_t view;
+        bool showNone;
+    } views[] = {{"made-up view", 1, false}, {"Show commands > None", 0, true}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        prefs.ShowNone = v.showNone;
+        TWindow t(fx, "Alpha beta.{Q\\cmd\\Q} gamma\r\n");
+        t.W.SetAnsichtModus(v.view);
+        const int32_t after = At(t.F, "\\Q}") + 3;
+        t.W.SetCaretMark(after, -1);
+        t.W.CaretLeftVisible();
+        EXPECT_EQ(t.W.GetPosCaret(), At(t.F, "."));
+        t.W.SetCaretMark(At(t.F, "{Q"), -1);
+        t.W.CaretRightVisible();
+        EXPECT_EQ(t.W.GetPosCaret(), At(t.F, "gamma"));
     }
 }
 
