@@ -13,6 +13,7 @@
 #include "document/container/TZipArchive.h"
 #include "document/transfer/ImportDetection.h"
 #include "document/undo/TDocUndos.h"
+#include "document/undo/TUndoWordChanges.h"
 #include "document/container/TQRXMainFileText.h"
 #include "document/objects/TQRXObjects.h"
 #include "document/TRecentFiles.h"
@@ -595,7 +596,12 @@ void TDatei::AddUndo(std::unique_ptr<TUndo> U, int32_t Stop)
 {
     if (!Undos)
         return;
-    Undos->Add(std::move(U));
+    std::unique_ptr<TUndo> queueBefore;
+    if (FQueueBeforeChange) {
+        queueBefore = std::make_unique<TUndoWordChanges>(std::move(*FQueueBeforeChange));
+        FQueueBeforeChange.reset();
+    }
+    Undos->Add(std::move(U), std::move(queueBefore));
     if (Stop > 0)
         Undos->SetUndo(Stop, false);
 }
