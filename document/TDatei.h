@@ -387,6 +387,7 @@ private:
     // Word changes and AutoSave.
     void ApplyWordChanges(const std::vector<TChangeWord>& changes);
     void CloseJoinedStep(int32_t ID);  // closes again a step reopened under ID (0: none)
+    std::unique_ptr<TUndo> TakeQueueBefore(const TUndo& U);
     bool AutoSaveDue();
     QString NewAutoSaveName() const;
     void WriteAutoSaveCopy(const QString& temp);
@@ -394,7 +395,7 @@ private:
     double FDateiID = 0;
     TChangeWordQueue FChangeWords;
     // The queue before a main-text change that is about to queue a word
-    // change; goes into the undo store with the change's record.
+    // change; goes into the undo store with the main text's record.
     std::optional<std::vector<TChangeWord>> FQueueBeforeChange;
     bool FAutoSaveReported = false;      // message 106 shown; again only after a copy succeeded
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
