@@ -13,6 +13,8 @@
 #include "document/container/TZipArchive.h"
 #include "document/transfer/ImportDetection.h"
 #include "document/undo/TDocUndos.h"
+#include "document/undo/TUndoWordChanges.h"
+#include "document/text/store/TUndoFile.h"
 #include "document/container/TQRXMainFileText.h"
 #include "document/objects/TQRXObjects.h"
 #include "document/TRecentFiles.h"
@@ -595,9 +597,21 @@ void TDatei::AddUndo(std::unique_ptr<TUndo> U, int32_t Stop)
 {
     if (!Undos)
         return;
-    Undos->Add(std::move(U));
+    std::unique_ptr<TUndo> queueBefore = TakeQueueBefore(*U);
+    Undos->Add(std::move(U), std::move(queueBefore));
     if (Stop > 0)
         Undos->SetUndo(Stop, false);
+}
+
+// The queue kept by BeforeTextChange goes with the main text's own record.
+std::unique_ptr<TUndo> TDatei::TakeQueueBefore(const TUndo& U)
+{
+    const auto* change = dynamic_cast<const TUndoFile*>(&U);
+    if (!FQueueBeforeChange || change == nullptr || TxtFile() == nullptr || change->Fl != TxtFile()->DCFileIndex())
+        return nullptr;
+    auto record = std::make_unique<TUndoWordChanges>(std::move(*FQueueBeforeChange));
+    FQueueBeforeChange.reset();
+    return record;
 }
 
 void TDatei::SetUndo(int32_t ID, bool InRedo)

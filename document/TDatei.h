@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -375,6 +376,8 @@ private:
     void AskVersion(bool& ToSaveAs);
     bool WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent);
     void TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& target);
+    void CleanUpAndWriteParts(TQRXMainFile& C, const std::function<void()>& step);
+    void CleanUpAndWriteLent(TQRXMainFile& C, const std::function<void()>& step);
     void CleanUpParts(const std::function<void()>& step);
     void WriteParts(TQRXMainFile& C, const std::function<void()>& step);
     void WriteEntriesOfRange(int32_t W1, int32_t W2, int32_t Options, TQRXMainFileText& C,
@@ -386,12 +389,16 @@ private:
     // Word changes and AutoSave.
     void ApplyWordChanges(const std::vector<TChangeWord>& changes);
     void CloseJoinedStep(int32_t ID);  // closes again a step reopened under ID (0: none)
+    std::unique_ptr<TUndo> TakeQueueBefore(const TUndo& U);
     bool AutoSaveDue();
     QString NewAutoSaveName() const;
     void WriteAutoSaveCopy(const QString& temp);
 
     double FDateiID = 0;
     TChangeWordQueue FChangeWords;
+    // The queue before a main-text change that is about to queue a word
+    // change; goes into the undo store with the main text's record.
+    std::optional<std::vector<TChangeWord>> FQueueBeforeChange;
     bool FAutoSaveReported = false;      // message 106 shown; again only after a copy succeeded
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
     bool FReadOnly = false;              // opened without the lock: saved only under another name

@@ -22,6 +22,7 @@
 #include "document/text/markup/TMarkupWalker.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/markup/TQRXObjRef.h"
+#include "document/text/references/TPartRefresh.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/ErrorText.h"
 #include "platform/Errors.h"
@@ -279,8 +280,7 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         C->Rewrite();
         IsAutoBackup = false;
         C->StartDocument(QString());
-        CleanUpParts([&progress] { progress.Step(); });
-        WriteParts(*C, [&progress] { progress.Step(); });
+        CleanUpAndWriteParts(*C, [&progress] { progress.Step(); });
         if (C->CheckSaved()) {
             C->Close();
             ExchangeSavedFile(temp, file, keepBackup ? BackupFileName(file) : QString());
@@ -337,6 +337,56 @@ void TDatei::TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& t
         MainFile = TQRXMainFileText::CreateVirtual();
         Format->PathName = target;
     }
+}
+
+// Saving makes no undo step and keeps both lists: the clean-up and the
+// entries brought up to date join the newest step, which one undo then
+// takes back with the edit they follow. Where joining would begin a step
+// of its own, or change the document under redo steps that expect it as it
+// is, the changes are made for the file only and taken back once written.
+// Without "Undo after save" the lists go with the save, and the changes
+// stay.
+void TDatei::CleanUpAndWriteParts(TQRXMainFile& C, const std::function<void()>& step)
+{
+    const bool keepLists = Undos && Preferences().UndoAfterSave;
+    const int32_t joined = Undos && (!keepLists || Undos->R().IsEmpty()) ? Undos->ReopenNewestStep() : 0;
+    if (keepLists && joined == 0) {
+        CleanUpAndWriteLent(C, step);
+        return;
+    }
+    try {
+        CleanUpParts(step);
+    } catch (...) {
+        CloseJoinedStep(joined);
+        throw;
+    }
+    CloseJoinedStep(joined);
+    WriteParts(C, step);
+}
+
+void TDatei::CleanUpAndWriteLent(TQRXMainFile& C, const std::function<void()>& step)
+{
+    const int32_t textChanged = TextChanged;
+    const bool lastChangeNotText = LastChangeNotText;
+    const bool dirty = IsDirty;
+    // The changes go back as they came: the main text unmonitored, so that
+    // no word change, bookmark or changed position follows from them.
+    const auto takeBack = [&] {
+        const PartRefresh::TMonitorWordsOff unmonitored(Format->TxtFile.get());
+        Undos->TakeBackLent();
+        TextChanged = textChanged;
+        LastChangeNotText = lastChangeNotText;
+        IsDirty = dirty;
+    };
+    Undos->LendChanges();
+    try {
+        CleanUpParts(step);
+        WriteParts(C, step);
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    takeBack();
 }
 
 // Word monitoring is off while the main text is cleaned up, and the

@@ -77,15 +77,29 @@ bool ParseChange(const QByteArray& record, TChangeWord& c)
 
 }  // namespace
 
+// Undo and redo set the queue from their records, exactly as it stood:
+// the word changes of the text they change on the way are not queued, and
+// every step that changes the queue holds it as it was before. The main
+// text hands that copy in with its own record (BeforeTextChange); other
+// callers have it added here.
 void TDatei::ChangeWords(const TChangeWord& change)
 {
+    FQueueBeforeChange.reset();
+    const bool undoing = UndoOperating();
+    std::vector<TChangeWord> before;
+    if (Undos && !undoing)
+        before = FChangeWords.Records();
     try {
         ChangeLesezeichen(change);
+        if (undoing)
+            return;
         FChangeWords.Add(change);
     } catch (...) {
         ReportFatal();
         return;
     }
+    if (Undos)
+        Undos->AddToNewestStepOnce(std::make_unique<TUndoWordChanges>(std::move(before)));
     if (FChangeWords.Count() > MaxQueued)
         UpdateWordChanges();
 }
@@ -198,10 +212,11 @@ void TDatei::AddWordChangesUndo()
 
 void TDatei::BeforeTextChange()
 {
-    if (!LastChangeNotText)
-        return;
-    AddWordChangesUndo();
-    LastChangeNotText = false;
+    if (LastChangeNotText) {
+        AddWordChangesUndo();
+        LastChangeNotText = false;
+    }
+    FQueueBeforeChange = FChangeWords.Records();
 }
 
 void TDatei::WritePendingChanges(TQRXMainFile& C)

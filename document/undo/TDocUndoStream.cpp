@@ -137,6 +137,11 @@ void TDocUndoStream::ReadHeader(int64_t start, uint32_t& length, int32_t& stop)
         throw EStreamReadError();
 }
 
+int32_t TDocUndoStream::ReadClassIndex(int64_t start)
+{
+    return Int32At(ReadAt(start + 8, 4), 0);
+}
+
 int64_t TDocUndoStream::RecordBefore(int64_t end)
 {
     const uint32_t length = uint32_t(Int32At(ReadAt(end - 4, 4), 0));

@@ -49,6 +49,8 @@ public:
     std::unique_ptr<TUndo> ReadLast(int64_t& start);
     // The length and Stop of the record starting at start.
     void ReadHeader(int64_t start, uint32_t& length, int32_t& stop);
+    // The class index of the record starting at start.
+    int32_t ReadClassIndex(int64_t start);
     // The start of the record that ends at end; raises EStreamReadError for
     // a length that leads outside the stream.
     int64_t RecordBefore(int64_t end);

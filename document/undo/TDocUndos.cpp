@@ -33,7 +33,7 @@ TDocUndos::TDocUndos(TDateiBasic& ADatei)
 
 TDocUndos::~TDocUndos() = default;
 
-void TDocUndos::Add(std::unique_ptr<TUndo> AU)
+void TDocUndos::Add(std::unique_ptr<TUndo> AU, std::unique_ptr<TUndo> once)
 {
     if (FOperating || !AU)
         return;
@@ -46,14 +46,88 @@ void TDocUndos::Add(std::unique_ptr<TUndo> AU)
         return;
     // A record from before the innermost frozen section takes nothing made
     // inside it: that change must stay undoable on its own.
-    const bool mayMerge = newest && (FFreezes.empty() || start >= int64_t(FFreezes.back()));
+    const bool mayMerge = newest && start >= FrozenFloor();
+    // One write for both records: the stream never holds the one without
+    // the other.
     if (mayMerge && newest->Merge(FDatei, *AU)) {
-        FU->ReplaceFrom(start, TUndo::Framed(*newest));
+        FU->ReplaceFrom(start, OnceAhead(once.get(), false) + TUndo::Framed(*newest));
     } else {
         AU->Stop = 0;
-        FU->Append(TUndo::Framed(*AU));
+        const bool begins = !mayMerge || newest->Stop > 0;
+        if (begins)
+            ++FStepSerial;
+        FU->Append(OnceAhead(once.get(), begins) + TUndo::Framed(*AU));
     }
+    KnowHeld(once.get());
     FR->Clear();
+}
+
+void TDocUndos::AddToNewestStepOnce(std::unique_ptr<TUndo> AU)
+{
+    if (FOperating || !AU)
+        return;
+    const QByteArray record = OnceAhead(AU.get(), FU->IsEmpty());
+    if (!record.isEmpty()) {
+        InsertBeforeNewest(record);
+        FR->Clear();
+    }
+    KnowHeld(AU.get());
+}
+
+// The framed record when the step it goes into (a new one, or the newest)
+// holds none of its class yet; empty otherwise.
+QByteArray TDocUndos::OnceAhead(TUndo* once, bool newStep)
+{
+    if (once == nullptr)
+        return QByteArray();
+    const int32_t classIndex = once->ClassIndex();
+    const bool held = !newStep && ((FOnce && FOnce->Serial == FStepSerial && FOnce->ClassIndex == classIndex) ||
+                                   NewestStepHolds(classIndex));
+    if (held)
+        return QByteArray();
+    once->Stop = 0;
+    return TUndo::Framed(*once);
+}
+
+void TDocUndos::KnowHeld(TUndo* once)
+{
+    if (once != nullptr)
+        FOnce = TOnce{FStepSerial, once->ClassIndex()};
+}
+
+// The newest record belongs to the step even when it closes it; the walk
+// ends at the closing record before, or where undo stops in a frozen
+// section.
+bool TDocUndos::NewestStepHolds(int32_t classIndex)
+{
+    const int64_t floor = FrozenFloor();
+    for (int64_t end = FU->size(); end > floor;) {
+        const int64_t start = FU->RecordBefore(end);
+        if (start < floor)
+            break;
+        uint32_t length = 0;
+        int32_t stop = 0;
+        FU->ReadHeader(start, length, stop);
+        if (stop > 0 && end < FU->size())
+            break;
+        if (FU->ReadClassIndex(start) == classIndex)
+            return true;
+        end = start;
+    }
+    return false;
+}
+
+// Ahead of the newest record, which keeps its Stop; after it when it lies
+// where undo does not reach (before the innermost frozen section).
+void TDocUndos::InsertBeforeNewest(const QByteArray& record)
+{
+    const int64_t start = FU->IsEmpty() ? -1 : FU->RecordBefore(FU->size());
+    if (start < FrozenFloor()) {
+        FU->Append(record);
+        ++FStepSerial;
+        return;
+    }
+    FU->ReplaceFrom(start, record + FU->ReadAt(start, FU->size() - start));
 }
 
 void TDocUndos::SetUndo(int32_t ID, bool InRedo)
@@ -109,6 +183,7 @@ void TDocUndos::Undo(bool Redo)
         TAppContext::Current().UI().Beep();
         return;
     }
+    ++FStepSerial;
     FOperating = true;
     TUpdateInfo info(FDatei.GetDCFileCount());
     try {
@@ -140,10 +215,12 @@ void TDocUndos::RunSteps(TDocUndoStream& source, TDocUndoStream& target, bool Re
             stepID = record->Stop;
         if (record->Stop > 0 && info.nUR > 1)
             break;  // it closes the step before
-        if (record->Stop > 0 && !source.UIDs.empty())
-            source.UIDs.pop_back();
         MoveRecord(*record, target, Redo, info);
         source.CutAt(start);
+        // Only now: a caption asked for while the record applied (a repaint)
+        // may have read the step's id into the cache again.
+        if (record->Stop > 0 && !source.UIDs.empty())
+            source.UIDs.pop_back();
         if (IsFrozenAtStart())
             break;
     }
@@ -193,6 +270,7 @@ void TDocUndos::Freeze()
 {
     FFreezes.push_back(uint32_t(FU->size()));
     FRedoFrozen = true;
+    ++FStepSerial;
 }
 
 void TDocUndos::Unfreeze()
@@ -202,6 +280,39 @@ void TDocUndos::Unfreeze()
     FFreezes.pop_back();
     FR->Clear();
     FRedoFrozen = false;
+    ++FStepSerial;
+}
+
+void TDocUndos::LendChanges()
+{
+    if (FLent)
+        throw EQrxError("the undo store lends changes twice");
+    auto redo = std::make_unique<TDocUndoStream>();
+    const bool redoFrozen = FRedoFrozen;
+    Freeze();
+    std::swap(redo, FR);
+    FLent = TLent{std::move(redo), redoFrozen};
+}
+
+// The section and the redo steps come back also when taking back fails.
+void TDocUndos::TakeBackLent()
+{
+    if (!FLent)
+        return;
+    const auto restore = [this] {
+        FFreezes.pop_back();
+        FR = std::move(FLent->Redo);
+        FRedoFrozen = FLent->RedoFrozen;
+        FLent.reset();
+        ++FStepSerial;
+    };
+    try {
+        RollBackFrozen();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 void TDocUndos::RollBackFrozen()
@@ -209,6 +320,7 @@ void TDocUndos::RollBackFrozen()
     if (FFreezes.empty())
         return;
     const int64_t mark = int64_t(FFreezes.back());
+    ++FStepSerial;
     FOperating = true;
     TUpdateInfo info(FDatei.GetDCFileCount());
     try {
@@ -231,6 +343,7 @@ void TDocUndos::Clear()
 {
     FU->Clear();
     FR->Clear();
+    ++FStepSerial;
 }
 
 void TDocUndos::Constrain()
@@ -245,6 +358,7 @@ void TDocUndos::Constrain()
     if (!kept->IsEmpty())
         kept->UIDs.push_back(FU->GetID(0));
     FU = std::move(kept);
+    ++FStepSerial;
 }
 
 // The end of the last step-closing record that begins before the limit,

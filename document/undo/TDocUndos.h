@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDatei;
@@ -40,8 +41,10 @@ public:
 
     // Takes AU: folds it into the newest record of U or appends it, and ends
     // the redo history. Dropped while Operating, and a window switch also
-    // when no step is open.
-    void Add(std::unique_ptr<TUndo> AU);
+    // when no step is open. A record given as once goes into AU's step
+    // ahead of it, with the same write, unless that step holds a record of
+    // its class already.
+    void Add(std::unique_ptr<TUndo> AU, std::unique_ptr<TUndo> once = nullptr);
     // Closes the current step under ID (renames it when it is closed).
     void SetUndo(int32_t ID, bool InRedo);
     // Undoes (or redoes) one step; beeps when there is none.
@@ -50,6 +53,12 @@ public:
     bool CanRedo() const;
     // Records were added since the last step was closed.
     bool HasOpenStep();
+    // Adds AU to the newest step unless that step, as far as undo reaches
+    // into it, holds a record of AU's class already. It goes in ahead of the
+    // step's newest record, which so still absorbs what follows; it begins
+    // a step in an empty store. Ends the redo history; nothing while
+    // Operating.
+    void AddToNewestStepOnce(std::unique_ptr<TUndo> AU);
     // Opens the newest step again, so that the records added next join it,
     // and gives its id for closing it again; 0 when a step is open, there
     // is none to open (or none since the innermost frozen section began),
@@ -61,6 +70,12 @@ public:
     // section, newest first, and keeps no inverse: the document is as it
     // was when the section began, and nothing of it can be redone.
     void RollBackFrozen();
+    // The changes made from LendChanges on are only lent: TakeBackLent
+    // takes them back, newest first, keeping no inverse, and both lists are
+    // as they were before, the redo steps included. Meanwhile undo reaches
+    // nothing from before. One lending at a time.
+    void LendChanges();
+    void TakeBackLent();
     void Clear();
     void Constrain();
     // The id of the i-th newest step of U or R (0 the next to take); -1 none.
@@ -77,6 +92,11 @@ public:
 private:
     bool HasUndoStep() const;
     bool IsFrozenAtStart() const;
+    int64_t FrozenFloor() const { return FFreezes.empty() ? 0 : int64_t(FFreezes.back()); }
+    bool NewestStepHolds(int32_t classIndex);
+    QByteArray OnceAhead(TUndo* once, bool newStep);
+    void KnowHeld(TUndo* once);
+    void InsertBeforeNewest(const QByteArray& record);
     void RunSteps(TDocUndoStream& source, TDocUndoStream& target, bool Redo, TUpdateInfo& info);
     void MoveRecord(TUndo& record, TDocUndoStream& target, bool Redo, TUpdateInfo& info);
     void FinishRun(TUpdateInfo& info);
@@ -88,6 +108,19 @@ private:
     bool FOperating = false;
     std::vector<uint32_t> FFreezes;        // size of U when each open section began, innermost last
     bool FRedoFrozen = false;              // R holds steps from before the innermost section
+    // Counts the changes of which step is the newest: a step begun, a run,
+    // a section opened or closed, the store emptied.
+    uint64_t FStepSerial = 0;
+    struct TOnce {
+        uint64_t Serial;
+        int32_t ClassIndex;
+    };
+    std::optional<TOnce> FOnce;            // the newest step known to hold a record of that class
+    struct TLent {
+        std::unique_ptr<TDocUndoStream> Redo;  // the redo steps set aside
+        bool RedoFrozen;
+    };
+    std::optional<TLent> FLent;
 };
 
 // The document behind the TDateiBasic a record is applied to; raises

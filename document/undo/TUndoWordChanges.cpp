@@ -49,11 +49,11 @@ void TUndoWordChanges::WriteToStream(QIODevice& S) const
     }
 }
 
-std::unique_ptr<TUndo> TUndoWordChanges::Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI)
+std::unique_ptr<TUndo> TUndoWordChanges::Apply(TDateiBasic& D, bool, TUpdateInfo& UI)
 {
     TDatei& document = UndoDocument(D);
-    auto inverse = std::make_unique<TUndoWordChanges>(Redo ? document.ChangeWordQueue() : Changes);
-    document.RestoreChangeWordQueue(Redo ? std::vector<TChangeWord>() : Changes);
+    auto inverse = std::make_unique<TUndoWordChanges>(document.ChangeWordQueue());
+    document.RestoreChangeWordQueue(Changes);
     UI.Doc = true;
     return inverse;
 }

@@ -16,8 +16,10 @@ public:
     void ReadFromStream(QIODevice& S) override;
     void WriteToStream(QIODevice& S) const override;
     int32_t ClassIndex() const override { return ciUndoWordChanges; }
-    // Undo puts this queue back; redo empties the queue again. Either way
-    // every window of the document is redrawn.
+    // Puts this queue in place, undoing or redoing alike; the inverse holds
+    // the queue it replaces. A redo step so brings back the queue exactly as
+    // the undo found it, the queued changes before the step included. Every
+    // window of the document is redrawn.
     std::unique_ptr<TUndo> Apply(TDateiBasic& D, bool Redo, TUpdateInfo& UI) override;
 
     std::vector<TChangeWord> Changes;

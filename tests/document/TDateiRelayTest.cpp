@@ -70,7 +70,7 @@ TEST(TDateiRelay, ListenersRunInRegistrationOrder)
 
 // A change outside the main text is remembered, so that the next main-text
 // change first records the queue for undo; main-text changes alone record
-// nothing extra.
+// it once per step.
 TEST(TDateiRelay, MainTextChangeAfterAnotherPartRecordsTheQueue)
 {
     TDocumentTest t;
@@ -79,12 +79,14 @@ TEST(TDateiRelay, MainTextChangeAfterAnotherPartRecordsTheQueue)
     const int32_t start = WordChangeRecords(*D->Undos);
     text.Insert(1, 2, "fq ");
     EXPECT_FALSE(D->LastChangeNotText);
-    EXPECT_EQ(WordChangeRecords(*D->Undos), start);
+    EXPECT_EQ(WordChangeRecords(*D->Undos), start + 1);
+    text.Insert(1, 2, "fp ");
+    EXPECT_EQ(WordChangeRecords(*D->Undos), start + 1);
     D->Format->NotFile(1)->Insert(2, 3, "z");
     EXPECT_TRUE(D->LastChangeNotText);
     text.Insert(1, 2, "fr ");
     EXPECT_FALSE(D->LastChangeNotText);
-    EXPECT_EQ(WordChangeRecords(*D->Undos), start + 1);
+    EXPECT_EQ(WordChangeRecords(*D->Undos), start + 2);
 }
 
 TEST(TDateiRelay, FormatChangeCallsTheWindowsInOrder)

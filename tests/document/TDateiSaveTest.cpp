@@ -19,6 +19,7 @@
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/text/store/TUndoSteps.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TFileLock.h"
@@ -536,4 +537,122 @@ TEST(TDateiSave, SaveFollowsThePreferencesObject)
     Preferences().CleanUpOnSaving = 1;
     EXPECT_EQ(D->CleanUpOnSaving(), 1);
     EXPECT_FALSE(Settings().SectionExists("Preferences"));
+}
+
+namespace {
+
+// Every part's text and the queue of word changes not yet in the entries.
+QByteArray DateiSaveTestParts(TDatei& D)
+{
+    QByteArray dump;
+    for (int32_t i = 0; i < D.GetDCFileCount(); ++i)
+        if (TDCFile* part = D.GetDCFile(i))
+            dump += "part " + QByteArray::number(i) + ": " + PartContent(*part) + '\n';
+    for (const TChangeWord& c : D.ChangeWordQueue())
+        dump += "queued " + QByteArray::number(c.W1) + '|' + QByteArray::number(c.W21) + '|' +
+                QByteArray::number(c.W22) + '\n';
+    return dump;
+}
+
+// The named steps each way, and whether records wait beyond the newest.
+QByteArray DateiSaveTestLists(TDatei& D)
+{
+    QByteArray lists = "undo";
+    for (int32_t i = 0; D.GetUndoID(i) >= 0; ++i)
+        lists += ' ' + QByteArray::number(D.GetUndoID(i));
+    lists += D.HasOpenUndoStep() ? ", open step; redo" : "; redo";
+    for (int32_t i = 0; D.GetRedoID(i) >= 0; ++i)
+        lists += ' ' + QByteArray::number(D.GetRedoID(i));
+    return lists;
+}
+
+}  // namespace
+
+// A save adds no undo step and keeps both lists. Undo after it takes the
+// edit back together with what the save did for it (entries brought up to
+// date, a part completed by the clean-up); a step undone before it is
+// redone after it. Under redo steps the document stays as it was, and only
+// the file gets the entries brought up to date.
+TEST(TDateiSave, ASaveKeepsTheUndoAndRedoLists)
+{
+    struct {
+        const char* name;
+        QByteArray notes;    // the notes part
+        int32_t edits;       // words put before the text, one step each
+        int32_t undone;      // steps undone before the save
+        QByteArray savedNote;  // in the file's notes part
+    } cases[] = {
+        {"an edit, then the save", GoldenParts()[5].second, 1, 0, "1\\Gallia"},
+        {"an edit, then a save that completes a part", "", 1, 0, "\r\n"},
+        {"an edit undone, then the save", GoldenParts()[5].second, 1, 1, "0-0\\Gallia"},
+        {"two edits, the second undone, then the save", GoldenParts()[5].second, 2, 1, "1\\Gallia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        auto parts = GoldenParts();
+        parts[5].second = c.notes;
+        const QString path = t.Write("Doc.qrx", TextContainer(parts));
+        TDatei* D = TDatei::Open(path, nullptr, true);
+        ASSERT_NE(D->Undos, nullptr);
+        std::vector<QByteArray> stages{DateiSaveTestParts(*D)};
+        for (int32_t k = 0; k < c.edits; ++k) {
+            D->Format->TxtFile->Insert(0, 1, k == 0 ? "Hic " : "Ibi ");
+            D->SetUndo(TUndoSteps::InsertText, false);
+            stages.push_back(DateiSaveTestParts(*D));
+        }
+        for (int32_t k = 0; k < c.undone; ++k)
+            D->Undo(false);
+        const QByteArray lists = DateiSaveTestLists(*D);
+        const QByteArray unsaved = DateiSaveTestParts(*D);
+        const QByteArray text = PartContent(*D->Format->TxtFile);
+
+        ASSERT_TRUE(D->M_Save());
+        EXPECT_EQ(DateiSaveTestLists(*D), lists);
+        EXPECT_EQ(Part(path, "Text"), text);
+        EXPECT_TRUE(Part(path, "Notes1").contains(c.savedNote)) << Part(path, "Notes1").constData();
+        const int32_t kept = c.edits - c.undone;
+        if (c.undone > 0) {
+            EXPECT_EQ(DateiSaveTestParts(*D), unsaved);
+            ASSERT_TRUE(D->CanRedo());
+            D->Undo(true);
+            EXPECT_EQ(DateiSaveTestParts(*D), stages[size_t(kept + 1)]);
+        } else {
+            const QByteArray saved = DateiSaveTestParts(*D);
+            D->Undo(false);
+            EXPECT_EQ(DateiSaveTestParts(*D), stages[size_t(kept - 1)]);
+            ASSERT_TRUE(D->CanRedo());
+            D->Undo(true);
+            EXPECT_EQ(DateiSaveTestParts(*D), saved);
+        }
+    }
+}
+
+// Undoing an edit inside a lemma gives the entry back as it was: saved,
+// with or without a save between the edit and the undo, the file holds
+// every part as the document held it before.
+TEST(TDateiSave, AnUndoneEditInsideALemmaSavesEveryPartAsBefore)
+{
+    for (const bool saveBetween : {false, true}) {
+        SCOPED_TRACE(saveBetween);
+        TDocumentTest t;
+        const QString path = t.Write("Doc.qrx", TextContainer(GoldenParts()));
+        TDatei* D = TDatei::Open(path, nullptr, true);
+        const QByteArray before = DateiSaveTestParts(*D);
+        TTxtFile& text = *D->Format->TxtFile;
+        const int32_t inLemma = text.Search(0, "divisa") + 3;
+        text.Insert(inLemma, inLemma + 1, "X");
+        D->SetUndo(TUndoSteps::Edit, false);
+        if (saveBetween) {
+            ASSERT_TRUE(D->M_Save());
+            ASSERT_NE(Part(path, "Apparatus1"), GoldenParts()[6].second) << "the lemma's entry is marked";
+        }
+        D->Undo(false);
+        EXPECT_EQ(DateiSaveTestParts(*D), before);
+        EXPECT_FALSE(D->HasDirtyReferences());
+        ASSERT_TRUE(D->M_Save());
+        for (const auto& [name, content] : GoldenParts())
+            if (name == "Text" || name == "HeaderFooter" || name == "Notes1" || name == "Apparatus1")
+                EXPECT_EQ(Part(path, name), content) << name.constData();
+    }
 }

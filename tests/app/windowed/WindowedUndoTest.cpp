@@ -245,3 +245,161 @@ TEST_F(WindowedUndo, UndoingAReadingSwitchRestoresEveryPart)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+
+namespace {
+
+// A part of a stored document, between its opening and its closing.
+QByteArray StoredPart(const QString& path, const QByteArray& name)
+{
+    const QByteArray bytes = StoredText(path);
+    const qsizetype from = bytes.indexOf("{" + name + "\\");
+    const qsizetype to = bytes.indexOf("\\" + name + "}", from);
+    return from < 0 || to < 0 ? QByteArray("(absent)") : bytes.mid(from + name.size() + 2, to - from - name.size() - 2);
+}
+
+QByteArray MainTextOf(TDatei& D)
+{
+    TTxtFile& T = *D.Format->TxtFile;
+    return T.GetAnsiString(1, T.PosLast() - 4);
+}
+
+}  // namespace
+
+// The edits of the save tests, each made as a user makes it.
+class WindowedUndoSave : public WindowedUndo {
+protected:
+    struct TEdit {
+        const char* name;
+        QString source;
+        std::function<void(TDatei&)> make;
+    };
+    std::vector<TEdit> Edits()
+    {
+        const QString edition = QStringLiteral(TEST_DATA_DIR "/witnesses/critical-edition.qrx");
+        return {
+            {"Put variant in text on an omission", edition,
+             [this](TDatei& D) {
+                 TAppFile& app = *D.Format->AppFile(1);
+                 Trigger("WindowsApparatus");
+                 auto* window = dynamic_cast<TDChild*>(app.Wnd);
+                 ASSERT_NE(window, nullptr);
+                 const int32_t reading = app.Search(app.Search(0, "partes\\W}"), "om.");
+                 ASSERT_GT(reading, 0);
+                 window->SetCaretMark(reading + 1, -1);
+                 Trigger("CPChooseVariant");
+             }},
+            {"typed at the end", SamplePath(),
+             [this](TDatei& D) {
+                 TDChild& text = *TextWindow(D);
+                 QTest::keyClick(text.Client(), Qt::Key_End, Qt::ControlModifier);
+                 Type(text, QStringLiteral("abc"));
+             }},
+            {"typed inside a lemma", SamplePath(),
+             [this](TDatei& D) {
+                 TDChild& text = *TextWindow(D);
+                 text.SetCaretMark(D.Format->TxtFile->Search(0, "Celtae") + 3, -1);
+                 Type(text, QStringLiteral("X"));
+             }},
+            {"a word made bold", SamplePath(),
+             [this](TDatei& D) {
+                 TDChild& text = *TextWindow(D);
+                 const int32_t word = D.Format->TxtFile->Search(0, "tertiam");
+                 text.SetCaretMark(word + 7, word);
+                 Trigger("FontBold");
+             }},
+        };
+    }
+};
+
+// Saving between an edit and its undo adds no step: the undo list reads as
+// before the save, and one undo gives every part back as it was before the
+// edit; redo then gives the document as saved.
+TEST_F(WindowedUndoSave, OneUndoAfterASaveTakesTheEditBack)
+{
+    for (const TEdit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        TDatei* D = Open(edit.source);
+        ASSERT_NE(D, nullptr);
+        const std::string before = Parts(*D);
+        edit.make(*D);
+        ASSERT_NE(Parts(*D), before);
+        const std::string lists = UndoList(*D);
+        Trigger("FileSave");
+        EXPECT_EQ(UndoList(*D), lists);
+        EXPECT_EQ(StoredPart(D->PathName(), "Text"), MainTextOf(*D));
+        const std::string saved = Parts(*D);
+        Trigger("MIEditUndo");
+        EXPECT_EQ(Parts(*D), before);
+        EXPECT_FALSE(D->CanUndo());
+        Trigger("MIEditRedo");
+        EXPECT_EQ(Parts(*D), saved);
+        D->CloseWithoutSaving();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An undone edit stays on the redo list through a save: the Edit menu still
+// offers it by name, and redo brings the edit back as it was.
+TEST_F(WindowedUndoSave, AnEditUndoneBeforeASaveIsRedoneAfterIt)
+{
+    for (const TEdit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        TDatei* D = Open(edit.source);
+        ASSERT_NE(D, nullptr);
+        const std::string before = Parts(*D);
+        edit.make(*D);
+        const std::string after = Parts(*D);
+        Trigger("MIEditUndo");
+        ASSERT_EQ(Parts(*D), before);
+        const std::string lists = UndoList(*D);
+        Trigger("FileSave");
+        EXPECT_EQ(UndoList(*D), lists);
+        EXPECT_EQ(StoredPart(D->PathName(), "Text"), MainTextOf(*D));
+        FStart.Form().UpdateMenuItems();
+        QAction* redo = MenuAction(FStart.Form(), "MIEditRedo");
+        ASSERT_NE(redo, nullptr);
+        EXPECT_TRUE(redo->isEnabled());
+        EXPECT_EQ(redo->text(), GetRedoCaption(D->GetRedoID(0), false));
+        QAction* undo = MenuAction(FStart.Form(), "MIEditUndo");
+        EXPECT_FALSE(undo->isEnabled());
+        EXPECT_EQ(undo->text(), GetUndoCaption(-1, false)) << "no step left to name";
+        Trigger("MIEditRedo");
+        EXPECT_EQ(Parts(*D), after);
+        D->CloseWithoutSaving();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An edit inside the lemma of an entry, undone with or without a save
+// between: the document and the file hold every part byte for byte as
+// before, the entry without a change mark, and an update of all
+// references finds nothing to change.
+TEST_F(WindowedUndo, AnUndoneEditInsideALemmaLeavesTheEntryAsItWas)
+{
+    for (const bool saveBetween : {false, true}) {
+        SCOPED_TRACE(saveBetween ? "saved between" : "not saved between");
+        TDatei* D = Open(SamplePath());
+        ASSERT_NE(D, nullptr);
+        const std::string before = Parts(*D);
+        const QByteArray apparatus = StoredPart(D->PathName(), "Apparatus1");
+        TDChild& text = *TextWindow(*D);
+        text.SetCaretMark(D->Format->TxtFile->Search(0, "Celtae") + 3, -1);
+        Type(text, QStringLiteral("X"));
+        if (saveBetween) {
+            Trigger("FileSave");
+            ASSERT_NE(StoredPart(D->PathName(), "Apparatus1"), apparatus) << "the changed lemma's entry is marked";
+        }
+        Trigger("MIEditUndo");
+        EXPECT_EQ(Parts(*D), before);
+        Trigger("FileSave");
+        EXPECT_EQ(StoredPart(D->PathName(), "Apparatus1"), apparatus);
+        EXPECT_EQ(StoredPart(D->PathName(), "Notes1"), StoredPart(SamplePath(), "Notes1"));
+        EXPECT_EQ(StoredPart(D->PathName(), "Text"), StoredPart(SamplePath(), "Text"));
+        EXPECT_FALSE(D->HasDirtyReferences());
+        Trigger("EditUpdateAllReferences");
+        EXPECT_EQ(Parts(*D), before);
+        D->CloseWithoutSaving();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

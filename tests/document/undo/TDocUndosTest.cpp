@@ -221,7 +221,7 @@ TEST(TDocUndos, AWindowSwitchJoinsAnOpenStepAndBeginsNone)
     struct {
         const char* name;
         std::function<void(TUndoScene&)> before;
-        size_t wantRecords;
+        int32_t wantSwitches;
         bool wantOpen, wantCanUndo, wantCanRedo;
     } cases[] = {
         {"in a new document", [](TUndoScene&) {}, 0, false, false, false},
@@ -233,15 +233,15 @@ TEST(TDocUndos, AWindowSwitchJoinsAnOpenStepAndBeginsNone)
              s.Doc().SetUndo(TUndoSteps::Paste, false);
              s.Doc().Undo(false);
          },
-         1, false, true, true},
-        {"inside an open step", [](TUndoScene& s) { s.Type(1, "a"); }, 2, true, true, false},
+         0, false, true, true},
+        {"inside an open step", [](TUndoScene& s) { s.Type(1, "a"); }, 1, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TUndoScene scene;
         c.before(scene);
         scene.Doc().AddUndo(std::make_unique<TUndoActivation>(nullptr, nullptr));
-        EXPECT_EQ(scene.Undos().Records().size(), c.wantRecords);
+        EXPECT_EQ(CountUndoRecords(scene.Undos(), TUndo::ciUndoActivation), c.wantSwitches);
         EXPECT_EQ(scene.Doc().HasOpenUndoStep(), c.wantOpen);
         EXPECT_EQ(scene.Doc().CanUndo(), c.wantCanUndo);
         EXPECT_EQ(scene.Doc().CanRedo(), c.wantCanRedo);
@@ -269,6 +269,51 @@ TEST(TDocUndos, WordChangesAppliedOutsideAnEditJoinTheNewestStep)
     D.Undo(true);
     EXPECT_EQ(D.GetUndoID(0), TUndoSteps::InsertText);
     EXPECT_TRUE(D.ChangeWordQueue().empty());
+}
+
+namespace {
+
+// Reads the step names while a run changes its part, as the main window's
+// captions do when a change repaints it.
+class TCaptionReadingWindow : public TFakeWindow {
+public:
+    TCaptionReadingWindow(TDCFile& part, TDatei& D) : TFakeWindow(part), FD(D) {}
+    void Insert(int32_t N, int32_t M, const char* PC) override
+    {
+        FD.GetUndoID(0);
+        FD.GetRedoID(0);
+        TFakeWindow::Insert(N, M, PC);
+    }
+
+private:
+    TDatei& FD;
+};
+
+}  // namespace
+
+// The names offered after an undo or a redo are those of the steps left,
+// also when they were read while the run went on.
+TEST(TDocUndos, StepNamesReadDuringARunAreRightAfterIt)
+{
+    TUndoScene scene;
+    TDatei& D = scene.Doc();
+    TCaptionReadingWindow window(scene.Text(), D);
+    scene.Type(1, "a");
+    D.SetUndo(TUndoSteps::Edit, false);
+    scene.Change(im_Paste, 5, 6, "pasted ");
+    D.SetUndo(TUndoSteps::Paste, false);
+    D.Undo(false);
+    EXPECT_EQ(D.GetUndoID(0), TUndoSteps::Edit);
+    EXPECT_EQ(D.GetRedoID(0), TUndoSteps::Paste);
+    D.Undo(false);
+    EXPECT_EQ(D.GetUndoID(0), -1);
+    EXPECT_EQ(D.GetRedoID(0), TUndoSteps::Edit);
+    D.Undo(true);
+    EXPECT_EQ(D.GetUndoID(0), TUndoSteps::Edit);
+    EXPECT_EQ(D.GetRedoID(0), TUndoSteps::Paste);
+    D.Undo(true);
+    EXPECT_EQ(D.GetUndoID(0), TUndoSteps::Paste);
+    EXPECT_EQ(D.GetRedoID(0), -1);
 }
 
 TEST(TDocUndos, RedoOfTypedLettersNamesTheEditStep)

@@ -14,6 +14,7 @@
 #include "platform/Errors.h"
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <stdexcept>
@@ -216,7 +217,10 @@ TEST(TUndoFile, APartThatTakesNoUndoBeepsAndTheRunGoesOn)
     EXPECT_EQ(scene.UI().FBeeps, 1);
     EXPECT_EQ(PartContent(notes), "note " + notesBefore);
     EXPECT_EQ(MainText(scene.Doc()).left(6), QByteArray("Gallia"));
-    EXPECT_EQ(StreamRecords(scene.Undos().R()).size(), 1u);
+    int32_t textChanges = 0;
+    for (const auto& record : StreamRecords(scene.Undos().R()))
+        textChanges += record->ClassIndex() == TUndo::ciUndoFile ? 1 : 0;
+    EXPECT_EQ(textChanges, 1) << "the main text's way back only";
 }
 
 TEST(TUndoFile, LongRunsAndMarkupRepaintTheWindowOnceAtTheEnd)
@@ -235,6 +239,8 @@ TEST(TUndoFile, LongRunsAndMarkupRepaintTheWindowOnceAtTheEnd)
         SCOPED_TRACE(c.name);
         TUndoScene scene;
         TFakeWindow window(scene.Text());
+        // No word changes: their queue would have every window redrawn.
+        static_cast<TTxtFile&>(scene.Text()).SetMonitorWords(false);
         for (int32_t k = 0; k < c.records; ++k)
             scene.Change(k % 2 == 0 ? im_Insert : im_Paste, 2 * k, 2 * k + 1, "q");
         if (c.markup) {
@@ -327,7 +333,7 @@ TEST(TUndoActivation, UndoingASwitchGoesBackToTheLeftWindowAndItsCaret)
     a.SetPosAtCaret(9);
     std::unique_ptr<TUndoActivation> folded = LastUndoRecord<TUndoActivation>(scene.Undos());
     ASSERT_NE(folded, nullptr);
-    EXPECT_EQ(scene.Undos().Records().size(), 2u);
+    EXPECT_EQ(CountUndoRecords(scene.Undos(), TUndo::ciUndoActivation), 1);
     EXPECT_EQ(folded->F1, text.DCFileIndex());
     EXPECT_EQ(folded->F2, notes.DCFileIndex());
     D.SetUndo(TUndoSteps::Edit, false);
@@ -336,7 +342,7 @@ TEST(TUndoActivation, UndoingASwitchGoesBackToTheLeftWindowAndItsCaret)
     EXPECT_EQ(scene.Environment().FActive, &a);
     EXPECT_EQ(a.PosAtCaret(), 5);
     const std::vector<std::unique_ptr<TUndo>> redo = StreamRecords(scene.Undos().R());
-    ASSERT_EQ(redo.size(), 2u);
+    ASSERT_FALSE(redo.empty());
     const auto& back = dynamic_cast<const TUndoActivation&>(*redo[0]);
     EXPECT_EQ(back.F1, notes.DCFileIndex());
     EXPECT_EQ(back.F2, text.DCFileIndex());
@@ -360,6 +366,61 @@ TEST(TUndoWordChanges, UndoPutsTheQueueBackAndRedoEmptiesIt)
     EXPECT_TRUE(D.ChangeWordQueue().empty());
     D.Undo(false);
     EXPECT_EQ(D.ChangeWordQueue(), queue);
+}
+
+// The queue after an undo or a redo is the one the step found or left,
+// also with changes of an earlier step still queued: the text changes of
+// the run itself queue nothing.
+TEST(TUndoWordChanges, UndoAndRedoSetTheQueueTheStepFoundAndLeft)
+{
+    struct {
+        const char* name;
+        std::function<void(TUndoScene&)> change;
+    } cases[] = {
+        {"a letter typed inside a word",
+         [](TUndoScene& s) { s.Type(int32_t(MainText(s.Doc()).indexOf("omnis")) + 3, "q"); }},
+        {"a word added",
+         [](TUndoScene& s) {
+             const int32_t at = int32_t(MainText(s.Doc()).indexOf(" tres"));
+             s.Change(im_Insert, at, at + 1, " novem");
+         }},
+        {"a word deleted",
+         [](TUndoScene& s) {
+             const int32_t at = int32_t(MainText(s.Doc()).indexOf("divisa "));
+             s.Change(im_Delete, at, at + 8, "");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUndoScene scene;
+        TDatei& D = scene.Doc();
+        const QByteArray text0 = MainText(D);
+        scene.Change(im_Insert, 0, 1, "Hic ");
+        D.SetUndo(TUndoSteps::InsertText, false);
+        const std::vector<TChangeWord> queue1 = D.ChangeWordQueue();
+        const QByteArray text1 = MainText(D);
+        ASSERT_FALSE(queue1.empty());
+        c.change(scene);
+        D.SetUndo(TUndoSteps::Edit, false);
+        const std::vector<TChangeWord> queue2 = D.ChangeWordQueue();
+        const QByteArray text2 = MainText(D);
+        ASSERT_NE(queue2, queue1);
+
+        D.Undo(false);
+        EXPECT_EQ(MainText(D), text1);
+        EXPECT_EQ(D.ChangeWordQueue(), queue1);
+        D.Undo(true);
+        EXPECT_EQ(MainText(D), text2);
+        EXPECT_EQ(D.ChangeWordQueue(), queue2);
+        D.Undo(false);
+        D.Undo(false);
+        EXPECT_EQ(MainText(D), text0);
+        EXPECT_TRUE(D.ChangeWordQueue().empty());
+        D.Undo(true);
+        D.Undo(true);
+        EXPECT_EQ(MainText(D), text2);
+        EXPECT_EQ(D.ChangeWordQueue(), queue2);
+    }
 }
 
 // ---- format and sigla changes ----
