@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/mainwindow/CommandTarget.h"
+#include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/TMainForm.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -8,8 +9,11 @@
 #include "editor/window/TDChildCommandOps.h"
 #include "support/KeptApplication.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 void EnsureApplication()
 {
@@ -52,4 +56,14 @@ void TearDownMainForm(std::unique_ptr<TMainForm>& Form)
     Form.reset();
     TDChildCommandOps::Install(nullptr);
     TWindowHost::Install(nullptr);
+}
+
+void TriggerMenuItem(TMainForm& form, const char* item)
+{
+    form.UpdateMenuItems();
+    QAction* action = MenuAction(form, item);
+    ASSERT_NE(action, nullptr) << item;
+    ASSERT_TRUE(action->isEnabled()) << item;
+    action->trigger();
+    QApplication::processEvents();
 }

@@ -15,6 +15,10 @@ class TMainForm;
 // The widget tests' application, made on first use and kept for the run.
 void EnsureApplication();
 
+// Runs the form's menu item as a click does, after the form has updated its
+// items; fails the test when the item is missing or greyed.
+void TriggerMenuItem(TMainForm& form, const char* item);
+
 // Ends a test's main window: every open document closes unsaved, the form
 // goes, and the editor's command operations and window host are taken out.
 void TearDownMainForm(std::unique_ptr<TMainForm>& Form);

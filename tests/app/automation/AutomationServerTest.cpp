@@ -58,10 +58,8 @@ protected:
         SetDocumentCommandHost(std::make_unique<TEditorCommandHost>());
         FForm = std::make_unique<TMainForm>();
         FForm->show();
-        FServer = std::make_unique<TAutomationServer>(FBus.Connect(QStringLiteral("qrx-test-server")));
-        FServer->MakeApplication = [] { return std::make_unique<TApplication>(); };
-        FServer->MakeTextWindow = [] { return std::make_unique<TTextWindow>(nullptr); };
-        FServer->OnLastRelease = [this] { ++FLastReleases; };
+        FServer = ProgramAutomationServer(FBus, QStringLiteral("qrx-test-server"));
+                FServer->OnLastRelease = [this] { ++FLastReleases; };
         QString reason;
         ASSERT_TRUE(FServer->Start(&reason)) << reason.toStdString();
     }

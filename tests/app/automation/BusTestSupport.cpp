@@ -1,5 +1,9 @@
 #include "BusTestSupport.h"
 
+#include "app/automation/TAutomationServer.h"
+#include "app/automation/objects/TApplication.h"
+#include "app/automation/objects/TTextWindow.h"
+
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -131,4 +135,12 @@ TOutsideRun RunOutside(const TPrivateBus& bus, const QString& program, const QSt
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+std::unique_ptr<TAutomationServer> ProgramAutomationServer(const TPrivateBus& bus, const QString& connectionName)
+{
+    auto server = std::make_unique<TAutomationServer>(bus.Connect(connectionName));
+    server->MakeApplication = [] { return std::make_unique<TApplication>(); };
+    server->MakeTextWindow = [] { return std::make_unique<TTextWindow>(nullptr); };
+    return server;
 }

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
+
+class TAutomationServer;
 
 // A session bus of the test's own: a dbus-daemon started for it, ended
 // with it. Optional services folder: the bus starts programs from service
@@ -57,3 +60,7 @@ struct TOutsideRun {
 };
 TOutsideRun RunOutside(const TPrivateBus& bus, const QString& program, const QStringList& args,
                        int timeoutMs = 30000, const QProcessEnvironment* environment = nullptr);
+
+// The automation server on bus under connectionName, making the objects the
+// program makes; not started yet.
+std::unique_ptr<TAutomationServer> ProgramAutomationServer(const TPrivateBus& bus, const QString& connectionName);

@@ -59,15 +59,7 @@ protected:
         QApplication::processEvents();
     }
 
-    void Trigger(const char* item)
-    {
-        Form.UpdateMenuItems();
-        QAction* action = MenuAction(Form, item);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << item;
-        action->trigger();
-        QApplication::processEvents();
-    }
+    void Trigger(const char* item) { TriggerMenuItem(Form, item); }
     QByteArray MainText() { return D->Format->TxtFile->GetAnsiString(0, D->Format->TxtFile->PosLast()); }
     bool Remembered(QWidget* window) const
     {

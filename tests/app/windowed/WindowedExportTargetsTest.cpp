@@ -89,10 +89,8 @@ protected:
         auto ui = std::make_unique<TRecordingInteraction>();
         FUI = ui.get();
         TAppContext::Current().SetUI(std::move(ui));
-        FServer = std::make_unique<TAutomationServer>(FBus.Connect(QStringLiteral("qrx-targets-server")));
-        FServer->MakeApplication = [] { return std::make_unique<TApplication>(); };
-        FServer->MakeTextWindow = [] { return std::make_unique<TTextWindow>(nullptr); };
-        QString reason;
+        FServer = ProgramAutomationServer(FBus, QStringLiteral("qrx-targets-server"));
+                QString reason;
         ASSERT_TRUE(FServer->Start(&reason)) << reason.toStdString();
         ASSERT_TRUE(QDir(Folder()).mkpath(QStringLiteral("docs")));
         for (const char* name : {"Exported.qrx", "Open.qrx", "Held.qrx"}) {

@@ -93,15 +93,7 @@ protected:
         return D;
     }
     static TDChild* TextWindow(TDatei& D) { return dynamic_cast<TDChild*>(D.Format->TxtFile->Wnd); }
-    void Trigger(const char* item)
-    {
-        QAction* action = MenuAction(FStart.Form(), item);
-        ASSERT_NE(action, nullptr) << item;
-        FStart.Form().UpdateMenuItems();
-        ASSERT_TRUE(action->isEnabled()) << item;
-        action->trigger();
-        QApplication::processEvents();
-    }
+    void Trigger(const char* item) { TriggerMenuItem(FStart.Form(), item); }
     static void Type(TDChild& W, const QString& text)
     {
         QTest::keyClicks(W.Client(), text);

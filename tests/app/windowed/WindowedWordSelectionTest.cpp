@@ -74,15 +74,7 @@ protected:
         QApplication::processEvents();
         return W;
     }
-    void Trigger(const char* item)
-    {
-        QAction* action = MenuAction(FStart.Form(), item);
-        ASSERT_NE(action, nullptr) << item;
-        FStart.Form().UpdateMenuItems();
-        ASSERT_TRUE(action->isEnabled()) << item;
-        action->trigger();
-        QApplication::processEvents();
-    }
+    void Trigger(const char* item) { TriggerMenuItem(FStart.Form(), item); }
     // The view of the active window and the show-commands choice as asked.
     void Show(TCommandView view)
     {

@@ -15,6 +15,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "print/manager/TPOManager.h"
 #include "support/KeptApplication.h"
+#include "support/LemmaMarkCases.h"
 #include "support/TestSupport.h"
 #include "tests/convert/rtf/RtfTestSupport.h"
 
@@ -211,23 +212,9 @@ TEST(TeiBody, SnippetsOfTheMergedText)
 // inside the text and at its end.
 TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
 {
-    struct {
-        const char* name;
-        QByteArray words;    // the lemma: "b" at 1, or "b c" at 1-2
-        QByteArray reading;
-        QByteArray witness;  // what stands for the lemma in the witness
-    } kinds[] = {
-        {"a replacement", "1", "x", "%1x%2"},
-        {"an omission", "1", "om.", "%3"},
-        {"an addition", "1", "add. y", "%1b y%2"},
-        {"a transposition", "1-2", "tr.", "%1c b%2"},
-    };
-    const std::pair<QByteArray, QByteArray> marks[] = {
-        {"\xC2\xBB", "\xC2\xAB"}, {"(", ")"}, {"\xE2\x80\x9E", "\xE2\x80\x9C"}, {"\"", "\""}, {"", "."},
-    };
-    for (const auto& k : kinds) {
-        for (const auto& [open, close] : marks) {
-            const QByteArray lemma = open + (k.words == "1" ? "b" : "b c") + close;
+    for (const TLemmaMarkKind& k : LemmaMarkKinds) {
+        for (const auto& [open, close] : LemmaMarks) {
+            const QByteArray lemma = LemmaBetween(k, open, close);
             for (const bool atEnd : {false, true}) {
                 SCOPED_TRACE((QByteArray(k.name) + " of " + lemma + (atEnd ? " at the end" : " inside")).constData());
                 // At the end the text's last mark follows the lemma: it is in the app's span.
@@ -245,11 +232,7 @@ TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
                 edition.Export(1, &ok);
                 ASSERT_TRUE(ok);
                 const QByteArray body = edition.Body();
-                const QByteArray want = QByteArray(k.witness)
-                                            .replace("%1", open)
-                                            .replace("%2", close)
-                                            .replace("%3", open.isEmpty() ? close : "")
-                                        + last;
+                const QByteArray want = WitnessBetween(k, open, close) + last;
                 const QByteArray open1 = "<rdg wit=\"#M1\">";
                 const qsizetype from = body.indexOf(open1);
                 if (want.isEmpty() && from < 0) {

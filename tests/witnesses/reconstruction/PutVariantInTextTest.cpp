@@ -13,6 +13,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TVariantManager.h"
 #include "document/text/store/TUndoSteps.h"
+#include "support/LemmaMarkCases.h"
 #include "support/TestSupport.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 
@@ -186,23 +187,9 @@ TEST(PutVariantInText, TheLemmasOwnReadingChangesNothing)
 TEST(PutVariantInText, MarksAroundTheLemmaStayInTheText)
 {
     using namespace put_variant_test;
-    struct {
-        const char* name;
-        QByteArray words;
-        QByteArray reading;
-        QByteArray witness;  // what stands for the lemma afterwards
-    } kinds[] = {
-        {"a replacement", "1", "x", "%1x%2"},
-        {"an omission", "1", "om.", "%3"},
-        {"an addition", "1", "add. y", "%1b y%2"},
-        {"a transposition", "1-2", "tr.", "%1c b%2"},
-    };
-    const std::pair<QByteArray, QByteArray> marks[] = {
-        {"\xC2\xBB", "\xC2\xAB"}, {"(", ")"}, {"\xE2\x80\x9E", "\xE2\x80\x9C"}, {"\"", "\""}, {"", "."},
-    };
-    for (const auto& k : kinds) {
-        for (const auto& [open, close] : marks) {
-            const QByteArray lemma = open + (k.words == "1" ? "b" : "b c") + close;
+    for (const TLemmaMarkKind& k : LemmaMarkKinds) {
+        for (const auto& [open, close] : LemmaMarks) {
+            const QByteArray lemma = LemmaBetween(k, open, close);
             for (const bool atEnd : {false, true}) {
                 SCOPED_TRACE((QByteArray(k.name) + " of " + lemma + (atEnd ? " at the end" : " inside")).constData());
                 const QByteArray end = atEnd ? (close == "." ? "" : ".") : " z.";
@@ -211,12 +198,7 @@ TEST(PutVariantInText, MarksAroundTheLemmaStayInTheText)
                 const QByteArray before = edition.Text(), apparatus = edition.Apparatus();
                 const QString a = edition.Witness(1), b = edition.Witness(2);
                 ASSERT_TRUE(edition.Switch(k.reading.left(1)));
-                QByteArray want = "a "
-                                  + QByteArray(k.witness)
-                                        .replace("%1", open)
-                                        .replace("%2", close)
-                                        .replace("%3", open.isEmpty() ? close : "")
-                                  + end;
+                QByteArray want = "a " + WitnessBetween(k, open, close) + end;
                 if (k.witness == "%3")
                     want.remove(1, 1);  // no mark before it: the blank before the lemma goes with it
                 EXPECT_TRUE(edition.Text().startsWith(want + tail)) << edition.Text().constData();

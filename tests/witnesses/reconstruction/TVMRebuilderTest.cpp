@@ -9,6 +9,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/entries/TVariantManager.h"
+#include "support/LemmaMarkCases.h"
 #include "support/TestSupport.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 
@@ -108,28 +109,10 @@ TEST(TVMRebuilder, PunctuationAfterTheLemmaStays)
 // marks that enclose the lemma alone along with it.
 TEST(TVMRebuilder, MarksAroundTheLemmaStay)
 {
-    struct {
-        const char* name;
-        QByteArray words;    // the lemma: "b" at 1, or "b c" at 1-2
-        QByteArray reading;
-        QByteArray witness;  // what stands for the lemma in the witness
-    } kinds[] = {
-        {"a replacement", "1", "x", "%1x%2"},
-        {"an omission", "1", "om.", "%3"},
-        {"an addition", "1", "add. y", "%1b y%2"},
-        {"a transposition", "1-2", "tr.", "%1c b%2"},
-    };
-    const std::pair<QByteArray, QByteArray> marks[] = {
-        {"\xC2\xBB", "\xC2\xAB"}, {"(", ")"}, {"\xE2\x80\x9E", "\xE2\x80\x9C"}, {"\"", "\""}, {"", "."},
-    };
-    for (const auto& k : kinds) {
-        for (const auto& [open, close] : marks) {
-            const QByteArray lemma = open + (k.words == "1" ? "b" : "b c") + close;
-            // %3: what an omission leaves, the mark after the lemma that encloses nothing.
-            const QByteArray reading = QByteArray(k.witness)
-                                           .replace("%1", open)
-                                           .replace("%2", close)
-                                           .replace("%3", open.isEmpty() ? close : "");
+    for (const TLemmaMarkKind& k : LemmaMarkKinds) {
+        for (const auto& [open, close] : LemmaMarks) {
+            const QByteArray lemma = LemmaBetween(k, open, close);
+            const QByteArray reading = WitnessBetween(k, open, close);
             for (const bool atEnd : {false, true}) {
                 SCOPED_TRACE((QByteArray(k.name) + " of " + lemma + (atEnd ? " at the end" : " inside")).constData());
                 // A full stop that closes the lemma is the text's last mark.

@@ -481,10 +481,8 @@ protected:
         ASSERT_TRUE(FBus.IsRunning()) << "dbus-daemon did not start";
         FStart = std::make_unique<TWindowedStart>();
         TAppContext::Current().SetUI(std::make_unique<TRecordingInteraction>());
-        FServer = std::make_unique<TAutomationServer>(FBus.Connect(QStringLiteral("qrx-format-server")));
-        FServer->MakeApplication = [] { return std::make_unique<TApplication>(); };
-        FServer->MakeTextWindow = [] { return std::make_unique<TTextWindow>(nullptr); };
-        QString reason;
+        FServer = ProgramAutomationServer(FBus, QStringLiteral("qrx-format-server"));
+                QString reason;
         ASSERT_TRUE(FServer->Start(&reason)) << reason.toStdString();
         FSample = FStart->Context().TempFolder() + QStringLiteral("/Sample.qrx");
         ASSERT_TRUE(QFile::copy(SamplePath(), FSample));

@@ -110,10 +110,8 @@ protected:
         auto dialogs = std::make_unique<TObjectsPartDialogs>();
         FDialogs = dialogs.get();
         SetDocumentDialogs(std::move(dialogs));
-        FServer = std::make_unique<TAutomationServer>(FBus.Connect(QStringLiteral("qrx-objects-server")));
-        FServer->MakeApplication = [] { return std::make_unique<TApplication>(); };
-        FServer->MakeTextWindow = [] { return std::make_unique<TTextWindow>(nullptr); };
-        QString reason;
+        FServer = ProgramAutomationServer(FBus, QStringLiteral("qrx-objects-server"));
+                QString reason;
         ASSERT_TRUE(FServer->Start(&reason)) << reason.toStdString();
         FQuitBefore = TApplication::QuitAction();
         TApplication::QuitAction() = [this] { ++FQuits; };

@@ -48,10 +48,8 @@ protected:
         auto ui = std::make_unique<TRecordingInteraction>();
         FUI = ui.get();
         TAppContext::Current().SetUI(std::move(ui));
-        FServer = std::make_unique<TAutomationServer>(FBus.Connect(QStringLiteral("qrx-range-server")));
-        FServer->MakeApplication = [] { return std::make_unique<TApplication>(); };
-        FServer->MakeTextWindow = [] { return std::make_unique<TTextWindow>(nullptr); };
-        QString reason;
+        FServer = ProgramAutomationServer(FBus, QStringLiteral("qrx-range-server"));
+                QString reason;
         ASSERT_TRUE(FServer->Start(&reason)) << reason.toStdString();
         FSample = FStart->Context().TempFolder() + QStringLiteral("/Sample.qrx");
         ASSERT_TRUE(QFile::copy(SamplePath(), FSample));
