@@ -1,7 +1,8 @@
 // The HTML export of a synthetic edition of 1,000,000 words with 20,000
 // apparatus entries, laid out by the program's print layout: seconds per
 // export, the pages and megabytes written. Beside it, as the parsing
-// baseline, tidy -q -e over the pages written.
+// baseline, tidy -q -e over the pages written. Then the export of editions
+// with an entry in each paragraph at two sizes four times apart.
 #include "BenchContext.h"
 #include "BookEdition.h"
 #include "QrxContainer.h"
@@ -66,14 +67,14 @@ struct THtmlBenchSite {
     TDatei* D = nullptr;
     QString Folder;
 
-    THtmlBenchSite()
+    explicit THtmlBenchSite(const QByteArray& document = HtmlBenchDocument())
     {
         Context.Context->SetShell(std::make_unique<THtmlBenchNoShell>());
         TLineLayout::Install(std::make_unique<TPrintLineLayout>());
         const QString source = Context.Temp.path() + "/edition.qrx";
         QFile file(source);
         file.open(QIODevice::WriteOnly);
-        file.write(HtmlBenchDocument());
+        file.write(document);
         file.close();
         D = TDatei::Open(source, nullptr, false);
         Folder = Context.Temp.path() + "/site";
@@ -103,6 +104,48 @@ void HtmlExport(benchmark::State& state)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(HtmlExport)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The book edition's main text of about `bytes` bytes (paragraphs of 120
+// words) without its spans, with one apparatus entry on the third word of
+// each paragraph.
+QByteArray HtmlBenchParagraphDocument(int64_t bytes)
+{
+    QByteArray text = BookMainText(bytes);
+    text.replace("{Fi+\\", "").replace("{Fb+\\", "").replace("\\F}", "");
+    QByteArray apparatus;
+    int64_t words = 0;
+    for (const QByteArray& paragraph : text.split('\n')) {
+        if (paragraph.trimmed().isEmpty())
+            continue;
+        apparatus += "{W\xC2\x82" + QByteArray::number(words + 3) + "\\x\\W} y 1 2; z 3\r\n";
+        // Each word ends with a blank, the paragraph with CR LF.
+        words += paragraph.count(' ') + 1;
+    }
+    return QrxContainer({
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
+        {"Text", text + "{S\\\\S}\r\n"},
+        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
+        {"Notes1", "\r\n"},
+        {"Apparatus1", apparatus},
+    });
+}
+
+// The export of an edition of range(0) KB with an entry in each paragraph:
+// four times the text must take at most 4.5 times the time.
+void HtmlExportParagraphs(benchmark::State& state)
+{
+    THtmlBenchSite site(HtmlBenchParagraphDocument(state.range(0) * 1024));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (!ExportHTMLPages(*site.D, site.Folder + "/edition.htm"))
+            state.SkipWithError("the export failed");
+        for (const QString& page : site.Pages())
+            bytes += QFileInfo(site.Folder + u'/' + page).size();
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(HtmlExportParagraphs)->ArgName("KB")->Arg(1024)->Arg(4096)->Unit(benchmark::kSecond)->Iterations(1);
 
 // What parsing the pages costs a standard tool.
 void HtmlExportTidy(benchmark::State& state)

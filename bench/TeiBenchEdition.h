@@ -82,3 +82,41 @@ inline QString TeiBenchExportedFile(TBenchContext& context)
     D->CloseWithoutSaving();
     return written ? out : QString();
 }
+
+// How the entries of a parallel-segmentation edition stand.
+enum class TTeiParallelLayout {
+    Plain,         // no entries: each paragraph holds the lemma as plain text
+    OnePerParagraph,
+    OneParagraph,  // every entry in one paragraph
+};
+
+// A TEI edition in parallel segmentation of `count` pieces of about 170
+// bytes, each with one entry (but Plain): one paragraph each, or all in one
+// paragraph. The plain edition has the same main text as the one with an
+// entry per paragraph.
+inline QByteArray TeiParallelEdition(int32_t count, TTeiParallelLayout layout)
+{
+    QByteArray body;
+    body.reserve(qsizetype(count) * 180);
+    const bool paragraphs = layout != TTeiParallelLayout::OneParagraph;
+    if (!paragraphs)
+        body += "<p>";
+    for (int32_t k = 0; k < count; ++k) {
+        if (paragraphs)
+            body += "<p>";
+        body += "Gallia est omnis divisa in partes tres quarum unam incolunt Belgae aliam ";
+        body += layout != TTeiParallelLayout::Plain
+                    ? QByteArray("<app><lem wit=\"#M1\">Aquitani</lem><rdg wit=\"#M2\">Aquitanei</rdg></app>")
+                    : QByteArray("Aquitani");
+        body += " tertiam " + QByteArray::number(k);
+        body += paragraphs ? "</p>\n" : " ";
+    }
+    if (!paragraphs)
+        body += "</p>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
+           "<witness xml:id=\"M1\">M1</witness><witness xml:id=\"M2\">M2</witness></listWit></sourceDesc>"
+           "</fileDesc><encodingDesc><variantEncoding method=\"parallel-segmentation\" location=\"internal\"/>"
+           "</encodingDesc></teiHeader>\n<text><body>" +
+           body + "</body></text></TEI>\n";
+}

@@ -58,27 +58,6 @@ void TeiExport(benchmark::State& state)
 }
 BENCHMARK(TeiExport)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 
-// A TEI edition in parallel segmentation, one paragraph of about 170 bytes
-// per entry; without entries each paragraph holds the lemma as plain text,
-// so that both documents have the same main text.
-QByteArray TeiParallelEdition(int32_t paragraphs, bool entries)
-{
-    QByteArray body;
-    body.reserve(qsizetype(paragraphs) * 180);
-    for (int32_t k = 0; k < paragraphs; ++k) {
-        body += "<p>Gallia est omnis divisa in partes tres quarum unam incolunt Belgae aliam ";
-        body += entries ? QByteArray("<app><lem wit=\"#M1\">Aquitani</lem><rdg wit=\"#M2\">Aquitanei</rdg></app>")
-                        : QByteArray("Aquitani");
-        body += " tertiam " + QByteArray::number(k) + "</p>\n";
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
-           "<witness xml:id=\"M1\">M1</witness><witness xml:id=\"M2\">M2</witness></listWit></sourceDesc>"
-           "</fileDesc><encodingDesc><variantEncoding method=\"parallel-segmentation\" location=\"internal\"/>"
-           "</encodingDesc></teiHeader>\n<text><body>" +
-           body + "</body></text></TEI>\n";
-}
-
 // The export of an imported parallel-segmentation edition of range(0)
 // paragraphs, with an entry in each when range(1) is 1: the time must grow
 // linearly with the entries and stay within twice that of the same text
@@ -93,7 +72,8 @@ void TeiExportEntries(benchmark::State& state)
     {
         QFile file(source);
         file.open(QIODevice::WriteOnly);
-        file.write(TeiParallelEdition(int32_t(state.range(0)), state.range(1) == 1));
+        const auto layout = state.range(1) == 1 ? TTeiParallelLayout::OnePerParagraph : TTeiParallelLayout::Plain;
+        file.write(TeiParallelEdition(int32_t(state.range(0)), layout));
     }
     TDatei* D = Dateien().Import(source, false);
     if (D == nullptr) {

@@ -2,20 +2,25 @@
 // 20,000 apparatus entries, 5,000 notes, 2,000 cross references): seconds
 // per import with the time spent resolving placeholders, the memory the
 // parsed tree takes, and, as the baseline of reading the same file,
-// xmllint --noout and xmllint --stream --noout.
+// xmllint --noout and xmllint --stream --noout. Then the import road of
+// parallel-segmentation editions at two sizes four times apart.
 #include "BenchContext.h"
 #include "TeiBenchEdition.h"
 
+#include "app/TPrintLineLayout.h"
 #include "convert/TProgramImportConverters.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "convert/teiimport/TDMTEI.h"
 #include "convert/teiimport/TTEIFieldReader.h"
 #include "convert/xml/TXmlDom.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/text/part/TLineLayout.h"
 #include "document/transfer/TImportConverters.h"
 #include "editor/fields/TEditorTEIFieldReader.h"
+#include "platform/Errors.h"
 
 #include <QFile>
 #include <QProcess>
@@ -111,5 +116,50 @@ void TeiImportXmllint(benchmark::State& state, bool stream)
 }
 BENCHMARK_CAPTURE(TeiImportXmllint, tree, false)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(TeiImportXmllint, stream, true)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The import road (import, complex scripts, references on the program's
+// print layout) of a parallel-segmentation edition of range(0) entries,
+// one per paragraph or all in one paragraph: four times the entries must
+// take at most 4.5 times the time.
+void TeiImportParallel(benchmark::State& state, TTeiParallelLayout layout)
+{
+    TBenchContext context;
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
+    TTEIFieldReader::Install(std::make_unique<TEditorTEIFieldReader>());
+    TLineLayout::Install(std::make_unique<TPrintLineLayout>());
+    const QString file = context.Temp.path() + "/parallel.xml";
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(TeiParallelEdition(int32_t(state.range(0)), layout));
+    }
+    for (auto _ : state) {
+        TDatei* D = nullptr;
+        try {
+            D = Dateien().Import(file, false);
+        } catch (const ESilentAbort&) {
+        }
+        if (D == nullptr) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        state.PauseTiming();
+        D->CloseWithoutSaving();
+        state.ResumeTiming();
+    }
+    state.counters["file MB"] = double(QFile(file).size()) / 1048576.0;
+}
+BENCHMARK_CAPTURE(TeiImportParallel, paragraphs, TTeiParallelLayout::OnePerParagraph)
+    ->ArgName("entries")
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(TeiImportParallel, one_paragraph, TTeiParallelLayout::OneParagraph)
+    ->ArgName("entries")
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

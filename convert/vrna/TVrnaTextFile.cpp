@@ -48,6 +48,7 @@ TVrnaTextFile::TVrnaTextFile(const QByteArray& bytes, const QByteArray& marker, 
         if (!IsDecimal(number) || number.toInt() == 0)
             continue;
         record.Number = number.toInt();
+        FHighest.push_back(FHighest.empty() ? record.Number : std::max(FHighest.back(), record.Number));
         FRecords.push_back(std::move(record));
     }
 }
@@ -57,7 +58,8 @@ TVrnaTextFile::TLine TVrnaTextFile::Lookup(int32_t w) const
     TLine line;
     if (FRecords.empty())
         return line;
-    auto it = std::find_if(FRecords.begin(), FRecords.end(), [w](const TRecord& r) { return r.Number >= w; });
+    const auto first = std::lower_bound(FHighest.begin(), FHighest.end(), w);
+    auto it = FRecords.begin() + (first - FHighest.begin());
     if (it == FRecords.end())
         it = std::prev(FRecords.end());
     line.Number = it->Number;

@@ -35,5 +35,9 @@ public:
 
 private:
     std::vector<TRecord> FRecords;
+    // The highest number up to each record: the first record numbered w or
+    // more is the first where this reaches w, found by halving, as every
+    // line is looked up.
+    std::vector<int32_t> FHighest;
     int32_t FRecordCount = 0;
 };

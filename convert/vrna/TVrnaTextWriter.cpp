@@ -178,6 +178,9 @@ void TVrnaTextWriter::WriteLine(int32_t number, const QByteArray& text, const st
         }
     }
     EndLine(text);
+    // Numbers rise from line to line: an end on this line or an earlier one
+    // that was not met never will be, and every word would look at it again.
+    std::erase_if(FPending, [number](const TPendingEnd& end) { return end.EndLine <= number; });
 }
 
 void TVrnaTextWriter::StartWord(int32_t line, const std::vector<TVrnaEntry>& entries)

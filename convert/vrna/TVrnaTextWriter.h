@@ -25,6 +25,7 @@ public:
     };
     TVrnaTextWriter(TOptions options, std::vector<TVrnaSiglum> sigla);
 
+    // Lines come in rising order of their numbers, as the text file holds them.
     void WriteLine(int32_t number, const QByteArray& text, const std::vector<TVrnaEntry>& entries);
     // Closes what is still open; the texts are then whole.
     void Finish();

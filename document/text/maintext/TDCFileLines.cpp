@@ -8,6 +8,7 @@
 #include "document/text/maintext/RangeLineSetup.h"
 #include "document/text/part/TDateiBasic.h"
 #include "document/text/part/TDocumentEvents.h"
+#include "document/text/markup/TFontSpanCache.h"
 #include "document/text/markup/TMarkupWalker.h"
 
 #include <algorithm>
@@ -61,8 +62,9 @@ bool TDCFile::EndsHidden(int32_t paragraphStart)
     if (cr < 1)
         return false;
     TSchrift font = GetBasicAb(cr)->A[0].Schrift;
-    const int32_t opening = SearchBack(cr - 1, "{F");
-    const int32_t closing = SearchBack(cr - 1, "\\F}");
+    int32_t opening = -1;
+    int32_t closing = -1;
+    TFontSpanCache::Current().LastTags(*this, cr, opening, closing);
     if (opening >= 0 && opening > closing) {
         const int32_t sep = Search(opening + 2, "\\");
         if (sep >= 0 && sep < cr)
@@ -76,8 +78,9 @@ int32_t TDCFile::FontSpanAt(int32_t A)
 {
     if (A <= 1)
         return -1;
-    const int32_t opening = SearchBack(A - 1, "{F");
-    const int32_t closing = SearchBack(A - 1, "\\F}");
+    int32_t opening = -1;
+    int32_t closing = -1;
+    TFontSpanCache::Current().LastTags(*this, A, opening, closing);
     return opening >= 0 && opening > closing ? opening + 1 : -1;
 }
 

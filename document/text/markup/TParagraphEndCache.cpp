@@ -1,54 +1,31 @@
 #include "document/text/markup/TParagraphEndCache.h"
 
-#include "document/text/store/TFile.h"
-
-TParagraphEndCache::~TParagraphEndCache()
-{
-    Unwatch();
-}
-
 TParagraphEndCache& TParagraphEndCache::Current()
 {
     static TParagraphEndCache cache;
     return cache;
 }
 
-int32_t TParagraphEndCache::Find(TFile& text, int32_t A) const
+int32_t TParagraphEndCache::Find(TFile& text, int32_t A)
 {
-    if (&text != FText || FChanged || text.PosLast() != FLength || A < FFrom || A > FEnd)
+    const TEnd* kept = FEnds.Valid(text);
+    if (kept == nullptr || kept->End < 0 || A < kept->From || A > kept->End)
         return -1;
-    return FEnd;
+    return kept->End;
 }
 
-int32_t TParagraphEndCache::After(TFile& text, int32_t A, int32_t& from) const
+int32_t TParagraphEndCache::After(TFile& text, int32_t A, int32_t& from)
 {
-    if (&text != FText || FChanged || text.PosLast() != FLength || FEnd < 0 || A >= FFrom)
+    const TEnd* kept = FEnds.Valid(text);
+    if (kept == nullptr || kept->End < 0 || A >= kept->From)
         return -1;
-    from = FFrom;
-    return FEnd;
+    from = kept->From;
+    return kept->End;
 }
 
 void TParagraphEndCache::Keep(TFile& text, int32_t A, int32_t end)
 {
     if (end < A)
         return;
-    if (&text != FText) {
-        Unwatch();
-        FText = &text;
-        text.SetGoneWatch(FText);
-    }
-    text.SetChangeWatch(FChanged);  // clears it
-    FLength = text.PosLast();
-    FFrom = A;
-    FEnd = end;
-}
-
-void TParagraphEndCache::Unwatch()
-{
-    if (FText != nullptr) {
-        FText->RemoveChangeWatch(FChanged);
-        FText->RemoveGoneWatch(FText);
-        FText = nullptr;
-    }
-    FChanged = true;
+    FEnds.Keep(text) = {A, end};
 }

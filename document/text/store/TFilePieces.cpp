@@ -45,6 +45,19 @@ QString NewFlushFileName(const QString& path)
     }
 }
 
+// Replaces `removed` bytes at `at` of the pieces' bytes by the lPC bytes of PC.
+void SplicePieceBytes(std::vector<char>& bytes, size_t at, int32_t removed, const char* PC, int32_t lPC)
+{
+    const size_t oldSize = bytes.size();
+    if (lPC > removed)
+        bytes.resize(oldSize + size_t(lPC - removed));
+    char* data = bytes.data();
+    memmove(data + at + size_t(lPC), data + at + size_t(removed), oldSize - at - size_t(removed));
+    if (lPC < removed)
+        bytes.resize(oldSize - size_t(removed - lPC));
+    memcpy(bytes.data() + at, PC, size_t(lPC));
+}
+
 }  // namespace
 
 bool TFile::InsertIsIdentical(int32_t N, int32_t M, const char* PC)
@@ -114,6 +127,28 @@ void TFile::InsertPhysical(int32_t N, int32_t M, const char* PC, int32_t lPC)
     AdjustWindow(N, M, delta);
     const TLocation start = Locate(N);
     const TLocation end = Locate(M);
+    auto finish = [&] {
+        FPosLast += delta;
+        if (NeedsFlush(pendingBefore))
+            Flush();
+    };
+    // A change from inside one piece to its end or the file after it: the
+    // piece's bytes change in place. Typing (or an import) at the end of a
+    // long piece then costs the bytes after the change, where a piece made
+    // anew of the old one's bytes cost the whole piece each time.
+    const int32_t k = start.piece;
+    if (start.physical < 0 && end.piece == (end.physical < 0 ? k : k + 1)) {
+        const int32_t keptFrom = end.physical < 0 ? end.offset : PieceLength(k);
+        const int32_t removed = keptFrom - start.offset - 1;
+        SplicePieceBytes(FInputString, size_t(FInput[k - 1].O) + size_t(start.offset) + 1, removed, PC, lPC);
+        if (end.physical >= 0)
+            FInput[k].P2 = end.physical;
+        for (size_t j = size_t(k); j < FInput.size(); ++j)
+            FInput[j].O += lPC - removed;
+        RecountShifts(k);
+        finish();
+        return;
+    }
 
     TFileInput range;
     QByteArray bytes;
@@ -135,9 +170,7 @@ void TFile::InsertPhysical(int32_t N, int32_t M, const char* PC, int32_t lPC)
         bytes.append(PieceBytes(last) + end.offset, PieceLength(last) - end.offset);
     }
     ReplacePieces(first, last, range, bytes);
-    FPosLast += delta;
-    if (NeedsFlush(pendingBefore))
-        Flush();
+    finish();
 }
 
 // A change before the window moves it; one reaching into it empties it.

@@ -205,6 +205,29 @@ TEST(VrnaEntryWriting, RangeEndsInTheNextLineCompleteTheirHead)
     EXPECT_EQ(VrnaApparatusOf(project), "{W'2-3\\cano Italiam \\W} deest {V1\\A\\V}\r\n");
 }
 
+// A range whose end lies on a line written before is never completed: its
+// head keeps the first word only, and the lines after it are written as
+// ever.
+TEST(VrnaEntryWriting, RangeEndsOnEarlierLinesStayOpen)
+{
+    TVrnaTestProject project;
+    project.Sigla = {u"A 1"_qs};
+    project.Lines = {{1, u"arma virumque cano"_qs, QString()},
+                     {2, u"Italiam fato profugus"_qs, u"fato - 1 cano] deest A."_qs},
+                     {3, u"litora multum fato"_qs, u"fato] facto A."_qs}};
+    const TVrnaConfig config = VrnaParsed(project.Config);
+    const TVrnaTextFile file(VrnaTextFileBytes(project), config.Marker, config.Slots());
+    TVrnaTextWriter writer(VrnaTestOptions(), VrnaTestSigla(project.Sigla));
+    for (int32_t number = 1; number <= 3; ++number) {
+        const TVrnaTextFile::TLine line = file.Lookup(number);
+        int32_t unplaced = 0;
+        writer.WriteLine(line.Number, line.Text,
+                         LocateEntries(vrna::SplitEntries(line.Apparatus), line, file, config, unplaced));
+    }
+    EXPECT_EQ(writer.Apparatus(), "{W%4\\fato - 1 cano \\W} deest {V1\\A\\V}\r\n"
+                                  "{W'8\\fato \\W} facto {V1\\A\\V}\r\n");
+}
+
 TEST(VrnaSigla, LinesNamesAndWitnesses)
 {
     const std::vector<TVrnaSiglum> sigla =
@@ -247,6 +270,24 @@ TEST(VrnaTextFile, RecordsAndLookup)
     EXPECT_TRUE(last.FollowingText.isEmpty());
     EXPECT_TRUE(TVrnaTextFile("", "Z", 5).Empty());
     EXPECT_EQ(TVrnaTextFile("Z00001 one line", "Z", 5).RecordCount(), 1);
+}
+
+// A lookup takes the first record, in the file's order, numbered as asked
+// or more, also where the numbers do not rise.
+TEST(VrnaTextFile, LookupInTheFilesOrder)
+{
+    TVrnaTestProject project;
+    project.Lines = {{2, u"two"_qs, QString()}, {6, u"six"_qs, QString()}, {4, u"four"_qs, QString()},
+                     {9, u"nine"_qs, QString()}};
+    const TVrnaTextFile file(VrnaTextFileBytes(project), "Z", 5);
+    const struct {
+        int32_t asked, number, next;
+    } cases[] = {{1, 2, 6}, {2, 2, 6}, {3, 6, 4}, {5, 6, 4}, {6, 6, 4}, {7, 9, 9}, {9, 9, 9}, {12, 9, 9}};
+    for (const auto& c : cases) {
+        const TVrnaTextFile::TLine line = file.Lookup(c.asked);
+        EXPECT_EQ(line.Number, c.number) << c.asked;
+        EXPECT_EQ(line.Next, c.next) << c.asked;
+    }
 }
 
 TEST(VrnaTextConversion, BytesFollowTheOemCodePageOutsideGreekText)

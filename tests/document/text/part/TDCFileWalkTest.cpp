@@ -5,6 +5,7 @@
 
 #include "document/text/part/TDCFile.h"
 #include "document/text/markup/TMarkupWalker.h"
+#include "document/text/markup/TParagraphEndCache.h"
 #include "document/text/markup/TQRXObjRef.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -165,6 +168,37 @@ TEST(TDCFileWalk, ParagraphEndsAgreeWithAFreshWalk)
     part->Rewrite();
     part->Append(QByteArray(text).replace("\r\n", "  "));  // the same length, no paragraph ends
     expectAgreement(*part, 7);
+}
+
+// The reference update lays out the main text between questions about the
+// apparatus: each part keeps its paragraph end until it changes itself, and
+// of many parts the one asked about least recently gives way.
+TEST(TDCFileWalk, EachPartKeepsItsParagraphEnd)
+{
+    TTestContext test;
+    TFakeDatei doc;
+    auto text = TDCFile::CreateVirtual(&doc, "a long paragraph of words\r\nnext\r\n");
+    auto apparatus = TDCFile::CreateVirtual(&doc, "an entry\r\nanother\r\n");
+    TParagraphEndCache& cache = TParagraphEndCache::Current();
+    const int32_t end = text->ThisAbsatz(3);
+    const int32_t entryEnd = apparatus->ThisAbsatz(2);
+    EXPECT_EQ(cache.Find(*text, 10), end) << "kept while the apparatus was asked";
+    EXPECT_EQ(cache.Find(*apparatus, 4), entryEnd);
+    apparatus->Insert(1, 2, "x");
+    EXPECT_EQ(cache.Find(*apparatus, 4), -1) << "the apparatus changed";
+    EXPECT_EQ(cache.Find(*text, 10), end) << "another part changed";
+    std::vector<std::unique_ptr<TDCFile>> others;
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(TDCFile::CreateVirtual(&doc, "other\r\n"));
+        others.back()->ThisAbsatz(1);
+    }
+    EXPECT_EQ(cache.Find(*text, 10), -1) << "eight parts asked about later";
+    EXPECT_EQ(cache.Find(*others.front(), 1), others.front()->ThisAbsatz(1));
+    text->ThisAbsatz(3);
+    text->Insert(1, 2, "y");
+    EXPECT_EQ(cache.Find(*text, 10), -1) << "the text changed";
+    others.clear();
+    EXPECT_EQ(text->ThisAbsatz(3), TMarkupWalker(*text).ThisAbsatz(3)) << "after parts that went";
 }
 
 TEST(TDCFileWalk, OperationsAnswerAsTheWalkerDoes)
