@@ -5,6 +5,7 @@
 // xmllint --noout and xmllint --stream --noout. Then the import road of
 // parallel-segmentation editions at two sizes four times apart.
 #include "BenchContext.h"
+#include "TimedImport.h"
 #include "TeiBenchEdition.h"
 
 #include "app/TPrintLineLayout.h"
@@ -133,20 +134,7 @@ void TeiImportParallel(benchmark::State& state, TTeiParallelLayout layout)
         out.open(QIODevice::WriteOnly);
         out.write(TeiParallelEdition(int32_t(state.range(0)), layout));
     }
-    for (auto _ : state) {
-        TDatei* D = nullptr;
-        try {
-            D = Dateien().Import(file, false);
-        } catch (const ESilentAbort&) {
-        }
-        if (D == nullptr) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-        state.PauseTiming();
-        D->CloseWithoutSaving();
-        state.ResumeTiming();
-    }
+    TimeImports(state, file);
     state.counters["file MB"] = double(QFile(file).size()) / 1048576.0;
 }
 BENCHMARK_CAPTURE(TeiImportParallel, paragraphs, TTeiParallelLayout::OnePerParagraph)

@@ -3,6 +3,7 @@
 // sizes four times apart: four times the lines must take at most 4.5 times
 // the time.
 #include "BenchContext.h"
+#include "TimedImport.h"
 
 #include "app/TPrintLineLayout.h"
 #include "convert/TProgramImportConverters.h"
@@ -65,20 +66,7 @@ void VrnaImport(benchmark::State& state)
     TVRNAChoices::Install(std::make_unique<TVrnaBenchChoices>());
     TLineLayout::Install(std::make_unique<TPrintLineLayout>());
     const QString config = VrnaBenchProject(context.Temp.path() + "/project", int32_t(state.range(0)));
-    for (auto _ : state) {
-        TDatei* D = nullptr;
-        try {
-            D = Dateien().Import(config, false);
-        } catch (const ESilentAbort&) {
-        }
-        if (D == nullptr) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-        state.PauseTiming();
-        D->CloseWithoutSaving();
-        state.ResumeTiming();
-    }
+    TimeImports(state, config);
     state.counters["file MB"] = double(QFileInfo(context.Temp.path() + "/project/TXT1.EDT").size()) / 1048576.0;
 }
 BENCHMARK(VrnaImport)->ArgName("lines")->Arg(12500)->Arg(50000)->Unit(benchmark::kSecond)->Iterations(1);
