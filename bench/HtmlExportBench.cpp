@@ -25,6 +25,19 @@ namespace {
 constexpr int32_t HtmlBenchWords = 1000000;
 constexpr int32_t HtmlBenchEntries = 20000;
 
+// An edition of three witnesses with the main text and apparatus given.
+QByteArray HtmlBenchEdition(const QByteArray& text, const QByteArray& apparatus)
+{
+    return QrxContainer({
+        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
+        {"Text", text + "{S\\\\S}\r\n"},
+        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
+        {"Notes1", "\r\n"},
+        {"Apparatus1", apparatus},
+    });
+}
+
 struct THtmlBenchNoShell : TShell {
     bool Open(const QString&) override { return true; }
 };
@@ -52,14 +65,7 @@ QByteArray HtmlBenchDocument()
         const int32_t at = int32_t(int64_t(k) * HtmlBenchWords / HtmlBenchEntries) + 1;
         apparatus += "{W\xC2\x82" + QByteArray::number(at) + "\\x\\W} y 1 2; z 3\r\n";
     }
-    return QrxContainer({
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
-        {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
-        {"Text", text + "{S\\\\S}\r\n"},
-        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
-        {"Notes1", "\r\n"},
-        {"Apparatus1", apparatus},
-    });
+    return HtmlBenchEdition(text, apparatus);
 }
 
 struct THtmlBenchSite {
@@ -88,9 +94,10 @@ struct THtmlBenchSite {
     QStringList Pages() const { return QDir(Folder).entryList({QStringLiteral("*.htm")}, QDir::Files); }
 };
 
-void HtmlExport(benchmark::State& state)
+// Exports the site's edition once per iteration; counts the pages written
+// and their megabytes.
+void TimeHtmlExports(benchmark::State& state, THtmlBenchSite& site)
 {
-    THtmlBenchSite site;
     int64_t bytes = 0;
     int64_t pages = 0;
     for (auto _ : state) {
@@ -102,6 +109,12 @@ void HtmlExport(benchmark::State& state)
     }
     state.counters["pages"] = double(pages);
     state.counters["MB"] = double(bytes) / 1e6;
+}
+
+void HtmlExport(benchmark::State& state)
+{
+    THtmlBenchSite site;
+    TimeHtmlExports(state, site);
 }
 BENCHMARK(HtmlExport)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -121,14 +134,7 @@ QByteArray HtmlBenchParagraphDocument(int64_t bytes)
         // Each word ends with a blank, the paragraph with CR LF.
         words += paragraph.count(' ') + 1;
     }
-    return QrxContainer({
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
-        {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
-        {"Text", text + "{S\\\\S}\r\n"},
-        {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
-        {"Notes1", "\r\n"},
-        {"Apparatus1", apparatus},
-    });
+    return HtmlBenchEdition(text, apparatus);
 }
 
 // The export of an edition of range(0) KB with an entry in each paragraph:
@@ -136,14 +142,7 @@ QByteArray HtmlBenchParagraphDocument(int64_t bytes)
 void HtmlExportParagraphs(benchmark::State& state)
 {
     THtmlBenchSite site(HtmlBenchParagraphDocument(state.range(0) * 1024));
-    int64_t bytes = 0;
-    for (auto _ : state) {
-        if (!ExportHTMLPages(*site.D, site.Folder + "/edition.htm"))
-            state.SkipWithError("the export failed");
-        for (const QString& page : site.Pages())
-            bytes += QFileInfo(site.Folder + u'/' + page).size();
-    }
-    state.counters["MB"] = double(bytes) / 1e6;
+    TimeHtmlExports(state, site);
 }
 BENCHMARK(HtmlExportParagraphs)->ArgName("KB")->Arg(1024)->Arg(4096)->Unit(benchmark::kSecond)->Iterations(1);
 
