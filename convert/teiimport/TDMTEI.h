@@ -87,12 +87,17 @@ private:
     bool IsMainText(const TTarget& T) const;
     bool IsApparatus(const TTarget& T) const;
 
+    // Apparatus (TeiApparatus.cpp): true when the element is one of its own.
+    bool ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T);
+
     // Header (TeiHeaderReader.cpp).
     void ReadTEIHeader(xmlNodePtr first);
     void ReadFileDesc(xmlNodePtr first);
     void ReadEncodingDesc(xmlNodePtr first);
     void ReadRenditions(xmlNodePtr first);
     void ReadPartTitles(xmlNodePtr first);
+
+    // Witnesses (TeiWitnesses.cpp).
     void ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing);
     void ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing);
     void ReadSiglumHead(int32_t siglumIndex, xmlNodePtr element);
