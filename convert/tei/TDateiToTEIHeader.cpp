@@ -69,7 +69,10 @@ void TDateiToTEI::WriteHeader()
     Fl.ATag("fileDesc", XmlTag::Opening, 2);
     Fl.ATag("titleStmt", XmlTag::Opening, TeiHeadRank);
     Fl.ATag("title", XmlTag::Opening, TeiHeadRank);
-    Fl.Append(::WideToSgml(QFileInfo(FFileName).completeBaseName(), false, FPrefs));
+    // A document's description is its title (an imported edition keeps its
+    // source's there); without one the file's name stands for it.
+    const QString title = D.Beschreibung.trimmed().isEmpty() ? QFileInfo(FFileName).completeBaseName() : D.Beschreibung;
+    Fl.Append(::WideToSgml(title, false, FPrefs));
     Fl.ATag("title", XmlTag::Closing, TeiHeadRank);
     Fl.ATag("author", XmlTag::Opening, 5);
     Fl.Append(::WideToSgml(UserDisplayName(), false, FPrefs));

@@ -169,6 +169,9 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     IndexSpans.clear();
     ImportTags = tei_import_detail::LoadImportTags();
     FWitPrefix.clear();
+    FSourceTitle.clear();
+    FWitnessIds.clear();
+    FLastWitnessNr = 0;
     Method.clear();
     bool converted = false;
     {
@@ -181,6 +184,8 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
             converted = false;
             xmlNodePtr root = Dom.DocumentElement();
             if (XmlDom::IsElement(root, "TEI")) {
+                ScanWitnessNumbers(root);
+                ReadWitnessLists(root);
                 for (xmlNodePtr child = XmlDom::FirstChildElement(root); child;
                      child = XmlDom::NextSiblingElement(child)) {
                     if (XmlDom::IsElement(child, "teiHeader")) {
@@ -191,6 +196,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
                     }
                 }
             }
+            KeepSourceTitle();
             ADatei.RestoreChangeWordQueue({});
             QElapsedTimer placeholders;
             placeholders.start();
@@ -205,6 +211,16 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     }
     Dom.Free();
     return converted;
+}
+
+// The source's title becomes the document's description, which the export
+// writes as its title; the title the program wrote for a file of its own
+// is that file's name and says nothing.
+void TDMTEI::KeepSourceTitle()
+{
+    if (!FSourceTitle.isEmpty() && Datei->Beschreibung.isEmpty() &&
+        FSourceTitle != QFileInfo(XMLFileName).completeBaseName())
+        Datei->Beschreibung = FSourceTitle;
 }
 
 void TDMTEI::ConvertText(xmlNodePtr text)

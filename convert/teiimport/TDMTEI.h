@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class TAppFile;
 class TAppNotFile;
 class TDCFile;
 class TDatei;
@@ -89,6 +90,32 @@ private:
 
     // Apparatus (TeiApparatus.cpp): true when the element is one of its own.
     bool ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T);
+    // The entry state of an "app", kept over the entries inside its lemma.
+    struct TEntryState {
+        TAppNotFile* AppPart;
+        int32_t W1, W2, EntryFlag;
+        QString FromRef, ToRef;
+        bool LemmaIsReading, EmptyLemma, Appending;
+        int32_t WitMarks;
+        xmlNodePtr EntryApp;
+        std::vector<xmlNodePtr> EntryNotes, EntryReadings;
+    };
+    TEntryState EntryState() const;
+    void RestoreEntryState(const TEntryState& s);
+    QString ApparatusMethod(xmlNodePtr app) const;
+    static xmlNodePtr ParallelLemma(xmlNodePtr app);
+    static bool HasLemmaWitnesses(xmlNodePtr lemma);
+    bool HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const;
+    int32_t LastWordBefore(const TTarget& T) const;
+    void WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part);
+    void WriteEntryChildren(xmlNodePtr parent, TTarget& E);
+    void WriteEntryNotes(TTarget& E);
+    void EntryBlock(xmlNodePtr node, TTarget& T);
+    bool EntryHasTextBefore(const TTarget& T) const;
+    void InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T);
+    bool InsertSources(xmlNodePtr reading, TTarget& T, bool blank);
+    void InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T);
+    bool HasLaterReading(xmlNodePtr node) const;
 
     // Header (TeiHeaderReader.cpp).
     void ReadTEIHeader(xmlNodePtr first);
@@ -96,8 +123,19 @@ private:
     void ReadEncodingDesc(xmlNodePtr first);
     void ReadRenditions(xmlNodePtr first);
     void ReadPartTitles(xmlNodePtr first);
+    void KeepSourceTitle();
 
-    // Witnesses (TeiWitnesses.cpp).
+    // Witnesses (TeiWitnesses.cpp). Every witness list of the file, in the
+    // header or the text, is read before the text is converted.
+    void ScanWitnessNumbers(xmlNodePtr node);
+    void ReadWitnessLists(xmlNodePtr node);
+    // The witnesses the next token of Value names: a listed witness or
+    // group, a numbered id, else a witness of its own for the name.
+    std::vector<TMs> NextWitnesses(QString& Value, QString* Token);
+    TMs NewNamedWitness(const QString& id, xmlNodePtr witness);
+    void WitnessSiglum(const TMs& ms, const QString& id, xmlNodePtr witness);
+    void ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QString& fallback);
+    static bool HasOwnSiglum(xmlNodePtr witness, const QString& id);
     void ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing);
     void ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing);
     void ReadSiglumHead(int32_t siglumIndex, xmlNodePtr element);
@@ -119,6 +157,7 @@ private:
     QStringList ImportTags;
     QString Method;
     QString FWitPrefix;
+    QString FSourceTitle;  // of the file's titleStmt
     TAppNotFile* AppPart = nullptr;
     int32_t W1 = 0;
     int32_t W2 = -1;
@@ -130,6 +169,13 @@ private:
     bool Appending = false;
     int32_t WitMarks = 0;
     bool InSiglumRef = false;
+    xmlNodePtr FEntryApp = nullptr;              // the "app" whose entry is being read
+    std::vector<xmlNodePtr> FEntryNotes;         // its notes, written after its readings
+    std::vector<xmlNodePtr> FEntryReadings;      // its readings, those of its groups included
+    int32_t FEntryStart = 0;                     // where its text starts in its part
+    bool FWritingEntryNotes = false;
+    QHash<QString, std::vector<TMs>> FWitnessIds;  // xml:id of a listed witness or group -> its witnesses
+    uint32_t FLastWitnessNr = 0;                 // the highest witness number read or given
     TTEIImportReport FReport;
     std::unique_ptr<TTEIEntryHints> EntryHints;  // during Import only
 };

@@ -1,5 +1,6 @@
-// The apparatus of a TEI import: entries from "app" with their lemma and
-// readings, and the fragmentary witnesses of a witness-list part.
+// The apparatus of a TEI import: entries from "app" with their lemma,
+// readings, witness details, sources and notes, and the fragmentary
+// witnesses of a witness-list part.
 #include "convert/teiimport/TDMTEI.h"
 
 #include "convert/css/EntryFlagWords.h"
@@ -9,6 +10,101 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
+
+#include <algorithm>
+
+namespace tei_apparatus_detail {
+
+QString PointerName(QString value)
+{
+    value = value.trimmed();
+    if (value.size() > 1 && value.startsWith(u'#'))
+        value.remove(0, 1);
+    return value;
+}
+
+bool PointsTo(const QString& pointers, const QString& name)
+{
+    const QStringList list = pointers.split(u' ', Qt::SkipEmptyParts);
+    return std::any_of(list.begin(), list.end(), [&](const QString& p) { return PointerName(p) == name; });
+}
+
+// A line or block that only repeats another one ("copyOf").
+bool IsCopy(xmlNodePtr node)
+{
+    return XmlDom::HasAttribute(node, "copyOf") && XmlDom::FirstChild(node) == nullptr;
+}
+
+xmlNodePtr ElementWithId(xmlNodePtr node, const QString& id)
+{
+    for (xmlNodePtr e = XmlDom::FirstChildElement(node); e; e = XmlDom::NextSiblingElement(e)) {
+        if (XmlDom::Attribute(e, "xml:id") == id)
+            return e;
+        if (xmlNodePtr found = ElementWithId(e, id))
+            return found;
+    }
+    return nullptr;
+}
+
+bool IsWhiteSpaceText(xmlNodePtr node)
+{
+    return XmlDom::NodeType(node) == XmlDom::TextNode && XmlDom::CharacterData(node).trimmed().isEmpty();
+}
+
+// The readings and witness details of an entry in document order, those of
+// its reading groups included.
+void CollectEntryChildren(xmlNodePtr parent, const char* name, std::vector<xmlNodePtr>& out)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(parent); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, name))
+            out.push_back(child);
+        else if (XmlDom::IsElement(child, "rdgGrp"))
+            CollectEntryChildren(child, name, out);
+    }
+}
+
+// The entry a note or reading belongs to: its nearest "app".
+xmlNodePtr OwningApp(xmlNodePtr node)
+{
+    return XmlDom::Ancestor(node, "app");
+}
+
+bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "note") && OwningApp(child) == app)
+            return true;
+        if (!XmlDom::IsElement(child, "app") && HasOwnNote(app, child))
+            return true;
+    }
+    return false;
+}
+
+// Text of the reading itself: what "wit", "witDetail" and "note" hold is
+// not its text.
+bool HasReadingText(xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child)) {
+        if (XmlDom::NodeType(child) == XmlDom::TextNode) {
+            if (!XmlDom::CharacterData(child).trimmed().isEmpty())
+                return true;
+        } else if (IsCopy(child)) {
+            return true;
+        } else if (XmlDom::NodeType(child) == XmlDom::ElementNode && !XmlDom::IsElement(child, "wit") &&
+                   !XmlDom::IsElement(child, "witDetail") && !XmlDom::IsElement(child, "note") &&
+                   HasReadingText(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsBlockElement(const QString& name)
+{
+    return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div";
+}
+
+}  // namespace tei_apparatus_detail
 
 bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
 {
@@ -21,12 +117,53 @@ bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
         Reading(node, T);
     } else if (name == u"witStart" || name == u"witEnd") {
         FragmentaryWitness(node, T);
-    } else if (name == u"witDetail" || name == u"witList" || name == u"listWit") {
-        // written by their reading
+    } else if (name == u"witDetail" || name == u"witList" || name == u"listWit" || name == u"wit") {
+        // written by their reading, or read with the witness lists
+    } else if (name == u"note" && FEntryApp != nullptr && !FWritingEntryNotes &&
+               tei_apparatus_detail::OwningApp(node) == FEntryApp) {
+        FEntryNotes.push_back(node);
+    } else if (tei_apparatus_detail::IsBlockElement(name) && FEntryApp != nullptr && IsApparatus(T)) {
+        EntryBlock(node, T);
+    } else if (tei_apparatus_detail::IsCopy(node) && XmlDom::Ancestor(node, "app") != nullptr) {
+        // In the main text the repeated line stands at its own place.
     } else {
         return false;
     }
     return true;
+}
+
+// A file without a declaration is read by the form of each "app": with
+// "from" or "to" it points at its place, else it stands there.
+QString TDMTEI::ApparatusMethod(xmlNodePtr node) const
+{
+    if (!Method.isEmpty())
+        return Method;
+    if (XmlDom::HasAttribute(node, "from") || XmlDom::HasAttribute(node, "to"))
+        return QStringLiteral("double-end-point");
+    return QStringLiteral("parallel-segmentation");
+}
+
+TDMTEI::TEntryState TDMTEI::EntryState() const
+{
+    return TEntryState{AppPart, W1, W2, EntryFlag, FromRef, ToRef, LemmaIsReading, EmptyLemma, Appending,
+                       WitMarks, FEntryApp, FEntryNotes, FEntryReadings};
+}
+
+void TDMTEI::RestoreEntryState(const TEntryState& s)
+{
+    AppPart = s.AppPart;
+    W1 = s.W1;
+    W2 = s.W2;
+    EntryFlag = s.EntryFlag;
+    FromRef = s.FromRef;
+    ToRef = s.ToRef;
+    LemmaIsReading = s.LemmaIsReading;
+    EmptyLemma = s.EmptyLemma;
+    Appending = s.Appending;
+    WitMarks = s.WitMarks;
+    FEntryApp = s.EntryApp;
+    FEntryNotes = s.EntryNotes;
+    FEntryReadings = s.EntryReadings;
 }
 
 void TDMTEI::InsertSeparator(TTarget& T)
@@ -34,25 +171,67 @@ void TDMTEI::InsertSeparator(TTarget& T)
     InsertTEIMarkup(T, Frm->AppComm.SeparatorQRX());
 }
 
+// The last word before the insertion position; a lemma that ends with a
+// paragraph ends at its last word, not at the next paragraph's first.
+int32_t TDMTEI::LastWordBefore(const TTarget& T) const
+{
+    int32_t p = *T.Pos - 1;
+    while (p > 1 && (T.F->GetChar(p) == '\n' || T.F->GetChar(p) == '\r'))
+        --p;
+    return Frm->TxtFile->Pos2Wort(p);
+}
+
+// The lemma of a parallel-segmentation entry: its "lem", else its first reading.
+xmlNodePtr TDMTEI::ParallelLemma(xmlNodePtr app)
+{
+    xmlNodePtr lemma = XmlDom::FirstChildElement(app, "lem");
+    return lemma != nullptr ? lemma : XmlDom::FirstChildElement(app, "rdg");
+}
+
+// An entry is made only when it has something to say beyond its lemma.
+bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
+{
+    std::vector<xmlNodePtr> readings;
+    tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
+    if (std::any_of(readings.begin(), readings.end(), [&](xmlNodePtr r) { return r != lemma; }))
+        return true;
+    if (XmlDom::IsElement(lemma, "lem") && HasLemmaWitnesses(lemma))
+        return true;
+    return tei_apparatus_detail::HasOwnNote(app, app);
+}
+
+bool TDMTEI::HasLemmaWitnesses(xmlNodePtr lemma)
+{
+    return !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty() ||
+           !XmlDom::Attribute(lemma, "source").trimmed().isEmpty();
+}
+
 void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
 {
+    const TEntryState outer = EntryState();
+    FEntryApp = node;
+    FEntryNotes.clear();
+    FEntryReadings.clear();
     W2 = -1;
     FromRef.clear();
     ToRef.clear();
     LemmaIsReading = EmptyLemma = Appending = false;
+    const QString method = ApparatusMethod(node);
     const QString type = XmlDom::Attribute(node, "type");
-    AppPart = type.isEmpty() ? nullptr : Frm->AppNotFromNr(type, true);
+    // In parallel segmentation the entry goes to the first apparatus part:
+    // a part named by "type" is made only where an entry goes into it.
+    AppPart = type.isEmpty() ? nullptr : Frm->AppNotFromNr(type, method == u"double-end-point");
     TAppNotFile* entryPart = nullptr;
-    if (Method == u"parallel-segmentation") {
+    xmlNodePtr lemma = nullptr;
+    bool entry = true;
+    if (method == u"parallel-segmentation") {
         W1 = WordAt(T);
-        xmlNodePtr lemma = XmlDom::FirstChildElement(node, "lem");
-        if (lemma == nullptr)
-            lemma = XmlDom::FirstChildElement(node, "rdg");
+        lemma = ParallelLemma(node);
         if (lemma != nullptr) {
             int32_t at = *T.Pos;
             ConvertContainer(lemma, *T.F, at);
         }
-        W2 = Frm->TxtFile->Pos2Wort(*T.Pos - 1);
+        W2 = LastWordBefore(T);
         if (W2 < W1) {
             W1 = W2;
             W2 = -1;
@@ -60,58 +239,162 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         }
         entryPart = Frm->AppFile(1);
         LemmaIsReading = XmlDom::IsElement(lemma, "rdg");
-    } else if (Method == u"double-end-point") {
-        entryPart = AppPart;
+        entry = HasEntryContent(node, lemma);
+    } else if (method == u"double-end-point") {
+        // Another program's entry names no part of ours: the first apparatus.
+        entryPart = type.isEmpty() ? Frm->AppFile(1) : AppPart;
         W1 = WordAt(T);
         FromRef = XmlDom::Attribute(node, "from");
         ToRef = XmlDom::Attribute(node, "to");
+        lemma = XmlDom::FirstChildElement(node, "lem");
     }
     const QString rend = XmlDom::Attribute(node, "rend");
     EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
     TAppFile* part = dynamic_cast<TAppFile*>(entryPart);
     if (part == nullptr) {
-        ConvertTEIChildren(node, T);
-        return;
+        if (method != u"parallel-segmentation")
+            ConvertTEIChildren(node, T);
+    } else if (entry) {
+        WriteEntry(node, lemma, *part);
     }
+    RestoreEntryState(outer);
+}
+
+void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
+{
     int32_t at = 0;
     if (FromRef.isEmpty() && ToRef.isEmpty()) {
-        at = EntryHints->NewReference(*part, W1, W2, true, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        at = EntryHints->NewReference(part, W1, W2, true, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
         if (at < 0) {
-            at = part->ThisAbsatz(-at);
+            at = part.ThisAbsatz(-at);
             Appending = true;
-            part->Insert(at - 1, at, Frm->AppComm.SeparatorQRX().constData());
+            part.Insert(at - 1, at, Frm->AppComm.SeparatorQRX().constData());
             at += int32_t(Frm->AppComm.SeparatorQRX().size());
         }
     } else {
         const QByteArray head = TEIEntryHead();
-        const int32_t sync = EntryHints->SynchronizePos(*part, W1);
-        part->Insert(sync - 1, sync, (head + "\r\n").constData());
+        const int32_t sync = EntryHints->SynchronizePos(part, W1);
+        part.Insert(sync - 1, sync, (head + "\r\n").constData());
         at = sync + int32_t(head.size());
     }
-    ConvertContainer(node, *part, at);
+    tei_apparatus_detail::CollectEntryChildren(app, "rdg", FEntryReadings);
+    part.SetMark(at);
+    TTarget E{&part, &at, 0};
+    const int32_t outerStart = FEntryStart;
+    FEntryStart = at;
+    try {
+        // The lemma's witnesses open the entry, as those of a reading that
+        // serves as the lemma do.
+        if (XmlDom::IsElement(lemma, "lem") && HasLemmaWitnesses(lemma)) {
+            LemmaIsReading = true;
+            Reading(lemma, E);
+        }
+        WriteEntryChildren(app, E);
+        WriteEntryNotes(E);
+    } catch (...) {
+        FEntryStart = outerStart;
+        part.ReleaseMark(at);
+        throw;
+    }
+    FEntryStart = outerStart;
+    part.ReleaseMark(at);
 }
 
-// An entry has no place inside a note or another entry. In parallel
-// segmentation the lemma is the text of the note or reading itself and
-// stays; in double end point that text stands around the entry already.
-// The readings cannot be kept: the report counts them.
+// The lemma's text stands in the main text already; readings, groups and
+// other content are written in order, notes after them.
+void TDMTEI::WriteEntryChildren(xmlNodePtr parent, TTarget& E)
+{
+    for (xmlNodePtr child = XmlDom::FirstChild(parent); child; child = XmlDom::NextSibling(child)) {
+        if (tei_apparatus_detail::IsWhiteSpaceText(child) || XmlDom::IsElement(child, "lem"))
+            continue;
+        if (XmlDom::IsElement(child, "rdgGrp"))
+            WriteEntryChildren(child, E);
+        else
+            ConvertTEINode(child, E);
+    }
+}
+
+// Notes inside an entry follow its readings, each after a blank.
+void TDMTEI::WriteEntryNotes(TTarget& E)
+{
+    FWritingEntryNotes = true;
+    try {
+        for (xmlNodePtr note : FEntryNotes) {
+            if (EntryHasTextBefore(E))
+                InsertTEIMarkup(E, " ");
+            ConvertTEIChildren(note, E);
+        }
+    } catch (...) {
+        FWritingEntryNotes = false;
+        throw;
+    }
+    FWritingEntryNotes = false;
+}
+
+// A paragraph or verse inside an entry is part of the entry's one
+// paragraph: its content follows after a blank. A line that only copies
+// another ("copyOf") reads as that line's text.
+void TDMTEI::EntryBlock(xmlNodePtr node, TTarget& T)
+{
+    if (EntryHasTextBefore(T))
+        InsertTEIMarkup(T, " ");
+    if (!tei_apparatus_detail::IsCopy(node)) {
+        ConvertTEIChildren(node, T);
+        return;
+    }
+    const QString id = tei_apparatus_detail::PointerName(XmlDom::Attribute(node, "copyOf"));
+    if (xmlNodePtr copied = tei_apparatus_detail::ElementWithId(Dom.DocumentElement(), id))
+        InsertVisibleText(T, StrToMarkup(XmlDom::TextContent(copied).simplified(), false));
+}
+
+// Something of the entry stands before the position, and it is no blank.
+bool TDMTEI::EntryHasTextBefore(const TTarget& T) const
+{
+    return *T.Pos > FEntryStart && T.F->GetChar(*T.Pos - 1) != ' ';
+}
+
+// An entry inside a note has no place of its own: in parallel segmentation
+// its lemma is the text of the note and stays; in double end point that
+// text stands around the entry already. Its readings cannot be kept: the
+// report counts them. Inside an entry's reading the readings stay in the
+// outer entry's text, in parentheses after the lemma.
 void TDMTEI::ApparatusOutsideMainText(xmlNodePtr node, TTarget& T)
 {
     xmlNodePtr lemma = nullptr;
-    if (Method != u"double-end-point") {
-        lemma = XmlDom::FirstChildElement(node, "lem");
-        if (lemma == nullptr)
-            lemma = XmlDom::FirstChildElement(node, "rdg");
-    }
+    if (ApparatusMethod(node) != u"double-end-point")
+        lemma = ParallelLemma(node);
     if (lemma != nullptr)
         ConvertTEIChildren(lemma, T);
-    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
-        if (XmlDom::IsElement(child, "rdg") && child != lemma)
-            ++FReport.DroppedReadings;
-        else if (XmlDom::IsElement(child, "rdgGrp"))
-            for (xmlNodePtr r = XmlDom::FirstChildElement(child, "rdg"); r; r = XmlDom::NextSiblingElement(r, "rdg"))
-                ++FReport.DroppedReadings;
+    std::vector<xmlNodePtr> readings;
+    tei_apparatus_detail::CollectEntryChildren(node, "rdg", readings);
+    std::erase(readings, lemma);
+    if (FEntryApp != nullptr && IsApparatus(T)) {
+        InnerReadings(readings, T);
+        return;
     }
+    FReport.DroppedReadings += int32_t(readings.size());
+}
+
+void TDMTEI::InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T)
+{
+    if (readings.empty())
+        return;
+    InsertTEIMarkup(T, " (");
+    bool first = true;
+    for (xmlNodePtr r : readings) {
+        if (!first)
+            InsertSeparator(T);
+        first = false;
+        if (tei_apparatus_detail::HasReadingText(r))
+            ConvertTEIChildren(r, T);
+        else
+            InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+        const QByteArray witnesses = WitnessList(XmlDom::Attribute(r, "wit"));
+        if (!witnesses.isEmpty())
+            InsertTEIMarkup(T, ' ' + witnesses);
+        InsertSources(r, T, true);
+    }
+    InsertTEIMarkup(T, ")");
 }
 
 QByteArray TDMTEI::Keyword(TTarget& T, const QString& keyword)
@@ -126,12 +409,50 @@ QByteArray TDMTEI::WitnessList(const QString& wit)
     QString value = wit;
     QStringList names;
     while (!value.trimmed().isEmpty()) {
-        TMs ms;
-        ParseWitToken(value, nullptr, ms);
-        if (ms.Ms > 0)
+        QString token;
+        for (const TMs& ms : NextWitnesses(value, &token))
             names << MsToText(ms);
     }
     return StrToMarkup(names.join(QLatin1String(", ")), false);
+}
+
+// "source" names the scholars a reading comes from, after its witnesses.
+bool TDMTEI::InsertSources(xmlNodePtr reading, TTarget& T, bool blank)
+{
+    QStringList names;
+    for (const QString& p : XmlDom::Attribute(reading, "source").split(u' ', Qt::SkipEmptyParts))
+        names << tei_apparatus_detail::PointerName(p);
+    if (names.isEmpty())
+        return false;
+    InsertTEIMarkup(T, (blank ? QByteArray(" ") : QByteArray()) + StrToMarkup(names.join(QLatin1String(", ")), false));
+    return true;
+}
+
+// The witness details of the entry that name this reading and witness.
+void TDMTEI::InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T)
+{
+    std::vector<xmlNodePtr> details;
+    xmlNodePtr app = tei_apparatus_detail::OwningApp(reading);
+    tei_apparatus_detail::CollectEntryChildren(app != nullptr ? app : XmlDom::Parent(reading), "witDetail", details);
+    const QString wit = tei_apparatus_detail::PointerName(token);
+    for (xmlNodePtr d : details) {
+        if (!tei_apparatus_detail::PointsTo(XmlDom::Attribute(d, "target"), id) ||
+            !tei_apparatus_detail::PointsTo(XmlDom::Attribute(d, "wit"), wit))
+            continue;
+        InsertTEIMarkup(T, " (");
+        ConvertTEIChildren(d, T);
+        InsertTEIMarkup(T, ")");
+    }
+}
+
+bool TDMTEI::HasLaterReading(xmlNodePtr node) const
+{
+    const auto it = std::find(FEntryReadings.begin(), FEntryReadings.end(), node);
+    if (it != FEntryReadings.end())
+        return it + 1 != FEntryReadings.end();
+    if (XmlDom::IsElement(node, "lem"))
+        return !FEntryReadings.empty();
+    return XmlDom::NextSiblingElement(node, "rdg") != nullptr;
 }
 
 void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
@@ -147,7 +468,7 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
             InsertTEIMarkup(T, ' ' + Keyword(T, Frm->AppComm.add));
         written = true;
     }
-    const bool empty = XmlDom::TextContent(node).trimmed().isEmpty();
+    const bool empty = !tei_apparatus_detail::HasReadingText(node);
     if (!(empty && WitMarks > 0)) {
         if (empty && !EmptyLemma && !LemmaIsReading) {
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
@@ -158,33 +479,30 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
             const QString id = XmlDom::Attribute(node, "xml:id");
             int32_t count = 0;
             while (!value.trimmed().isEmpty()) {
-                TMs ms;
                 QString token;
-                ParseWitToken(value, &token, ms);
-                if (ms.Ms == 0)
-                    continue;
-                QByteArray text;
-                if (count > 0)
-                    text += ',';
-                if (count > 0 || !LemmaIsReading)
-                    text += ' ';
-                InsertTEIMarkup(T, text + StrToMarkup(MsToText(ms), false));
-                ++count;
-                if (id.isEmpty())
-                    continue;
-                for (xmlNodePtr d = XmlDom::NextSiblingElement(node); XmlDom::IsElement(d, "witDetail");
-                     d = XmlDom::NextSiblingElement(d)) {
-                    if (XmlDom::Attribute(d, "target") != id || XmlDom::Attribute(d, "wit") != token)
-                        continue;
-                    InsertTEIMarkup(T, " (");
-                    ConvertTEIChildren(d, T);
-                    InsertTEIMarkup(T, ")");
+                const std::vector<TMs> witnesses = NextWitnesses(value, &token);
+                for (const TMs& ms : witnesses) {
+                    QByteArray text;
+                    if (count > 0)
+                        text += ',';
+                    if (count > 0 || !LemmaIsReading)
+                        text += ' ';
+                    InsertTEIMarkup(T, text + StrToMarkup(MsToText(ms), false));
+                    ++count;
                 }
+                if (!id.isEmpty() && !witnesses.empty())
+                    InsertWitnessDetails(node, id, token, T);
             }
+            if (InsertSources(node, T, count > 0 || !LemmaIsReading))
+                ++count;
             written = true;
         }
-        if (written && XmlDom::NextSiblingElement(node, "rdg") != nullptr)
+        if (written && HasLaterReading(node))
             InsertSeparator(T);
+        // Readings make a critical apparatus, whose entries the exports
+        // and "Put variant in text" read as readings of witnesses.
+        if (FEntryApp != nullptr && IsApparatus(T))
+            static_cast<TAppFile*>(T.F)->SetCriticus(1);
     }
     LemmaIsReading = false;
 }

@@ -23,14 +23,14 @@ void TDMTEI::ReadTEIHeader(xmlNodePtr first)
     }
 }
 
+// The witness lists of the source description are read with those of the
+// text (ReadWitnessLists); the file's title is kept for the document.
 void TDMTEI::ReadFileDesc(xmlNodePtr first)
 {
     for (xmlNodePtr e = first; e; e = XmlDom::NextSiblingElement(e))
-        if (XmlDom::IsElement(e, "sourceDesc"))
-            if (xmlNodePtr list = XmlDom::FirstChildElement(e, "listWit"))
-                ReadListWit(list, nullptr);
-    if (!FWitPrefix.isEmpty() && !FWitPrefix.startsWith(u'#'))
-        FWitPrefix.prepend(u'#');
+        if (XmlDom::IsElement(e, "titleStmt") && FSourceTitle.isEmpty())
+            if (xmlNodePtr title = XmlDom::FirstChildElement(e, "title"))
+                FSourceTitle = XmlDom::TextContent(title).simplified();
 }
 
 void TDMTEI::ReadEncodingDesc(xmlNodePtr first)

@@ -9,6 +9,7 @@
 #include "document/format/TDateiFormat.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace tei_witnesses_detail {
 
@@ -25,6 +26,37 @@ int32_t SiglumIDOf(xmlNodePtr element)
     return ok ? n : -1;
 }
 
+QString WithoutPointerHash(const QString& token)
+{
+    return token.size() > 1 && token.startsWith(u'#') ? token.mid(1) : token;
+}
+
+// The letters before the number of a numbered witness id ("M" of "M12");
+// empty when the id has no such form. "sig" ids name sigla.
+QString NumberedWitnessHead(const QString& id)
+{
+    qsizetype i = 0;
+    while (i < id.size() && !id[i].isDigit())
+        ++i;
+    if (i == 0 || i == id.size() || id.left(i) == u"sig")
+        return {};
+    return id.left(i);
+}
+
+// A description as a list writes it: "F = Bern. 172" or "A: Paris".
+QString WitnessDescription(QString text)
+{
+    text = text.simplified();
+    while (!text.isEmpty() && (text[0] == u'=' || text[0] == u':' || text[0] == u'-' || text[0] == u'\u2013'))
+        text = text.mid(1).trimmed();
+    return text;
+}
+
+bool IsSiglumSameAs(const QString& sameAs)
+{
+    return sameAs.startsWith(QLatin1String("sig"));
+}
+
 }  // namespace tei_witnesses_detail
 
 void TDMTEI::ParseWitToken(QString& Value, QString* Token, TMs& Ms)
@@ -35,27 +67,127 @@ void TDMTEI::ParseWitToken(QString& Value, QString* Token, TMs& Ms)
     Value = blank < 0 ? QString() : Value.mid(blank + 1);
     if (Token)
         *Token = token;
-    if (FWitPrefix.isEmpty()) {
-        qsizetype i = 1;
-        while (i < token.size() && !token[i].isDigit())
-            ++i;
-        FWitPrefix = token.left(i);
-        if (FWitPrefix == u"sig")
-            FWitPrefix.clear();
-    }
-    if (FWitPrefix.isEmpty() || !token.startsWith(FWitPrefix))
+    // A pointer "#M12" names the witness of the id "M12".
+    const QString id = tei_witnesses_detail::WithoutPointerHash(token);
+    if (FWitPrefix.isEmpty())
+        FWitPrefix = tei_witnesses_detail::NumberedWitnessHead(id);
+    if (FWitPrefix.isEmpty() || !id.startsWith(FWitPrefix))
         return;
     qsizetype i = FWitPrefix.size();
     uint32_t number = 0;
-    while (i < token.size() && token[i].isDigit() && number < 100000000)
-        number = number * 10 + uint32_t(token[i++].digitValue());
+    while (i < id.size() && id[i].isDigit() && number < 100000000)
+        number = number * 10 + uint32_t(id[i++].digitValue());
     Ms.Ms = number;
     Ms.Attr = 1;
-    const QString rest = token.mid(i);
+    const QString rest = id.mid(i);
     for (size_t k = 1; k < WitnessAttributes.size(); ++k)
         if (rest == QString::fromUtf8(WitnessAttributes[k].Abbreviation.data(),
                                       qsizetype(WitnessAttributes[k].Abbreviation.size())))
             Ms.Attr = uint8_t(1u << k);
+}
+
+std::vector<TMs> TDMTEI::NextWitnesses(QString& Value, QString* Token)
+{
+    QString token;
+    TMs ms;
+    ParseWitToken(Value, &token, ms);
+    if (Token)
+        *Token = token;
+    const QString id = tei_witnesses_detail::WithoutPointerHash(token);
+    const auto listed = FWitnessIds.constFind(id);
+    if (listed != FWitnessIds.constEnd())
+        return *listed;
+    if (ms.Ms > 0)
+        return {ms};
+    if (id.isEmpty() || !tei_witnesses_detail::NumberedWitnessHead(id).isEmpty())
+        return {};
+    // A witness the file names without listing it.
+    return {NewNamedWitness(id, nullptr)};
+}
+
+// The numbers of the numbered witnesses come first, so that a witness named
+// by letters gets a number none of them has.
+void TDMTEI::ScanWitnessNumbers(xmlNodePtr node)
+{
+    for (xmlNodePtr e = XmlDom::FirstChildElement(node); e; e = XmlDom::NextSiblingElement(e)) {
+        for (const char* attribute : {"xml:id", "sameAs", "wit"}) {
+            if (std::string_view(attribute) == "xml:id" && !XmlDom::IsElement(e, "witness"))
+                continue;
+            QString value = XmlDom::Attribute(e, attribute);
+            while (!value.trimmed().isEmpty()) {
+                TMs ms;
+                ParseWitToken(value, nullptr, ms);
+                FLastWitnessNr = std::max(FLastWitnessNr, ms.Ms);
+            }
+        }
+        ScanWitnessNumbers(e);
+    }
+}
+
+void TDMTEI::ReadWitnessLists(xmlNodePtr node)
+{
+    for (xmlNodePtr e = XmlDom::FirstChildElement(node); e; e = XmlDom::NextSiblingElement(e)) {
+        if (XmlDom::IsElement(e, "listWit"))
+            ReadListWit(e, nullptr);
+        else
+            ReadWitnessLists(e);
+    }
+}
+
+TMs TDMTEI::NewNamedWitness(const QString& id, xmlNodePtr witness)
+{
+    const TMs ms{++FLastWitnessNr, 1};
+    WitnessSiglum(ms, id, witness);
+    FWitnessIds.insert(id, {ms});
+    return ms;
+}
+
+// The siglum of one witness: its "abbr" or "label", else its id, and the
+// rest of the element as its description.
+void TDMTEI::WitnessSiglum(const TMs& ms, const QString& id, xmlNodePtr witness)
+{
+    Frm->NeuesSiglum(Frm->nSigla() + 1);
+    const int32_t index = Frm->nSigla() - 1;
+    Frm->Sigla.back().Txt = id;
+    Frm->Sigla.back().Mss = {ms};
+    if (witness != nullptr)
+        ReadNamedHead(index, witness, id);
+}
+
+void TDMTEI::ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QString& fallback)
+{
+    using tei_witnesses_detail::WitnessDescription;
+    TSiglum* sig = &Frm->Sigla[size_t(siglumIndex)];
+    sig->Txt = fallback;
+    if (XmlDom::FirstChildElement(element, "abbr") != nullptr) {
+        ReadSiglumHead(siglumIndex, element);
+        sig = &Frm->Sigla[size_t(siglumIndex)];
+        sig->Comments = WitnessDescription(sig->Comments);
+    } else if (xmlNodePtr label = XmlDom::FirstChildElement(element, "label")) {
+        const QString text = XmlDom::TextContent(label).simplified();
+        if (!text.isEmpty())
+            sig->Txt = text;
+        QString rest;
+        for (xmlNodePtr n = XmlDom::NextSibling(label); n; n = XmlDom::NextSibling(n))
+            rest += XmlDom::TextContent(n);
+        sig->Comments = WitnessDescription(rest);
+    } else {
+        sig->Comments = WitnessDescription(XmlDom::TextContent(element));
+    }
+    if (sig->Txt.isEmpty())
+        sig->Txt = XmlDom::TextContent(element).simplified();
+    if (sig->Comments == sig->Txt)
+        sig->Comments.clear();
+}
+
+// A numbered witness of the program's own lists ("<witness xml:id="M2">M2")
+// has no siglum; one with a label or a description of its own has.
+bool TDMTEI::HasOwnSiglum(xmlNodePtr witness, const QString& id)
+{
+    if (XmlDom::FirstChildElement(witness, "abbr") || XmlDom::FirstChildElement(witness, "label"))
+        return true;
+    const QString text = XmlDom::TextContent(witness).simplified();
+    return !text.isEmpty() && text != id;
 }
 
 // The 0-based index of the siglum S. A repeated "sig" id is the same
@@ -77,12 +209,30 @@ void TDMTEI::ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing)
     const int32_t S = tei_witnesses_detail::SiglumIDOf(listWit);
     std::vector<TMs> members;
     int32_t index = -1;
+    const QString id = XmlDom::Attribute(listWit, "xml:id");
+    QString sameAs = XmlDom::Attribute(listWit, "sameAs");
+    xmlNodePtr head = XmlDom::FirstChildElement(listWit, "head");
     if (S >= 1) {
         index = SiglumForId(S);
         if (index >= 0)
-            ReadSiglumHead(index, XmlDom::FirstChildElement(listWit, "head"));
+            ReadSiglumHead(index, head);
+    } else if (!id.startsWith(QLatin1String("sig")) && !tei_witnesses_detail::IsSiglumSameAs(sameAs) &&
+               (!id.isEmpty() || (enclosing != nullptr && head != nullptr))) {
+        // A group of another program's list: a siglum of its own, named by
+        // its head's "abbr", its id or its head.
+        Frm->NeuesSiglum(Frm->nSigla() + 1);
+        index = Frm->nSigla() - 1;
+        if (head != nullptr) {
+            ReadNamedHead(index, head, id);
+            TSiglum& sig = Frm->Sigla[size_t(index)];
+            if (!id.isEmpty() && XmlDom::FirstChildElement(head, "abbr") == nullptr) {
+                sig.Comments = tei_witnesses_detail::WitnessDescription(XmlDom::TextContent(head));
+                sig.Txt = id;
+            }
+        } else {
+            Frm->Sigla[size_t(index)].Txt = id;
+        }
     }
-    QString sameAs = XmlDom::Attribute(listWit, "sameAs");
     if (!sameAs.isEmpty()) {
         TMs ms;
         ParseWitToken(sameAs, nullptr, ms);
@@ -97,6 +247,8 @@ void TDMTEI::ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing)
     }
     if (index >= 0)
         UniteMss(Frm->Sigla[size_t(index)].Mss, members);
+    if (S < 1 && !id.isEmpty() && !members.empty())
+        FWitnessIds.insert(id, members);
     if (enclosing)
         UniteMss(*enclosing, members);
 }
@@ -106,19 +258,25 @@ void TDMTEI::ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing)
     const int32_t S = tei_witnesses_detail::SiglumIDOf(witness);
     TMs last;
     if (S < 1) {
-        QString id = XmlDom::Attribute(witness, "xml:id");
+        const QString witnessId = XmlDom::Attribute(witness, "xml:id");
+        QString id = witnessId;
         ParseWitToken(id, nullptr, last);
+        QString sameAs = XmlDom::Attribute(witness, "sameAs");
         if (last.Ms == 0) {
-            QString sameAs = XmlDom::Attribute(witness, "sameAs");
-            if (sameAs.startsWith(QLatin1String("sig"))) {
+            if (tei_witnesses_detail::IsSiglumSameAs(sameAs)) {
                 bool ok = false;
                 const int32_t sig = sameAs.mid(3).toInt(&ok);
                 const int32_t index = ok && sig > 0 ? Frm->SiglumIDToIndex(uint32_t(sig)) : -1;
                 if (index >= 1 && enclosing)
                     UniteMss(*enclosing, Frm->Sigla[size_t(index - 1)].Mss);
-            } else {
+            } else if (!sameAs.isEmpty()) {
                 ParseWitToken(sameAs, nullptr, last);
+            } else if (!witnessId.isEmpty() && !FWitnessIds.contains(witnessId)) {
+                last = NewNamedWitness(witnessId, witness);
             }
+        } else if (sameAs.isEmpty() && !FWitnessIds.contains(witnessId) && HasOwnSiglum(witness, witnessId)) {
+            WitnessSiglum(last, witnessId, witness);
+            FWitnessIds.insert(witnessId, {last});
         }
     } else {
         const int32_t index = SiglumForId(S);

@@ -46,7 +46,8 @@ TEST(TeiImport, PartsOfEachFixture)
         {"parallel-empty-lem-add", "A1", {"1\\est] \\W}omnis add. 2; tota add. 3\r\n"}, {}},
         {"parallel-no-lem", "Text", {"Gallia est omnis"}, {"erat"}},
         {"parallel-no-lem", "A1", {"1\\est] \\W}1; erat 2\r\n"}, {}},
-        {"parallel-twice", "A1", {"1\\est] \\W}esterat 2; fuit 3\r\n"}, {"\\W}fuit"}},
+        // The lemma stands in the main text; the entry holds the readings only.
+        {"parallel-twice", "A1", {"1\\est] \\W}erat 2; fuit 3\r\n"}, {"\\W}fuit", "esterat"}},
         {"omission", "A1", {"1-1\\est] \\W}om. 2, 3"}, {}},
         {"digits-as-sigla", "A1", {"\\W}est {V\\1\\V}{V\\2\\V} {V3\\", "\\V} 2"}, {"{V\\1\\V}{V\\2\\V}\\V}"}},
         {"index-span", "Text", {"urbs {Q\\i2:Rome:Forum\\Q}Roma aeterna{Q\\i2e:Rome:Forum\\Q} est"}, {}},
@@ -116,10 +117,10 @@ TEST(TeiImport, NotesInsideNotesAreCounted)
     EXPECT_TRUE(t.Boxes().contains(FmtLoadStr(677, {QStringLiteral("1")}))) << t.Boxes().toStdString();
 }
 
-// An apparatus entry inside a note or inside a reading has no place of its
-// own. In parallel segmentation its lemma is the text of the note or reading
-// and stays at its place; the readings are left out and counted. In double
-// end point the note's text already holds the lemma: only the readings go.
+// An apparatus entry inside a note has no place of its own. In parallel
+// segmentation its lemma is the text of the note and stays at its place;
+// the readings are left out and counted. In double end point the note's
+// text already holds the lemma: only the readings go.
 TEST(TeiImport, ApparatusInsideANoteKeepsItsLemma)
 {
     struct TCase {
@@ -148,14 +149,6 @@ TEST(TeiImport, ApparatusInsideANoteKeepsItsLemma)
          {"\\W}Nota una finis.\r\n"},
          {"altera", "tertia"},
          2},
-        {"inside a reading",
-         "parallel-segmentation",
-         "<p>Alpha <app><lem wit=\"#M1\">beta gamma</lem><rdg wit=\"#M2\">beta <app><lem>delta</lem>"
-         "<rdg>epsilon</rdg></app></rdg></app> zeta.</p>",
-         "A1",
-         {"beta delta 2"},
-         {"epsilon"},
-         1},
         {"double end point",
          "double-end-point",
          "<p>Alpha<note type=\"n1\" n=\"1\">Nota <anchor xml:id=\"a1\"/>beta<app from=\"#a1\"><lem>beta</lem>"

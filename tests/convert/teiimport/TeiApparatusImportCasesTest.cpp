@@ -1,0 +1,219 @@
+// TEI editions made by other programs: small inputs of the kinds they hold
+// (witnesses with letter and numbered ids, with and without a declared
+// apparatus encoding) and the main text, entries, sigla table and notes
+// each must give.
+#include "TeiImportSupport.h"
+
+#include "convert/tei/TDateiToTEI.h"
+#include "core/witnesses/WitnessLists.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "platform/FormattedMessages.h"
+#include "support/TestSupport.h"
+#include "tests/support/SnippetsInOrder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char LetterWitnesses[] = "<witness xml:id=\"N\">Neapolitanus</witness>"
+                                   "<witness xml:id=\"A\">Ambrosianus</witness>"
+                                   "<witness xml:id=\"T\">Taurinensis</witness>";
+constexpr char LetterSigla[] = "N = 1 (Neapolitanus)\nA = 2 (Ambrosianus)\nT = 3 (Taurinensis)\n";
+constexpr char NumberedWitnesses[] = "<witness xml:id=\"M1\">M1</witness><witness xml:id=\"M2\">M2</witness>"
+                                     "<witness xml:id=\"M3\">M3</witness>";
+constexpr char Parallel[] = "parallel-segmentation";
+
+// A file as other projects write them: the witness list in the header, an
+// encoding description only when a method is given.
+QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, const QByteArray& text)
+{
+    QByteArray header = "<teiHeader><fileDesc><titleStmt><title>Amores</title></titleStmt><sourceDesc>";
+    if (!listWit.isEmpty())
+        header += "<listWit>" + listWit + "</listWit>";
+    header += "</sourceDesc></fileDesc>";
+    if (!method.isEmpty())
+        header += "<encodingDesc><variantEncoding method=\"" + method + "\" location=\"internal\"/></encodingDesc>";
+    header += "</teiHeader>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">" + header +
+           "\n<text>" + text + "</text></TEI>\n";
+}
+
+QByteArray TeiSiglaTable(const TDateiFormat& format)
+{
+    QByteArray out;
+    for (const TSiglum& s : format.Sigla) {
+        out += s.Txt.toUtf8() + " = " + MsArrayToText(s.Mss).toUtf8();
+        if (!s.Comments.isEmpty())
+            out += " (" + s.Comments.toUtf8() + ')';
+        out += '\n';
+    }
+    return out;
+}
+
+struct TTeiEditionCase {
+    const char* name;
+    const char* method;  // empty: no declaration
+    QByteArray listWit;
+    QByteArray text;     // the content of "text"
+    QByteArray mainText;
+    std::vector<QByteArray> entries;  // snippets of A1 in order
+    std::vector<QByteArray> absent;   // in A1
+    QByteArray sigla;
+    QByteArray notes = "\r\n";        // N1: none
+};
+
+}  // namespace
+
+TEST(TeiApparatusImport, EditionsOfOtherPrograms)
+{
+    const std::vector<TTeiEditionCase> cases{
+        // Without a declaration an "app" is read by its form.
+        {"undeclared, inline readings",
+         "",
+         LetterWitnesses,
+         "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#A\">iura</rdg><rdg wit=\"#T\">signa</rdg>"
+         "</app> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}1; iura 2; signa 3\r\n"},
+         {"duraiura"},
+         LetterSigla},
+        {"undeclared, from and to",
+         "",
+         LetterWitnesses,
+         "<body><p>Saepe ego <anchor xml:id=\"a1\"/>dura<app from=\"#a1\"><lem>dura</lem><rdg wit=\"#A\">iura"
+         "</rdg></app> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}iura 2\r\n"},
+         {"duraiura"},
+         LetterSigla},
+        {"numbered ids, declared",
+         Parallel,
+         NumberedWitnesses,
+         "<body><p>Saepe ego <app><lem wit=\"#M1\">dura</lem><rdg wit=\"#M2\">iura</rdg></app> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}1; iura 2\r\n"},
+         {"duraiura"},
+         ""},
+        // Witnesses listed in the front, with their sigla and descriptions.
+        {"witness list in the front",
+         Parallel,
+         "",
+         "<front><div><head>Conspectus siglorum</head><listWit><witness xml:id=\"F\"><abbr type=\"siglum\">F"
+         "</abbr> = Bern. 172,\n   s. IX</witness><witness xml:id=\"G\"><abbr type=\"siglum\">G</abbr> = Sangall. "
+         "870</witness></listWit></div></front><body><p>Arma <app><lem wit=\"#F\">uirumque</lem><rdg wit=\"#G\">"
+         "uirosque</rdg></app> cano.</p></body>",
+         "Conspectus siglorum\r\nArma uirumque cano.\r\n",
+         {"\\uirumque] \\W}1; uirosque 2\r\n"},
+         {},
+         "F = 1 (Bern. 172, s. IX)\nG = 2 (Sangall. 870)\n"},
+        // A nested list with a head is a group; a reading may name it.
+        {"groups with heads, labels, unlisted witness",
+         Parallel,
+         "<listWit><head>Codices</head><witness xml:id=\"M1\"><label>P</label> Parisinus</witness>"
+         "<witness xml:id=\"M2\">Vaticanus</witness></listWit><listWit xml:id=\"recc\"><head>recentiores</head>"
+         "<witness xml:id=\"r\">Rehdigeranus</witness></listWit>",
+         "<body><p>Arma <app><lem wit=\"#recc\">uirumque</lem><rdg wit=\"#M1 #M2\">uirosque</rdg>"
+         "<rdg wit=\"#Z\">uirum</rdg></app> cano.</p></body>",
+         "Arma uirumque cano.\r\n",
+         {"\\uirumque] \\W}3; uirosque 1, 2; uirum 4\r\n"},
+         {},
+         "Codices = 1, 2\nP = 1 (Parisinus)\nM2 = 2 (Vaticanus)\nrecc = 3 (recentiores)\nr = 3 (Rehdigeranus)\n"
+         "Z = 4\n"},
+        // Entry texts: lemma witnesses, reading groups, sources, details
+        // with pointers, and no "wit" element's text in the reading.
+        {"entry texts",
+         Parallel,
+         NumberedWitnesses,
+         "<body><p>Saepe ego <app><lem wit=\"#M1\">dura</lem><rdgGrp><rdg wit=\"#M2\">iura</rdg>"
+         "<rdg xml:id=\"r1\" wit=\"#M2\">iure</rdg></rdgGrp><rdg wit=\"#M3\">signa<wit>[M3]</wit></rdg>"
+         "<rdg source=\"#Markland\">damna</rdg><witDetail wit=\"#M2\" target=\"#r1\">in margin</witDetail></app>"
+         " timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}1; iura 2; iure 2 (in margin); signa 3; damna Markland\r\n"},
+         {"[M3]", "duraiura"},
+         ""},
+        // Notes inside an entry follow its readings; the readings of an
+        // entry inside a reading stay in that reading.
+        {"notes and entries inside an entry",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>Saepe ego <app><lem wit=\"#N\">dura<note>dura codd.</note></lem><rdg wit=\"#A\">iura "
+         "<app><lem>belli</lem><rdg wit=\"#T\">bella</rdg></app></rdg><note>iura <hi>recte</hi> Heinsius</note>"
+         "</app> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}1; iura belli (bella 3) 2 dura codd. iura ", "recte", " Heinsius\r\n"},
+         {},
+         LetterSigla},
+        // An entry inside a lemma covers its own words; the outer one its
+        // whole lemma, without a stray paragraph.
+        {"entry inside a lemma",
+         Parallel,
+         LetterWitnesses,
+         "<body><app><lem><p>ut <app><lem>formosa</lem><rdg wit=\"#A\">famosa</rdg></app> nouo quae parat ire "
+         "uiro.</p></lem><rdg wit=\"#T\"/></app><p>iniusto domino.</p></body>",
+         "ut formosa nouo quae parat ire uiro.\r\niniusto domino.\r\n",
+         {"0-6", "\\ut", "uiro] \\W}om. 3\r\n", "1\\formosa] \\W}famosa 2\r\n"},
+         {"-7", "om.iniusto"},
+         LetterSigla},
+        // No empty entry, no empty line, no part that stays empty.
+        {"a copied line, a lemma alone, a part named by type",
+         Parallel,
+         LetterWitnesses,
+         "<body><l xml:id=\"l15\">tempora labuntur</l><app type=\"a2\"><lem wit=\"#N\"><l>ire iuuat</l></lem>"
+         "<rdg wit=\"#A\"><l copyOf=\"#l15\"/></rdg></app><l>nunc <app><lem>est</lem></app> bibendum</l></body>",
+         "tempora labuntur\r\nire iuuat\r\nnunc est bibendum\r\n",
+         {"2-3\\ire iuuat] \\W}1; tempora labuntur 2\r\n"},
+         {"\\W}\r\n", "est]"},
+         LetterSigla},
+        {"an entry with only a note",
+         Parallel,
+         LetterWitnesses,
+         "<body><l>arma <app><note>cf. Hom.</note></app>uirumque</l><l>cano</l></body>",
+         "arma uirumque\r\ncano\r\n",
+         {"0\\arma] \\W}cf. Hom.\r\n"},
+         {"\\W}\r\n"},
+         LetterSigla},
+    };
+    for (const TTeiEditionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const QString file = t.Write(QStringLiteral("edition.xml"), TeiEditionFile(c.method, c.listWit, c.text));
+        TDatei* D = ImportTeiFile(file);
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")).toStdString(), c.mainText.toStdString());
+        const QByteArray entries = TeiPartText(*D, QStringLiteral("A1"));
+        ExpectSnippetsInOrder(entries, c.entries);
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(entries.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << entries.constData() << "]";
+        EXPECT_EQ(TeiSiglaTable(*D->Format).toStdString(), c.sigla.toStdString());
+        EXPECT_EQ(TeiPartText(*D, QStringLiteral("N1")).toStdString(), QByteArray(c.notes).toStdString());
+        EXPECT_EQ(D->Format->AppNotFromNr(QStringLiteral("A2"), false), nullptr);
+        EXPECT_TRUE(t.Boxes().isEmpty()) << t.Boxes().toStdString();
+    }
+}
+
+// An imported apparatus is a critical apparatus: the TEI export writes its
+// entries as "app" whose "wit" points into the written witness list, and
+// keeps the source's title.
+TEST(TeiApparatusImport, ImportedApparatusExportsAsReadingsOfWitnesses)
+{
+    TDocumentTest t;
+    const QString file = t.Write(
+        QStringLiteral("edition.xml"),
+        TeiEditionFile("", LetterWitnesses,
+                       "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#A\">iura</rdg><rdg wit=\"#T\">"
+                       "signa</rdg></app> timebam.</p></body>"));
+    TDatei* D = ImportTeiFile(file);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    ASSERT_NE(D->Format->AppFile(1), nullptr);
+    EXPECT_EQ(D->Format->AppFile(1)->GetCriticus(), 1);
+    const QString out = t.Docs() + QStringLiteral("/again.xml");
+    ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+    const QByteArray tei = ReadAll(out);
+    ExpectSnippetsInOrder(tei, {"<title>Amores</title>", "<listWit>", "xml:id=\"M1\"", "xml:id=\"M2\"",
+                                "xml:id=\"M3\"", "</listWit>", "Saepe ego", "<app", "<rdg wit=\"#M2\">iura</rdg>",
+                                "<rdg wit=\"#M3\">signa</rdg>", "</app>"});
+    EXPECT_LT(tei.indexOf("<note place=\"foot\" type=\"a1\""), 0) << tei.constData();
+}
