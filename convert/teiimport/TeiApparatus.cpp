@@ -195,7 +195,7 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
     tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
     if (std::any_of(readings.begin(), readings.end(), [&](xmlNodePtr r) { return r != lemma; }))
         return true;
-    if (XmlDom::IsElement(lemma, "lem") && HasLemmaWitnesses(lemma))
+    if (lemma != nullptr && HasLemmaWitnesses(lemma))
         return true;
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
@@ -252,6 +252,8 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
     TAppFile* part = dynamic_cast<TAppFile*>(entryPart);
     if (part == nullptr) {
+        // No entry: what the app holds stays in the text, its notes too.
+        FEntryApp = nullptr;
         if (method != u"parallel-segmentation")
             ConvertTEIChildren(node, T);
     } else if (entry) {

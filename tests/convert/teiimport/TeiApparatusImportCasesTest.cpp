@@ -9,6 +9,8 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/text/entries/TVariantManager.h"
+#include "witnesses/reconstruction/RebuilderMakers.h"
 #include "platform/FormattedMessages.h"
 #include "support/TestSupport.h"
 #include "tests/support/SnippetsInOrder.h"
@@ -194,9 +196,9 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
     }
 }
 
-// An imported apparatus is a critical apparatus: the TEI export writes its
-// entries as "app" whose "wit" points into the written witness list, and
-// keeps the source's title.
+// An imported apparatus is a critical apparatus: the text of a witness is
+// made from its readings, the TEI export writes its entries as "app" whose
+// "wit" points into the written witness list, and keeps the source's title.
 TEST(TeiApparatusImport, ImportedApparatusExportsAsReadingsOfWitnesses)
 {
     TDocumentTest t;
@@ -209,6 +211,13 @@ TEST(TeiApparatusImport, ImportedApparatusExportsAsReadingsOfWitnesses)
     ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
     ASSERT_NE(D->Format->AppFile(1), nullptr);
     EXPECT_EQ(D->Format->AppFile(1)->GetCriticus(), 1);
+    TVariantManager::Install(RebuilderMakers());
+    const QString witness = t.Docs() + QStringLiteral("/A.txt");
+    TBlockMs a;
+    a.Ms = 2;  // A, the second witness listed
+    a.Attr = 1;
+    ASSERT_TRUE(D->ExportMss(3, witness, a));
+    EXPECT_EQ(ReadAll(witness).trimmed(), QByteArray("Saepe ego iura timebam."));
     const QString out = t.Docs() + QStringLiteral("/again.xml");
     ASSERT_TRUE(ExportTEIFile(*D, out, 1));
     const QByteArray tei = ReadAll(out);
