@@ -34,8 +34,9 @@ std::vector<int32_t> WitnessExportUndoSteps(TDatei& D)
 
 }  // namespace
 
-// Regression: every export left a step "Edit" on the undo list that undid
-// nothing.
+// An export only reads the document: the undo list keeps its steps, by the
+// call and by the menu item with its dialogs, and no step that undoes
+// nothing is added.
 TEST(WindowedWitnessExport, TheExportLeavesTheUndoStepsAsTheyWere)
 {
     TWindowedStart start;
