@@ -373,6 +373,8 @@ bool TMainForm::event(QEvent* event)
 void TMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     if (FShown)
         return;
     FShown = true;
@@ -441,6 +443,16 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// A close that reaches the window while a question or dialog waits for the
+// user waits too. The window system holds back the close button then, but
+// not while the window runs a close of its own (File > Exit asking whether
+// to save): Qt takes the second close for the first one done, and the
+// program ended under the open question.
+bool TMainForm::WaitsForAnswer() const
+{
+    return ModalPhaseCount() > 0 || ModalFormShown();
+}
+
 bool TMainForm::FormCloseQuery()
 {
     return Dateien().CanClose();
@@ -505,6 +517,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FJustifiedButton && event->type() == QEvent::MouseButtonDblClick)
         PassFormatDblClick(watched);
+    if (event->type() == QEvent::Close && watched == windowHandle() && WaitsForAnswer()) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

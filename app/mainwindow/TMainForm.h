@@ -233,6 +233,7 @@ private:
     void ReadWindowSettings();
     void FormShow();
     void Maximize();
+    bool WaitsForAnswer() const;
     bool FormCloseQuery();
     void FormClose();
     void WriteWindowSettings();

@@ -4,6 +4,7 @@
 #include "document/TDatei.h"
 
 #include "core/GeneralProcs.h"
+#include "core/TPreferences.h"
 #include "core/files/TempFiles.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/WitnessLists.h"
@@ -259,6 +260,16 @@ bool ExportDocumentAsTEI(TDatei& D, const QString& temp, const QString& FileName
     return ok;
 }
 
+// A witness written as a document of the program's own opens here: the
+// desktop has no other program for it.
+void OpenExportedWitness(int32_t FileFilter, const QString& FileName)
+{
+    if (FileFilter != TExportMssChoice::Document)
+        OpenExportedFile(FileName);
+    else if (Preferences().OpenExportedFile)
+        Dateien().Get(FileName, true, nullptr);
+}
+
 }  // namespace
 
 void TDatei::M_ExportMss()
@@ -285,7 +296,7 @@ bool TDatei::ExportMss(int32_t FileFilter, const QString& FileName, const TBlock
     if (FileFilter != TExportMssChoice::TEI) {
         if (!WriteWitness(*this, FileFilter, FileName, Ms))
             return false;
-        OpenExportedFile(FileName);
+        OpenExportedWitness(FileFilter, FileName);
         return true;
     }
     // The temporary document of a TEI export goes whatever happens.

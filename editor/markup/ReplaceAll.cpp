@@ -6,6 +6,7 @@
 #include "editor/FormatText.h"
 #include "editor/markup/TWindowTextOps.h"
 #include "editor/popups/MessageBoxes.h"
+#include "editor/textops/SearchUntil.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
 #include "editor/window/TDChildCommand.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int32_t ReplaceAllStep = 1173;
 constexpr int32_t Searching = 40, Progress = 41;
-constexpr int32_t Replaced = 26, ReplacedInterrupted = 27, ReplaceCaption = 25;
+constexpr int32_t Replaced = 26, ReplacedInterrupted = 27, ReplaceCaption = 25, ReachedTheEnd = 281;
 constexpr int32_t EscapeEvery = 12;
 
 struct TRun {
@@ -67,6 +68,18 @@ void RunFinds(TDChild& W, TRun& run)
     }
 }
 
+// Replace All replaces from the caret on. Where that found nothing and the
+// caret stood after the text's start, the user may go on from the start, as
+// a find at the end of the text offers; a search up to a limit ends there.
+bool ContinueFromTheStart(TDChild& W, int32_t from, const TRun& run)
+{
+    if (run.Count > 0 || run.Interrupted || SearchUntil() >= 0)
+        return false;
+    if (W.Part().Pos2LeftPos(from) <= W.PosFirst())
+        return false;
+    return ResMessageBox(ReachedTheEnd, ReplaceCaption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+}
+
 void Report(const TRun& run)
 {
     using namespace MsgBox;
@@ -87,6 +100,7 @@ bool ReplaceAll(TDChild& W)
     TRun run;
     run.Count = TWindowTextOps::Current().ReplaceFound(W) ? 1 : 0;
     run.First = W.GetPosCaret();
+    const int32_t from = run.First;
     if (FindReplData().Found && W.GetPosMark() >= 0)
         W.SetCaretMark(std::max(W.GetPosCaret(), W.GetPosMark()), -1);
     ui.SetScreenCursor(TScreenCursor::Busy);
@@ -102,6 +116,10 @@ bool ReplaceAll(TDChild& W)
     W.Update1(-1);
     if (!host.MacroPlaying()) {
         W.PaintPending();
+        if (ContinueFromTheStart(W, from, run)) {
+            W.SetCaretMark(W.PosFirst(), -1);
+            return ReplaceAll(W);
+        }
         Report(run);
     }
     return false;

@@ -387,6 +387,7 @@ private:
     void ObjectRange(const TCaretZeile& cz, int32_t k, int32_t pos, int32_t layoutX, bool belowLine, int32_t& ObjN,
                      int32_t& ObjM);
     static bool PointBeforeStop(const TCaretZeile& cz, int32_t i, int32_t layoutX);
+    int32_t PastCommandClosings(int32_t A);
     bool IsHidden(const TTextFlags& Flags, int32_t A) const;
     bool CommandHidden(int32_t A) const;
     int32_t PastCommandsAt(int32_t A);

@@ -2,6 +2,7 @@
 
 #include "core/numbers/Units.h"
 #include "document/TDatei.h"
+#include "document/text/markup/TMarkupWalker.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/charmap/TCharmapDlg.h"
 #include "editor/textops/SyncGraphics.h"
@@ -514,6 +515,7 @@ int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosDat
         ObjectRange(cz, k, pos, layoutX, Hover && P.y() >= bottom, *ObjN, *ObjM);
     if (InCharAfter != nullptr)
         *InCharAfter = k >= 0 && !PointBeforeStop(cz, k + 1, layoutX);
+    const bool onNextStop = k >= 0 && k < cz.N && !PointBeforeStop(cz, k + 1, layoutX);
     if (Q != nullptr)
         *Q = QPoint(cpx + offset, top);
     if (Height != nullptr)
@@ -523,8 +525,23 @@ int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosDat
     if (!lastEntry && pos >= FZeilen[size_t(i + 1)].ActPos && FZeilen[size_t(i + 1)].ActPos >= 2 &&
         F->GetChar(FZeilen[size_t(i + 1)].ActPos - 1) == '\n')
         pos = F->Left(FZeilen[size_t(i + 1)].ActPos);
-    const int32_t corrected = F->CorrectCaretPosition(std::max(pos, PosFirst()));
+    int32_t corrected = F->CorrectCaretPosition(std::max(pos, PosFirst()));
+    // The stop's place is the one after the character before the point; a
+    // point on the character after it means the place before that one.
+    if (onNextStop)
+        corrected = PastCommandClosings(corrected);
     return std::min(corrected, F->Pos2LeftPos(PosLast()));
+}
+
+// A command's closing bounds two caret places at one point of the screen:
+// inside the command, after its last letter, and after it, before the
+// letter that follows. Only closings are passed, never a character.
+int32_t TDChild::PastCommandClosings(int32_t A)
+{
+    const TMarkupWalker walker(*F);
+    for (int32_t next = F->Right(A); next > A && walker.IsCommandClosingBefore(next); next = F->Right(A))
+        A = next;
+    return A;
 }
 
 // The point lies before caret stop i (after it in a right-to-left run).

@@ -182,9 +182,10 @@ void TDChild::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoin
     if (mode == 1 && Preferences().HighlightWords && PosMark >= 0 && SelectionHasWordGap())
         ExpandSelectionToWords();
     if (mode >= 2) {
-        // Back at the anchor's start, only a command's tags between: the
-        // same place on the screen, so the selection does not grow.
-        if (PosCaret < SelectAnchorFrom() && PastCommandsAt(PosCaret) >= SelectAnchorFrom()) {
+        // Back at the anchor's start, or before it with only a command's
+        // tags between (the same place on the screen): the selection is the
+        // anchor, and does not grow.
+        if (PosCaret <= SelectAnchorFrom() && PastCommandsAt(PosCaret) >= SelectAnchorFrom()) {
             SetMarkPos(SelectAnchorTo());
             MoveCaretTo(SelectAnchorFrom());
         }

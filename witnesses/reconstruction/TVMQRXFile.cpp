@@ -2,6 +2,7 @@
 
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -32,6 +33,9 @@ TVMQRXFile::TVMQRXFile(TDatei& ADatei, const QString& AFileName) : TVMRebuilder(
 {
     CheckFolderTakesFiles(AFileName);
     ExpFile = TDatei::M_New(false);
+    // A new document without windows that nobody uses is unloaded by the
+    // next idle pass, which can run inside the export: the export holds it.
+    Dateien().Lock(ExpFile, &ADatei);
     try {
         TDateiFormat& format = *ExpFile->Format;
         format.AssignFrom(*ADatei.Format, FormatWithSiglaKeepData);

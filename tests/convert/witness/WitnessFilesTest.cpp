@@ -8,6 +8,7 @@
 #include "app/TWindowedDocumentOutput.h"
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentDialogs.h"
 #include "document/seams/TOpenDialogRequest.h"
@@ -143,7 +144,16 @@ TEST(WitnessFiles, BothWitnessesInEveryKind)
         ::umask(userMask);
 
         EXPECT_EQ(edition.Test().Boxes(), QString()) << "no message";
-        EXPECT_EQ(edition.Test().Test().Shell().FOpened, (QStringList{fileA, fileB}));
+        // Witnesses of the program's own type open in the program, the
+        // others through the desktop.
+        const bool own = c.filterIndex == 0;
+        EXPECT_EQ(edition.Test().Test().Shell().FOpened, own ? QStringList() : (QStringList{fileA, fileB}));
+        for (const QString& file : {fileA, fileB}) {
+            TDatei* opened = Dateien().DateiFromPath(file);
+            EXPECT_EQ(opened != nullptr, own) << file.toStdString();
+            if (opened != nullptr)
+                opened->CloseWithoutSaving();
+        }
         EXPECT_EQ(QDir(GetTempFolder()).entryList(QDir::Files), tempBefore) << "temporary documents stay behind";
         for (const QString& file : {fileA, fileB})
             EXPECT_EQ(WitnessFilesMode(file), mode_t(0640)) << "the rights the umask gives, as every export";

@@ -6,8 +6,10 @@
 #include "tests/document/UndoTestSupport.h"
 #include "tests/document/text/FormatTestSupport.h"
 
+#include "core/TPreferences.h"
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TDocumentDialogs.h"
 #include "document/seams/TDocumentOutput.h"
@@ -324,30 +326,44 @@ TEST(TDateiExportMss, WordsOfAReadingAreSkipped)
     EXPECT_EQ(doc.Rebuilder().Calls("GetVariant").size(), 1u);
 }
 
+// A witness written as a document of the program's own opens in the
+// program: the desktop would find no other program for it (regression).
 TEST(TDateiExportMss, OutputKindsMakeTheirSinksAndOpenTheFile)
 {
     struct {
         const char* name;
         int32_t filter;
         const char* sink;
+        bool inProgram;  // opened as a document here, not by the desktop
     } cases[] = {
-        {"document", 1, "CreateFile Document "},
-        {"UTF-16 text", 2, "CreateFile UnicodeText "},
-        {"8-bit text", 3, "CreateFile AnsiText "},
-        {"8-bit text for any other value", 0, "CreateFile AnsiText "},
+        {"document", 1, "CreateFile Document ", true},
+        {"UTF-16 text", 2, "CreateFile UnicodeText ", false},
+        {"8-bit text", 3, "CreateFile AnsiText ", false},
+        {"8-bit text for any other value", 0, "CreateFile AnsiText ", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
-        const QString file = doc.Out(QStringLiteral("out"));
-        EXPECT_TRUE(doc.D().ExportMss(c.filter, file, Witness(1)));
-        ASSERT_FALSE(doc.Rebuilder().Log().empty());
-        EXPECT_EQ(doc.Rebuilder().Log().front(), c.sink + file.toUtf8());
-        EXPECT_TRUE(QFile::exists(file));
-        EXPECT_EQ(doc.Test().Test().Shell().FOpened, QStringList{file});
-        EXPECT_TRUE(doc.FOutput->FCalls.isEmpty());
-        EXPECT_EQ(doc.FShell->FGauge.back(), 0);
-    }
+    for (const bool openExported : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (openExported ? ", opened" : ", not opened"));
+            TWitnessDoc doc({{DateiExportMssTestEntry(2, "x 1"), false, false}});
+            Preferences().OpenExportedFile = openExported;
+            const QString file = doc.Out(QStringLiteral("out"));
+            EXPECT_TRUE(doc.D().ExportMss(c.filter, file, Witness(1)));
+            ASSERT_FALSE(doc.Rebuilder().Log().empty());
+            EXPECT_EQ(doc.Rebuilder().Log().front(), c.sink + file.toUtf8());
+            EXPECT_TRUE(QFile::exists(file));
+            const bool byDesktop = openExported && !c.inProgram;
+            EXPECT_EQ(doc.Test().Test().Shell().FOpened, byDesktop ? QStringList{file} : QStringList());
+            TDatei* opened = Dateien().DateiFromPath(file);
+            EXPECT_EQ(opened != nullptr, openExported && c.inProgram);
+            if (opened != nullptr) {
+                EXPECT_TRUE(opened->IsAuf());
+                EXPECT_EQ(MainText(*opened), "w0 w1 x w3 w4 w5 w6 w7 w8 w9 w10 w11 w12\r\n");
+                opened->CloseWithoutSaving();
+            }
+            EXPECT_TRUE(doc.FOutput->FCalls.isEmpty());
+            EXPECT_EQ(doc.FShell->FGauge.back(), 0);
+            Preferences().OpenExportedFile = true;
+        }
 }
 
 TEST(TDateiExportMss, UnicodeTextReadsBackThroughIconv)

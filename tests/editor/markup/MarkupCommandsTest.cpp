@@ -19,6 +19,8 @@
 #include "editor/markup/TWindowTextOps.h"
 #include "platform/TEscapeCheck.h"
 #include "platform/TUserInteraction.h"
+#include "editor/textops/SearchUntil.h"
+#include "resources/StringTable.h"
 #include "tests/editor/formatting/FormatTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -581,6 +583,50 @@ TEST_F(MarkupCommands, ReplaceAllCountsReportsAndKeepsTheCaretAtTheFirstPlace)
     Fx.Host().Playing = false;
     EXPECT_EQ(Body(), QByteArray("aYbY\r\n"));
     EXPECT_EQ(Fx.Context().UI().FBoxes.size(), boxes);
+}
+
+// Regression: Replace All with the caret at the end said the text could not
+// be found although it held the word: it replaces from the caret on. It now
+// says it reached the end and offers the start; at the start, or while a
+// search runs up to a limit, it asks nothing.
+TEST_F(MarkupCommands, ReplaceAllPastTheLastFindOffersToGoOnFromTheStart)
+{
+    FakeOps();
+    const QString notFound = QStringLiteral("The specified text could not be found.");
+    struct {
+        const char* name;
+        const char* caret;  // the caret goes before this
+        int32_t answer;
+        int32_t searchUntil;
+        QByteArray want;
+        QStringList boxes;
+    } cases[] = {
+        {"at the end, Yes", "\r", MsgBox::IdYes, -1, "aYbY z\r\n",
+         {LoadStr(281), QStringLiteral("2 instances replaced.")}},
+        {"at the end, No", "\r", MsgBox::IdNo, -1, "axbx z\r\n", {LoadStr(281), notFound}},
+        {"at the start", "a", MsgBox::IdYes, -1, "azbz z\r\n", {notFound}},
+        {"up to a limit", "\r", MsgBox::IdYes, 7, "axbx z\r\n", {notFound}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDChild& W = Open(c.caret[0] == 'a' ? "azbz z\r\n" : "axbx z\r\n");
+        W.SetCaretMark(At(c.caret), -1);
+        SearchUntil() = c.searchUntil;
+        TRecordingInteraction& ui = Fx.Context().UI();
+        ui.FBoxes.clear();
+        ui.FAnswers = {c.answer};
+        W.PerformCommand(CmReplaceAll, 0);
+        SearchUntil() = -1;
+        EXPECT_EQ(Body(), c.want);
+        QStringList shown;
+        for (const TRecordingInteraction::TBox& box : ui.FBoxes)
+            shown << box.text;
+        EXPECT_EQ(shown, c.boxes);
+        if (!ui.FBoxes.empty() && ui.FBoxes[0].text == LoadStr(281)) {
+            EXPECT_EQ(ui.FBoxes[0].caption, QStringLiteral("Replace"));
+            EXPECT_EQ(ui.FBoxes[0].flags & 0xF, uint32_t(MsgBox::YesNo));
+        }
+    }
 }
 
 TEST_F(MarkupCommands, ReplaceAllStopsAtEscEveryTwelfthReplacement)

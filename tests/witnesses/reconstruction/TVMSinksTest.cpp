@@ -7,6 +7,7 @@
 #include "core/files/TXMLFile.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -110,6 +111,33 @@ TEST(TVMSinks, DocumentReloadsWithItsNoteInACriticalApparatus)
     ASSERT_TRUE(app.ReadEintrag(app.Search(0, "{W"), e, nullptr));
     EXPECT_EQ(e.W1, 1);
     EXPECT_EQ(e.W2, 1);
+}
+
+// Regression: the document the export writes is a new one without windows
+// that no other document uses, and an idle pass during the export (the
+// program's own, between two witnesses) unloaded it; the export's end then
+// closed the freed document again.
+TEST(TVMSinks, DocumentSinkKeepsItsDocumentThroughIdlePasses)
+{
+    TRebuildEdition edition("a b c\r\n", Entry("2", "y 1"));
+    edition.D().ShowWindows(nullptr);  // exported from, as the user has it
+    const QString file = edition.Out(QStringLiteral("witness.qrx"));
+    const int32_t open = Dateien().Count();
+    {
+        std::unique_ptr<TVariantManager> sink =
+            TVariantManager::CreateFile(edition.D(), file, TVariantManager::TFileKind::Document);
+        Dateien().Idle();
+        EXPECT_EQ(Dateien().Count(), open + 1);
+        sink->TakeText(0, 1, false);
+        Dateien().Idle();
+        sink->TakeSpaceBefore(2, false);
+        sink->TakeText(2, 2, false);
+        sink->Complete();
+    }
+    EXPECT_EQ(Dateien().Count(), open);
+    TDatei* written = TDatei::Open(file, nullptr, false);
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(PartContent(*written->Format->TxtFile).startsWith("a b c")) << PartContent(*written->Format->TxtFile).constData();
 }
 
 TEST(TVMSinks, FileSinkInAFolderThatTakesNoFileRaisesAtCreation)
