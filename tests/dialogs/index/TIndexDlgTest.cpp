@@ -35,6 +35,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -711,4 +714,51 @@ TEST_F(IndexDlg, DefinitionFileOnAFullFileSystemKeepsTheEarlierFile)
         << test.UI().FBoxes[0].text.toStdString();
     EXPECT_EQ(test.UI().FBoxes[0].caption, QStringLiteral("Save Index Definition"));
     EXPECT_EQ(QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
+}
+
+namespace {
+
+// Writes a long index, one line at a time.
+class TLongIndexBuilder : public TIndexBuilder {
+public:
+    void MakeIndex(TPrintOutsBasic*, TIndexBuildFields& Ind) override
+    {
+        for (int32_t i = 0; i < 20000; ++i) {
+            Ind.OutFile->Write(QStringLiteral("lemma %1").arg(i));
+            Ind.OutFile->EndParagraph();
+        }
+    }
+};
+
+}  // namespace
+
+// A build killed at any moment leaves the earlier index file or the
+// complete new one, never a part of it.
+TEST_F(IndexDlg, IndexFileOfAKilledBuildIsTheEarlierOrTheCompleteOne)
+{
+    TIndexBuilder::Install(std::make_unique<TLongIndexBuilder>());
+    TDatei* D = Document({});
+    TIndexDlg& dlg = Dlg(D);
+    const QString target = Dialog.Docs() + QStringLiteral("/idx.txt");
+    ASSERT_TRUE(dlg.WriteIndexFile(target, 1));
+    const QByteArray complete = ReadAll(target);
+    const QByteArray earlier = "a person's earlier index\r\n";
+    for (const useconds_t after : {0u, 1000u, 5000u, 20000u, 50000u, 200000u}) {
+        SCOPED_TRACE(after);
+        WriteAll(target, earlier);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dlg.WriteIndexFile(target, 1);
+            ::_exit(0);
+        }
+        ::usleep(after);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray now = ReadAll(target);
+        EXPECT_TRUE(now == earlier || now == complete) << now.size() << " bytes";
+        for (const QString& temp : QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}))
+            QFile::remove(Dialog.Docs() + u'/' + temp);  // a killed build cannot clean up
+    }
+    TIndexBuilder::Install(nullptr);
 }
