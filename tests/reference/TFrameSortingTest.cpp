@@ -481,6 +481,7 @@ TEST_F(FrameSorting, DefaultTableOnAFullFileSystemIsNotInstalled)
     EXPECT_EQ(ReadAll(table), "earlier table\r\n");
     QFile::remove(table);
 
+    Test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
     Frame->SetDefaultTableSource(source);
     Test.UI().FAnswers = {MsgBox::IdYes};
     Frame->BSortingType->setCurrentIndex(1);
