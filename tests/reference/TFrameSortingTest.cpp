@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/storage/TFileOps.h"
 #include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
 #include "support/KeptApplication.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
@@ -477,6 +478,10 @@ TEST_F(FrameSorting, DefaultTableOnAFullFileSystemIsNotInstalled)
         ADD_FAILURE() << "installed";
     } catch (const EFileError& e) {
         EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+    }
+    {
+        const TFileSizeLimit limit(0);  // a real limit, which QSaveFile met only in its commit
+        EXPECT_THROW(DefaultCollationTable::Install(source, Collate()), EFileError);
     }
     EXPECT_EQ(ReadAll(table), "earlier table\r\n");
     QFile::remove(table);

@@ -17,6 +17,7 @@
 #include "reference/index/TIndexBuilder.h"
 #include "reference/index/TIndexOutput.h"
 #include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 #include "tests/dialogs/DialogTestSupport.h"
@@ -39,6 +40,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -659,15 +661,16 @@ TEST_F(IndexDlg, IndexFileKeepsTheEarlierFileUntilTheIndexIsComplete)
     Preferences().OpenExportedFile = true;
     struct {
         const char* name;
-        bool fail, abort, diskFull;
+        bool fail, abort, diskFull, sizeLimit;
         bool replaced;
         const char* box;  // what a message box says, empty for none
         int beeps;
     } cases[] = {
-        {"complete", false, false, false, true, "", 0},
-        {"stopped by the user", false, true, false, false, "", 0},
-        {"failed build", true, false, false, false, "", 1},
-        {"full file system", false, false, true, false, "No space left on device", 0},
+        {"complete", false, false, false, false, true, "", 0},
+        {"stopped by the user", false, true, false, false, false, "", 0},
+        {"failed build", true, false, false, false, false, "", 1},
+        {"full file system", false, false, true, false, false, "No space left on device", 0},
+        {"file size limit", false, false, false, true, false, "File too large", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -680,7 +683,12 @@ TEST_F(IndexDlg, IndexFileKeepsTheEarlierFileUntilTheIndexIsComplete)
         const int beeps = test.UI().FBeeps;
         if (c.diskFull)
             test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
-        dlg.BIndexClick();
+        {
+            std::optional<TFileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(0);
+            dlg.BIndexClick();
+        }
         test.UseFiles(std::make_unique<TFileOps>());
         EXPECT_EQ(seen->TargetDuringBuild, earlier) << "the file stays whole while the index is built";
         EXPECT_EQ(ReadAll(Shell->Save), c.replaced ? QByteArray("\xEF\xBB\xBFGallia\t1\r\n") : earlier);
@@ -714,6 +722,17 @@ TEST_F(IndexDlg, DefinitionFileOnAFullFileSystemKeepsTheEarlierFile)
         << test.UI().FBoxes[0].text.toStdString();
     EXPECT_EQ(test.UI().FBoxes[0].caption, QStringLiteral("Save Index Definition"));
     EXPECT_EQ(QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
+
+    // A real limit, which QSaveFile met only in its commit.
+    test.UI().FBoxes.clear();
+    {
+        const TFileSizeLimit limit(0);
+        dlg.Tofile1Click();
+    }
+    EXPECT_EQ(ReadAll(Shell->Save), "ST0|");
+    ASSERT_EQ(test.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(test.UI().FBoxes[0].text.startsWith(QStringLiteral("File too large")))
+        << test.UI().FBoxes[0].text.toStdString();
 }
 
 namespace {

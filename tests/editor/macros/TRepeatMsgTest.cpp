@@ -7,6 +7,7 @@
 #include "platform/TUserInteraction.h"
 #include "platform/storage/TFileOps.h"
 #include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
@@ -266,15 +267,22 @@ TEST(TRepeatMsg, WriteMacroFailsWithTheReasonAndKeepsTheEarlierFile)
     }
     EXPECT_GE(failures, 3) << "the write, the sync and the rename";
 
-    // The window's save says why.
+    // The window's save says why, also under a real limit, which QSaveFile
+    // met only in its commit.
     WriteAll(file, "abcd");
     context.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
     EXPECT_FALSE(M.SaveMacro(file));
     context.UseFiles(std::make_unique<TFileOps>());
+    {
+        const TFileSizeLimit limit(0);
+        EXPECT_FALSE(M.SaveMacro(file));
+    }
     EXPECT_EQ(FileBytes(file), "abcd");
-    ASSERT_EQ(context.UI().FBoxes.size(), 1u);
+    ASSERT_EQ(context.UI().FBoxes.size(), 2u);
     EXPECT_TRUE(context.UI().FBoxes[0].text.startsWith(QStringLiteral("No space left on device")))
         << context.UI().FBoxes[0].text.toStdString();
+    EXPECT_TRUE(context.UI().FBoxes[1].text.startsWith(QStringLiteral("File too large")))
+        << context.UI().FBoxes[1].text.toStdString();
 }
 
 TEST(TRepeatMsg, IsMacroFileName)

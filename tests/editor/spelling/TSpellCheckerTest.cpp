@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/storage/TFileOps.h"
 #include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
@@ -252,6 +253,11 @@ TEST(TSpellChecker, CustomListOnAFullFileSystemKeepsTheEarlierList)
         EXPECT_EQ(ReadAll(sc.DictFile("fr-FR")), earlier);
         EXPECT_EQ(QDir(sc.Folder("Dict")).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
     }
+    {
+        const TFileSizeLimit limit(0);  // a real limit, which QSaveFile met only in its commit
+        EXPECT_THROW(engines.SaveCustomDicts(), EFileError);
+    }
+    EXPECT_EQ(ReadAll(sc.DictFile("fr-FR")), earlier);
     engines.SaveCustomDicts();
     EXPECT_EQ(ReadAll(sc.DictFile("fr-FR")), QByteArray("\xEF\xBB\xBF" "alpha\r\nbeta\r\n"));
 }
