@@ -283,6 +283,7 @@ TEST(TRepeatMsg, WriteMacroFailsWithTheReasonAndKeepsTheEarlierFile)
         << context.UI().FBoxes[0].text.toStdString();
     EXPECT_TRUE(context.UI().FBoxes[1].text.startsWith(QStringLiteral("File too large")))
         << context.UI().FBoxes[1].text.toStdString();
+    EXPECT_TRUE(context.UI().FBoxes[1].text.endsWith(QStringLiteral("cannot write ") + file)) << "the chosen file";
 }
 
 TEST(TRepeatMsg, IsMacroFileName)
