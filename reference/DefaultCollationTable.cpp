@@ -1,8 +1,9 @@
 #include "reference/DefaultCollationTable.h"
 
+#include "document/container/TExportFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -39,11 +40,8 @@ bool Install(const QString& Source, const QString& Folder)
     const QByteArray content = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
-    QSaveFile out(QDir(Folder).filePath(InstalledName));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(WithoutComments(content));
-    return out.commit();
+    WriteExportFile(QDir(Folder).filePath(InstalledName), WithoutComments(content));
+    return true;
 }
 
 }  // namespace DefaultCollationTable

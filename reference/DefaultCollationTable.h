@@ -14,7 +14,9 @@ inline const QString PackageName = QStringLiteral("unicode-data");
 // Copies Source into Folder as "All Keys" without its comments: "#" starts
 // a comment, a line feed ends it and is written as CR LF, every other byte
 // is written unless a comment is open. The copy is written beside and then
-// renamed, so a failed copy leaves no partial table. False when it failed.
+// renamed, so a failed copy leaves no partial table and the earlier table
+// whole. False when the source cannot be read; EFileError with the reason
+// when the copy cannot be written.
 bool Install(const QString& Source, const QString& Folder);
 
 }  // namespace DefaultCollationTable

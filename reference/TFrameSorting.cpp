@@ -7,8 +7,10 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/FormattedMessages.h"
+#include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "reference/DefaultCollationTable.h"
 #include "reference/TCollate.h"
@@ -320,7 +322,12 @@ bool TFrameSorting::OfferDefaultTable()
                          MsgBox::Ok | MsgBox::IconWarning);
         return false;
     }
-    return DefaultCollationTable::Install(FDefaultTableSource, GetAppDataSubDir(CollateFolderName));
+    try {
+        return DefaultCollationTable::Install(FDefaultTableSource, GetAppDataSubDir(CollateFolderName));
+    } catch (const EFileError& e) {
+        TAppContext::Current().UI().MessageBox(FileErrorText(e), LoadStr(SortingError), MsgBox::Ok | MsgBox::IconError);
+        return false;
+    }
 }
 
 void TFrameSorting::CBCollLangClick()

@@ -716,6 +716,8 @@ constexpr TStringEntry Strings[] = {
     {1230, u"The macro file %s is damaged: line %d is no macro command.\n\nThe macro was not loaded."},
     {1231, u"Play the macro file %s?\n\nA macro performs editing commands in the open documents and may play "
            u"further macro files. Play only macros from people you trust."},
+    {1236, u"These files are in the way of the pages of the HTML export of %s, and no earlier export of it wrote "
+           u"them:\n\n%s\n\nReplace them? No exports nothing."},
     {1240, u"The default Unicode Collation Element Table \"%s\" was not found.\n\nPlease install the package "
            u"\"%s\"."},
     {1290, u"This command is not available in this version."},

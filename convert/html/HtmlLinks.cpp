@@ -1,5 +1,6 @@
 #include "convert/html/HtmlLinks.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -26,6 +27,11 @@ QByteArray LineAnchor(const QByteArray& Label)
 QByteArray WordAnchor(int32_t Word)
 {
     return "fn" + QByteArray::number(Word);
+}
+
+QString CompanionPage(const QString& MainPage, const QString& Role)
+{
+    return QFileInfo(MainPage).completeBaseName() + u'_' + Role + QStringLiteral(".htm");
 }
 
 QByteArray FileHref(const QString& FileName)

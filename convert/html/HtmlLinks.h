@@ -18,6 +18,12 @@ QByteArray LineAnchor(const QByteArray& Label);
 // of its entry on the part's page.
 QByteArray WordAnchor(int32_t Word);
 
+// The file name of a companion page of the export whose main page is
+// MainPage (a file name without folder): the main page's name without its
+// extension, "_", Role and ".htm" ("ed.htm" and "na" give "ed_na.htm"). Two
+// exports into one folder thus never share a notes or frameset page.
+QString CompanionPage(const QString& MainPage, const QString& Role);
+
 // A page's file name as a link names it: the UTF-8 bytes, every byte but an
 // ASCII letter, a digit, "-", ".", "_" and "~" written as "%" and two
 // hexadecimal digits ("Document 2.htm" is "Document%202.htm").

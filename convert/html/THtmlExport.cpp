@@ -12,18 +12,26 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TLineLayout.h"
+#include "platform/ErrorText.h"
+#include "platform/FormattedMessages.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace html_export_detail {
 
 constexpr int32_t LabelLimit = 128;  // bytes of a chapter-and-line label
+constexpr int32_t ExportingFileCaption = 75;
+constexpr int32_t ForeignPagesQuestion = 1236;
+constexpr int32_t CannotCreateText = 435;
+// A page's title and generator lines stand in its first bytes.
+constexpr qint64 PageHeadBytes = 4096;
 
 QByteArray HtmlColor(uint32_t windowsColor)
 {
@@ -85,7 +93,61 @@ THtmlExport::~THtmlExport() = default;
 
 QString THtmlExport::ResultPage() const
 {
-    return P.Frames ? PagePath(QStringLiteral("index.htm")) : FN;
+    return P.Frames ? PagePath(Companion(QStringLiteral("index"))) : FN;
+}
+
+QString THtmlExport::Companion(const QString& role) const
+{
+    return CompanionPage(Name, role);
+}
+
+QByteArray THtmlExport::SplitHref(int32_t n) const
+{
+    return FileHref(Companion(QStringLiteral("t") + QString::number(n)));
+}
+
+// The companions known before the lines are laid out; split pages are
+// claimed as they begin.
+std::vector<THtmlExport::TCompanion> THtmlExport::FirstCompanions() const
+{
+    std::vector<TCompanion> pages;
+    if (P.Frames)
+        pages.push_back({PagePath(Companion(QStringLiteral("index"))), Name});
+    pages.push_back({PagePath(Companion(QStringLiteral("na"))), Name + QStringLiteral(" Notes")});
+    if (!Splitting)
+        for (const TPartEntries& part : Parts)
+            if (part.Part->FootnoteStyle != 0) {
+                const QString file = Companion(part.Part->IDStr().toLower());
+                pages.push_back({PagePath(file), Name + u'-' + file});
+            }
+    return pages;
+}
+
+// A page that an earlier export of FN wrote names this program as its
+// generator and carries the title this export gives it; anything else under
+// a companion's name is someone else's file.
+bool THtmlExport::IsEarlierPage(const TCompanion& page) const
+{
+    QFile file(page.Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(PageHeadBytes);
+    return head.contains(MetaGenerator) && head.contains("<title>" + Sgml(page.Title) + "</title>");
+}
+
+// Foreign files in the place of companion pages are replaced only on Yes;
+// No (a batch run's answer) stops the export before it writes the pages.
+void THtmlExport::ClaimCompanions(const std::vector<TCompanion>& pages)
+{
+    QStringList foreign;
+    for (const TCompanion& page : pages)
+        if (QFileInfo::exists(page.Path) && !IsEarlierPage(page))
+            foreign << QDir::toNativeSeparators(page.Path);
+    if (foreign.isEmpty())
+        return;
+    if (ResFmtMessageBox(ForeignPagesQuestion, ExportingFileCaption, {Name, foreign.join(u'\n')},
+                         MsgBox::YesNo | MsgBox::IconQuestion | MsgBox::DefButton2) != MsgBox::IdYes)
+        throw ESilentAbort();
 }
 
 QString THtmlExport::PagePath(const QString& name) const
@@ -101,6 +163,8 @@ QByteArray THtmlExport::Sgml(const QString& text) const
 bool THtmlExport::Run()
 {
     D.UpdateWordChanges();
+    CollectParts();
+    ClaimCompanions(FirstCompanions());
     if (P.Frames)
         WriteFramesetPage();
     // The title is the file name only: a published site must not show the
@@ -108,7 +172,6 @@ bool THtmlExport::Run()
     MainPage = CreatePage(FN, Name, "Apparatus");
     TextPage = MainPage.get();
     OpenPagePair(0);
-    CollectParts();
     Progress = TAppContext::Current().UI().OpenProgress(LoadStr(11), LoadStr(75), true);
     ExportLines();
     Progress.reset();
@@ -159,7 +222,7 @@ void THtmlExport::WritePageEnd(THtmlPage& page)
 
 void THtmlExport::WriteFramesetPage()
 {
-    THtmlPage page(PagePath(QStringLiteral("index.htm")));
+    THtmlPage page(PagePath(Companion(QStringLiteral("index"))));
     page.WriteLn(DocTypeFrameset);
     page.WriteLn("<html>");
     page.WriteLn("<head>");
@@ -169,7 +232,8 @@ void THtmlExport::WriteFramesetPage()
     page.WriteLn("</head>");
     page.WriteLn("<frameset rows=\"70%,*\">");
     page.WriteLn("<frame" + Attribute("src", FileHref(Name)) + Attribute("name", "Text") + '>');
-    page.WriteLn("<frame src=\"na.htm\" name=\"Apparatus\">");
+    page.WriteLn("<frame" + Attribute("src", FileHref(Companion(QStringLiteral("na")))) + Attribute("name", "Apparatus") +
+                 '>');
     page.WriteLn("</frameset>");
     page.WriteLn("</html>");
     page.Close();
@@ -177,14 +241,17 @@ void THtmlExport::WriteFramesetPage()
 
 void THtmlExport::OpenPagePair(int32_t n)
 {
-    QString notes = QStringLiteral("na.htm");
+    const QString notesTitle = Name + QStringLiteral(" Notes");
+    QString notes = Companion(QStringLiteral("na"));
     if (Splitting && n > 0) {
-        SplitPage = CreatePage(u't' + QString::number(n) + QStringLiteral(".htm"),
-                               Name + QStringLiteral(" Text ") + QString::number(n), "Apparatus");
+        const QString text = Companion(QStringLiteral("t") + QString::number(n));
+        const QString textTitle = Name + QStringLiteral(" Text ") + QString::number(n);
+        notes = Companion(QStringLiteral("na") + QString::number(n));
+        ClaimCompanions({{PagePath(text), textTitle}, {PagePath(notes), notesTitle}});
+        SplitPage = CreatePage(text, textTitle, "Apparatus");
         TextPage = SplitPage.get();
-        notes = QStringLiteral("na") + QString::number(n) + QStringLiteral(".htm");
     }
-    NotesPage = CreatePage(notes, Name + QStringLiteral(" Notes"), "Text");
+    NotesPage = CreatePage(notes, notesTitle, "Text");
 }
 
 void THtmlExport::FinishPages(bool aborted)
@@ -207,8 +274,7 @@ void THtmlExport::FinishPages(bool aborted)
         WritePageEnd(*SplitPage);
         SplitPage->Close();
         // The last page has no next one: its top bar's "Next" is no link.
-        SplitPage->ReplaceFirst(StartTagA(Attribute("href", 't' + QByteArray::number(PageNr + 1) + ".htm") +
-                                          Attribute("target", "_self")) +
+        SplitPage->ReplaceFirst(StartTagA(Attribute("href", SplitHref(PageNr + 1)) + Attribute("target", "_self")) +
                                     "Next</a>",
                                 "Next");
     }
@@ -272,7 +338,9 @@ void THtmlExport::ExportLine(int32_t start, int32_t end)
     if (chapter >= 0 && D.Format->HTMLWriteChapter)
         TextPage->WriteLn("<b>" + ChapterName + "</b><br>");
     Label.clear();
-    Txt.Pos2ChapterZeilenNr(std::max(end - 3, 1), Label, LabelLimit, true);
+    // The last character of the line; an empty line has none but its own
+    // line end, and end - 3 would name the line before.
+    Txt.Pos2ChapterZeilenNr(std::max({end - 3, start, 1}), Label, LabelLimit, true);
     bool anyWritten = false;
     for (TPartEntries& part : Parts)
         WriteLineEntries(part, w1, w2, anyWritten);
@@ -316,8 +384,7 @@ void THtmlExport::SplitAt()
     WritePageEnd(*NotesPage);
     NotesPage->Close();
     OpenPagePair(PageNr);
-    MainPage->WriteLn(StartTagA(Attribute("href", 't' + QByteArray::number(PageNr) + ".htm") +
-                                Attribute("target", "_self")) +
+    MainPage->WriteLn(StartTagA(Attribute("href", SplitHref(PageNr)) + Attribute("target", "_self")) +
                       ChapterName + "</a><p>");
     WriteNavigation(PageNr, *SplitPage, false);
 }
@@ -331,7 +398,7 @@ void THtmlExport::WriteNavigation(int32_t n, THtmlPage& page, bool last)
         return;
     QByteArray bar;
     if (n > 1)
-        bar += StartTagA(Attribute("href", 't' + QByteArray::number(n - 1) + ".htm") + Attribute("target", "_self")) +
+        bar += StartTagA(Attribute("href", SplitHref(n - 1)) + Attribute("target", "_self")) +
                "Previous</a>";
     else
         bar += "Previous";
@@ -339,7 +406,7 @@ void THtmlExport::WriteNavigation(int32_t n, THtmlPage& page, bool last)
     if (last)
         bar += "Next";
     else
-        bar += StartTagA(Attribute("href", 't' + QByteArray::number(n + 1) + ".htm") + Attribute("target", "_self")) +
+        bar += StartTagA(Attribute("href", SplitHref(n + 1)) + Attribute("target", "_self")) +
                "Next</a>";
     page.WriteLn(bar + "<p>");
 }
@@ -414,7 +481,7 @@ void THtmlExport::WritePartPage(TAppNotFile& part)
 {
     if (Splitting || part.FootnoteStyle == 0)
         return;
-    const QString file = part.IDStr().toLower() + QStringLiteral(".htm");
+    const QString file = Companion(part.IDStr().toLower());
     std::unique_ptr<THtmlPage> page = CreatePage(file, Name + u'-' + file, "Text");
     WriteHtmlPart(part, 1, part.PosLast() - 5, true, Name, &Txt, page->Device(), P.Writer);
     WritePageEnd(*page);
@@ -434,8 +501,12 @@ bool ExportHTMLPages(TDatei& D, const QString& FN, QString* resultPage)
             return false;
     } catch (const ESilentAbort&) {
         return false;
+    } catch (const EFileError& e) {
+        TAppContext::Current().UI().MessageBox(FmtLoadStr(CannotCreateText, {FN}) + QStringLiteral("\n\n") + FileErrorText(e),
+                                               LoadStr(ExportingFileCaption), MsgBox::IconError);
+        return false;
     } catch (const std::exception&) {
-        ResFmtMessageBox(435, 75, {FN}, MsgBox::IconError);
+        ResFmtMessageBox(CannotCreateText, ExportingFileCaption, {FN}, MsgBox::IconError);
         return false;
     }
     if (resultPage != nullptr)

@@ -29,20 +29,24 @@ struct THtmlExportPrefs {
 
 // The HTML export of one document as a small site in the folder of the
 // target file FN: FN with the main text line by line (each line anchored
-// by its chapter-and-line label, as LineAnchor names it), "na.htm" with the
-// entries of each line, "index.htm" as a frameset, optional split pages
-// "t<n>.htm" with their notes pages "na<n>.htm", and a page per part printed
-// as footnotes. The pages link no style sheet: they carry their formats.
-// Lines come from the installed line layout, never the screen. Lives for
-// one export; opens nothing, so that batch runs can use it.
+// by its chapter-and-line label, as LineAnchor names it), and companion
+// pages named after FN (CompanionPage: "ed.htm" has "ed_na.htm"): "_na"
+// with the entries of each line, "_index" as a frameset, optional split
+// pages "_t<n>" with their notes pages "_na<n>", and a page per part
+// printed as footnotes ("_n1" ...). A file of a companion's name that an
+// earlier export of FN did not write is replaced only when the user says
+// so; a batch run, which answers No, fails then. The pages link no style
+// sheet: they carry their formats. Lines come from the installed line
+// layout, never the screen. Lives for one export; opens nothing, so that
+// batch runs can use it.
 class THtmlExport {
 public:
     THtmlExport(TDatei& D, const QString& FN, const THtmlExportPrefs& prefs);
     ~THtmlExport();
 
     // False when the user stopped it (the current text and notes pages are
-    // deleted then). File errors raise EFileError; the pages written so
-    // far stay.
+    // deleted then); No to replacing a foreign file raises ESilentAbort.
+    // File errors raise EFileError; the pages written so far stay.
     bool Run();
     // The page to show afterwards: the frameset page, or FN.
     QString ResultPage() const;
@@ -60,7 +64,16 @@ private:
         size_t NextNew = 0;
     };
 
+    struct TCompanion {
+        QString Path;
+        QString Title;
+    };
     QString PagePath(const QString& name) const;
+    QString Companion(const QString& role) const;
+    QByteArray SplitHref(int32_t n) const;
+    std::vector<TCompanion> FirstCompanions() const;
+    bool IsEarlierPage(const TCompanion& page) const;
+    void ClaimCompanions(const std::vector<TCompanion>& pages);
     std::unique_ptr<THtmlPage> CreatePage(const QString& name, const QString& title, const QByteArray& baseTarget);
     void WritePageHead(THtmlPage& page, const QString& title, const QByteArray& baseTarget, bool frameset);
     void WritePageEnd(THtmlPage& page);

@@ -190,7 +190,9 @@ private:
             return;
         const QByteArray anchor = WordAnchor(Txt->Pos2Wort(brace) + 1);
         const char kind = fr.Typ == 'A' ? 'a' : 'n';
-        OpenLink(anchor, kind + QByteArray::number(fr.Nr) + ".htm#" + anchor);
+        // Marks are written only without splitting, into the main page:
+        // the link target names it, and the part page is its companion.
+        OpenLink(anchor, FileHref(CompanionPage(LinkTarget, QChar(kind) + QString::number(fr.Nr))) + '#' + anchor);
         FootnoteLinkOpen = true;
     }
 

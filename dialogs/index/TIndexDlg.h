@@ -59,6 +59,12 @@ public:
     void MakeIndex();
     // Builds the index into F in place of A..B-1.
     void WriteIndex(TDCFile& F, int32_t A, int32_t B);
+    // Builds the index into the text file target in the encoding of
+    // filterIndex (TTextFile::CreateWrite), through a file beside it that
+    // takes its place only when the build ran to its end: false when the
+    // user stopped the build, and target stays as it was then and on any
+    // failure (file errors raise EFileError).
+    bool WriteIndexFile(const QString& target, int32_t filterIndex);
     void InitSorting();
 
     bool Embedded() const { return Index != nullptr; }

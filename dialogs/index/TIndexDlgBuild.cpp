@@ -10,11 +10,15 @@
 #include "core/text/TTextFile.h"
 #include "dialogs/inputs/TZKSpinEdit.h"
 #include "document/TDatei.h"
+#include "document/container/TExportFile.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/TQRXUnicodeEdit.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "reference/TFrameSorting.h"
 #include "reference/index/TIndexBuilder.h"
 #include "reference/index/TIndexOutputDCFile.h"
@@ -28,7 +32,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -50,6 +53,11 @@ const QString DefinitionExt = QStringLiteral("qri");
 QString EscapedEdit(QLineEdit* edit)
 {
     return GetEditEscapedText(edit, false, false);
+}
+
+void ShowIndexFileError(const EFileError& e, int32_t captionId)
+{
+    TAppContext::Current().UI().MessageBox(FileErrorText(e), LoadStr(captionId), MsgBox::Ok | MsgBox::IconError);
 }
 
 }  // namespace
@@ -95,10 +103,11 @@ void TIndexDlg::Tofile1Click()
     const QString chosen = DateiShell().SaveFileDialog(R);
     if (chosen.isEmpty())
         return;
-    QSaveFile file(chosen);
-    const QByteArray bytes = SaveToString(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        BeepWarning();
+    try {
+        WriteExportFile(chosen, SaveToString(true));
+    } catch (const EFileError& e) {
+        ShowIndexFileError(e, SaveDefinitionTitle);
+    }
 }
 
 void TIndexDlg::AsDefault1Click()
@@ -207,8 +216,31 @@ void TIndexDlg::WriteIndex(TDCFile& F, int32_t A, int32_t B)
     writer.Finish();
 }
 
-// The writer and the file go, and the file is handed on, also when the
-// build fails; the failure then beeps.
+bool TIndexDlg::WriteIndexFile(const QString& target, int32_t filterIndex)
+{
+    TExportFile file(target);
+    {
+        std::unique_ptr<TTextFile> out = TTextFile::CreateWrite(file.Path(), filterIndex);
+        TIndexOutputText writer(FBuild, *out);
+        FBuild.OutFile = &writer;
+        try {
+            MakeIndex();
+        } catch (...) {
+            FBuild.OutFile = nullptr;
+            throw;
+        }
+        FBuild.OutFile = nullptr;
+        out->Close();
+    }
+    if (FBuild.Aborted)
+        return false;  // the shorter index goes with the file beside the target
+    file.Commit();
+    return true;
+}
+
+// Only a complete index is handed on; a failed build beeps, a file that
+// could not be written says why, and a stopped build leaves the earlier
+// file without a word.
 void TIndexDlg::BIndexClick()
 {
     TOpenDialogRequest R;
@@ -222,25 +254,16 @@ void TIndexDlg::BIndexClick()
     const QString chosen = DateiShell().SaveFileDialog(R);
     if (chosen.isEmpty())
         return;
-    bool failed = false;
+    bool written = false;
     try {
-        std::unique_ptr<TTextFile> file = TTextFile::CreateWrite(chosen, R.FilterIndex + 1);
-        {
-            TIndexOutputText writer(FBuild, *file);
-            FBuild.OutFile = &writer;
-            try {
-                MakeIndex();
-            } catch (const EQrxError&) {
-                failed = true;
-            }
-            FBuild.OutFile = nullptr;
-        }
-        file->Close();
+        written = WriteIndexFile(chosen, R.FilterIndex + 1);
+    } catch (const EFileError& e) {
+        ShowIndexFileError(e, CreateIndexTitle);
+        return;
     } catch (const EQrxError&) {
-        failed = true;
-    }
-    if (QFileInfo::exists(chosen))
-        OpenExportedFile(chosen);
-    if (failed)
         BeepWarning();
+        return;
+    }
+    if (written)
+        OpenExportedFile(chosen);
 }

@@ -60,14 +60,16 @@ void WriteExportFile(const QString& target, const QByteArray& bytes)
 {
     TExportFile file(target);
     TFileOps& files = TAppContext::Current().Files();
+    // The user chose the target: the reason names it, not the file beside it.
+    const std::string failure = "cannot write " + file.Target().toStdString();
     const int fd = files.Open(file.Path(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
-        throw EFileError("cannot write " + file.Path().toStdString(), errno);
+        throw EFileError(failure, errno);
     const ssize_t put = PWriteAll(files, fd, bytes.constData(), size_t(bytes.size()), 0);
     if (files.Close(fd) != 0 && put >= 0)
-        throw EFileError("cannot write " + file.Path().toStdString(), errno);
+        throw EFileError(failure, errno);
     if (put < 0)
-        throw EFileError("cannot write " + file.Path().toStdString(), int(-put));
+        throw EFileError(failure, int(-put));
     file.Commit();
 }
 

@@ -68,11 +68,16 @@ public:
     // Nr passes, or with 0 until stopped; false when Esc stopped the play.
     bool Play(int32_t Nr);
 
-    // False for an empty macro, a cancelled dialog or a file that cannot be
-    // written. An empty name asks for one. A file no save may replace (an
-    // open document, one another program holds: IsTakenTarget) raises
-    // EFileError with the reason before anything is written.
+    // The window's save: false for an empty macro, a cancelled dialog or a
+    // file that could not be written, which has been shown with its reason.
+    // An empty name asks for one.
     bool SaveMacro(const QString& FN);
+    // Writes the macro to FileName through a file beside it that takes its
+    // place when complete, so a failed write leaves the earlier file whole.
+    // Raises EQrxError for an empty macro and EFileError with the reason for
+    // an empty name, a folder, a missing folder, a file no save may replace
+    // (IsTakenTarget) and a failed write; the file is then unchanged.
+    void WriteMacro(const QString& FileName);
     // False when no name is chosen, the file cannot be read or a line of it
     // is no message; the macro is then unchanged. An empty name asks.
     bool LoadMacro(const QString& FN);

@@ -6,13 +6,15 @@
 #include "editor/macros/TMacroState.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
+#include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -21,9 +23,23 @@ namespace {
 constexpr qint64 MaxMacroFileBytes = 64 << 20;
 
 constexpr int32_t MacroLoadedText = 216;
+constexpr int32_t MacroCaption = 1160;
 constexpr int32_t OpenMacroCaption = 469;
 constexpr int32_t DamagedMacroText = 1230;
 constexpr int32_t PlayOutsideMacroText = 1231;
+
+// The reasons a macro file cannot be written that the system would give
+// only in terms of the temporary file beside it.
+void RefuseUnfitMacroFile(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        throw EFileError("no file name was given for the macro", EINVAL);
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        throw EFileError(fileName.toStdString() + " is a folder", EISDIR);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw EFileError("the folder of " + fileName.toStdString() + " does not exist", ENOENT);
+}
 
 void RememberFolder(const QString& fileName)
 {
@@ -69,19 +85,25 @@ bool TRepeatMsg::SaveMacro(const QString& FN)
             return false;
         RememberFolder(name);
     }
-    RefuseTakenTarget(name);
+    try {
+        WriteMacro(name);
+    } catch (const EFileError& e) {
+        TAppContext::Current().UI().MessageBox(FileErrorText(e), LoadStr(MacroCaption), MsgBox::Ok | MsgBox::IconError);
+        return false;
+    }
+    return true;
+}
+
+void TRepeatMsg::WriteMacro(const QString& FileName)
+{
+    if (FMsgs.empty())
+        throw EQrxError("No macro has been recorded or loaded; there is nothing to save.");
+    RefuseUnfitMacroFile(FileName);
     QByteArray bytes;
     for (const auto& M : FMsgs)
         bytes += M->ToLine() + "\r\n";
-    // A new file in place of the old one as a whole: a failed write leaves
-    // the old macro file as it was.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        BeepWarning();
-        return false;
-    }
-    FFileName = name;
-    return true;
+    WriteExportFile(FileName, bytes);
+    FFileName = FileName;
 }
 
 // A line that is no message rejects the whole file: a damaged file played

@@ -10,6 +10,8 @@
 #include "editor/spelling/TSpellScan.h"
 #include "editor/toolwindows/TWindowHost.h"
 #include "editor/window/TDChild.h"
+#include "platform/ErrorText.h"
+#include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
@@ -95,7 +97,19 @@ TSpellCheckDlg::~TSpellCheckDlg()
 void TSpellCheckDlg::done(int r)
 {
     FWindow.Host().SetStatusGauge(-1);
+    SaveWordLists();
     QDialog::done(r);
+}
+
+// The word lists are written while the dialog can still say why one could
+// not be; the back-ends write them again when they go, without a word.
+void TSpellCheckDlg::SaveWordLists()
+{
+    try {
+        FEngines->SaveCustomDicts();
+    } catch (const EFileError& e) {
+        TAppContext::Current().UI().MessageBox(FileErrorText(e), LoadStr(656), MsgBox::Ok | MsgBox::IconError);
+    }
 }
 
 void TSpellCheckDlg::BuildControls()

@@ -57,6 +57,7 @@ private:
     class TSuggestionDelegate;
 
     void BuildControls();
+    void SaveWordLists();
     void ShowWord();
     void ShowBackEnd();
     void ESpellChange();

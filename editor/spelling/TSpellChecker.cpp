@@ -3,12 +3,12 @@
 #include "core/GeneralProcs.h"
 #include "core/tables/TLanguageArray.h"
 #include "core/text/TTextFile.h"
+#include "document/container/TExportFile.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -68,21 +68,17 @@ void TSpellChecker::LoadCustomDict()
             AddToCustomDict(line);
 }
 
-// Written whole through a temporary file, so that a failed write leaves the
-// old list.
+// Written whole through a file beside it that takes its place when
+// complete, so that a failed write leaves the old list and raises
+// EFileError with the reason.
 void TSpellChecker::SaveCustomDict()
 {
     if (FCustomDictFilename.isEmpty() || FCustomDict.isEmpty())
         return;
-    QSaveFile file(FCustomDictFilename);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError("cannot write " + FCustomDictFilename.toStdString(), 0);
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& word : FCustomDict)
         bytes += word.toUtf8() + "\r\n";
-    file.write(bytes);
-    if (!file.commit())
-        throw EFileError("cannot write " + FCustomDictFilename.toStdString(), 0);
+    WriteExportFile(FCustomDictFilename, bytes);
 }
 
 qsizetype TSpellChecker::FindInCustomDict(const QString& Wort, bool& found) const

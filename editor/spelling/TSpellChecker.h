@@ -35,6 +35,7 @@ public:
     // Forgets what the service keeps about the last word.
     virtual void CleanUp() {}
 
+    // Raises EFileError with the reason; the file then keeps the old list.
     void SaveCustomDict();
     bool InCustomDict(const QString& Wort) const;
     const QStringList& CustomDict() const { return FCustomDict; }

@@ -5,7 +5,10 @@
 #include "editor/spelling/TSCHunSpell.h"
 #include "editor/spelling/TSCWindows.h"
 #include "editor/spelling/TSCWord.h"
+#include "platform/Errors.h"
 #include "resources/StringTable.h"
+
+#include <exception>
 
 TSpellEngines::TSpellEngines()
     : TSpellEngines({[] { return std::make_unique<TSCHunSpell>(); }, [] { return std::make_unique<TSCWindows>(); },
@@ -49,6 +52,23 @@ bool TSpellEngines::SelectEngine(int32_t ID)
     }
     FLastLang = ID;
     return true;
+}
+
+void TSpellEngines::SaveCustomDicts()
+{
+    std::exception_ptr first;
+    for (TEntry& entry : FEntries) {
+        if (!entry.instance)
+            continue;
+        try {
+            entry.instance->SaveCustomDict();
+        } catch (const EFileError&) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 QString TSpellEngines::Caption() const

@@ -25,6 +25,9 @@ public:
     int32_t LastLang() const { return FLastLang; }
     // "Spell Check (<back-end>)"; empty before the first choice.
     QString Caption() const;
+    // Writes the word list of every back-end made; after trying all, raises
+    // the first failure (EFileError).
+    void SaveCustomDicts();
     // The instance of entry i; null when not made (or its making failed).
     TSpellChecker* Instance(size_t i) const { return FEntries[i].instance.get(); }
 

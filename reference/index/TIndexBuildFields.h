@@ -78,6 +78,7 @@ public:
 
     TFrameSorting* Sorting = nullptr;  // not owned: the dialog's sort frame
     TIndexOutput* OutFile = nullptr;   // not owned: the writer of the running build
+    bool Aborted = false;              // the user stopped the last build (a shorter index resulted)
 
     bool NeedChapters() const { return CBChaptersChecked || !CustomReference.isEmpty(); }
     // The page-break numbers a build needs collected (TUmbruch need bits).

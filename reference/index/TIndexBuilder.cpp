@@ -69,6 +69,7 @@ void RunIndexBuild(TIndexBuildFields& Ind)
 {
     if (Ind.OutFile == nullptr)
         return;
+    Ind.Aborted = false;
     Ind.BeforeExec();
     Ind.ToApparatus = TIndexBuildFields::ApparatusFormat(Ind.ToApparatus);
     TIndexListsGuard guard(Ind);

@@ -8,6 +8,10 @@
 #include "reference/TSortKeyMaker.h"
 #include "reference/TSortList.h"
 #include "resources/StringTable.h"
+#include "platform/Errors.h"
+#include "platform/storage/TFileOps.h"
+#include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
 #include "support/KeptApplication.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <random>
 #include <unicode/ucol.h>
 
@@ -456,3 +461,40 @@ TEST(TLocaleCollator, KeysCompareAsIcuCollates)
 }
 
 }  // namespace
+
+// Regression: the table was copied through QSaveFile, whose last bytes go
+// out when it is committed, and a failure there went unseen: on a full file
+// system an empty or cut table took the place of the earlier one. Now the
+// earlier table stays whole, and the frame says why none was installed.
+TEST_F(FrameSorting, DefaultTableOnAFullFileSystemIsNotInstalled)
+{
+    const QString source = Write(QStringLiteral("allkeys.txt"), "0061 ; [.1C47.0020.0002] # LATIN SMALL LETTER A\n");
+    QDir().mkpath(Collate());
+    const QString table = Collate() + QStringLiteral("/All Keys");
+    WriteAll(table, "earlier table\r\n");
+    Test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+    try {
+        DefaultCollationTable::Install(source, Collate());
+        ADD_FAILURE() << "installed";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+    }
+    {
+        const TFileSizeLimit limit(0);  // a real limit, which QSaveFile met only in its commit
+        EXPECT_THROW(DefaultCollationTable::Install(source, Collate()), EFileError);
+    }
+    EXPECT_EQ(ReadAll(table), "earlier table\r\n");
+    QFile::remove(table);
+
+    Test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+    Frame->SetDefaultTableSource(source);
+    Test.UI().FAnswers = {MsgBox::IdYes};
+    Frame->BSortingType->setCurrentIndex(1);
+    Frame->BSortingTypeChange();
+    Test.UseFiles(std::make_unique<TFileOps>());
+    EXPECT_EQ(Frame->BSortingType->currentIndex(), 0) << "no table: back to the locale";
+    ASSERT_EQ(Test.UI().FBoxes.size(), 2u);
+    EXPECT_TRUE(Test.UI().FBoxes[1].text.startsWith(QStringLiteral("No space left on device")))
+        << Test.UI().FBoxes[1].text.toStdString();
+    EXPECT_EQ(QDir(Collate()).entryList(QDir::Files), QStringList());
+}

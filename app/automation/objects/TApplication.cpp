@@ -81,7 +81,7 @@ void TApplication::ServeMacros()
 {
     Serve("RecordMacroStart", [](const TAutoArgs&) { RepeatMsg().StartRecording(nullptr); return ApplicationDone(); });
     Serve("RecordMacroStop", [](const TAutoArgs&) { RepeatMsg().StopRecording(); return ApplicationDone(); });
-    Serve("SaveMacro", [](const TAutoArgs& a) { RepeatMsg().SaveMacro(a.Str(0)); return ApplicationDone(); });
+    Serve("SaveMacro", [](const TAutoArgs& a) { RepeatMsg().WriteMacro(a.Str(0)); return ApplicationDone(); });
     Serve("LoadMacro", [](const TAutoArgs& a) { RepeatMsg().LoadMacro(a.Str(0)); return ApplicationDone(); });
     Serve("PlayMacro", [](const TAutoArgs&) { RepeatMsg().Play(1); return ApplicationDone(); });
     Serve("PlayMacroFromFile", [](const TAutoArgs& a) { PlayMacroFile(a.Str(0)); return ApplicationDone(); });

@@ -2,7 +2,7 @@
 
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
-#include "document/container/SafeFileExchange.h"
+#include "document/container/TExportFile.h"
 #include "document/seams/TDateiShell.h"
 #include "platform/FormattedMessages.h"
 #include "platform/TAppContext.h"
@@ -268,17 +268,14 @@ QString TBiblioSource::CachePath() const
                            QString::number(FSourceType));
 }
 
+// Unchecked writes let a cut cache take the place of a whole one; the
+// cache is now written beside and put in place only when complete.
 void TBiblioSource::SaveCache() const
 {
-    const QString path = CachePath();
-    const QString temp = path + QStringLiteral(".tmp");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EQrxError("cannot write the cache " + path.toStdString());
+    QByteArray bytes;
     for (const TBiblioItemData& item : FItems)
-        file.write(item.ToString() + '\n');
-    file.close();
-    ExchangeSavedFile(temp, path, QString());
+        bytes += item.ToString() + '\n';
+    WriteExportFile(CachePath(), bytes);
 }
 
 bool TBiblioSource::LoadCache()

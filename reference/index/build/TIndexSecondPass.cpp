@@ -33,7 +33,9 @@ bool TIndexSecondPass::AbortConfirmed(int64_t Done, int64_t Total)
     if (!FProgress->Aborted())
         return false;
     FProgress->ClearAborted();
-    return ResMessageBox(SecondPassAbortText, SecondPassCaption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+    Ind.Aborted =
+        ResMessageBox(SecondPassAbortText, SecondPassCaption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+    return Ind.Aborted;
 }
 
 // Records of one entry text come together, so that statistics can count

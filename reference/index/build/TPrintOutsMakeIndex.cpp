@@ -53,12 +53,14 @@ std::unique_ptr<TIndexStore> CreateIndexStore(const TIndexBuildFields& Ind)
     }
 }
 
-bool MakeIndexAbortConfirmed(TProgress& Progress)
+bool MakeIndexAbortConfirmed(TProgress& Progress, TIndexBuildFields& Ind)
 {
     if (!Progress.Aborted())
         return false;
     Progress.ClearAborted();
-    return ResMessageBox(MakeIndexAbortText, MakeIndexCaption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+    Ind.Aborted =
+        ResMessageBox(MakeIndexAbortText, MakeIndexCaption, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+    return Ind.Aborted;
 }
 
 }  // namespace
@@ -86,7 +88,7 @@ void TPrintOuts::MakeIndex(TIndexBuildFields& Ind)
         progress->Check();
         progress->SetProzent(std::min(1.0, double(ActPos1()) / last));
         collector.ReadPage();
-        if (MakeIndexAbortConfirmed(*progress))
+        if (MakeIndexAbortConfirmed(*progress, Ind))
             break;
     }
 

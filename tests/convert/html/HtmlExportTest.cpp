@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
+#include <deque>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -119,8 +121,8 @@ TEST(HtmlExport, FileSetWithFramesAndPartPages)
     site.D().Format->AppFile(1)->FootnoteStyle = 0;
     site.D().Format->NotFile(1)->FootnoteStyle = 1;
     ASSERT_TRUE(site.Export());
-    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("index.htm n1.htm na.htm site.htm"));
-    const QByteArray index = site.Page(QStringLiteral("index.htm"));
+    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("site.htm site_index.htm site_n1.htm site_na.htm"));
+    const QByteArray index = site.Page(QStringLiteral("site_index.htm"));
     EXPECT_TRUE(index.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\""));
     EXPECT_TRUE(index.contains("<frame src=\"site.htm\" name=\"Text\">"));
     const QByteArray main = site.Page(QStringLiteral("site.htm"));
@@ -128,9 +130,9 @@ TEST(HtmlExport, FileSetWithFramesAndPartPages)
     EXPECT_TRUE(main.contains("<base target=\"Apparatus\">"));
     EXPECT_TRUE(main.contains("bgcolor=\"#ffffc6\" \r\ntext=\"#000000\" \r\nlink=\"#c62d62\" \r\n"
                               "vlink=\"#7d028e\" \r\nalink=\"#ff0000\">"));
-    EXPECT_TRUE(site.Page(QStringLiteral("n1.htm")).contains("a note"));
-    EXPECT_FALSE(site.Page(QStringLiteral("na.htm")).contains("a note")) << "a footnote part is not listed per line";
-    EXPECT_TRUE(site.Page(QStringLiteral("na.htm")).contains("app note"));
+    EXPECT_TRUE(site.Page(QStringLiteral("site_n1.htm")).contains("a note"));
+    EXPECT_FALSE(site.Page(QStringLiteral("site_na.htm")).contains("a note")) << "a footnote part is not listed per line";
+    EXPECT_TRUE(site.Page(QStringLiteral("site_na.htm")).contains("app note"));
     site.ExpectPagesParse();
 }
 
@@ -139,7 +141,7 @@ TEST(HtmlExport, WithoutFramesNoFramesetAndNoBase)
     THtmlSite site(TeiParts(HtmlLines(2)));
     Preferences().HTMLFrames = false;
     ASSERT_TRUE(site.Export());
-    EXPECT_FALSE(site.Exists(QStringLiteral("index.htm")));
+    EXPECT_FALSE(site.Exists(QStringLiteral("site_index.htm")));
     for (const QString& page : site.Pages())
         EXPECT_FALSE(site.Page(page).contains("<base")) << page.toStdString();
 }
@@ -170,11 +172,11 @@ TEST(HtmlExport, LineColumnsAndEntryAnchors)
     const QByteArray main = site.Page(QStringLiteral("site.htm"));
     EXPECT_TRUE(main.contains("\r\n&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;7</a>&nbsp;&nbsp;&nbsp;&nbsp;line7"))
         << main.constData();
-    EXPECT_TRUE(main.contains("href=\"na.htm#na7\""));
+    EXPECT_TRUE(main.contains("href=\"site_na.htm#na7\""));
     const qsizetype line6 = main.indexOf("&nbsp;6</a>");
     const qsizetype anchor6 = main.lastIndexOf("<a ", line6);
     EXPECT_FALSE(main.mid(anchor6, line6 - anchor6).contains("href")) << "a line without entries";
-    const QByteArray notes = site.Page(QStringLiteral("na.htm"));
+    const QByteArray notes = site.Page(QStringLiteral("site_na.htm"));
     const qsizetype header = notes.indexOf("<b><a name=\"na7\" id=\"na7\" href=\"site.htm#");
     const qsizetype first = notes.indexOf("entry", header);
     const qsizetype rule = notes.indexOf("<hr width=\"15%\" align=\"left\">", first);
@@ -191,23 +193,24 @@ TEST(HtmlExport, SplittingAtChapters)
     THtmlSite site(TeiParts("before\r\n{C\\One\\C}first\r\nmore\r\n{C\\Two\\C}second"));
     Preferences().HTMLSingleFiles = 1;
     ASSERT_TRUE(site.Export());
-    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("index.htm na.htm na1.htm na2.htm site.htm t1.htm t2.htm"));
+    EXPECT_EQ(site.Pages().join(u' '),
+              QStringLiteral("site.htm site_index.htm site_na.htm site_na1.htm site_na2.htm site_t1.htm site_t2.htm"));
     const QByteArray main = site.Page(QStringLiteral("site.htm"));
     EXPECT_TRUE(main.contains("before"));
     EXPECT_FALSE(main.contains("first"));
-    EXPECT_TRUE(main.contains("<a href=\"t1.htm\" target=\"_self\">One</a><p>"));
-    EXPECT_TRUE(main.contains("<a href=\"t2.htm\" target=\"_self\">Two</a><p>"));
-    const QByteArray t1 = site.Page(QStringLiteral("t1.htm"));
+    EXPECT_TRUE(main.contains("<a href=\"site_t1.htm\" target=\"_self\">One</a><p>"));
+    EXPECT_TRUE(main.contains("<a href=\"site_t2.htm\" target=\"_self\">Two</a><p>"));
+    const QByteArray t1 = site.Page(QStringLiteral("site_t1.htm"));
     const QByteArray bar1 = "Previous <a href=\"site.htm\" target=\"_self\">Index</a> "
-                            "<a href=\"t2.htm\" target=\"_self\">Next</a><p>";
+                            "<a href=\"site_t2.htm\" target=\"_self\">Next</a><p>";
     EXPECT_TRUE(t1.contains(bar1)) << t1.constData();
     EXPECT_TRUE(t1.indexOf(bar1) < t1.indexOf("first"));
     EXPECT_TRUE(t1.contains("more"));
-    const QByteArray t2 = site.Page(QStringLiteral("t2.htm"));
-    EXPECT_TRUE(t2.contains("<a href=\"t1.htm\" target=\"_self\">Previous</a> "
+    const QByteArray t2 = site.Page(QStringLiteral("site_t2.htm"));
+    EXPECT_TRUE(t2.contains("<a href=\"site_t1.htm\" target=\"_self\">Previous</a> "
                             "<a href=\"site.htm\" target=\"_self\">Index</a> Next<p>"))
         << "the last page links to no next page: " << t2.constData();
-    EXPECT_FALSE(t2.contains("t3.htm"));
+    EXPECT_FALSE(t2.contains("site_t3.htm"));
     site.ExpectPagesParse();
 }
 
@@ -215,7 +218,7 @@ TEST(HtmlExport, EmptyMainTextWritesHeadAndEndOnly)
 {
     THtmlSite site(TeiParts(""));
     ASSERT_TRUE(site.Export());
-    for (const QString& name : {QStringLiteral("site.htm"), QStringLiteral("na.htm")}) {
+    for (const QString& name : {QStringLiteral("site.htm"), QStringLiteral("site_na.htm")}) {
         const QByteArray page = site.Page(name);
         EXPECT_TRUE(page.endsWith("alink=\"#ff0000\">\r\n</body>\r\n</html>\r\n")) << page.constData();
     }
@@ -230,7 +233,7 @@ TEST(HtmlExport, ConfirmedAbortDeletesTheCurrentPagesOnly)
     site.Edition().Test().UI().FAbortProgress = true;
     site.Edition().Test().UI().FAnswers = {MsgBox::IdYes};
     EXPECT_FALSE(site.Export());
-    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("index.htm na.htm site.htm"));
+    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("site.htm site_index.htm site_na.htm"));
 }
 
 // Regression: end tags followed the order in which formats ended
@@ -306,6 +309,114 @@ TEST(HtmlExport, LineAnchorsAreUniqueAndIncreasingInALongText)
     const qsizetype line = Captures(main.left(main.indexOf("ultimum")), "<a name=\"(line[^\"]*)\"").size();
     EXPECT_EQ(Captures(main, "href=\"site\\.htm#(line[^\"]*)\""), QStringList{QStringLiteral("line%1").arg(line)});
     // So does the entry on that word in the notes page.
-    EXPECT_EQ(Captures(site.Page(QStringLiteral("na.htm")), "href=\"site\\.htm#(line[^\"]*)\""),
+    EXPECT_EQ(Captures(site.Page(QStringLiteral("site_na.htm")), "href=\"site\\.htm#(line[^\"]*)\""),
               QStringList{QStringLiteral("line%1").arg(line)});
+}
+
+// Regression: the notes and frameset pages were "na.htm" and "index.htm"
+// whatever the page was called, so an export replaced a person's own
+// index.htm, and the second of two documents exported into one folder took
+// over the first one's notes. Now the pages are named after the exported
+// page: each export links to its own notes, and neither touches the other's
+// pages nor the person's files.
+TEST(HtmlExport, TwoExportsInOneFolderKeepTheirOwnPagesAndForeignFiles)
+{
+    THtmlSite site(TeiParts(HtmlLines(3), TeiEntry("1", "line1", "app note")));
+    site.D().Format->AppFile(1)->FootnoteStyle = 0;
+    const QByteArray own = "<html><body>My own home page</body></html>\n";
+    WriteAll(site.Path(QStringLiteral("index.htm")), own);
+    WriteAll(site.Path(QStringLiteral("na.htm")), own);
+    ASSERT_TRUE(ExportHTMLPages(site.D(), site.Path(QStringLiteral("ed.htm"))));
+    std::map<QString, QByteArray> first;
+    for (const QString& page : site.Pages())
+        first[page] = site.Page(page);
+    ASSERT_TRUE(ExportHTMLPages(site.D(), site.Path(QStringLiteral("crit.htm"))));
+    EXPECT_EQ(site.Pages().join(u' '), QStringLiteral("crit.htm crit_index.htm crit_na.htm ed.htm ed_index.htm ed_na.htm "
+                                                      "index.htm na.htm"));
+    for (const auto& [page, bytes] : first)
+        EXPECT_EQ(site.Page(page), bytes) << page.toStdString();
+    EXPECT_EQ(site.Page(QStringLiteral("index.htm")), own);
+    EXPECT_EQ(site.Page(QStringLiteral("na.htm")), own);
+    for (const QString& name : {QStringLiteral("ed"), QStringLiteral("crit")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString notes = name + QStringLiteral("_na.htm");
+        EXPECT_TRUE(site.Page(name + QStringLiteral(".htm")).contains("href=\"" + notes.toUtf8() + "#na1\""));
+        EXPECT_TRUE(site.Page(name + QStringLiteral("_index.htm")).contains("<frame src=\"" + notes.toUtf8() + '"'));
+        EXPECT_EQ(Captures(site.Page(notes), "href=\"([^\"#]*)#"), QStringList{name + QStringLiteral(".htm")});
+    }
+    EXPECT_TRUE(site.Edition().Test().UI().FBoxes.empty());
+    site.ExpectPagesParse();
+}
+
+// A file under a page's name that no export of this page wrote is replaced
+// only on Yes; No (what a batch run answers) writes nothing at all. The
+// pages of an earlier export of the same page are replaced without a word.
+TEST(HtmlExport, ForeignFileUnderAPageNameIsReplacedOnlyOnYes)
+{
+    const QByteArray foreign = "<html><head><title>site.htm Notes</title></head><body>mine</body></html>\n";
+    struct {
+        const char* name;
+        std::deque<int32_t> answers;
+        bool exported;
+    } cases[] = {
+        {"No keeps the file and writes no page", {MsgBox::IdNo}, false},
+        {"Yes replaces it", {MsgBox::IdYes}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        THtmlSite site(TeiParts(HtmlLines(2), TeiEntry("1", "line1", "app note"), TeiEntry("3", "line2", "a note")));
+        site.D().Format->AppFile(1)->FootnoteStyle = 0;
+        site.D().Format->NotFile(1)->FootnoteStyle = 1;
+        WriteAll(site.Path(QStringLiteral("site_na.htm")), foreign);
+        WriteAll(site.Path(QStringLiteral("site_n1.htm")), foreign);
+        TRecordingInteraction& ui = site.Edition().Test().UI();
+        ui.FAnswers = c.answers;
+        EXPECT_EQ(site.Export(), c.exported);
+        ASSERT_EQ(ui.FBoxes.size(), 1u);
+        EXPECT_TRUE(ui.FBoxes[0].text.contains(QStringLiteral("/site_na.htm\n"))) << ui.FBoxes[0].text.toStdString();
+        EXPECT_TRUE(ui.FBoxes[0].text.endsWith(QStringLiteral("/site_n1.htm\n\nReplace them? No exports nothing.")))
+            << ui.FBoxes[0].text.toStdString();
+        EXPECT_EQ(ui.FBoxes[0].flags & MsgBox::DefButton2, uint32_t(MsgBox::DefButton2)) << "No is the default";
+        EXPECT_EQ(site.Page(QStringLiteral("site_na.htm")) == foreign, !c.exported);
+        EXPECT_EQ(site.Page(QStringLiteral("site_n1.htm")) == foreign, !c.exported);
+        EXPECT_EQ(site.Exists(QStringLiteral("site.htm")), c.exported);
+        EXPECT_EQ(site.Exists(QStringLiteral("site_index.htm")), c.exported);
+        EXPECT_EQ(QDir(site.Path(QString())).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
+        if (c.exported) {
+            ui.FBoxes.clear();
+            EXPECT_TRUE(site.Export()) << "the export's own pages go without a question";
+            EXPECT_TRUE(ui.FBoxes.empty());
+        }
+    }
+}
+
+// Split pages are claimed as they begin: No at the first one keeps it and
+// leaves the main page as it was.
+TEST(HtmlExport, ForeignFileUnderASplitPageNameIsKeptOnNo)
+{
+    THtmlSite site(TeiParts("before\r\n{C\\One\\C}first"));
+    Preferences().HTMLSingleFiles = 1;
+    const QByteArray foreign = "my first chapter\n";
+    WriteAll(site.Path(QStringLiteral("site.htm")), "the earlier page\n");
+    WriteAll(site.Path(QStringLiteral("site_t1.htm")), foreign);
+    site.Edition().Test().UI().FAnswers = {MsgBox::IdNo};
+    EXPECT_FALSE(site.Export());
+    EXPECT_EQ(site.Page(QStringLiteral("site_t1.htm")), foreign);
+    EXPECT_EQ(site.Page(QStringLiteral("site.htm")), "the earlier page\n");
+    EXPECT_FALSE(site.Exists(QStringLiteral("site_na1.htm")));
+}
+
+// Regression: a line's anchor was named by the label of the position three
+// bytes before its end, which for an empty line lies on the line before:
+// verse lines "prima", "", "", "quarta" were anchored line1, line1, line2,
+// line4, and entries linked to the wrong line. Each anchor now names its
+// own line, once.
+TEST(HtmlExport, EmptyLinesGetAnchorsOfTheirOwn)
+{
+    THtmlSite site(TeiParts("prima linea\r\n\r\n\r\nquarta linea\r\nquinta"));
+    ASSERT_TRUE(site.Export());
+    const QByteArray main = site.Page(QStringLiteral("site.htm"));
+    EXPECT_EQ(Captures(main, "<a name=\"(line[^\"]*)\""),
+              QStringList({"line1", "line2", "line3", "line4", "line5"}));
+    EXPECT_EQ(PageIds(main), QStringList({"line1", "line2", "line3", "line4", "line5"}));
 }

@@ -97,12 +97,13 @@ TEST(WriteHtmlPart, ChaptersGetTheirColourWhenMarkingIsOn)
     EXPECT_FALSE(HtmlOfText(chapter, HtmlPrefsWithoutColours()).contains("<font"));
 }
 
-// Footnote marks link into the part pages only when the text is not split.
+// Footnote marks link into the part pages, named after the page they stand
+// in, only when the text is not split.
 TEST(WriteHtmlPart, FootnoteLinksOnlyWithoutSplitting)
 {
     const QByteArray text = "a b{ N1|I3\\3\\ } c";
     THtmlWriterPrefs prefs = HtmlPrefsWithoutColours();
-    EXPECT_TRUE(HtmlOfText(text, prefs).contains("href=\"n1.htm#")) << HtmlOfText(text, prefs).constData();
+    EXPECT_TRUE(HtmlOfText(text, prefs).contains("href=\"page_n1.htm#")) << HtmlOfText(text, prefs).constData();
     prefs.SingleFiles = 1;
     EXPECT_FALSE(HtmlOfText(text, prefs).contains("<a"));
 }

@@ -1,5 +1,6 @@
 #include "dialogs/index/TIndexDlg.h"
 
+#include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
 #include "core/format/FormatFields.h"
 #include "core/format/TSchrift.h"
@@ -12,8 +13,12 @@
 #include "document/seams/TDateiShell.h"
 #include "editor/TQRXUnicodeEdit.h"
 #include "platform/Errors.h"
+#include "platform/storage/TFileOps.h"
 #include "reference/index/TIndexBuilder.h"
 #include "reference/index/TIndexOutput.h"
+#include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
+#include "support/TTestContext.h"
 #include "support/TestSupport.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
@@ -30,7 +35,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -584,12 +594,18 @@ public:
         Ind.OutFile->WriteAfterLemma();
         Ind.OutFile->Write(QStringLiteral("1"));
         Ind.OutFile->EndParagraph();
+        if (!Target.isEmpty())
+            TargetDuringBuild = ReadAll(Target);
+        Ind.Aborted = Abort;
         if (Fail)
             throw EQrxError("build failed");
     }
     QString ToApparatus, CustomReference, AfterLemma;
     bool GrabFormats = true;
     bool Fail = false;
+    bool Abort = false;          // as the user's confirmed Abort leaves the build
+    QString Target;              // read while the build runs
+    QByteArray TargetDuringBuild;
 };
 
 }  // namespace
@@ -624,5 +640,144 @@ TEST_F(IndexDlg, IndexButtonWritesATextFile)
     EXPECT_EQ(Dialog.Test().UI().FBeeps, beeps + 1);
     EXPECT_EQ(ReadAll(Shell->Save), QByteArray("\xEF\xBB\xBFGallia\t1\r\n"));
     EXPECT_EQ(QDir(Temp).entryList(QDir::Files), kept);
+    TIndexBuilder::Install(nullptr);
+}
+
+// Regression: the index file was created with truncation and written in
+// place, so from the first moment of a build the person's earlier file was
+// a byte-order mark, and a stopped or failed build left it so and opened it
+// as the result. Now the index is written beside the file and takes its
+// place only when the build ran to its end; nothing else is opened.
+TEST_F(IndexDlg, IndexFileKeepsTheEarlierFileUntilTheIndexIsComplete)
+{
+    auto builder = std::make_unique<TSeenIndexBuilder>();
+    TSeenIndexBuilder* seen = builder.get();
+    TIndexBuilder::Install(std::move(builder));
+    TDatei* D = Document({});
+    TIndexDlg& dlg = Dlg(D);
+    Shell->Save = Dialog.Docs() + QStringLiteral("/idx.txt");
+    seen->Target = Shell->Save;
+    const QByteArray earlier = "a person's earlier index\r\n";
+    Preferences().OpenExportedFile = true;
+    struct {
+        const char* name;
+        bool fail, abort, diskFull, sizeLimit;
+        bool replaced;
+        const char* box;  // what a message box says, empty for none
+        int beeps;
+    } cases[] = {
+        {"complete", false, false, false, false, true, "", 0},
+        {"stopped by the user", false, true, false, false, false, "", 0},
+        {"failed build", true, false, false, false, false, "", 1},
+        {"full file system", false, false, true, false, false, "No space left on device", 0},
+        {"file size limit", false, false, false, true, false, "File too large", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Shell->Save, earlier);
+        seen->Fail = c.fail;
+        seen->Abort = c.abort;
+        TTestContext& test = Dialog.Test();
+        test.UI().FBoxes.clear();
+        test.Shell().FOpened.clear();
+        const int beeps = test.UI().FBeeps;
+        if (c.diskFull)
+            test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+        {
+            std::optional<TFileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(0);
+            dlg.BIndexClick();
+        }
+        test.UseFiles(std::make_unique<TFileOps>());
+        EXPECT_EQ(seen->TargetDuringBuild, earlier) << "the file stays whole while the index is built";
+        EXPECT_EQ(ReadAll(Shell->Save), c.replaced ? QByteArray("\xEF\xBB\xBFGallia\t1\r\n") : earlier);
+        EXPECT_EQ(test.Shell().FOpened, c.replaced ? QStringList{Shell->Save} : QStringList());
+        EXPECT_EQ(test.UI().FBeeps, beeps + c.beeps);
+        ASSERT_EQ(test.UI().FBoxes.size(), *c.box ? 1u : 0u);
+        if (*c.box)
+            EXPECT_TRUE(test.UI().FBoxes[0].text.startsWith(QLatin1String(c.box))) << test.UI().FBoxes[0].text.toStdString();
+        EXPECT_EQ(QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
+    }
+    TIndexBuilder::Install(nullptr);
+}
+
+// Regression: "Save to file..." wrote through QSaveFile, whose last bytes
+// are written when it is committed; a failure there went unseen, and on a
+// full file system the chosen definition file became empty without a word.
+// Now the earlier file stays whole and the reason is shown.
+TEST_F(IndexDlg, DefinitionFileOnAFullFileSystemKeepsTheEarlierFile)
+{
+    TDatei* D = Document({});
+    TIndexDlg& dlg = Dlg(D);
+    Shell->Save = Dialog.Docs() + QStringLiteral("/f.qri");
+    WriteAll(Shell->Save, "ST0|");
+    TTestContext& test = Dialog.Test();
+    test.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+    dlg.Tofile1Click();
+    test.UseFiles(std::make_unique<TFileOps>());
+    EXPECT_EQ(ReadAll(Shell->Save), "ST0|");
+    ASSERT_EQ(test.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(test.UI().FBoxes[0].text.startsWith(QStringLiteral("No space left on device")))
+        << test.UI().FBoxes[0].text.toStdString();
+    EXPECT_EQ(test.UI().FBoxes[0].caption, QStringLiteral("Save Index Definition"));
+    EXPECT_EQ(QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
+
+    // A real limit, which QSaveFile met only in its commit.
+    test.UI().FBoxes.clear();
+    {
+        const TFileSizeLimit limit(0);
+        dlg.Tofile1Click();
+    }
+    EXPECT_EQ(ReadAll(Shell->Save), "ST0|");
+    ASSERT_EQ(test.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(test.UI().FBoxes[0].text.startsWith(QStringLiteral("File too large")))
+        << test.UI().FBoxes[0].text.toStdString();
+}
+
+namespace {
+
+// Writes a long index, one line at a time.
+class TLongIndexBuilder : public TIndexBuilder {
+public:
+    void MakeIndex(TPrintOutsBasic*, TIndexBuildFields& Ind) override
+    {
+        for (int32_t i = 0; i < 20000; ++i) {
+            Ind.OutFile->Write(QStringLiteral("lemma %1").arg(i));
+            Ind.OutFile->EndParagraph();
+        }
+    }
+};
+
+}  // namespace
+
+// A build killed at any moment leaves the earlier index file or the
+// complete new one, never a part of it.
+TEST_F(IndexDlg, IndexFileOfAKilledBuildIsTheEarlierOrTheCompleteOne)
+{
+    TIndexBuilder::Install(std::make_unique<TLongIndexBuilder>());
+    TDatei* D = Document({});
+    TIndexDlg& dlg = Dlg(D);
+    const QString target = Dialog.Docs() + QStringLiteral("/idx.txt");
+    ASSERT_TRUE(dlg.WriteIndexFile(target, 1));
+    const QByteArray complete = ReadAll(target);
+    const QByteArray earlier = "a person's earlier index\r\n";
+    for (const useconds_t after : {0u, 1000u, 5000u, 20000u, 50000u, 200000u}) {
+        SCOPED_TRACE(after);
+        WriteAll(target, earlier);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dlg.WriteIndexFile(target, 1);
+            ::_exit(0);
+        }
+        ::usleep(after);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray now = ReadAll(target);
+        EXPECT_TRUE(now == earlier || now == complete) << now.size() << " bytes";
+        for (const QString& temp : QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}))
+            QFile::remove(Dialog.Docs() + u'/' + temp);  // a killed build cannot clean up
+    }
     TIndexBuilder::Install(nullptr);
 }

@@ -3,13 +3,18 @@
 #include "core/TPreferences.h"
 #include "editor/macros/MacroIds.h"
 #include "editor/macros/TRepeatMsg.h"
+#include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
+#include "platform/storage/TFileOps.h"
+#include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace MacroIds;
@@ -177,14 +182,16 @@ TEST(TRepeatMsg, SavingAndLoadingFailures)
     TRepeatMsg M;
     Add(M, {{MsgCommand, 103}});
     EXPECT_FALSE(M.SaveMacro(QDir(context.TempFolder()).filePath("no/such/folder/m.qxm")));
-    EXPECT_EQ(context.UI().FBeeps, 1);
+    ASSERT_EQ(context.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(context.UI().FBoxes[0].text.startsWith(QStringLiteral("No such file or directory")))
+        << context.UI().FBoxes[0].text.toStdString();
     EXPECT_TRUE(M.Filename().isEmpty());
 
     EXPECT_FALSE(M.SaveMacro(QString())) << "the dialog was cancelled";
     EXPECT_EQ(dialogs.Asked.size(), 1);
 
     EXPECT_FALSE(M.LoadMacro(QDir(context.TempFolder()).filePath("missing.qxm")));
-    EXPECT_EQ(context.UI().FBeeps, 2);
+    EXPECT_EQ(context.UI().FBeeps, 1);
     EXPECT_EQ(M.nMsg(), 1) << "cleared only after the file is open";
 
     dialogs.Answers << QDir(context.TempFolder()).filePath("sub/chosen.qxm");
@@ -192,6 +199,91 @@ TEST(TRepeatMsg, SavingAndLoadingFailures)
     EXPECT_TRUE(M.SaveMacro(QString()));
     EXPECT_EQ(MacroState().MacroFolder, QDir(context.TempFolder()).filePath("sub"));
     EXPECT_EQ(FileBytes(M.Filename()), "273,103,0\r\n");
+}
+
+// Regression: the macro was written through QSaveFile, whose last bytes go
+// out when it is committed, and a failure there went unseen: on a full file
+// system the person's macro file became empty and the save said success.
+// Also a missing folder, a folder and an empty macro "saved" nothing as
+// success over automation. Now each fails with its reason, and the file is
+// the earlier one or the new one whichever write, sync or rename fails.
+TEST(TRepeatMsg, WriteMacroFailsWithTheReasonAndKeepsTheEarlierFile)
+{
+    TTestContext context;
+    const QDir folder(context.TempFolder());
+    const QString file = folder.filePath("f.qxm");
+    TRepeatMsg M;
+    Add(M, {{MsgCommand, 103}, {MsgCommand, 104}});
+    struct {
+        const char* name;
+        QString target;
+        int error;  // 0: no EFileError but another failure
+    } refused[] = {
+        {"a missing folder", folder.filePath("no/such/m.qxm"), ENOENT},
+        {"a folder", folder.path(), EISDIR},
+        {"no name", QString(), EINVAL},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            M.WriteMacro(c.target);
+            ADD_FAILURE() << "written";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(e.ErrorNumber(), c.error);
+        }
+    }
+    TRepeatMsg empty;
+    EXPECT_THROW(empty.WriteMacro(file), EQrxError);
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    M.WriteMacro(file);
+    const QByteArray complete = FileBytes(file);
+    int failures = 0;
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        WriteAll(file, "abcd");
+        auto& disk = context.UseFiles(std::make_unique<TFailingFileOps>(failAt, TFailingFileOps::kWrite |
+                                                                                    TFailingFileOps::kSync |
+                                                                                    TFailingFileOps::kRename,
+                                                                        ENOSPC));
+        bool written = true;
+        try {
+            M.WriteMacro(file);
+        } catch (const EFileError& e) {
+            written = false;
+            EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+        }
+        const bool fired = disk.Fired();
+        context.UseFiles(std::make_unique<TFileOps>());
+        EXPECT_EQ(folder.entryList({QStringLiteral("QRX*.TMP")}), QStringList());
+        if (!written) {
+            ++failures;
+            EXPECT_EQ(FileBytes(file), "abcd");
+            continue;
+        }
+        EXPECT_EQ(FileBytes(file), complete);
+        if (!fired)
+            break;
+    }
+    EXPECT_GE(failures, 3) << "the write, the sync and the rename";
+
+    // The window's save says why, also under a real limit, which QSaveFile
+    // met only in its commit.
+    WriteAll(file, "abcd");
+    context.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+    EXPECT_FALSE(M.SaveMacro(file));
+    context.UseFiles(std::make_unique<TFileOps>());
+    {
+        const TFileSizeLimit limit(0);
+        EXPECT_FALSE(M.SaveMacro(file));
+    }
+    EXPECT_EQ(FileBytes(file), "abcd");
+    ASSERT_EQ(context.UI().FBoxes.size(), 2u);
+    EXPECT_TRUE(context.UI().FBoxes[0].text.startsWith(QStringLiteral("No space left on device")))
+        << context.UI().FBoxes[0].text.toStdString();
+    EXPECT_TRUE(context.UI().FBoxes[1].text.startsWith(QStringLiteral("File too large")))
+        << context.UI().FBoxes[1].text.toStdString();
+    EXPECT_TRUE(context.UI().FBoxes[1].text.endsWith(QStringLiteral("cannot write ") + file)) << "the chosen file";
 }
 
 TEST(TRepeatMsg, IsMacroFileName)

@@ -12,6 +12,8 @@
 #include "editor/spelling/TSpellScan.h"
 #include "editor/window/TDChild.h"
 #include "platform/TEscapeCheck.h"
+#include "platform/storage/TFileOps.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,4 +199,23 @@ TEST(TSpellCheckDlg, TextWithoutErrorsEndsAtOnce)
     ASSERT_EQ(fx.Context().UI().FBoxes.size(), 1u);
     EXPECT_EQ(fx.Context().UI().FBoxes[0].text, "Spell checking has reached the end of the text.");
     EXPECT_FALSE(t.dlg->isVisible());
+}
+
+// The word lists are written when the dialog closes, while it can still say
+// why one could not be; the list on disk then stays as it was.
+TEST(TSpellCheckDlg, ClosingSaysWhyTheWordListWasNotWritten)
+{
+    TDChildFixture fx;
+    TDialogWindow t(fx, English("helo wrold"));
+    ASSERT_EQ(t.Shown(), "helo");
+    t.dlg->BAdd->click();
+    const size_t boxes = fx.Context().UI().FBoxes.size();
+    fx.Context().UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+    t.dlg->BClose->click();
+    fx.Context().UseFiles(std::make_unique<TFileOps>());
+    ASSERT_EQ(fx.Context().UI().FBoxes.size(), boxes + 1);
+    EXPECT_TRUE(fx.Context().UI().FBoxes.back().text.startsWith("No space left on device"))
+        << fx.Context().UI().FBoxes.back().text.toStdString();
+    EXPECT_EQ(fx.Context().UI().FBoxes.back().caption, "Spell Check");
+    EXPECT_EQ(QDir(fx.Context().TempFolder() + "/Dict").entryList(QDir::Files), QStringList());
 }

@@ -3,12 +3,17 @@
 #include "editor/spelling/TSCWindows.h"
 #include "editor/spelling/TSCWord.h"
 #include "editor/spelling/TSpellEngines.h"
+#include "platform/Errors.h"
+#include "platform/storage/TFileOps.h"
+#include "support/Fakes.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,6 +218,48 @@ TEST(TSpellChecker, CustomListsReadBackTheirWords)
         EXPECT_EQ(french.CustomDict(), c.want);
         french.SetLanguage(SpellCheckerTestEnglish);  // writes the list back before the next row
     }
+}
+
+// Regression: the list was written through QSaveFile, whose last bytes go
+// out when it is committed, and a failure there went unseen: on a full file
+// system the list became empty. Now the earlier list stays whole and the
+// failure carries its reason, also through the back-ends' table, which the
+// spell check dialog asks when it closes.
+TEST(TSpellChecker, CustomListOnAFullFileSystemKeepsTheEarlierList)
+{
+    TSpellContext sc;
+    sc.Folder("Dict");
+    const QByteArray earlier = "\xEF\xBB\xBF" "alpha\r\n";
+    WriteAll(sc.DictFile("fr-FR"), earlier);
+    int setups = 0;
+    std::vector<TSpellEngines::TFactory> factories{
+        [&] { return std::make_unique<TCountingChecker>(setups, QList<int32_t>{French}); }};
+    TSpellEngines engines(std::move(factories));
+    ASSERT_TRUE(engines.SelectEngine(French));
+    engines.Current()->AddToCustomDict("beta");
+    for (const bool throughTable : {false, true}) {
+        SCOPED_TRACE(throughTable);
+        sc.ctx.UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+        try {
+            if (throughTable)
+                engines.SaveCustomDicts();
+            else
+                engines.Current()->SaveCustomDict();
+            ADD_FAILURE() << "saved";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+        }
+        sc.ctx.UseFiles(std::make_unique<TFileOps>());
+        EXPECT_EQ(ReadAll(sc.DictFile("fr-FR")), earlier);
+        EXPECT_EQ(QDir(sc.Folder("Dict")).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
+    }
+    {
+        const TFileSizeLimit limit(0);  // a real limit, which QSaveFile met only in its commit
+        EXPECT_THROW(engines.SaveCustomDicts(), EFileError);
+    }
+    EXPECT_EQ(ReadAll(sc.DictFile("fr-FR")), earlier);
+    engines.SaveCustomDicts();
+    EXPECT_EQ(ReadAll(sc.DictFile("fr-FR")), QByteArray("\xEF\xBB\xBF" "alpha\r\nbeta\r\n"));
 }
 
 // Our answers against the hunspell program's on Debian's dictionaries.

@@ -10,6 +10,8 @@
 #include "reference/biblio/sources/TBiblioSourceList.h"
 #include "reference/biblio/sources/TZoteroLibrary.h"
 #include "resources/StringTable.h"
+#include "platform/Errors.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TLoopbackServer.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
@@ -202,6 +204,28 @@ TEST(TBiblioSource, CacheRoundTrip)
     ASSERT_TRUE(other.LoadCache());
     ASSERT_EQ(other.GetItemFromKey(QStringLiteral("a")) != nullptr, true);
     EXPECT_TRUE(other.GetItemFromKey(QStringLiteral("a"))->SameFields(a));
+}
+
+// Regression: the cache's writes went unchecked, so on a full file system a
+// cut cache took the place of the whole one. Now the earlier cache stays.
+TEST(TBiblioSource, CacheOnAFullFileSystemKeepsTheEarlierCache)
+{
+    TSourceTest t;
+    TBiblioSource source(3, QString());
+    TBiblioItemData a;
+    a.FromCSLItemData(SourceTestItem("a", "A"));
+    source.StoreSourceItem(a);
+    source.SaveCache();
+    const QByteArray earlier = ReadAll(source.CachePath());
+    TBiblioItemData b;
+    b.FromCSLItemData(SourceTestItem("b", "B"));
+    source.StoreSourceItem(b);
+    {
+        const TFileSizeLimit limit(0);
+        EXPECT_THROW(source.SaveCache(), EFileError);
+    }
+    EXPECT_EQ(ReadAll(source.CachePath()), earlier);
+    EXPECT_EQ(QDir(QFileInfo(source.CachePath()).path()).entryList(QDir::Files), QStringList{QStringLiteral("bc3")});
 }
 
 // With a fresh cache the library is not asked; Refresh asks it anyway.

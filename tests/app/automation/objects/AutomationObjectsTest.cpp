@@ -308,6 +308,41 @@ TEST_F(AutomationObjects, MacrosRecordSaveAndPlay)
     EXPECT_TRUE(FUI->FBoxes.empty());
 }
 
+// Regression: SaveMacro answered success when it wrote nothing: with
+// nothing recorded, into a missing folder or onto a folder. Each now fails
+// with the reason, shows nothing, and leaves the file system as it was.
+TEST_F(AutomationObjects, SaveMacroFailsWithTheReason)
+{
+    const QString folder = Folder() + QStringLiteral("/macros");
+    QDir().mkpath(folder);
+    RepeatMsg().Clear();
+    struct {
+        const char* name;
+        QString file;
+        const char* error;
+        const char* reason;
+    } cases[] = {
+        {"nothing recorded", folder + QStringLiteral("/empty.qxm"), "QRX.Error.Unexpected", "nothing to save"},
+        {"a missing folder", folder + QStringLiteral("/no/such/m.qxm"), "QRX.Error.System", "No such file or directory"},
+        {"a folder", folder, "QRX.Error.System", "Is a directory"},
+        {"no name", QString(), "QRX.Error.System", "Invalid argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunClient(FBus, [&](QDBusConnection& conn) {
+            const QDBusMessage reply =
+                CallOn(conn, ObjectsApplication(conn), ObjectsIApplication, QStringLiteral("SaveMacro"), {c.file});
+            EXPECT_EQ(reply.errorName(), QLatin1String(c.error));
+            EXPECT_TRUE(reply.errorMessage().contains(QLatin1String(c.reason))) << reply.errorMessage().toStdString();
+        });
+        if (RepeatMsg().nMsg() == 0)
+            RepeatMsg().AddMsg(std::make_unique<TMacroMsg>(QByteArray("273,103,0")));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    EXPECT_TRUE(FUI->FBoxes.empty());
+    RepeatMsg().Clear();
+}
+
 // Part windows: numbers outside the document's parts give no object,
 // open nothing and ask nothing; a part's window keeps its object while
 // the client holds it.
