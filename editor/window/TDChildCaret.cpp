@@ -333,7 +333,7 @@ int32_t TDChild::NormalizePos(int32_t X)
     if (X <= 0)
         X = 1;
     if (X > PosLast())
-        X = F->Pos2LeftPos(PosLast());
+        X = LastCaretPos();
     // Inside an opening tag's parameters: to its "{".
     const int32_t brace = F->SearchBack(X, "{");
     const int32_t slashBefore = X > 0 ? F->SearchBack(X - 1, "\\") : -1;
@@ -524,7 +524,7 @@ int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosDat
         F->GetChar(FZeilen[size_t(i + 1)].ActPos - 1) == '\n')
         pos = F->Left(FZeilen[size_t(i + 1)].ActPos);
     const int32_t corrected = F->CorrectCaretPosition(std::max(pos, PosFirst()));
-    return std::min(corrected, F->Pos2LeftPos(PosLast()));
+    return std::min(corrected, LastCaretPos());
 }
 
 // The point lies before caret stop i (after it in a right-to-left run).
