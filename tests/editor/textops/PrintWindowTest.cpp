@@ -7,11 +7,12 @@
 #include "editor/textops/PrintWindow.h"
 #include "print/printing/TPrintDialogShell.h"
 #include "resources/StringTable.h"
-#include "tests/editor/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
@@ -170,12 +171,20 @@ TEST_F(PrintWindowTest, WithoutAPrinterSaysSo)
     TDatei* D = Fx.MakeDocument("alpha beta\r\n");
     TDChild& W = TDChildFixture::Window(*D);
     TPrintDialogShell::Install(std::make_unique<TNoPrinterShell>());
+    // A dialog of its own watch, gone with the test: an armed WhenModal
+    // would answer the next test's box.
     bool dialogShown = false;
-    WhenModal([&dialogShown](QWidget* modal) {
-        dialogShown = true;
-        static_cast<QDialog*>(modal)->reject();
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&dialogShown] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            modal->reject();
+        }
     });
+    closer.start();
     EXPECT_FALSE(PrintWindow::PrintWithDialog(W));
+    closer.stop();
     TPrintDialogShell::Install(std::make_unique<TPrintDialogShell>());
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(Fx.Context().UI().FBoxes.size(), 1u);
