@@ -61,7 +61,7 @@ void BM_IndexBuild(benchmark::State& state)
             keys += R.Key + '\n';
         });
         const auto t0 = TIndexBenchClock::now();
-        for (bool more = outs.GetPage(1, false); more; more = outs.HasNextPage() && outs.GetPage(outs.nSeite() + 1, false))
+        for (int32_t page = 1; outs.GetPage(page, false); ++page)
             collector.ReadPage();
         entries = store.RecordCount();
         const auto t1 = TIndexBenchClock::now();

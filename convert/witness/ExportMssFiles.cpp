@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +34,20 @@ bool ExportMssNameTaken(const QString& candidate, const QStringList& taken)
 
 const QString ExportMssFilter = QStringLiteral(
     "Lectiora (*.qrx)|*.qrx|Unicode Text (*.txt)|*.txt|Ansi Text  (*.txt)|*.txt|XML (*.xml)|*.xml");
+
+namespace {
+
+// The extension of the filter's file type at index (0-based), with its
+// dot: ".qrx" for entry 0.
+QString ExportMssTypeSuffix(int32_t index)
+{
+    const QStringList items = ExportMssFilter.split(u'|');
+    const qsizetype at = 2 * qsizetype(std::max(index, 0)) + 1;
+    const QString pattern = at < items.size() ? items[at] : items.value(1);
+    return pattern.mid(pattern.indexOf(u'.'));
+}
+
+}  // namespace
 
 TExportMssSettings TExportMssSettings::Load()
 {
@@ -98,7 +113,10 @@ std::vector<TExportMssChoice> ChooseExportMssFiles(TDatei& D, const std::vector<
             choice.FileFilter = firstType;
         } else {
             TOpenDialogRequest R;
-            R.FileName = QDir(firstFolder.isEmpty() ? QFileInfo(D.PathName()).path() : firstFolder).filePath(base);
+            // With its type's extension: a document name with a dot ("Roadmap.orig")
+            // would otherwise look like one, and the dialog would add none.
+            R.FileName = QDir(firstFolder.isEmpty() ? QFileInfo(D.PathName()).path() : firstFolder)
+                             .filePath(base + ExportMssTypeSuffix(settings.FileType));
             R.DefaultExt = QStringLiteral("qrx");
             R.Filter = ExportMssFilter;
             R.FilterIndex = settings.FileType;
@@ -112,7 +130,9 @@ std::vector<TExportMssChoice> ChooseExportMssFiles(TDatei& D, const std::vector<
             if (chosen.empty()) {
                 const QFileInfo info(choice.FileName);
                 firstFolder = info.path();
-                firstSuffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+                // The type's extension, not what follows the name's last dot:
+                // in "Roadmap.orig_A" that is part of the name.
+                firstSuffix = ExportMssTypeSuffix(R.FilterIndex);
                 firstType = choice.FileFilter;
             }
         }

@@ -42,7 +42,7 @@ void SelectSection(TDChild& W)
 
 void SelectAll(TDChild& W)
 {
-    const int32_t last = W.Part().Pos2LeftPos(W.PosLast());
+    const int32_t last = W.LastCaretPos();
     if (W.PosFirst() == last)
         return;
     W.SetCaretMark(W.PosFirst(), last);

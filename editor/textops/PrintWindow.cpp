@@ -8,15 +8,24 @@
 #include "layout/PrintLine.h"
 #include "layout/fonts/PageNrFont.h"
 #include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TPainterTarget.h"
 #include "platform/fonts/TFontStore.h"
+#include "print/printing/TPrintDialogShell.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+
+namespace {
+
+constexpr int32_t PrintWindowErrorCaption = 102;
+constexpr int32_t PrintWindowNoPrinterText = 103;
+
+}  // namespace
 
 namespace {
 
@@ -162,6 +171,12 @@ int32_t Print(TDChild& W, QPagedPaintDevice& Device, const TRange& Range)
 
 bool PrintWithDialog(TDChild& W)
 {
+    // Without a printer the dialog shows nothing to choose and the printer
+    // takes no painting: the user is told why, as File > Print tells.
+    if (!TPrintDialogShell::Current().HasPrinter()) {
+        ResMessageBox(PrintWindowNoPrinterText, PrintWindowErrorCaption, MsgBox::Ok | MsgBox::IconWarning);
+        return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(W.windowTitle());
     QPrintDialog dialog(&printer, &W);

@@ -20,7 +20,7 @@ struct TRange {
 int32_t Print(TDChild& W, QPagedPaintDevice& Device, const TRange& Range);
 
 // The print dialog, offering the selection when there is one; prints on
-// OK. False when cancelled.
+// OK. False when cancelled, and after saying so when no printer is there.
 bool PrintWithDialog(TDChild& W);
 
 }  // namespace PrintWindow

@@ -440,6 +440,20 @@ int32_t TDChild::PosLast() const
     return F != nullptr ? F->PosLast() - 5 : 0;
 }
 
+// The step left over the closing tags before the end enters a field that
+// ends the text; text typed there would be field content, replaced at its
+// next update, so the caret stays after the field's closing.
+int32_t TDChild::LastCaretPos()
+{
+    if (F == nullptr)
+        return 0;
+    const int32_t left = F->Pos2LeftPos(PosLast());
+    if (left >= PosLast())
+        return left;
+    const qsizetype closing = F->GetAnsiString(left, PosLast() - 1).lastIndexOf("\\E}");
+    return closing < 0 ? left : left + int32_t(closing) + 3;
+}
+
 void TDChild::UpdateFormatDisplay(const QString& ParaVorlName, const QString& FontVorlName, const TAbsatz* Absatz,
                                   const TSchrift* Schrift)
 {

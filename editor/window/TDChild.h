@@ -110,6 +110,9 @@ public:
     virtual void SetTitle();
     virtual void Update1(int32_t Y);
     virtual int32_t PosLast() const;
+    // The last place the caret may stand: after a field that ends the text,
+    // not inside it.
+    int32_t LastCaretPos();
     // Moves to the main-text word range; only the window classes of the
     // parts know where their text of a word stands.
     virtual void Synchronize(int32_t Wort1, int32_t Wort2, bool Exp) {}

@@ -334,7 +334,7 @@ int32_t TDChild::NormalizePos(int32_t X)
     if (X <= 0)
         X = 1;
     if (X > PosLast())
-        X = F->Pos2LeftPos(PosLast());
+        X = LastCaretPos();
     // Inside an opening tag's parameters: to its "{".
     const int32_t brace = F->SearchBack(X, "{");
     const int32_t slashBefore = X > 0 ? F->SearchBack(X - 1, "\\") : -1;
@@ -530,7 +530,7 @@ int32_t TDChild::PosFromPoint(QPoint P, QPoint* Q, int32_t* Height, TCaretPosDat
     // point on the character after it means the place before that one.
     if (onNextStop)
         corrected = PastCommandClosings(corrected);
-    return std::min(corrected, F->Pos2LeftPos(PosLast()));
+    return std::min(corrected, LastCaretPos());
 }
 
 // A command's closing bounds two caret places at one point of the screen:

@@ -303,7 +303,7 @@ void TDChild::DragTo(QPoint P, Qt::KeyboardModifiers Shift)
             SetMarkToActPos();
         }
         const int32_t pause = AutoScrollDelay(P.y());
-        if (PosCaret > PosFirst() && PosCaret < F->Pos2LeftPos(PosLast()))
+        if (PosCaret > PosFirst() && PosCaret < LastCaretPos())
             ScheduleAutoScroll(P, Shift, pause);
         else
             StopAutoScroll();
@@ -437,7 +437,7 @@ void TDChild::MoveWordStart()
 // starts at the command's opening (OwnOpening), which it may pass.
 void TDChild::MoveWordEnd(int32_t OwnOpening)
 {
-    const int32_t last = F->Pos2LeftPos(PosLast());
+    const int32_t last = LastCaretPos();
     while (PosCaret < last) {
         const int32_t before = PosCaret;
         CaretRightVisible();

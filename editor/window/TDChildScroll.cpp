@@ -317,7 +317,7 @@ void TDChild::PageDown(bool ByCaret)
             PlaceCaretAfterPage(ByCaret, p);
         }
     } else if (ByCaret) {
-        SetCaretActPos(F->Pos2LeftPos(PosLast()));
+        SetCaretActPos(LastCaretPos());
         CaretMoved(true);
         CaretShow();
     }

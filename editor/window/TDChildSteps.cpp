@@ -376,7 +376,7 @@ void TDChild::Navigate(int32_t key, bool shift, bool ctrl)
         break;
     case VK_END:
         if (ctrl) {
-            SetCaretActPos(F->Pos2LeftPos(PosLast()));
+            SetCaretActPos(LastCaretPos());
             SetCaretToActPos(true, false);
         } else {
             SetCaretToPoint(QPoint(INT32_MAX, lineMiddle));

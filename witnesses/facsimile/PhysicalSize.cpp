@@ -2,17 +2,21 @@
 
 #include "core/files/JpegDensity.h"
 #include "core/numbers/CssValues.h"
+#include "document/container/TExportFile.h"
+#include "platform/Errors.h"
 #include "witnesses/facsimile/TViewParams.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
 constexpr double PhysScreenPixelsPerTmm = 0.3779527559055118;  // 96 dots per inch
 constexpr int32_t PhysSvgDefaultWidthTmm = 1000;                // 100 mm
-constexpr int PhysJfifHeaderBytes = 18;
-constexpr int PhysJfifUnitsOffset = 13;
+constexpr int PhysJfifUnitsOffset = 13;  // then the horizontal and vertical density, big-endian
+constexpr char PhysJfifDotsPerCm = 2;
+constexpr int32_t PhysJfifMaxDensity = 0xFFFF;
 
 QByteArray PhysicalSizeFileHead(const QString& fileName, qint64 bytes)
 {
@@ -50,21 +54,35 @@ double PhysWidthTmmOf(TPictureKind kind, const QString& fileName, int32_t pictur
     return density > 0 ? pictureWidth / density : 0;
 }
 
+// The whole file is read and written anew through the save routine, so
+// that a failed write leaves the picture as it was. Both densities get the
+// value: the viewer measures with square pixels (its height follows the
+// width by the pixel counts), and a vertical density left as it was would
+// stretch the picture in every program that honours the header.
 TWritePhysResult WritePhysicalSize(const QString& fileName, int32_t pictureWidth, double physWidthTmm)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return TWritePhysResult::WriteFailed;
-    QByteArray header = file.read(PhysJfifHeaderBytes);
+    QByteArray bytes = file.readAll();
+    file.close();
     // Only the JFIF segment has a density at these bytes; in any other
     // JPEG (Exif first) writing them would damage the file.
-    if (!IsJfifHeader(header))
+    if (!IsJfifHeader(bytes))
         return TWritePhysResult::NotJfif;
-    const int32_t perCm = physWidthTmm > 0 ? RoundFacsimile(pictureWidth * 100 / physWidthTmm) : 0;
-    header[PhysJfifUnitsOffset] = 2;
-    header[PhysJfifUnitsOffset + 1] = char((perCm >> 8) & 0xFF);
-    header[PhysJfifUnitsOffset + 2] = char(perCm & 0xFF);
-    if (!file.seek(0) || file.write(header) != header.size() || !file.flush())
+    if (!(physWidthTmm > 0) || pictureWidth <= 0)
         return TWritePhysResult::WriteFailed;
+    const int32_t perCm =
+        std::clamp(RoundFacsimile(pictureWidth * 100 / physWidthTmm), 1, PhysJfifMaxDensity);
+    bytes[PhysJfifUnitsOffset] = PhysJfifDotsPerCm;
+    for (const int offset : {PhysJfifUnitsOffset + 1, PhysJfifUnitsOffset + 3}) {
+        bytes[offset] = char((perCm >> 8) & 0xFF);
+        bytes[offset + 1] = char(perCm & 0xFF);
+    }
+    try {
+        WriteExportFile(fileName, bytes);
+    } catch (const EQrxError&) {
+        return TWritePhysResult::WriteFailed;
+    }
     return TWritePhysResult::Written;
 }

@@ -21,7 +21,8 @@ double PhysWidthTmmOf(TPictureKind kind, const QString& fileName, int32_t pictur
 
 enum class TWritePhysResult { Written, NotJfif, WriteFailed };
 // Writes the density of physWidthTmm for a picture pictureWidth pixels wide
-// into the JFIF header of fileName: units 2 (dots per cm) and the
-// horizontal density; the vertical density stays. A file whose first
+// into the JFIF header of fileName: units 2 (dots per cm) and the same
+// horizontal and vertical density (square pixels). The file is replaced
+// whole or, when it cannot be written, left as it was; a file whose first
 // segment is not JFIF is left untouched.
 TWritePhysResult WritePhysicalSize(const QString& fileName, int32_t pictureWidth, double physWidthTmm);

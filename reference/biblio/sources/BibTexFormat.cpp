@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Brace groups nest a few levels in real files; deeper is damage.
@@ -36,6 +39,11 @@ QStringList BibTexSplit(const QString& text, const QString& separator, bool word
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        // An escaped character ("\," a thin space) separates nothing.
+        if (c == QLatin1Char('\\') && i + 1 < text.size() && !text[i + 1].isLetter()) {
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('{'))
             ++depth;
         else if (c == QLatin1Char('}'))
@@ -79,6 +87,78 @@ bool BibTexStartsLower(const QString& word)
     return false;
 }
 
+// "title: subtitle. titleaddon" of the title fields with prefix ("",
+// "book", "main", "journal"; the journal's title is "journaltitle").
+QString BibTexFullTitle(const QHash<QString, QString>& fields, const QString& prefix)
+{
+    const auto text = [&fields, &prefix](const char* name) {
+        return LatexText::ToUnicode(fields.value(prefix + QLatin1String(name))).trimmed();
+    };
+    QString title = text("title");
+    if (title.isEmpty())
+        return {};
+    if (const QString subtitle = text("subtitle"); !subtitle.isEmpty())
+        title += QStringLiteral(": ") + subtitle;
+    if (const QString addon = text("titleaddon"); !addon.isEmpty())
+        title += QStringLiteral(". ") + addon;
+    return title;
+}
+
+// biblatex keys of the "type" field as its English strings print them;
+// a type that is no key stands as written. The thesis entry types of
+// BibTeX name their kind without a type field.
+QString BibTexGenre(const QString& entryType, const QString& typeField)
+{
+    static const QHash<QString, QString> keys{
+        {"mathesis", "Master’s thesis"}, {"phdthesis", "PhD thesis"}, {"candthesis", "Candidate thesis"},
+        {"techreport", "technical report"}, {"resreport", "research report"}, {"software", "computer software"},
+        {"datacd", "CD-ROM"}, {"audiocd", "audio CD"}, {"patent", "patent"}, {"patentde", "German patent"},
+        {"patenteu", "European patent"}, {"patentfr", "French patent"}, {"patentuk", "British patent"},
+        {"patentus", "U.S. patent"}, {"patreq", "patent request"}, {"patreqde", "German patent request"},
+        {"patreqeu", "European patent request"}, {"patreqfr", "French patent request"},
+        {"patrequk", "British patent request"}, {"patrequs", "U.S. patent request"},
+    };
+    const QString type = LatexText::ToUnicode(typeField).trimmed();
+    if (type.isEmpty()) {
+        if (entryType == QLatin1String("phdthesis"))
+            return keys.value(QStringLiteral("phdthesis"));
+        if (entryType == QLatin1String("mastersthesis"))
+            return keys.value(QStringLiteral("mathesis"));
+        return {};
+    }
+    return keys.value(type.toLower(), type);
+}
+
+// biblatex's extended name form: "family=Gaulle, given=Charles, prefix=de,
+// useprefix=false"; an empty object when raw is no such name.
+QJsonObject BibTexKeyedName(const QStringList& parts)
+{
+    QHash<QString, QString> keyed;
+    for (const QString& part : parts) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            return {};
+        const QString key = part.left(equals).trimmed().toLower();
+        if (key.isEmpty() || !std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.isLetter() || c == QLatin1Char('-'); }))
+            return {};
+        keyed.insert(key, part.mid(equals + 1).trimmed());
+    }
+    if (!keyed.contains(QStringLiteral("family")) && !keyed.contains(QStringLiteral("given")))
+        return {};
+    QJsonObject name;
+    const auto put = [&name, &keyed](const char* key, const char* as) {
+        if (const QString value = LatexText::ToUnicode(keyed.value(QLatin1String(key))).trimmed(); !value.isEmpty())
+            name.insert(QLatin1String(as), value);
+    };
+    put("family", "family");
+    put("given", "given");
+    put("suffix", "suffix");
+    // biblatex's default: the prefix does not lead the name.
+    const bool leads = keyed.value(QStringLiteral("useprefix")).trimmed().toLower() == QLatin1String("true");
+    put("prefix", leads ? "non-dropping-particle" : "dropping-particle");
+    return name;
+}
+
 QJsonObject BibTexName(const QString& raw)
 {
     QJsonObject name;
@@ -88,6 +168,8 @@ QJsonObject BibTexName(const QString& raw)
         return name;
     }
     const QStringList commas = BibTexSplit(t, QStringLiteral(","), false);
+    if (QJsonObject keyed = BibTexKeyedName(commas); !keyed.isEmpty())
+        return keyed;
     QStringList lastWords;
     QString given, suffix;
     if (commas.size() >= 2) {
@@ -139,22 +221,72 @@ public:
     // Entries whose value never ended, as "key (line n)".
     QStringList Damaged() const { return FDamaged; }
 
+    // Entries are built when all are read: a "crossref" may name an entry
+    // further down, as BibTeX wants it.
     QList<QJsonObject> Run()
     {
-        QList<QJsonObject> items;
         for (FPos = FText.indexOf(QLatin1Char('@')); FPos >= 0; FPos = FText.indexOf(QLatin1Char('@'), FPos)) {
             FEntryStart = FPos;
             try {
-                ReadEntry(items);
+                ReadEntry();
             } catch (const EBibTexDamagedEntry&) {
                 FDamaged << QStringLiteral("%1 (line %2)").arg(FEntryKey, QString::number(LineOf(FEntryStart)));
             }
         }
+        QHash<QString, const TBibTexEntry*> byKey;
+        for (const TBibTexEntry& entry : FEntries)
+            if (!entry.Key.isEmpty())
+                byKey.insert(entry.Key.toLower(), &entry);
+        QList<QJsonObject> items;
+        for (const TBibTexEntry& entry : FEntries)
+            items << BuildItem(entry.Type, entry.Key, WithInherited(entry, byKey));
         return items;
     }
 
 private:
-    void ReadEntry(QList<QJsonObject>& items)
+    struct TBibTexEntry {
+        QString Type;  // lower case
+        QString Key;
+        QHash<QString, QString> Fields;  // lower-case names, raw values
+    };
+
+    // The fields of the entry a "crossref" (or "xdata") names that the
+    // entry lacks, as biblatex inherits them: a crossref parent's title
+    // becomes the book title (the main title from a multi-volume work), its
+    // own title, keys and sort fields stay. One level, so a cycle ends.
+    static QHash<QString, QString> WithInherited(const TBibTexEntry& entry,
+                                                 const QHash<QString, const TBibTexEntry*>& byKey)
+    {
+        QHash<QString, QString> fields = entry.Fields;
+        for (const char* link : {"crossref", "xdata"}) {
+            const TBibTexEntry* parent = byKey.value(entry.Fields.value(QLatin1String(link)).trimmed().toLower());
+            if (parent == nullptr || parent == &entry)
+                continue;
+            const bool multiVolume = parent->Type.startsWith(QLatin1String("mv"));
+            const QString prefix = multiVolume ? QStringLiteral("main") : QStringLiteral("book");
+            // The titles first: a "booktitle" of the parent's own yields to
+            // its title.
+            const bool crossref = QLatin1String(link) == QLatin1String("crossref");
+            for (const QString name : {QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("titleaddon")})
+                if (crossref && parent->Fields.contains(name) && !fields.contains(prefix + name))
+                    fields.insert(prefix + name, parent->Fields.value(name));
+            for (auto field = parent->Fields.cbegin(); field != parent->Fields.cend(); ++field)
+                if (!BibTexNotInherited().contains(field.key()) && !fields.contains(field.key()))
+                    fields.insert(field.key(), field.value());
+        }
+        return fields;
+    }
+
+    static const QStringList& BibTexNotInherited()
+    {
+        static const QStringList names{"title", "subtitle", "titleaddon", "ids", "crossref", "xref", "xdata", "entryset", "entrysubtype", "execute",
+                                       "label", "options", "presort", "related", "relatedoptions",
+                                       "relatedstring", "relatedtype", "shorthand", "shorthandintro", "sortinit",
+                                       "sortkey", "shorttitle", "indextitle", "indexsorttitle", "sorttitle"};
+        return names;
+    }
+
+    void ReadEntry()
     {
         ++FPos;
         const QString type = Word().toLower();
@@ -173,7 +305,7 @@ private:
             ReadFields(close, [this](const QString& name, const QString& value) { FMacros.insert(name, value); });
             return;
         }
-        items << Entry(type, close);
+        FEntries.push_back(Entry(type, close));
     }
 
     int32_t LineOf(qsizetype pos) const { return int32_t(QStringView(FText).left(pos).count(QLatin1Char('\n'))) + 1; }
@@ -325,7 +457,7 @@ private:
         throw EBibTexDamagedEntry();
     }
 
-    QJsonObject Entry(const QString& type, QChar close)
+    TBibTexEntry Entry(const QString& type, QChar close)
     {
         SkipSpace();
         const qsizetype comma = FText.indexOf(QLatin1Char(','), FPos);
@@ -337,9 +469,9 @@ private:
         }
         if (!key.isEmpty())
             FEntryKey = key;
-        QHash<QString, QString> fields;
-        ReadFields(close, [&fields](const QString& name, const QString& value) { fields.insert(name, value); });
-        return BuildItem(type, key, fields);
+        TBibTexEntry entry{type, key, {}};
+        ReadFields(close, [&entry](const QString& name, const QString& value) { entry.Fields.insert(name, value); });
+        return entry;
     }
 
     static QJsonObject BuildItem(const QString& type, const QString& key, const QHash<QString, QString>& fields)
@@ -356,13 +488,12 @@ private:
                     names.append(n);
                 item.SetNames(role, names);
             }
-        QString title = text("title");
-        if (const QString subtitle = text("subtitle"); !subtitle.isEmpty())
-            title += QStringLiteral(": ") + subtitle;
-        item.SetText("title", title);
+        item.SetText("title", BibTexFullTitle(fields, ""));
         item.SetText("title-short", text("shorttitle"));
-        for (const char* container : {"journaltitle", "journal", "booktitle", "maintitle"})
-            item.SetText("container-title", text(container));
+        item.SetText("container-title", BibTexFullTitle(fields, "journal"));
+        item.SetText("container-title", text("journal"));
+        item.SetText("container-title", BibTexFullTitle(fields, "book"));
+        item.SetText("container-title", BibTexFullTitle(fields, "main"));
         item.SetText("collection-title", text("series"));
         item.SetText("publisher", text("publisher"));
         item.SetText("publisher", text("school"));
@@ -384,7 +515,7 @@ private:
         item.SetText("keyword", text("keywords"));
         item.SetText("language", text("langid"));
         item.SetText("language", text("language"));
-        item.SetText("genre", text("type"));
+        item.SetText("genre", BibTexGenre(type, fields.value(QStringLiteral("type"))));
         item.SetText("chapter-number", text("chapter"));
         item.SetText("number-of-volumes", text("volumes"));
         item.SetText("number-of-pages", text("pagetotal"));
@@ -405,6 +536,7 @@ private:
     QString FEntryKey;
     QStringList FDamaged;
     QHash<QString, QString> FMacros;  // lower-case names
+    std::vector<TBibTexEntry> FEntries;
 };
 
 }  // namespace

@@ -86,7 +86,7 @@ QList<QJsonObject> LibraryFileReader::ReadFormat(TLibraryFormat format, const QB
     case TLibraryFormat::CslJson: return CslJsonFormat::Read(data);
     case TLibraryFormat::CslYaml: return CslYamlFormat::Read(data);
     case TLibraryFormat::BibTex: return BibTexFormat::Read(data, damaged);
-    case TLibraryFormat::Ris: return RisFormat::Read(data);
+    case TLibraryFormat::Ris: return RisFormat::Read(data, damaged);
     case TLibraryFormat::EndNoteTagged: return EndNoteFormat::ReadTagged(data);
     case TLibraryFormat::EndNoteXml: return EndNoteFormat::ReadXml(data);
     case TLibraryFormat::Unknown: break;

@@ -90,14 +90,18 @@ void RisFinishItem(TCslItemBuilder& item, const QString& startPage, const QStrin
 
 }  // namespace
 
-QList<QJsonObject> RisFormat::Read(const QByteArray& data)
+QList<QJsonObject> RisFormat::Read(const QByteArray& data, QStringList* damaged)
 {
     static const QRegularExpression line(QStringLiteral("^([A-Z][A-Z0-9])  -(?: (.*))?$"));
     QList<QJsonObject> items;
     TCslItemBuilder item;
     QString startPage, endPage;
     bool inRecord = false;
+    int32_t lineNumber = 0;
+    int32_t recordLine = 0;
+    QString recordId;  // as the record gives it; the builder makes one up
     for (QString text : QString::fromUtf8(data).split(QLatin1Char('\n'))) {
+        ++lineNumber;
         text.remove(QLatin1Char('\r'));
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
@@ -115,10 +119,23 @@ QList<QJsonObject> RisFormat::Read(const QByteArray& data)
             endPage.clear();
             continue;
         }
-        if (tag == QLatin1String("TY"))
+        if (tag == QLatin1String("TY")) {
             inRecord = true;
+            recordLine = lineNumber;
+            recordId.clear();
+        }
+        if (tag == QLatin1String("ID"))
+            recordId = m.captured(2).trimmed();
         if (inRecord)
             RisField(item, tag, m.captured(2), startPage, endPage);
+    }
+    if (inRecord && damaged != nullptr) {
+        QString name = recordId;
+        if (name.isEmpty())
+            name = item.Take().value(QLatin1String("title")).toString();
+        if (name.isEmpty())
+            name = QStringLiteral("TY");
+        *damaged << QStringLiteral("%1 (line %2)").arg(name, QString::number(recordLine));
     }
     if (items.isEmpty())
         throw ELibraryFileError(494, "RIS: no records");

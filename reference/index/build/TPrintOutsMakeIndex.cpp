@@ -83,7 +83,10 @@ void TPrintOuts::MakeIndex(TIndexBuildFields& Ind)
             found.push_back(R);
     });
     const double last = std::max(1, PO(1).TxtFile() != nullptr ? PO(1).TxtFile()->PosLast() : 1);
-    for (bool more = GetPage(1, false); more; more = HasNextPage() && GetPage(nSeite() + 1, false)) {
+    // Page by page until GetPage finds none: HasNextPage tells whether the
+    // layout goes on past its last page made, not past the page shown, so
+    // after a complete layout it is false on every page from the history.
+    for (int32_t page = 1; GetPage(page, false); ++page) {
         progress->ClearAborted();
         progress->Check();
         progress->SetProzent(std::min(1.0, double(ActPos1()) / last));

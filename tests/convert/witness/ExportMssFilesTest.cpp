@@ -165,3 +165,25 @@ TEST(ExportMssFiles, CancelDropsOnlyThatWitness)
     EXPECT_EQ(chosen[1].Ms.Ms, 4u);
     EXPECT_EQ(chosen[1].FileName, edition.Out(QStringLiteral("c.qrx")));
 }
+
+// The dot of "Roadmap.orig" was taken for an extension: the dialog's name
+// got none added, and the automatic names took "orig_A" as theirs.
+TEST(ExportMssFiles, ADottedDocumentNameKeepsTheTypesExtension)
+{
+    TTeiEdition edition(ExportMssParts());
+    const QString folder = edition.Out(QStringLiteral("dotted"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(edition.D().SaveAs(folder + QStringLiteral("/Roadmap.orig.qrx"), false));
+    TExportMssShell& shell = UseExportMssShell();
+    shell.FFilterIndex = 0;
+    shell.FAnswers = {folder + QStringLiteral("/Roadmap.orig_A.qrx")};
+    TExportMssSettings settings;
+    settings.FileType = 0;
+    const std::vector<TExportMssChoice> chosen =
+        ChooseExportMssFiles(edition.D(), ExportMssPlain({1, 2, 3}), settings, shell.Dialog());
+    ASSERT_EQ(shell.FRequests.size(), 1u);
+    EXPECT_EQ(shell.FRequests[0].FileName, folder + QStringLiteral("/Roadmap.orig_A.qrx"));
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[1].FileName, folder + QStringLiteral("/Roadmap.orig_A(2).qrx"));
+    EXPECT_EQ(chosen[2].FileName, folder + QStringLiteral("/Roadmap.orig_C.qrx"));
+}

@@ -7,11 +7,15 @@
 #include "editor/TQRXUnicodeEdit.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/index/IndexFieldKind.h"
+#include "editor/window/TDChild.h"
 #include "editor/intext/TTextObjectHost.h"
 #include "platform/TUserInteraction.h"
 #include "reference/index/TIndexBuildFields.h"
 #include "reference/index/TIndexBuilder.h"
 #include "reference/index/TIndexOutput.h"
+#include "reference/index/build/TPrintOutsIndexBuilder.h"
+#include "print/manager/TPOManager.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "tests/editor/WidgetTestSupport.h"
 #include "tests/editor/links/LinkTestSupport.h"
 
@@ -20,6 +24,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,4 +202,66 @@ TEST(TIndexField, PasteAdoptsTemplatesByName)
     EXPECT_EQ(reread->Dlg().CBFVEntries->currentData().toInt(), entryHere);
     EXPECT_EQ(reread->Dlg().CBFVNewLetter->currentData().toInt(), letterHere);
     EXPECT_EQ(reread->Dlg().CBFVEntries->currentText(), QStringLiteral("Index Entry"));
+}
+
+// Ctrl+End went left over the field's closing into its content: the words
+// typed there became field content, dropped at the field's next update.
+TEST(TIndexField, TypingAfterAFieldThatEndsTheTextLandsInTheText)
+{
+    TIndexFieldScene s("Gallia est\r\n");
+    s.t.F()->Insert(s.t.At("{S\\") - 1, s.t.At("{S\\"), "{E7|I\\G\r\nGallia\t1\r\n\\E}");
+    TDChild& w = TDChildFixture::Window(*s.t.D);
+    w.Client()->setFocus();
+    QTest::keyClick(w.Client(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.GetPosCaret(), s.t.At("\\E}") + 3);
+    QTest::keyClicks(w.Client(), "nova");
+    EXPECT_TRUE(s.t.Text().contains("Gallia\t1\r\n\\E}nova{S\\")) << s.t.Text().constData();
+    s.t.Field<TIndex>("{E7")->Update(nullptr, false);
+    EXPECT_TRUE(s.t.Text().contains("\\E}nova{S\\")) << s.t.Text().constData();
+}
+
+namespace {
+
+// The field's index lines, CR LF ended.
+QByteArray IndexFieldContent(TLinkFixture& t)
+{
+    const QByteArray text = t.Text();
+    const qsizetype open = text.indexOf("{E7");
+    const qsizetype start = text.indexOf('\\', open) + 1;
+    return text.mid(start, text.indexOf("\\E}", start) - start);
+}
+
+}  // namespace
+
+// Each update of one field is a build over the same page layout; once the
+// layout was complete, the builds after the first read page 1 only.
+TEST(TIndexField, EveryUpdateIsComplete)
+{
+    QByteArray paragraphs;
+    for (int32_t i = 0; i < 60; ++i)
+        paragraphs += "Gallia est omnis divisa in partes tres {Q\\i:P" + QByteArray::number(i)
+                      + "\\Q}quarum unam incolunt Belgae aliam Aquitani tertiam qui ipsorum lingua Celtae\r\n";
+    TLinkFixture t(paragraphs);
+    PrepareWidgetTests();
+    FieldRegistry::Replace(TIndex::TypeID, &IndexFieldKind());
+    TIndexBuilder::Install(std::make_unique<TPrintOutsIndexBuilder>());
+    TPOManagerBasic::Install(std::make_unique<TPOManager>());
+    {
+        TIndex settings(t.F(), -1);
+        ASSERT_FALSE(settings.Dlg().Build().Docs.empty());
+        settings.Dlg().Build().Docs.front().Txt.EntriesNr = ".0.";
+        const int32_t end = t.At("{S\\");
+        t.F()->Insert(end - 1, end, ("{E" + settings.GetParam() + "\\\\E}").constData());
+    }
+    std::vector<QByteArray> builds;
+    for (int i = 0; i < 3; ++i) {
+        t.Field<TIndex>("{E7")->Update(nullptr, false);
+        builds.push_back(IndexFieldContent(t));
+    }
+    EXPECT_EQ(builds[0].count("\r\n"), 60) << builds[0].constData();
+    EXPECT_EQ(builds[1], builds[0]);
+    EXPECT_EQ(builds[2], builds[0]);
+    TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>());
+    TIndexBuilder::Install(nullptr);
+    FieldRegistry::Replace(TIndex::TypeID, nullptr);
 }

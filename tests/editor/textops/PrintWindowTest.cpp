@@ -5,9 +5,14 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/textops/PrintWindow.h"
+#include "print/printing/TPrintDialogShell.h"
+#include "resources/StringTable.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
@@ -148,4 +153,41 @@ TEST_F(PrintWindowTest, PageNumberAndFirstLineSitWhereTheyBelong)
     EXPECT_NEAR(number.Bottom, 10.0, 1.0);
     EXPECT_GE(first.Top, 20.0 - 0.2);
     EXPECT_LT(first.Top, 22.0);
+}
+
+namespace {
+
+class TNoPrinterShell : public TPrintDialogShell {
+public:
+    bool HasPrinter() override { return false; }
+};
+
+}  // namespace
+
+// Without a printer the print dialog came up empty and printing then failed
+// to paint; now the user hears that no printer is there, as File > Print says.
+TEST_F(PrintWindowTest, WithoutAPrinterSaysSo)
+{
+    TDatei* D = Fx.MakeDocument("alpha beta\r\n");
+    TDChild& W = TDChildFixture::Window(*D);
+    TPrintDialogShell::Install(std::make_unique<TNoPrinterShell>());
+    // A dialog of its own watch, gone with the test: an armed WhenModal
+    // would answer the next test's box.
+    bool dialogShown = false;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&dialogShown] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            modal->reject();
+        }
+    });
+    closer.start();
+    EXPECT_FALSE(PrintWindow::PrintWithDialog(W));
+    closer.stop();
+    TPrintDialogShell::Install(std::make_unique<TPrintDialogShell>());
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(Fx.Context().UI().FBoxes.size(), 1u);
+    EXPECT_EQ(Fx.Context().UI().FBoxes[0].text, LoadStr(103));
+    EXPECT_EQ(Fx.Context().UI().FBoxes[0].caption, LoadStr(102));
 }

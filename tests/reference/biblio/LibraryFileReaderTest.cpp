@@ -64,7 +64,6 @@ TEST(LibraryFileReader, BibTexAgreesWithPandoc)
         QJsonObject judge = theirs[i].toObject();
         QJsonObject mine = ours[i];
         SCOPED_TRACE(mine.value(QLatin1String("id")).toString().toStdString());
-        judge.remove(QLatin1String("genre"));
         for (const char* title : {"title", "container-title"}) {
             judge.insert(QLatin1String(title), judge.value(QLatin1String(title)).toString().toLower());
             mine.insert(QLatin1String(title), mine.value(QLatin1String(title)).toString().toLower());
@@ -247,6 +246,116 @@ TEST(LibraryFileReader, BibTexDamagedEntryIsNamedAndTheOthersKept)
         for (const char* title : c.titles)
             expected << QString::fromUtf8(title);
         EXPECT_EQ(titles, expected);
+        EXPECT_EQ(damaged, c.damaged);
+    }
+}
+
+namespace {
+
+// A variable of an item as compact JSON text (a string as itself); titles
+// in lower case, since pandoc makes them sentence case.
+QString LibraryVariable(const QJsonObject& item, const char* variable)
+{
+    const QJsonValue value = item.value(QLatin1String(variable));
+    if (value.isString()) {
+        const QString text = value.toString();
+        return QByteArrayView(variable).endsWith("title") ? text.toLower() : text;
+    }
+    const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return value.isUndefined() ? QString() : QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+}
+
+QJsonObject LibraryItemById(const QList<QJsonObject>& items, const char* id)
+{
+    for (const QJsonObject& item : items)
+        if (item.value(QLatin1String("id")).toString() == QLatin1String(id))
+            return item;
+    return {};
+}
+
+}  // namespace
+
+// Library files made elsewhere: crossref, spacing and quotation commands,
+// math, "\hyphen", book subtitles, biblatex type keys and keyed names read
+// as pandoc reads them. Each row holds what pandoc makes of the case (its
+// printed text for the math, which its CSL-JSON keeps as TeX); with pandoc
+// at hand the rows it converts in CSL-JSON are checked against it as well.
+TEST(LibraryFileReader, FilesMadeElsewhereReadAsPandocReadsThem)
+{
+    KeepApplication();
+    const QString file = BiblioData(QStringLiteral("made-elsewhere.bib"));
+    const QList<QJsonObject> ours = LibraryFileReader::Read(file, 1);
+    struct {
+        const char* name;
+        const char* id;
+        const char* variable;
+        const char* want;
+        bool pandocJson;  // pandoc's CSL-JSON holds the same
+    } cases[] = {
+        {"crossref: the parent's title and subtitle", "westfahl:space", "container-title",
+         "space and beyond: the frontier theme in science fiction", true},
+        {"crossref: the parent's editor", "westfahl:space", "editor", R"([{"family":"Westfahl","given":"Gary"}])", true},
+        {"crossref: the parent's publisher", "westfahl:space", "publisher", "Greenwood", true},
+        {"crossref: the parent's place", "westfahl:space", "publisher-place", "Westport, Conn.", true},
+        {"crossref: the parent's date", "westfahl:space", "issued", R"({"date-parts":[[2000]]})", true},
+        {"crossref: the entry's own title", "westfahl:space", "title", "the true frontier", true},
+        {"\\, a thin space in names", "dante", "author",
+         "[{\"literal\":\"DANTE,\u00A0e.\u2006V.\"},{\"family\":\"Goossens\",\"given\":\"M.\u2006H.\"}]", true},
+        {"\\, and \\hyphen in a title", "dante", "title", "die tex\u2006welt x-y", true},
+        {"\\enquote, \\mkbibquote, babel's quotes, nested", "quotes", "title",
+         "“quoted” and “mk” and “babel” and “outer ‘inner’”", true},
+        {"math", "math", "title", "a≠b and 2^(2²) and 10⁻³ and x₁ and α + β ≤ γ", false},
+        {"booksubtitle and booktitleaddon", "addon", "container-title", "book: sub. addon", true},
+        {"a biblatex type key", "typekey", "genre", "PhD thesis", true},
+        {"a patent type key", "patent", "genre", "French patent request", true},
+        {"a type that is no key", "typetext", "genre", "Habilitationsschrift", true},
+        {"@mastersthesis without a type", "masters", "genre", "Master’s thesis", true},
+        {"biblatex's keyed names", "keyed", "author",
+         R"([{"dropping-particle":"de","family":"Gaulle","given":"Charles"},)"
+         R"({"family":"Gogh","given":"Vincent","non-dropping-particle":"van"}])", true},
+    };
+    QList<QJsonObject> theirs;
+    if (!QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty()) {
+        QProcess pandoc;
+        pandoc.start(QStringLiteral("pandoc"),
+                     {QStringLiteral("-f"), QStringLiteral("biblatex"), QStringLiteral("-t"), QStringLiteral("csljson"), file});
+        ASSERT_TRUE(pandoc.waitForFinished(60000));
+        for (const QJsonValue& item : QJsonDocument::fromJson(pandoc.readAllStandardOutput()).array())
+            theirs << item.toObject();
+        ASSERT_EQ(theirs.size(), ours.size());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mine = LibraryVariable(LibraryItemById(ours, c.id), c.variable);
+        EXPECT_EQ(mine, QString::fromUtf8(c.want));
+        if (c.pandocJson && !theirs.isEmpty())
+            EXPECT_EQ(mine, LibraryVariable(LibraryItemById(theirs, c.id), c.variable)) << "pandoc differs";
+    }
+}
+
+// A RIS file cut in its last record: the record is left out and named, the
+// others are kept.
+TEST(LibraryFileReader, RisRecordCutShortIsNamed)
+{
+    struct {
+        const char* name;
+        QByteArray ris;
+        QStringList titles;
+        QStringList damaged;
+    } cases[] = {
+        {"whole", "TY  - BOOK\nID  - one\nTI  - First\nER  - \n", {"First"}, {}},
+        {"cut after its ID", "TY  - BOOK\nID  - one\nTI  - First\nER  - \n\nTY  - BOOK\nID  - two\nTI  - Sec",
+         {"First"}, {"two (line 6)"}},
+        {"cut before its ID", "TY  - BOOK\nTI  - First\nER  - \nTY  - JOUR\r\nTI  - Second\r\nAU  - Doe, J",
+         {"First"}, {"Second (line 4)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList damaged;
+        QStringList titles;
+        for (const QJsonObject& item : LibraryFileReader::ReadFormat(LibraryFileReader::TLibraryFormat::Ris, c.ris, &damaged))
+            titles << item.value(QLatin1String("title")).toString();
+        EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(damaged, c.damaged);
     }
 }

@@ -2,11 +2,13 @@
 #include "witnesses/facsimile/PhysicalSize.h"
 #include "witnesses/facsimile/PictureFiles.h"
 
+#include "support/Fakes.h"
 #include "support/KeptApplication.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,6 +36,14 @@ QByteArray FacsimileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString IdentifyVerbose(const QString& path)
+{
+    QProcess identify;
+    identify.start(QStringLiteral("identify"), {QStringLiteral("-verbose"), path});
+    identify.waitForFinished();
+    return QString::fromUtf8(identify.readAllStandardOutput());
 }
 
 QString ExifToolJfif(const QString& path)
@@ -69,22 +79,40 @@ TEST(FacsimilePhysicalSize, WidthsByKind)
     EXPECT_DOUBLE_EQ(SvgPixelsPerTmm("<svg viewBox=\"0 0 1 1\">", 100), 0.1);
 }
 
+// The viewer measures with square pixels: both densities are written, the
+// vertical one too (left as it was, a picture came out stretched).
 TEST(FacsimilePhysicalSize, WriteIntoTheJfifHeader)
 {
     KeepApplication();
     TTestContext test;
-    const QString jpeg = FacsimileScratch(test, "dpi300-2400.jpg");
-    const QByteArray before = FacsimileBytes(jpeg);
-    ASSERT_EQ(WritePhysicalSize(jpeg, 2400, 2032), TWritePhysResult::Written);
-    const QByteArray after = FacsimileBytes(jpeg);
-    EXPECT_EQ(after.mid(13, 3), QByteArray("\x02\x00\x76", 3));
-    EXPECT_EQ(after.mid(16, 2), before.mid(16, 2));
-    EXPECT_EQ(after.mid(18), before.mid(18));
-    EXPECT_NEAR(PhysWidthTmmOf(TPictureKind::Jpeg, jpeg, 2400), 2034, 0.5);
-    if (!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
-        const QString report = ExifToolJfif(jpeg);
-        EXPECT_TRUE(report.contains(QRegularExpression("ResolutionUnit\\s*:\\s*cm"))) << report.toStdString();
-        EXPECT_TRUE(report.contains(QRegularExpression("XResolution\\s*:\\s*118"))) << report.toStdString();
+    struct { const char* name; QByteArray density; } cases[] = {
+        {"dots per inch, 300 x 300", QByteArray("\x01\x01\x2c\x01\x2c", 5)},
+        {"dots per cm, 118 x 300", QByteArray("\x02\x00\x76\x01\x2c", 5)},
+        {"no density: no unit, 1 x 1", QByteArray("\x00\x00\x01\x00\x01", 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString jpeg = FacsimileScratch(test, "dpi300-2400.jpg");
+        QByteArray before = FacsimileBytes(jpeg);
+        before.replace(13, 5, c.density);
+        WriteAll(jpeg, before);
+        // 20 cm wide: 120 dots per cm.
+        ASSERT_EQ(WritePhysicalSize(jpeg, 2400, 2000), TWritePhysResult::Written);
+        const QByteArray after = FacsimileBytes(jpeg);
+        EXPECT_EQ(after.mid(13, 5), QByteArray("\x02\x00\x78\x00\x78", 5));
+        EXPECT_EQ(after.left(13), before.left(13));
+        EXPECT_EQ(after.mid(18), before.mid(18));
+        EXPECT_NEAR(PhysWidthTmmOf(TPictureKind::Jpeg, jpeg, 2400), 2000, 1e-6);
+        if (!QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty()) {
+            const QString report = IdentifyVerbose(jpeg);
+            EXPECT_TRUE(report.contains(QRegularExpression("Resolution: 120x120\\b"))) << report.toStdString();
+            EXPECT_TRUE(report.contains(QStringLiteral("Units: PixelsPerCentimeter"))) << report.toStdString();
+        }
+        if (!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
+            const QString report = ExifToolJfif(jpeg);
+            EXPECT_TRUE(report.contains(QRegularExpression("ResolutionUnit\\s*:\\s*cm"))) << report.toStdString();
+            EXPECT_TRUE(report.contains(QRegularExpression("YResolution\\s*:\\s*120"))) << report.toStdString();
+        }
     }
 
     // Exif first: the bytes are no density; the file stays as it was.
@@ -94,12 +122,47 @@ TEST(FacsimilePhysicalSize, WriteIntoTheJfifHeader)
     EXPECT_EQ(QCryptographicHash::hash(FacsimileBytes(exif), QCryptographicHash::Sha256), hash);
 
     EXPECT_EQ(WritePhysicalSize("http://example.org/a.jpg", 2400, 2000), TWritePhysResult::WriteFailed);
+}
+
+TEST(FacsimilePhysicalSize, AReadOnlyPictureIsNotWritten)
+{
+    KeepApplication();
+    TTestContext test;
     const QString readOnly = FacsimileScratch(test, "dpcm118-2400.jpg");
     QFile::setPermissions(readOnly, QFile::ReadOwner);
     if (QFile(readOnly).open(QIODevice::ReadWrite)) {
         GTEST_SKIP() << "running with rights past the file's permissions";
     }
     EXPECT_EQ(WritePhysicalSize(readOnly, 2400, 2000), TWritePhysResult::WriteFailed);
+}
+
+// The header was written in place: a failed write could leave a picture
+// half old, half new. Now a failure at any write, sync or rename leaves the
+// file as it was and no stray file beside it.
+TEST(FacsimilePhysicalSize, AFailedWriteLeavesThePictureWhole)
+{
+    KeepApplication();
+    int failures = 0;
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        TTestContext test;
+        const QString jpeg = FacsimileScratch(test, "dpi300-2400.jpg");
+        const QByteArray before = FacsimileBytes(jpeg);
+        auto& files = test.UseFiles(std::make_unique<TFailingFileOps>(failAt));
+        const TWritePhysResult result = WritePhysicalSize(jpeg, 2400, 2000);
+        if (!files.Fired()) {
+            EXPECT_EQ(result, TWritePhysResult::Written);
+            EXPECT_EQ(FacsimileBytes(jpeg).mid(13, 5), QByteArray("\x02\x00\x78\x00\x78", 5));
+            break;
+        }
+        if (result == TWritePhysResult::Written)
+            continue;  // a failure past the rename, such as the folder sync
+        ++failures;
+        EXPECT_EQ(result, TWritePhysResult::WriteFailed);
+        EXPECT_EQ(FacsimileBytes(jpeg), before);
+        EXPECT_EQ(QDir(test.TempFolder()).entryList(QDir::Files), QStringList{QStringLiteral("dpi300-2400.jpg")});
+    }
+    EXPECT_GE(failures, 2);
 }
 
 // Each damaged file loads or gives no picture; none crashes or allocates

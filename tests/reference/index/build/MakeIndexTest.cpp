@@ -7,6 +7,8 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
+#include "print/manager/TPOManager.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "reference/index/TIndexOutputText.h"
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
@@ -84,6 +86,34 @@ TEST(MakeIndex, SourcesOfTheMainText)
         txt.InclHidden = c.hidden ? 1 : 0;
         EXPECT_EQ(t.Build(b), QString::fromUtf8(c.want));
     }
+}
+
+namespace {
+
+// The program's page-layout manager for one test: the group of a document
+// stays between builds, as in the program.
+class TMakeIndexManagerScope {
+public:
+    TMakeIndexManagerScope() { TPOManagerBasic::Install(std::make_unique<TPOManager>()); }
+    ~TMakeIndexManagerScope() { TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>()); }
+};
+
+}  // namespace
+
+// The first build leaves the group's layout complete, with no page after
+// its last; a build that stopped on that flag read page 1 only.
+TEST(MakeIndex, SecondBuildOfOneLayoutIsComplete)
+{
+    TIndexBuildTest t;
+    const TMakeIndexManagerScope manager;
+    TDatei* D = t.NewDocument(MakeIndexParagraphs(60));
+    TIndexBuildFields b;
+    TIndexBuildTest::Plain(b, D);
+    b.Docs.front().Txt.EntriesNr = ".0.";
+    const QString first = t.Build(b);
+    EXPECT_EQ(first.count(u'\n'), 60);
+    EXPECT_EQ(t.Build(b), first);
+    EXPECT_EQ(t.Build(b), first);
 }
 
 // The page an entry is cited on is the page printing puts its command on.
