@@ -309,6 +309,7 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
     } else if (name == u"figure") {
         InsertTEIMarkup(T, StrToMarkup(QString(QChar(0xFFFC)), false));
     } else if (name == u"lb") {
+        DropTrailingBlank(node, T);
         InsertTEIMarkup(T, XmlDom::Attribute(node, "rend") == u"hyphen" ? QByteArray("^-\r") : QByteArray("\r"));
     } else if (!name.isEmpty() && ImportTags.contains(name)) {
         const QByteArray tag = StrToMarkup(name, false);

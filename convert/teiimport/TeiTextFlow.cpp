@@ -87,14 +87,17 @@ QString TextFlowCollapsed(const QString& s)
 // which show nothing; an area that shows something (a reference, a field,
 // a footnote mark) counts as a character, also while the import has not
 // yet filled its text. A paragraph end is found at its CR. -1 at the
-// part's start.
+// part's start and after an entry's head, where the entry's own text starts.
 int32_t TextFlowCharBefore(TDCFile& F, int32_t pos)
 {
     for (int32_t caret = F.Pos2LeftPos(pos); caret > 1;) {
         const bool closing = caret >= 4 && F.GetChar(caret - 3) == '\\' && F.GetChar(caret - 1) == '}';
         if (!closing)
             return F.GetChar(caret - 1) == '\n' && F.GetChar(caret - 2) == '\r' ? caret - 2 : caret - 1;
-        if (F.GetChar(caret - 2) != 'Q')
+        const uint8_t letter = F.GetChar(caret - 2);
+        if (letter == 'W')
+            return -1;
+        if (letter != 'Q')
             return caret - 3;
         const int32_t opening = F.SearchBack(caret - 4, "{Q");
         if (opening < 1)

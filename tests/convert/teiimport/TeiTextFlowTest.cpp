@@ -43,6 +43,7 @@ TEST(TeiTextFlow, WhiteSpaceIsMixedContent)
         {"blanks of two text nodes meet", "<p>Saepe ego <hi rend=\"font-weight:bold\"> dura</hi> timebam.</p>",
          "Saepe ego {Fb+\\dura\\F} timebam.\r\n"},
         {"no blank left before the paragraph end", "<p>Saepe ego <note>Nota.</note>\n</p>", "Saepe ego\r\n"},
+        {"a line break takes no blank", "<l>arma\n      <lb/>\n      virumque cano</l>", "arma\rvirumque cano\r\n"},
         {"ab ends its paragraph",
          "<ab n=\"1\"><quote>atque ea</quote> in hoc libro ad Turnum.</ab><ab n=\"2\">Secunda pars.</ab>",
          "atque ea in hoc libro ad Turnum.\r\nSecunda pars.\r\n"},
