@@ -105,6 +105,9 @@ private:
     // Text flow (TeiTextFlow.cpp): character data read as XML mixed
     // content, and the blocks that end their paragraph.
     void ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T);
+    // Whether the blank at the node's start (end) stands at the edge of its
+    // paragraph or reading, where it separates nothing.
+    bool DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) const;
     bool FlowBlock(xmlNodePtr node, const QString& name, TTarget& T);
     void EndOpenParagraph(xmlNodePtr node, TTarget& T);
     // The blank a paragraph end would leave behind its last word.

@@ -50,23 +50,39 @@ bool IsTextFlowBlock(const QString& name)
            name == u"trailer";
 }
 
-// Something before (or after) the node up to its edge element: an element,
-// or character data other than white space.
-bool TextFlowHasNeighbour(xmlNodePtr node, bool before)
+// The edge element the run of text reaches before (or after) the node with
+// nothing in between; null when an element or character data other than
+// white space stands there first.
+xmlNodePtr TextFlowEdgeReached(xmlNodePtr node, bool before)
 {
     for (xmlNodePtr level = node; level != nullptr; level = XmlDom::Parent(level)) {
         if (level != node && IsTextFlowEdge(level))
-            return false;
+            return level;
         for (xmlNodePtr s = before ? XmlDom::PreviousSibling(level) : XmlDom::NextSibling(level); s != nullptr;
              s = before ? XmlDom::PreviousSibling(s) : XmlDom::NextSibling(s)) {
             const int type = XmlDom::NodeType(s);
             if (type == XmlDom::ElementNode)
-                return true;
+                return nullptr;
             if (type == XmlDom::TextNode && !IsTextFlowSpaceOnly(XmlDom::CharacterData(s)))
-                return true;
+                return nullptr;
         }
     }
-    return false;
+    return nullptr;
+}
+
+// A reading that is the main text (the lemma of parallel segmentation)
+// keeps the blank at its edge where the text beside its entry brings
+// none: "ego<app><lem> dura</lem>...</app>" still reads "ego dura".
+bool TextFlowReadingNeedsBlank(xmlNodePtr edge, bool before)
+{
+    if (!XmlDom::IsElement(edge, "lem") && !XmlDom::IsElement(edge, "rdg"))
+        return false;
+    xmlNodePtr app = XmlDom::Ancestor(edge, "app");
+    xmlNodePtr beside = before ? XmlDom::PreviousSibling(app) : XmlDom::NextSibling(app);
+    if (XmlDom::NodeType(beside) != XmlDom::TextNode)
+        return false;
+    const QString text = XmlDom::CharacterData(beside);
+    return !text.isEmpty() && !IsTextFlowSpace(before ? text.back() : text.front());
 }
 
 // Every run of white space one blank.
@@ -118,13 +134,20 @@ void TDMTEI::ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T)
     if (IsTextFlowSpaceOnly(data) && IsTextFlowElementOnly(XmlDom::Parent(node)))
         return;
     QString s = TextFlowCollapsed(data);
-    if (s.startsWith(u' ') && (!TextFlowHasNeighbour(node, true) || !FollowsText(T)))
+    if (s.startsWith(u' ') && (!FollowsText(T) || DropsEdgeBlank(node, true, T)))
         s.remove(0, 1);
-    if (s.endsWith(u' ') && !TextFlowHasNeighbour(node, false))
+    if (s.endsWith(u' ') && DropsEdgeBlank(node, false, T))
         s.chop(1);
     s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(s));
     if (!s.isEmpty())
         InsertVisibleText(T, StrToMarkup(s, false));
+}
+
+bool TDMTEI::DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) const
+{
+    using namespace tei_text_flow_detail;
+    xmlNodePtr edge = TextFlowEdgeReached(node, before);
+    return edge != nullptr && !(IsMainText(T) && TextFlowReadingNeedsBlank(edge, before));
 }
 
 bool TDMTEI::FlowBlock(xmlNodePtr node, const QString& name, TTarget& T)

@@ -66,22 +66,38 @@ TEST(TeiTextFlow, WhiteSpaceIsMixedContent)
 }
 
 // The blank between two entries standing side by side was dropped, so
-// their lemmata made one word and the two entries one.
-TEST(TeiTextFlow, EntriesSeparatedByABlankStayTwo)
+// their lemmata made one word and the two entries one; the blanks of a
+// lemma separate it from the words beside its entry, and a reading's
+// indentation adds none to the entry.
+TEST(TeiTextFlow, EntriesKeepTheirWordsApart)
 {
-    TDocumentTest t;
-    const QByteArray body =
-        "<ab n=\"1\"><quote>atque ea <app><lem wit=\"#M1\">diversa</lem>\n  <rdg wit=\"#M2\">\n    divisa\n  </rdg></app>"
-        " <app><lem wit=\"#M1\">penitus</lem><rdg wit=\"#M3\">poenitus</rdg></app></quote> in hoc libro</ab>";
-    const QString file = t.Write(QStringLiteral("entries.xml"), TeiImportFile(body, "parallel-segmentation"));
-    TDatei* D = ImportTeiFile(file);
-    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
-    EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")), QByteArray("atque ea diversa penitus in hoc libro\r\n"));
-    const TTeiDocumentItems items = TeiDocumentItems(*D);
-    EXPECT_EQ(items.Of(QStringLiteral("A1 entries")), QByteArray("2-2 flag 85\n3-3 flag 85\n"));
-    const QByteArray entries = items.Of(QStringLiteral("A1"));
-    EXPECT_GE(entries.indexOf("divisa"), 0) << entries.constData();
-    EXPECT_LT(entries.indexOf("  "), 0) << entries.constData();
+    struct {
+        const char* name;
+        QByteArray body;
+        QByteArray text;
+        QByteArray entries;  // word range and flag of each entry
+    } cases[] = {
+        {"two entries separated by a blank",
+         "<ab n=\"1\"><quote>atque ea <app><lem wit=\"#M1\">diversa</lem>\n  <rdg wit=\"#M2\">\n    divisa\n  </rdg>"
+         "</app> <app><lem wit=\"#M1\">penitus</lem><rdg wit=\"#M3\">poenitus</rdg></app></quote> in hoc libro</ab>",
+         "atque ea diversa penitus in hoc libro\r\n", "2-2 flag 85\n3-3 flag 85\n"},
+        {"the blanks of a lemma",
+         "<p>Saepe ego <app><lem wit=\"#M1\"> dura </lem><rdg wit=\"#M2\">iura</rdg></app>timebam.</p>",
+         "Saepe ego dura timebam.\r\n", "2-2 flag 85\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const QString file = t.Write(QStringLiteral("entries.xml"), TeiImportFile(c.body, "parallel-segmentation"));
+        TDatei* D = ImportTeiFile(file);
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")), c.text);
+        const TTeiDocumentItems items = TeiDocumentItems(*D);
+        EXPECT_EQ(items.Of(QStringLiteral("A1 entries")), c.entries);
+        const QByteArray entries = items.Of(QStringLiteral("A1"));
+        EXPECT_LT(entries.indexOf("  "), 0) << entries.constData();
+        EXPECT_LT(entries.indexOf(" \r\n"), 0) << entries.constData();
+    }
 }
 
 // Supplied and superfluous text read as transmitted, a lacuna left no
