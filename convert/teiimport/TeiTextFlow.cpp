@@ -7,7 +7,7 @@
 #include "document/text/part/TDCFile.h"
 
 #include <algorithm>
-#include <iterator>
+#include <initializer_list>
 
 namespace tei_text_flow_detail {
 
