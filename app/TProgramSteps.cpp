@@ -262,7 +262,11 @@ void TProgramSteps::CreateMainForm()
         FServer->SetConversation([](const QJsonObject& message) { return TQRXMacroServer().Answer(message); });
     }
     FMainForm->show();
-    StartAutomationServer();
+    // A batch run that ends with its switch serves no client: it leaves the
+    // names to a running instance and tells nothing of them.
+    const bool endingBatch = FKind == TStartKind::Switches && TCommandLineOutcome{SwitchLetter(FParams)}.ClosesProgram();
+    if (!endingBatch)
+        StartAutomationServer();
 }
 
 // Served in every start that shows the main window; a start without a

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-void TBatchShell::SetStatusLine(const QString& text)
+void TBatchShell::Notice(const QString& text)
 {
     TWindowedShell::SetStatusLine(text);
     if (!text.isEmpty())

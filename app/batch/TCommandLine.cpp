@@ -32,6 +32,11 @@ QString ExportExtension(char16_t letter)
     return letter == u'H' ? QStringLiteral("htm") : QStringLiteral("xml");
 }
 
+QString ExportKind(char16_t letter)
+{
+    return letter == u'H' ? QStringLiteral("HTML") : QStringLiteral("TEI");
+}
+
 }  // namespace command_line_detail
 
 char16_t SwitchLetter(const QStringList& list)
@@ -97,7 +102,9 @@ void TCommandLine::ExportSwitch(const QStringList& list, char16_t letter)
 void TCommandLine::ExportDocument(int32_t document, char16_t letter, const QString& target)
 {
     try {
-        if (!FDocuments.Export(document, letter, target))
+        if (FDocuments.Export(document, letter, target))
+            Tell(QStringLiteral("wrote the %1 file %2").arg(command_line_detail::ExportKind(letter), target));
+        else
             Fail(QStringLiteral("%1: the export failed").arg(target));
     } catch (const EFileError& e) {
         Fail(QString::fromStdString(e.what()));
@@ -117,11 +124,15 @@ void TCommandLine::OpenSwitch(const QStringList& list)
         const QString& option = list[i];
         if (option.compare(QLatin1String("-F"), Qt::CaseInsensitive) == 0) {
             const QString& model = command_line_detail::Operand(list, i + 1);
-            if (!FDocuments.ImportFormat(document, model))
+            if (FDocuments.ImportFormat(document, model))
+                Tell(QStringLiteral("took over the format of %1").arg(model));
+            else
                 Fail(QStringLiteral("%1: the format could not be imported").arg(model));
         } else if (option.compare(QLatin1String("-S"), Qt::CaseInsensitive) == 0) {
             const QString& name = command_line_detail::Operand(list, i + 1);
-            if (!FDocuments.SaveAs(document, name))
+            if (FDocuments.SaveAs(document, name))
+                Tell(QStringLiteral("saved the document as %1").arg(name));
+            else
                 Fail(QStringLiteral("%1: the document was not saved").arg(name));
         }
     }
@@ -133,6 +144,8 @@ void TCommandLine::PrintSwitch(const QStringList& list)
         const int32_t document = OpenOrFail(list[i]);
         if (document < 0)
             continue;
+        // Print is true also when the printing reported an error (which
+        // fails the run), so it tells of nothing sent.
         if (!FDocuments.Print(document))
             Fail(QStringLiteral("%1: not printed").arg(list[i]));
         FDocuments.CloseWithoutSaving(document);
@@ -145,6 +158,13 @@ int32_t TCommandLine::OpenOrFail(const QString& fileName)
     if (document < 0)
         Fail(QStringLiteral("%1: the document could not be opened").arg(fileName));
     return document;
+}
+
+// What a switch did, once, in the run's own words: the window's status
+// line, its progress and its hints are no part of a batch run's account.
+void TCommandLine::Tell(const QString& message)
+{
+    std::fprintf(stderr, "lectiora: %s\n", qPrintable(message));
 }
 
 void TCommandLine::Fail(const QString& message)

@@ -24,8 +24,8 @@ char16_t SwitchLetter(const QStringList& list);
 // Runs a parameter list: plain file names are opened; "-H", "-T", "-X"
 // export a document (and its open associated documents) to HTML or TEI,
 // "-O" opens one and imports a format or saves it under other names, "-P"
-// prints documents, any other letter does nothing. Failures are told on
-// stderr and make the exit code non-zero.
+// prints documents, any other letter does nothing. What each did and what
+// failed is told on stderr, a failure making the exit code non-zero.
 class TCommandLine {
 public:
     explicit TCommandLine(TBatchDocuments& documents) : FDocuments(documents) {}
@@ -39,6 +39,7 @@ private:
     void OpenSwitch(const QStringList& list);
     void PrintSwitch(const QStringList& list);
     int32_t OpenOrFail(const QString& fileName);
+    void Tell(const QString& message);
     void Fail(const QString& message);
 
     TBatchDocuments& FDocuments;

@@ -370,10 +370,10 @@ void TRtfReader::FinishNotes(bool ok)
         if (P.RTFEndnotesToLemmata && P.RTFEndnotes != P.RTFFootnotes)
             ConvertNotesToLemmata(P.RTFEndnotes);
         if (FNotesFound > 0)
-            DateiShell().SetStatusLine(
+            DateiShell().Notice(
                 FmtLoadStr(614, {QString::number(FNotesFound), QString::number(FNotesConverted)}));
     }
     // Dropping footnotes is the preference's meaning, but never unsaid.
     if (FNotesDropped > 0)
-        DateiShell().SetStatusLine(FmtLoadStr(669, {QString::number(FNotesDropped)}));
+        DateiShell().Notice(FmtLoadStr(669, {QString::number(FNotesDropped)}));
 }

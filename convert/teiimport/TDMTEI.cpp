@@ -111,7 +111,8 @@ QByteArray Placeholder(const QString& reference)
 
 bool IsParagraphElement(xmlNodePtr node)
 {
-    return XmlDom::IsElement(node, "p") || XmlDom::IsElement(node, "l") || XmlDom::IsElement(node, "head");
+    return XmlDom::IsElement(node, "p") || XmlDom::IsElement(node, "l") || XmlDom::IsElement(node, "head") ||
+           XmlDom::IsElement(node, "ab");
 }
 
 // Our notes carry a "mentioned", also inside their paragraphs, which heads
@@ -275,6 +276,8 @@ void TDMTEI::ConvertTEINode(xmlNodePtr node, TTarget& T)
 
 void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
 {
+    if (!ImportTags.contains(name) && (FlowBlock(node, name, T) || EditorialSign(node, name, T)))
+        return;
     if (ApparatusElement(node, name, T))
         return;
     if (name == u"hi")
@@ -313,6 +316,7 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
     } else if (name == u"figure") {
         InsertTEIMarkup(T, StrToMarkup(QString(QChar(0xFFFC)), false));
     } else if (name == u"lb") {
+        DropTrailingBlank(node, T);
         InsertTEIMarkup(T, XmlDom::Attribute(node, "rend") == u"hyphen" ? QByteArray("^-\r") : QByteArray("\r"));
     } else if (!name.isEmpty() && ImportTags.contains(name)) {
         const QByteArray tag = StrToMarkup(name, false);
@@ -328,6 +332,11 @@ void TDMTEI::ConvertTextNode(xmlNodePtr node, TTarget& T)
     QString s = XmlDom::CharacterData(node);
     if (s.size() > tei_import_detail::MaxTextNodeChars)
         throw std::length_error("a text node of the TEI file is too long");
+    // The program's own files keep every blank they wrote.
+    if (!XmlDom::PreservesSpace(node)) {
+        ConvertFlowText(node, s, T);
+        return;
+    }
     if (s.trimmed().isEmpty()) {
         xmlNodePtr parent = XmlDom::Parent(node);
         const bool structural = parent == nullptr || XmlDom::IsElement(parent, "app") ||
@@ -408,6 +417,7 @@ void TDMTEI::FontSpan(xmlNodePtr node, TTarget& T)
 void TDMTEI::Paragraph(xmlNodePtr node, TTarget& T)
 {
     ConvertTEIChildren(node, T);
+    DropTrailingBlank(node, T);
     TAbsatz A;
     A.Undefine();
     CssToAbsatzTeil(XmlDom::Attribute(node, "rend"), A.A[0], true);

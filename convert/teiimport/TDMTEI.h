@@ -145,6 +145,26 @@ private:
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);
 
+    // Text flow (TeiTextFlow.cpp): character data read as XML mixed
+    // content, and the blocks that end their paragraph.
+    void ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T);
+    // Whether the blank at the node's start (end) stands at the edge of its
+    // paragraph or reading, where it separates nothing.
+    bool DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) const;
+    bool FlowBlock(xmlNodePtr node, const QString& name, TTarget& T);
+    void EndOpenParagraph(xmlNodePtr node, TTarget& T);
+    // The blank a paragraph end would leave behind its last word.
+    void DropTrailingBlank(xmlNodePtr node, TTarget& T);
+    // Whether a visible character other than white space stands before the position.
+    bool FollowsText(const TTarget& T) const;
+    bool ParagraphHasText(const TTarget& T) const;
+
+    // Editorial signs (TeiEditorialSigns.cpp): the marks an edition prints
+    // for supplied, superfluous and lost text, one branch of a choice.
+    bool EditorialSign(xmlNodePtr node, const QString& name, TTarget& T);
+    void Choice(xmlNodePtr node, TTarget& T);
+    void Bracketed(xmlNodePtr node, TTarget& T, const QString& open, const QString& close);
+
     TDatei* Datei = nullptr;
     TDateiFormat* Frm = nullptr;
     QString XMLFileName;

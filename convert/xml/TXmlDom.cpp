@@ -218,6 +218,11 @@ xmlNodePtr NextSibling(xmlNodePtr node)
     return node ? node->next : nullptr;
 }
 
+xmlNodePtr PreviousSibling(xmlNodePtr node)
+{
+    return node ? node->prev : nullptr;
+}
+
 xmlNodePtr Parent(xmlNodePtr node)
 {
     xmlNodePtr parent = node ? node->parent : nullptr;
@@ -255,6 +260,12 @@ xmlNodePtr Ancestor(xmlNodePtr node, const char* name)
         if (IsElement(p, name))
             return p;
     return nullptr;
+}
+
+bool PreservesSpace(xmlNodePtr node)
+{
+    xmlNodePtr element = node && node->type == XML_ELEMENT_NODE ? node : Parent(node);
+    return element != nullptr && xmlNodeGetSpacePreserve(element) == 1;
 }
 
 namespace {

@@ -61,11 +61,14 @@ QString CharacterData(xmlNodePtr node);  // of a text node
 
 xmlNodePtr FirstChild(xmlNodePtr node);
 xmlNodePtr NextSibling(xmlNodePtr node);
+xmlNodePtr PreviousSibling(xmlNodePtr node);
 xmlNodePtr Parent(xmlNodePtr node);      // the parent element; null at the top
 // Elements only; name null for any element.
 xmlNodePtr FirstChildElement(xmlNodePtr node, const char* name = nullptr);
 xmlNodePtr NextSiblingElement(xmlNodePtr node, const char* name = nullptr);
 xmlNodePtr Ancestor(xmlNodePtr node, const char* name);  // nearest, not the node itself
+// Whether the nearest xml:space of the node's element or its ancestors is "preserve".
+bool PreservesSpace(xmlNodePtr node);
 
 // The start tag "name a=\"v\" ..." as the field readers take it (UTF-8,
 // values escaped as XML).

@@ -20,7 +20,12 @@ class TDateiShell {
 public:
     virtual ~TDateiShell() = default;
 
+    // Progress and hints for the window's status line: a batch run shows
+    // them nowhere.
     virtual void SetStatusLine(const QString& text) {}
+    // An outcome the user is to hear of (what an import left out): a
+    // window shows it on its status line, a batch run tells it on stderr.
+    virtual void Notice(const QString& text) { SetStatusLine(text); }
     // A click on the status line text now shows L, until the line changes.
     virtual void SetStatusClick(const TLocation& L) {}
     // The status panel of background work.

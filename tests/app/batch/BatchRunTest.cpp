@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +205,42 @@ TEST_F(BatchRun, ImportsAnswerTheirChoicesAndTellWhatWasLeftOut)
     EXPECT_EQ(rtf.exitCode, 0) << rtf.err.toStdString();
     EXPECT_TRUE(ReadAll(Path("out/rtf.xml")).contains("gamma"));
     EXPECT_TRUE(rtf.err.contains(QLatin1String("2 footnotes were not imported"))) << rtf.err.toStdString();
+}
+
+// An imported edition with cross references is laid out page by page for
+// the reference update; a batch run told each page ("Calculating Page N.
+// Press <Esc> to abort...") and the update's hint for a click in the
+// window. It tells what it did, once.
+TEST_F(BatchRun, ImportsTellWhatTheyDidOnce)
+{
+    QByteArray body;
+    for (int i = 0; i < 60; ++i)
+        body += QStringLiteral("<p>Paragraphus %1 <anchor xml:id=\"a%1\"/>habet verba multa et varia, quae in libro "
+                               "scripta sunt, ut legantur. Vide <ref target=\"#a%2\">supra</ref>.</p>\n")
+                    .arg(i)
+                    .arg(std::max(0, i - 3))
+                    .toUtf8();
+    WriteAll(Path("refs.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">"
+                               "<teiHeader><fileDesc><sourceDesc><p/></sourceDesc></fileDesc></teiHeader>\n<text><body>\n" +
+                                   body + "</body></text></TEI>\n");
+    struct {
+        const char* name;
+        QStringList arguments;
+        QString told;
+    } cases[] = {
+        {"TEI", {"-T", Path("refs.xml"), Path("out/refs.xml")}, "lectiora: wrote the TEI file " + Path("out/refs.xml")},
+        {"HTML", {"-H", Path("refs.xml"), Path("out/refs.htm")}, "lectiora: wrote the HTML file " + Path("out/refs.htm")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QStringList told;
+        for (const QString& line : run.err.split(u'\n'))
+            if (line.startsWith(QLatin1String("lectiora:")))
+                told << line;
+        EXPECT_EQ(told, QStringList{c.told}) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("Calculating Page"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("Click here"))) << run.err.toStdString();
+    }
 }

@@ -35,7 +35,8 @@ TEST(TeiImport, PartsOfEachFixture)
 {
     const std::vector<TTeiImportCase> cases{
         {"lb", "Text", {"para^-\rgraph and\rline\r\n"}, {"\r\ngraph", "and\r\n"}},
-        {"whitespace", "Text", {"one two  three four\tfive\r\n{Fb+\\bold\\F} {Fi+\\italic\\F}\r\n"}, {"\n\n", "\r\n\r\n"}},
+        // Without xml:space="preserve" white space is XML's: each run one blank.
+        {"whitespace", "Text", {"one two three four five\r\n{Fb+\\bold\\F} {Fi+\\italic\\F}\r\n"}, {"\n\n", "\r\n\r\n"}},
         {"font-template", "Text", {"{FP1\\first\\F} and {FP1\\second\\F}"}, {}},
         {"paragraph-rendition", "Text", {"relative{P\\", "\\P}\r\nbare\r\n"}, {"bare{P"}},
         // The entry lies on the word before the app ("est", word 1).

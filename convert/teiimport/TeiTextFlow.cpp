@@ -1,0 +1,195 @@
+// The text between the elements of an import: character data read as XML
+// mixed content, and the blocks that end the paragraph they stand in.
+#include "convert/teiimport/TDMTEI.h"
+
+#include "convert/xml/ImportedText.h"
+#include "core/markup/MarkupConversion.h"
+#include "document/text/part/TDCFile.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tei_text_flow_detail {
+
+bool IsTextFlowSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool IsTextFlowSpaceOnly(const QString& s)
+{
+    return std::all_of(s.cbegin(), s.cend(), IsTextFlowSpace);
+}
+
+bool IsTextFlowNamed(xmlNodePtr element, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return XmlDom::IsElement(element, name); });
+}
+
+// Elements whose content is other elements: white space between their
+// children is the file's layout, never a blank of the text.
+bool IsTextFlowElementOnly(xmlNodePtr element)
+{
+    return IsTextFlowNamed(element, {"TEI", "text", "front", "body", "back", "group", "div", "lg", "sp", "app",
+                                     "rdgGrp", "listApp", "choice", "subst", "listWit"});
+}
+
+// Elements at whose edges a run of text starts or ends: a blank there
+// stands next to nothing.
+bool IsTextFlowEdge(xmlNodePtr element)
+{
+    return IsTextFlowElementOnly(element) ||
+           IsTextFlowNamed(element, {"p", "l", "head", "ab", "speaker", "trailer", "lem", "rdg", "note",
+                                     "witDetail", "item", "label", "cell"});
+}
+
+// The blocks that end the paragraph they stand in, before and after them.
+bool IsTextFlowBlock(const QString& name)
+{
+    return name == u"ab" || name == u"div" || name == u"sp" || name == u"speaker" || name == u"lg" ||
+           name == u"trailer";
+}
+
+// The edge element the run of text reaches before (or after) the node with
+// nothing in between; null when an element or character data other than
+// white space stands there first.
+xmlNodePtr TextFlowEdgeReached(xmlNodePtr node, bool before)
+{
+    for (xmlNodePtr level = node; level != nullptr; level = XmlDom::Parent(level)) {
+        if (level != node && IsTextFlowEdge(level))
+            return level;
+        for (xmlNodePtr s = before ? XmlDom::PreviousSibling(level) : XmlDom::NextSibling(level); s != nullptr;
+             s = before ? XmlDom::PreviousSibling(s) : XmlDom::NextSibling(s)) {
+            const int type = XmlDom::NodeType(s);
+            if (type == XmlDom::ElementNode)
+                return nullptr;
+            if (type == XmlDom::TextNode && !IsTextFlowSpaceOnly(XmlDom::CharacterData(s)))
+                return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// A reading that is the main text (the lemma of parallel segmentation)
+// keeps the blank at its edge where the text beside its entry brings
+// none: "ego<app><lem> dura</lem>...</app>" still reads "ego dura".
+bool TextFlowReadingNeedsBlank(xmlNodePtr edge, bool before)
+{
+    if (!XmlDom::IsElement(edge, "lem") && !XmlDom::IsElement(edge, "rdg"))
+        return false;
+    xmlNodePtr app = XmlDom::Ancestor(edge, "app");
+    xmlNodePtr beside = before ? XmlDom::PreviousSibling(app) : XmlDom::NextSibling(app);
+    if (XmlDom::NodeType(beside) != XmlDom::TextNode)
+        return false;
+    const QString text = XmlDom::CharacterData(beside);
+    return !text.isEmpty() && !IsTextFlowSpace(before ? text.back() : text.front());
+}
+
+// Every run of white space one blank.
+QString TextFlowCollapsed(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        if (!IsTextFlowSpace(c))
+            out += c;
+        else if (out.isEmpty() || out.back() != u' ')
+            out += u' ';
+    }
+    return out;
+}
+
+// The position of the character before pos, over font spans and commands,
+// which show nothing; an area that shows something (a reference, a field,
+// a footnote mark) counts as a character, also while the import has not
+// yet filled its text. A paragraph end is found at its CR. -1 at the
+// part's start and after an entry's head, where the entry's own text starts.
+int32_t TextFlowCharBefore(TDCFile& F, int32_t pos)
+{
+    for (int32_t caret = F.Pos2LeftPos(pos); caret > 1;) {
+        const bool closing = caret >= 4 && F.GetChar(caret - 3) == '\\' && F.GetChar(caret - 1) == '}';
+        if (!closing)
+            return F.GetChar(caret - 1) == '\n' && F.GetChar(caret - 2) == '\r' ? caret - 2 : caret - 1;
+        const uint8_t letter = F.GetChar(caret - 2);
+        if (letter == 'W')
+            return -1;
+        if (letter != 'Q')
+            return caret - 3;
+        const int32_t opening = F.SearchBack(caret - 4, "{Q");
+        if (opening < 1)
+            return -1;
+        caret = F.Pos2LeftPos(opening);
+    }
+    return -1;
+}
+
+}  // namespace tei_text_flow_detail
+
+// XML mixed content: white space between words, also between elements,
+// is one blank; at the edges of a paragraph or reading, after a blank and
+// in an element that holds only elements it is none.
+void TDMTEI::ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T)
+{
+    using namespace tei_text_flow_detail;
+    if (IsTextFlowSpaceOnly(data) && IsTextFlowElementOnly(XmlDom::Parent(node)))
+        return;
+    QString s = TextFlowCollapsed(data);
+    if (s.startsWith(u' ') && (!FollowsText(T) || DropsEdgeBlank(node, true, T)))
+        s.remove(0, 1);
+    if (s.endsWith(u' ') && DropsEdgeBlank(node, false, T))
+        s.chop(1);
+    s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(s));
+    if (!s.isEmpty())
+        InsertVisibleText(T, StrToMarkup(s, false));
+}
+
+bool TDMTEI::DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) const
+{
+    using namespace tei_text_flow_detail;
+    xmlNodePtr edge = TextFlowEdgeReached(node, before);
+    return edge != nullptr && !(IsMainText(T) && TextFlowReadingNeedsBlank(edge, before));
+}
+
+bool TDMTEI::FlowBlock(xmlNodePtr node, const QString& name, TTarget& T)
+{
+    if (!tei_text_flow_detail::IsTextFlowBlock(name))
+        return false;
+    EndOpenParagraph(node, T);
+    ConvertTEIChildren(node, T);
+    EndOpenParagraph(node, T);
+    return true;
+}
+
+void TDMTEI::EndOpenParagraph(xmlNodePtr node, TTarget& T)
+{
+    DropTrailingBlank(node, T);
+    if (ParagraphHasText(T))
+        InsertTEIMarkup(T, "\r\n");
+}
+
+// Only a blank right before the position: one behind markup (a font
+// span's end) is left where it stands.
+void TDMTEI::DropTrailingBlank(xmlNodePtr node, TTarget& T)
+{
+    if (XmlDom::PreservesSpace(node) || *T.Pos < 2 || T.F->GetChar(*T.Pos - 1) != ' ')
+        return;
+    T.F->Insert(*T.Pos - 2, *T.Pos, "");
+}
+
+bool TDMTEI::FollowsText(const TTarget& T) const
+{
+    const int32_t left = tei_text_flow_detail::TextFlowCharBefore(*T.F, *T.Pos);
+    if (left < 1)
+        return false;
+    const char c = char(T.F->GetChar(left));
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+}
+
+// A paragraph end is CR LF; a CR alone breaks a line inside the paragraph.
+bool TDMTEI::ParagraphHasText(const TTarget& T) const
+{
+    const int32_t left = tei_text_flow_detail::TextFlowCharBefore(*T.F, *T.Pos);
+    if (left < 1)
+        return false;
+    return !(T.F->GetChar(left) == '\r' && T.F->GetChar(left + 1) == '\n');
+}
