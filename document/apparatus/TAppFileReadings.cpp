@@ -27,7 +27,6 @@ namespace {
 
 constexpr char AppFileReadingsEntryTag[] = "{W";
 constexpr int32_t ChangeReadingCaption = 476;
-constexpr int32_t TooComplexText = 478;
 constexpr int32_t SwitchCaption = 436;
 constexpr int32_t CommentText = 437;
 constexpr int32_t CrossingEntriesText = 5351;

@@ -1,6 +1,7 @@
 // Changing the main text's reading from the road map over two critical
 // apparatus parts: one question, both parts changed; refused as a whole
-// when one part is too complex at the place.
+// when entries of one part cross at the place. The entry is written as
+// "Put variant in text" writes it.
 #include "witnesses/roadmap/TRoadmapReadingChange.h"
 
 #include "witnesses/reconstruction/RebuilderFixture.h"
