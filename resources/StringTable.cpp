@@ -730,6 +730,11 @@ constexpr TStringEntry Strings[] = {
            u"be possible to update it later."},
     {5312, u"Do you want to turn this bibliography into normal text?\nPlease note that it will no longer be possible "
            u"to update it later."},
+    {5351, u"Another entry of this apparatus covers only some of these words. Switching the reading here could "
+           u"not keep every witness's text; the reading was not switched."},
+    {5352, u"Switching this reading would change the text of %s where entries overlap; the reading was not "
+           u"switched."},
+    {5353, u"Switching this reading would leave a reading without witnesses; the reading was not switched."},
 };
 
 constexpr bool IsStrictlyAscending()

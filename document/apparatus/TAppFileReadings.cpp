@@ -3,7 +3,9 @@
 // the entry. Main text, queued word changes and entries change together,
 // inside the caller's undo step.
 #include "document/TDatei.h"
+#include "document/apparatus/TWitnessTexts.h"
 #include "document/format/TDateiFormat.h"
+#include "document/undo/TFrozenUndoSection.h"
 #include "document/text/markup/AreaScan.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/references/TPartRefresh.h"
@@ -13,16 +15,25 @@
 #include "document/text/entries/TVariantManager.h"
 
 #include "core/text/PlainText.h"
+#include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/WitnessLists.h"
 #include "platform/TUserInteraction.h"
+
+#include <QStringList>
+#include <memory>
+#include <utility>
 
 namespace {
 
 constexpr char AppFileReadingsEntryTag[] = "{W";
 constexpr int32_t ChangeReadingCaption = 476;
-constexpr int32_t TooComplexText = 478;
 constexpr int32_t SwitchCaption = 436;
 constexpr int32_t CommentText = 437;
+constexpr int32_t CrossingEntriesText = 5351;
+constexpr int32_t WitnessTextChangedText = 5352;
+constexpr int32_t ReadingWithoutWitnessText = 5353;
+// How a witness list without witnesses is written.
+constexpr char EmptyWitnessListText[] = "{Fb+\\!!!\\F}";
 constexpr uint16_t AppFileReadingsShownFlag = 0x01;
 constexpr uint16_t OwnParagraphFlags = 0x01 | 0x04;
 constexpr int32_t AppFileReadingsSiglaGroupsWithExceptions = 2;
@@ -90,15 +101,45 @@ qsizetype SwitchKeptEdge(const QByteArray& a, const QByteArray& b, bool fromEnd)
     return n;
 }
 
+// Another entry of the part over words the switched entry covers: one that
+// holds them all (its words follow the switch, its readings are kept as
+// the witnesses read them, and the witnesses it names read nothing from
+// the switched entry), or one inside them (its readings go into the
+// switched entry's, and it goes).
+struct TSwitchOverlap {
+    int32_t Tag = 0;  // kept up to date while the parts change
+    bool Inside = false;
+    bool WasDirty = false;
+    int32_t W1 = 0;
+    int32_t W2 = 0;
+    // Per reading of a holding entry: its text as it stands in place of
+    // the entry's words before the switch; empty for the lemma's own.
+    std::vector<QByteArray> Readings;
+    std::vector<bool> LemmaReading;
+};
+
+// Why a switch was taken back: a string-table text with its arguments;
+// Text 0 when it stays.
+struct TSwitchRefusal {
+    int32_t Text = 0;
+    QStringList Args;
+};
+
 // One switch of a reading, from the entry whose tag is at Tag.
 //
-// The entry keeps its form: where its first reading names the witnesses of
-// the lemma (a positive apparatus: no text, or the lemma's own text), that
-// reading names the witnesses of the new text afterwards, and the witnesses
-// of the old text are those it named besides those that no reading names.
-// The marks around the lemma (its head and tail) stay in the main text
-// where the reading keeps them; only what the switch takes out of the main
-// text moves into the entry.
+// The entry keeps its form: where one of its readings names the witnesses
+// of the lemma (a positive apparatus: the first reading without text, or a
+// reading with the lemma's own text), that reading names the witnesses of
+// the new text afterwards, and the witnesses of the old text are those it
+// named besides those that no reading names. The marks around the lemma
+// (its head and tail) stay in the main text where the reading keeps them;
+// only what the switch takes out of the main text moves into the entry.
+//
+// Every witness reads afterwards what it read before, as the witness
+// export rebuilds it: a witness whose words under the entry another entry
+// inside it changed is written with its own reading, and an entry that
+// holds the switched one keeps its readings as the witnesses read them.
+// A switch that cannot keep that is taken back and refused with the reason.
 class TReadingSwitch {
 public:
     TReadingSwitch(TAppFile& app, TDatei& doc, int32_t tag)
@@ -110,21 +151,35 @@ public:
 private:
     int32_t ChooseReading(int32_t A);
     void FindLemma();
-    bool IsLemmaReading(const TVariant& v);
+    int32_t FindLemmaReading();
     bool Rebuild();
     void MakeKeyword();
+    void CollectOverlaps();
+    void ReadOverlapReadings(TSwitchOverlap& o);
+    void ReadOldReadings();
+    void Switch();
+    TSwitchRefusal Refusal(const TWitnessTexts& before, int32_t W1, int32_t emptyListsBefore);
+    int32_t CountEmptyLists();
     void TakeInDelimiter();
     void ReplaceMainText();
+    std::vector<TBlockMs> CoveredWitnesses();
     std::vector<TBlockMs> OldReadingWitnesses();
     void EditReadings();
     int32_t ReadingAreaEnd(size_t i);
     void RewriteLemmaReading(int32_t W1, int32_t W2);
     void PasteWords(int32_t At, int32_t W1, int32_t W2);
     int32_t FindEntry(int32_t W1, int32_t W2);
+    void SeparateReading(int32_t target);
     void Append(int32_t target, const QByteArray& text);
     void AppendBlock(int32_t target, std::vector<TBlockMs> mss);
     bool WriteOldReading(int32_t target, int32_t W1, int32_t nReadings);
-    bool KeepsLemmaReading() const { return FChosen != 0 && (FLemmaText || FEmptyFirst); }
+    void WriteOwnReadings(int32_t target, const std::vector<std::pair<QByteArray, std::vector<TBlockMs>>>& groups);
+    QByteArray ReadingCore(const QByteArray& rebuilt) const;
+    void DeleteInnerEntries();
+    void FollowHoldingEntries();
+    void FollowHoldingEntry(TSwitchOverlap& o);
+    void KeepClean(int32_t tag, bool wasDirty);
+    bool KeepsLemmaReading() const { return FLemmaIndex >= 0 && FChosen != size_t(FLemmaIndex) && (FLemmaText || FEmptyFirst); }
 
     TAppFile& FApp;
     TDatei& FDoc;
@@ -135,10 +190,11 @@ private:
     TVariants FReadings;
     size_t FChosen = 0;
     std::vector<TBlockMs> FChosenMss;
-    std::vector<TBlockMs> FFirstMss;  // the witnesses of the first reading
+    std::vector<TBlockMs> FLemmaMss;  // the witnesses of the lemma's reading
     std::vector<TBlockMs> FPresent;
+    int32_t FLemmaIndex = -1;  // the reading that names the lemma's witnesses; -1: none
     bool FEmptyFirst = false;  // the first reading has no text
-    bool FLemmaText = false;   // the first reading is the lemma's own text
+    bool FLemmaText = false;   // that reading is the lemma's own text
     int32_t FWords1 = 0;       // main text: the lemma's words, marks included
     int32_t FWords2 = 0;
     int32_t FCore1 = 0;        // main text: the lemma's own text
@@ -152,7 +208,14 @@ private:
     bool FJoined = false;
     QByteArray FOldFragment;
     QByteArray FOldPlain;
+    QByteArray FHead;  // main text: FWords1 up to FRange1, before the switch
+    QByteArray FTail;  // main text: FRange2 up to FWords2, before the switch
     int32_t FWordShift = 0;
+    bool FWasDirty = false;
+    std::vector<std::unique_ptr<TSwitchOverlap>> FOverlaps;
+    std::vector<std::unique_ptr<TScopedMark>> FOverlapMarks;
+    QByteArray FMainReading;  // the old words as a witness without a reading of its own reads them
+    std::vector<std::pair<TBlockMs, QByteArray>> FOwnReadings;  // witnesses that read them otherwise
 };
 
 bool TReadingSwitch::Run(int32_t A)
@@ -160,17 +223,19 @@ bool TReadingSwitch::Run(int32_t A)
     if (!ReadEntryWords(FApp, FDoc, FTag, FEntry))
         return false;
     if (!FApp.CanChangeReading(FEntry.W1, FEntry.W2)) {
-        ResMessageBox(TooComplexText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
+        ResMessageBox(CrossingEntriesText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
         return false;
     }
     FApp.GetVariants(FTag, FReadings, true);
     if (ChooseReading(A) < 0 || FChosenMss.empty())
         return false;
     FindLemma();
-    FFirstMss = BlockWitnesses(FApp, FReadings.front());
     FEmptyFirst = !ReadingHasText(FApp, FDoc, FReadings.front());
-    FLemmaText = !FEmptyFirst && IsLemmaReading(FReadings.front());
-    if (FChosen == 0 && FLemmaText && FReadings.size() > 1)
+    FLemmaIndex = FindLemmaReading();
+    FLemmaText = !FEmptyFirst && FLemmaIndex >= 0;
+    if (FLemmaIndex >= 0)
+        FLemmaMss = BlockWitnesses(FApp, FReadings[size_t(FLemmaIndex)]);
+    if (FLemmaText && FChosen == size_t(FLemmaIndex) && FReadings.size() > 1)
         return false;  // the lemma's own reading: the text reads it already
     FDoc.GetPresentMss(FEntry.W1, FPresent);
     if (!Rebuild()) {
@@ -180,7 +245,80 @@ bool TReadingSwitch::Run(int32_t A)
     MakeKeyword();
     if (!FKeyword.isEmpty() && FEntry.W1 <= 0)
         return false;
+    FWasDirty = (FApp.ReadEintragFlag(FTag) & TAppEintrag::DirtyFlag) != 0;
+    CollectOverlaps();
+    ReadOldReadings();
 
+    // An entry alone at its words is switched as it stands; where entries
+    // overlap, every witness's text there is compared before and after.
+    if (TWitnessTexts::EntriesOver(FDoc, FEntry.W1, FEntry.W2) <= 1) {
+        Switch();
+        return true;
+    }
+    int32_t W1 = FEntry.W1, W2 = FEntry.W2;
+    TWitnessTexts::OverlapWindow(FDoc, W1, W2);
+    const TWitnessTexts before(FDoc, TWitnessTexts::WitnessesAround(FDoc, W1, W2), W1, W2);
+    const int32_t emptyLists = CountEmptyLists();
+    TSwitchRefusal refusal;
+    {
+        // A switch that cannot keep every witness's text is taken back whole.
+        TFrozenUndoSection journal(FDoc);
+        try {
+            Switch();
+            refusal = Refusal(before, W1, emptyLists);
+        } catch (...) {
+            journal.RollBack();
+            throw;
+        }
+        if (refusal.Text != 0)
+            journal.RollBack();
+    }
+    if (refusal.Text == 0)
+        return true;
+    ResFmtMessageBox(refusal.Text, ChangeReadingCaption, refusal.Args, MsgBox::Ok | MsgBox::IconWarning);
+    return false;
+}
+
+// Why the switch just made must be taken back; none when it keeps every
+// witness's text and leaves no witness list empty.
+TSwitchRefusal TReadingSwitch::Refusal(const TWitnessTexts& before, int32_t W1, int32_t emptyListsBefore)
+{
+    const std::vector<TBlockMs> changed = before.Changed(FWordShift);
+    if (!changed.empty()) {
+        QStringList sigla;
+        for (const TBlockMs& ms : changed)
+            sigla << FDoc.Format->MsToSiglum(ms.AsMs());
+        return {WitnessTextChangedText, {sigla.join(QStringLiteral(", "))}};
+    }
+    if (CountEmptyLists() > emptyListsBefore)
+        return {ReadingWithoutWitnessText, {}};
+    TAppEintrag e;
+    for (int32_t p = FApp.Search(0, AppFileReadingsEntryTag); p >= 0; p = FApp.Search(p + 2, AppFileReadingsEntryTag)) {
+        if (!ReadEntryWords(FApp, FDoc, p, e) || e.W2 < W1)
+            continue;
+        if (e.W1 > FEntry.W2 + FWordShift)
+            break;
+        TVariants readings;
+        FApp.GetVariants(p, readings, true);
+        for (const TVariant& v : readings)
+            if (BlockWitnesses(FApp, v).empty())
+                return {ReadingWithoutWitnessText, {}};
+    }
+    return {};
+}
+
+// The witness lists of the part written as empty.
+int32_t TReadingSwitch::CountEmptyLists()
+{
+    int32_t n = 0;
+    for (int32_t p = FApp.Search(0, EmptyWitnessListText); p >= 0; p = FApp.Search(p + 1, EmptyWitnessListText))
+        ++n;
+    return n;
+}
+
+void TReadingSwitch::Switch()
+{
+    DeleteInnerEntries();
     if (!FKeyword.isEmpty())
         FApp.ChangeEintragFlag(FTag, AppFileReadingsShownFlag, true);
     int32_t after = FRange2, start = FRange1;
@@ -197,6 +335,21 @@ bool TReadingSwitch::Run(int32_t A)
     ReplaceMainText();
 
     std::vector<TBlockMs> oldMss = OldReadingWitnesses();
+    // Witnesses whose words under the entry another entry changed are
+    // written with their own reading.
+    std::vector<std::pair<QByteArray, std::vector<TBlockMs>>> own;
+    for (const auto& witness : FOwnReadings) {
+        const TBlockMs& ms = witness.first;
+        const QByteArray& reading = witness.second;
+        if (!BlockMsInBlockArray(oldMss, ms))
+            continue;
+        SubtractBlockMss(oldMss, std::vector<TBlockMs>{ms});
+        auto group = std::find_if(own.begin(), own.end(), [&](const auto& g) { return g.first == reading; });
+        if (group == own.end())
+            own.push_back({reading, {ms}});
+        else
+            group->second.push_back(ms);
+    }
     EditReadings();
     int32_t W1 = FEntry.W1, W2 = FEntry.W2;
     if (!FCommAdd)
@@ -206,7 +359,7 @@ bool TReadingSwitch::Run(int32_t A)
         W2 = W1;
     }
     // An addition leaves the lemma as every witness reads it: the entry
-    // says no more than its first reading unless it has others.
+    // says no more than its lemma's reading unless it has others.
     const bool lemmaOnlyLeft = FCommAdd && KeepsLemmaReading() && FReadings.size() == 1;
     if (KeepsLemmaReading() && !lemmaOnlyLeft)
         RewriteLemmaReading(W1, W2);
@@ -227,8 +380,11 @@ bool TReadingSwitch::Run(int32_t A)
     if (oldDeleted)
         FApp.DeleteEntry(FTag);
 
-    if (FApp.GetChar(AreaScan::ClosingOf(FApp, targetAt) + 3) != '\r')
-        Append(targetAt, "; ");
+    // Nobody left who reads the old words as the main text read them: no
+    // reading for them.
+    const bool writesOld = !oldMss.empty() || FCommAdd;
+    if (writesOld || (FCommAdd && KeepsLemmaReading()))
+        SeparateReading(targetAt);
     if (FCommAdd && KeepsLemmaReading()) {
         // The added words are the new entry's lemma, and the witnesses
         // that read them its first reading.
@@ -239,20 +395,25 @@ bool TReadingSwitch::Run(int32_t A)
         AppendBlock(targetAt, FChosenMss);
         Append(targetAt, "; ");
     }
-    if (!FKeyword.isEmpty() && !FKeywordAfter)
-        Append(targetAt, FKeyword);
-    if (WriteOldReading(targetAt, W1, nReadings))
-        ++W1;
-    if (FKeywordAfter)
-        Append(targetAt, FKeyword);
-    Append(targetAt, " ");
-    AppendBlock(targetAt, oldMss);
+    if (writesOld) {
+        if (!FKeyword.isEmpty() && !FKeywordAfter)
+            Append(targetAt, FKeyword);
+        if (WriteOldReading(targetAt, W1, nReadings))
+            ++W1;
+        if (FKeywordAfter)
+            Append(targetAt, FKeyword);
+        Append(targetAt, " ");
+        AppendBlock(targetAt, oldMss);
+    }
+    WriteOwnReadings(targetAt, own);
     FDoc.UpdateWordChanges();
 
-    if (!oldDeleted) {
+    const bool leftEmpty = FTag == targetAt && FApp.EntryIsEmpty(FTag);
+    if (!oldDeleted && !leftEmpty) {
         TAppEintrag words = FEntry;
         if (FCommAdd) {
             FApp.ChangeEintragWords(FTag, words);
+            KeepClean(FTag, FWasDirty);
             FApp.UpdateReference(FTag);
             W1 = FEntry.W2 + 1;
             W2 = FEntry.W2 + FWordShift;
@@ -262,13 +423,16 @@ bool TReadingSwitch::Run(int32_t A)
         FApp.ChangeEintragWords(targetAt, words);
         if (!FKeyword.isEmpty())
             FApp.ChangeEintragFlag(targetAt, AppFileReadingsShownFlag, true);
+        KeepClean(targetAt, FWasDirty);
         FApp.UpdateReference(targetAt);
-        if (!FCommAdd)
+        // Among the entries at one first word the order says which is read
+        // first: an entry that keeps its first word keeps its place.
+        if (!FCommAdd && words.W1 != FEntry.W1)
             FApp.FixEntryPosition(targetAt);
     }
-    if (!oldDeleted && FTag != targetAt && (lemmaOnlyLeft || FApp.EntryIsEmpty(FTag)))
+    if (!oldDeleted && (leftEmpty || (FTag != targetAt && (lemmaOnlyLeft || FApp.EntryIsEmpty(FTag)))))
         FApp.DeleteEntry(FTag);
-    return true;
+    FollowHoldingEntries();
 }
 
 // The first reading whose text and witness block hold A; its block must
@@ -295,15 +459,16 @@ void TReadingSwitch::FindLemma()
     FCore1 = std::clamp(LemmaStart(FText, FEntry.W1, FEntry.W2), FWords1, FCore2);
 }
 
-// A reading whose text is the lemma's own.
-bool TReadingSwitch::IsLemmaReading(const TVariant& v)
+// The reading that names the lemma's witnesses: a first reading without
+// text, else the first with the lemma's own text; -1 when none does.
+int32_t TReadingSwitch::FindLemmaReading()
 {
-    if (v.T2 <= v.T1 || FCore2 <= FCore1)
-        return false;
-    const QByteArray reading =
-        FApp.GetPlainString(v.T1, v.T2 - 1, 0, FDoc.InterpunktPlus(), FDoc.InterpunktMinus()).trimmed();
-    return reading == FText.GetPlainString(FCore1, FCore2 - 1, 0, FDoc.InterpunktPlus(), FDoc.InterpunktMinus())
-                          .trimmed();
+    if (FEmptyFirst)
+        return 0;
+    for (size_t i = 0; i < FReadings.size(); ++i)
+        if (FApp.ReadsLemmaText(FReadings[i], FEntry.W1, FEntry.W2))
+            return int32_t(i);
+    return -1;
 }
 
 // The reading as it stands in place of the lemma's words. What the
@@ -327,6 +492,8 @@ bool TReadingSwitch::Rebuild()
     rebuilt.chop(kept2);
     FRange1 = FWords1 + int32_t(kept1);
     FRange2 = FWords2 - int32_t(kept2);
+    FHead = head.left(kept1);
+    FTail = tail.right(kept2);
     FRebuilt = TrimRebuilt(rebuilt);
     FCommAdd = rebuilder->CommAdd();
     return true;
@@ -346,6 +513,145 @@ void TReadingSwitch::MakeKeyword()
     } else if (FEntry.W1 > 0) {
         FKeyword = FText.GetFormattedWort(FEntry.W1 - 1) + " ";
     }
+}
+
+// The other entries of the part over the switched entry's words; crossing
+// ones were refused before.
+void TReadingSwitch::CollectOverlaps()
+{
+    TAppEintrag e;
+    for (int32_t p = FApp.Search(0, AppFileReadingsEntryTag); p >= 0; p = FApp.Search(p + 2, AppFileReadingsEntryTag)) {
+        if (p == FTag || !ReadEntryWords(FApp, FDoc, p, e) || e.W2 < FEntry.W1)
+            continue;
+        if (e.W1 > FEntry.W2)
+            break;
+        const bool holds = e.W1 <= FEntry.W1 && e.W2 >= FEntry.W2;
+        const bool inside = !holds && e.W1 >= FEntry.W1 && e.W2 <= FEntry.W2;
+        if (!holds && !inside)
+            continue;
+        auto o = std::make_unique<TSwitchOverlap>();
+        o->Tag = p;
+        o->Inside = inside;
+        o->WasDirty = (e.Flag & TAppEintrag::DirtyFlag) != 0;
+        o->W1 = e.W1;
+        o->W2 = e.W2;
+        if (!inside)
+            ReadOverlapReadings(*o);
+        FOverlaps.push_back(std::move(o));
+    }
+    for (const auto& o : FOverlaps)
+        FOverlapMarks.push_back(std::make_unique<TScopedMark>(FApp, o->Tag));
+}
+
+// Each reading of a holding entry as it stands in place of its words.
+void TReadingSwitch::ReadOverlapReadings(TSwitchOverlap& o)
+{
+    TVariants readings;
+    FApp.GetVariants(o.Tag, readings, true);
+    for (size_t j = 0; j < readings.size(); ++j) {
+        const TVariant& v = readings[j];
+        const bool lemma = (j == 0 && !ReadingHasText(FApp, FDoc, v)) || (j == 0 && FApp.ReadsLemmaText(v, o.W1, o.W2));
+        o.LemmaReading.push_back(lemma);
+        QByteArray rebuilt;
+        if (!lemma && v.T2 > v.T1) {
+            std::unique_ptr<TVariantManager> rebuilder = TVariantManager::CreateMarkup(FDoc, FText);
+            rebuilder->SetReadingSpan(o.W1, o.W2);
+            int32_t next = o.W1;
+            if (rebuilder->GetVariant(FApp, o.W1, next, o.Tag, v.T1, v.T2 - 1, -1, -1, j != 0))
+                rebuilt = rebuilder->Txt();
+        }
+        o.Readings.push_back(rebuilt);
+    }
+}
+
+// How each witness that may read the old words reads them, before the
+// switch: the main text's words, or a reading that an entry inside the
+// switched one gives it.
+void TReadingSwitch::ReadOldReadings()
+{
+    FMainReading = TWitnessTexts::MainReading(FDoc, FEntry.W1, FEntry.W2);
+    if (std::none_of(FOverlaps.begin(), FOverlaps.end(), [](const auto& o) { return o->Inside; }))
+        return;
+    std::vector<TBlockMs> mss = FPresent;
+    UniteBlockMss(mss, FLemmaMss);
+    for (const TBlockMs& m : mss) {
+        const TBlockMs ms = MsToBlockMs(m.AsMs());
+        const QByteArray reading = TWitnessTexts::Reading(FDoc, ms, FEntry.W1, FEntry.W2);
+        if (reading != FMainReading)
+            FOwnReadings.push_back({ms, reading});
+    }
+}
+
+// An entry inside the switched one has no witness left to read it: those
+// that read the new text read no reading there, and the others are named
+// in the switched entry with their whole reading.
+void TReadingSwitch::DeleteInnerEntries()
+{
+    for (auto it = FOverlaps.rbegin(); it != FOverlaps.rend(); ++it)
+        if ((*it)->Inside)
+            FApp.DeleteEntry((*it)->Tag);
+}
+
+// The entries that hold the switched one read their words anew; a reading
+// that no longer stands as it stood is written out as its witnesses read
+// it, the lemma's own reading takes the new words.
+void TReadingSwitch::FollowHoldingEntries()
+{
+    for (const auto& o : FOverlaps)
+        if (!o->Inside)
+            FollowHoldingEntry(*o);
+}
+
+void TReadingSwitch::FollowHoldingEntry(TSwitchOverlap& o)
+{
+    TAppEintrag e;
+    if (!ReadEntryWords(FApp, FDoc, o.Tag, e))
+        return;
+    TVariants readings;
+    FApp.GetVariants(o.Tag, readings, true);
+    for (size_t j = std::min(readings.size(), o.Readings.size()); j-- > 0;) {
+        const TVariant& v = readings[j];
+        if (o.LemmaReading[j]) {
+            if (v.T2 <= v.T1)
+                continue;
+            FApp.ExpAndInsString(v.T1 - 1, v.T2, QByteArray(), 0, false);
+            PasteWords(v.T1, e.W1, e.W2);
+            continue;
+        }
+        if (o.Readings[j].isEmpty())
+            continue;
+        std::unique_ptr<TVariantManager> rebuilder = TVariantManager::CreateMarkup(FDoc, FText);
+        rebuilder->SetReadingSpan(e.W1, e.W2);
+        int32_t next = e.W1;
+        if (!rebuilder->GetVariant(FApp, e.W1, next, o.Tag, v.T1, v.T2 - 1, -1, -1, j != 0)
+            || rebuilder->Txt() == o.Readings[j])
+            continue;
+        // The marks around the entry's words stay in the main text.
+        int32_t p1 = 0, p2 = 0;
+        FText.Wort2Pos(e.W1, e.W2, p1, p2);
+        const int32_t end = FText.GetChar(p2) == '\n' ? p2 - 1 : p2;
+        const int32_t core2 = std::clamp(LemmaEnd(FText, e.W1, e.W2), p1, end);
+        const int32_t core1 = std::clamp(LemmaStart(FText, e.W1, e.W2), p1, core2);
+        QByteArray reading = o.Readings[j];
+        const QByteArray head = core1 > p1 ? FText.GetAnsiString(p1, core1 - 1) : QByteArray();
+        const QByteArray tail = end > core2 ? FText.GetAnsiString(core2, end - 1) : QByteArray();
+        reading.remove(0, SwitchKeptEdge(head, reading, false));
+        reading.chop(SwitchKeptEdge(tail, reading, true));
+        reading = TrimRebuilt(reading);
+        if (MarkupToPlain(reading, 0).trimmed().isEmpty())
+            reading = FDoc.Format->FormatAppComm(FDoc.Format->AppComm.om);
+        FApp.ExpAndInsString(v.T1 - 1, v.T2, reading, 0, false);
+    }
+    KeepClean(o.Tag, o.WasDirty);
+    FApp.UpdateReference(o.Tag);
+}
+
+// The switch rewrote the entry for its new words: the mark of an entry
+// whose words changed under it stays off unless it was there before.
+void TReadingSwitch::KeepClean(int32_t tag, bool wasDirty)
+{
+    if (!wasDirty && (FApp.ReadEintragFlag(tag) & TAppEintrag::DirtyFlag) != 0)
+        FApp.ChangeEintragFlag(tag, TAppEintrag::DirtyFlag, false);
 }
 
 // An omission takes one delimiter along, so that no double space stays:
@@ -378,34 +684,46 @@ void TReadingSwitch::ReplaceMainText()
     FDoc.ChangeWords(TChangeWord{FEntry.W1, oldEnd, oldEnd + FWordShift});
 }
 
+// The witnesses that an entry holding the switched one names with a
+// reading of its own: that entry gives their text, this one nothing.
+std::vector<TBlockMs> TReadingSwitch::CoveredWitnesses()
+{
+    std::vector<TBlockMs> covered;
+    TVariants readings;
+    for (const auto& o : FOverlaps) {
+        if (o->Inside)
+            continue;
+        FApp.GetVariants(o->Tag, readings, true);
+        for (size_t j = 0; j < readings.size(); ++j)
+            if (j >= o->LemmaReading.size() || !o->LemmaReading[j])
+                UniteBlockMss(covered, BlockWitnesses(FApp, readings[j]));
+    }
+    return covered;
+}
+
 // Witnesses no other reading claims read the old text, and so do those
 // that the lemma's own reading names.
 std::vector<TBlockMs> TReadingSwitch::OldReadingWitnesses()
 {
     std::vector<TBlockMs> mss = FPresent;
-    if (KeepsLemmaReading())
-        UniteBlockMss(mss, FFirstMss);
     if (FCommAdd) {
+        if (KeepsLemmaReading())
+            UniteBlockMss(mss, FLemmaMss);
         SubtractBlockMss(mss, FChosenMss);
         return mss;
     }
+    SubtractBlockMss(mss, CoveredWitnesses());
+    if (KeepsLemmaReading())
+        UniteBlockMss(mss, FLemmaMss);
     for (size_t i = 0; i < FReadings.size(); ++i)
-        if (i != 0 || !KeepsLemmaReading())
+        if (int32_t(i) != FLemmaIndex || !KeepsLemmaReading())
             SubtractBlockMss(mss, BlockWitnesses(FApp, FReadings[i]));
-    TAppEintrag e;
-    TVariants earlier;
-    for (int32_t p = FApp.Search(0, AppFileReadingsEntryTag); p >= 0 && p < FTag; p = FApp.Search(p + 2, AppFileReadingsEntryTag)) {
-        if (!ReadEntryWords(FApp, FDoc, p, e) || e.W2 < FEntry.W2)
-            continue;
-        FApp.GetVariants(p, earlier, true);
-        for (const TVariant& v : earlier)
-            SubtractBlockMss(mss, BlockWitnesses(FApp, v));
-    }
     return mss;
 }
 
 // The chosen reading's area reaches to the next reading; the last one's
-// past its trailing spaces and punctuation.
+// past its trailing spaces and punctuation, and back over the separator
+// before it.
 int32_t TReadingSwitch::ReadingAreaEnd(size_t i)
 {
     if (i + 1 < FReadings.size())
@@ -425,11 +743,17 @@ void TReadingSwitch::EditReadings()
         if (i == FChosen) {
             int32_t from = std::min(v.T1, v.M1);
             const int32_t to = ReadingAreaEnd(i);
-            if (i + 1 == FReadings.size())
-                while (from > 1 && QByteArrayView(" .;").contains(char(FApp.GetChar(from - 1))))
+            if (i + 1 == FReadings.size()) {
+                // The separator before the last reading goes with it,
+                // whichever it is.
+                // A block may end on the separator after it.
+                const int32_t limit = i > 0 ? FReadings[i - 1].M1 + 1 : 1;
+                const QByteArrayView separators = i > 0 ? QByteArrayView(" .,:;") : QByteArrayView(" .;");
+                while (from > limit && separators.contains(char(FApp.GetChar(from - 1))))
                     --from;
+            }
             FApp.ExpAndInsString(from - 1, to, QByteArray(), 0, false);
-        } else if (!FKeyword.isEmpty() && ReadingHasText(FApp, FDoc, v) && !(i == 0 && KeepsLemmaReading())) {
+        } else if (!FKeyword.isEmpty() && ReadingHasText(FApp, FDoc, v) && !(int32_t(i) == FLemmaIndex && KeepsLemmaReading())) {
             // A keyword that follows its words ends the reading's text; one
             // that precedes them stands right before the block.
             const int32_t at = FKeywordAfter ? v.T2 : v.M1;
@@ -439,25 +763,29 @@ void TReadingSwitch::EditReadings()
     FApp.GetVariants(FTag, FReadings, true);
 }
 
-// The first reading names the lemma's witnesses: now those of the reading
-// that became the text; after an addition the lemma stays, and they are
-// added to its own. A first reading with the lemma's text takes the new
+// The lemma's reading names the lemma's witnesses: now those of the
+// reading that became the text; after an addition the lemma stays, and
+// they are added to its own. A reading with the lemma's text takes the new
 // lemma's words, block first so that the text's positions hold.
 void TReadingSwitch::RewriteLemmaReading(int32_t W1, int32_t W2)
 {
-    TVariant first = FReadings.front();
+    // The chosen reading before it has gone.
+    const size_t at = size_t(FLemmaIndex) - (FChosen < size_t(FLemmaIndex) ? 1 : 0);
+    if (at >= FReadings.size())
+        return;
+    TVariant lemma = FReadings[at];
     std::vector<TBlockMs> mss = FChosenMss;
     if (FCommAdd)
-        UniteBlockMss(mss, FFirstMss);
-    FApp.InsertMssBlock(first.M1, first.M2, mss, int32_t(mss.size()),
-                        AppFileReadingsSiglaGroupsWithExceptions, FApp.Pos2SiglumRealm(first.M1), &FApp, &FPresent,
+        UniteBlockMss(mss, FLemmaMss);
+    FApp.InsertMssBlock(lemma.M1, lemma.M2, mss, int32_t(mss.size()),
+                        AppFileReadingsSiglaGroupsWithExceptions, FApp.Pos2SiglumRealm(lemma.M1), &FApp, &FPresent,
                         int32_t(FPresent.size()));
     if (!FLemmaText || FCommAdd)
         return;
     FApp.GetVariants(FTag, FReadings, true);
-    first = FReadings.front();
-    FApp.ExpAndInsString(first.T1 - 1, first.T2, QByteArray(), 0, false);
-    PasteWords(first.T1, W1, W2);
+    lemma = FReadings[at];
+    FApp.ExpAndInsString(lemma.T1 - 1, lemma.T2, QByteArray(), 0, false);
+    PasteWords(lemma.T1, W1, W2);
     FApp.GetVariants(FTag, FReadings, true);
 }
 
@@ -486,6 +814,14 @@ int32_t TReadingSwitch::FindEntry(int32_t W1, int32_t W2)
         if (ReadEntryWords(FApp, FDoc, p, e) && e.W1 == W1 && e.W2 == W2)
             return p;
     return -1;
+}
+
+// Before a reading written at the end of the target's paragraph: "; "
+// when readings stand there already.
+void TReadingSwitch::SeparateReading(int32_t target)
+{
+    if (FApp.GetChar(AreaScan::ClosingOf(FApp, target) + 3) != '\r')
+        Append(target, "; ");
 }
 
 void TReadingSwitch::Append(int32_t target, const QByteArray& text)
@@ -520,23 +856,54 @@ bool TReadingSwitch::WriteOldReading(int32_t target, int32_t W1, int32_t nReadin
     return false;
 }
 
+// The readings of witnesses whose words under the entry another entry
+// changed, each with its witnesses, after the old words.
+void TReadingSwitch::WriteOwnReadings(int32_t target,
+                                      const std::vector<std::pair<QByteArray, std::vector<TBlockMs>>>& groups)
+{
+    for (const auto& [reading, mss] : groups) {
+        SeparateReading(target);
+        QByteArray core = ReadingCore(reading);
+        if (MarkupToPlain(core, 0).trimmed().isEmpty())
+            core = FDoc.Format->FormatAppComm(FDoc.Format->AppComm.om);
+        Append(target, core + " ");
+        AppendBlock(target, mss);
+    }
+}
+
+// A witness's reading of the lemma's words less the marks the main text
+// keeps around the replaced range.
+QByteArray TReadingSwitch::ReadingCore(const QByteArray& rebuilt) const
+{
+    QByteArray core = rebuilt;
+    if (!FHead.isEmpty() && core.startsWith(FHead))
+        core.remove(0, FHead.size());
+    if (!FTail.isEmpty() && core.endsWith(FTail))
+        core.chop(FTail.size());
+    return TrimRebuilt(core);
+}
+
 }  // namespace
 
+// Entries that hold the words or lie inside them follow the switch; one
+// that crosses them (starts outside and ends inside, or the other way
+// round) cannot.
 bool TAppFile::CanChangeReading(int32_t W1, int32_t W2)
 {
     auto* doc = dynamic_cast<TDatei*>(Datei());
     TAppEintrag e;
-    for (int32_t p = GetSynchronizePos(W1); p >= 0; p = Search(p + 2, AppFileReadingsEntryTag)) {
-        if (GetAnsiString(p, p + 1) != AppFileReadingsEntryTag || !ReadEintrag(p, e, nullptr))
-            break;
+    for (int32_t p = Search(0, AppFileReadingsEntryTag); p >= 0; p = Search(p + 2, AppFileReadingsEntryTag)) {
+        if (!ReadEintrag(p, e, nullptr))
+            continue;
         if (doc != nullptr) {
             e.W1 = doc->CorrectWort(e.W1);
             e.W2 = doc->CorrectWort(e.W2);
         }
         if (e.W1 > W2)
             break;
-        const bool same = e.W1 == W1 && e.W2 == W2;
-        if (!same && W1 < e.W2 && e.W1 < W2)
+        const bool crossesStart = e.W1 < W1 && e.W2 >= W1 && e.W2 < W2;
+        const bool crossesEnd = e.W1 > W1 && e.W1 <= W2 && e.W2 > W2;
+        if (crossesStart || crossesEnd)
             return false;
     }
     return true;

@@ -12,7 +12,7 @@
 namespace roadmap_reading_detail {
 
 constexpr int32_t RoadmapQuestionText = 477;
-constexpr int32_t RoadmapTooComplexText = 478;
+constexpr int32_t RoadmapCrossingEntriesText = 5351;
 constexpr int32_t RoadmapChangeCaption = 476;
 constexpr int32_t RoadmapChangeStep = 1166;
 
@@ -46,7 +46,7 @@ int32_t TRoadmapReadingChange::Run(const TMs& Ms, int32_t W1, int32_t W2)
     const std::vector<TAppFile*> parts = d::RoadmapCriticalParts(FD);
     for (TAppFile* part : parts)
         if (!part->CanChangeReading(W1, W2)) {
-            ResMessageBox(d::RoadmapTooComplexText, d::RoadmapChangeCaption, MsgBox::Ok | MsgBox::IconWarning);
+            ResMessageBox(d::RoadmapCrossingEntriesText, d::RoadmapChangeCaption, MsgBox::Ok | MsgBox::IconWarning);
             return 0;
         }
     bool asked = false, confirmed = false;

@@ -14,7 +14,7 @@ using namespace TemplateStore;
 
 namespace {
 
-bool IsDigit(char c)
+bool TemplateChangeIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -203,7 +203,7 @@ void TDateiFormat::ChangeMargFormatIDs(TDateiFormat& FI, QByteArray& PC)
     if (end < PC.size() && PC[end] == '-')
         ++end;
     const qsizetype digits = end;
-    while (end < PC.size() && IsDigit(PC[end]))
+    while (end < PC.size() && TemplateChangeIsDigit(PC[end]))
         ++end;
     if (end == digits)
         return;

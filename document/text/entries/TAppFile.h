@@ -76,6 +76,9 @@ public:
     // Readings (TAppFileVariants.cpp) -----------------------------------------
     // The readings of the entry that governs A; gives their count.
     int32_t GetVariants(int32_t A, TVariants& VA, bool GetEmpty);
+    // The reading's text is the lemma's own text at main-text words W1..W2
+    // (a positive entry's reading of the lemma).
+    bool ReadsLemmaText(const TVariant& v, int32_t W1, int32_t W2);
 
     // Rewriting blocks (TAppFileSigla.cpp); Sigla is the sigla mode: 0
     // numbers, 1 single sigla, 2 groups with exceptions ------------------------
@@ -129,8 +132,8 @@ private:
     // They change main text, queued word changes and entries together, so
     // they live with the document (document/TAppFileReadings*.cpp).
 public:
-    // False when an entry from W1 on overlaps W1..W2 without having exactly
-    // those words.
+    // False when an entry crosses W1..W2: it starts before them and ends
+    // inside, or starts inside and ends after them.
     bool CanChangeReading(int32_t W1, int32_t W2);
     // Puts the reading that A lies in into the main text and the main
     // text's reading into the entry; true when the main text changed.

@@ -2,6 +2,8 @@
 // entry's witness blocks.
 #include "document/text/entries/TAppFile.h"
 
+#include "document/text/maintext/LemmaBounds.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/AreaScan.h"
 #include "document/text/references/TPartRefresh.h"
 
@@ -67,4 +69,20 @@ int32_t TAppFile::GetVariants(int32_t A, TVariants& VA, bool GetEmpty)
             VA.push_back(v);
     }
     return int32_t(VA.size());
+}
+
+bool TAppFile::ReadsLemmaText(const TVariant& v, int32_t W1, int32_t W2)
+{
+    auto* text = dynamic_cast<TTxtFile*>(TxtFile());
+    if (text == nullptr || v.T2 <= v.T1)
+        return false;
+    const int32_t end = LemmaEnd(*text, W1, W2);
+    const int32_t start = std::min(LemmaStart(*text, W1, W2), end);
+    if (start >= end)
+        return false;
+    TDocumentEvents& events = PartRefresh::Events(*this);
+    const QByteArray reading =
+        GetPlainString(v.T1, v.T2 - 1, 0, events.InterpunktPlus(), events.InterpunktMinus()).trimmed();
+    return !reading.isEmpty()
+        && reading == text->GetPlainString(start, end - 1, 0, events.InterpunktPlus(), events.InterpunktMinus()).trimmed();
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t MarkContentFlags = 512;
 constexpr int32_t SecondMarkFlags = 514;
-constexpr uint16_t ShowAll = 0x02;
+constexpr uint16_t ReferenceShowAll = 0x02;
 
 // The content of a footnote mark: what lies after its first "\" and before
 // its last, as plain text.
@@ -51,7 +51,7 @@ bool TAppNotFile::GetFootnoteNumber(int32_t A, int32_t W11, int32_t W12, const T
     PC += MarkContent(*text, W11, W12, MarkContentFlags);
     const int32_t W1 = Events().CorrectWort(Eint.W1);
     const int32_t W2 = Events().CorrectWort(Eint.W2);
-    if (W2 != W1 && (Eint.Flag & ShowAll) != 0) {
+    if (W2 != W1 && (Eint.Flag & ReferenceShowAll) != 0) {
         int32_t W21 = 0, W22 = 0;
         text->Wort2Pos(W2, W21, W22);
         if (W22 - W21 >= 2 && text->Pos2Flag(W21 + 1).HasFlag(TTextFlags::KindFootnote)) {

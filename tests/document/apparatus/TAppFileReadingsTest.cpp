@@ -227,7 +227,8 @@ TEST(TAppFileReadings, RefusalsChangeNothing)
         QByteArray boxes;
     } cases[] = {
         {"partly overlapping entry", Entry(1, 3, "x 1") + Entry(2, 4, "y 2"), "x 1",
-         "Change Reading: At this position, the apparatus is too complex for switching variants."},
+         "Change Reading: Another entry of this apparatus covers only some of these words. Switching the reading "
+         "here could not keep every witness's text; the reading was not switched."},
         {"reading the rebuilder cannot give", Entry(2, 2, "w 1"), "w 1",
          "Switch variants: This appear to be a comment rather than a true variant and cannot therefore replace the "
          "reading of the text."},
@@ -246,13 +247,16 @@ TEST(TAppFileReadings, RefusalsChangeNothing)
     }
 }
 
+// Only an entry that crosses the words refuses: one that holds them or
+// lies inside them follows the switch, wherever it starts.
 TEST(TAppFileReadings, CanChangeReading)
 {
     TReadingsDoc doc(Entry(1, 3, "x 1") + Entry(2, 4, "y 2") + Entry(4, 4, "z 3"));
     struct {
         int32_t W1, W2;
         bool want;
-    } cases[] = {{1, 3, false}, {2, 4, true}, {1, 4, false}, {4, 4, true}, {0, 0, true}, {3, 4, true}, {0, 2, false}};
+    } cases[] = {{1, 3, false}, {2, 4, false}, {1, 4, true}, {4, 4, true}, {0, 0, true},
+                 {3, 4, false}, {0, 2, false}, {2, 3, true}, {0, 5, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.W1 << "-" << c.W2);
         EXPECT_EQ(doc.App().CanChangeReading(c.W1, c.W2), c.want);

@@ -51,6 +51,7 @@ public:
     TAppFile& App() { return *D().Format->AppFile(1); }
     QByteArray Text() { return MainText(D()); }
     QByteArray Apparatus() { return PartContent(App()); }
+    QString Boxes() { return FScene.Test().Boxes(); }
 
     // What the witness export writes for witness ms.
     QString Witness(uint32_t ms)
@@ -210,4 +211,106 @@ TEST(PutVariantInText, MarksAroundTheLemmaStayInTheText)
             }
         }
     }
+}
+
+// Two entries over the same words, the one holding the other: a
+// transposition over a replacement, and a replacement inside a wider one,
+// in the negative and the positive form, each entry switched, with two
+// witnesses and with a third that no entry names. Afterwards every
+// witness's rebuilt text is what it was, no entry is marked as changed
+// under its words, no witness list is empty, and one undo gives every part
+// back byte for byte.
+TEST(PutVariantInText, OverlappingEntriesKeepEveryWitnessText)
+{
+    using namespace put_variant_test;
+    const QByteArray text = "Gallia est omnis divisa in partes tres.{S\\\\S}\r\n";
+    const QByteArray two = "N|I1|TA|M1|N|I2|TB|M2", three = two + "|N|I3|TC|M3";
+    struct {
+        const char* name;
+        QByteArray apparatus;
+        QByteArray at;
+        QByteArray after;  // the main text's sentence after the switch
+    } cases[] = {
+        {"transposition over a replacement, the replacement switched",
+         EntryOn("5-6", "tr. 2") + EntryOn("6", "tris 1"), "tris", "in partes tris."},
+        {"transposition over a replacement, the transposition switched",
+         EntryOn("5-6", "tr. 2") + EntryOn("6", "tris 1"), "tr.", "in tres partes."},
+        {"positive transposition over a replacement, the replacement switched",
+         EntryOn("5-6", "partes tres 1; tr. 2") + EntryOn("6", "tres 2; tris 1"), "tris", "in partes tris."},
+        {"positive transposition over a replacement, the transposition switched",
+         EntryOn("5-6", "partes tres 1; tr. 2") + EntryOn("6", "tres 2; tris 1"), "tr.", "in tres partes."},
+        {"replacement inside a wider one, the inner one switched",
+         EntryOn("5-6", "tres partes 2") + EntryOn("5", "portes 1"), "portes", "in portes tres."},
+        {"replacement inside a wider one, the wider one switched",
+         EntryOn("5-6", "tres partes 2") + EntryOn("5", "portes 1"), "tres partes", "in tres partes."},
+        {"positive replacement inside a wider one, the inner one switched",
+         EntryOn("5-6", "partes tres 1; tres partes 2") + EntryOn("5", "partes 2; portes 1"), "portes",
+         "in portes tres."},
+        {"positive replacement inside a wider one, the wider one switched",
+         EntryOn("5-6", "partes tres 1; tres partes 2") + EntryOn("5", "partes 2; portes 1"), "tres partes",
+         "in tres partes."},
+        {"replacement before a wider one at its word, the replacement switched",
+         EntryOn("5", "portes 1") + EntryOn("5-6", "tres partes 2"), "portes", "in portes tres."},
+        {"replacement before a wider one at its word, the wider one switched",
+         EntryOn("5", "portes 1") + EntryOn("5-6", "tres partes 2"), "tres partes", "in tres partes."},
+    };
+    for (const auto& c : cases) {
+        for (const QByteArray& sigla : {two, three}) {
+            const uint32_t witnesses = sigla == two ? 2 : 3;
+            SCOPED_TRACE(testing::Message() << c.name << ", " << witnesses << " witnesses");
+            TSwitchEdition edition(text, c.apparatus, sigla);
+            const QByteArray before = edition.Text(), apparatus = edition.Apparatus();
+            std::vector<QString> texts;
+            for (uint32_t ms = 1; ms <= witnesses; ++ms)
+                texts.push_back(edition.Witness(ms));
+            ASSERT_TRUE(edition.Switch(c.at)) << edition.Boxes().toStdString();
+            EXPECT_TRUE(edition.Text().contains(c.after)) << edition.Text().constData();
+            for (uint32_t ms = 1; ms <= witnesses; ++ms)
+                EXPECT_EQ(edition.Witness(ms), texts[ms - 1]) << "witness " << ms << "; " << edition.Apparatus().constData();
+            EXPECT_FALSE(edition.Apparatus().contains("!!!")) << edition.Apparatus().constData();
+            EXPECT_FALSE(edition.Apparatus().contains("\xE2\x80\xA1")) << edition.Apparatus().constData();
+            EXPECT_FALSE(edition.Entries().contains("[]")) << edition.Entries().constData();
+            edition.D().Undo(false);
+            EXPECT_EQ(edition.Text(), before);
+            EXPECT_EQ(edition.Apparatus(), apparatus);
+        }
+    }
+}
+
+// A switch that cannot keep a witness's text is taken back whole and says
+// which witness it would change: here an entry inside the switched one
+// stands first at their common word, so that its witness would lose it.
+TEST(PutVariantInText, ASwitchThatWouldChangeAWitnessIsRefused)
+{
+    using namespace put_variant_test;
+    TSwitchEdition edition("Gallia est omnis divisa in partes tres.{S\\\\S}\r\n",
+                           EntryOn("5", "portes 1") + EntryOn("5-6", "tres partes 1, 2"));
+    const QByteArray text = edition.Text(), apparatus = edition.Apparatus();
+    EXPECT_FALSE(edition.Switch("tres partes"));
+    EXPECT_TRUE(edition.Boxes().contains("would change the text of A")) << edition.Boxes().toStdString();
+    EXPECT_EQ(edition.Text(), text);
+    EXPECT_EQ(edition.Apparatus(), apparatus);
+}
+
+// An entry that does not name a witness takes no words from it: the wider
+// entry at word 5 names only B, so A's reading of word 5 in the narrower
+// entry after it stands in A's text.
+TEST(TWitnessWalk, AnEntryThatDoesNotNameAWitnessTakesNoWordsFromIt)
+{
+    using namespace put_variant_test;
+    TSwitchEdition edition("Gallia est omnis divisa in partes tres.{S\\\\S}\r\n",
+                           EntryOn("5-6", "tres partes 2") + EntryOn("5", "portes 1"));
+    EXPECT_EQ(edition.Witness(1), "Gallia est omnis divisa in portes tres.");
+    EXPECT_EQ(edition.Witness(2), "Gallia est omnis divisa in tres partes.");
+}
+
+// A positive entry's reading of the lemma names witnesses that read the
+// main text there: a narrower entry inside it still gives them its reading.
+TEST(TWitnessWalk, ThePositiveLemmaReadingLeavesTheWitnessToNarrowerEntries)
+{
+    using namespace put_variant_test;
+    TSwitchEdition edition("Gallia est omnis divisa in partes tres.{S\\\\S}\r\n",
+                           EntryOn("5-6", "partes tres 1; tr. 2") + EntryOn("6", "tres 2; tris 1"));
+    EXPECT_EQ(edition.Witness(1), "Gallia est omnis divisa in partes tris.");
+    EXPECT_EQ(edition.Witness(2), "Gallia est omnis divisa in tres partes.");
 }
