@@ -92,6 +92,18 @@ QString AutoSaveFolderOf(const TDatei& D)
     return folder;
 }
 
+// A first copy takes the bits of a new file; it holds what its document
+// holds, so nobody may read it who may not read the document. Later copies
+// take the bits of the one they replace.
+void KeepCopyAsPrivateAsItsDocument(const QString& copy, const QString& document)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    mode_t documentMode = 0;
+    mode_t copyMode = 0;
+    if (files.FileMode(document, documentMode) == 0 && files.FileMode(copy, copyMode) == 0)
+        files.Chmod(copy, copyMode & documentMode & 07777);
+}
+
 }  // namespace
 
 void TDatei::AutoSave()
@@ -108,8 +120,11 @@ void TDatei::AutoSave()
         // Locked before it takes the copy's name, so that the copy is never
         // without the lock that tells other instances it is in use.
         std::unique_ptr<TFileLock> held = TFileLock::Acquire(temp);
+        const bool first = !QFileInfo::exists(AutoSaveFile);
         ExchangeSavedFile(temp, AutoSaveFile, QString());
         temp.clear();
+        if (first)
+            KeepCopyAsPrivateAsItsDocument(AutoSaveFile, PathName());
         HoldAutoSaveCopy(std::move(held));
         // Unlisted, the copy is never offered at the next start: it counts
         // as made only once it is listed.

@@ -586,3 +586,19 @@ TEST(TDateiAutoSave, RestoredUntitledDocumentIsSavedWhereANewOneIs)
     EXPECT_EQ(shell.FProposed, (QStringList{QFileInfo(untitled).fileName(), QString()}));
     EXPECT_EQ(shell.FFolders, (QStringList{t.Docs(), t.Docs()}));
 }
+
+// Regression: the first copy of a document only its owner may read was
+// made readable by everyone (the bits of a new file).
+TEST(TDateiAutoSave, CopyIsNoMoreReadableThanItsDocument)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    ASSERT_TRUE(QFile::setPermissions(D->PathName(), QFile::ReadOwner | QFile::WriteOwner));
+    EditAndAutoSave(t, *D);
+    EXPECT_EQ(QFileInfo(CopyOf(t)).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EditAndAutoSave(t, *D);
+    EXPECT_EQ(QFileInfo(CopyOf(t)).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
