@@ -213,5 +213,6 @@ int main(int argc, char* argv[])
     default: result = RunWindowed(params, kind); break;
     }
     CloseAllWithoutSaving();
+    context.SetInstanceMarker(nullptr);  // the marker goes before the context
     return result;
 }

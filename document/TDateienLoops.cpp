@@ -6,7 +6,6 @@
 #include "document/seams/TPOManagerBasic.h"
 #include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
-
 #include "platform/storage/TFileLock.h"
 
 #include <QFileInfo>
