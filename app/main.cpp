@@ -15,6 +15,7 @@
 #include "app/TProgramSteps.h"
 #include "print/TEFLine.h"
 #include "app/TQtClipboard.h"
+#include "core/files/RecoveryFolder.h"
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -155,6 +156,25 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[], TStar
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// The marker lies in the state folder, which every instance of the user
+// shares also when their runtime and temporary folders differ.
+std::unique_ptr<TInstanceMarker> EnterInstance()
+{
+    const QString folder = StateFolder();
+    QDir().mkpath(folder);
+    return TInstanceMarker::Enter(folder, [] { DeleteOldTempFiles(); });
+}
+
+void DeleteLeftoversOfGoneInstances(const TInstanceMarker* instance)
+{
+    TInstanceMarker::RemoveUnusedMarker(GetTempFolder());
+    if (instance == nullptr)
+        return;
+    DeleteLeftoverTempFiles(GetTempFolder());
+    for (const QString& folder : instance->LeftOverFolders())
+        DeleteLeftoverTempFiles(folder);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -178,9 +198,11 @@ int main(int argc, char* argv[])
     context.Random().Randomize();
     // Files older than a day that a crashed run left in the temporary
     // folder go, unless another instance runs: its stores may be as old.
-    // A start that hands its files over finds the running one and deletes
-    // nothing.
-    const auto instance = TInstanceMarker::Enter(GetTempFolder(), [] { DeleteOldTempFiles(); });
+    // What instances that have gone left, wherever they wrote, goes at
+    // once: their names tell whose they are.
+    const auto instance = EnterInstance();
+    context.SetInstanceMarker(instance.get());
+    DeleteLeftoversOfGoneInstances(instance.get());
     // The batch commands read and write documents too: a separator line they
     // did not know would be dropped from the sections they save.
     RegisterPrintExtraFormats();
@@ -191,5 +213,6 @@ int main(int argc, char* argv[])
     default: result = RunWindowed(params, kind); break;
     }
     CloseAllWithoutSaving();
+    context.SetInstanceMarker(nullptr);  // the marker goes before the context
     return result;
 }

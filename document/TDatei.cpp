@@ -181,7 +181,9 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
     IsDirty = false;
     if (QFileInfo(AName).isFile()) {
         RefuseForeignFile(AName);
-        FLock = TFileLock::Acquire(AName);
+        FLock = Dateien().TakeClaimedLock(AName);
+        if (!FLock)
+            FLock = TFileLock::Acquire(AName);
         FReadOnly = FLock == nullptr;
         MainFile = TQRXMainFile::GetPhysical(AName, true);  // a damaged archive is reported as such
     }
@@ -437,9 +439,11 @@ void TDatei::DeleteContainerFile()
         MainFile->Delete();
 }
 
+// A file opened without its lock is another holder's (an AutoSave copy
+// another instance still works on): it is never this document's to delete.
 void TDatei::DeleteNewContainerFile()
 {
-    if (FNeueDatei)
+    if (FNeueDatei && !FReadOnly)
         DeleteContainerFile();
 }
 
@@ -451,8 +455,7 @@ TDatei::~TDatei()
     ForgetMacroDatei(this);
     if (Initialized) {
         Dateien().Unregister(this);
-        if (FNeueDatei)
-            DeleteContainerFile();
+        DeleteNewContainerFile();
         MainFile.reset();
         DateiShell().CloseWindows(*this);
         DateiShell().DateiAbmelden(*this);
@@ -495,6 +498,7 @@ void TDatei::ShowWindows(TDatei* RequiredBy)
     Auf = true;
     Undos = std::make_unique<TDocUndos>(*this);
     if (IsAutoBackup) {
+        TakeRestoredCopy();
         FNeueDatei = true;
         IsDirty = true;
         MainFile->StartDocument(QString());
@@ -576,18 +580,22 @@ void TDatei::AddToRecentFiles(const QString& path)
     TAppContext::Current().Global<TRecentFiles>().Add(path);
 }
 
+// Unlisted first: another instance starting meanwhile finds no listing of
+// a copy that is gone.
 void TDatei::DeleteAutoSaveFile()
 {
     if (AutoSaveFile.isEmpty())
         return;
-    TAppContext::Current().Files().Unlink(AutoSaveFile);
     Settings().DeleteKey(QStringLiteral("AutoRecover"), AutoSaveFile);
+    TAppContext::Current().Files().Unlink(AutoSaveFile);
     AutoSaveFile.clear();
+    FAutoSaveLock.reset();
 }
 
+// The listing of a copy another instance holds is that instance's.
 void TDatei::ForgetAutoRecoverEntry()
 {
-    if (IsAutoBackup)
+    if (IsAutoBackup && !FReadOnly)
         Settings().DeleteKey(QStringLiteral("AutoRecover"), PathName());
 }
 

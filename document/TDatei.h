@@ -393,6 +393,9 @@ private:
     bool AutoSaveDue();
     QString NewAutoSaveName() const;
     void WriteAutoSaveCopy(const QString& temp);
+    void HoldAutoSaveCopy(std::unique_ptr<TFileLock> lock);
+    void TakeRestoredCopy();
+    QString ProposedNameOfCopy() const;
 
     double FDateiID = 0;
     TChangeWordQueue FChangeWords;
@@ -401,6 +404,8 @@ private:
     std::optional<std::vector<TChangeWord>> FQueueBeforeChange;
     bool FAutoSaveReported = false;      // message 106 shown; again only after a copy succeeded
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
+    std::unique_ptr<TFileLock> FAutoSaveLock;  // while the AutoSave copy is ours: other instances leave it alone
+    QString FCopyOf;                     // restored from an AutoSave copy: the document the copy belongs to
     bool FReadOnly = false;              // opened without the lock: saved only under another name
     bool FCutShort = false;              // its file lacks the end byte: saved first through Save As
     std::unique_ptr<TSiglaServices> FSiglaServices;  // made on first use

@@ -22,6 +22,7 @@
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "platform/storage/TFileLock.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
@@ -62,16 +63,18 @@ public:
     TAutoSaveProgress& operator=(const TAutoSaveProgress&) = delete;
 };
 
-// The Format part calls the file a copy while it is written.
+// The Format part calls the file a copy while it is written; a restored
+// copy stays one afterwards.
 class TMarkedAsCopy {
 public:
-    explicit TMarkedAsCopy(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TMarkedAsCopy() { FFlag = false; }
+    explicit TMarkedAsCopy(bool& flag) : FFlag(flag), FBefore(flag) { FFlag = true; }
+    ~TMarkedAsCopy() { FFlag = FBefore; }
     TMarkedAsCopy(const TMarkedAsCopy&) = delete;
     TMarkedAsCopy& operator=(const TMarkedAsCopy&) = delete;
 
 private:
     bool& FFlag;
+    bool FBefore;
 };
 
 // A document never saved under a name of its own (untitled, imported) lies
@@ -89,6 +92,18 @@ QString AutoSaveFolderOf(const TDatei& D)
     return folder;
 }
 
+// A first copy takes the bits of a new file; it holds what its document
+// holds, so nobody may read it who may not read the document. Later copies
+// take the bits of the one they replace.
+void KeepCopyAsPrivateAsItsDocument(const QString& copy, const QString& document)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    mode_t documentMode = 0;
+    mode_t copyMode = 0;
+    if (files.FileMode(document, documentMode) == 0 && files.FileMode(copy, copyMode) == 0)
+        files.Chmod(copy, copyMode & documentMode & 07777);
+}
+
 }  // namespace
 
 void TDatei::AutoSave()
@@ -102,11 +117,18 @@ void TDatei::AutoSave()
         const TAutoSaveProgress progress;
         temp = NewTempFileNameIn(QFileInfo(AutoSaveFile).absolutePath());
         WriteAutoSaveCopy(temp);
+        // Locked before it takes the copy's name, so that the copy is never
+        // without the lock that tells other instances it is in use.
+        std::unique_ptr<TFileLock> held = TFileLock::Acquire(temp);
+        const bool first = !QFileInfo::exists(AutoSaveFile);
         ExchangeSavedFile(temp, AutoSaveFile, QString());
         temp.clear();
+        if (first)
+            KeepCopyAsPrivateAsItsDocument(AutoSaveFile, PathName());
+        HoldAutoSaveCopy(std::move(held));
         // Unlisted, the copy is never offered at the next start: it counts
         // as made only once it is listed.
-        Settings().WriteString(AutoRecoverSection(), AutoSaveFile, PathName());
+        Settings().WriteString(AutoRecoverSection(), AutoSaveFile, IsAutoBackup ? FCopyOf : PathName());
     } catch (const std::exception&) {
         // The previous copy stays as it was; the next pass tries again,
         // but the user hears of it once until a copy succeeds.
@@ -126,10 +148,12 @@ void TDatei::ReportAutoSaveFailure()
     FAutoSaveReported = true;
 }
 
-// Equal to the interval counts as passed.
+// A restored copy is written again into itself, and only when it is this
+// instance's (TakeRestoredCopy): another's is never written over. Equal to
+// the interval counts as passed.
 bool TDatei::AutoSaveDue()
 {
-    if (IsAutoBackup || !IsDirty || !MainFile || !Format)
+    if ((IsAutoBackup && AutoSaveFile.isEmpty()) || !IsDirty || !MainFile || !Format)
         return false;
     if (!Preferences().AutoRecover)
         return false;
@@ -188,4 +212,38 @@ void TDatei::WriteAutoSaveCopy(const QString& temp)
     if (!C->CheckSaved())
         throw EFileError("the AutoSave copy could not be written", EIO);
     C->Close();
+}
+
+// The lock goes with the file it was taken on: a restored copy is the
+// document's own file, whose lock the document holds.
+void TDatei::HoldAutoSaveCopy(std::unique_ptr<TFileLock> lock)
+{
+    if (IsAutoBackup && AutoSaveFile == PathName())
+        FLock = std::move(lock);
+    else
+        FAutoSaveLock = std::move(lock);
+}
+
+// A copy shown again goes on being copied, into the same file, listed for
+// the document it belongs to, so that a second crash loses no more than
+// the first. One that another instance holds (opened without the lock) is
+// not this one's to write.
+void TDatei::TakeRestoredCopy()
+{
+    FCopyOf = Settings().ReadString(AutoRecoverSection(), PathName(), QString());
+    if (!FReadOnly)
+        AutoSaveFile = PathName();
+}
+
+// A copy of a document that never had a name of its own lies in the
+// recovery folder, and the file it belonged to was the untitled file of a
+// run that has gone, in a temporary folder: only its name is proposed, in
+// the folder a new document's Save As starts in.
+QString TDatei::ProposedNameOfCopy() const
+{
+    const QString origin =
+        FCopyOf.isEmpty() ? Settings().ReadString(AutoRecoverSection(), PathName(), QString()) : FCopyOf;
+    if (QFileInfo(PathName()).absolutePath() == QFileInfo(RecoveryFolder()).absoluteFilePath())
+        return QFileInfo(origin).fileName();
+    return origin;
 }

@@ -186,7 +186,7 @@ void TDatei::KeepTemporaryApparatus()
 QString TDatei::ProposedSaveName()
 {
     if (IsAutoBackup)
-        return Settings().ReadString(QStringLiteral("AutoRecover"), PathName(), QString());
+        return ProposedNameOfCopy();
     if (IsBackupFile()) {
         const QString path = PathName();
         return path.left(path.size() - 3) + QStringLiteral("qrx");
@@ -233,13 +233,14 @@ bool TDatei::SaveAs(const QString& FN, bool AddToRecent)
     const QString oldPath = PathName();
     const bool wasNew = FNeueDatei;
     const bool wasCopy = IsAutoBackup;
+    const bool ownedFile = !FReadOnly;  // a file another instance holds stays with it, and so does its listing
     if (!WriteDocumentTo(FN, false, AddToRecent)) {
         ResMessageBox(22, 19, MsgBox::Ok | MsgBox::IconWarning);
         return false;
     }
-    if (wasCopy)
+    if (wasCopy && ownedFile)
         Settings().DeleteKey(QStringLiteral("AutoRecover"), oldPath);
-    if (wasNew && !oldPath.isEmpty() && !TRecentFiles::SamePath(oldPath, FN))
+    if (wasNew && ownedFile && !oldPath.isEmpty() && !TRecentFiles::SamePath(oldPath, FN))
         TAppContext::Current().Files().Unlink(oldPath);
     DateiShell().SetTitles(*this);
     return true;

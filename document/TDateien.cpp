@@ -17,6 +17,7 @@
 #include "platform/FormattedMessages.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "platform/storage/TFileLock.h"
 
 #include <QFileInfo>
 #include <algorithm>

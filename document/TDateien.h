@@ -9,6 +9,7 @@
 class QObject;
 class TDatei;
 class TDCFile;
+class TFileLock;
 
 // The list of every loaded document, shown or not, in the order of loading;
 // the one owner of the documents. It finds documents by path, opens those
@@ -55,9 +56,13 @@ public:
     // moment; while set, opening combined documents does not recurse.
     TDatei*& CombMarker() { return FCombMarker; }
     // Opens every AutoSave copy listed in the settings, with windows; a
-    // missing copy is reported and forgotten. The main window calls it at
-    // its first show when no other instance was running.
+    // missing copy is reported and forgotten; a copy that another running
+    // instance holds is its own, left alone and not offered. The main
+    // window calls it at its first show when no other instance was running.
     void RestoreAutoSaveCopies();
+    // The lock taken on FN before its document opens (a copy claimed while
+    // restoring), for that document to hold; null for any other file.
+    std::unique_ptr<TFileLock> TakeClaimedLock(const QString& FN);
     bool CanClose();
 
     int32_t Count() const { return int32_t(DD.size()); }
@@ -96,6 +101,7 @@ private:
     QStringList Miss;
     bool FGatherComplaints = false;
     TDatei* FCombMarker = nullptr;                // not owned
+    std::unique_ptr<TFileLock> FClaimedLock;      // while its copy opens
 };
 
 TDateien& Dateien();

@@ -6,6 +6,7 @@
 #include "document/seams/TPOManagerBasic.h"
 #include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
+#include "platform/storage/TFileLock.h"
 
 #include <QFileInfo>
 
@@ -59,6 +60,10 @@ void TDateien::SyncDoc(TDatei* D, int32_t SyncWort)
 }
 
 // A copy that does not open has told the user why; the others still open.
+// A running instance holds the lock on each of its copies: such a copy is
+// claimed by nobody else. The lock taken here is the one the document
+// holds, so that no instance starting at the same moment takes the copy
+// between the two.
 void TDateien::RestoreAutoSaveCopies()
 {
     const QString section = QStringLiteral("AutoRecover");
@@ -68,11 +73,22 @@ void TDateien::RestoreAutoSaveCopies()
             Settings().DeleteKey(section, copy);
             continue;
         }
+        FClaimedLock = TFileLock::Acquire(copy);
+        if (!FClaimedLock && TFileLock::IsHeld(copy))
+            continue;
         try {
             Get(copy, true, nullptr);
         } catch (const std::exception&) {
         }
+        FClaimedLock.reset();
     }
+}
+
+std::unique_ptr<TFileLock> TDateien::TakeClaimedLock(const QString& FN)
+{
+    if (FClaimedLock && FClaimedLock->Path() == FN)
+        return std::move(FClaimedLock);
+    return nullptr;
 }
 
 void TDateien::GetAllPO()

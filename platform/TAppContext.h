@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <vector>
 
+class TInstanceMarker;
+
 // Owns the program-wide objects: the platform seams and the global objects
 // that subsystems register in their documented order of creation. Globals
 // are freed in reverse order when the context goes. main() builds one for
@@ -51,6 +53,10 @@ public:
     // The user's data folder, chosen by the start-up; empty until then.
     QString DataFolder() const { return FDataFolder; }
     void SetDataFolder(const QString& folder) { FDataFolder = folder; }
+    // This run's mark among the running instances; null in a test that
+    // makes none. Not owned: the program's entry holds it for the run.
+    TInstanceMarker* InstanceMarker() const { return FInstanceMarker; }
+    void SetInstanceMarker(TInstanceMarker* marker) { FInstanceMarker = marker; }
 
     // A global object created once, on first use or at start-up, and freed
     // with the context. Creation order is the order of first Global() calls.
@@ -91,6 +97,7 @@ private:
     QString FTempFolder;
     QString FProgramFolder;
     QString FDataFolder;
+    TInstanceMarker* FInstanceMarker = nullptr;  // not owned
     std::vector<void*> FGlobals;  // by slot
     std::vector<std::unique_ptr<THolderBase>> FOrder;  // creation order
     TAppContext* FPrevious = nullptr;                  // restored when this one goes

@@ -5,6 +5,7 @@
 #include "app/menuhandlers/MenuCommandRunner.h"
 #include "app/menuhandlers/TMenuDocumentRoutines.h"
 #include "app/menuhandlers/TMenuWindows.h"
+#include "app/startup/Preferences.h"
 #include "core/TPreferences.h"
 #include "editor/ruler/TLineal.h"
 #include "editor/window/TCaret.h"
@@ -85,8 +86,10 @@ void TToolsMenuCommands::TogglePopupGraphics()
 void TToolsMenuCommands::GeneralOptions()
 {
     RunReporting([this] {
-        if (MenuWindows().Preferences(&FForm) == QDialog::Accepted)
+        if (MenuWindows().Preferences(&FForm) == QDialog::Accepted) {
+            StorePreferenceChoices();
             RedrawAll();
+        }
     });
 }
 

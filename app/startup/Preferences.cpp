@@ -159,3 +159,15 @@ void ReadWritePreferences(bool save)
         UniscribeLevel::Start(
             ini.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("ShapingLevel"), UniscribeLevel::Full));
 }
+
+void StorePreferenceChoices()
+{
+    TQRXIniFile& ini = Settings();
+    const TPreferences& preferences = Preferences();
+    for (const TPreferenceItem& item : PreferenceItems()) {
+        if (item.Kind != TPreferenceKind::Special)
+            WritePreference(ini, item, preferences);
+        else if (QLatin1String(item.Section) == SMacros)
+            MoveMacroKeys(ini, true);
+    }
+}

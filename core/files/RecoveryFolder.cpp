@@ -2,10 +2,15 @@
 
 #include <QDir>
 
-QString RecoveryFolder()
+QString StateFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(state + QStringLiteral("/Lectiora/AutoRestore"));
+    return QDir::cleanPath(state + QStringLiteral("/Lectiora"));
+}
+
+QString RecoveryFolder()
+{
+    return StateFolder() + QStringLiteral("/AutoRestore");
 }

@@ -6,3 +6,6 @@
 // the user's state folder ($XDG_STATE_HOME, else ~/.local/state), which
 // survives a restart as the temporary folder need not.
 QString RecoveryFolder();
+// The program's folder in the user's state folder, which holds the
+// recovery folder and the marks of the running instances.
+QString StateFolder();

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
+#include "platform/storage/TInstanceMarker.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,12 @@ constexpr int MaxNameAttempts = 1000;
 constexpr int MaxExtAttempts = 100;
 constexpr int AppendBlockSize = 2048;
 constexpr qint64 LeftoverAgeSeconds = 24 * 60 * 60;
+
+// A running instance's names carry its number in the upper half, so that
+// a later start tells the files of an instance that has gone from those
+// of one still running.
+constexpr int InstanceShift = 16;
+constexpr uint32_t NumberMask = 0xFFFFu;
 
 QString CandidateName(const QString& folder, uint32_t number)
 {
@@ -69,12 +76,21 @@ QString GetTempFolder()
     return canonical.isEmpty() ? folder.absolutePath() : canonical;
 }
 
+// The folder is recorded before the file is made: a run killed right after
+// has left nothing that the next start does not know of.
 QString NewTempFileNameIn(const QString& folder)
 {
     TAppContext& context = TAppContext::Current();
+    uint32_t instance = 0;
+    if (TInstanceMarker* marker = context.InstanceMarker()) {
+        instance = uint32_t(marker->Number()) << InstanceShift;
+        marker->NoteFolder(QDir(folder).absolutePath());
+    }
     const uint32_t start = context.Random().Next(0xFFFFu) + 1u;
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        const uint32_t number = ((start + uint32_t(attempt) - 1u) & 0xFFFFu) + 1u;
+        uint32_t number = ((start + uint32_t(attempt) - 1u) & 0xFFFFu) + 1u;
+        if (instance != 0)
+            number = instance | ((number - 1u) % NumberMask + 1u);  // never a zero lower half
         const QString name = CandidateName(folder, number);
         if (CreateExclusive(name))
             return name;
@@ -110,6 +126,33 @@ bool IsTempFileName(const QString& fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("\\AQRX[0-9A-F]{1,8}\\.TMP\\z"));
     return pattern.match(fileName).hasMatch();
+}
+
+uint16_t TempFileInstance(const QString& fileName)
+{
+    if (!IsTempFileName(fileName))
+        return 0;
+    const uint32_t number = fileName.mid(3, fileName.size() - 7).toUInt(nullptr, 16);
+    return (number & NumberMask) == 0 ? 0 : uint16_t(number >> InstanceShift);
+}
+
+// Only what an instance no longer running made, and only files of this
+// user: a name of that shape made by anyone else is left alone.
+void DeleteLeftoverTempFiles(const QString& folder)
+{
+    TAppContext& context = TAppContext::Current();
+    const TInstanceMarker* marker = context.InstanceMarker();
+    if (marker == nullptr)
+        return;
+    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("QRX*.TMP")},
+                                                             QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    for (const QFileInfo& info : entries) {
+        const uint16_t instance = TempFileInstance(info.fileName());
+        if (instance == 0 || !info.isFile() || info.isSymLink() || info.ownerId() != ::getuid())
+            continue;
+        if (!marker->IsRunning(instance))
+            context.Files().Unlink(info.filePath());
+    }
 }
 
 void DeleteOldTempFiles()

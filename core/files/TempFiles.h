@@ -33,6 +33,16 @@ private:
 // nothing else: a user's "QRX-notes.TMP" or "qrx1.tmp" is not ours.
 bool IsTempFileName(const QString& fileName);
 
+// The number of the running instance whose temporary file has that name
+// (TInstanceMarker); 0 for other names and for names of no instance.
+uint16_t TempFileInstance(const QString& fileName);
+
+// Deletes this user's temporary files in folder that instances no longer
+// running made, whatever their age; those of running instances, and names
+// that carry no instance, stay. Without an instance marker nothing can be
+// told and nothing goes.
+void DeleteLeftoverTempFiles(const QString& folder);
+
 // Start-up clean-up of files a crashed run left behind: deletes the regular
 // files of temporary-file names in the temp folder whose last change is more
 // than one day before the clock's now. Other files and folders are never

@@ -22,8 +22,9 @@ class TZKSpinEdit;
 // controls show the preferences as the dialog is made and are copied back
 // only by OK; the macro keys and the CET letters are edited on working
 // copies (MP, the letters), the colours in their sample panels. Nothing is
-// written to the settings here: the preferences are stored when the
-// program closes. The tab shown last is kept for the run.
+// written to the settings here: the menu command that opened the dialog
+// stores the preferences when OK is taken. The tab shown last is kept for
+// the run.
 class TPreferencesDlg : public QDialog {
     Q_OBJECT
 public:

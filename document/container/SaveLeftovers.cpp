@@ -39,6 +39,7 @@ bool IsOursAndOld(const QFileInfo& info, const QDateTime& now)
 // in between.
 void RemoveSaveLeftovers(const QString& folder, const QString& document)
 {
+    DeleteLeftoverTempFiles(folder);
     TAppContext& context = TAppContext::Current();
     const QDateTime now = context.Clock().Now();
     const QFileInfoList entries =

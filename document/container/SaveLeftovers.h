@@ -12,5 +12,6 @@
 // its lock right after it creates the file, so a file that young may be
 // one whose lock is still to come). A second name of the document being
 // saved (a backup link a killed save left) goes too: its lock is the
-// saver's own.
+// saver's own. Temporary files of instances no longer running go whatever
+// they hold and however young they are (DeleteLeftoverTempFiles).
 void RemoveSaveLeftovers(const QString& folder, const QString& document);

@@ -33,10 +33,14 @@ void RefuseTakenTarget(const QString& path)
         throw TakenTargetError(path);
 }
 
+// What a killed export left beside its target goes before this one adds
+// its own file, as a save's leftovers do.
 TExportFile::TExportFile(const QString& target) : FTarget(WrittenFileOf(target))
 {
     RefuseTakenTarget(target);
-    FTemp = NewTempFileNameIn(QFileInfo(FTarget).absolutePath());
+    const QString folder = QFileInfo(FTarget).absolutePath();
+    DeleteLeftoverTempFiles(folder);
+    FTemp = NewTempFileNameIn(folder);
 }
 
 TExportFile::~TExportFile()

@@ -2,6 +2,7 @@
 
 #include "platform/TAppContext.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,6 +18,19 @@ std::unique_ptr<TFileLock> TFileLock::Acquire(const QString& path)
         return nullptr;
     }
     return std::unique_ptr<TFileLock>(new TFileLock(fd, path));
+}
+
+// A shared probe: it does not disturb another prober, only an exclusive
+// holder keeps it out.
+bool TFileLock::IsHeld(const QString& path)
+{
+    TFileOps& files = TAppContext::Current().Files();
+    const int fd = files.Open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    files.Close(fd);
+    return held;
 }
 
 // Closing the descriptor releases the lock. Closed directly: a lock may

@@ -14,6 +14,9 @@ public:
     // The lock on path, or null when the file cannot be opened for reading
     // and writing (missing, write-protected) or another holder locks it.
     static std::unique_ptr<TFileLock> Acquire(const QString& path);
+    // Whether another holder locks path; false for a file that cannot be
+    // read at all (missing, no rights), which no lock keeps from anyone.
+    static bool IsHeld(const QString& path);
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;

@@ -35,6 +35,7 @@ TRun RunProgram(const QStringList& arguments, const QString& home, bool display 
             environment.remove(QLatin1String(name));
     }
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home);
     environment.insert(QStringLiteral("TMPDIR"), home);
     process.setProcessEnvironment(environment);
     process.start(CommandLineTestProgram, arguments);
@@ -194,7 +195,8 @@ TEST_F(CommandLine, OldTemporaryFilesGoAtStartUnlessAnotherInstanceRuns)
     Age(old, QDateTime::currentDateTime().addDays(-2));
     Age(users, QDateTime::currentDateTime().addDays(-2));
     {
-        const auto running = TInstanceMarker::Enter(FHome.path(), {});
+        ASSERT_TRUE(QDir().mkpath(FHome.path() + QStringLiteral("/Lectiora")));
+        const auto running = TInstanceMarker::Enter(FHome.path() + QStringLiteral("/Lectiora"), {});
         ASSERT_NE(running, nullptr);
         EXPECT_EQ(RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path()).exitCode, 0);
         EXPECT_TRUE(QFile::exists(old));
@@ -203,6 +205,39 @@ TEST_F(CommandLine, OldTemporaryFilesGoAtStartUnlessAnotherInstanceRuns)
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(young));
     EXPECT_TRUE(QFile::exists(users));
+}
+
+// Regression: what a killed run left (its scratch files in the temporary
+// folder, an export's file beside its target) stayed for good. The next
+// start removes the files of instances no longer running, young as they
+// are, and keeps those of a running one.
+TEST_F(CommandLine, NextStartRemovesWhatGoneInstancesLeft)
+{
+    const QString markers = FHome.path() + QStringLiteral("/Lectiora");
+    const QString exports = FHome.path() + QStringLiteral("/exports");
+    ASSERT_TRUE(QDir().mkpath(markers));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    auto running = TInstanceMarker::Enter(markers, {});
+    auto killed = TInstanceMarker::Enter(markers, {});
+    ASSERT_NE(running, nullptr);
+    ASSERT_NE(killed, nullptr);
+    killed->NoteFolder(FHome.path());
+    killed->NoteFolder(exports);
+    const auto fileOf = [](const QString& folder, const TInstanceMarker& marker) {
+        const uint32_t number = (uint32_t(marker.Number()) << 16) | 0x1234u;
+        return folder + QStringLiteral("/QRX%1.TMP").arg(QString::number(number, 16).toUpper());
+    };
+    const QStringList left{fileOf(FHome.path(), *killed), fileOf(exports, *killed)};
+    const QStringList kept{fileOf(FHome.path(), *running), fileOf(exports, *running)};
+    for (const QString& file : left + kept)
+        WriteAll(file, "x");
+    killed.reset();
+
+    EXPECT_EQ(RunProgram({QStringLiteral("--check"), CommandLineTestSample}, FHome.path()).exitCode, 0);
+    for (const QString& file : left)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
 // The random source was never seeded: every run drew the same temporary

@@ -94,9 +94,10 @@ QString TDocumentTest::Boxes()
     return texts.join(u'|');
 }
 
-QString TRecordingDateiShell::SaveDialog(const QString& proposed, const QString&)
+QString TRecordingDateiShell::SaveDialog(const QString& proposed, const QString& folder)
 {
     FProposed << proposed;
+    FFolders << folder;
     if (FProposed.size() > 1 && !FAnswerAfter.isEmpty())
         return FAnswerAfter.takeFirst();
     return FAnswer;

@@ -52,10 +52,11 @@ private:
 // answers FTemplate.
 class TRecordingDateiShell : public TDateiShell {
 public:
-    QString SaveDialog(const QString& proposed, const QString&) override;
+    QString SaveDialog(const QString& proposed, const QString& folder) override;
     QString OpenDialog(const TOpenDialogRequest& R) override;
     QString ChooseTemplate() override { return FTemplate; }
     QStringList FProposed;
+    QStringList FFolders;  // where each save dialog started
     QString FAnswer;
     QStringList FAnswerAfter;
     std::vector<TOpenDialogRequest> FOpenRequests;

@@ -14,6 +14,7 @@
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
+#include "platform/storage/TFileLock.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 #include "text/PartTestSupport.h"
@@ -100,6 +101,18 @@ QString StoredAutoRecover()
                                      "ORDER BY name;")});
     sqlite.waitForFinished();
     return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}
+
+// A crash of the run: the document goes without its clean-up, so its copy
+// and the copy's listing stay as the run left them.
+void CrashWith(TDatei& D)
+{
+    const QString copy = D.AutoSaveFile;
+    const QByteArray stored = ReadAll(copy);
+    const QString listing = Settings().ReadString(QStringLiteral("AutoRecover"), copy, QString());
+    D.CloseWithoutSaving();
+    WriteAll(copy, stored);
+    Settings().WriteString(QStringLiteral("AutoRecover"), copy, listing);
 }
 
 }  // namespace
@@ -462,4 +475,130 @@ TEST(TDateiAutoSave, UntitledCopyOutlivesAnEmptiedTemporaryFolder)
     EXPECT_EQ(t.UI().FBoxes.size(), boxes) << "nothing is reported missing";
     ASSERT_EQ(Dateien().Count(), 1);
     EXPECT_TRUE(PartText(*Dateien().Datei(0)->Format->TxtFile).contains("fz "));
+}
+
+// Regression: a document restored from its copy was never copied again
+// (the pass passed over every document read from a copy), so a second
+// crash lost everything typed since the first. It is copied into the same
+// file, listed for the document it belongs to, and stays a copy.
+TEST(TDateiAutoSave, RestoredCopyGoesOnBeingCopied)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TRecordingDateiShell& shell = UseShell();
+    TDatei* D = OpenDoc(t);
+    const QString path = D->PathName();
+    D->Format->TxtFile->Insert(0, 1, "FIRSTSESSION ");
+    t.Test().Clock().Advance(5 * Minute);
+    D->AutoSave();
+    const QString copy = CopyOf(t);
+    ASSERT_EQ(D->AutoSaveFile, copy);
+    CrashWith(*D);
+
+    Dateien().RestoreAutoSaveCopies();
+    TDatei* restored = Dateien().DateiFromPath(copy);
+    ASSERT_NE(restored, nullptr);
+    restored->Format->TxtFile->Insert(0, 1, "SECONDSESSION ");
+    t.Test().Clock().Advance(5 * Minute);
+    Dateien().AutoSave();
+    const QByteArray text = StoredPart(copy, "Text");
+    EXPECT_TRUE(text.contains("FIRSTSESSION")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains("SECONDSESSION")) << text.left(80).toStdString();
+    EXPECT_EQ(StoredAutoRecover(), copy + QStringLiteral(" -> ") + path);
+    EXPECT_EQ(DateiAutoSaveTestFilesIn(t.Docs()), (QStringList{QFileInfo(copy).fileName(), QStringLiteral("Doc.qrx")}));
+    EXPECT_FALSE(restored->M_SaveAs(QString(), true));  // the dialog is cancelled
+    EXPECT_EQ(shell.FProposed, QStringList{path});
+
+    CrashWith(*restored);
+    Dateien().RestoreAutoSaveCopies();
+    restored = Dateien().DateiFromPath(copy);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(PartText(*restored->Format->TxtFile).contains("SECONDSESSION"));
+}
+
+// Regression: a second instance (a runtime folder of its own, so no
+// hand-over) restored the copies of the instance still running, and closing
+// one without saving deleted the copy that instance relied on. A running
+// instance holds a lock on each of its copies; the lock of a document of
+// this process stands here for the other instance's, as it does for the
+// kernel.
+TEST(TDateiAutoSave, CopiesOfARunningInstanceAreNeitherOfferedNorDeleted)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    EditAndAutoSave(t, *D);
+    const QString live = D->AutoSaveFile;
+    const QByteArray stored = ReadAll(live);
+    const QString listings = StoredAutoRecover();
+    ASSERT_NE(listings, QString());
+    const int32_t count = Dateien().Count();
+    t.UI().FBoxes.clear();
+
+    Dateien().RestoreAutoSaveCopies();  // the other instance's start
+    EXPECT_EQ(Dateien().Count(), count);
+    EXPECT_EQ(t.Boxes(), QString());
+    // Opened by hand it is another's: read-only, and closing it takes
+    // neither the file nor its listing.
+    TDatei* opened = TDatei::Open(live, nullptr, true);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->IsReadOnly());
+    Edit(*opened);
+    t.Test().Clock().Advance(5 * Minute);
+    opened->AutoSave();
+    opened->CloseWithoutSaving();
+    EXPECT_EQ(ReadAll(live), stored);
+    EXPECT_EQ(StoredAutoRecover(), listings);
+
+    // Once its instance has gone the copy is offered, and the instance that
+    // restored it holds it in turn, also after copying it again.
+    CrashWith(*D);
+    Dateien().RestoreAutoSaveCopies();
+    TDatei* restored = Dateien().DateiFromPath(live);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_FALSE(restored->IsReadOnly());
+    EXPECT_TRUE(TFileLock::IsHeld(live));
+    EditAndAutoSave(t, *restored);
+    EXPECT_TRUE(TFileLock::IsHeld(live));
+}
+
+// Regression: Save As of a restored untitled document proposed the gone
+// run's untitled file in its temporary folder (and asked to replace it
+// while it was still there). It proposes the name alone, in the folder a
+// new document's Save As starts in.
+TEST(TDateiAutoSave, RestoredUntitledDocumentIsSavedWhereANewOneIs)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TRecordingDateiShell& shell = UseShell();
+    Preferences().Documents = t.Docs();
+    TDatei* D = TDatei::M_New(true);
+    const QString untitled = D->PathName();
+    EditAndAutoSave(t, *D);
+    CrashWith(*D);
+    Dateien().RestoreAutoSaveCopies();
+    ASSERT_EQ(Dateien().Count(), 1);
+    TDatei* restored = Dateien().Datei(0);
+    TDatei* fresh = TDatei::M_New(true);
+
+    EXPECT_FALSE(restored->M_SaveAs(QString(), true));
+    EXPECT_FALSE(fresh->M_SaveAs(QString(), true));
+    EXPECT_EQ(shell.FProposed, (QStringList{QFileInfo(untitled).fileName(), QString()}));
+    EXPECT_EQ(shell.FFolders, (QStringList{t.Docs(), t.Docs()}));
+}
+
+// Regression: the first copy of a document only its owner may read was
+// made readable by everyone (the bits of a new file).
+TEST(TDateiAutoSave, CopyIsNoMoreReadableThanItsDocument)
+{
+    TDocumentTest t;
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    ASSERT_TRUE(QFile::setPermissions(D->PathName(), QFile::ReadOwner | QFile::WriteOwner));
+    EditAndAutoSave(t, *D);
+    EXPECT_EQ(QFileInfo(CopyOf(t)).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EditAndAutoSave(t, *D);
+    EXPECT_EQ(QFileInfo(CopyOf(t)).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
 }

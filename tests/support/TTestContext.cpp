@@ -6,7 +6,8 @@
 // within the context.
 TTestContext::TTestContext()
     : FUserConfig("XDG_CONFIG_HOME", QFile::encodeName(FTemp.filePath(QStringLiteral("config")))),
-      FMachineConfig("XDG_CONFIG_DIRS", QFile::encodeName(FTemp.filePath(QStringLiteral("machine-config"))))
+      FMachineConfig("XDG_CONFIG_DIRS", QFile::encodeName(FTemp.filePath(QStringLiteral("machine-config")))),
+      FUserState("XDG_STATE_HOME", QFile::encodeName(FTemp.filePath(QStringLiteral("state"))))
 {
     auto clock = std::make_unique<TFakeClock>();
     FClock = clock.get();

@@ -8,8 +8,9 @@
 
 // A fresh application context with fakes wired in and a private temporary
 // folder, removed with the context. Create one per test. While it lives,
-// the XDG configuration folders point into the temporary folder, so the
-// settings stores a test opens are its own and never the user's.
+// the XDG configuration and state folders point into the temporary folder,
+// so the settings stores, AutoSave copies and instance marks a test (or a
+// program it starts) makes are its own and never the user's.
 class TTestContext {
 public:
     TTestContext();
@@ -41,6 +42,7 @@ private:
     QTemporaryDir FTemp;
     TEnvironmentOverride FUserConfig;     // XDG_CONFIG_HOME
     TEnvironmentOverride FMachineConfig;  // XDG_CONFIG_DIRS
+    TEnvironmentOverride FUserState;      // XDG_STATE_HOME
     TAppContext FContext;
     TFakeClock* FClock;
     TFakeTimers* FTimers;

@@ -13,6 +13,10 @@
 #include "app/startup/Preferences.h"
 #include "core/TPreferences.h"
 #include "core/files/TQRXIniFile.h"
+#include "dialogs/preferences/TPreferencesDlg.h"
+#include "dialogs/inputs/TZKSpinEdit.h"
+#include "platform/storage/TSettingsDatabase.h"
+#include "platform/storage/TSettingsLocations.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/TRecentFiles.h"
@@ -388,6 +392,34 @@ TEST_F(MenuHandlers, OpenDialogRemembersItsFolderAcrossARestart)
         EXPECT_EQ(R.Title, QStringLiteral("Open Document"));
         EXPECT_EQ(R.HelpContext, 201);
     }
+}
+
+// Regression: OK in the options dialog wrote nothing to the settings; only
+// a clean exit did, so a crash took the AutoSave choice with it, and the
+// next start worked on unprotected. A fresh store, as the next start opens
+// it, reads the choices without the window having closed.
+TEST_F(MenuHandlers, OptionsDialogOkStoresTheChoicesAtOnce)
+{
+    SetMenuWindows(std::make_unique<TMenuWindows>());
+    FRoutines = nullptr;  // gone with the spies
+    ASSERT_FALSE(Preferences().AutoRecover);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TPreferencesDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->CBUseAutoSave->setChecked(true);
+        dialog->SEAutoSave->SetValue(1);
+        dialog->accept();
+    });
+    MenuAction(*FForm, "OptionsPreferences")->trigger();
+    ASSERT_TRUE(Preferences().AutoRecover);
+
+    TSettingsDatabase store(UserSettingsPath(), TSettingsAccess::ReadOnly);
+    const auto on = store.ReadValue(QStringLiteral("Preferences"), QStringLiteral("AutoRecover"));
+    const auto interval = store.ReadValue(QStringLiteral("Preferences"), QStringLiteral("AutoRecoverInterval"));
+    ASSERT_TRUE(on.has_value());
+    ASSERT_TRUE(interval.has_value());
+    EXPECT_EQ(on->integer, 1);
+    EXPECT_EQ(interval->integer, 1);
 }
 
 // Real routines: a recent file that has gone opens nothing, and the

@@ -1,5 +1,6 @@
 #include "core/files/TempFiles.h"
 #include "platform/Errors.h"
+#include "platform/storage/TInstanceMarker.h"
 #include "support/TTestContext.h"
 #include "support/TestSupport.h"
 
@@ -184,4 +185,50 @@ TEST(TempFiles, AppendFileRangeFailures)
     test.UseFiles(std::make_unique<TFailingFileOps>(2, TFailingFileOps::kWrite));
     EXPECT_THROW(AppendFileRange(out.Get(), in.Get(), 0, 3000), EFileError);
     EXPECT_THROW(ResetUntyped(test.TempFolder() + u"/missing"_qs), EFileError);
+}
+
+// Regression: what a killed instance left in the temporary folder and
+// beside the targets of its exports stayed for good (only files a day old
+// went, and only when no instance at all ran). The names of a running
+// instance carry its number; the files of numbers nobody holds go at once,
+// those of running instances and names without a number stay.
+TEST(TempFiles, FilesOfInstancesThatHaveGoneAreDeleted)
+{
+    TTestContext test;
+    const QString markers = test.TempFolder() + u"/state"_qs;
+    ASSERT_TRUE(QDir().mkpath(markers));
+    const QString folder = test.TempFolder() + u"/exports"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto self = TInstanceMarker::Enter(markers, {});
+    auto running = TInstanceMarker::Enter(markers, {});
+    auto gone = TInstanceMarker::Enter(markers, {});
+    ASSERT_NE(self, nullptr);
+    ASSERT_NE(running, nullptr);
+    ASSERT_NE(gone, nullptr);
+    const auto nameOf = [](const TInstanceMarker& marker, uint32_t number) {
+        return u"QRX%1.TMP"_qs.arg(QString::number((uint32_t(marker.Number()) << 16) | number, 16).toUpper());
+    };
+    test.Context().SetInstanceMarker(gone.get());
+    const QString made = NewTempFileNameIn(folder);
+    EXPECT_EQ(TempFileInstance(QFileInfo(made).fileName()), gone->Number());
+    const QString goneName = nameOf(*gone, 0x2A);
+    const QString goneLink = nameOf(*gone, 0x2B);
+    const QString runningName = nameOf(*running, 0x2A);
+    const QString ownName = nameOf(*self, 0x2A);
+    for (const QString& name : {goneName, runningName, ownName, u"QRX1B2C.TMP"_qs, u"QRX10000.TMP"_qs,
+                                u"QRX-notes.TMP"_qs, u"elsewhere.txt"_qs})
+        WriteAll(folder + u'/' + name, "x");
+    ASSERT_TRUE(QFile::link(folder + u"/elsewhere.txt"_qs, folder + u'/' + goneLink));
+    const uint16_t goneNumber = gone->Number();
+    test.Context().SetInstanceMarker(self.get());
+    gone.reset();
+
+    DeleteLeftoverTempFiles(folder);
+    QStringList want{goneLink, runningName, ownName, u"QRX-notes.TMP"_qs, u"QRX10000.TMP"_qs, u"QRX1B2C.TMP"_qs,
+                     u"elsewhere.txt"_qs};
+    want.sort();
+    EXPECT_EQ(FilesIn(folder), want);
+    EXPECT_EQ(TempFileInstance(u"QRX10000.TMP"_qs), 0);
+    EXPECT_EQ(TempFileInstance(goneName), goneNumber);
+    test.Context().SetInstanceMarker(nullptr);
 }
