@@ -133,8 +133,12 @@ void TCommandLine::PrintSwitch(const QStringList& list)
         const int32_t document = OpenOrFail(list[i]);
         if (document < 0)
             continue;
-        if (!FDocuments.Print(document))
-            Fail(QStringLiteral("%1: not printed").arg(list[i]));
+        try {
+            if (!FDocuments.Print(document))
+                Fail(QStringLiteral("%1: not printed").arg(list[i]));
+        } catch (const EQrxError& e) {
+            Fail(QStringLiteral("%1: not printed: %2").arg(list[i], QString::fromStdString(e.what())));
+        }
         FDocuments.CloseWithoutSaving(document);
     }
 }
