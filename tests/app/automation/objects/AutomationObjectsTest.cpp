@@ -94,6 +94,16 @@ public:
     int FShownTo = 0;
 };
 
+// A full file system: every write fails.
+class TObjectsFullDisk : public TFileOps {
+public:
+    ssize_t PWrite(int, const void*, size_t, off_t) override
+    {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
 QByteArray ObjectsMainText(TDatei& D)
 {
     TTxtFile& text = *D.Format->TxtFile;
@@ -191,7 +201,10 @@ app = dbus.Interface(obj(app_path), 'QRX.IApplication')
 print('active', prop(app_path, 'QRX.IApplication', 'ActiveDocument'))
 first = app.OpenFile(sys.argv[1], timeout=T)
 print('again', first == app.OpenFile(sys.argv[1], timeout=T), first != '/')
-print('missing', app.OpenFile(sys.argv[2], timeout=T))
+try:
+    print('missing', app.OpenFile(sys.argv[2], timeout=T))
+except dbus.DBusException as e:
+    print('missing fails:', e.get_dbus_message())
 imported = app.ImportFile(sys.argv[3], timeout=T)
 print('imported', imported not in ('/', first))
 new = app.NewFile(timeout=T)
@@ -214,11 +227,10 @@ TEST_F(AutomationObjects, APythonClientOpensImportsAndMakesDocuments)
                                        120000);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.split(u'\n', Qt::SkipEmptyParts),
-              QStringList({"active /", "again True True", "missing /", "imported True", "new True False", "active True",
-                           "window True", "active True", "name " + FSample}));
-    ASSERT_EQ(FUI->FBoxes.size(), 1u);
-    EXPECT_EQ(FUI->FBoxes[0].text, QStringLiteral("File not found or used by another application."));
-    EXPECT_EQ(FUI->FBoxes[0].caption, QStringLiteral("File Error"));
+              QStringList({"active /", "again True True", "missing fails: File not found or used by another application.",
+                           "imported True", "new True False", "active True", "window True", "active True",
+                           "name " + FSample}));
+    EXPECT_EQ(FUI->FBoxes.size(), 0u) << "a client's failure shows no box";
     ASSERT_EQ(Dateien().Count(), 3);  // the sample once, the converted text, the new one
     int converted = 0;
     for (TDatei* D : Dateien().GetAll())
@@ -589,7 +601,7 @@ TEST_F(AutomationObjects, SaveAsThatCannotWriteFailsWithTheReasonAndShowsNothing
             const QString doc = ObjectsCall(con, ObjectsApplication(con), ObjectsIApplication, "OpenFile", {FSample});
             ASSERT_NE(doc, ObjectsNone);
             if (c.fullDisk)
-                FStart->Context().UseFiles(std::make_unique<TFailingFileOps>(1, TFailingFileOps::kWrite, ENOSPC));
+                FStart->Context().UseFiles(std::make_unique<TObjectsFullDisk>());
             const QDBusMessage reply = CallOn(con, doc, ObjectsIDocument, QStringLiteral("SaveAs"), {c.target});
             FStart->Context().UseFiles(std::make_unique<TFileOps>());
             EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
@@ -615,7 +627,7 @@ TEST_F(AutomationObjects, PrintWithoutLaidOutPagesFailsWithTheReasonAndShowsNoth
     const size_t boxes = FUI->FBoxes.size();
     RunClient(FBus, [&](QDBusConnection& c) {
         const QString doc = ObjectsCall(c, ObjectsApplication(c), ObjectsIApplication, "OpenFile", {FSample});
-        const QDBusMessage reply = CallOn(c, doc, ObjectsIDocument, QStringLiteral("Print"));
+        const QDBusMessage reply = CallOn(c, doc, ObjectsIDocument, QStringLiteral("Print"), {QVariant::fromValue(QVariantMap())});
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
         EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("no laid-out pages"))) << reply.errorMessage().toStdString();
     });
