@@ -257,8 +257,8 @@ QString TDatei::ProposedSaveName()
 }
 
 // A file locked by another holder cannot be the target: the user is told
-// why, and the dialog asks again. The document's own file is locked by itself, unless it was opened
-// read-only because someone else holds it.
+// why, and the dialog asks again. The document's own file is locked by
+// itself, unless it was opened read-only because someone else holds it.
 bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
 {
     QString target = FN;

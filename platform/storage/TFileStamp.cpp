@@ -18,9 +18,8 @@ QByteArray FileStampDigest(QFile& file)
 
 }  // namespace
 
-// Identity and size come from the descriptor that is read, so that a file
-// renamed over the name meanwhile cannot lend its identity to the bytes of
-// another.
+// Size and bytes come from one descriptor, so that a file renamed over the
+// name meanwhile cannot lend its size to the bytes of another.
 TFileStamp TFileStamp::Of(const QString& path)
 {
     TFileStamp stamp;
@@ -30,16 +29,9 @@ TFileStamp TFileStamp::Of(const QString& path)
     struct stat info{};
     if (::fstat(file.handle(), &info) != 0 || !S_ISREG(info.st_mode))
         return stamp;
-    stamp.FDevice = info.st_dev;
-    stamp.FInode = info.st_ino;
     stamp.FSize = info.st_size;
     stamp.FDigest = FileStampDigest(file);
     return stamp;
-}
-
-bool TFileStamp::IsSameFile(const TFileStamp& other) const
-{
-    return !IsEmpty() && !other.IsEmpty() && FDevice == other.FDevice && FInode == other.FInode;
 }
 
 bool TFileStamp::HasSameBytes(const TFileStamp& other) const
