@@ -57,9 +57,9 @@ QString BusInterfaceName(const TAutoInterface& i)
     return QLatin1String(AutoBusPrefix) + QLatin1String(i.Name);
 }
 
-// A member runs as a client's call (TClientCall): what it would have told
-// the window in a box is the client's failure. A silent abort after such a
-// box fails with the box's text.
+// A member runs as a client's call (TClientCall): an error it would have
+// told the window in a box is the client's failure. A silent abort after
+// an error or a warning fails with its text.
 TAutoValue CallAsAutomationClient(const std::function<TAutoValue()>& member)
 {
     TClientCall call;
@@ -67,7 +67,7 @@ TAutoValue CallAsAutomationClient(const std::function<TAutoValue()>& member)
     try {
         result = member();
     } catch (const ESilentAbort&) {
-        call.RaiseReported();
+        call.RaiseReported(true);
         throw;
     }
     call.RaiseReported();

@@ -6,22 +6,20 @@
 
 namespace {
 
-bool IsClientCallFailureBox(uint32_t flags)
-{
-    const uint32_t icon = flags & 0xF0;
-    return icon == MsgBox::IconError || icon == MsgBox::IconWarning;
-}
 
 class TClientCallInteraction : public TUserInteraction {
 public:
-    TClientCallInteraction(TUserInteraction& wrapped, QStringList& reported) : FWrapped(wrapped), FReported(reported) {}
+    TClientCallInteraction(TUserInteraction& wrapped, TClientCall::TReported& reported)
+        : FWrapped(wrapped), FReported(reported) {}
 
     int32_t MessageBox(const QString& text, const QString& caption, uint32_t flags) override
     {
         if ((flags & MsgBox::ButtonMask) != MsgBox::Ok)
             return FWrapped.MessageBox(text, caption, flags);
-        if (IsClientCallFailureBox(flags))
-            FReported.append(text);
+        const uint32_t icon = flags & 0xF0;
+        if (icon == MsgBox::IconError || icon == MsgBox::IconWarning)
+            FReported.Texts.append(text);
+        FReported.HasError = FReported.HasError || icon == MsgBox::IconError;
         return MsgBox::IdOk;
     }
     int32_t TimeOutBox(const QString& text, const QString& caption, uint32_t flags, uint32_t timeoutMs) override
@@ -44,7 +42,7 @@ public:
 
 private:
     TUserInteraction& FWrapped;
-    QStringList& FReported;
+    TClientCall::TReported& FReported;
 };
 
 }  // namespace
@@ -59,8 +57,8 @@ TClientCall::~TClientCall()
     TAppContext::Current().SetUI(std::move(FWrapped));
 }
 
-void TClientCall::RaiseReported() const
+void TClientCall::RaiseReported(bool failed) const
 {
-    if (!FReported.isEmpty())
-        throw EQrxError(FReported.join(QStringLiteral("\n")).toStdString());
+    if (FReported.HasError || (failed && !FReported.Texts.isEmpty()))
+        throw EQrxError(FReported.Texts.join(QStringLiteral("\n")).toStdString());
 }

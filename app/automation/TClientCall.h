@@ -7,9 +7,10 @@ class TUserInteraction;
 
 // The user interaction while a client's call is served. A box that only
 // tells (OK alone) is not shown: nobody at the window asked for the step,
-// and the call would wait for a click. An error or warning among them
-// becomes the call's failure (RaiseReported), so the client learns the
-// reason; a note is dropped. Questions, dialogs and progress still reach
+// and the call would wait for a click. An error among them makes the call
+// fail (RaiseReported) with the errors and warnings told, so the client
+// learns the reason; a warning alone (the document opened is read-only)
+// or a note leaves the call a success. Questions, dialogs and progress still reach
 // the interaction of the window, since a member may ask the user; a step
 // that must not be taken unasked finds that nobody who chose it can be
 // asked (TUserInteraction::CanAsk) and fails instead.
@@ -25,10 +26,15 @@ public:
     TClientCall& operator=(const TClientCall&) = delete;
 
     // Raises EQrxError with the texts of the errors and warnings told so
-    // far; does nothing when there were none.
-    void RaiseReported() const;
+    // far when an error was told, or when failed and anything was.
+    void RaiseReported(bool failed = false) const;
+
+    struct TReported {
+        QStringList Texts;  // errors and warnings, in order
+        bool HasError = false;
+    };
 
 private:
     std::unique_ptr<TUserInteraction> FWrapped;  // the window's; given back at the end
-    QStringList FReported;                       // errors and warnings, in order
+    TReported FReported;
 };

@@ -657,3 +657,20 @@ TEST_F(AutomationObjects, SaveOverAnotherProgramsVersionFailsWithTheReason)
         EXPECT_EQ(ReadAll(FSample), foreign);
     });
 }
+
+// A warning alone is no failure: a document another holder has opens
+// read-only for the client, without a box waiting for a click.
+TEST_F(AutomationObjects, OpenFileOfAHeldDocumentSucceedsReadOnlyAndShowsNothing)
+{
+    const std::unique_ptr<TFileLock> holder = TFileLock::Acquire(FSample);
+    ASSERT_NE(holder, nullptr);
+    const size_t boxes = FUI->FBoxes.size();
+    RunClient(FBus, [&](QDBusConnection& c) {
+        const QString doc = ObjectsCall(c, ObjectsApplication(c), ObjectsIApplication, "OpenFile", {FSample});
+        ASSERT_NE(doc, ObjectsNone);
+        EXPECT_EQ(GetProperty(c, doc, ObjectsIDocument, QStringLiteral("FileName")), QVariant(FSample));
+    });
+    EXPECT_EQ(FUI->FBoxes.size(), boxes);
+    ASSERT_NE(Sample(), nullptr);
+    EXPECT_TRUE(Sample()->IsReadOnly());
+}
