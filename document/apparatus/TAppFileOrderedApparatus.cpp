@@ -249,7 +249,7 @@ bool WriteRtf(TAppFile& part, const QString& target)
 
 // A file that cannot be written (taken, a missing folder, a full disk) is
 // told with the reason; an export that stopped only beeps.
-void WriteRtfTold(TAppFile& part, const QString& target)
+void WriteOrderedRtfTold(TAppFile& part, const QString& target)
 {
     try {
         if (!WriteRtf(part, target)) {
@@ -368,7 +368,7 @@ bool TAppFile::BuildOrderedApparatus(int32_t N, int32_t M, bool QuoteText, bool 
         part.OpenWindow();
         doc->SetUndo(TUndoSteps::OrderedApparatus, false);
     } else if (Target == otRTF) {
-        WriteRtfTold(part, RtfFile);
+        WriteOrderedRtfTold(part, RtfFile);
     } else {
         part.EditCopy(1, LinesEnd(part), false);
     }

@@ -50,7 +50,7 @@ bool WriteRtfExport(TTxtFile& text, const QString& target)
                            [&](QIODevice& out) { return DocumentOutput().ExportRTF(text, 1, text.PosLast() - 4, out); });
 }
 
-void SayNotExported(const QString& reason)
+void SayOutputNotExported(const QString& reason)
 {
     TAppContext::Current().UI().MessageBox(LoadStr(22) + QStringLiteral("\n\n") + reason, LoadStr(19),
                                            MsgBox::Ok | MsgBox::IconError);
@@ -114,10 +114,10 @@ void TDatei::M_ExportRTF()
     } catch (const ESilentAbort&) {
         return;
     } catch (const EFileError& e) {
-        SayNotExported(FileErrorText(e));
+        SayOutputNotExported(FileErrorText(e));
         return;
     } catch (const std::exception& e) {
-        SayNotExported(QString::fromStdString(e.what()));
+        SayOutputNotExported(QString::fromStdString(e.what()));
         return;
     }
     if (ok)
