@@ -116,7 +116,7 @@ TEST(TDateiCommandOutput, FailedRtfExportKeepsTheOldFile)
         s.Doc().M_ExportRTF();
         EXPECT_EQ(ReadAll(target), "{\\rtf1 old}");
         EXPECT_EQ(StrayFiles(s.Test().Docs(), {"undo.qrx", "old.rtf"}), QStringList());
-        EXPECT_TRUE(s.Test().Boxes().startsWith(c.message) && (c.message.isEmpty() == s.Test().Boxes().isEmpty()))
+        EXPECT_TRUE(c.message.isEmpty() ? s.Test().Boxes().isEmpty() : s.Test().Boxes().startsWith(c.message))
             << s.Test().Boxes().toStdString();
         EXPECT_TRUE(s.Test().Test().Shell().FOpened.isEmpty());
     }
