@@ -19,6 +19,7 @@
 #include "core/files/TempFiles.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
+#include "document/container/TExportFile.h"
 #include "document/container/TQRXMainFile.h"
 #include "document/transfer/ImportDetection.h"
 #include "platform/Errors.h"
@@ -78,14 +79,28 @@ TDatei* OpenQuietly(const QString& file, const QString& command)
     }
 }
 
+// A document another holder has, or one that cannot be written, is not
+// saved under another name behind the user's back: the run says why.
 int Resave(const QString& file)
 {
     TDatei* D = OpenQuietly(file, QStringLiteral("--resave"));
     if (D == nullptr)
         return ExitFailed;
+    if (D->IsReadOnly()) {
+        std::fprintf(stderr, "%s\n", TakenTargetError(file).what());
+        return ExitFailed;
+    }
     D->IsDirty = true;
-    if (!D->M_Save()) {
+    try {
+        if (!D->M_Save()) {
+            std::fprintf(stderr, "%s: not saved\n", qPrintable(file));
+            return ExitFailed;
+        }
+    } catch (const ESilentAbort&) {
         std::fprintf(stderr, "%s: not saved\n", qPrintable(file));
+        return ExitFailed;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: not saved: %s\n", qPrintable(file), e.what());
         return ExitFailed;
     }
     PrintSummary(*D);

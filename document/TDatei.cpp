@@ -185,6 +185,7 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
         if (!FLock)
             FLock = TFileLock::Acquire(AName);
         FReadOnly = FLock == nullptr;
+        FStamp = TFileStamp::Of(AName);  // before reading: a change meanwhile is taken for a foreign one
         MainFile = TQRXMainFile::GetPhysical(AName, true);  // a damaged archive is reported as such
     }
     if (!MainFile) {

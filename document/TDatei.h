@@ -8,6 +8,7 @@
 #include "document/format/TDateiFormatOwner.h"
 #include "document/text/part/TDocumentEvents.h"
 #include "document/text/part/TLocation.h"
+#include "platform/storage/TFileStamp.h"
 
 #include <QDateTime>
 #include <QString>
@@ -77,7 +78,10 @@ public:
     void CloseWithoutSaving();
     static void AddToRecentFiles(const QString& path);
 
-    // Saving.
+    // Saving. Save asks before it replaces a file that another program
+    // put at the document's name or wrote into since the document read or
+    // last wrote it; where nobody can be asked (a client's call, a batch
+    // run) it raises EQrxError with the reason instead.
     bool M_Save();
     bool M_SaveAs(const QString& FN, bool AddToRecent);
     bool SaveAs(const QString& FN, bool AddToRecent);
@@ -374,6 +378,10 @@ private:
     // Saving.
     void KeepTemporaryApparatus();
     void AskVersion(bool& ToSaveAs);
+    enum class TDiskFileStep { Write, SaveElsewhere, Cancel };
+    TDiskFileStep CheckFileOnDisk();
+    bool HoldFileOnDisk(const QString& file);
+    TDiskFileStep AskAboutChangedFile();
     bool WriteDocumentTo(const QString& target, bool keepBackup, bool AddToRecent);
     void TakeSavedFile(std::unique_ptr<TQRXMainFileText> C, const QString& target);
     void CleanUpAndWriteParts(TQRXMainFile& C, const std::function<void()>& step);
@@ -408,6 +416,7 @@ private:
     QString FCopyOf;                     // restored from an AutoSave copy: the document the copy belongs to
     bool FReadOnly = false;              // opened without the lock: saved only under another name
     bool FCutShort = false;              // its file lacks the end byte: saved first through Save As
+    TFileStamp FStamp;                   // its file as read at opening or written by the last save
     std::unique_ptr<TSiglaServices> FSiglaServices;  // made on first use
 
 public:

@@ -31,6 +31,7 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 
@@ -141,7 +142,66 @@ bool TDatei::M_Save()
         return M_SaveAs(QString(), true);
     if (!IsDirty)
         return false;
+    switch (CheckFileOnDisk()) {
+    case TDiskFileStep::Write: break;
+    case TDiskFileStep::SaveElsewhere: return M_SaveAs(QString(), true);
+    case TDiskFileStep::Cancel: return false;
+    }
     return SaveToFile(true) || M_SaveAs(QString(), true);
+}
+
+// ---- the file on disk ----
+
+// Another program may have renamed its own version over the document's
+// file, or written into it, since the document read or last wrote it:
+// replacing that version is the user's choice. A missing file loses
+// nothing; a file of the same bytes neither.
+TDatei::TDiskFileStep TDatei::CheckFileOnDisk()
+{
+    const QString file = WrittenFileOf(PathName());
+    if (!HoldFileOnDisk(file)) {
+        if (!TAppContext::Current().UI().CanAsk())
+            throw TakenTargetError(PathName());
+        TAppContext::Current().UI().MessageBox(QString::fromStdString(TakenTargetError(PathName()).what()) +
+                                                   QStringLiteral("\n\nSave the document under another name."),
+                                               LoadStr(19), MsgBox::Ok | MsgBox::IconWarning);
+        return TDiskFileStep::SaveElsewhere;
+    }
+    const TFileStamp now = TFileStamp::Of(file);
+    if (now.IsEmpty() || FStamp.IsEmpty() || now.HasSameBytes(FStamp))
+        return TDiskFileStep::Write;
+    return AskAboutChangedFile();
+}
+
+// The lock stays on the file it was taken on: once another program has
+// renamed its file over the name, the lock covers nothing there, and a
+// second instance may hold the new file. The document holds that file
+// from now on, or, when another has it, is read-only: it is not the only
+// writer any more.
+bool TDatei::HoldFileOnDisk(const QString& file)
+{
+    if (!QFileInfo(file).isFile() || (FLock && FLock->Covers(file)))
+        return true;
+    FLock = TFileLock::Acquire(file);
+    FReadOnly = FLock == nullptr;
+    return !FReadOnly;
+}
+
+TDatei::TDiskFileStep TDatei::AskAboutChangedFile()
+{
+    const QString name = QDir::toNativeSeparators(PathName());
+    if (!TAppContext::Current().UI().CanAsk())
+        throw EQrxError(name.toStdString() +
+                        " was changed by another program since this document was opened or last saved; it was not replaced");
+    const int32_t answer = TAppContext::Current().UI().MessageBox(
+        QStringLiteral("%1 was changed by another program since this document was opened or last saved.\n\n"
+                       "Yes replaces that version with this document; No saves this document under another name; "
+                       "Cancel saves nothing.")
+            .arg(name),
+        QStringLiteral("File Changed on Disk"), MsgBox::YesNoCancel | MsgBox::IconWarning | MsgBox::DefButton3);
+    if (answer == MsgBox::IdYes)
+        return TDiskFileStep::Write;
+    return answer == MsgBox::IdNo ? TDiskFileStep::SaveElsewhere : TDiskFileStep::Cancel;
 }
 
 // Settles the version to write; ToSaveAs is set when the user declines to
@@ -196,9 +256,9 @@ QString TDatei::ProposedSaveName()
     return PathName();
 }
 
-// A file locked by another holder cannot be the target: the dialog asks
-// again. The document's own file is locked by itself, unless it was opened
-// read-only because someone else holds it.
+// A file locked by another holder cannot be the target: the user is told
+// why, and the dialog asks again. The document's own file is locked by
+// itself, unless it was opened read-only because someone else holds it.
 bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
 {
     QString target = FN;
@@ -210,15 +270,21 @@ bool TDatei::M_SaveAs(const QString& FN, bool AddToRecent)
                 return false;
             if (!IsTakenSaveTarget(target))
                 break;
+            TAppContext::Current().UI().MessageBox(QString::fromStdString(TakenTargetError(target).what()), LoadStr(19),
+                                                   MsgBox::Ok | MsgBox::IconWarning);
         }
         Preferences().Documents = QFileInfo(target).absolutePath();
     }
     return SaveAs(target, AddToRecent);
 }
 
+// The document's own file is locked by the document itself, as long as
+// the lock still covers the file at that name.
 bool TDatei::IsTakenSaveTarget(const QString& target) const
 {
-    return (FReadOnly || !TRecentFiles::SamePath(target, PathName())) && IsTakenTarget(target);
+    const bool ownFile = !FReadOnly && TRecentFiles::SamePath(target, PathName()) && FLock &&
+                         FLock->Covers(WrittenFileOf(target));
+    return !ownFile && IsTakenTarget(target);
 }
 
 // The file the document was read from (an untitled file, an AutoSave copy)
@@ -266,14 +332,19 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         temp = NewTempFileNameIn(QFileInfo(file).absolutePath());
         holding = TFileLock::Acquire(temp);
         C = TQRXMainFileText::CreatePhysical(temp, false);
-    } catch (const EQrxError&) {
+    } catch (const EQrxError& e) {
         if (!temp.isEmpty())
             TAppContext::Current().Files().Unlink(temp);
-        ResMessageBox(21, 19, MsgBox::Ok | MsgBox::IconError);
+        // A missing or unwritable folder says which, as a failed write does.
+        if (const auto* fileError = dynamic_cast<const EFileError*>(&e))
+            ResFmtMessageBox(245, 244, {FileErrorText(*fileError)}, MsgBox::Ok | MsgBox::IconError);
+        else
+            ResMessageBox(21, 19, MsgBox::Ok | MsgBox::IconError);
         return false;
     }
     TSaveProgress progress((Format->nNot() + Format->nApp()) * 2 + 4);
     bool saved = false;
+    TFileStamp written;
     // Cleared so the Format part does not call the file a copy; a failed
     // save leaves the document the copy it was, to be saved again.
     const bool wasCopy = IsAutoBackup;
@@ -284,6 +355,9 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         CleanUpAndWriteParts(*C, [&progress] { progress.Step(); });
         if (C->CheckSaved()) {
             C->Close();
+            // Stamped before the exchange: the rename keeps file and bytes,
+            // and what another program writes afterwards is not taken for ours.
+            written = TFileStamp::Of(temp);
             ExchangeSavedFile(temp, file, keepBackup ? BackupFileName(file) : QString());
             saved = true;
         }
@@ -305,6 +379,7 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
         return false;
     }
     TakeSavedFile(std::move(C), target);
+    FStamp = written;
     // Another instance may take the new file first: without the lock the
     // document stays read-only, so that only one of them can save it.
     holding.reset();

@@ -38,6 +38,8 @@ public:
     void SetClock(std::unique_ptr<TClock> clock) { FClock = std::move(clock); }
     void SetRandom(std::unique_ptr<TRandom> random) { FRandom = std::move(random); }
     void SetUI(std::unique_ptr<TUserInteraction> ui) { FUI = std::move(ui); }
+    // The interaction handed to a new owner that wraps it; set another at once.
+    std::unique_ptr<TUserInteraction> TakeUI() { return std::move(FUI); }
     void SetFiles(std::unique_ptr<TFileOps> files) { FFiles = std::move(files); }
     void SetShell(std::unique_ptr<TShell> shell) { FShell = std::move(shell); }
     void SetClipboard(std::unique_ptr<TClipboard> clipboard) { FClipboard = std::move(clipboard); }

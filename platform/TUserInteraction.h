@@ -49,6 +49,10 @@ public:
     // whether the platform accepted the call.
     virtual bool ShowCaret(void* window) = 0;
     virtual bool HideCaret(void* window) = 0;
+    // Whether a question reaches someone who chose the step at hand: not in
+    // a batch run nor while another program's call is served. A step that
+    // must not be taken unasked fails with its reason then.
+    virtual bool CanAsk() const { return true; }
 };
 
 // Message boxes by string-table id, the form every caller uses.
@@ -69,6 +73,7 @@ public:
     void SetScreenCursor(TScreenCursor) override {}
     bool ShowCaret(void*) override { return true; }
     bool HideCaret(void*) override { return true; }
+    bool CanAsk() const override { return false; }
 };
 
 // The answer of a box whose buttons are given by flags when nobody clicks:

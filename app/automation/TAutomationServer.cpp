@@ -3,6 +3,8 @@
 #include "app/automation/AutomationErrors.h"
 #include "app/automation/AutomationIntrospection.h"
 #include "app/automation/TAutoObject.h"
+#include "app/automation/TClientCall.h"
+#include "platform/Errors.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -12,6 +14,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -52,6 +55,23 @@ QStringList AcceptedSignatures(const TAutoMember& m)
 QString BusInterfaceName(const TAutoInterface& i)
 {
     return QLatin1String(AutoBusPrefix) + QLatin1String(i.Name);
+}
+
+// A member runs as a client's call (TClientCall): an error it would have
+// told the window in a box is the client's failure. A silent abort after
+// an error or a warning fails with its text.
+TAutoValue CallAsAutomationClient(const std::function<TAutoValue()>& member)
+{
+    TClientCall call;
+    TAutoValue result;
+    try {
+        result = member();
+    } catch (const ESilentAbort&) {
+        call.RaiseReported(true);
+        throw;
+    }
+    call.RaiseReported();
+    return result;
 }
 
 }  // namespace
@@ -192,7 +212,7 @@ void TAutomationServer::CallMember(const QDBusMessage& message, TAutoObject& obj
     std::unique_ptr<TAutoArgs> args = ArgsOf(message, *member);
     if (!args)
         return;
-    const TAutoValue result = object.Call(*member, *args);
+    const TAutoValue result = CallAsAutomationClient([&] { return object.Call(*member, *args); });
     Reply(message, *member->Out != 0 ? QVariantList{ToBus(result, member->Out, message.service())} : QVariantList{});
 }
 
@@ -230,7 +250,7 @@ void TAutomationServer::GetProperty(const QDBusMessage& message, TAutoObject& ob
     const TAutoMember* member = PropertyOf(message, object);
     if (member == nullptr)
         return;
-    const TAutoValue value = object.Call(*member, TAutoArgs());
+    const TAutoValue value = CallAsAutomationClient([&] { return object.Call(*member, TAutoArgs()); });
     Reply(message, {QVariant::fromValue(QDBusVariant(ToBus(value, member->Out, message.service())))});
 }
 
@@ -250,7 +270,10 @@ void TAutomationServer::SetProperty(const QDBusMessage& message, TAutoObject& ob
         Fail(message, InvalidArgs, QStringLiteral("The property %1 takes the type \"%2\"").arg(name, QLatin1String(member->Out)));
         return;
     }
-    object.Write(*member, value);
+    CallAsAutomationClient([&] {
+        object.Write(*member, value);
+        return TAutoValue();
+    });
     Reply(message, {});
 }
 

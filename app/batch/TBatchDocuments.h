@@ -30,7 +30,8 @@ public:
     virtual bool Export(int32_t document, char16_t kind, const QString& target) = 0;
     virtual bool ImportFormat(int32_t document, const QString& modelFile) = 0;
     virtual bool SaveAs(int32_t document, const QString& fileName) = 0;
-    // Prints with the print dialog's current settings, without showing it.
+    // Prints with the print dialog's current settings, without showing it;
+    // raises EQrxError with the reason when nothing can be printed.
     virtual bool Print(int32_t document) = 0;
     virtual void CloseWithoutSaving(int32_t document) = 0;
 };

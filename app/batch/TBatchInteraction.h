@@ -19,6 +19,7 @@ public:
     void SetScreenCursor(TScreenCursor) override {}
     bool ShowCaret(void*) override { return true; }
     bool HideCaret(void*) override { return true; }
+    bool CanAsk() const override { return false; }
 
     int32_t ErrorCount() const { return FErrors; }
 

@@ -146,8 +146,12 @@ void TCommandLine::PrintSwitch(const QStringList& list)
             continue;
         // Print is true also when the printing reported an error (which
         // fails the run), so it tells of nothing sent.
-        if (!FDocuments.Print(document))
-            Fail(QStringLiteral("%1: not printed").arg(list[i]));
+        try {
+            if (!FDocuments.Print(document))
+                Fail(QStringLiteral("%1: not printed").arg(list[i]));
+        } catch (const EQrxError& e) {
+            Fail(QStringLiteral("%1: not printed: %2").arg(list[i], QString::fromStdString(e.what())));
+        }
         FDocuments.CloseWithoutSaving(document);
     }
 }

@@ -10,6 +10,7 @@
 #include "document/seams/TDocumentOutput.h"
 #include "platform/Errors.h"
 #include "print/printing/TPrintDialogShell.h"
+#include "resources/StringTable.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -99,11 +100,11 @@ bool TProgramBatchDocuments::SaveAs(int32_t document, const QString& fileName)
 }
 
 // Without a printer the print only warns; for a batch run nothing printed
-// is a failure.
+// is a failure, with the reason.
 bool TProgramBatchDocuments::Print(int32_t document)
 {
     if (!TPrintDialogShell::Current().HasPrinter())
-        return false;
+        throw EQrxError(LoadStr(103).toStdString());
     DocumentOutput().PrintDocumentWithoutDialog(Document(document), 0, 0);
     return true;  // a failure has been reported as an error, which fails the run
 }

@@ -18,8 +18,11 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/store/TUndoSteps.h"
+#include "platform/ErrorText.h"
+#include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -244,6 +247,23 @@ bool WriteRtf(TAppFile& part, const QString& target)
     return WriteExportFile(target, [&](QIODevice& out) { return DocumentOutput().ExportRTF(part, 1, LinesEnd(part), out); });
 }
 
+// A file that cannot be written (taken, a missing folder, a full disk) is
+// told with the reason; an export that stopped only beeps.
+void WriteOrderedRtfTold(TAppFile& part, const QString& target)
+{
+    try {
+        if (!WriteRtf(part, target)) {
+            TAppContext::Current().UI().Beep();
+            return;
+        }
+    } catch (const EFileError& e) {
+        TAppContext::Current().UI().MessageBox(LoadStr(22) + QStringLiteral("\n\n") + FileErrorText(e), LoadStr(19),
+                                               MsgBox::Ok | MsgBox::IconError);
+        return;
+    }
+    OpenExportedFile(target);
+}
+
 // Added for an RTF file or the clipboard only: the part goes again however
 // the export ends.
 class TScratchPart {
@@ -348,10 +368,7 @@ bool TAppFile::BuildOrderedApparatus(int32_t N, int32_t M, bool QuoteText, bool 
         part.OpenWindow();
         doc->SetUndo(TUndoSteps::OrderedApparatus, false);
     } else if (Target == otRTF) {
-        if (WriteRtf(part, RtfFile))
-            OpenExportedFile(RtfFile);
-        else
-            TAppContext::Current().UI().Beep();
+        WriteOrderedRtfTold(part, RtfFile);
     } else {
         part.EditCopy(1, LinesEnd(part), false);
     }

@@ -16,9 +16,12 @@
 #include "document/seams/TExportMssChoice.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TVariantManager.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
+#include "platform/TAppContext.h"
 #include "platform/storage/TFileOps.h"
 #include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
 
 #include <memory>
 
@@ -102,8 +105,9 @@ void TDatei::M_ExportMss()
             if (!ExportMss(choice.FileFilter, choice.FileName, choice.Ms))
                 return;
     } catch (const ESilentAbort&) {
-    } catch (const EFileError&) {
-        ResMessageBox(22, 19, MsgBox::Ok | MsgBox::IconError);
+    } catch (const EFileError& e) {
+        TAppContext::Current().UI().MessageBox(LoadStr(22) + QStringLiteral("\n\n") + FileErrorText(e), LoadStr(19),
+                                               MsgBox::Ok | MsgBox::IconError);
     }
 }
 

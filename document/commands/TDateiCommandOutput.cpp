@@ -9,7 +9,11 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDChildBas.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/ErrorText.h"
+#include "platform/Errors.h"
+#include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
 #include "resources/NotAvailable.h"
 
 #include <QDir>
@@ -44,6 +48,12 @@ bool WriteRtfExport(TTxtFile& text, const QString& target)
 {
     return WriteExportFile(target,
                            [&](QIODevice& out) { return DocumentOutput().ExportRTF(text, 1, text.PosLast() - 4, out); });
+}
+
+void SayOutputNotExported(const QString& reason)
+{
+    TAppContext::Current().UI().MessageBox(LoadStr(22) + QStringLiteral("\n\n") + reason, LoadStr(19),
+                                           MsgBox::Ok | MsgBox::IconError);
 }
 
 // The save dialog of an export: proposed the document's name with the
@@ -101,8 +111,13 @@ void TDatei::M_ExportRTF()
     bool ok = false;
     try {
         ok = WriteRtfExport(*Format->TxtFile, target);
-    } catch (const std::exception&) {
-        ResMessageBox(21, 19, MsgBox::IconError);
+    } catch (const ESilentAbort&) {
+        return;
+    } catch (const EFileError& e) {
+        SayOutputNotExported(FileErrorText(e));
+        return;
+    } catch (const std::exception& e) {
+        SayOutputNotExported(QString::fromStdString(e.what()));
         return;
     }
     if (ok)

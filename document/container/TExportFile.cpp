@@ -77,15 +77,24 @@ void WriteExportFile(const QString& target, const QByteArray& bytes)
     file.Commit();
 }
 
+// A file that cannot be written is an error with the system's reason, not
+// a quiet false: the user learns why nothing was exported.
 bool WriteExportFile(const QString& target, const std::function<bool(QIODevice&)>& write)
 {
     TExportFile file(target);
     QFile out(file.Path());
+    const auto cannotWrite = [&] {
+        return EFileError("cannot write " + QDir::toNativeSeparators(target).toStdString() + ": " +
+                              out.errorString().toStdString(),
+                          0);
+    };
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+        throw cannotWrite();
     const bool ok = write(out);
     out.close();
-    if (!ok || out.error() != QFileDevice::NoError)
+    if (out.error() != QFileDevice::NoError)
+        throw cannotWrite();
+    if (!ok)
         return false;
     file.Commit();
     return true;

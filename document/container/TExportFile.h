@@ -48,6 +48,7 @@ private:
 // Bytes as the new content of target, through a TExportFile.
 void WriteExportFile(const QString& target, const QByteArray& bytes);
 // What write puts into the device as the new content of target, through a
-// TExportFile; false, and target unchanged, when write says false or the
-// file could not be written.
+// TExportFile; false, and target unchanged, when write says false;
+// EFileError with the reason, and target unchanged, when the file could
+// not be written.
 bool WriteExportFile(const QString& target, const std::function<bool(QIODevice&)>& write);

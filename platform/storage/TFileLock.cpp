@@ -2,9 +2,12 @@
 
 #include "platform/TAppContext.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::unique_ptr<TFileLock> TFileLock::Acquire(const QString& path)
@@ -38,4 +41,12 @@ bool TFileLock::IsHeld(const QString& path)
 TFileLock::~TFileLock()
 {
     ::close(FHandle);
+}
+
+bool TFileLock::Covers(const QString& path) const
+{
+    struct stat locked{};
+    struct stat named{};
+    return ::fstat(FHandle, &locked) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
 }

@@ -22,6 +22,10 @@ public:
     TFileLock& operator=(const TFileLock&) = delete;
 
     const QString& Path() const { return FPath; }
+    // Whether the file now at path (links followed) is the file locked: a
+    // file another program renamed over the name is not, and whoever opens
+    // it finds it free.
+    bool Covers(const QString& path) const;
 
 private:
     TFileLock(int fd, const QString& path) : FHandle(fd), FPath(path) {}

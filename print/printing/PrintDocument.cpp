@@ -4,6 +4,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDateiShell.h"
 #include "document/seams/TPOManagerBasic.h"
+#include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
 #include "print/arrange/TPrintOuts.h"
@@ -53,11 +54,6 @@ TPrintOuts* PrintOutOf(TDatei& Datei, bool AAskUpdate)
     return dynamic_cast<TPrintOuts*>(TPOManagerBasic::Current().GetPO(&Datei, AAskUpdate ? 1 : 0));
 }
 
-void NothingToPrint()
-{
-    TAppContext::Current().UI().MessageBox(QStringLiteral("There are no laid-out pages of this document to print."),
-                                           LoadStr(PrintDocumentPrintingCaption), MsgBox::Ok | MsgBox::IconWarning);
-}
 
 void PrepareJob(QPrinter& printer, TPrintOuts& PO, TDatei& Datei)
 {
@@ -113,10 +109,10 @@ void PrintDocument(TDatei& Datei, int32_t SelStart, int32_t SelEnd, bool AAskUpd
     QPrinter& printer = D->Printer();
     const TCopies copies(printer);
     TPrintOuts* PO = PrintOutOf(Datei, AAskUpdate);
-    if (PO == nullptr) {
-        NothingToPrint();
-        return;
-    }
+    // Nothing printed is a failure: the caller tells it (a box, stderr, a
+    // client's error), and a batch run fails.
+    if (PO == nullptr)
+        throw EQrxError("There are no laid-out pages of this document to print.");
     PO->Zoomfactor = 1.0;
     TPrintDevicePrinter device(printer);
     PrepareJob(printer, *PO, Datei);

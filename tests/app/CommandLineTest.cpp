@@ -138,6 +138,23 @@ TEST_F(CommandLine, ResaveIsStableAndKeepsTheBackup)
     EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {FHome.path() + QStringLiteral("/Sample.~qr"), CommandLineTestSample}), 0);
 }
 
+// A document another instance holds was answered "not saved" and no more:
+// the reason comes with it, and the file keeps its bytes.
+TEST_F(CommandLine, ResaveOfAHeldDocumentSaysWhy)
+{
+    const QString copy = FHome.path() + QStringLiteral("/Held.qrx");
+    ASSERT_TRUE(QFile::copy(CommandLineTestSample, copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const int fd = ::open(QFile::encodeName(copy).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const TRun run = RunProgram({QStringLiteral("--resave"), copy}, FHome.path());
+    ::close(fd);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("is open in this or another program, or write-protected"))) << run.err.toStdString();
+    EXPECT_EQ(ReadAll(copy), ReadAll(CommandLineTestSample));
+}
+
 namespace {
 
 // The sample without its last part and end byte: cut at a part boundary.

@@ -91,6 +91,7 @@ public:
     void SetScreenCursor(TScreenCursor cursor) override { FCursors.push_back(cursor); }
     bool ShowCaret(void*) override { ++FCaretShows; return FCaretCallsSucceed; }
     bool HideCaret(void*) override { ++FCaretHides; return FCaretCallsSucceed; }
+    bool CanAsk() const override { return FCanAsk; }
 
     std::vector<TBox> FBoxes;
     std::deque<int32_t> FAnswers;      // next button results
@@ -101,6 +102,7 @@ public:
     int FCaretHides = 0;
     bool FCaretCallsSucceed = true;
     bool FAbortProgress = false;       // progress displays report Abort
+    bool FCanAsk = true;               // false: nobody watches, as in a batch run
 };
 
 // Counts the bytes read from the stores.

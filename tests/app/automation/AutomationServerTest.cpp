@@ -325,9 +325,10 @@ TEST_F(AutomationServer, DocumentObjectsFollowTheirDocumentAndTheirClients)
         EXPECT_EQ(CallOn(c, second, IDocument, QStringLiteral("Close")).type(), QDBusMessage::ReplyMessage);
         EXPECT_EQ(CallOn(c, second, IDocument, QStringLiteral("Save")).type(), QDBusMessage::ReplyMessage);
         EXPECT_EQ(GetProperty(c, second, IDocument, QStringLiteral("FileName")).toString(), QString());
-        EXPECT_EQ(PathOf(CallOn(c, app, IApplication, QStringLiteral("OpenFile"),
-                                {FContext.TempFolder() + QStringLiteral("/missing.qrx")})),
-                  QStringLiteral("/"));
+        // A missing file is the call's failure, with the reason, not a box.
+        EXPECT_EQ(CallOn(c, app, IApplication, QStringLiteral("OpenFile"), {FContext.TempFolder() + QStringLiteral("/missing.qrx")})
+                      .type(),
+                  QDBusMessage::ErrorMessage);
     });
     EXPECT_EQ(Dateien().Count(), 0);
 }

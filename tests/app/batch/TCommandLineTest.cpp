@@ -3,6 +3,7 @@
 // the program with which status.
 #include "app/batch/TBatchDocuments.h"
 #include "app/batch/TCommandLine.h"
+#include "platform/Errors.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -56,6 +57,8 @@ public:
     bool Print(int32_t document) override
     {
         Log << QStringLiteral("print %1").arg(document);
+        if (Name(Files[document]).startsWith(QLatin1String("fail.")))
+            throw EQrxError("No printer seems to be available.");
         return true;
     }
     void CloseWithoutSaving(int32_t document) override { Log << QStringLiteral("close %1").arg(document); }
@@ -161,4 +164,17 @@ TEST_F(CommandLineGrammar, RunsEachForm)
         EXPECT_EQ(outcome.ExitCode, c.exitCode);
         EXPECT_EQ(outcome.ClosesProgram(), c.closes);
     }
+}
+
+// A batch print that could not print said only "not printed": the reason
+// follows, and the run fails.
+TEST_F(CommandLineGrammar, PrintThatCannotPrintSaysWhy)
+{
+    WriteAll(Path("fail.qrx"), "x");
+    TRecordingBatchDocuments documents;
+    testing::internal::CaptureStderr();
+    const TCommandLineOutcome outcome = TCommandLine(documents).Run({"-P", Path("fail.qrx")});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_NE(err.find("fail.qrx: not printed: No printer seems to be available."), std::string::npos) << err;
 }

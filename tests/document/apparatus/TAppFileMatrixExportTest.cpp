@@ -39,7 +39,7 @@ TChosenPhylipDlg Choices(std::vector<uint32_t> witnesses, int32_t labelAs = TExp
     return dlg;
 }
 
-QStringList FilesIn(const QString& folder)
+QStringList MatrixExportFilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
@@ -64,7 +64,7 @@ TEST(TAppFileMatrixExport, MatrixOfAFixtureApparatus)
                              "C         221\r\n"
                              "D         221\r\n");
     EXPECT_EQ(doc.Test().Test().Shell().FOpened, QStringList{file});
-    EXPECT_EQ(FilesIn(doc.Test().Docs()), (QStringList{"edition.qrx", "gen.txt"}));
+    EXPECT_EQ(MatrixExportFilesIn(doc.Test().Docs()), (QStringList{"edition.qrx", "gen.txt"}));
 }
 
 TEST(TAppFileMatrixExport, RowsFollowTheChosenWitnessesAndTheirLabels)
@@ -163,7 +163,7 @@ TEST(TAppFileMatrixExport, WriteErrorRemovesTheFilesAndSaysSo)
     for (int failAt = 1;; ++failAt) {
         SCOPED_TRACE(failAt);
         TMatrixDoc doc(ThreeEntries("2"));
-        const QStringList before = FilesIn(doc.Test().Docs());
+        const QStringList before = MatrixExportFilesIn(doc.Test().Docs());
         auto& disk = doc.Test().Test().UseFiles(
             std::make_unique<TFailingFileOps>(failAt, TFailingFileOps::kWrite | TFailingFileOps::kSync |
                                                           TFailingFileOps::kRename));
@@ -176,7 +176,7 @@ TEST(TAppFileMatrixExport, WriteErrorRemovesTheFilesAndSaysSo)
             break;
         }
         EXPECT_FALSE(ok);
-        EXPECT_EQ(FilesIn(doc.Test().Docs()), before);
+        EXPECT_EQ(MatrixExportFilesIn(doc.Test().Docs()), before);
         EXPECT_EQ(doc.UI().FBeeps, 1);
         EXPECT_EQ(doc.Test().Boxes(), "File Error: Cannot save document.");
         EXPECT_TRUE(doc.Test().Test().Shell().FOpened.isEmpty());
@@ -221,11 +221,11 @@ TEST(TAppFileMatrixExport, FileDialogsProposeNamesAndCancelWritesNothing)
     EXPECT_EQ(shell.FRequests[0].Filter, "Text  (*.txt)|*.txt");
     EXPECT_EQ(shell.FRequests[0].HelpContext, 222);
     EXPECT_EQ(shell.FRequests[1].FileName, doc.File("out_W"));
-    EXPECT_EQ(FilesIn(doc.Test().Docs()), QStringList{"edition.qrx"});
+    EXPECT_EQ(MatrixExportFilesIn(doc.Test().Docs()), QStringList{"edition.qrx"});
 
     shell.FAnswers = {doc.File("out.txt"), doc.File("weights.txt")};
     doc.App().M_ExportPhylip();
-    EXPECT_EQ(FilesIn(doc.Test().Docs()), (QStringList{"edition.qrx", "out.txt", "weights.txt"}));
+    EXPECT_EQ(MatrixExportFilesIn(doc.Test().Docs()), (QStringList{"edition.qrx", "out.txt", "weights.txt"}));
 }
 
 TEST(TAppFileMatrixExport, HeadlessDialogIsCancelled)

@@ -494,7 +494,8 @@ TEST(TDateiExportMss, CommandReportsAFileThatCannotBeWritten)
                                   {Witness(2), doc.Out(QStringLiteral("two.txt")), 3}};
         doc.D().M_ExportMss();
         ASSERT_EQ(doc.Test().UI().FBoxes.size(), 1u);
-        EXPECT_EQ(doc.Test().UI().FBoxes[0].text, LoadStr(22));
+        EXPECT_TRUE(doc.Test().UI().FBoxes[0].text.startsWith(LoadStr(22) + QStringLiteral("\n\n")))
+            << "the reason follows" << doc.Test().UI().FBoxes[0].text.toStdString();
         EXPECT_EQ(doc.Test().UI().FBoxes[0].caption, LoadStr(19));
         EXPECT_EQ(doc.Rebuilder().Calls("CreateFile").size(), 1u);
         EXPECT_TRUE(doc.Test().Test().Shell().FOpened.isEmpty());

@@ -101,8 +101,8 @@ TEST(TDateiCommandOutput, FailedRtfExportKeepsTheOldFile)
         QString message;
     } cases[] = {
         {"the exporter reports failure", true, false, false, ""},
-        {"the exporter throws", false, true, false, LoadStr(19) + ": " + LoadStr(21)},
-        {"the rename fails", false, false, true, LoadStr(19) + ": " + LoadStr(21)},
+        {"the exporter throws", false, true, false, LoadStr(19) + ": " + LoadStr(22) + "\n\nexporter failed"},
+        {"the rename fails", false, false, true, LoadStr(19) + ": " + LoadStr(22) + "\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +116,8 @@ TEST(TDateiCommandOutput, FailedRtfExportKeepsTheOldFile)
         s.Doc().M_ExportRTF();
         EXPECT_EQ(ReadAll(target), "{\\rtf1 old}");
         EXPECT_EQ(StrayFiles(s.Test().Docs(), {"undo.qrx", "old.rtf"}), QStringList());
-        EXPECT_EQ(s.Test().Boxes(), c.message);
+        EXPECT_TRUE(c.message.isEmpty() ? s.Test().Boxes().isEmpty() : s.Test().Boxes().startsWith(c.message))
+            << s.Test().Boxes().toStdString();
         EXPECT_TRUE(s.Test().Test().Shell().FOpened.isEmpty());
     }
 }

@@ -16,11 +16,13 @@
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TDocumentDialogs.h"
+#include "document/seams/TPOManagerBasic.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "editor/macros/TRepeatMsg.h"
 #include "editor/window/TDChild.h"
+#include "platform/ErrorText.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TFileLock.h"
 #include "print/printing/TPrintDialogShell.h"
@@ -30,6 +32,7 @@
 
 #include <QAction>
 #include <QDBusObjectPath>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,6 +40,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +92,16 @@ public:
     QPrinter::PrintRange FShownRange = QPrinter::AllPages;
     int FShownFrom = 0;
     int FShownTo = 0;
+};
+
+// A full file system: every write fails.
+class TObjectsFullDisk : public TFileOps {
+public:
+    ssize_t PWrite(int, const void*, size_t, off_t) override
+    {
+        errno = ENOSPC;
+        return -1;
+    }
 };
 
 QByteArray ObjectsMainText(TDatei& D)
@@ -186,7 +201,10 @@ app = dbus.Interface(obj(app_path), 'QRX.IApplication')
 print('active', prop(app_path, 'QRX.IApplication', 'ActiveDocument'))
 first = app.OpenFile(sys.argv[1], timeout=T)
 print('again', first == app.OpenFile(sys.argv[1], timeout=T), first != '/')
-print('missing', app.OpenFile(sys.argv[2], timeout=T))
+try:
+    print('missing', app.OpenFile(sys.argv[2], timeout=T))
+except dbus.DBusException as e:
+    print('missing fails:', e.get_dbus_message())
 imported = app.ImportFile(sys.argv[3], timeout=T)
 print('imported', imported not in ('/', first))
 new = app.NewFile(timeout=T)
@@ -209,11 +227,10 @@ TEST_F(AutomationObjects, APythonClientOpensImportsAndMakesDocuments)
                                        120000);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.split(u'\n', Qt::SkipEmptyParts),
-              QStringList({"active /", "again True True", "missing /", "imported True", "new True False", "active True",
-                           "window True", "active True", "name " + FSample}));
-    ASSERT_EQ(FUI->FBoxes.size(), 1u);
-    EXPECT_EQ(FUI->FBoxes[0].text, QStringLiteral("File not found or used by another application."));
-    EXPECT_EQ(FUI->FBoxes[0].caption, QStringLiteral("File Error"));
+              QStringList({"active /", "again True True", "missing fails: File not found or used by another application.",
+                           "imported True", "new True False", "active True", "window True", "active True",
+                           "name " + FSample}));
+    EXPECT_EQ(FUI->FBoxes.size(), 0u) << "a client's failure shows no box";
     ASSERT_EQ(Dateien().Count(), 3);  // the sample once, the converted text, the new one
     int converted = 0;
     for (TDatei* D : Dateien().GetAll())
@@ -599,4 +616,96 @@ TEST_F(AutomationObjects, SaveAsOntoAFileAnotherHolderLocksFailsWithTheReason)
         EXPECT_EQ(GetProperty(c, doc, ObjectsIDocument, QStringLiteral("FileName")), QVariant(FSample));
     });
     EXPECT_EQ(ReadAll(taken), before);
+}
+
+// SaveAs onto a folder, into a missing folder or onto a full file system
+// showed a modal "Critical Error" box and answered only once someone
+// clicked it. The call fails with the system's reason and shows nothing.
+TEST_F(AutomationObjects, SaveAsThatCannotWriteFailsWithTheReasonAndShowsNothing)
+{
+    QDir(Folder()).mkdir(QStringLiteral("Folder.qrx"));
+    const struct { const char* name; QString target; bool fullDisk; int error; } cases[] = {
+        {"a folder", Folder() + QStringLiteral("/Folder.qrx"), false, EISDIR},
+        {"a missing folder", Folder() + QStringLiteral("/missing/New.qrx"), false, ENOENT},
+        {"a full file system", Folder() + QStringLiteral("/Full.qrx"), true, ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t boxes = FUI->FBoxes.size();
+        RunClient(FBus, [&](QDBusConnection& con) {
+            const QString doc = ObjectsCall(con, ObjectsApplication(con), ObjectsIApplication, "OpenFile", {FSample});
+            ASSERT_NE(doc, ObjectsNone);
+            if (c.fullDisk)
+                FStart->Context().UseFiles(std::make_unique<TObjectsFullDisk>());
+            const QDBusMessage reply = CallOn(con, doc, ObjectsIDocument, QStringLiteral("SaveAs"), {c.target});
+            FStart->Context().UseFiles(std::make_unique<TFileOps>());
+            EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+            EXPECT_TRUE(reply.errorMessage().contains(SystemErrorText(c.error))) << reply.errorMessage().toStdString();
+            EXPECT_EQ(GetProperty(con, doc, ObjectsIDocument, QStringLiteral("FileName")), QVariant(FSample));
+        });
+        EXPECT_EQ(FUI->FBoxes.size(), boxes) << "no box waits for a click";
+        EXPECT_FALSE(QFileInfo(c.target).isFile());
+    }
+}
+
+// Print of a document without laid-out pages showed a box and answered
+// success: nothing printed fails with the reason, and nothing is shown.
+TEST_F(AutomationObjects, PrintWithoutLaidOutPagesFailsWithTheReasonAndShowsNothing)
+{
+    auto printShell = std::make_unique<TObjectsPrintShell>();
+    TPrintDialogShell::Install(std::move(printShell));
+    auto dialog = std::make_unique<TQRXPrintDialog>();
+    dialog->Printer().setOutputFormat(QPrinter::PdfFormat);
+    dialog->Printer().setOutputFileName(Folder() + QStringLiteral("/printed.pdf"));
+    SetQRXPrintDialog(std::move(dialog));
+    TPOManagerBasic::Install(std::make_unique<TPOManagerBasic>());  // lays out nothing
+    const size_t boxes = FUI->FBoxes.size();
+    RunClient(FBus, [&](QDBusConnection& c) {
+        const QString doc = ObjectsCall(c, ObjectsApplication(c), ObjectsIApplication, "OpenFile", {FSample});
+        const QDBusMessage reply = CallOn(c, doc, ObjectsIDocument, QStringLiteral("Print"), {QVariant::fromValue(QVariantMap())});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("no laid-out pages"))) << reply.errorMessage().toStdString();
+    });
+    EXPECT_EQ(FUI->FBoxes.size(), boxes);
+    EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("/printed.pdf")));
+}
+
+// A client's Save wrote over the version another program had renamed over
+// the document's file since it was opened. Nobody at the window chose the
+// step: the call fails with the reason, asks nothing, and the other
+// version stays.
+TEST_F(AutomationObjects, SaveOverAnotherProgramsVersionFailsWithTheReason)
+{
+    const QString other = Folder() + QStringLiteral("/Other.qrx");
+    RunClient(FBus, [&](QDBusConnection& c) {
+        const QString doc = ObjectsCall(c, ObjectsApplication(c), ObjectsIApplication, "OpenFile", {FSample});
+        ObjectsOk(SetProperty(c, doc, ObjectsIDocument, QStringLiteral("Description"), QStringLiteral("ours")));
+        QByteArray foreign = ReadAll(FSample);
+        foreign.append("\r\n");
+        WriteAll(other, foreign);
+        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(FSample).constData()), 0);
+        const size_t boxes = FUI->FBoxes.size();
+        const QDBusMessage reply = CallOn(c, doc, ObjectsIDocument, QStringLiteral("Save"));
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("changed by another program"))) << reply.errorMessage().toStdString();
+        EXPECT_EQ(FUI->FBoxes.size(), boxes);
+        EXPECT_EQ(ReadAll(FSample), foreign);
+    });
+}
+
+// A warning alone is no failure: a document another holder has opens
+// read-only for the client, without a box waiting for a click.
+TEST_F(AutomationObjects, OpenFileOfAHeldDocumentSucceedsReadOnlyAndShowsNothing)
+{
+    const std::unique_ptr<TFileLock> holder = TFileLock::Acquire(FSample);
+    ASSERT_NE(holder, nullptr);
+    const size_t boxes = FUI->FBoxes.size();
+    RunClient(FBus, [&](QDBusConnection& c) {
+        const QString doc = ObjectsCall(c, ObjectsApplication(c), ObjectsIApplication, "OpenFile", {FSample});
+        ASSERT_NE(doc, ObjectsNone);
+        EXPECT_EQ(GetProperty(c, doc, ObjectsIDocument, QStringLiteral("FileName")), QVariant(FSample));
+    });
+    EXPECT_EQ(FUI->FBoxes.size(), boxes);
+    ASSERT_NE(Sample(), nullptr);
+    EXPECT_TRUE(Sample()->IsReadOnly());
 }
