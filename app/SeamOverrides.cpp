@@ -41,6 +41,7 @@
 #include "editor/fields/TEditorTEIFieldReader.h"
 #include "editor/formatting/TWindowedFormatDialogs.h"
 #include "editor/markup/TShortCutsAutotext.h"
+#include "editor/popups/TQtInteraction.h"
 #include "print/manager/TPOManager.h"
 #include "print/printing/TQtPrintDialogShell.h"
 #include "reference/index/build/TPrintOutsIndexBuilder.h"
@@ -73,6 +74,8 @@ namespace {
 std::vector<TSeamOverrides> MakeInstalledSeamOverrides()
 {
     return {
+        QRX_SEAM_ENTRY(TUserInteraction, TQtInteraction, &TAppContext::Current().UI(),
+            BY_DEFAULT(CanAsk, "the window's user is there to answer; batch runs and clients' calls install their own")),
         QRX_SEAM_ENTRY(TFieldServices, TEditorFieldServices, &TFieldServices::Current(),
             OVERRIDDEN(GetField), OVERRIDDEN(CrossDocReferenceDialog), OVERRIDDEN(DefaultLineRefFlag),
             OVERRIDDEN(DefaultPageRefFlag), OVERRIDDEN(NewFieldMarkup)),
