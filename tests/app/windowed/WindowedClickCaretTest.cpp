@@ -10,6 +10,7 @@
 #include "editor/window/TDChild.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/TWindowedStart.h"
+#include "tests/app/windowed/WindowedTextSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,36 +60,6 @@ protected:
     TWindowedStart FStart;
     int32_t FCopies = 0;
 };
-
-// The part's text without the filler after its last paragraph.
-QByteArray ClickCaretBody(TDChild& W)
-{
-    TDCFile& F = W.Part();
-    QByteArray text = F.GetAnsiString(1, F.PosLast() - 1);
-    while (text.endsWith('\x01'))
-        text.chop(1);
-    return text;
-}
-
-// The client point of the caret drawn at the caret place pos, at half the
-// line's height.
-QPoint CaretPointOf(TDChild& W, int32_t pos)
-{
-    W.SetCaretMark(pos, -1);
-    QPoint p;
-    int32_t h = 0;
-    W.GetCaret().GetPos(&p, &h);
-    return QPoint(p.x(), p.y() + h / 2);
-}
-
-void ClickAt(TDChild& W, QPoint p)
-{
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, QPointF(p), QPointF(W.Client()->mapToGlobal(p)), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(W.Client(), &e);
-    }
-}
 
 // Where the click goes, relative to the caret place "|" of the paragraph:
 // on the left half of the letter after it, on the right half of the letter
@@ -189,7 +160,7 @@ TEST_F(WindowedClickCaret, TypingAfterAClickLandsInTheTextNextToWhatIsDrawn)
                 TDChild* W = Open(ClickCaretText(paragraph));
                 ASSERT_NE(W, nullptr);
                 const int32_t caretPlace = int32_t(ClickCaretText(QByteArray()).indexOf("\r\n") + 2 + at + 1);
-                QPoint p = CaretPointOf(*W, caretPlace);
+                QPoint p = WindowedCaretPoint(*W, caretPlace);
                 if (place.on == TClickOn::LetterAfter)
                     p += QPoint(2, 0);
                 else if (place.on == TClickOn::LetterBefore)
@@ -197,11 +168,11 @@ TEST_F(WindowedClickCaret, TypingAfterAClickLandsInTheTextNextToWhatIsDrawn)
                 else
                     p.setX(W->Client()->width() - 4);
                 W->SetCaretMark(1, -1);
-                ClickAt(*W, p);
+                WindowedClick(*W, p);
                 input.act(*W);
                 QByteArray want = paragraph;
                 want.insert(at, input.inserted);
-                EXPECT_EQ(ClickCaretBody(*W), ClickCaretText(want));
+                EXPECT_EQ(WindowedPartBody(*W), ClickCaretText(want));
                 W->Document()->CloseWithoutSaving();
             }
 }

@@ -12,6 +12,7 @@
 #include "editor/window/TDChild.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/TWindowedStart.h"
+#include "tests/app/windowed/WindowedTextSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,46 +95,11 @@ protected:
     int32_t FCopies = 0;
 };
 
-// The part's text without the filler after its last paragraph.
-QByteArray Body(TDChild& W)
-{
-    TDCFile& F = W.Part();
-    QByteArray text = F.GetAnsiString(1, F.PosLast() - 1);
-    while (text.endsWith('\x01'))
-        text.chop(1);
-    return text;
-}
-
-// The client point a click takes to reach the caret place before pos, as
-// the window draws the caret there.
-QPoint PointOf(TDChild& W, int32_t pos)
-{
-    W.SetCaretMark(pos, -1);
-    QPoint p;
-    int32_t h = 0;
-    W.GetCaret().GetPos(&p, &h);
-    return QPoint(p.x(), p.y() + h / 2);
-}
-
-void Send(TDChild& W, QEvent::Type type, QPoint p)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(p), QPointF(W.Client()->mapToGlobal(p)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(W.Client(), &e);
-}
-
-void Click(TDChild& W, QPoint p)
-{
-    Send(W, QEvent::MouseButtonPress, p);
-    Send(W, QEvent::MouseButtonRelease, p);
-}
-
 // A double click whose button stays down.
 void DoubleClickHeld(TDChild& W, QPoint p)
 {
-    Click(W, p);
-    Send(W, QEvent::MouseButtonDblClick, p);
+    WindowedClick(W, p);
+    WindowedMouse(W, QEvent::MouseButtonDblClick, p);
 }
 
 void Keys(TDChild& W, Qt::Key key, Qt::KeyboardModifiers mods = {})
@@ -177,35 +143,35 @@ TEST_F(WindowedWordSelection, WordSelectionsNextToACommandLeaveItWhole)
     const TWay ways[] = {
         {"double click in the word, Delete",
          [](TDChild& W, int32_t start, int32_t, bool) {
-             const QPoint p = PointOf(W, start + 4);
+             const QPoint p = WindowedCaretPoint(W, start + 4);
              DoubleClickHeld(W, p);
-             Send(W, QEvent::MouseButtonRelease, p);
+             WindowedMouse(W, QEvent::MouseButtonRelease, p);
              Keys(W, Qt::Key_Delete);
          }},
         {"double click on the word's letter at the entry, Delete",
          [](TDChild& W, int32_t start, int32_t end, bool wordAfter) {
-             const QPoint p = PointOf(W, wordAfter ? start : end) + QPoint(wordAfter ? 2 : -2, 0);
+             const QPoint p = WindowedCaretPoint(W, wordAfter ? start : end) + QPoint(wordAfter ? 2 : -2, 0);
              DoubleClickHeld(W, p);
-             Send(W, QEvent::MouseButtonRelease, p);
+             WindowedMouse(W, QEvent::MouseButtonRelease, p);
              Keys(W, Qt::Key_Delete);
          }},
         {"double click, a drag to the word's edge at the entry, Delete",
          [](TDChild& W, int32_t start, int32_t end, bool wordAfter) {
-             const QPoint to = PointOf(W, wordAfter ? start : end);
-             DoubleClickHeld(W, PointOf(W, start + 4));
-             Send(W, QEvent::MouseMove, to);
-             Send(W, QEvent::MouseButtonRelease, to);
+             const QPoint to = WindowedCaretPoint(W, wordAfter ? start : end);
+             DoubleClickHeld(W, WindowedCaretPoint(W, start + 4));
+             WindowedMouse(W, QEvent::MouseMove, to);
+             WindowedMouse(W, QEvent::MouseButtonRelease, to);
              Keys(W, Qt::Key_Delete);
          }},
         {"Shift+Ctrl+arrow from the word's far end toward the entry, Delete",
          [](TDChild& W, int32_t start, int32_t end, bool wordAfter) {
-             Click(W, PointOf(W, wordAfter ? end : start));
+             WindowedClick(W, WindowedCaretPoint(W, wordAfter ? end : start));
              Keys(W, wordAfter ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
              Keys(W, Qt::Key_Delete);
          }},
         {"Ctrl+Shift+Backspace or Ctrl+Shift+Delete toward the entry",
          [](TDChild& W, int32_t start, int32_t end, bool wordAfter) {
-             Click(W, PointOf(W, wordAfter ? end : start));
+             WindowedClick(W, WindowedCaretPoint(W, wordAfter ? end : start));
              Keys(W, wordAfter ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier);
          }},
     };
@@ -220,7 +186,7 @@ TEST_F(WindowedWordSelection, WordSelectionsNextToACommandLeaveItWhole)
                 way.act(*W, start, start + 9, place.wordAfter);
                 QByteArray want = TextWith(place.paragraph);
                 want.remove(want.indexOf("differunt"), 9);
-                EXPECT_EQ(Body(*W), want);
+                EXPECT_EQ(WindowedPartBody(*W), want);
                 W->Document()->CloseWithoutSaving();
             }
 }
@@ -234,9 +200,9 @@ TEST_F(WindowedWordSelection, TheSavedTextKeepsTheEntryAfterADeletedWord)
         TDChild* W = Open("Hi omnes lingua, institutis, legibus inter se " + IndexEntry + "differunt.{S\\\\S}\r\n");
         ASSERT_NE(W, nullptr);
         Show(view);
-        const QPoint p = PointOf(*W, W->Part().Search(0, "differunt") + 4);
+        const QPoint p = WindowedCaretPoint(*W, W->Part().Search(0, "differunt") + 4);
         DoubleClickHeld(*W, p);
-        Send(*W, QEvent::MouseButtonRelease, p);
+        WindowedMouse(*W, QEvent::MouseButtonRelease, p);
         Keys(*W, Qt::Key_Delete);
         Trigger("FileSave");
         EXPECT_FALSE(W->Document()->IsDirty);
@@ -286,7 +252,7 @@ TEST_F(WindowedWordSelection, BackspaceAfterAHiddenCommandDeletesTheCharacterBef
             if (at < 0)
                 Keys(*W, Qt::Key_End, Qt::ControlModifier);
             Keys(*W, Qt::Key_Backspace);
-            EXPECT_EQ(Body(*W), place.want);
+            EXPECT_EQ(WindowedPartBody(*W), place.want);
             W->Document()->CloseWithoutSaving();
         }
 }
