@@ -198,6 +198,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeIndexThrough(TIndexOutput& writer);
     void BuildSourcePage();
     void BuildTemplatesPage();
     void BuildLayoutPage();

@@ -205,6 +205,13 @@ void TIndexDlg::MakeIndex()
 void TIndexDlg::WriteIndex(TDCFile& F, int32_t A, int32_t B)
 {
     TIndexOutputDCFile writer(FBuild, F, A, B);
+    MakeIndexThrough(writer);
+    writer.Finish();
+}
+
+// The writer serves this build only: it is gone when the build ends.
+void TIndexDlg::MakeIndexThrough(TIndexOutput& writer)
+{
     FBuild.OutFile = &writer;
     try {
         MakeIndex();
@@ -213,7 +220,6 @@ void TIndexDlg::WriteIndex(TDCFile& F, int32_t A, int32_t B)
         throw;
     }
     FBuild.OutFile = nullptr;
-    writer.Finish();
 }
 
 bool TIndexDlg::WriteIndexFile(const QString& target, int32_t filterIndex)
@@ -222,14 +228,7 @@ bool TIndexDlg::WriteIndexFile(const QString& target, int32_t filterIndex)
     {
         std::unique_ptr<TTextFile> out = TTextFile::CreateWrite(file.Path(), filterIndex);
         TIndexOutputText writer(FBuild, *out);
-        FBuild.OutFile = &writer;
-        try {
-            MakeIndex();
-        } catch (...) {
-            FBuild.OutFile = nullptr;
-            throw;
-        }
-        FBuild.OutFile = nullptr;
+        MakeIndexThrough(writer);
         out->Close();
     }
     if (FBuild.Aborted)
