@@ -49,6 +49,7 @@ public:
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), folder + QStringLiteral("/state"));
         QDir().mkpath(folder + QStringLiteral("/run"));
         FRun.setProcessEnvironment(environment);
         FRun.setWorkingDirectory(folder);

@@ -67,6 +67,7 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), Home(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Home(QStringLiteral("run")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), Home(QStringLiteral("state")));
         environment.insert(QStringLiteral("TMPDIR"), Home(QStringLiteral("tmp")));
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(folder.isEmpty() ? FHome.path() : folder);

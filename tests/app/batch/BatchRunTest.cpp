@@ -63,6 +63,7 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_CONFIG_HOME", Path("config"));
         environment.insert("XDG_RUNTIME_DIR", Path("run"));
+        environment.insert("XDG_STATE_HOME", Path("state"));
         environment.insert("TMPDIR", FFolder);
         environment.remove("DBUS_SESSION_BUS_ADDRESS");
         process.setProcessEnvironment(environment);

@@ -197,6 +197,7 @@ TEST_F(InstanceServer, ASecondStartKilledAtTheQuestionLeavesTheInstanceRunning)
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FFolder.path());
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), FFolder.path() + QStringLiteral("/state"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FFolder.path());
     environment.insert(QStringLiteral("TMPDIR"), FFolder.path());
     second.setProcessEnvironment(environment);
