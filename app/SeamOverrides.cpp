@@ -52,6 +52,7 @@
 #include "document/seams/TDocumentDialogs.h"
 #include "document/seams/TDocumentOutput.h"
 #include "document/transfer/TImportConverters.h"
+#include "platform/TAppContext.h"
 
 // Each installed seam names the class the windowed start installs
 // (app/TProgramSteps.cpp) and every virtual of its interface that has a
