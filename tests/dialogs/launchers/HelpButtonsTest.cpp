@@ -52,6 +52,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TPOManagerBasic.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "editor/bibliography/TBiblioReference.h"
 #include "editor/counters/TCounter.h"
 #include "editor/formattool/TTemplatePickerDlg.h"
