@@ -100,7 +100,7 @@ def main():
         # A unit that two targets compile is checked once.
         jobs.setdefault(job[0], job)
     failed = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
         for unit, code, errors in pool.map(check, jobs.values()):
             if code != 0:
                 failed.append(unit)
