@@ -467,12 +467,15 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
     return {StrToMarkup(numbers.join(QLatin1String(", ")), false), false};
 }
 
-// As the program writes witness blocks: sigla apart by the part's space
-// between sigla, numbers by a comma.
+// Sigla stand apart by the part's space between sigla where it has one;
+// without one, and next to numbers, by a comma: sigla of several letters
+// written together ("atwbrl") cannot be told apart.
 QByteArray TDMTEI::WitnessNameSeparator(const TWitnessName& previous, const TWitnessName& next,
                                         const TDCFile& F) const
 {
-    return previous.Siglum && next.Siglum ? SpaceKindToCode(F.SpaceZwischenSigla) : QByteArray(", ");
+    if (previous.Siglum && next.Siglum && F.SpaceZwischenSigla != 0)
+        return SpaceKindToCode(F.SpaceZwischenSigla);
+    return ", ";
 }
 
 // "source" names the scholars a reading comes from, after its witnesses.

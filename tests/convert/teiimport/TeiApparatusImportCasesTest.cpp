@@ -119,7 +119,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><p>Arma <app><lem wit=\"#recc\">uirumque</lem><rdg wit=\"#M1 #M2\">uirosque</rdg>"
          "<rdg wit=\"#Z\">uirum</rdg></app> cano.</p></body>",
          "Arma uirumque cano.\r\n",
-         {"\\uirumque] \\W}{V4\\{Fs95\\recc\\F}\\V}; uirosque {V2\\{Fs95\\P\\F}\\V}{V3\\{Fs95\\M2\\F}\\V}; uirum {V6\\{Fs95\\Z\\F}\\V}\r\n"},
+         {"\\uirumque] \\W}{V4\\{Fs95\\recc\\F}\\V}; uirosque {V2\\{Fs95\\P\\F}\\V}, {V3\\{Fs95\\M2\\F}\\V}; uirum {V6\\{Fs95\\Z\\F}\\V}\r\n"},
          {},
          "Codices = 1, 2\nP = 1 (Parisinus)\nM2 = 2 (Vaticanus)\nrecc = 3 (recentiores)\nr = 3 (Rehdigeranus)\n"
          "Z = 4\n"},

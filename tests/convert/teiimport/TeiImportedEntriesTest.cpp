@@ -68,9 +68,9 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          "<body><p>Saepe ego <app><lem>dura</lem><rdgGrp><rdg wit=\"#T\">iura</rdg><rdg wit=\"#T\">iure</rdg>"
          "</rdgGrp><rdg wit=\"#Ϛ #P\">signa</rdg></app> timebam.</p></body>",
          "A1",
-         {"iura {V1\\", "\\T\\", "\\V}; iure {V1\\", "; signa {V2\\", "\\Ϛ\\", "\\V}{V3\\", "\\P\\"},
+         {"iura {V1\\", "\\T\\", "\\V}; iure {V1\\", "; signa {V2\\", "\\Ϛ\\", "\\V}, {V3\\", "\\P\\"},
          {"iura 1", "signa 2"},
-         {"dura] iura T; iure T; signa ϚP"}},
+         {"dura] iura T; iure T; signa Ϛ, P"}},
         {"letter sigla only in wit",
          "",
          "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#R\">iura</rdg></app> timebam.</p></body>",
