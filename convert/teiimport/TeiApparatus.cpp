@@ -125,6 +125,18 @@ int32_t InheritedLanguage(xmlNodePtr node)
     return 0;
 }
 
+// The flag is set while the scope lasts, however it ends.
+class TFlagSet {
+public:
+    explicit TFlagSet(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagSet() { FFlag = false; }
+    TFlagSet(const TFlagSet&) = delete;
+    TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 bool IsBlockElement(const QString& name)
 {
     return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div";
@@ -512,14 +524,10 @@ void TDMTEI::InsertWitnessDetails(xmlNodePtr reading, const QString& id, const Q
         if (!belongs)
             continue;
         InsertTEIMarkup(T, " (");
-        FWritingWitnessDetail = true;
-        try {
+        {
+            const TFlagSet writing(FWritingWitnessDetail);
             ConvertTEIChildren(d, T);
-        } catch (...) {
-            FWritingWitnessDetail = false;
-            throw;
         }
-        FWritingWitnessDetail = false;
         InsertTEIMarkup(T, ")");
     }
 }
