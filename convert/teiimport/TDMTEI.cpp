@@ -40,6 +40,7 @@ constexpr char PlaceholderStart = 0x1E;
 // memory; no paragraph of an edition comes near this.
 constexpr qsizetype MaxTextNodeChars = 10000000;
 constexpr char PlaceholderEnd = 0x1F;
+constexpr int32_t PartFramingTrail = 3;  // bytes after a part's last paragraph
 
 // The services the fields' TEI readers ask during an import: the file being
 // read, so that a graphic link finds its facsimile zone.
@@ -172,6 +173,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     FWitPrefix.clear();
     FSourceTitle.clear();
     FWitnessIds.clear();
+    FSiglumIds.clear();
     FLastWitnessNr = 0;
     Method.clear();
     bool converted = false;
@@ -365,10 +367,12 @@ void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
     T.F->Insert(*T.Pos - 1, *T.Pos, markup.constData());
 }
 
-// A witness number written in an apparatus reading is a siglum.
+// A witness number written in an apparatus reading is a siglum; the
+// numbers of an entry's notes and witness details are their text.
 void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
 {
-    InsertTEIMarkup(T, IsApparatus(T) && !InSiglumRef ? ImportedText::DigitsAsSigla(markup) : markup);
+    const bool readingText = IsApparatus(T) && !InSiglumRef && !FWritingEntryNotes && !FWritingWitnessDetail;
+    InsertTEIMarkup(T, readingText ? ImportedText::DigitsAsSigla(markup) : markup);
 }
 
 bool TDMTEI::IsMainText(const TTarget& T) const
@@ -496,18 +500,44 @@ void TDMTEI::Note(xmlNodePtr node, TTarget& T)
     W1 = WordAt(T);
     W2 = -1;
     // Our notes follow their footnote mark, a word of its own; another
-    // program's note follows the word it annotates. A note with neither a
-    // number nor a "mentioned" to head it would be free text no export or
-    // print shows: it becomes an entry at its place.
+    // program's note follows the word it annotates, the last one before it
+    // (a note after the text's end, or at a paragraph's start, has no word
+    // of its own there). A note with neither a number nor a "mentioned" to
+    // head it would be free text no export or print shows: it becomes an
+    // entry at its place. An anchor the note points to is its place.
     std::optional<int32_t> entryWord;
     if (!XmlDom::Attribute(node, "n").isEmpty())
-        entryWord = homeless ? W1 : W1 - 1;
-    else if (homeless || !tei_import_detail::HasMentioned(node))
+        entryWord = homeless ? LastWordBefore(T) : W1 - 1;
+    else if (homeless)
+        entryWord = LastWordBefore(T);
+    else if (!tei_import_detail::HasMentioned(node))
         entryWord = W1;
-    ConvertNoteContent(node, *part, W1, entryWord);
+    if (entryWord) {
+        const QString target = XmlDom::Attribute(node, "target").section(u' ', 0, 0, QString::SectionSkipEmpty);
+        const auto anchor = IdWords.constFind(tei_import_detail::WithoutHash(target.trimmed()));
+        if (anchor != IdWords.constEnd())
+            entryWord = *anchor;
+    }
+    ConvertNoteContent(node, *part, W1, entryWord, homeless);
 }
 
-void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord)
+// Another program's second note on the same words is a note of its own:
+// its entry follows the entries already on them.
+int32_t TDMTEI::NoteEntryAfter(TAppNotFile& part, int32_t existingTag, int32_t W, bool CRLF, uint16_t flags)
+{
+    TAppEintrag existing;
+    TAppEintrag e;
+    int32_t next = part.Search(existingTag + 2, "{W");
+    if (part.ReadEintrag(existingTag, existing, nullptr))
+        while (next >= 0 && part.ReadEintrag(next, e, nullptr) && e.W1 == existing.W1 && e.W2 == existing.W2)
+            next = part.Search(next + 2, "{W");
+    const int32_t at = next >= 0 ? part.AbsatzBeginn(next) : part.PosLast() - tei_import_detail::PartFramingTrail;
+    const int32_t after = part.InsNewReference(at, W, W, CRLF, flags);
+    return CRLF ? after - 2 : after;
+}
+
+void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord,
+                                bool apart)
 {
     FromRef = XmlDom::Attribute(node, "target");
     ToRef = XmlDom::Attribute(node, "targetEnd");
@@ -516,9 +546,12 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, s
         Datei->RestoreChangeWordQueue({});
         const QString rend = XmlDom::Attribute(node, "rend");
         EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
-        int32_t at = EntryHints->NewReference(part, *entryWord, *entryWord, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
-        if (at < 0) {
-            // An entry on these words exists: the note continues it.
+        const uint16_t flags = uint16_t(EntryFlag >= 0 ? EntryFlag : 0);
+        int32_t at = EntryHints->NewReference(part, *entryWord, *entryWord, !paras, flags);
+        if (at < 0 && apart) {
+            at = NoteEntryAfter(part, -at, *entryWord, !paras, flags);
+        } else if (at < 0) {
+            // Our notes on the words of an entry continue it.
             at = part.ThisAbsatz(-at);
             const QByteArray separator = Frm->AppComm.SeparatorQRX();
             part.Insert(at - 1, at, separator.constData());

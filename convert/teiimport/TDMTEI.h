@@ -69,6 +69,7 @@ private:
     void Apparatus(xmlNodePtr node, TTarget& T);
     void ApparatusOutsideMainText(xmlNodePtr node, TTarget& T);
     void Reading(xmlNodePtr node, TTarget& T);
+    void ReadingText(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
     void Note(xmlNodePtr node, TTarget& T);
     void Anchor(xmlNodePtr node, TTarget& T);
@@ -77,11 +78,22 @@ private:
     void Mentioned(xmlNodePtr node, TTarget& T);
     bool FieldElement(xmlNodePtr node, TTarget& T);
     bool ObjectElement(xmlNodePtr node, TTarget& T);
-    // An entry on entryWord, or free text of the part without it.
-    void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord);
+    // An entry on entryWord, or free text of the part without it; apart:
+    // an entry of its own where the words have one already.
+    void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord,
+                            bool apart);
+    int32_t NoteEntryAfter(TAppNotFile& part, int32_t existingTag, int32_t W, bool CRLF, uint16_t flags);
 
     QByteArray TEIEntryHead() const;
-    QByteArray WitnessList(const QString& wit);
+    QByteArray WitnessList(const QString& wit, TDCFile& F, int32_t at);
+    // The witnesses of one token as the entry names them: the siglum made
+    // for the token's witness or group, else each witness by its number.
+    struct TWitnessName {
+        QByteArray Markup;
+        bool Siglum = false;
+    };
+    TWitnessName WitnessName(const QString& token, const std::vector<TMs>& witnesses, TDCFile& F, int32_t at) const;
+    QByteArray WitnessNameSeparator(const TWitnessName& previous, const TWitnessName& next, const TDCFile& F) const;
     QByteArray Keyword(TTarget& T, const QString& keyword);
     void InsertSeparator(TTarget& T);
     int32_t WordAt(const TTarget& T) const;
@@ -194,7 +206,9 @@ private:
     std::vector<xmlNodePtr> FEntryReadings;      // its readings, those of its groups included
     int32_t FEntryStart = 0;                     // where its text starts in its part
     bool FWritingEntryNotes = false;
+    bool FWritingWitnessDetail = false;
     QHash<QString, std::vector<TMs>> FWitnessIds;  // xml:id of a listed witness or group -> its witnesses
+    QHash<QString, uint32_t> FSiglumIds;          // xml:id of a witness or group -> ID of the siglum made for it
     uint32_t FLastWitnessNr = 0;                 // the highest witness number read or given
     TTEIImportReport FReport;
     std::unique_ptr<TTEIEntryHints> EntryHints;  // during Import only

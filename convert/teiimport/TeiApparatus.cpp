@@ -4,7 +4,10 @@
 #include "convert/teiimport/TDMTEI.h"
 
 #include "convert/css/EntryFlagWords.h"
+#include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
+#include "core/tables/TLanguageArray.h"
+#include "core/text/SpaceCodes.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -69,6 +72,19 @@ xmlNodePtr OwningApp(xmlNodePtr node)
     return XmlDom::Ancestor(node, "app");
 }
 
+// The entry's first reading (its lemma included) whose "wit" names the witness.
+xmlNodePtr FirstReadingOf(xmlNodePtr entry, const QString& wit)
+{
+    std::vector<xmlNodePtr> readings;
+    if (xmlNodePtr lemma = XmlDom::FirstChildElement(entry, "lem"))
+        readings.push_back(lemma);
+    CollectEntryChildren(entry, "rdg", readings);
+    for (xmlNodePtr r : readings)
+        if (PointsTo(XmlDom::Attribute(r, "wit"), wit))
+            return r;
+    return nullptr;
+}
+
 bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
 {
     for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
@@ -98,6 +114,28 @@ bool HasReadingText(xmlNodePtr node)
     }
     return false;
 }
+
+int32_t InheritedLanguage(xmlNodePtr node)
+{
+    for (xmlNodePtr e = node; e != nullptr; e = XmlDom::Parent(e)) {
+        const QString lang = XmlDom::Attribute(e, "xml:lang").trimmed();
+        if (!lang.isEmpty())
+            return TLanguageArray::FromISO639(lang.toUtf8());
+    }
+    return 0;
+}
+
+// The flag is set while the scope lasts, however it ends.
+class TFlagSet {
+public:
+    explicit TFlagSet(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagSet() { FFlag = false; }
+    TFlagSet(const TFlagSet&) = delete;
+    TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+    bool& FFlag;
+};
 
 bool IsBlockElement(const QString& name)
 {
@@ -391,7 +429,7 @@ void TDMTEI::InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T)
             ConvertTEIChildren(r, T);
         else
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
-        const QByteArray witnesses = WitnessList(XmlDom::Attribute(r, "wit"));
+        const QByteArray witnesses = WitnessList(XmlDom::Attribute(r, "wit"), *T.F, *T.Pos);
         if (!witnesses.isEmpty())
             InsertTEIMarkup(T, ' ' + witnesses);
         InsertSources(r, T, true);
@@ -406,16 +444,50 @@ QByteArray TDMTEI::Keyword(TTarget& T, const QString& keyword)
     return text;
 }
 
-QByteArray TDMTEI::WitnessList(const QString& wit)
+QByteArray TDMTEI::WitnessList(const QString& wit, TDCFile& F, int32_t at)
 {
     QString value = wit;
-    QStringList names;
+    QByteArray list;
+    TWitnessName previous;
     while (!value.trimmed().isEmpty()) {
         QString token;
-        for (const TMs& ms : NextWitnesses(value, &token))
-            names << MsToText(ms);
+        const std::vector<TMs> witnesses = NextWitnesses(value, &token);
+        if (witnesses.empty())
+            continue;
+        const TWitnessName name = WitnessName(token, witnesses, F, at);
+        if (!list.isEmpty())
+            list += WitnessNameSeparator(previous, name, F);
+        list += name.Markup;
+        previous = name;
     }
-    return StrToMarkup(names.join(QLatin1String(", ")), false);
+    return list;
+}
+
+// Entries typed in the program name a witness by its siglum area, which
+// shows the siglum's text and stands for its witnesses: an imported entry
+// does the same wherever the file gave the witness or group a siglum.
+TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector<TMs>& witnesses, TDCFile& F,
+                                         int32_t at) const
+{
+    const auto siglum = FSiglumIds.constFind(tei_apparatus_detail::PointerName(token));
+    const int32_t index = siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    if (index >= 1)
+        return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
+    QStringList numbers;
+    for (const TMs& ms : witnesses)
+        numbers << MsToText(ms);
+    return {StrToMarkup(numbers.join(QLatin1String(", ")), false), false};
+}
+
+// Sigla stand apart by the part's space between sigla where it has one;
+// without one, and next to numbers, by a comma: sigla of several letters
+// written together ("atwbrl") cannot be told apart.
+QByteArray TDMTEI::WitnessNameSeparator(const TWitnessName& previous, const TWitnessName& next,
+                                        const TDCFile& F) const
+{
+    if (previous.Siglum && next.Siglum && F.SpaceZwischenSigla != 0)
+        return SpaceKindToCode(F.SpaceZwischenSigla);
+    return ", ";
 }
 
 // "source" names the scholars a reading comes from, after its witnesses.
@@ -430,19 +502,32 @@ bool TDMTEI::InsertSources(xmlNodePtr reading, TTarget& T, bool blank)
     return true;
 }
 
-// The witness details of the entry that name this reading and witness.
+// The witness details that belong to this reading and witness: those
+// inside the reading, those of the entry that point to the reading, and
+// those of the entry that point nowhere, with the witness's first reading.
 void TDMTEI::InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T)
 {
+    using namespace tei_apparatus_detail;
     std::vector<xmlNodePtr> details;
-    xmlNodePtr app = tei_apparatus_detail::OwningApp(reading);
-    tei_apparatus_detail::CollectEntryChildren(app != nullptr ? app : XmlDom::Parent(reading), "witDetail", details);
-    const QString wit = tei_apparatus_detail::PointerName(token);
+    xmlNodePtr app = OwningApp(reading);
+    xmlNodePtr entry = app != nullptr ? app : XmlDom::Parent(reading);
+    CollectEntryChildren(entry, "witDetail", details);
+    CollectEntryChildren(reading, "witDetail", details);
+    const QString wit = PointerName(token);
     for (xmlNodePtr d : details) {
-        if (!tei_apparatus_detail::PointsTo(XmlDom::Attribute(d, "target"), id) ||
-            !tei_apparatus_detail::PointsTo(XmlDom::Attribute(d, "wit"), wit))
+        if (!PointsTo(XmlDom::Attribute(d, "wit"), wit))
+            continue;
+        const QString target = XmlDom::Attribute(d, "target");
+        const bool belongs = XmlDom::Parent(d) == reading ||
+                             (target.trimmed().isEmpty() ? FirstReadingOf(entry, wit) == reading
+                                                         : !id.isEmpty() && PointsTo(target, id));
+        if (!belongs)
             continue;
         InsertTEIMarkup(T, " (");
-        ConvertTEIChildren(d, T);
+        {
+            const TFlagSet writing(FWritingWitnessDetail);
+            ConvertTEIChildren(d, T);
+        }
         InsertTEIMarkup(T, ")");
     }
 }
@@ -457,6 +542,26 @@ bool TDMTEI::HasLaterReading(xmlNodePtr node) const
     return XmlDom::NextSiblingElement(node, "rdg") != nullptr;
 }
 
+// A reading is in the language of its paragraph unless it names its own
+// (TEI's "xml:lang" holds for all inside the element): spelling and
+// hyphenation find it then, as in the main text.
+void TDMTEI::ReadingText(xmlNodePtr node, TTarget& T)
+{
+    const int32_t lang = tei_apparatus_detail::InheritedLanguage(node);
+    if (lang == 0 || !tei_apparatus_detail::HasReadingText(node)) {
+        ConvertTEIChildren(node, T);
+        return;
+    }
+    TSchrift S;
+    S.Undefine();
+    S.Lang = lang;
+    QByteArray letters;
+    S.ToString(Frm, nullptr, -1, letters);
+    InsertTEIMarkup(T, "{F" + letters + '\\');
+    ConvertTEIChildren(node, T);
+    InsertTEIMarkup(T, "\\F}");
+}
+
 void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
 {
     WitMarks = 0;
@@ -465,7 +570,7 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     if (!LemmaIsReading) {
         if (EmptyLemma && preceding)
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.add) + ' ');
-        ConvertTEIChildren(node, T);
+        ReadingText(node, T);
         if (EmptyLemma && !preceding)
             InsertTEIMarkup(T, ' ' + Keyword(T, Frm->AppComm.add));
         written = true;
@@ -480,20 +585,20 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
             QString value = XmlDom::Attribute(node, "wit");
             const QString id = XmlDom::Attribute(node, "xml:id");
             int32_t count = 0;
+            TWitnessName previous;
             while (!value.trimmed().isEmpty()) {
                 QString token;
                 const std::vector<TMs> witnesses = NextWitnesses(value, &token);
-                for (const TMs& ms : witnesses) {
-                    QByteArray text;
-                    if (count > 0)
-                        text += ',';
-                    if (count > 0 || !LemmaIsReading)
-                        text += ' ';
-                    InsertTEIMarkup(T, text + StrToMarkup(MsToText(ms), false));
-                    ++count;
-                }
-                if (!id.isEmpty() && !witnesses.empty())
-                    InsertWitnessDetails(node, id, token, T);
+                if (witnesses.empty())
+                    continue;
+                const TWitnessName name = WitnessName(token, witnesses, *T.F, *T.Pos);
+                const QByteArray before = count > 0       ? WitnessNameSeparator(previous, name, *T.F)
+                                          : LemmaIsReading ? QByteArray()
+                                                           : QByteArray(" ");
+                InsertTEIMarkup(T, before + name.Markup);
+                previous = name;
+                ++count;
+                InsertWitnessDetails(node, id, token, T);
             }
             if (InsertSources(node, T, count > 0 || !LemmaIsReading))
                 ++count;
@@ -536,7 +641,7 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget&)
             at += int32_t(separator.size());
         }
     }
-    QByteArray list = WitnessList(wit);
+    QByteArray list = WitnessList(wit, *part, at);
     if (XmlDom::IsElement(node, "witStart"))
         list.prepend('[');
     else

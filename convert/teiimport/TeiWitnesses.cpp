@@ -150,6 +150,7 @@ void TDMTEI::WitnessSiglum(const TMs& ms, const QString& id, xmlNodePtr witness)
     const int32_t index = Frm->nSigla() - 1;
     Frm->Sigla.back().Txt = id;
     Frm->Sigla.back().Mss = {ms};
+    FSiglumIds.insert(id, Frm->Sigla.back().ID);
     if (witness != nullptr)
         ReadNamedHead(index, witness, id);
 }
@@ -232,6 +233,8 @@ void TDMTEI::ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing)
         } else {
             Frm->Sigla[size_t(index)].Txt = id;
         }
+        if (!id.isEmpty())
+            FSiglumIds.insert(id, Frm->Sigla[size_t(index)].ID);
     }
     if (!sameAs.isEmpty()) {
         TMs ms;

@@ -78,7 +78,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#A\">iura</rdg><rdg wit=\"#T\">signa</rdg>"
          "</app> timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}1; iura 2; signa 3\r\n"},
+         {"2\\dura] \\W}{V1\\{Fs95\\N\\F}\\V}; iura {V2\\{Fs95\\A\\F}\\V}; signa {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {"duraiura"},
          LetterSigla},
         {"undeclared, from and to",
@@ -87,7 +87,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><p>Saepe ego <anchor xml:id=\"a1\"/>dura<app from=\"#a1\"><lem>dura</lem><rdg wit=\"#A\">iura"
          "</rdg></app> timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}iura 2\r\n"},
+         {"2\\dura] \\W}iura {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"duraiura"},
          LetterSigla},
         {"numbered ids, declared",
@@ -107,7 +107,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "870</witness></listWit></div></front><body><p>Arma <app><lem wit=\"#F\">uirumque</lem><rdg wit=\"#G\">"
          "uirosque</rdg></app> cano.</p></body>",
          "Conspectus siglorum\r\nArma uirumque cano.\r\n",
-         {"\\uirumque] \\W}1; uirosque 2\r\n"},
+         {"\\uirumque] \\W}{V1\\{Fs95\\F\\F}\\V}; uirosque {V2\\{Fs95\\G\\F}\\V}\r\n"},
          {},
          "F = 1 (Bern. 172, s. IX)\nG = 2 (Sangall. 870)\n"},
         // A nested list with a head is a group; a reading may name it.
@@ -119,7 +119,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><p>Arma <app><lem wit=\"#recc\">uirumque</lem><rdg wit=\"#M1 #M2\">uirosque</rdg>"
          "<rdg wit=\"#Z\">uirum</rdg></app> cano.</p></body>",
          "Arma uirumque cano.\r\n",
-         {"\\uirumque] \\W}3; uirosque 1, 2; uirum 4\r\n"},
+         {"\\uirumque] \\W}{V4\\{Fs95\\recc\\F}\\V}; uirosque {V2\\{Fs95\\P\\F}\\V}, {V3\\{Fs95\\M2\\F}\\V}; uirum {V6\\{Fs95\\Z\\F}\\V}\r\n"},
          {},
          "Codices = 1, 2\nP = 1 (Parisinus)\nM2 = 2 (Vaticanus)\nrecc = 3 (recentiores)\nr = 3 (Rehdigeranus)\n"
          "Z = 4\n"},
@@ -145,7 +145,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<app><lem>belli</lem><rdg wit=\"#T\">bella</rdg></app></rdg><note>iura <hi>recte</hi> Heinsius</note>"
          "</app> timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}1; iura belli (bella 3) 2 dura codd. iura ", "recte", " Heinsius\r\n"},
+         {"2\\dura] \\W}{V1\\{Fs95\\N\\F}\\V}; iura belli (bella {V3\\{Fs95\\T\\F}\\V}) {V2\\{Fs95\\A\\F}\\V} dura codd. iura ", "recte", " Heinsius\r\n"},
          {},
          LetterSigla},
         // An entry inside a lemma covers its own words; the outer one its
@@ -156,7 +156,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><app><lem><p>ut <app><lem>formosa</lem><rdg wit=\"#A\">famosa</rdg></app> nouo quae parat ire "
          "uiro.</p></lem><rdg wit=\"#T\"/></app><p>iniusto domino.</p></body>",
          "ut formosa nouo quae parat ire uiro.\r\niniusto domino.\r\n",
-         {"0-6", "\\ut", "uiro] \\W}om. 3\r\n", "1\\formosa] \\W}famosa 2\r\n"},
+         {"0-6", "\\ut", "uiro] \\W}om. {V3\\{Fs95\\T\\F}\\V}\r\n", "1\\formosa] \\W}famosa {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"-7", "om.iniusto"},
          LetterSigla},
         // No empty entry, no empty line, no part that stays empty.
@@ -166,7 +166,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><l xml:id=\"l15\">tempora labuntur</l><app type=\"a2\"><lem wit=\"#N\"><l>ire iuuat</l></lem>"
          "<rdg wit=\"#A\"><l copyOf=\"#l15\"/></rdg></app><l>nunc <app><lem>est</lem></app> bibendum</l></body>",
          "tempora labuntur\r\nire iuuat\r\nnunc est bibendum\r\n",
-         {"2-3\\ire iuuat] \\W}1; tempora labuntur 2\r\n"},
+         {"2-3\\ire iuuat] \\W}{V1\\{Fs95\\N\\F}\\V}; tempora labuntur {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"\\W}\r\n", "est]"},
          LetterSigla},
         {"an entry with only a note",

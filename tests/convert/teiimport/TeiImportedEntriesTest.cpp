@@ -1,0 +1,168 @@
+// What a reader meets of an imported apparatus: entries that name their
+// witnesses by the sigla of the sigla table, notes and witness details
+// kept as text, notes of the back each at its place, readings in the
+// language of their paragraph; in the document and in the HTML apparatus.
+#include "TeiImportSupport.h"
+
+#include "convert/html/THtmlExport.h"
+#include "core/TPreferences.h"
+#include "core/format/TSchrift.h"
+#include "core/tables/TLanguageArray.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "support/TestSupport.h"
+#include "tests/support/SnippetsInOrder.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char Sigla[] = "<witness xml:id=\"T\">Taurinensis</witness><witness xml:id=\"Ϛ\">Sangallensis</witness>"
+                         "<witness xml:id=\"P\"><abbr type=\"siglum\">P</abbr> = Parisinus lat. 8069</witness>";
+
+QByteArray EditionFile(const QByteArray& listWit, const QByteArray& text)
+{
+    QByteArray header = "<teiHeader><fileDesc><titleStmt><title>Probe</title></titleStmt><sourceDesc>";
+    if (!listWit.isEmpty())
+        header += "<listWit>" + listWit + "</listWit>";
+    header += "</sourceDesc></fileDesc><encodingDesc><variantEncoding method=\"parallel-segmentation\" "
+              "location=\"internal\"/></encodingDesc></teiHeader>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">" + header +
+           "\n<text>" + text + "</text></TEI>\n";
+}
+
+// The notes page of the HTML export as a reader sees it: no tags, one blank
+// for each run of white space.
+QByteArray HtmlApparatus(TDatei& D, const QString& folder)
+{
+    Preferences().HTMLFrames = true;
+    Preferences().HTMLSingleFiles = 0;
+    if (!ExportHTMLPages(D, folder + QStringLiteral("/site.htm")))
+        return "(no export)";
+    QString page = QString::fromUtf8(ReadAll(folder + QStringLiteral("/site_na.htm")));
+    page.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return page.simplified().toUtf8();
+}
+
+struct TEntriesCase {
+    const char* name;
+    QByteArray listWit;
+    QByteArray text;                        // the content of "text"
+    const char* part;                       // where the entries go
+    std::vector<QByteArray> entries;        // snippets of the part, in order
+    std::vector<QByteArray> absent;         // in the part
+    std::vector<QByteArray> html;           // snippets of the HTML apparatus, in order
+};
+
+}  // namespace
+
+TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
+{
+    const std::vector<TEntriesCase> cases{
+        // Entries named witnesses by their internal number ("iura 1").
+        {"letter sigla from a list",
+         Sigla,
+         "<body><p>Saepe ego <app><lem>dura</lem><rdgGrp><rdg wit=\"#T\">iura</rdg><rdg wit=\"#T\">iure</rdg>"
+         "</rdgGrp><rdg wit=\"#Ϛ #P\">signa</rdg></app> timebam.</p></body>",
+         "A1",
+         {"iura {V1\\", "\\T\\", "\\V}; iure {V1\\", "; signa {V2\\", "\\Ϛ\\", "\\V}, {V3\\", "\\P\\"},
+         {"iura 1", "signa 2"},
+         {"dura] iura T; iure T; signa Ϛ, P"}},
+        {"letter sigla only in wit",
+         "",
+         "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#R\">iura</rdg></app> timebam.</p></body>",
+         "A1",
+         {"\\W}{V1\\", "\\N\\", "; iura {V2\\", "\\R\\"},
+         {"iura 2"},
+         {"dura] N; iura R"}},
+        // A numbered witness with a label of its own is named by it; one
+        // without stays a number, as the program's own files write them.
+        {"numbered ids, with and without a label",
+         "<witness xml:id=\"M1\"><label>V</label> Vaticanus</witness><witness xml:id=\"M2\">M2</witness>",
+         "<body><p>Saepe ego <app><lem wit=\"#M2\">dura</lem><rdg wit=\"#M1\">iura</rdg></app> timebam.</p></body>",
+         "A1",
+         {"\\W}2; iura {V1\\", "\\V\\"},
+         {},
+         {"dura] 2; iura V"}},
+        // Digits of a note inside an entry became siglum areas, one each.
+        {"digits in a note inside an entry",
+         Sigla,
+         "<body><p>Saepe ego <app><lem>dura</lem><rdg wit=\"#T\">iura</rdg><note>See KSP 117 (ed. Inui 1994: "
+         "110,8) and section 2.3.</note></app> timebam.</p></body>",
+         "A1",
+         {" See KSP 117 (ed. Inui 1994: 110,8) and section 2.3.\r\n"},
+         {"{V\\1\\V}"},
+         {"dura] iura T See KSP 117 (ed. Inui 1994: 110,8) and section 2.3."}},
+        // A detail without a target was dropped; one inside its reading too.
+        {"witness details with and without a target",
+         Sigla,
+         "<body><p>Saepe ego <app><lem>dura</lem><rdg xml:id=\"r1\" wit=\"#T\">iura</rdg>"
+         "<rdg wit=\"#P\">iure<witDetail wit=\"#P\">fol. 12r</witDetail></rdg><rdg wit=\"#Ϛ\">signa</rdg>"
+         "<witDetail wit=\"#T\" target=\"#r1\">in margine</witDetail>"
+         "<witDetail wit=\"#Ϛ\">Fehler durch Homoioteleuton</witDetail></app> timebam.</p></body>",
+         "A1",
+         {"iura {V1\\", "\\V} (in margine); iure {V3\\", "\\V} (fol. 12r); signa {V2\\",
+          "\\V} (Fehler durch Homoioteleuton)\r\n"},
+         {"{V\\1\\V}"},
+         {"dura] iura T (in margine); iure P (fol. 12r); signa Ϛ (Fehler durch Homoioteleuton)"}},
+        // Notes of the back were merged into entries with empty lemmata,
+        // the last one on a word after the text's end.
+        {"back notes without a target",
+         Sigla,
+         "<body><p>Saepe ego dura timebam.</p></body><back><div><head>Notae A</head><p><note>nota A1</note>"
+         "<note>nota A2</note></p></div><div><head>Notae B</head><p><note>nota B1</note></p></div></back>",
+         "N1",
+         {"5\\A] \\W}nota A1\r\n", "5\\A] \\W}nota A2\r\n", "8\\B] \\W}nota B1\r\n"},
+         {"; nota", "9\\"},
+         {"A] nota A1", "A] nota A2", "B] nota B1"}},
+        {"back notes with a target",
+         Sigla,
+         "<body><p>Saepe <anchor xml:id=\"a1\"/>ego dura <anchor xml:id=\"a2\"/>timebam.</p></body><back><div>"
+         "<p><note target=\"#a2\">nota 2</note><note target=\"#a1\">nota 1</note><note target=\"#a1\">nota 1b"
+         "</note></p></div></back>",
+         "N1",
+         {"1\\ego] \\W}nota 1\r\n", "1\\ego] \\W}nota 1b\r\n", "3\\timebam] \\W}nota 2\r\n"},
+         {"; nota"},
+         {"ego] nota 1", "ego] nota 1b", "timebam] nota 2"}},
+    };
+    for (const TEntriesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("edition.xml"), EditionFile(c.listWit, c.text)));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        const QByteArray entries = TeiPartText(*D, QString::fromLatin1(c.part));
+        ExpectSnippetsInOrder(entries, c.entries);
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(entries.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << entries.constData() << "]";
+        ExpectSnippetsInOrder(HtmlApparatus(*D, t.Docs()), c.html);
+    }
+}
+
+// Readings carried no language, so spelling passed over the whole
+// imported apparatus; TEI's "xml:lang" holds for all inside its element.
+TEST(TeiImportedEntries, ReadingsTakeTheLanguageOfTheirPlace)
+{
+    TDocumentTest t;
+    const QByteArray text = "<body><div xml:lang=\"de\"><p>Die <app><lem>Straße</lem><rdg wit=\"#T\">Strasse</rdg>"
+                            "<rdg wit=\"#P\" xml:lang=\"la\">uia</rdg></app> ist lang.</p></div><p xml:lang=\"en\">"
+                            "The <app><lem>colour</lem><rdg wit=\"#T\">color</rdg></app> fades.</p></body>";
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("edition.xml"), EditionFile(Sigla, text)));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    TAppFile& app = *D->Format->AppFile(1);
+    const struct {
+        const char* reading;
+        const char* lang;
+    } cases[] = {{"Strasse", "de"}, {"uia", "la"}, {"color", "en"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reading);
+        const int32_t at = app.Search(0, c.reading);
+        ASSERT_GE(at, 0) << TeiPartText(*D, QStringLiteral("A1")).constData();
+        TSchrift font;
+        app.Pos2Schrift(at + 1, font);
+        EXPECT_EQ(font.Lang, TLanguageArray::FromISO639(c.lang));
+        EXPECT_NE(font.Lang, 0);
+    }
+}
