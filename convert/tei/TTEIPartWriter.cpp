@@ -32,6 +32,8 @@
 #include "document/text/references/TFieldServices.h"
 #include "platform/TUserInteraction.h"
 
+#include <climits>
+
 namespace {
 
 constexpr uint8_t PwRank = 4;
@@ -118,6 +120,10 @@ void TTEIPartWriter::Run()
         return;
     WordEnd();
     CloseHi();
+    // Entries on words past the text's last (a note group after it) stand
+    // in its last paragraph rather than being lost.
+    if (Main)
+        X.WriteEntriesAt(INT32_MAX);
     if (ParaMode)
         ParagraphEnd();
     for (; DivDepth > 0; --DivDepth)
