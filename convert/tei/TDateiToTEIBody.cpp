@@ -235,7 +235,7 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         else if (j == 0 && IsBlankText(Part, textStart, v.M1))
             WriteLemmaWitnesses(W1, W2, mss);  // a block right after the lemma names its witnesses
     }
-    WriteEntryRest(Part, rest, EntryTextEnd(Part, Tag));
+    WriteEntryRest(Part, Tag, W1, rest, EntryTextEnd(Part, Tag));
     Fl.ATag("app", XmlTag::Closing, BodyRank);
 }
 
@@ -290,7 +290,7 @@ void TDateiToTEI::WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<
 // What follows the entry's last witness block: after a separator a reading
 // that names no witness (a conjecture with its author), else a note on the
 // entry. Either way its text reaches the file.
-void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t A, int32_t End)
+void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End)
 {
     while (A < End && Part.GetChar(A) == ' ')
         ++A;
@@ -305,7 +305,11 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t A, int32_t End)
     }
     const QByteArray element = reading ? "rdg" : "note";
     Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
-    WritePart(Part, A, reading ? ReadingMode : 0, false, End - 1);
+    int32_t next = W1;
+    if (reading)
+        GetVariant(Part, W1, next, Tag, A, End - 1, -1, -1, true);  // as the readings with witnesses
+    else
+        WritePart(Part, A, 0, false, End - 1);
     Fl.ATag(element, XmlTag::Closing, BodyRank);
 }
 

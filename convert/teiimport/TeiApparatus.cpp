@@ -104,6 +104,57 @@ bool IsBlockElement(const QString& name)
     return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div";
 }
 
+// A lemma has a few words: the search for the end of its span stops here.
+constexpr qsizetype MaxSpanChars = 4096;
+
+bool IsEntryOrNote(xmlNodePtr node)
+{
+    for (const char* name : {"app", "note", "rdg", "lem", "rdgGrp", "witDetail"})
+        if (XmlDom::IsElement(node, name))
+            return true;
+    return false;
+}
+
+// Adds the main text in node to text; true once the element with xml:id id
+// is reached, or the text grew past the bound (then text is cleared).
+bool SpanTextUntil(xmlNodePtr node, const QString& id, QString& text)
+{
+    if (XmlDom::NodeType(node) == XmlDom::TextNode) {
+        text += XmlDom::CharacterData(node);
+    } else if (XmlDom::NodeType(node) == XmlDom::ElementNode) {
+        if (XmlDom::Attribute(node, "xml:id") == id)
+            return true;
+        if (IsEntryOrNote(node))
+            return false;
+        for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child))
+            if (SpanTextUntil(child, id, text))
+                return true;
+    }
+    if (text.size() <= MaxSpanChars)
+        return false;
+    text.clear();
+    return true;
+}
+
+// The main text an "app" without "from" spans: what follows it up to the
+// element its "to" names, without what entries and notes hold; empty when
+// that element is not near.
+QString SpanAfter(xmlNodePtr app, const QString& to)
+{
+    const QString id = PointerName(to);
+    QString text;
+    for (xmlNodePtr node = app; node != nullptr; node = XmlDom::Parent(node))
+        for (xmlNodePtr next = XmlDom::NextSibling(node); next; next = XmlDom::NextSibling(next))
+            if (SpanTextUntil(next, id, text))
+                return text;
+    return {};
+}
+
+bool IsLemmaMark(QChar c)
+{
+    return !c.isLetterOrNumber() && !c.isSpace();
+}
+
 }  // namespace tei_apparatus_detail
 
 bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
@@ -465,7 +516,9 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     if (!LemmaIsReading) {
         if (EmptyLemma && preceding)
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.add) + ' ');
+        const int32_t readingStart = *T.Pos;
         ConvertTEIChildren(node, T);
+        DropSpanMarks(readingStart, T);
         if (EmptyLemma && !preceding)
             InsertTEIMarkup(T, ' ' + Keyword(T, Frm->AppComm.add));
         written = true;
@@ -507,6 +560,37 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
             static_cast<TAppFile*>(T.F)->SetCriticus(1);
     }
     LemmaIsReading = false;
+}
+
+// A reading of the double end point holds the text of the whole span to
+// its "to" anchor, the marks before and after the lemma's words included
+// ("iura," for "dura,"). An entry's reading stands for the words alone, the
+// marks staying in the main text: kept, they would come back doubled.
+void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
+{
+    if (FEntryApp == nullptr || ToRef.isEmpty() || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
+        return;
+    const QString span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef).trimmed();
+    qsizetype head = 0, tail = 0;
+    while (head < span.size() && tei_apparatus_detail::IsLemmaMark(span[head]))
+        ++head;
+    while (tail < span.size() - head && tei_apparatus_detail::IsLemmaMark(span[span.size() - 1 - tail]))
+        ++tail;
+    const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
+    const QByteArray headMarkup = StrToMarkup(span.left(head), false);
+    const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
+    // A reading of the span's marks alone is what stays of an omission.
+    if (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup) {
+        T.F->Insert(ReadingStart - 1, *T.Pos, "");
+        InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+        return;
+    }
+    if (reading.size() <= tailMarkup.size() + headMarkup.size())
+        return;
+    if (tail > 0 && reading.endsWith(tailMarkup))
+        T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
+    if (head > 0 && reading.startsWith(headMarkup))
+        T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
 }
 
 void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget&)
