@@ -53,6 +53,8 @@ public:
     QByteArray WordId(int32_t n, bool Start) const;
     // The apparatus entries and notes whose first word is W.
     void WriteEntriesAt(int32_t W);
+    // Those on words past the text's last, which have no anchor to point to.
+    void WriteEntriesAfterText();
 
     const QString& Filename() const { return FFileName; }
     TXMLFile& XMLFile() { return Fl; }
@@ -121,7 +123,7 @@ private:
     void WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss);
     void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End);
     // After the entry's last visible character: before the next entry or the part's end.
-    int32_t EntryTextEnd(TAppFile& Part, int32_t Tag) const;
+    int32_t EntryTextEnd(TAppNotFile& Part, int32_t Tag) const;
     bool IsBlankText(TAppFile& Part, int32_t A, int32_t End) const;
     void CollectWitnessChanges(TAppFile& Part, int32_t Tag, int32_t W2, std::vector<TWitnessChange>& Changes);
     void WriteWitnessChanges(std::vector<TWitnessChange>& Changes);
@@ -147,6 +149,7 @@ private:
     std::vector<QByteArray> RawOpen;         // elements raw tags opened, innermost last
     int32_t FRejectedRawTags = 0;
     bool Cancelled = false;
+    bool AfterText = false;  // the entries written name no end anchor
     int32_t GaugeEnd = 1;
 };
 

@@ -17,6 +17,7 @@
 #include "document/text/maintext/TTxtFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 namespace {
@@ -196,6 +197,13 @@ void TDateiToTEI::WriteEntriesAt(int32_t W)
     }
 }
 
+void TDateiToTEI::WriteEntriesAfterText()
+{
+    AfterText = true;
+    WriteEntriesAt(INT32_MAX);
+    AfterText = false;
+}
+
 void TDateiToTEI::WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnessChange>& Changes)
 {
     TAppEintrag e;
@@ -215,8 +223,8 @@ void TDateiToTEI::WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnes
 
 void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, uint16_t Flag)
 {
-    Fl.ATag("app" + BodyAttr("type", BodyPartType(Part)) + BodyAttr("to", '#' + WordId(W2, false)) +
-                BodyAttr("rend", EntryFlagsToXml(Flag, false)),
+    const QByteArray to = AfterText ? QByteArray() : BodyAttr("to", '#' + WordId(W2, false));
+    Fl.ATag("app" + BodyAttr("type", BodyPartType(Part)) + to + BodyAttr("rend", EntryFlagsToXml(Flag, false)),
             BodyBlock, BodyRank);
     TVariants readings;
     Part.GetVariants(Tag, readings, true);
@@ -313,7 +321,7 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     Fl.ATag(element, XmlTag::Closing, BodyRank);
 }
 
-int32_t TDateiToTEI::EntryTextEnd(TAppFile& Part, int32_t Tag) const
+int32_t TDateiToTEI::EntryTextEnd(TAppNotFile& Part, int32_t Tag) const
 {
     const int32_t closing = AreaScan::ClosingOf(Part, Tag);
     const int32_t next = closing < 0 ? -1 : Part.Search(closing + 3, "{W");
@@ -398,9 +406,13 @@ void TDateiToTEI::WriteNote(TAppNotFile& Part, int32_t Tag, int32_t W1, int32_t 
         }
         note += BodyAttr("target", '#' + WordId(W1, false));
     }
-    note += BodyAttr("targetEnd", '#' + WordId(W2, false));
+    if (!AfterText)
+        note += BodyAttr("targetEnd", '#' + WordId(W2, false));
     Fl.ATag(note, BodyBlock, BodyRank);
-    const int32_t end = Part.GetReferenceEnd(Tag);
+    // The last entry runs to the part's end, over all its paragraphs, as
+    // every other one runs to the next.
+    const bool last = Part.Search(Tag + 2, "{W") < 0;
+    const int32_t end = last ? EntryTextEnd(Part, Tag) - 1 : Part.GetReferenceEnd(Tag);
     WritePart(Part, Part.AbsatzBeginn(Tag), 0, false, end >= 0 ? end : Part.PosLast() - 4);
     Fl.ATag("note", XmlTag::Closing, BodyRank);
 }

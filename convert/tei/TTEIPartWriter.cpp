@@ -32,8 +32,6 @@
 #include "document/text/references/TFieldServices.h"
 #include "platform/TUserInteraction.h"
 
-#include <climits>
-
 namespace {
 
 constexpr uint8_t PwRank = 4;
@@ -123,7 +121,7 @@ void TTEIPartWriter::Run()
     // Entries on words past the text's last (a note group after it) stand
     // in its last paragraph rather than being lost.
     if (Main)
-        X.WriteEntriesAt(INT32_MAX);
+        X.WriteEntriesAfterText();
     if (ParaMode)
         ParagraphEnd();
     for (; DivDepth > 0; --DivDepth)
