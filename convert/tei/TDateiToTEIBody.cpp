@@ -305,9 +305,11 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     if (IsBlankText(Part, A, End))
         return;
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
-    const bool reading = !separator.isEmpty() && Part.SearchUntil(A, A + int32_t(separator.size()), separator.constData()) == A;
+    const int32_t afterSeparator = A + int32_t(separator.size());
+    const bool reading = !separator.isEmpty() && afterSeparator <= End &&
+                         Part.GetAnsiString(A, afterSeparator - 1) == separator;
     if (reading) {
-        A += int32_t(separator.size());
+        A = afterSeparator;
         while (A < End && Part.GetChar(A) == ' ')
             ++A;
     }

@@ -11,10 +11,13 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
+#include "tests/support/SnippetsInOrder.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -126,12 +129,7 @@ TEST(TeiEntryContent, WhatTheDocumentHoldsReachesTheFile)
         const QByteArray file = edition.Export();
         ASSERT_FALSE(file.isEmpty()) << edition.Test().Boxes().toStdString();
         EXPECT_EQ(XmlLintErrors(edition.Out()).toStdString(), "");
-        qsizetype at = 0;
-        for (const QByteArray& snippet : c.inOrder) {
-            const qsizetype found = file.indexOf(snippet, at);
-            EXPECT_GE(found, 0) << snippet.toStdString() << "\nin\n" << file.toStdString();
-            at = found < 0 ? at : found + snippet.size();
-        }
+        ExpectSnippetsInOrder(file, c.inOrder);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(file.indexOf(snippet), 0) << snippet.toStdString();
     }
