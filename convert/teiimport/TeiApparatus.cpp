@@ -116,13 +116,14 @@ bool IsEntryOrNote(xmlNodePtr node)
 }
 
 // Adds the main text in node to text; true once the element with xml:id id
-// is reached, or the text grew past the bound (then text is cleared).
+// (none when empty) is reached, or the text grew past the bound (then text
+// is cleared).
 bool SpanTextUntil(xmlNodePtr node, const QString& id, QString& text)
 {
     if (XmlDom::NodeType(node) == XmlDom::TextNode) {
         text += XmlDom::CharacterData(node);
     } else if (XmlDom::NodeType(node) == XmlDom::ElementNode) {
-        if (XmlDom::Attribute(node, "xml:id") == id)
+        if (!id.isEmpty() && XmlDom::Attribute(node, "xml:id") == id)
             return true;
         if (IsEntryOrNote(node))
             return false;
@@ -148,6 +149,17 @@ QString SpanAfter(xmlNodePtr app, const QString& to)
             if (SpanTextUntil(next, id, text))
                 return text;
     return {};
+}
+
+// The main text a lemma of parallel segmentation holds, without what the
+// entries and notes inside it hold.
+QString LemmaText(xmlNodePtr lemma)
+{
+    QString text;
+    for (xmlNodePtr child = lemma != nullptr ? XmlDom::FirstChild(lemma) : nullptr; child; child = XmlDom::NextSibling(child))
+        if (SpanTextUntil(child, QString(), text))
+            break;
+    return text;
 }
 
 bool IsLemmaMark(QChar c)
@@ -562,15 +574,21 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     LemmaIsReading = false;
 }
 
-// A reading of the double end point holds the text of the whole span to
-// its "to" anchor, the marks before and after the lemma's words included
-// ("iura," for "dura,"). An entry's reading stands for the words alone, the
-// marks staying in the main text: kept, they would come back doubled.
+// A reading holds the text of the whole span its lemma stands for, the
+// marks before and after the lemma's words included ("iura," for "dura,":
+// the double end point's span to its "to" anchor, or the lemma of parallel
+// segmentation). An entry's reading stands for the words alone, the marks
+// staying in the main text: kept, they would come back doubled.
 void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
 {
-    if (FEntryApp == nullptr || ToRef.isEmpty() || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
+    if (FEntryApp == nullptr || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
         return;
-    const QString span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef).trimmed();
+    QString span;
+    if (!ToRef.isEmpty())
+        span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef);
+    else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
+        span = tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp));
+    span = span.trimmed();
     qsizetype head = 0, tail = 0;
     while (head < span.size() && tei_apparatus_detail::IsLemmaMark(span[head]))
         ++head;

@@ -161,3 +161,42 @@ TEST(TeiEntryContent, ExportImportKeepsEntriesAndText)
         EXPECT_EQ(body(ReadAll(second)), body(first));
     }
 }
+
+// A reading of another program's parallel segmentation may hold the marks
+// its lemma holds ("dura," read "iura,"): the entry keeps the reading's
+// words, so that the export writes the mark once; a reading of the marks
+// alone is an omission.
+TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
+{
+    struct {
+        const char* name;
+        QByteArray app;
+        QByteArray entry;
+        QByteArray exported;
+    } cases[] = {
+        {"comma", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M2\">iura,</rdg></app>", "1: 1; iura 2",
+         "<rdg wit=\"#M2\">iura,</rdg>"},
+        {"Ethiopic word separator", "<app><lem wit=\"#M1\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D\xE1\x8D\xA1</lem>"
+         "<rdg wit=\"#M2\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA\xE1\x8D\xA1</rdg></app>",
+         "1: 1; \xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA 2",
+         "<rdg wit=\"#M2\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA\xE1\x8D\xA1</rdg>"},
+        {"marks alone", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M3\">,</rdg></app>", "1: 1; om. 3",
+         "<rdg wit=\"#M3\">,</rdg>"},
+        {"a reading without the mark", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M2\">iura</rdg></app>",
+         "1: 1; iura 2", "<rdg wit=\"#M2\">iura,</rdg>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const QString path = t.Write(QStringLiteral("in.xml"),
+                                     TeiImportFile("<p>Arma " + c.app + " virumque</p>",
+                                                   "parallel-segmentation"));
+        TDatei* D = ImportTeiFile(path);
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        EXPECT_EQ(EntryBodies(*D, QStringLiteral("A1")).join(u'\n').toStdString(), c.entry.toStdString());
+        Preferences().XMLApparatus = 0;
+        const QString out = t.Docs() + QStringLiteral("/out.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+        ExpectSnippetsInOrder(ReadAll(out), {c.exported});
+    }
+}
