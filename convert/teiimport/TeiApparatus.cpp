@@ -5,6 +5,7 @@
 
 #include "convert/css/EntryFlagWords.h"
 #include "core/markup/MarkupConversion.h"
+#include "core/text/WordChars.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -160,11 +161,6 @@ QString LemmaText(xmlNodePtr lemma)
         if (SpanTextUntil(child, QString(), text))
             break;
     return text;
-}
-
-bool IsLemmaMark(QChar c)
-{
-    return !c.isLetterOrNumber() && !c.isSpace();
 }
 
 }  // namespace tei_apparatus_detail
@@ -589,10 +585,16 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
         span = tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp));
     span = span.trimmed();
+    // The marks as the document tells them from the words' characters.
+    const QString punctuation = Datei->InterpunktPlus();
+    const QString noPunctuation = Datei->InterpunktMinus();
+    auto isMark = [&](QChar c) {
+        return !c.isSpace() && !c.isSurrogate() && !IsReferenceableCharEx(c.unicode(), punctuation, noPunctuation);
+    };
     qsizetype head = 0, tail = 0;
-    while (head < span.size() && tei_apparatus_detail::IsLemmaMark(span[head]))
+    while (head < span.size() && isMark(span[head]))
         ++head;
-    while (tail < span.size() - head && tei_apparatus_detail::IsLemmaMark(span[span.size() - 1 - tail]))
+    while (tail < span.size() - head && isMark(span[span.size() - 1 - tail]))
         ++tail;
     const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
     const QByteArray headMarkup = StrToMarkup(span.left(head), false);
