@@ -585,11 +585,12 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
         span = tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp));
     span = span.trimmed();
-    // The marks as the document tells them from the words' characters.
-    const QString punctuation = Datei->InterpunktPlus();
-    const QString noPunctuation = Datei->InterpunktMinus();
+    // The marks as the lemma's bounds tell them from the words' characters
+    // (the document's lists, in the order its plain text takes them).
+    const QString exclude = Datei->InterpunktMinus();
+    const QString include = Datei->InterpunktPlus();
     auto isMark = [&](QChar c) {
-        return !c.isSpace() && !c.isSurrogate() && !IsReferenceableCharEx(c.unicode(), punctuation, noPunctuation);
+        return !c.isSpace() && !c.isSurrogate() && !IsReferenceableCharEx(c.unicode(), exclude, include);
     };
     qsizetype head = 0, tail = 0;
     while (head < span.size() && isMark(span[head]))
