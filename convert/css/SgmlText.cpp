@@ -80,7 +80,7 @@ QByteArray WithoutEntities(char32_t code, const TSgmlPrefs& prefs)
         return QByteArray(1, char(code));
     if (code >= 130 && code <= 159 && Cp1252High[code - 130] != 0)
         code = Cp1252High[code - 130];
-    else if (code == 183)
+    else if (code == 183 && !prefs.KeepMiddleDot)
         code = 0x2219;
     return NumericCharRef(code, prefs);
 }

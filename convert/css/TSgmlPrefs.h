@@ -9,6 +9,7 @@ struct TSgmlPrefs {
     uint8_t XMLUTF8 = 0;               // 0 raw UTF-8, 1 decimal, 2 hexadecimal references from U+0080 up
     bool HTMLNoNamedEntities = true;   // named entities are never written, even when asked for
     bool XMLAbsoluteBox = false;       // paragraph styles carry the box position and width
+    bool KeepMiddleDot = false;        // U+00B7 stays itself instead of becoming U+2219
 
     // The values of the running program's preferences.
     static TSgmlPrefs FromPreferences();

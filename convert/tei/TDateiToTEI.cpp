@@ -65,6 +65,9 @@ private:
 TDateiToTEI::TDateiToTEI(TDatei& ADatei, uint32_t ADocType, const QString& AFileName)
     : TTEIOutputFile(AFileName), TVMXML(ADatei, Writer()), FFileName(AFileName), DocType(ADocType)
 {
+    // A TEI file is the edition's data: its characters stay what the
+    // document holds (the ano teleia, the Catalan "l·l").
+    FPrefs.KeepMiddleDot = true;
 }
 
 TDateiToTEI::~TDateiToTEI() = default;
@@ -154,7 +157,7 @@ QByteArray TDateiToTEI::WordId(int32_t n, bool Start) const
     const auto mark = FootnoteIDs.find(n);
     if (mark == FootnoteIDs.end())
         return "w" + QByteArray::number(n);
-    return mark->second < 0 ? "fr" + QByteArray::number(-mark->second) : "fn" + QByteArray::number(mark->second);
+    return mark->second;
 }
 
 void TDateiToTEI::WriteRawTag(const QByteArray& Text, uint8_t State)

@@ -10,15 +10,18 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TAppFile;
 class TAppNotFile;
 class TDCFile;
+struct TFootnote;
 class TDatei;
 class TProgress;
 class TTEIEntryCursor;
 class TTEIPartWriter;
+struct TVariant;
 
 // The TEI export of one document: a prolog, the header with witnesses,
 // sigla, layers and renditions, the main text with its apparatus and notes
@@ -50,6 +53,8 @@ public:
     QByteArray WordId(int32_t n, bool Start) const;
     // The apparatus entries and notes whose first word is W.
     void WriteEntriesAt(int32_t W);
+    // Those on words past the text's last, which have no anchor to point to.
+    void WriteEntriesAfterText();
 
     const QString& Filename() const { return FFileName; }
     TXMLFile& XMLFile() { return Fl; }
@@ -100,12 +105,26 @@ private:
 
     // Body (TDateiToTEIBody.cpp).
     void PrepareBody();
+    // "fn" + the mark's number, or "fr" + the id of the note it refers to;
+    // a second mark of the same id (footnotes and endnotes both numbered
+    // from 1) gets "-2", "-3" ...
+    QByteArray UniqueMarkId(const TFootnote& fr, std::set<QByteArray>& given) const;
     void WriteInitialWitnesses();
     void AddRef(int32_t W, uint8_t Flag);
     // The reference flags of W; smaller words are dropped.
     uint8_t TakeRefFlags(int32_t W);
     void WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnessChange>& Changes);
     void WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, uint16_t Flag);
+    // The witnesses of the reading's block; false for a witness list's marks.
+    bool ReadingWitnesses(TAppFile& Part, const TVariant& v, std::vector<TBlockMs>& Mss);
+    QByteArray WitAttribute(const std::vector<TBlockMs>& Mss) const;
+    void WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TVariant& v, const std::vector<TBlockMs>& Mss,
+                      bool NotPositive);
+    void WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss);
+    void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End);
+    // After the entry's last visible character: before the next entry or the part's end.
+    int32_t EntryTextEnd(TAppNotFile& Part, int32_t Tag) const;
+    bool IsBlankText(TAppFile& Part, int32_t A, int32_t End) const;
     void CollectWitnessChanges(TAppFile& Part, int32_t Tag, int32_t W2, std::vector<TWitnessChange>& Changes);
     void WriteWitnessChanges(std::vector<TWitnessChange>& Changes);
     void WriteNote(TAppNotFile& Part, int32_t Tag, int32_t W1, int32_t W2, uint16_t Flag);
@@ -123,13 +142,14 @@ private:
     std::unique_ptr<TProgress> PD;
     std::vector<std::unique_ptr<TTEIEntryCursor>> Cursors;  // print order
     std::map<QByteArray, QByteArray> IndexSpanIDs;
-    std::map<int32_t, int64_t> FootnoteIDs;  // word -> number, or the negated reference id
+    std::map<int32_t, QByteArray> FootnoteIDs;  // word -> the xml:id of its mark
     std::map<int32_t, int32_t> FootnoteMarks;  // word -> the "{" of its mark
     std::vector<TSurface> Surfaces;
     std::vector<TXmlSpan> XmlSpans;
     std::vector<QByteArray> RawOpen;         // elements raw tags opened, innermost last
     int32_t FRejectedRawTags = 0;
     bool Cancelled = false;
+    bool AfterText = false;  // the entries written name no end anchor
     int32_t GaugeEnd = 1;
 };
 

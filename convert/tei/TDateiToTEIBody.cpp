@@ -17,6 +17,8 @@
 #include "document/text/maintext/TTxtFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <set>
 
 namespace {
 
@@ -56,12 +58,13 @@ void TDateiToTEI::PrepareBody()
     IndexSpanIDs.clear();
     FootnoteIDs.clear();
     FootnoteMarks.clear();
+    std::set<QByteArray> markIds;
     for (int32_t p = text.Search(0, "{ "); p >= 0; p = text.Search(p + 2, "{ ")) {
         TFootnote fr;
         if (!text.ReadFootnote(p + 1, fr) || fr.ActNr <= 0)
             continue;
         const int32_t word = text.Pos2Wort(p) + 1;  // the blank of the mark counts as a delimiter
-        FootnoteIDs[word] = fr.Ref > 0 ? -fr.Ref : int64_t(fr.ActNr);
+        FootnoteIDs[word] = UniqueMarkId(fr, markIds);
         FootnoteMarks[word] = p;
     }
     Ref.clear();
@@ -73,6 +76,15 @@ void TDateiToTEI::PrepareBody()
         ForEachCrossRef(*part, add);
     }
     GaugeEnd = std::max(1, text.PosLast() - 7);
+}
+
+QByteArray TDateiToTEI::UniqueMarkId(const TFootnote& fr, std::set<QByteArray>& given) const
+{
+    const QByteArray base = fr.Ref > 0 ? "fr" + QByteArray::number(fr.Ref) : "fn" + QByteArray::number(fr.ActNr);
+    QByteArray id = base;
+    for (int32_t n = 2; !given.insert(id).second; ++n)
+        id = base + '-' + QByteArray::number(n);
+    return id;
 }
 
 std::vector<TAppNotFile*> TDateiToTEI::PartsInPrintOrder() const
@@ -185,6 +197,13 @@ void TDateiToTEI::WriteEntriesAt(int32_t W)
     }
 }
 
+void TDateiToTEI::WriteEntriesAfterText()
+{
+    AfterText = true;
+    WriteEntriesAt(INT32_MAX);
+    AfterText = false;
+}
+
 void TDateiToTEI::WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnessChange>& Changes)
 {
     TAppEintrag e;
@@ -204,47 +223,119 @@ void TDateiToTEI::WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnes
 
 void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, uint16_t Flag)
 {
-    Fl.ATag("app" + BodyAttr("type", BodyPartType(Part)) + BodyAttr("to", '#' + WordId(W2, false)) +
-                BodyAttr("rend", EntryFlagsToXml(Flag, false)),
+    const QByteArray to = AfterText ? QByteArray() : BodyAttr("to", '#' + WordId(W2, false));
+    Fl.ATag("app" + BodyAttr("type", BodyPartType(Part)) + to + BodyAttr("rend", EntryFlagsToXml(Flag, false)),
             BodyBlock, BodyRank);
     TVariants readings;
-    Part.GetVariants(Tag, readings, false);
+    Part.GetVariants(Tag, readings, true);
     // Each reading holds the witness's text of the span that the app names.
     SetReadingSpan(W1, W2);
+    const int32_t textStart = AreaScan::ClosingOf(Part, Tag) + 3;
+    int32_t rest = textStart;  // after the last witness block
     for (size_t j = 0; j < readings.size(); ++j) {
         const TVariant& v = readings[j];
+        rest = std::max(v.M1, v.M2) + 1;
         std::vector<TBlockMs> mss;
-        int32_t b1 = 0, b2 = 0, n = 0;
-        const bool block = Part.GetMssBlock(v.M1, b1, b2, mss, n) && b1 <= std::max(v.M2, v.M1);
-        if (!block)
-            n = 0;
-        mss.resize(size_t(std::max(n, 0)));
-        if (block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0)
+        if (!ReadingWitnesses(Part, v, mss))
             continue;
-        const bool detail = std::any_of(mss.begin(), mss.end(), [](const TBlockMs& m) { return m.K1 >= 0; });
-        const QByteArray id = detail ? GetUniqueID() : QByteArray();
-        QByteArray rdg = "rdg";
-        if (!id.isEmpty())
-            rdg += BodyAttr("xml:id", id);
-        QByteArray wit;
-        for (const TBlockMs& m : mss)
-            wit += (wit.isEmpty() ? "#" : " #") + MsToWit(m);
-        if (!wit.isEmpty())
-            rdg += BodyAttr("wit", wit);
-        Fl.ATag(rdg, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
-        int32_t next = W1;
-        GetVariant(Part, W1, next, Tag, v.T1, v.T2 - 1, -1, -1, j > 0);
-        Fl.ATag("rdg", XmlTag::Closing, BodyRank);
-        for (const TBlockMs& m : mss) {
-            if (m.K1 < 0)
-                continue;
-            Fl.ATag("witDetail" + BodyAttr("target", id) + BodyAttr("wit", '#' + MsToWit(m)),
-                    XmlTag::Opening | XmlTag::CanEmpty, BodyRank);
-            WritePart(Part, m.K1, 0, false, m.K2);
-            Fl.ATag("witDetail", XmlTag::Closing, BodyRank);
-        }
+        if (!IsBlankText(Part, v.T1, v.T2))
+            WriteReading(Part, Tag, W1, v, mss, j > 0);
+        else if (j == 0 && IsBlankText(Part, textStart, v.M1))
+            WriteLemmaWitnesses(W1, W2, mss);  // a block right after the lemma names its witnesses
     }
+    WriteEntryRest(Part, Tag, W1, rest, EntryTextEnd(Part, Tag));
     Fl.ATag("app", XmlTag::Closing, BodyRank);
+}
+
+bool TDateiToTEI::ReadingWitnesses(TAppFile& Part, const TVariant& v, std::vector<TBlockMs>& Mss)
+{
+    int32_t b1 = 0, b2 = 0, n = 0;
+    const bool block = Part.GetMssBlock(v.M1, b1, b2, Mss, n) && b1 <= std::max(v.M2, v.M1);
+    Mss.resize(size_t(block ? std::max(n, 0) : 0));
+    // The opening and closing marks of a witness-list part are no readings.
+    return !(block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0);
+}
+
+QByteArray TDateiToTEI::WitAttribute(const std::vector<TBlockMs>& Mss) const
+{
+    QByteArray wit;
+    for (const TBlockMs& m : Mss)
+        wit += (wit.isEmpty() ? "#" : " #") + MsToWit(m);
+    return wit.isEmpty() ? QByteArray() : BodyAttr("wit", wit);
+}
+
+void TDateiToTEI::WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TVariant& v,
+                               const std::vector<TBlockMs>& Mss, bool NotPositive)
+{
+    const bool detail = std::any_of(Mss.begin(), Mss.end(), [](const TBlockMs& m) { return m.K1 >= 0; });
+    const QByteArray id = detail ? GetUniqueID() : QByteArray();
+    QByteArray rdg = "rdg";
+    if (!id.isEmpty())
+        rdg += BodyAttr("xml:id", id);
+    Fl.ATag(rdg + WitAttribute(Mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+    int32_t next = W1;
+    GetVariant(Part, W1, next, Tag, v.T1, v.T2 - 1, -1, -1, NotPositive);
+    Fl.ATag("rdg", XmlTag::Closing, BodyRank);
+    for (const TBlockMs& m : Mss) {
+        if (m.K1 < 0)
+            continue;
+        Fl.ATag("witDetail" + BodyAttr("target", id) + BodyAttr("wit", '#' + MsToWit(m)),
+                XmlTag::Opening | XmlTag::CanEmpty, BodyRank);
+        WritePart(Part, m.K1, 0, false, m.K2);
+        Fl.ATag("witDetail", XmlTag::Closing, BodyRank);
+    }
+}
+
+void TDateiToTEI::WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss)
+{
+    if (Mss.empty())
+        return;
+    Fl.ATag("lem" + WitAttribute(Mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+    TakeText(W1, W2, false);
+    Fl.ATag("lem", XmlTag::Closing, BodyRank);
+}
+
+// What follows the entry's last witness block: after a separator a reading
+// that names no witness (a conjecture with its author), else a note on the
+// entry. Either way its text reaches the file.
+void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End)
+{
+    while (A < End && Part.GetChar(A) == ' ')
+        ++A;
+    if (IsBlankText(Part, A, End))
+        return;
+    const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
+    const int32_t afterSeparator = A + int32_t(separator.size());
+    const bool reading = !separator.isEmpty() && afterSeparator <= End &&
+                         Part.GetAnsiString(A, afterSeparator - 1) == separator;
+    if (reading) {
+        A = afterSeparator;
+        while (A < End && Part.GetChar(A) == ' ')
+            ++A;
+    }
+    const QByteArray element = reading ? "rdg" : "note";
+    Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+    int32_t next = W1;
+    if (reading)
+        GetVariant(Part, W1, next, Tag, A, End - 1, -1, -1, true);  // as the readings with witnesses
+    else
+        WritePart(Part, A, 0, false, End - 1);
+    Fl.ATag(element, XmlTag::Closing, BodyRank);
+}
+
+int32_t TDateiToTEI::EntryTextEnd(TAppNotFile& Part, int32_t Tag) const
+{
+    const int32_t closing = AreaScan::ClosingOf(Part, Tag);
+    const int32_t next = closing < 0 ? -1 : Part.Search(closing + 3, "{W");
+    int32_t end = next >= 0 ? next : Part.PosLast() - 4;
+    while (end > closing + 3 && (Part.GetChar(end - 1) == '\n' || Part.GetChar(end - 1) == '\r'))
+        --end;
+    return end;
+}
+
+bool TDateiToTEI::IsBlankText(TAppFile& Part, int32_t A, int32_t End) const
+{
+    return End <= A || Part.GetPlainString(A, End - 1, 0).trimmed().isEmpty();
 }
 
 void TDateiToTEI::CollectWitnessChanges(TAppFile& Part, int32_t Tag, int32_t W2,
@@ -317,9 +408,13 @@ void TDateiToTEI::WriteNote(TAppNotFile& Part, int32_t Tag, int32_t W1, int32_t 
         }
         note += BodyAttr("target", '#' + WordId(W1, false));
     }
-    note += BodyAttr("targetEnd", '#' + WordId(W2, false));
+    if (!AfterText)
+        note += BodyAttr("targetEnd", '#' + WordId(W2, false));
     Fl.ATag(note, BodyBlock, BodyRank);
-    const int32_t end = Part.GetReferenceEnd(Tag);
+    // The last entry runs to the part's end, over all its paragraphs, as
+    // every other one runs to the next.
+    const bool last = Part.Search(Tag + 2, "{W") < 0;
+    const int32_t end = last ? EntryTextEnd(Part, Tag) - 1 : Part.GetReferenceEnd(Tag);
     WritePart(Part, Part.AbsatzBeginn(Tag), 0, false, end >= 0 ? end : Part.PosLast() - 4);
     Fl.ATag("note", XmlTag::Closing, BodyRank);
 }

@@ -118,6 +118,10 @@ void TTEIPartWriter::Run()
         return;
     WordEnd();
     CloseHi();
+    // Entries on words past the text's last (a note group after it) stand
+    // in its last paragraph rather than being lost.
+    if (Main)
+        X.WriteEntriesAfterText();
     if (ParaMode)
         ParagraphEnd();
     for (; DivDepth > 0; --DivDepth)

@@ -144,8 +144,28 @@ void TTEIWitnessList::WriteWitness(const TMs& ms)
     const QByteArray id = X.MsToWit(ms);
     const bool first = WitnessIds.insert(id).second;
     Fl.ATag("witness" + WitAttr(first ? "xml:id" : "sameAs", id), XmlTag::Opening, WitListRank);
-    Fl.AppendWProcess(QString::fromUtf8(id));
+    const int32_t k = first ? UnwrittenSiglumOf(ms) : 0;
+    if (k >= 1) {
+        WriteAbbr(Frm.Sigla[size_t(k - 1)]);
+        SiglaInWitnesses.insert(k);
+    } else {
+        Fl.AppendWProcess(QString::fromUtf8(id));
+    }
     Fl.ATag("witness", XmlTag::Closing, WitListRank);
+}
+
+// A siglum that the list writes nowhere else names its witness in the
+// witness's own element, so that a reader of "wit" finds the siglum and
+// description there; one written with its own id is found by its "sameAs".
+int32_t TTEIWitnessList::UnwrittenSiglumOf(const TMs& ms) const
+{
+    for (int32_t k = 1; k <= Frm.nSigla(); ++k) {
+        const TSiglum& sig = Frm.Sigla[size_t(k - 1)];
+        const bool written = Used[size_t(k)] || SiglaWithId.count(k) > 0 || SiglaInWitnesses.count(k) > 0;
+        if (sig.nMss() == 1 && IsSameWitness(sig.Mss[0], ms) && !written)
+            return k;
+    }
+    return 0;
 }
 
 void TTEIWitnessList::WriteAbbr(const TSiglum& sig)

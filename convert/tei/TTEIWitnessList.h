@@ -28,6 +28,8 @@ private:
     void Collect();
     void WriteSiglum(int32_t k);
     void WriteWitness(const TMs& ms);
+    // The 1-based index of a siglum of ms alone not written yet; 0 when none.
+    int32_t UnwrittenSiglumOf(const TMs& ms) const;
     void WriteAbbr(const TSiglum& sig);
     void WriteHi(const QString& text, uint32_t flags, int32_t font, int32_t position, int32_t size);
     void MarkWrittenAtOpenLevels(int32_t k);
@@ -41,5 +43,6 @@ private:
     std::vector<bool> Used;           // by 1-based siglum index
     std::set<int32_t> SiglaWithId;    // sigla written with their xml:id
     std::set<QByteArray> WitnessIds;  // witnesses written with their xml:id
+    std::set<int32_t> SiglaInWitnesses;  // sigla written inside their witness's element
     std::vector<std::set<int32_t>> Levels;  // sigla written at each open nesting level
 };

@@ -128,6 +128,8 @@ private:
     bool InsertSources(xmlNodePtr reading, TTarget& T, bool blank);
     void InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T);
     bool HasLaterReading(xmlNodePtr node) const;
+    // Takes the marks of the entry's span off the reading written from ReadingStart.
+    void DropSpanMarks(int32_t ReadingStart, TTarget& T);
 
     // Header (TeiHeaderReader.cpp).
     void ReadTEIHeader(xmlNodePtr first);

@@ -8,6 +8,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/TLanguageArray.h"
 #include "core/text/SpaceCodes.h"
+#include "core/text/WordChars.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -140,6 +141,64 @@ private:
 bool IsBlockElement(const QString& name)
 {
     return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div";
+}
+
+// A lemma has a few words: the search for the end of its span stops here.
+constexpr qsizetype MaxSpanChars = 4096;
+
+bool IsEntryOrNote(xmlNodePtr node)
+{
+    for (const char* name : {"app", "note", "rdg", "lem", "rdgGrp", "witDetail"})
+        if (XmlDom::IsElement(node, name))
+            return true;
+    return false;
+}
+
+// Adds the main text in node to text; true once the element with xml:id id
+// (none when empty) is reached, or the text grew past the bound (then text
+// is cleared).
+bool SpanTextUntil(xmlNodePtr node, const QString& id, QString& text)
+{
+    if (XmlDom::NodeType(node) == XmlDom::TextNode) {
+        text += XmlDom::CharacterData(node);
+    } else if (XmlDom::NodeType(node) == XmlDom::ElementNode) {
+        if (!id.isEmpty() && XmlDom::Attribute(node, "xml:id") == id)
+            return true;
+        if (IsEntryOrNote(node))
+            return false;
+        for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child))
+            if (SpanTextUntil(child, id, text))
+                return true;
+    }
+    if (text.size() <= MaxSpanChars)
+        return false;
+    text.clear();
+    return true;
+}
+
+// The main text an "app" without "from" spans: what follows it up to the
+// element its "to" names, without what entries and notes hold; empty when
+// that element is not near.
+QString SpanAfter(xmlNodePtr app, const QString& to)
+{
+    const QString id = PointerName(to);
+    QString text;
+    for (xmlNodePtr node = app; node != nullptr; node = XmlDom::Parent(node))
+        for (xmlNodePtr next = XmlDom::NextSibling(node); next; next = XmlDom::NextSibling(next))
+            if (SpanTextUntil(next, id, text))
+                return text;
+    return {};
+}
+
+// The main text a lemma of parallel segmentation holds, without what the
+// entries and notes inside it hold.
+QString LemmaText(xmlNodePtr lemma)
+{
+    QString text;
+    for (xmlNodePtr child = lemma != nullptr ? XmlDom::FirstChild(lemma) : nullptr; child; child = XmlDom::NextSibling(child))
+        if (SpanTextUntil(child, QString(), text))
+            break;
+    return text;
 }
 
 }  // namespace tei_apparatus_detail
@@ -544,22 +603,25 @@ bool TDMTEI::HasLaterReading(xmlNodePtr node) const
 
 // A reading is in the language of its paragraph unless it names its own
 // (TEI's "xml:lang" holds for all inside the element): spelling and
-// hyphenation find it then, as in the main text.
+// hyphenation find it then, as in the main text. The span's marks come off
+// the reading inside its language.
 void TDMTEI::ReadingText(xmlNodePtr node, TTarget& T)
 {
     const int32_t lang = tei_apparatus_detail::InheritedLanguage(node);
-    if (lang == 0 || !tei_apparatus_detail::HasReadingText(node)) {
-        ConvertTEIChildren(node, T);
-        return;
+    const bool inLanguage = lang != 0 && tei_apparatus_detail::HasReadingText(node);
+    if (inLanguage) {
+        TSchrift S;
+        S.Undefine();
+        S.Lang = lang;
+        QByteArray letters;
+        S.ToString(Frm, nullptr, -1, letters);
+        InsertTEIMarkup(T, "{F" + letters + '\\');
     }
-    TSchrift S;
-    S.Undefine();
-    S.Lang = lang;
-    QByteArray letters;
-    S.ToString(Frm, nullptr, -1, letters);
-    InsertTEIMarkup(T, "{F" + letters + '\\');
+    const int32_t readingStart = *T.Pos;
     ConvertTEIChildren(node, T);
-    InsertTEIMarkup(T, "\\F}");
+    DropSpanMarks(readingStart, T);
+    if (inLanguage)
+        InsertTEIMarkup(T, "\\F}");
 }
 
 void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
@@ -612,6 +674,50 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
             static_cast<TAppFile*>(T.F)->SetCriticus(1);
     }
     LemmaIsReading = false;
+}
+
+// A reading holds the text of the whole span its lemma stands for, the
+// marks before and after the lemma's words included ("iura," for "dura,":
+// the double end point's span to its "to" anchor, or the lemma of parallel
+// segmentation). An entry's reading stands for the words alone, the marks
+// staying in the main text: kept, they would come back doubled.
+void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
+{
+    if (FEntryApp == nullptr || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
+        return;
+    QString span;
+    if (!ToRef.isEmpty())
+        span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef);
+    else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
+        span = tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp));
+    span = span.trimmed();
+    // The marks as the lemma's bounds tell them from the words' characters
+    // (the document's lists, in the order its plain text takes them).
+    const QString exclude = Datei->InterpunktMinus();
+    const QString include = Datei->InterpunktPlus();
+    auto isMark = [&](QChar c) {
+        return !c.isSpace() && !c.isSurrogate() && !IsReferenceableCharEx(c.unicode(), exclude, include);
+    };
+    qsizetype head = 0, tail = 0;
+    while (head < span.size() && isMark(span[head]))
+        ++head;
+    while (tail < span.size() - head && isMark(span[span.size() - 1 - tail]))
+        ++tail;
+    const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
+    const QByteArray headMarkup = StrToMarkup(span.left(head), false);
+    const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
+    // A reading of the span's marks alone is what stays of an omission.
+    if (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup) {
+        T.F->Insert(ReadingStart - 1, *T.Pos, "");
+        InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+        return;
+    }
+    if (reading.size() <= tailMarkup.size() + headMarkup.size())
+        return;
+    if (tail > 0 && reading.endsWith(tailMarkup))
+        T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
+    if (head > 0 && reading.startsWith(headMarkup))
+        T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
 }
 
 void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget&)

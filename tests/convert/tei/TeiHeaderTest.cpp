@@ -55,8 +55,10 @@ TEST(TeiHeader, Table)
     const std::vector<THeaderCase> cases{
         {"no witnesses, no sigla: a sourceDesc with an empty p", {}, "a b c", "\r\n",
          {"<sourceDesc><p /></sourceDesc>"}, {"<listWit"}},
-        {"apparatus witnesses", {}, "a b c", TeiEntry("1", "b", "x 1 2"),
-         {"<listWit><witness xml:id=\"M1\">M1</witness><witness xml:id=\"M2\">M2</witness></listWit>"}, {}},
+        {"apparatus witnesses carry their sigla", {}, "a b c", TeiEntry("1", "b", "x 1 2"),
+         {"<listWit><witness xml:id=\"M1\"><abbr>A</abbr></witness><witness xml:id=\"M2\"><abbr>B</abbr></witness>"
+          "</listWit>"},
+         {}},
         {"a siglum used twice is written once", {}, "a {V1\\A\\V} b {V1\\A\\V}", "\r\n",
          {"<witness xml:id=\"sig1\" sameAs=\"M1\"><abbr>A</abbr></witness>", "<witness xml:id=\"M1\">M1</witness>"},
          {"sameAs=\"sig1\""}},
@@ -76,7 +78,7 @@ TEST(TeiHeader, Table)
              Preferences().XMLHierarchicalWitnesses = false;
          },
          "{V1\\H\\V}", "\r\n",
-         {"<listWit xml:id=\"sig1\"><head><abbr>H</abbr></head><witness xml:id=\"M1\">M1</witness>"
+         {"<listWit xml:id=\"sig1\"><head><abbr>H</abbr></head><witness xml:id=\"M1\"><abbr>A</abbr></witness>"
           "<witness xml:id=\"M2\">M2</witness><witness xml:id=\"M3\">M3</witness></listWit>"},
          {"sig2", "sig4"}},
         {"variantEncoding only with XMLApparatus 0",

@@ -1,0 +1,202 @@
+// What an edition's entries, notes and witnesses hold reaches its TEI file,
+// and the program's own file reads back to the same entries: each case is
+// checked on the export (snippets in order, xmllint with its ID checks) and
+// then imported and exported again.
+#include "TeiExportFixture.h"
+#include "tests/convert/teiimport/TeiImportSupport.h"
+
+#include "convert/tei/TDateiToTEI.h"
+#include "core/TPreferences.h"
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppFile.h"
+#include "support/TestSupport.h"
+#include "tests/support/SnippetsInOrder.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct TEntryCase {
+    const char* name;
+    QByteArray text;
+    QByteArray app;
+    QByteArray notes;
+    std::vector<QByteArray> inOrder;
+    std::vector<QByteArray> absent;
+    std::function<void(TDatei&)> prepare;
+    int32_t nNotes = 1;
+    // False where the import cannot give the document back: it keeps no
+    // entry past the text, and reads no mark of a second notes part.
+    bool roundTrip = true;
+};
+
+// Words 0 to 9 of the main text.
+const QByteArray TenWords = "a b c d e f g h i j";
+
+// Each entry of a part as "words: text", its head (flag, lemma) left out:
+// the import makes the head anew from the TEI's words.
+QStringList EntryBodies(TDatei& D, const QString& part)
+{
+    static const QRegularExpression entry(QStringLiteral("\\{W[^0-9\\\\]*([0-9-]+)\\\\.*?\\\\W\\}\\s*"));
+    const QString text = QString::fromUtf8(TeiPartText(D, part));
+    QStringList bodies;
+    auto match = entry.globalMatch(text);
+    struct THead {
+        QString words;
+        qsizetype start, end;
+    };
+    std::vector<THead> heads;
+    while (match.hasNext()) {
+        const auto m = match.next();
+        QString words = m.captured(1);
+        const QStringList range = words.split(u'-');
+        if (range.size() == 2 && range[0] == range[1])
+            words = range[0];
+        heads.push_back({words, m.capturedStart(), m.capturedEnd()});
+    }
+    for (size_t i = 0; i < heads.size(); ++i) {
+        const qsizetype next = i + 1 < heads.size() ? heads[i + 1].start : text.size();
+        bodies << heads[i].words + QStringLiteral(": ") + text.mid(heads[i].end, next - heads[i].end).trimmed();
+    }
+    return bodies;
+}
+
+const std::vector<TEntryCase>& EntryCases()
+{
+    static const std::vector<TEntryCase> cases{
+        {"the lemma's witnesses make a lem", TenWords, TeiEntry("3", "d", "1; x 2"), "\r\n",
+         {"<app type=\"a1\" to=\"#w3\"", "<lem wit=\"#M1\">d</lem><rdg wit=\"#M2\">x</rdg></app>d"},
+         {}},
+        {"a reading after the last block names no witness", TenWords, TeiEntry("3", "d", "x 2; quanta Markland"),
+         "\r\n", {"<rdg wit=\"#M2\">x</rdg><rdg>quanta Markland</rdg></app>"}, {"</rdg><note"}},
+        {"text after the last block is a note on the entry", TenWords, TeiEntry("3", "d", "x 2 cf. Verg. Aen."),
+         "\r\n", {"<rdg wit=\"#M2\">x</rdg><note>cf. Verg. Aen.</note></app>"}, {}},
+        {"an entry of a note alone", TenWords, TeiEntry("3", "d", "x 2") + TeiEntry("5", "f", "see above"), "\r\n",
+         {"<app type=\"a1\" to=\"#w5\"", "<note>see above</note></app>f"}, {}},
+        {"a reading keeps the lemma's comma once", "a b, c d", TeiEntry("1", "b", "x 2"), "\r\n",
+         {"<rdg wit=\"#M2\">x,</rdg></app>b,<anchor xml:id=\"w1\" />"}, {"x,,"}},
+        {"an omission keeps only the marks", "a b, c d", TeiEntry("1", "b", "x 2; om. 3"), "\r\n",
+         {"<rdg wit=\"#M2\">x,</rdg><rdg wit=\"#M3\">,</rdg></app>"}, {}},
+        {"every paragraph of the part's last note", TenWords, "\r\n",
+         TeiEntry("1", "", "first") + TeiEntry("3", "", "one\r\ntwo\r\nthree"),
+         {"first</note>", "one</p><p rendition=\"#rd-Text\">two</p><p rendition=\"#rd-Text\">three</p></note>"},
+         {}},
+        {"notes after the text's last word", "a b c", "\r\n", TeiEntry("1", "", "in") + TeiEntry("7", "", "after"),
+         {"in</note>", "c<note place=\"foot\" type=\"n1\"", "after</note></p></body>"}, {"#w7"}, {}, 1, false},
+        {"footnote and endnote marks numbered alike have ids of their own", "a{ N1|I1\\\\ } b{ N2|I1\\\\ } c",
+         "\r\n", "\r\n", {"<anchor type=\"N1\" xml:id=\"fn1\" />", "<anchor type=\"N2\" xml:id=\"fn1-2\" />"}, {},
+         {}, 2, false},
+        {"the middle dot stays", "col\xC2\xB7lecci\xC3\xB3 \xE1\xBC\x94\xCF\x86\xCE\xB7\xC2\xB7 x", "\r\n", "\r\n",
+         {"col\xC2\xB7lecci\xC3\xB3 \xE1\xBC\x94\xCF\x86\xCE\xB7\xC2\xB7 x"}, {"\xE2\x88\x99"}},
+        {"a witness carries its siglum and description", TenWords, TeiEntry("3", "d", "x 2"), "\r\n",
+         {"<witness xml:id=\"M2\"><abbr>B</abbr>: Bernensis 172</witness>"}, {"M2</witness>"},
+         [](TDatei& D) { D.Format->Sigla[1].Comments = QStringLiteral("Bernensis 172"); }},
+    };
+    return cases;
+}
+
+// A critical apparatus (whose entries the export writes as "app") in the
+// double end point.
+void PrepareCase(const TEntryCase& c, TDatei& D)
+{
+    Preferences().XMLApparatus = 0;
+    Preferences().XMLMilestones = 0;
+    D.Format->AppFile(1)->SetCriticus(1);
+    if (c.prepare)
+        c.prepare(D);
+}
+
+QByteArray WithoutParagraphEnd(QByteArray text)
+{
+    while (text.endsWith("\r\n"))
+        text.chop(2);
+    return text;
+}
+
+}  // namespace
+
+TEST(TeiEntryContent, WhatTheDocumentHoldsReachesTheFile)
+{
+    for (const TEntryCase& c : EntryCases()) {
+        SCOPED_TRACE(c.name);
+        TTeiEdition edition(TeiParts(c.text, c.app, c.notes, c.nNotes));
+        PrepareCase(c, edition.D());
+        const QByteArray file = edition.Export();
+        ASSERT_FALSE(file.isEmpty()) << edition.Test().Boxes().toStdString();
+        EXPECT_EQ(XmlLintErrors(edition.Out()).toStdString(), "");
+        ExpectSnippetsInOrder(file, c.inOrder);
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(file.indexOf(snippet), 0) << snippet.toStdString();
+    }
+}
+
+// Export then import is the identity on the entries (their words and
+// text) and the main text; a second export writes the same body.
+TEST(TeiEntryContent, ExportImportKeepsEntriesAndText)
+{
+    for (const TEntryCase& c : EntryCases()) {
+        if (!c.roundTrip)
+            continue;
+        SCOPED_TRACE(c.name);
+        TTeiEdition edition(TeiParts(c.text, c.app, c.notes, c.nNotes));
+        PrepareCase(c, edition.D());
+        const QByteArray first = edition.Export();
+        ASSERT_FALSE(first.isEmpty());
+        TDatei* again = ImportTeiFile(edition.Out());
+        ASSERT_NE(again, nullptr) << edition.Test().Boxes().toStdString();
+        EXPECT_EQ(WithoutParagraphEnd(TeiPartText(*again, QStringLiteral("Text"))).toStdString(),
+                  WithoutParagraphEnd(TeiPartText(edition.D(), QStringLiteral("Text"))).toStdString());
+        for (const QString& part : {QStringLiteral("A1"), QStringLiteral("N1")})
+            EXPECT_EQ(EntryBodies(*again, part).join(u'\n').toStdString(),
+                      EntryBodies(edition.D(), part).join(u'\n').toStdString())
+                << part.toStdString();
+        const QString second = edition.Out(QStringLiteral("again.xml"));
+        ASSERT_TRUE(ExportTEIFile(*again, second, 1));
+        auto body = [](const QByteArray& tei) { return tei.mid(tei.indexOf("<body>")).toStdString(); };
+        EXPECT_EQ(body(ReadAll(second)), body(first));
+    }
+}
+
+// A reading of another program's parallel segmentation may hold the marks
+// its lemma holds ("dura," read "iura,"): the entry keeps the reading's
+// words, so that the export writes the mark once; a reading of the marks
+// alone is an omission.
+TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
+{
+    struct {
+        const char* name;
+        QByteArray app;
+        QByteArray entry;
+        QByteArray exported;
+    } cases[] = {
+        {"comma", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M2\">iura,</rdg></app>", "1: 1; iura 2",
+         "<rdg wit=\"#M2\">iura,</rdg>"},
+        {"Ethiopic word separator", "<app><lem wit=\"#M1\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D\xE1\x8D\xA1</lem>"
+         "<rdg wit=\"#M2\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA\xE1\x8D\xA1</rdg></app>",
+         "1: 1; \xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA 2",
+         "<rdg wit=\"#M2\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA\xE1\x8D\xA1</rdg>"},
+        {"marks alone", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M3\">,</rdg></app>", "1: 1; om. 3",
+         "<rdg wit=\"#M3\">,</rdg>"},
+        {"a reading without the mark", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M2\">iura</rdg></app>",
+         "1: 1; iura 2", "<rdg wit=\"#M2\">iura,</rdg>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const QString path = t.Write(QStringLiteral("in.xml"),
+                                     TeiImportFile("<p>Arma " + c.app + " virumque</p>",
+                                                   "parallel-segmentation"));
+        TDatei* D = ImportTeiFile(path);
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        EXPECT_EQ(EntryBodies(*D, QStringLiteral("A1")).join(u'\n').toStdString(), c.entry.toStdString());
+        Preferences().XMLApparatus = 0;
+        const QString out = t.Docs() + QStringLiteral("/out.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+        ExpectSnippetsInOrder(ReadAll(out), {c.exported});
+    }
+}
