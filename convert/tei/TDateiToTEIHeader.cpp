@@ -2,6 +2,7 @@
 #include "convert/css/CssAbsatz.h"
 #include "convert/css/CssSchrift.h"
 #include "convert/css/SgmlText.h"
+#include "convert/tei/TeiProductSite.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "convert/tei/TTEIServices.h"
 #include "convert/tei/TTEIWitnessList.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr uint8_t TeiHeadRank = 4;
 constexpr const char* TeiNamespace = "http://www.tei-c.org/ns/1.0";
-constexpr const char* TeiProductSite = "https://lectiora.org/";
 
 QByteArray TeiQuoted(const QByteArray& name, const QByteArray& value)
 {

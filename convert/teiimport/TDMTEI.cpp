@@ -172,6 +172,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     ImportTags = tei_import_detail::LoadImportTags();
     FWitPrefix.clear();
     FSourceTitle.clear();
+    FOwnExport = false;
     FWitnessIds.clear();
     FSiglumIds.clear();
     FLastWitnessNr = 0;

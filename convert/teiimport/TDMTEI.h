@@ -84,6 +84,7 @@ private:
                             bool apart);
     int32_t NoteEntryAfter(TAppNotFile& part, int32_t existingTag, int32_t W, bool CRLF, uint16_t flags);
 
+    static bool NamesTheProgramAsMaker(xmlNodePtr notesStmt);
     QByteArray TEIEntryHead() const;
     QByteArray WitnessList(const QString& wit, TDCFile& F, int32_t at);
     // The witnesses of one token as the entry names them: the siglum made
@@ -192,6 +193,7 @@ private:
     QString Method;
     QString FWitPrefix;
     QString FSourceTitle;  // of the file's titleStmt
+    bool FOwnExport = false;  // the program wrote the file
     TAppNotFile* AppPart = nullptr;
     int32_t W1 = 0;
     int32_t W2 = -1;

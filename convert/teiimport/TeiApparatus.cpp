@@ -528,8 +528,11 @@ QByteArray TDMTEI::WitnessList(const QString& wit, TDCFile& F, int32_t at)
 TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector<TMs>& witnesses, TDCFile& F,
                                          int32_t at) const
 {
+    // The program's own files name a witness by number where its entry did.
+    const bool numbered = FOwnExport && witnesses.size() == 1 && witnesses[0].Ms > 0 &&
+                          !FWitPrefix.isEmpty() && tei_apparatus_detail::PointerName(token).startsWith(FWitPrefix);
     const auto siglum = FSiglumIds.constFind(tei_apparatus_detail::PointerName(token));
-    const int32_t index = siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    const int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
     if (index >= 1)
         return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     QStringList numbers;

@@ -4,6 +4,7 @@
 
 #include "convert/css/CssAbsatz.h"
 #include "convert/css/CssSchrift.h"
+#include "convert/tei/TeiProductSite.h"
 #include "core/GeneralProcs.h"
 #include "core/format/TMargin.h"
 #include "core/format/TSchrift.h"
@@ -27,10 +28,24 @@ void TDMTEI::ReadTEIHeader(xmlNodePtr first)
 // text (ReadWitnessLists); the file's title is kept for the document.
 void TDMTEI::ReadFileDesc(xmlNodePtr first)
 {
-    for (xmlNodePtr e = first; e; e = XmlDom::NextSiblingElement(e))
+    for (xmlNodePtr e = first; e; e = XmlDom::NextSiblingElement(e)) {
         if (XmlDom::IsElement(e, "titleStmt") && FSourceTitle.isEmpty())
             if (xmlNodePtr title = XmlDom::FirstChildElement(e, "title"))
                 FSourceTitle = XmlDom::TextContent(title).simplified();
+        if (XmlDom::IsElement(e, "notesStmt"))
+            FOwnExport = FOwnExport || NamesTheProgramAsMaker(e);
+    }
+}
+
+// The export's header says that the program made the file.
+bool TDMTEI::NamesTheProgramAsMaker(xmlNodePtr notesStmt)
+{
+    for (xmlNodePtr note = XmlDom::FirstChildElement(notesStmt, "note"); note;
+         note = XmlDom::NextSiblingElement(note, "note"))
+        for (xmlNodePtr ref = XmlDom::FirstChildElement(note, "ref"); ref; ref = XmlDom::NextSiblingElement(ref, "ref"))
+            if (XmlDom::Attribute(ref, "target") == QLatin1String(TeiProductSite))
+                return true;
+    return false;
 }
 
 void TDMTEI::ReadEncodingDesc(xmlNodePtr first)
