@@ -234,6 +234,7 @@ void TDMTEI::ConvertText(xmlNodePtr text)
     const TLongChangeRun longRun;
     // Before the final section mark of the new document.
     int32_t pos = txt.PosLast() - 11;
+    CollectEntryEndPoints(text);
     ConvertContainer(text, txt, pos);
 }
 
@@ -507,6 +508,19 @@ void TDMTEI::Note(xmlNodePtr node, TTarget& T)
     ConvertNoteContent(node, *part, W1, entryWord);
 }
 
+// Where the text of a note on word W goes: a new entry, or the end of the
+// entry on that word, which the note continues.
+int32_t TDMTEI::NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag)
+{
+    int32_t at = EntryHints->NewReference(part, W, W, CRLF, flag);
+    if (at >= 0)
+        return at;
+    at = part.ThisAbsatz(-at);
+    const QByteArray separator = Frm->AppComm.SeparatorQRX();
+    part.Insert(at - 1, at, separator.constData());
+    return at + int32_t(separator.size());
+}
+
 void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord)
 {
     FromRef = XmlDom::Attribute(node, "target");
@@ -516,14 +530,7 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, s
         Datei->RestoreChangeWordQueue({});
         const QString rend = XmlDom::Attribute(node, "rend");
         EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
-        int32_t at = EntryHints->NewReference(part, *entryWord, *entryWord, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
-        if (at < 0) {
-            // An entry on these words exists: the note continues it.
-            at = part.ThisAbsatz(-at);
-            const QByteArray separator = Frm->AppComm.SeparatorQRX();
-            part.Insert(at - 1, at, separator.constData());
-            at += int32_t(separator.size());
-        }
+        int32_t at = NoteEntry(part, *entryWord, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
         const int32_t start = at;
         ConvertContainer(node, part, at);
         if (!ToRef.isEmpty()) {
@@ -598,8 +605,10 @@ void TDMTEI::Anchor(xmlNodePtr node, TTarget& T)
         InsertTEIMarkup(T, "{Q\\sv:\\Q}");
     else if (type == u"command")
         InsertTEIMarkup(T, "{Q\\" + StrToMarkup(XmlDom::Attribute(node, "n"), false) + "\\Q}");
-    else if (!id.isEmpty())
+    else if (!id.isEmpty()) {
+        EndPointInsideWord(node, id, T);
         IdWords.insert(id, WordAt(T));
+    }
 }
 
 bool TDMTEI::FieldElement(xmlNodePtr node, TTarget& T)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -68,6 +69,8 @@ private:
     void Paragraph(xmlNodePtr node, TTarget& T);
     void Apparatus(xmlNodePtr node, TTarget& T);
     void ApparatusOutsideMainText(xmlNodePtr node, TTarget& T);
+    void ApparatusList(xmlNodePtr node, TTarget& T);
+    void ListEntryNote(xmlNodePtr app, TTarget& T);
     void Reading(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
     void Note(xmlNodePtr node, TTarget& T);
@@ -79,6 +82,7 @@ private:
     bool ObjectElement(xmlNodePtr node, TTarget& T);
     // An entry on entryWord, or free text of the part without it.
     void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord);
+    int32_t NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag);
 
     QByteArray TEIEntryHead() const;
     QByteArray WitnessList(const QString& wit);
@@ -142,6 +146,10 @@ private:
     // The index of the siglum with ID S, appended or, for a repeated id, the earlier one.
     int32_t SiglumForId(int32_t S);
 
+    // End points inside words (TeiEndPoints.cpp).
+    void CollectEntryEndPoints(xmlNodePtr text);
+    void EndPointInsideWord(xmlNodePtr anchor, const QString& id, TTarget& T);
+
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);
 
@@ -169,6 +177,8 @@ private:
     TDateiFormat* Frm = nullptr;
     QString XMLFileName;
     QHash<QString, int32_t> IdWords;       // anchor xml:id -> main-text word
+    QSet<QString> FEntryEndPoints;         // ids that an "app" names in "from" or "to"
+    QHash<QString, int32_t> FEndWords;     // such an anchor inside a word -> the word before it
     struct TIndexSpan {
         QString Path;
         int32_t Index = 0;

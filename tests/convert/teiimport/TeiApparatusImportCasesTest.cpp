@@ -136,6 +136,53 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"2\\dura] \\W}1; iura 2; iure 2 (in margin); signa 3; damna Markland\r\n"},
          {"[M3]", "duraiura"},
          ""},
+        // Where a witness starts or ends, or has a lacuna, is no text: not
+        // the lemma, no omission, no entry head of its own.
+        {"witness marks",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>deum <app><lem>dei</lem><rdg wit=\"#A\"/></app> verbum. <app type=\"witnesses\"><rdg "
+         "wit=\"#T\"><witEnd/></rdg></app> ut <app><rdg wit=\"#N\"><lacunaEnd/></rdg><rdg wit=\"#A\">possumus"
+         "</rdg><rdg wit=\"#T\"><lacunaStart/> </rdg><rdg wit=\"#N\">possimus</rdg></app>.</p></body>",
+         "deum dei verbum. ut possumus.\r\n",
+         {"\\dei] \\W}om. 2\r\n", "\\possumus] \\W}2; possimus 1\r\n"},
+         {"3]", "om. 3", "[", "\\W}\r\n"},
+         LetterSigla},
+        // A lemma inside a reading group is the text all the same.
+        {"lemma in a reading group",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>καὶ <app><rdgGrp><lem type=\"correction\">ἀλλὰ τρέχε ἐν αὐτῇ</lem><rdg wit=\"#N\">ἀλλὰ τρέχε ἐν "
+         "αὐτῆ,</rdg></rdgGrp><rdg wit=\"#A\">ἀλλ’ ἠσέρχου ἐν τῆ</rdg></app> τέλος.</p></body>",
+         "καὶ ἀλλὰ τρέχε ἐν αὐτῇ τέλος.\r\n",
+         {"1-4", "\\W}ἀλλὰ τρέχε ἐν αὐτῆ, 1; ἀλλ’ ἠσέρχου ἐν τῆ 2\r\n"},
+         {},
+         LetterSigla},
+        // A list of parallels stands outside the running text: its lemma
+        // names a passage; its note becomes a note.
+        {"list of parallels",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>tato manasā maṇḍalaṁ niścitya.</p><listApp type=\"parallels\"><app><lem>From §3.8 to the "
+         "end</lem><note>Closely parallel to <hi rend=\"font-style:italic\">Kriyākāla</hi> 3.9</note></app>"
+         "</listApp><p>puṣpādibhiḥ saṁpūjya.</p></body>",
+         "tato manasā maṇḍalaṁ niścitya.\r\npuṣpādibhiḥ saṁpūjya.\r\n",
+         {},
+         {"From"},
+         LetterSigla,
+         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9\r\n"},
+        // End points inside a word split it with the invisible word
+        // separator: the entry covers the anchored characters alone.
+        {"end points inside a word",
+         "double-end-point",
+         LetterWitnesses,
+         "<body><p>大<anchor xml:id=\"a1\"/>唐<anchor xml:id=\"a2\"/><app from=\"#a1\" to=\"#a2\"><lem>唐</lem>"
+         "<rdg wit=\"#A\"/></app>三藏法師玄奘譯</p><p>arma uir<anchor xml:id=\"b1\"/>umque<anchor xml:id=\"b2\"/>"
+         "<app from=\"#b1\" to=\"#b2\"><rdg wit=\"#T\">osque</rdg></app> cano</p></body>",
+         "大\x1D唐\x1D三藏法師玄奘譯\r\narma uir\x1Dumque cano\r\n",
+         {"1\\唐] \\W}om. 2\r\n", "5\\umque] \\W}osque 3\r\n"},
+         {"-2\\", "-6\\"},
+         LetterSigla},
         // Notes inside an entry follow its readings; the readings of an
         // entry inside a reading stay in that reading.
         {"notes and entries inside an entry",
@@ -187,6 +234,8 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
         EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")).toStdString(), c.mainText.toStdString());
         const QByteArray entries = TeiPartText(*D, QStringLiteral("A1"));
         ExpectSnippetsInOrder(entries, c.entries);
+        for (const QByteArray& paragraph : entries.split('\n'))
+            EXPECT_LE(paragraph.count("{W"), 1) << "two entries in one paragraph of\n" << entries.constData();
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(entries.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << entries.constData() << "]";
         EXPECT_EQ(TeiSiglaTable(*D->Format).toStdString(), c.sigla.toStdString());
