@@ -464,7 +464,7 @@ void TDMTEI::ListEntryNote(xmlNodePtr app, TTarget& T)
     try {
         if (lemma != nullptr && tei_apparatus_detail::HasReadingText(lemma)) {
             ConvertTEIChildren(lemma, N);
-            InsertTEIMarkup(N, "] ");
+            InsertTEIMarkup(N, "]");
         }
         for (xmlNodePtr note : notes) {
             if (at > start && part.GetChar(at - 1) != ' ')

@@ -158,19 +158,19 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"1-4", "\\W}ἀλλὰ τρέχε ἐν αὐτῆ, 1; ἀλλ’ ἠσέρχου ἐν τῆ 2\r\n"},
          {},
          LetterSigla},
-        // A list of parallels stands outside the running text: its lemma
-        // names a passage; its note becomes a note.
+        // A list of parallels stands outside the running text: its lemmata
+        // name passages; each entry becomes a note on the word before.
         {"list of parallels",
          Parallel,
          LetterWitnesses,
          "<body><p>tato manasā maṇḍalaṁ niścitya.</p><listApp type=\"parallels\"><app><lem>From §3.8 to the "
          "end</lem><note>Closely parallel to <hi rend=\"font-style:italic\">Kriyākāla</hi> 3.9</note></app>"
-         "</listApp><p>puṣpādibhiḥ saṁpūjya.</p></body>",
+         "<app><lem>maṇḍalaṁ</lem><rdg wit=\"#A\">maṇḍalam</rdg></app></listApp><p>puṣpādibhiḥ saṁpūjya.</p></body>",
          "tato manasā maṇḍalaṁ niścitya.\r\npuṣpādibhiḥ saṁpūjya.\r\n",
          {},
          {"From"},
          LetterSigla,
-         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9\r\n"},
+         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9; maṇḍalaṁ] (maṇḍalam 2)\r\n"},
         // End points inside a word split it with the invisible word
         // separator: the entry covers the anchored characters alone.
         {"end points inside a word",
