@@ -1,5 +1,6 @@
 // Page layout over arbitrary apparatus text: the input is the marked-up
-// text of the apparatus part of a small edition, which is read from memory
+// text of the apparatus and of the notes part of a small edition (entries
+// are walked alike in both), which is read from memory
 // and laid out page by page on the program's line engine, as the print
 // preview does. Every input must be laid out or refused, never hang, and
 // leave no document behind.
@@ -53,7 +54,7 @@ QByteArray Edition(const QByteArray& apparatus)
         {"Sigla", "N|I1|TA|l0|S0|H0|P100|M|N|I2|TB|l0|S0|H0|P100|M"},
         {"Text", MainText()},
         {"HeaderFooter", "Edition\r\n\r\n\r\n{S\\\\S}\r\n"},
-        {"Notes1", "\r\n"},
+        {"Notes1", apparatus},
         {"Apparatus1", apparatus},
     };
     QByteArray bytes("\xEF\xBB\xBFQRX_10.04\x01\x01");
