@@ -441,7 +441,7 @@ void TDMTEI::ApparatusList(xmlNodePtr node, TTarget& T)
 // readings in parentheses. Outside the main text there is no word for it.
 void TDMTEI::ListEntryNote(xmlNodePtr app, TTarget& T)
 {
-    xmlNodePtr lemma = ParallelLemma(app);
+    xmlNodePtr lemma = tei_apparatus_detail::EntryLemma(app);
     std::vector<xmlNodePtr> readings;
     std::vector<xmlNodePtr> notes;
     tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
@@ -460,23 +460,26 @@ void TDMTEI::ListEntryNote(xmlNodePtr app, TTarget& T)
     int32_t at = NoteEntry(part, LastWordBefore(T), true, 0);
     part.SetMark(at);
     TTarget N{&part, &at, T.Lang};
-    const int32_t start = at;
+    const int32_t outerStart = FEntryStart;
+    FEntryStart = at;
     try {
         if (lemma != nullptr && tei_apparatus_detail::HasReadingText(lemma)) {
             ConvertTEIChildren(lemma, N);
             InsertTEIMarkup(N, "]");
         }
         for (xmlNodePtr note : notes) {
-            if (at > start && part.GetChar(at - 1) != ' ')
+            if (EntryHasTextBefore(N))
                 InsertTEIMarkup(N, " ");
             ConvertTEIChildren(note, N);
         }
         InnerReadings(readings, N);
     } catch (...) {
+        FEntryStart = outerStart;
         part.ReleaseMark(at);
         RestoreEntryState(outer);
         throw;
     }
+    FEntryStart = outerStart;
     part.ReleaseMark(at);
     RestoreEntryState(outer);
 }
@@ -485,7 +488,7 @@ void TDMTEI::InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T)
 {
     if (readings.empty())
         return;
-    InsertTEIMarkup(T, " (");
+    InsertTEIMarkup(T, EntryHasTextBefore(T) ? " (" : "(");
     bool first = true;
     for (xmlNodePtr r : readings) {
         if (!first)

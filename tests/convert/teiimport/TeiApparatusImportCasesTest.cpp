@@ -165,12 +165,13 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          LetterWitnesses,
          "<body><p>tato manasā maṇḍalaṁ niścitya.</p><listApp type=\"parallels\"><app><lem>From §3.8 to the "
          "end</lem><note>Closely parallel to <hi rend=\"font-style:italic\">Kriyākāla</hi> 3.9</note></app>"
-         "<app><lem>maṇḍalaṁ</lem><rdg wit=\"#A\">maṇḍalam</rdg></app></listApp><p>puṣpādibhiḥ saṁpūjya.</p></body>",
+         "<app><lem>maṇḍalaṁ</lem><rdg wit=\"#A\">maṇḍalam</rdg></app><app><rdg wit=\"#A\">puṣpa</rdg><rdg "
+         "wit=\"#T\">puṣpā</rdg></app></listApp><p>puṣpādibhiḥ saṁpūjya.</p></body>",
          "tato manasā maṇḍalaṁ niścitya.\r\npuṣpādibhiḥ saṁpūjya.\r\n",
          {},
          {"From"},
          LetterSigla,
-         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9; maṇḍalaṁ] (maṇḍalam 2)\r\n"},
+         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9; maṇḍalaṁ] (maṇḍalam 2); (puṣpa 2; puṣpā 3)\r\n"},
         // End points inside a word split it with the invisible word
         // separator: the entry covers the anchored characters alone.
         {"end points inside a word",
