@@ -9,6 +9,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/seams/TExportMssChoice.h"
 #include "document/text/entries/TVariantManager.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 #include "platform/FormattedMessages.h"
@@ -16,6 +17,9 @@
 #include "tests/support/SnippetsInOrder.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextStream>
 
 namespace {
 
@@ -275,4 +279,29 @@ TEST(TeiApparatusImport, ImportedApparatusExportsAsReadingsOfWitnesses)
                                 "xml:id=\"M3\"", "</listWit>", "Saepe ego", "<app", "<rdg wit=\"#M2\">iura</rdg>",
                                 "<rdg wit=\"#M3\">signa</rdg>", "</app>"});
     EXPECT_LT(tei.indexOf("<note place=\"foot\" type=\"a1\""), 0) << tei.constData();
+}
+
+// An entry on one character of a line without blanks covered the whole
+// line, which a witness's text then lost: the witness omits the anchored
+// character alone.
+TEST(TeiApparatusImport, EndPointsInsideAWordRebuildTheWitnessExactly)
+{
+    TDocumentTest t;
+    const QString file = t.Write(
+        QStringLiteral("edition.xml"),
+        TeiEditionFile("double-end-point", LetterWitnesses,
+                       "<body><p>大<anchor xml:id=\"a1\"/>唐<anchor xml:id=\"a2\"/><app from=\"#a1\" to=\"#a2\"><lem>唐"
+                       "</lem><rdg wit=\"#A\"/></app>三藏法師玄奘譯</p></body>"));
+    TDatei* D = ImportTeiFile(file);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    TVariantManager::Install(RebuilderMakers());
+    const QString witness = t.Docs() + QStringLiteral("/A.txt");
+    TBlockMs a;
+    a.Ms = 2;  // A
+    a.Attr = 1;
+    ASSERT_TRUE(D->ExportMss(TExportMssChoice::UnicodeText, witness, a));
+    QFile text(witness);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&text);  // as the export wrote it, with its byte order mark
+    EXPECT_EQ(in.readAll().trimmed().toStdString(), "大三藏法師玄奘譯");
 }
