@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-60}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ContainerFuzz Deflate64Fuzz FormatFuzz DocumentFuzz RtfFuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(ContainerFuzz Deflate64Fuzz FormatFuzz DocumentFuzz RtfFuzz ApparatusLayoutFuzz)
 
 # Optimised with assertions kept: unoptimised, the instrumented inline Qt
 # helpers alone cost more than the readers under test.
@@ -20,7 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILE
 cmake --build "$build" --parallel 4 --target "${targets[@]}"
 
 corpus="$build/corpus"
-mkdir -p "$build/findings" "$corpus"/{container,deflate64,format,document,rtf}
+mkdir -p "$build/findings" "$corpus"/{container,deflate64,format,document,rtf,apparatus}
 cp -n "$root"/tests/data/container/*.qrx "$root"/tests/data/container/corrupt/* "$corpus/container/"
 cp -n "$root"/tests/data/document/*.qrx "$corpus/document/"
 # Damaged files are documents to open as well: reported, never imported.
@@ -54,6 +54,19 @@ done
 tr '\n' '\\' < "$root/tests/data/document/format-two-notes.txt" > "$corpus/format/format-two-notes.txt"
 # RTF seeds: the hand-written fixtures and the damaged ones.
 cp -n "$root"/tests/data/rtf/*.rtf "$root"/tests/data/rtf/corrupt/* "$corpus/rtf/"
+# Apparatus seeds: the first apparatus part of each document above, and the
+# kept findings.
+for document in "$corpus"/document/*.qrx; do
+    python3 - "$document" "$corpus/apparatus/$(basename "$document" .qrx).txt" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+start = data.find(b'{Apparatus1\\')
+end = data.find(b'\\Apparatus1}', start + 1)
+if start >= 0 and end > start:
+    open(sys.argv[2], 'wb').write(data[start + 12:end])
+PY
+done
+cp -n "$root"/tests/data/print/apparatus/* "$corpus/apparatus/"
 
 # The caps of a run follow the bound opening must keep: no input makes it
 # use more than 1 GiB or 60 s. A single allocation beyond 1 GiB is a finding
@@ -78,6 +91,7 @@ for target in "${targets[@]}"; do
         FormatFuzz) seeds="$corpus/format" ;;
         DocumentFuzz) seeds="$corpus/document" ;;
         RtfFuzz) seeds="$corpus/rtf" ;;
+        ApparatusLayoutFuzz) seeds="$corpus/apparatus" ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout_seconds" \

@@ -237,6 +237,7 @@ void TDMTEI::ConvertText(xmlNodePtr text)
     const TLongChangeRun longRun;
     // Before the final section mark of the new document.
     int32_t pos = txt.PosLast() - 11;
+    CollectEntryEndPoints(text);
     ConvertContainer(text, txt, pos);
 }
 
@@ -537,6 +538,22 @@ int32_t TDMTEI::NoteEntryAfter(TAppNotFile& part, int32_t existingTag, int32_t W
     return CRLF ? after - 2 : after;
 }
 
+// Where the text of a note on word W goes: a new entry, or the end of the
+// entry on that word, which our note continues; apart, another program's
+// note, an entry of its own after it.
+int32_t TDMTEI::NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag, bool apart)
+{
+    int32_t at = EntryHints->NewReference(part, W, W, CRLF, flag);
+    if (at >= 0)
+        return at;
+    if (apart)
+        return NoteEntryAfter(part, -at, W, CRLF, flag);
+    at = part.ThisAbsatz(-at);
+    const QByteArray separator = Frm->AppComm.SeparatorQRX();
+    part.Insert(at - 1, at, separator.constData());
+    return at + int32_t(separator.size());
+}
+
 void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord,
                                 bool apart)
 {
@@ -547,17 +564,7 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, s
         Datei->RestoreChangeWordQueue({});
         const QString rend = XmlDom::Attribute(node, "rend");
         EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
-        const uint16_t flags = uint16_t(EntryFlag >= 0 ? EntryFlag : 0);
-        int32_t at = EntryHints->NewReference(part, *entryWord, *entryWord, !paras, flags);
-        if (at < 0 && apart) {
-            at = NoteEntryAfter(part, -at, *entryWord, !paras, flags);
-        } else if (at < 0) {
-            // Our notes on the words of an entry continue it.
-            at = part.ThisAbsatz(-at);
-            const QByteArray separator = Frm->AppComm.SeparatorQRX();
-            part.Insert(at - 1, at, separator.constData());
-            at += int32_t(separator.size());
-        }
+        int32_t at = NoteEntry(part, *entryWord, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0), apart);
         const int32_t start = at;
         ConvertContainer(node, part, at);
         if (!ToRef.isEmpty()) {
@@ -632,8 +639,10 @@ void TDMTEI::Anchor(xmlNodePtr node, TTarget& T)
         InsertTEIMarkup(T, "{Q\\sv:\\Q}");
     else if (type == u"command")
         InsertTEIMarkup(T, "{Q\\" + StrToMarkup(XmlDom::Attribute(node, "n"), false) + "\\Q}");
-    else if (!id.isEmpty())
+    else if (!id.isEmpty()) {
+        EndPointInsideWord(node, id, T);
         IdWords.insert(id, WordAt(T));
+    }
 }
 
 bool TDMTEI::FieldElement(xmlNodePtr node, TTarget& T)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -68,6 +69,8 @@ private:
     void Paragraph(xmlNodePtr node, TTarget& T);
     void Apparatus(xmlNodePtr node, TTarget& T);
     void ApparatusOutsideMainText(xmlNodePtr node, TTarget& T);
+    void ApparatusList(xmlNodePtr node, TTarget& T);
+    void ListEntryNote(xmlNodePtr app, TTarget& T);
     void Reading(xmlNodePtr node, TTarget& T);
     void ReadingText(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
@@ -82,6 +85,7 @@ private:
     // an entry of its own where the words have one already.
     void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord,
                             bool apart);
+    int32_t NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag, bool apart = false);
     int32_t NoteEntryAfter(TAppNotFile& part, int32_t existingTag, int32_t W, bool CRLF, uint16_t flags);
 
     static bool NamesTheProgramAsMaker(xmlNodePtr notesStmt);
@@ -157,6 +161,10 @@ private:
     // The index of the siglum with ID S, appended or, for a repeated id, the earlier one.
     int32_t SiglumForId(int32_t S);
 
+    // End points inside words (TeiEndPoints.cpp).
+    void CollectEntryEndPoints(xmlNodePtr text);
+    void EndPointInsideWord(xmlNodePtr anchor, const QString& id, TTarget& T);
+
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);
 
@@ -184,6 +192,8 @@ private:
     TDateiFormat* Frm = nullptr;
     QString XMLFileName;
     QHash<QString, int32_t> IdWords;       // anchor xml:id -> main-text word
+    QSet<QString> FEntryEndPoints;         // ids that an "app" names in "from" or "to"
+    QHash<QString, int32_t> FEndWords;     // such an anchor inside a word -> the word before it
     struct TIndexSpan {
         QString Path;
         int32_t Index = 0;

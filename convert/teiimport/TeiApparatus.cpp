@@ -138,6 +138,41 @@ private:
     bool& FFlag;
 };
 
+// Where a witness starts or ends, or a lacuna in it: no text of a reading.
+bool IsWitnessMark(xmlNodePtr node)
+{
+    return XmlDom::IsElement(node, "witStart") || XmlDom::IsElement(node, "witEnd") ||
+           XmlDom::IsElement(node, "lacunaStart") || XmlDom::IsElement(node, "lacunaEnd");
+}
+
+// A reading that only marks where its witnesses start or end: it is neither
+// a lemma nor an omission.
+bool HoldsOnlyWitnessMarks(xmlNodePtr reading)
+{
+    bool marked = false;
+    for (xmlNodePtr child = XmlDom::FirstChild(reading); child; child = XmlDom::NextSibling(child)) {
+        if (IsWitnessMark(child))
+            marked = true;
+        else if (XmlDom::NodeType(child) == XmlDom::ElementNode || !IsWhiteSpaceText(child))
+            return false;
+    }
+    return marked;
+}
+
+// The "lem" of an entry, one inside a reading group included: the lemma is
+// the edited text wherever it stands.
+xmlNodePtr EntryLemma(xmlNodePtr parent)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(parent); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "lem"))
+            return child;
+        if (XmlDom::IsElement(child, "rdgGrp"))
+            if (xmlNodePtr lemma = EntryLemma(child))
+                return lemma;
+    }
+    return nullptr;
+}
+
 bool IsBlockElement(const QString& name)
 {
     return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div";
@@ -212,8 +247,10 @@ bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
             ApparatusOutsideMainText(node, T);
     } else if (name == u"rdg") {
         Reading(node, T);
-    } else if (name == u"witStart" || name == u"witEnd") {
+    } else if (tei_apparatus_detail::IsWitnessMark(node)) {
         FragmentaryWitness(node, T);
+    } else if (name == u"listApp") {
+        ApparatusList(node, T);
     } else if (name == u"witDetail" || name == u"witList" || name == u"listWit" || name == u"wit") {
         // written by their reading, or read with the witness lists
     } else if (name == u"note" && FEntryApp != nullptr && !FWritingEntryNotes &&
@@ -278,11 +315,17 @@ int32_t TDMTEI::LastWordBefore(const TTarget& T) const
     return Frm->TxtFile->Pos2Wort(p);
 }
 
-// The lemma of a parallel-segmentation entry: its "lem", else its first reading.
+// The lemma of a parallel-segmentation entry: its "lem", else its first
+// reading that has more than witness marks.
 xmlNodePtr TDMTEI::ParallelLemma(xmlNodePtr app)
 {
-    xmlNodePtr lemma = XmlDom::FirstChildElement(app, "lem");
-    return lemma != nullptr ? lemma : XmlDom::FirstChildElement(app, "rdg");
+    if (xmlNodePtr lemma = tei_apparatus_detail::EntryLemma(app))
+        return lemma;
+    std::vector<xmlNodePtr> readings;
+    tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
+    const auto first = std::find_if(readings.begin(), readings.end(),
+                                    [](xmlNodePtr r) { return !tei_apparatus_detail::HoldsOnlyWitnessMarks(r); });
+    return first != readings.end() ? *first : nullptr;
 }
 
 // An entry is made only when it has something to say beyond its lemma.
@@ -290,7 +333,9 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
 {
     std::vector<xmlNodePtr> readings;
     tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
-    if (std::any_of(readings.begin(), readings.end(), [&](xmlNodePtr r) { return r != lemma; }))
+    if (std::any_of(readings.begin(), readings.end(), [&](xmlNodePtr r) {
+            return r != lemma && !tei_apparatus_detail::HoldsOnlyWitnessMarks(r);
+        }))
         return true;
     if (lemma != nullptr && HasLemmaWitnesses(lemma))
         return true;
@@ -343,7 +388,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         W1 = WordAt(T);
         FromRef = XmlDom::Attribute(node, "from");
         ToRef = XmlDom::Attribute(node, "to");
-        lemma = XmlDom::FirstChildElement(node, "lem");
+        lemma = tei_apparatus_detail::EntryLemma(node);
     }
     const QString rend = XmlDom::Attribute(node, "rend");
     EntryFlag = rend.isEmpty() ? -1 : XmlToEntryFlags(rend, false);
@@ -377,6 +422,7 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
         at = sync + int32_t(head.size());
     }
     tei_apparatus_detail::CollectEntryChildren(app, "rdg", FEntryReadings);
+    std::erase_if(FEntryReadings, tei_apparatus_detail::HoldsOnlyWitnessMarks);
     part.SetMark(at);
     TTarget E{&part, &at, 0};
     const int32_t outerStart = FEntryStart;
@@ -474,11 +520,72 @@ void TDMTEI::ApparatusOutsideMainText(xmlNodePtr node, TTarget& T)
     FReport.DroppedReadings += int32_t(readings.size());
 }
 
+// A list of entries outside the running text (parallel passages, an
+// apparatus kept apart) points at no words of the text: its lemmata name
+// passages and never become text. Each entry with something to say
+// becomes a note on the word before the list.
+void TDMTEI::ApparatusList(xmlNodePtr node, TTarget& T)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "app"))
+            ListEntryNote(child, T);
+        else if (XmlDom::IsElement(child, "listApp"))
+            ApparatusList(child, T);
+    }
+}
+
+// The note of a listed entry: its lemma as the note's head, its notes, its
+// readings in parentheses. Outside the main text there is no word for it.
+void TDMTEI::ListEntryNote(xmlNodePtr app, TTarget& T)
+{
+    xmlNodePtr lemma = tei_apparatus_detail::EntryLemma(app);
+    std::vector<xmlNodePtr> readings;
+    std::vector<xmlNodePtr> notes;
+    tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
+    tei_apparatus_detail::CollectEntryChildren(app, "note", notes);
+    std::erase(readings, lemma);
+    std::erase_if(readings, tei_apparatus_detail::HoldsOnlyWitnessMarks);
+    if (notes.empty() && readings.empty())
+        return;
+    if (!IsMainText(T)) {
+        FReport.DroppedNotes += int32_t(notes.size());
+        FReport.DroppedReadings += int32_t(readings.size());
+        return;
+    }
+    TAppNotFile& part = *Frm->AppNotFromNr('N', 1, true);
+    const TEntryState outer = EntryState();
+    int32_t at = NoteEntry(part, LastWordBefore(T), true, 0);
+    part.SetMark(at);
+    TTarget N{&part, &at, T.Lang};
+    const int32_t outerStart = FEntryStart;
+    FEntryStart = at;
+    try {
+        if (lemma != nullptr && tei_apparatus_detail::HasReadingText(lemma)) {
+            ConvertTEIChildren(lemma, N);
+            InsertTEIMarkup(N, "]");
+        }
+        for (xmlNodePtr note : notes) {
+            if (EntryHasTextBefore(N))
+                InsertTEIMarkup(N, " ");
+            ConvertTEIChildren(note, N);
+        }
+        InnerReadings(readings, N);
+    } catch (...) {
+        FEntryStart = outerStart;
+        part.ReleaseMark(at);
+        RestoreEntryState(outer);
+        throw;
+    }
+    FEntryStart = outerStart;
+    part.ReleaseMark(at);
+    RestoreEntryState(outer);
+}
+
 void TDMTEI::InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T)
 {
     if (readings.empty())
         return;
-    InsertTEIMarkup(T, " (");
+    InsertTEIMarkup(T, EntryHasTextBefore(T) ? " (" : "(");
     bool first = true;
     for (xmlNodePtr r : readings) {
         if (!first)
@@ -630,6 +737,11 @@ void TDMTEI::ReadingText(xmlNodePtr node, TTarget& T)
 void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
 {
     WitMarks = 0;
+    if (tei_apparatus_detail::HoldsOnlyWitnessMarks(node)) {
+        // No reading: only where its witnesses start or end.
+        ConvertTEIChildren(node, T);
+        return;
+    }
     bool written = false;
     const bool preceding = !Frm->AppComm.Preceding.isEmpty();
     if (!LemmaIsReading) {
@@ -723,13 +835,16 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
         T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
 }
 
-void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget&)
+// Only an entry of a part of ours (named by "type", as our export writes
+// it) lists where a witness starts or ends. Elsewhere the mark is no text:
+// written into the lemma or into a part it does not name, it would make an
+// entry head inside another entry's paragraph.
+void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
 {
     ++WitMarks;
-    if (AppPart == nullptr)
-        AppPart = Frm->DefaultWitnessApp();
     TAppFile* part = dynamic_cast<TAppFile*>(AppPart);
-    if (part == nullptr)
+    if (part == nullptr || FEntryApp == nullptr || !IsApparatus(T) ||
+        !(XmlDom::IsElement(node, "witStart") || XmlDom::IsElement(node, "witEnd")))
         return;
     part->SetMssListe(1);
     xmlNodePtr reading = XmlDom::Ancestor(node, "rdg");

@@ -30,7 +30,10 @@ void TDMTEI::ResolveTEIPlaceholders(TDCFile& F)
         out += text.mid(i, start - i);
         const QString name = MarkupToStr(text.mid(start + 1, end - start - 1), false);
         QByteArray number;
-        if (name.startsWith(u'#') && IdWords.contains(name.mid(1))) {
+        // An end point inside a word ends a range with the word before it.
+        if (name.startsWith(u'#') && out.endsWith('-') && FEndWords.contains(name.mid(1))) {
+            number = QByteArray::number(FEndWords.value(name.mid(1)));
+        } else if (name.startsWith(u'#') && IdWords.contains(name.mid(1))) {
             number = QByteArray::number(IdWords.value(name.mid(1)));
         } else {
             bool ok = false;

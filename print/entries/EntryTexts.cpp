@@ -229,8 +229,7 @@ void TEntryTexts::AddEntriesOfLine(int32_t W)
         TAppEintrag E;
         if (tag < 0 || !FAN.ReadEintrag(tag, E, nullptr) || E.W1 > W)
             break;
-        const int32_t next = FAN.Search(tag + 2, "{W");
-        const int32_t end = next >= 0 ? FAN.AbsatzBeginn(next) : FAN.PosLast() - 3;
+        const int32_t end = EntryEnd(tag, FAN.Search(tag + 2, "{W"));
         const int32_t closing = FAN.Search(tag, "\\W}");
         const int32_t textStart = closing >= 0 ? closing + 3 : end;
         // The copy takes the entry tag with it: its reference text is the
@@ -263,6 +262,18 @@ void TEntryTexts::AddEntriesOfLine(int32_t W)
     if (FT.ErsterEintragAufSeite <= int32_t(FK.size()) - 1)
         FT.ErsterEintragAufSeite = -1;
     StepBackOneLine();
+}
+
+// An entry runs up to the paragraph of the next entry. Where the next one
+// stands in the same paragraph (a part another program filled), it ends at
+// that entry: the walk goes on behind the end, and an end before Tag would
+// find Tag again for ever.
+int32_t TEntryTexts::EntryEnd(int32_t Tag, int32_t Next) const
+{
+    const int32_t end = Next >= 0 ? FAN.AbsatzBeginn(Next) : FAN.PosLast() - 3;
+    if (end > Tag)
+        return end;
+    return Next > Tag ? Next : Tag + 2;
 }
 
 // A split entry goes on in its paragraph: the paragraph end that closed

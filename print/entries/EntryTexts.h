@@ -36,6 +36,7 @@ public:
 private:
     struct TReference;
 
+    int32_t EntryEnd(int32_t Tag, int32_t Next) const;
     void DropParagraphEndOfSplitEntry();
     void SetFirstChapterOfPage();
     void WritePageReference(int32_t EntryPos);

@@ -9,6 +9,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "document/seams/TExportMssChoice.h"
 #include "document/text/entries/TVariantManager.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 #include "platform/FormattedMessages.h"
@@ -16,6 +17,9 @@
 #include "tests/support/SnippetsInOrder.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextStream>
 
 namespace {
 
@@ -136,6 +140,54 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"2\\dura] \\W}1; iura 2; iure 2 (in margin); signa 3; damna Markland\r\n"},
          {"[M3]", "duraiura"},
          ""},
+        // Where a witness starts or ends, or has a lacuna, is no text: not
+        // the lemma, no omission, no entry head of its own.
+        {"witness marks",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>deum <app><lem>dei</lem><rdg wit=\"#A\"/></app> verbum. <app type=\"witnesses\"><rdg "
+         "wit=\"#T\"><witEnd/></rdg></app> ut <app><rdg wit=\"#N\"><lacunaEnd/></rdg><rdg wit=\"#A\">possumus"
+         "</rdg><rdg wit=\"#T\"><lacunaStart/> </rdg><rdg wit=\"#N\">possimus</rdg></app>.</p></body>",
+         "deum dei verbum. ut possumus.\r\n",
+         {"\\dei] \\W}om. 2\r\n", "\\possumus] \\W}2; possimus 1\r\n"},
+         {"3]", "om. 3", "[", "\\W}\r\n"},
+         LetterSigla},
+        // A lemma inside a reading group is the text all the same.
+        {"lemma in a reading group",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>καὶ <app><rdgGrp><lem type=\"correction\">ἀλλὰ τρέχε ἐν αὐτῇ</lem><rdg wit=\"#N\">ἀλλὰ τρέχε ἐν "
+         "αὐτῆ,</rdg></rdgGrp><rdg wit=\"#A\">ἀλλ’ ἠσέρχου ἐν τῆ</rdg></app> τέλος.</p></body>",
+         "καὶ ἀλλὰ τρέχε ἐν αὐτῇ τέλος.\r\n",
+         {"1-4", "\\W}ἀλλὰ τρέχε ἐν αὐτῆ, 1; ἀλλ’ ἠσέρχου ἐν τῆ 2\r\n"},
+         {},
+         LetterSigla},
+        // A list of parallels stands outside the running text: its lemmata
+        // name passages; each entry becomes a note on the word before.
+        {"list of parallels",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>tato manasā maṇḍalaṁ niścitya.</p><listApp type=\"parallels\"><app><lem>From §3.8 to the "
+         "end</lem><note>Closely parallel to <hi rend=\"font-style:italic\">Kriyākāla</hi> 3.9</note></app>"
+         "<app><lem>maṇḍalaṁ</lem><rdg wit=\"#A\">maṇḍalam</rdg></app><app><rdg wit=\"#A\">puṣpa</rdg><rdg "
+         "wit=\"#T\">puṣpā</rdg></app></listApp><p>puṣpādibhiḥ saṁpūjya.</p></body>",
+         "tato manasā maṇḍalaṁ niścitya.\r\npuṣpādibhiḥ saṁpūjya.\r\n",
+         {},
+         {"From"},
+         LetterSigla,
+         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9; maṇḍalaṁ] (maṇḍalam 2); (puṣpa 2; puṣpā 3)\r\n"},
+        // End points inside a word split it with the invisible word
+        // separator: the entry covers the anchored characters alone.
+        {"end points inside a word",
+         "double-end-point",
+         LetterWitnesses,
+         "<body><p>大<anchor xml:id=\"a1\"/>唐<anchor xml:id=\"a2\"/><app from=\"#a1\" to=\"#a2\"><lem>唐</lem>"
+         "<rdg wit=\"#A\"/></app>三藏法師玄奘譯</p><p>arma uir<anchor xml:id=\"b1\"/>umque<anchor xml:id=\"b2\"/>"
+         "<app from=\"#b1\" to=\"#b2\"><rdg wit=\"#T\">osque</rdg></app> cano</p></body>",
+         "大\x1D唐\x1D三藏法師玄奘譯\r\narma uir\x1Dumque cano\r\n",
+         {"1\\唐] \\W}om. 2\r\n", "5\\umque] \\W}osque 3\r\n"},
+         {"-2\\", "-6\\"},
+         LetterSigla},
         // Notes inside an entry follow its readings; the readings of an
         // entry inside a reading stay in that reading.
         {"notes and entries inside an entry",
@@ -187,6 +239,8 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
         EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")).toStdString(), c.mainText.toStdString());
         const QByteArray entries = TeiPartText(*D, QStringLiteral("A1"));
         ExpectSnippetsInOrder(entries, c.entries);
+        for (const QByteArray& paragraph : entries.split('\n'))
+            EXPECT_LE(paragraph.count("{W"), 1) << "two entries in one paragraph of\n" << entries.constData();
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(entries.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << entries.constData() << "]";
         EXPECT_EQ(TeiSiglaTable(*D->Format).toStdString(), c.sigla.toStdString());
@@ -225,4 +279,29 @@ TEST(TeiApparatusImport, ImportedApparatusExportsAsReadingsOfWitnesses)
                                 "xml:id=\"M3\"", "</listWit>", "Saepe ego", "<app", "<rdg wit=\"#M2\">iura</rdg>",
                                 "<rdg wit=\"#M3\">signa</rdg>", "</app>"});
     EXPECT_LT(tei.indexOf("<note place=\"foot\" type=\"a1\""), 0) << tei.constData();
+}
+
+// An entry on one character of a line without blanks covered the whole
+// line, which a witness's text then lost: the witness omits the anchored
+// character alone.
+TEST(TeiApparatusImport, EndPointsInsideAWordRebuildTheWitnessExactly)
+{
+    TDocumentTest t;
+    const QString file = t.Write(
+        QStringLiteral("edition.xml"),
+        TeiEditionFile("double-end-point", LetterWitnesses,
+                       "<body><p>大<anchor xml:id=\"a1\"/>唐<anchor xml:id=\"a2\"/><app from=\"#a1\" to=\"#a2\"><lem>唐"
+                       "</lem><rdg wit=\"#A\"/></app>三藏法師玄奘譯</p></body>"));
+    TDatei* D = ImportTeiFile(file);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    TVariantManager::Install(RebuilderMakers());
+    const QString witness = t.Docs() + QStringLiteral("/A.txt");
+    TBlockMs a;
+    a.Ms = 2;  // A
+    a.Attr = 1;
+    ASSERT_TRUE(D->ExportMss(TExportMssChoice::UnicodeText, witness, a));
+    QFile text(witness);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&text);  // as the export wrote it, with its byte order mark
+    EXPECT_EQ(in.readAll().trimmed().toStdString(), "大三藏法師玄奘譯");
 }

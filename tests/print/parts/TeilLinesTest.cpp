@@ -301,3 +301,21 @@ TEST(TDateiPrintTeil, PagesCarryEveryNoteOnceWithTheLineEngines)
     EXPECT_GT(driver.LayOutAll(50), 1);
     ExpectBlocksCoverThePageText(driver);
 }
+
+// A part filled elsewhere may hold two entry heads in one paragraph. The
+// walk over the entries of a line went on from the start of the next
+// entry's paragraph, which lay before the entry just copied, and found it
+// again for ever: each entry now ends where the next one starts.
+TEST(TDateiPrintTeil, TwoEntriesInOneParagraphAreLaidOutOnce)
+{
+    TDocumentTest test;
+    const QByteArray apparatus = Entry(2, " aaaa") + Entry(1, " bbbb").chopped(2) + Entry(3, " cccc]");
+    TPartDriver driver(OpenEdition(Paragraphs(4, 3), "", apparatus), 12);
+    driver.SetPageLines(6);
+    EXPECT_GE(driver.LayOutAll(10), 1);
+    QByteArray blocks;
+    for (const QByteArray& block : driver.AppBlocks)
+        blocks += block + '|';
+    for (const char* text : {"aaaa", "bbbb", "cccc]"})
+        EXPECT_EQ(blocks.count(text), 1) << text << " in " << blocks.constData();
+}
