@@ -149,7 +149,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "wit=\"#T\"><witEnd/></rdg></app> ut <app><rdg wit=\"#N\"><lacunaEnd/></rdg><rdg wit=\"#A\">possumus"
          "</rdg><rdg wit=\"#T\"><lacunaStart/> </rdg><rdg wit=\"#N\">possimus</rdg></app>.</p></body>",
          "deum dei verbum. ut possumus.\r\n",
-         {"\\dei] \\W}om. 2\r\n", "\\possumus] \\W}2; possimus 1\r\n"},
+         {"\\dei] \\W}om. {V2\\{Fs95\\A\\F}\\V}\r\n", "\\possumus] \\W}{V2\\{Fs95\\A\\F}\\V}; possimus {V1\\{Fs95\\N\\F}\\V}\r\n"},
          {"3]", "om. 3", "[", "\\W}\r\n"},
          LetterSigla},
         // A lemma inside a reading group is the text all the same.
@@ -159,7 +159,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><p>καὶ <app><rdgGrp><lem type=\"correction\">ἀλλὰ τρέχε ἐν αὐτῇ</lem><rdg wit=\"#N\">ἀλλὰ τρέχε ἐν "
          "αὐτῆ,</rdg></rdgGrp><rdg wit=\"#A\">ἀλλ’ ἠσέρχου ἐν τῆ</rdg></app> τέλος.</p></body>",
          "καὶ ἀλλὰ τρέχε ἐν αὐτῇ τέλος.\r\n",
-         {"1-4", "\\W}ἀλλὰ τρέχε ἐν αὐτῆ, 1; ἀλλ’ ἠσέρχου ἐν τῆ 2\r\n"},
+         {"1-4", "\\W}ἀλλὰ τρέχε ἐν αὐτῆ, {V1\\{Fs95\\N\\F}\\V}; ἀλλ’ ἠσέρχου ἐν τῆ {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {},
          LetterSigla},
         // A list of parallels stands outside the running text: its lemmata
@@ -175,7 +175,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {},
          {"From"},
          LetterSigla,
-         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9; maṇḍalaṁ] (maṇḍalam 2); (puṣpa 2; puṣpā 3)\r\n"},
+         "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9; maṇḍalaṁ] (maṇḍalam {V2\\{Fs95\\A\\F}\\V}); (puṣpa {V2\\{Fs95\\A\\F}\\V}; puṣpā {V3\\{Fs95\\T\\F}\\V})\r\n"},
         // End points inside a word split it with the invisible word
         // separator: the entry covers the anchored characters alone.
         {"end points inside a word",
@@ -185,7 +185,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<rdg wit=\"#A\"/></app>三藏法師玄奘譯</p><p>arma uir<anchor xml:id=\"b1\"/>umque<anchor xml:id=\"b2\"/>"
          "<app from=\"#b1\" to=\"#b2\"><rdg wit=\"#T\">osque</rdg></app> cano</p></body>",
          "大\x1D唐\x1D三藏法師玄奘譯\r\narma uir\x1Dumque cano\r\n",
-         {"1\\唐] \\W}om. 2\r\n", "5\\umque] \\W}osque 3\r\n"},
+         {"1\\唐] \\W}om. {V2\\{Fs95\\A\\F}\\V}\r\n", "5\\umque] \\W}osque {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {"-2\\", "-6\\"},
          LetterSigla},
         // Notes inside an entry follow its readings; the readings of an
