@@ -233,6 +233,13 @@ void TRtfReader::FootnoteWord()
             FNoteRestart = false;
         }
         mark += "\\\\ }";  // the end of the parameters, then the closing tag
+        // The mark carries a number span of its own, and spans do not nest:
+        // the open span closes before the mark and opens again for the text
+        // after the footnote's group.
+        if (FMainSpanOpen) {
+            mark.prepend("\\F}");
+            FMainSpanOpen = false;
+        }
         InsertMain(mark);
         W1 = W2 = text.Pos2Wort(FPos - 4);
     } else {
