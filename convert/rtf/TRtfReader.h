@@ -75,8 +75,11 @@ private:
     void CloseGroup();
     void ControlSymbol(char c);
     void ControlWord();
+    bool SkipFallback();  // true when the character was one to skip
     void PlainByte(uint8_t c);
     void HexCharacter();
+    void Utf8Byte(uint8_t b);
+    void FlushUtf8();
     int32_t EffectiveCodePage() const;  // the level's, else the ANSI code page
     void WriteBytes(QByteArrayView bytes);
     static QByteArray AreaEnd(TAnnot annot);
@@ -195,6 +198,7 @@ private:
 
     int32_t FSkip = 0;         // fallback characters still to drop after "\u"
     int32_t FLeadByte = -1;    // pending DBCS lead byte
+    QByteArray FUtf8Pending;   // bytes of an unfinished UTF-8 character
     int32_t FHighSurrogate = -1;
     int32_t FAnsiCodePage = -2;  // -2: the legacy code page preference
 
