@@ -10,6 +10,8 @@ namespace {
 
 constexpr int32_t RtfAbortedText = 608;
 constexpr int32_t RtfDamagedText = 615;
+constexpr int32_t RtfEndedInsideAGroupText = 687;
+constexpr int32_t RtfNoTextText = 688;
 
 bool ReadRtfFile(const QString& fileName, QByteArray& bytes, QString& failure)
 {
@@ -39,14 +41,26 @@ bool ImportRTF(const QString& FileName, const QByteArray& Data, TDatei& D, int32
     } else {
         input = Data.left(Data.indexOf('\0') < 0 ? Data.size() : Data.indexOf('\0'));
     }
+    if (FromFile && input.isEmpty()) {
+        failure = LoadStr(RtfNoTextText);
+        return false;
+    }
     if (!input.startsWith("{\\rtf")) {
         failure = LoadStr(RtfDamagedText);
         return false;
     }
     try {
         TRtfReader reader(D, F, std::max(0, Pos), FromFile);
-        if (reader.Run(input))
-            return true;
+        if (reader.Run(input)) {
+            if (reader.EndedInsideAGroup())
+                failure = LoadStr(RtfEndedInsideAGroupText);
+            if (FromFile && !reader.ReadText()) {
+                if (failure.isEmpty())
+                    failure = LoadStr(RtfNoTextText);
+                return false;
+            }
+            return FromFile || failure.isEmpty();
+        }
         failure = LoadStr(reader.Aborted() ? RtfAbortedText : RtfDamagedText);
     } catch (const ERtfDamaged&) {
         failure = LoadStr(RtfDamagedText);

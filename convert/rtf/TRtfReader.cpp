@@ -1,6 +1,7 @@
 #include "convert/rtf/TRtfReader.h"
 
 #include "convert/rtf/RtfLimits.h"
+#include "convert/rtf/SymbolFontCharacters.h"
 #include "core/TPreferences.h"
 #include "core/markup/MarkupEscapes.h"
 #include "core/numbers/Units.h"
@@ -30,6 +31,18 @@ constexpr QByteArrayView RtfSpecialBytes = "\\{}^-";
 bool RtfIsPlainByte(uint8_t c)
 {
     return c >= 32 && !RtfSpecialBytes.contains(char(c));
+}
+
+// The bytes of a Symbol-font run are the font's codes, whatever the code
+// page says.
+QString SymbolFontText(QByteArrayView bytes)
+{
+    QString text;
+    for (const char b : bytes) {
+        const char32_t cp = SymbolFontCharacters::ToUnicode(uint8_t(b));
+        text += QString::fromUcs4(&cp, 1);
+    }
+    return text;
 }
 
 bool RtfIsLetter(char c)
@@ -195,6 +208,7 @@ void TRtfReader::OpenGroup()
 {
     if (Depth() >= RtfLimits::MaxGroupDepth)
         throw ERtfDamaged("the groups nest deeper than " + std::to_string(RtfLimits::MaxGroupDepth));
+    ++FOpenGroups;
     FStack.push_back(Top());
     TRtfEbene& L = Top();
     L.Close.clear();
@@ -206,6 +220,7 @@ void TRtfReader::OpenGroup()
 
 void TRtfReader::CloseGroup()
 {
+    FOpenGroups = std::max(0, FOpenGroups - 1);
     const TDest b = Top().Dest;
     const TDest p = Parent().Dest;
     if ((b == rtf_Footnote || b == rtf_Endnote) && p != b)
@@ -342,8 +357,10 @@ void TRtfReader::PlainByte(uint8_t c)
         return;
     }
     // Bytes from 128 up in the RTF itself are read as Latin-1, or as UTF-8
-    // where the document says so.
-    if (EffectiveCodePage() == RtfCodePages::Utf8CodePage)
+    // where the document says so; a Symbol-font run holds the font's codes.
+    if (Top().SymbolFont)
+        Write(EscapeMarkupA(SymbolFontText(run).toUtf8(), false));
+    else if (EffectiveCodePage() == RtfCodePages::Utf8CodePage)
         Write(EscapeMarkupA(QString::fromUtf8(run.data(), run.size()).toUtf8(), false));
     else
         Write(QString::fromLatin1(run.data(), run.size()).toUtf8());
@@ -421,6 +438,8 @@ void TRtfReader::WriteBytes(QByteArrayView bytes)
     }
     if (!ok)
         text = QString::fromLatin1(bytes.data(), bytes.size());
+    if (Top().SymbolFont)
+        text = SymbolFontText(bytes);
     QString kept;
     kept.reserve(text.size());
     for (const QChar ch : text)
@@ -455,7 +474,7 @@ void TRtfReader::UnicodeCharacter(int32_t n)
         else if (unit == 0x0082)
             Write("^!");
         else
-            WriteCodePoint(unit);
+            WriteCodePoint(Top().SymbolFont ? SymbolFontCharacters::ToUnicode(unit) : unit);
     }
     FSkip = std::max(0, Top().Unicode);
 }

@@ -47,6 +47,10 @@ public:
     // inserted before an abort or an exception stays.
     bool Run(const QByteArray& input);
     bool Aborted() const { return FAborted; }
+    // The input ended inside a group: what came before it was read.
+    bool EndedInsideAGroup() const { return FOpenGroups > 0; }
+    // Some text (more than white space) went to a part.
+    bool ReadText() const { return FReadText; }
     // Where the next text would go.
     int32_t InsertPosition() const { return FPos; }
 
@@ -144,6 +148,9 @@ private:
     void ReferenceRun();
     QByteArray ReadAheadGroupText();
     void FootnoteWord();
+    QByteArray TakeOwnNoteSign();
+    QString ReadAheadNoteSign(qsizetype& end);
+    bool RemoveTextBefore(const QByteArray& markup);
     bool ChooseDesignatedTarget(int32_t& W1);
     bool ChooseTargetBySetting(bool endnote);
     void EndNoteGroup();
@@ -152,6 +159,7 @@ private:
     void NoteDigits(QByteArrayView run);
     void FlushFootnote();
     void FinishNotes(bool ok);
+    void ReportDroppedNotes();
     void ShiftNewEntries(int32_t wordEnd);
     void ConvertNotesToLemmata(int32_t setting);
     TAppNotFile* NotePart(char kind, int32_t nr, bool create);
@@ -168,6 +176,8 @@ private:
     TRtfCodePageConverter FConverter;
     std::unique_ptr<TProgress> FProgress;
     bool FAborted = false;
+    int32_t FOpenGroups = 1;  // the groups begun and not closed, the outermost's "{" included
+    bool FReadText = false;
 
     QByteArray FMainBuffer;
     bool FMainSpanOpen = false;
@@ -190,6 +200,7 @@ private:
     QByteArray FStyleName;
     int32_t FFootnoteRefStyle = -1;
     int32_t FEndnoteRefStyle = -1;
+    std::vector<int32_t> FNoteSignStyles;  // RTF numbers of the styles of a note's sign in the note
 
     TAbschnitt FSection;
     int32_t FPaperW = 0;  // twips
@@ -240,7 +251,8 @@ private:
     TNoteReference FLastConsumed;
     bool FAftnRestart = false;
     bool FNoteRestart = false;
-    int32_t FNotesDropped = 0;
+    int32_t FFootnotesDropped = 0;
+    int32_t FEndnotesDropped = 0;
     int32_t FNotesFound = 0;
     int32_t FNotesConverted = 0;
 };

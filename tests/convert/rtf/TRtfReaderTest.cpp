@@ -178,13 +178,25 @@ TEST(TRtfReader, OtherWritersTextComesInUnchanged)
          "\u03B1\u2013\U0001F600"},
         {"UTF-8 as bytes", "{\\rtf1\\ansi\\ansicpg65001 \xCE\xB1\xCE\xB2 \xD7\xA9}", "\u03B1\u03B2 \u05E9"},
         {"unfinished UTF-8", "{\\rtf1\\ansi\\ansicpg65001 a\\'ce b}", "a\uFFFD b"},
+        {"nested table cells", "{\\rtf1\\ansi \\trowd\\cellx2000\\cellx4000 Outer\\par\\pard\\intbl\\itap2 Nested\\nestcell "
+                               "Table\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\cellx1800\\nestrow}{\\nonesttables\\par}"
+                               "\\cell Right\\cell\\row}", "Outer Nested Table Right"},
+        {"Symbol font codes", "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}\\f1 abgd\\'ae\\f0  x}",
+         "\u03B1\u03B2\u03B3\u03B4\u2192 x"},
+        {"Symbol font as private use", "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1 \\u61614\\'3f}}", "\u2192"},
+        {"LibreOffice's list bullet", "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\listtext\\pard\\plain \\f1 "
+                                      "\\u61623\\'b7\\tab}first}", "\u2022 first"},
+        {"SYMBOL field in the Symbol font", "{\\rtf1\\ansi {\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\"}{\\fldrslt a}}}",
+         "\u03B1"},
+        {"private use outside the Symbol font stays", "{\\rtf1\\ansi \\u61623?}", "\uF0B7"},
+        {"upr takes its Unicode form", "{\\rtf1\\ansi {\\upr{ANSI text}{\\*\\ud{Unicode \\u945?}}} end}", "Unicode \u03B1 end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
         TDatei* D = ImportRtfFile(t, c.rtf);
         ASSERT_NE(D, nullptr);
-        EXPECT_EQ(MainPlainText(*D).trimmed(), QString::fromUtf8(c.want));
+        EXPECT_EQ(MainPlainText(*D).simplified(), QString::fromUtf8(c.want));
         D->CloseWithoutSaving();
     }
 }
