@@ -1,10 +1,12 @@
 #include "convert/rtf/RtfImport.h"
 
 #include "convert/rtf/TRtfReader.h"
+#include "document/text/part/TDCFile.h"
 #include "platform/Errors.h"
 #include "resources/StringTable.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -26,6 +28,15 @@ bool ReadRtfFile(const QString& fileName, QByteArray& bytes, QString& failure)
         return false;
     }
     return true;
+}
+
+// Paragraph, section and span tags and white space are no text; any other
+// area (a field, a mark) is.
+bool HoldsText(TDCFile& F)
+{
+    static const QRegularExpression noText(QStringLiteral(R"(\{[PS]\\[^\\]*\\[PS]\}|\{F[^\\]*\\|\\F\}|\s)"));
+    const QString content = QString::fromUtf8(F.GetAnsiString(1, F.PosLast() - 5));
+    return !QString(content).remove(noText).isEmpty();
 }
 
 }  // namespace
@@ -54,7 +65,7 @@ bool ImportRTF(const QString& FileName, const QByteArray& Data, TDatei& D, int32
         if (reader.Run(input)) {
             if (reader.EndedInsideAGroup())
                 failure = LoadStr(RtfEndedInsideAGroupText);
-            if (FromFile && !reader.ReadText()) {
+            if (FromFile && !HoldsText(F)) {
                 if (failure.isEmpty())
                     failure = LoadStr(RtfNoTextText);
                 return false;

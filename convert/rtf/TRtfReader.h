@@ -49,8 +49,6 @@ public:
     bool Aborted() const { return FAborted; }
     // The input ended inside a group: what came before it was read.
     bool EndedInsideAGroup() const { return FOpenGroups > 0; }
-    // Some text (more than white space) went to a part.
-    bool ReadText() const { return FReadText; }
     // Where the next text would go.
     int32_t InsertPosition() const { return FPos; }
 
@@ -177,7 +175,6 @@ private:
     std::unique_ptr<TProgress> FProgress;
     bool FAborted = false;
     int32_t FOpenGroups = 1;  // the groups begun and not closed, the outermost's "{" included
-    bool FReadText = false;
 
     QByteArray FMainBuffer;
     bool FMainSpanOpen = false;

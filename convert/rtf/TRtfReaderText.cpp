@@ -11,8 +11,6 @@
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/maintext/TTxtFile.h"
 
-#include <algorithm>
-
 namespace {
 
 // Chunks of text go into the part at this size; the part's insert is
@@ -42,7 +40,6 @@ void TRtfReader::Write(const QByteArray& text)
         if (L.FontChange)
             EvaluateFontChange(!out.isEmpty());
         if (!out.isEmpty()) {
-            FReadText = FReadText || std::any_of(out.begin(), out.end(), [](char c) { return uint8_t(c) > ' '; });
             FD.CheckComplex(out);
             WriteToDest(L.Dest, out);
         }
