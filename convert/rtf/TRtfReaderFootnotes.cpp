@@ -37,6 +37,23 @@ bool IsRtfLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where the fallback of a "\u" that ends before i ends: count characters,
+// a "\'hh" counting as one; a group or another control word ends it.
+qsizetype FallbackEnd(const QByteArray& in, qsizetype i, int32_t count)
+{
+    for (int32_t k = 0; k < count && i < in.size(); ++k) {
+        if (in[i] == '{' || in[i] == '}' || (in[i] == '\\' && in.mid(i + 1, 1) != "'"))
+            break;
+        i += in[i] == '\\' ? 4 : 1;
+    }
+    return std::min(i, in.size());
+}
+
 int32_t LetterIndex(const TLetters& letters, char c, int32_t count)
 {
     for (int32_t i = 0; i < std::min<int32_t>(count, int32_t(letters.size())); ++i)
@@ -310,23 +327,16 @@ QString TRtfReader::ReadAheadNoteSign(qsizetype& end)
             sign += QChar::fromLatin1(c);
             ++i;
         } else if (i + 3 < in.size() && in[i + 1] == '\'') {
-            QString decoded;
-            const char byte = char(QByteArray(in.constData() + i + 2, 2).toInt(nullptr, 16));
-            if (!FConverter.Decode(EffectiveCodePage() > 0 ? EffectiveCodePage() : 1252, QByteArrayView(&byte, 1), decoded))
-                decoded = QString::fromLatin1(&byte, 1);
-            sign += decoded;
+            sign += FromLegacyCodePage(QByteArray(1, char(QByteArray(in.constData() + i + 2, 2).toInt(nullptr, 16))));
             i += 4;
-        } else if (i + 2 < in.size() && in[i + 1] == 'u' && (in[i + 2] == '-' || (in[i + 2] >= '0' && in[i + 2] <= '9'))) {
-            qsizetype j = i + 2;
-            while (j < in.size() && (in[j] == '-' || (in[j] >= '0' && in[j] <= '9')))
+        } else if (i + 2 < in.size() && in[i + 1] == 'u' && (in[i + 2] == '-' || rtf_notes_import_detail::IsDigit(in[i + 2]))) {
+            qsizetype j = i + 3;
+            while (j < in.size() && rtf_notes_import_detail::IsDigit(in[j]))
                 ++j;
             sign += QChar(char16_t(QByteArray(in.constData() + i + 2, j - i - 2).toInt()));
             if (j < in.size() && in[j] == ' ')
                 ++j;
-            // The fallback: one "\'hh" or one character per count.
-            for (int32_t k = 0; k < Top().Unicode && j < in.size(); ++k)
-                j += in[j] == '\\' && j + 1 < in.size() && in[j + 1] == '\'' ? 4 : in[j] == '\\' || in[j] == '{' || in[j] == '}' ? 0 : 1;
-            i = j;
+            i = rtf_notes_import_detail::FallbackEnd(in, j, Top().Unicode);
         } else {
             break;
         }
