@@ -65,6 +65,17 @@ bool IsLeadByte(int32_t cp, uint8_t b)
     return false;
 }
 
+int32_t Utf8SequenceLength(uint8_t b)
+{
+    if (b >= 0xC2 && b <= 0xDF)
+        return 2;
+    if (b >= 0xE0 && b <= 0xEF)
+        return 3;
+    if (b >= 0xF0 && b <= 0xF4)
+        return 4;
+    return 1;
+}
+
 }  // namespace RtfCodePages
 
 class TRtfCodePageConverter::TDecoder {
@@ -128,6 +139,10 @@ TRtfCodePageConverter::~TRtfCodePageConverter() = default;
 bool TRtfCodePageConverter::Decode(int32_t cp, QByteArrayView bytes, QString& text)
 {
     text.clear();
+    if (cp == RtfCodePages::Utf8CodePage) {
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
     TDecoder* decoder = DecoderOf(cp);
     return decoder != nullptr && decoder->Decode(bytes, text);
 }

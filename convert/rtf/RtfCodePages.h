@@ -12,10 +12,16 @@
 // and glibc's iconv has.
 namespace RtfCodePages {
 
+// "\ansicpg65001": the bytes of the text are UTF-8.
+constexpr int32_t Utf8CodePage = 65001;
+
 // The code page of an RTF charset number, -1 for a charset not known.
 int32_t CharsetToCodePage(int32_t charset);
 // True when b begins a two-byte character in the double-byte code page cp.
 bool IsLeadByte(int32_t cp, uint8_t b);
+// The bytes of the UTF-8 sequence that b begins; 1 for a byte that begins
+// none.
+int32_t Utf8SequenceLength(uint8_t b);
 
 }  // namespace RtfCodePages
 

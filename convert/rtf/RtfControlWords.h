@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The RTF control words the reader and the writer know, in one fixed order:
-// index 1 to 169 the standard words, 170 the program's own entry flag word.
+// index 1 to 173 the standard words, 174 the program's own entry flag word.
 // The writer names a word by its index, the reader finds the index of a name.
 #define QRX_RTF_WORDS(X)                                                                                        \
     X(bullet) X(emdash) X(endash) X(ldblquote) X(line) X(lquote) X(page) X(par) X(rdblquote) X(rquote)       \
@@ -22,7 +22,8 @@
     X(cols) X(colsr) X(colw) X(colsx) X(cell) X(row) X(lang) X(rtlch) X(ltrch) X(rtlpar) X(fldinst)         \
     X(fldrslt) X(sbasedon) X(ftnalt) X(ulth) X(ulthd) X(uldash) X(ulthdash) X(ulldash) X(ulthldash)         \
     X(uldashd) X(ulthdashd) X(uldashdd) X(ulthdashdd) X(ulwave) X(ulhwave) X(ululdbwave) X(tldot) X(tlhyph) \
-    X(tlul) X(tb) X(af) X(zwnj) X(zwj) X(zwbo) X(zwnbo) X(uc) X(upr)
+    X(tlul) X(tb) X(af) X(zwnj) X(zwj) X(zwbo) X(zwnbo) X(uc) X(upr)      \
+    X(ud) X(nestcell) X(nestrow) X(nonesttables)
 
 // rw_template_ is the word "template" (a C++ keyword otherwise).
 enum TRtfWord : int32_t {
@@ -33,10 +34,10 @@ enum TRtfWord : int32_t {
     rw_qrxwflg,
 };
 
-constexpr int32_t RtfStandardWordCount = 169;
+constexpr int32_t RtfStandardWordCount = 173;
 constexpr int32_t RtfFontSuffixCount = 7;
 
-// The word of index 1 to 170; empty for any other index.
+// The word of index 1 to 174; empty for any other index.
 QByteArrayView RTFControlWord(int32_t index);
 // The index of a control word's name; rw_None for a name not in the table.
 TRtfWord RtfWordIndex(QByteArrayView name);

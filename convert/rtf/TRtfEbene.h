@@ -47,5 +47,7 @@ struct TRtfEbene {
     int32_t Unicode = 1;    // characters to skip after "\u"
     TCharWidth CharWidth = TCharWidth::cwLow;
     TAnnot Annot = TAnnot::an_None;
+    TDest UnicodeDest = rtf_Skip;  // inside "\upr": where the text of its "\ud" goes
+    bool SymbolFont = false;       // the font is Symbol: its codes are mapped to Unicode
     QByteArray Close;  // written when the group closes
 };

@@ -8,7 +8,7 @@ void TRtfFontTable::Add(int32_t number)
 {
     FLastKept = int32_t(FEntries.size()) < RtfLimits::MaxFontTableEntries;
     if (FLastKept)
-        FEntries.push_back({number, QByteArray(), 0});
+        FEntries.push_back({number, QByteArray(), DefaultCharset});
 }
 
 void TRtfFontTable::SetCharset(int32_t charset)

@@ -10,10 +10,12 @@
 // ';' that ends them; Clean turns them into family names.
 class TRtfFontTable {
 public:
+    // The charset of a font that names none: the document's code page.
+    static constexpr int32_t DefaultCharset = 1;
     struct TEntry {
         int32_t Number = 0;
         QByteArray Name;  // at most MaxNameLength bytes
-        int32_t Charset = 0;
+        int32_t Charset = DefaultCharset;
     };
     static constexpr int32_t MaxNameLength = 33;
 

@@ -1,6 +1,7 @@
 #include "convert/rtf/TRtfReader.h"
 
 #include "convert/rtf/RtfLimits.h"
+#include "convert/rtf/SymbolFontCharacters.h"
 #include "core/TPreferences.h"
 #include "core/markup/MarkupEscapes.h"
 #include "core/numbers/Units.h"
@@ -14,6 +15,7 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,18 @@ constexpr QByteArrayView RtfSpecialBytes = "\\{}^-";
 bool RtfIsPlainByte(uint8_t c)
 {
     return c >= 32 && !RtfSpecialBytes.contains(char(c));
+}
+
+// The bytes of a Symbol-font run are the font's codes, whatever the code
+// page says.
+QString SymbolFontText(QByteArrayView bytes)
+{
+    QString text;
+    for (const char b : bytes) {
+        const char32_t cp = SymbolFontCharacters::ToUnicode(uint8_t(b));
+        text += QString::fromUcs4(&cp, 1);
+    }
+    return text;
 }
 
 bool RtfIsLetter(char c)
@@ -158,10 +172,12 @@ bool TRtfReader::Step()
         if (c < 32) {
             ++FRead;
         } else if (c == '-') {
-            Write(IsRtfTextDest(Top().Dest) ? "^+" : "-");
+            if (!SkipFallback())
+                Write(IsRtfTextDest(Top().Dest) ? "^+" : "-");
             ++FRead;
         } else if (c == '^') {
-            Write(QByteArray("^") + EscapedCaretLetter);
+            if (!SkipFallback())
+                Write(QByteArray("^") + EscapedCaretLetter);
             ++FRead;
         } else if (c == '{') {
             OpenGroup();
@@ -192,6 +208,7 @@ void TRtfReader::OpenGroup()
 {
     if (Depth() >= RtfLimits::MaxGroupDepth)
         throw ERtfDamaged("the groups nest deeper than " + std::to_string(RtfLimits::MaxGroupDepth));
+    ++FOpenGroups;
     FStack.push_back(Top());
     TRtfEbene& L = Top();
     L.Close.clear();
@@ -203,6 +220,7 @@ void TRtfReader::OpenGroup()
 
 void TRtfReader::CloseGroup()
 {
+    FOpenGroups = std::max(0, FOpenGroups - 1);
     const TDest b = Top().Dest;
     const TDest p = Parent().Dest;
     if ((b == rtf_Footnote || b == rtf_Endnote) && p != b)
@@ -247,9 +265,13 @@ QByteArray TRtfReader::AreaEnd(TAnnot annot)
     }
 }
 
+// A symbol that stands for a character counts as one fallback character
+// of a "\\u".
 void TRtfReader::ControlSymbol(char c)
 {
     FRead += 2;
+    if (QByteArrayView("-:\\_{}~").contains(c) && SkipFallback())
+        return;
     switch (c) {
     case '*': Top().Dest = rtf_Void; break;
     case '-': Write("^-"); break;
@@ -297,10 +319,19 @@ void TRtfReader::ControlWord()
         Dispatch(word, param);
 }
 
+// The characters after "\\u" that stand for it in older readers are
+// counted off one by one, whatever they are.
+bool TRtfReader::SkipFallback()
+{
+    if (FSkip <= 0)
+        return false;
+    --FSkip;
+    return true;
+}
+
 void TRtfReader::PlainByte(uint8_t c)
 {
-    if (FSkip > 0) {
-        --FSkip;
+    if (SkipFallback()) {
         ++FRead;
         return;
     }
@@ -325,8 +356,14 @@ void TRtfReader::PlainByte(uint8_t c)
         NoteDigits(run);
         return;
     }
-    // Bytes from 128 up in the RTF itself are read as Latin-1.
-    Write(QString::fromLatin1(run.data(), run.size()).toUtf8());
+    // Bytes from 128 up in the RTF itself are read as Latin-1, or as UTF-8
+    // where the document says so; a Symbol-font run holds the font's codes.
+    if (Top().SymbolFont)
+        Write(EscapeMarkupA(SymbolFontText(run).toUtf8(), false));
+    else if (EffectiveCodePage() == RtfCodePages::Utf8CodePage)
+        Write(EscapeMarkupA(QString::fromUtf8(run.data(), run.size()).toUtf8(), false));
+    else
+        Write(QString::fromLatin1(run.data(), run.size()).toUtf8());
 }
 
 void TRtfReader::HexCharacter()
@@ -339,15 +376,17 @@ void TRtfReader::HexCharacter()
         return;
     }
     FRead += 4;
-    if (FSkip > 0) {
-        --FSkip;
+    if (SkipFallback())
         return;
-    }
     const uint8_t b = uint8_t(hi * 16 + lo);
     if (FLeadByte >= 0) {
         const char pair[2] = {char(FLeadByte), char(b)};
         FLeadByte = -1;
         WriteBytes(QByteArrayView(pair, 2));
+        return;
+    }
+    if (EffectiveCodePage() == RtfCodePages::Utf8CodePage) {
+        Utf8Byte(b);
         return;
     }
     // Lead bytes pair also outside "\dbch": writers do not always mark
@@ -358,6 +397,25 @@ void TRtfReader::HexCharacter()
     }
     const char one = char(b);
     WriteBytes(QByteArrayView(&one, 1));
+}
+
+// UTF-8 written as "\'hh" escapes comes a byte at a time: the bytes of
+// one character are held until it is whole.
+void TRtfReader::Utf8Byte(uint8_t b)
+{
+    if (!FUtf8Pending.isEmpty() && (b & 0xC0) != 0x80)
+        FlushUtf8();
+    FUtf8Pending += char(b);
+    if (FUtf8Pending.size() >= RtfCodePages::Utf8SequenceLength(uint8_t(FUtf8Pending[0])))
+        FlushUtf8();
+}
+
+// An unfinished character stands as U+FFFD.
+void TRtfReader::FlushUtf8()
+{
+    const QByteArray bytes = std::exchange(FUtf8Pending, QByteArray());
+    if (!bytes.isEmpty())
+        WriteBytes(bytes);
 }
 
 int32_t TRtfReader::EffectiveCodePage() const
@@ -380,6 +438,8 @@ void TRtfReader::WriteBytes(QByteArrayView bytes)
     }
     if (!ok)
         text = QString::fromLatin1(bytes.data(), bytes.size());
+    if (Top().SymbolFont)
+        text = SymbolFontText(bytes);
     QString kept;
     kept.reserve(text.size());
     for (const QChar ch : text)
@@ -414,7 +474,7 @@ void TRtfReader::UnicodeCharacter(int32_t n)
         else if (unit == 0x0082)
             Write("^!");
         else
-            WriteCodePoint(unit);
+            WriteCodePoint(Top().SymbolFont ? SymbolFontCharacters::ToUnicode(unit) : unit);
     }
     FSkip = std::max(0, Top().Unicode);
 }
@@ -430,6 +490,7 @@ void TRtfReader::WriteCodePoint(char32_t cp)
 
 void TRtfReader::Finish(bool ok)
 {
+    FlushUtf8();
     if (FHighSurrogate >= 0) {
         FHighSurrogate = -1;
         WriteCodePoint(0xFFFD);

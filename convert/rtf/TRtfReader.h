@@ -47,6 +47,8 @@ public:
     // inserted before an abort or an exception stays.
     bool Run(const QByteArray& input);
     bool Aborted() const { return FAborted; }
+    // The input ended inside a group: what came before it was read.
+    bool EndedInsideAGroup() const { return FOpenGroups > 0; }
     // Where the next text would go.
     int32_t InsertPosition() const { return FPos; }
 
@@ -75,8 +77,11 @@ private:
     void CloseGroup();
     void ControlSymbol(char c);
     void ControlWord();
+    bool SkipFallback();  // true when the character was one to skip
     void PlainByte(uint8_t c);
     void HexCharacter();
+    void Utf8Byte(uint8_t b);
+    void FlushUtf8();
     int32_t EffectiveCodePage() const;  // the level's, else the ANSI code page
     void WriteBytes(QByteArrayView bytes);
     static QByteArray AreaEnd(TAnnot annot);
@@ -141,6 +146,9 @@ private:
     void ReferenceRun();
     QByteArray ReadAheadGroupText();
     void FootnoteWord();
+    QByteArray TakeOwnNoteSign();
+    QString ReadAheadNoteSign(qsizetype& end);
+    bool RemoveTextBefore(const QByteArray& markup);
     bool ChooseDesignatedTarget(int32_t& W1);
     bool ChooseTargetBySetting(bool endnote);
     void EndNoteGroup();
@@ -149,6 +157,7 @@ private:
     void NoteDigits(QByteArrayView run);
     void FlushFootnote();
     void FinishNotes(bool ok);
+    void ReportDroppedNotes();
     void ShiftNewEntries(int32_t wordEnd);
     void ConvertNotesToLemmata(int32_t setting);
     TAppNotFile* NotePart(char kind, int32_t nr, bool create);
@@ -165,6 +174,7 @@ private:
     TRtfCodePageConverter FConverter;
     std::unique_ptr<TProgress> FProgress;
     bool FAborted = false;
+    int32_t FOpenGroups = 1;  // the groups begun and not closed, the outermost's "{" included
 
     QByteArray FMainBuffer;
     bool FMainSpanOpen = false;
@@ -187,6 +197,7 @@ private:
     QByteArray FStyleName;
     int32_t FFootnoteRefStyle = -1;
     int32_t FEndnoteRefStyle = -1;
+    std::vector<int32_t> FNoteSignStyles;  // RTF numbers of the styles of a note's sign in the note
 
     TAbschnitt FSection;
     int32_t FPaperW = 0;  // twips
@@ -195,6 +206,7 @@ private:
 
     int32_t FSkip = 0;         // fallback characters still to drop after "\u"
     int32_t FLeadByte = -1;    // pending DBCS lead byte
+    QByteArray FUtf8Pending;   // bytes of an unfinished UTF-8 character
     int32_t FHighSurrogate = -1;
     int32_t FAnsiCodePage = -2;  // -2: the legacy code page preference
 
@@ -236,7 +248,8 @@ private:
     TNoteReference FLastConsumed;
     bool FAftnRestart = false;
     bool FNoteRestart = false;
-    int32_t FNotesDropped = 0;
+    int32_t FFootnotesDropped = 0;
+    int32_t FEndnotesDropped = 0;
     int32_t FNotesFound = 0;
     int32_t FNotesConverted = 0;
 };

@@ -3,6 +3,7 @@
 #include "convert/rtf/TRtfReader.h"
 
 #include "convert/rtf/RtfFieldInstruction.h"
+#include "convert/rtf/SymbolFontCharacters.h"
 #include "core/format/TFontVorl.h"
 #include "core/format/TParaVorl.h"
 #include "core/TPreferences.h"
@@ -49,10 +50,12 @@ void TRtfReader::SelectFont(int32_t number)
         FFonts.Add(number);
         return;
     }
-    if (const TRtfFontTable::TEntry* entry = FFonts.Find(number)) {
+    const TRtfFontTable::TEntry* entry = FFonts.Find(number);
+    if (entry != nullptr) {
         L.Schrift.SchriftSetFontName(QString::fromUtf8(entry->Name));
         L.Schrift.Charset = entry->Charset;
     }
+    L.SymbolFont = entry != nullptr && entry->Name.compare("Symbol", Qt::CaseInsensitive) == 0;
     RecomputeCodePage();
 }
 
@@ -138,8 +141,11 @@ void TRtfReader::WriteSymbol(const TRtfFieldInstruction& instruction)
         return;
     }
     TSchrift& font = Top().Schrift;
+    bool symbolFont = Top().SymbolFont;
     if (const std::optional<QByteArray> name = instruction.Switch('f')) {
-        font.SchriftSetFontName(RtfPlainName(TRtfFieldInstruction::Unquoted(*name)));
+        const QString fontName = RtfPlainName(TRtfFieldInstruction::Unquoted(*name));
+        symbolFont = fontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+        font.SchriftSetFontName(fontName);
         font.CorrectCharset();
         SetFontChange();
     }
@@ -151,7 +157,7 @@ void TRtfReader::WriteSymbol(const TRtfFieldInstruction& instruction)
             SetFontChange();
         }
     }
-    WriteCodePoint(*code);
+    WriteCodePoint(symbolFont ? SymbolFontCharacters::ToUnicode(*code) : *code);
 }
 
 // The link's result text follows as its content; a target the link field
@@ -276,6 +282,10 @@ void TRtfReader::FontStyleComplete(const QString& name)
     }
     if (name.compare(QLatin1String("Default Paragraph Font"), Qt::CaseInsensitive) == 0)
         return;
+    // LibreOffice's style of a note's own number or sign inside the note.
+    if (name.compare(QLatin1String("Footnote Characters"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("Endnote Characters"), Qt::CaseInsensitive) == 0)
+        FNoteSignStyles.push_back(FStyleDefined);
     int32_t id = FFormat.FontVorlageToID(name);
     bool created = false;
     if (id == -3) {

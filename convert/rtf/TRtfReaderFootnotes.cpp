@@ -6,6 +6,7 @@
 
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
+#include "core/markup/MarkupEscapes.h"
 #include "core/text/LegacyCodePage.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/TDatei.h"
@@ -14,6 +15,8 @@
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/FormattedMessages.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -32,6 +35,23 @@ constexpr int32_t MaxPartCount = 24;
 bool IsRtfLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where the fallback of a "\u" that ends before i ends: count characters,
+// a "\'hh" counting as one; a group or another control word ends it.
+qsizetype FallbackEnd(const QByteArray& in, qsizetype i, int32_t count)
+{
+    for (int32_t k = 0; k < count && i < in.size(); ++k) {
+        if (in[i] == '{' || in[i] == '}' || (in[i] == '\\' && in.mid(i + 1, 1) != "'"))
+            break;
+        i += in[i] == '\\' ? 4 : 1;
+    }
+    return std::min(i, in.size());
 }
 
 int32_t LetterIndex(const TLetters& letters, char c, int32_t count)
@@ -218,9 +238,10 @@ void TRtfReader::FootnoteWord()
     FNoteKind = 0;
     const bool designated = ChooseDesignatedTarget(W1);
     if (!designated && !ChooseTargetBySetting(endnote)) {
-        ++FNotesDropped;
+        ++(endnote ? FEndnotesDropped : FFootnotesDropped);
         return;
     }
+    const QByteArray ownSign = designated ? QByteArray() : TakeOwnNoteSign();
     FlushMain();
     TTxtFile& text = *FFormat.TxtFile;
     int32_t W2 = 0;
@@ -228,11 +249,20 @@ void TRtfReader::FootnoteWord()
         QByteArray mark = "{ " + QByteArray(1, FNoteKind) + QByteArray::number(FNoteNr);
         if (!FNoteMarks.empty() && !FNoteMarks[0].T.isEmpty())
             mark += "|C" + FNoteMarks[0].T;
+        else if (!ownSign.isEmpty())
+            mark += "|C" + ownSign;
         if (FNoteRestart) {
             mark += "|I-1";
             FNoteRestart = false;
         }
         mark += "\\\\ }";  // the end of the parameters, then the closing tag
+        // The mark carries a number span of its own, and spans do not nest:
+        // the open span closes before the mark and opens again for the text
+        // after the footnote's group.
+        if (FMainSpanOpen) {
+            mark.prepend("\\F}");
+            FMainSpanOpen = false;
+        }
         InsertMain(mark);
         W1 = W2 = text.Pos2Wort(FPos - 4);
     } else {
@@ -252,6 +282,86 @@ void TRtfReader::FootnoteWord()
     FStyleDefined = -1;
     if (!FNoteMarks.empty())
         FNoteMarks.erase(FNoteMarks.begin());
+}
+
+// LibreOffice writes a note with a sign of the author's own as that sign
+// in the text, then the note, which begins with the sign again:
+// "{\super *{\*\footnote *\pard...". The sign leaves the text and the note
+// and becomes the mark's own; empty when the note has no such sign.
+QByteArray TRtfReader::TakeOwnNoteSign()
+{
+    qsizetype end = FRead;
+    const QString sign = ReadAheadNoteSign(end);
+    if (sign.isEmpty() || sign.size() > rtf_notes_import_detail::MarkCharacters || sign.contains(u'|'))
+        return {};
+    const QByteArray markup = EscapeMarkupA(sign.toUtf8(), false);
+    if (!FNoteMarks.empty() && !FNoteMarks[0].T.isEmpty()) {
+        // A reference run named the mark already: only the note's copy goes.
+        if (FNoteMarks[0].T == sign.toUtf8())
+            FRead = end;
+        return {};
+    }
+    FlushMain();
+    if (!RemoveTextBefore(markup))
+        return {};
+    FRead = end;
+    return markup;
+}
+
+// The text a note begins with, up to its first control word or group other
+// than "\u" and "\'"; end receives the position after it.
+QString TRtfReader::ReadAheadNoteSign(qsizetype& end)
+{
+    const QByteArray& in = *FInput;
+    QString sign;
+    qsizetype i = end;
+    if (QByteArrayView(in).sliced(i).startsWith("\\ftnalt"))
+        i += 7;
+    while (i < in.size()) {
+        const char c = in[i];
+        if (c == '\r' || c == '\n' || (c == ' ' && sign.isEmpty())) {
+            ++i;
+        } else if (c == '{' || c == '}') {
+            break;
+        } else if (c != '\\') {
+            sign += QChar::fromLatin1(c);
+            ++i;
+        } else if (i + 3 < in.size() && in[i + 1] == '\'') {
+            sign += FromLegacyCodePage(QByteArray(1, char(QByteArray(in.constData() + i + 2, 2).toInt(nullptr, 16))));
+            i += 4;
+        } else if (i + 2 < in.size() && in[i + 1] == 'u' && (in[i + 2] == '-' || rtf_notes_import_detail::IsDigit(in[i + 2]))) {
+            qsizetype j = i + 3;
+            while (j < in.size() && rtf_notes_import_detail::IsDigit(in[j]))
+                ++j;
+            sign += QChar(char16_t(QByteArray(in.constData() + i + 2, j - i - 2).toInt()));
+            if (j < in.size() && in[j] == ' ')
+                ++j;
+            i = rtf_notes_import_detail::FallbackEnd(in, j, Top().Unicode);
+        } else {
+            break;
+        }
+        end = i;
+    }
+    return sign.trimmed();
+}
+
+// Removes markup when it stands right before the insertion point, and a
+// span opening it leaves empty; false when it does not stand there.
+bool TRtfReader::RemoveTextBefore(const QByteArray& markup)
+{
+    const int32_t length = int32_t(markup.size());
+    if (FPos - length < FStartPos || FF.GetAnsiString(FPos - length + 1, FPos) != markup)
+        return false;
+    FF.Ins(FPos - length, FPos + 1, "");
+    FPos -= length;
+    const QByteArray opening = "{F" + FMainSpan + "\\";
+    const int32_t span = int32_t(opening.size());
+    if (FMainSpanOpen && FPos - span >= FStartPos && FF.GetAnsiString(FPos - span + 1, FPos) == opening) {
+        FF.Ins(FPos - span, FPos + 1, "");
+        FPos -= span;
+        FMainSpanOpen = false;
+    }
+    return true;
 }
 
 // The entry's paragraph ends with its format tag and CR LF; a footnote that
@@ -373,7 +483,21 @@ void TRtfReader::FinishNotes(bool ok)
             DateiShell().Notice(
                 FmtLoadStr(614, {QString::number(FNotesFound), QString::number(FNotesConverted)}));
     }
-    // Dropping footnotes is the preference's meaning, but never unsaid.
-    if (FNotesDropped > 0)
-        DateiShell().Notice(FmtLoadStr(669, {QString::number(FNotesDropped)}));
+    ReportDroppedNotes();
+}
+
+// Dropping notes is the preferences' meaning, but never unsaid: the box
+// is seen where a status line is not.
+void TRtfReader::ReportDroppedNotes()
+{
+    const auto line = [](int32_t count, int32_t one, int32_t many) {
+        return count == 1 ? LoadStr(one) : FmtLoadStr(many, {QString::number(count)});
+    };
+    QStringList lines;
+    if (FFootnotesDropped > 0)
+        lines << line(FFootnotesDropped, 684, 669);
+    if (FEndnotesDropped > 0)
+        lines << line(FEndnotesDropped, 686, 685);
+    if (!lines.isEmpty())
+        TAppContext::Current().UI().MessageBox(lines.join(u'\n'), LoadStr(601), MsgBox::Ok | MsgBox::IconInformation);
 }

@@ -27,6 +27,10 @@ constexpr int32_t RtfWordAnchorDistance = 90;
 void TRtfReader::Write(const QByteArray& text)
 {
     QByteArray out = text;
+    if (!FUtf8Pending.isEmpty() && !text.isEmpty()) {
+        FUtf8Pending.clear();
+        out.prepend("\xEF\xBF\xBD");
+    }
     if (FHighSurrogate >= 0 && !text.isEmpty()) {
         FHighSurrogate = -1;
         out.prepend("\xEF\xBF\xBD");

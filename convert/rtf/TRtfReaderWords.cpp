@@ -60,7 +60,8 @@ bool TRtfReader::CharacterWord(TRtfWord word, std::optional<int32_t> param)
     case rw_line: Write("\r"); break;
     case rw_tab: Write("\t"); break;
     case rw_par:
-    case rw_row: EndParagraph(); break;
+    case rw_row:
+    case rw_nestrow: EndParagraph(); break;
     case rw_page:
     case rw_pagebb:
         Top().Absatz.A[0].Seitenumbruch = 1;
@@ -68,6 +69,7 @@ bool TRtfReader::CharacterWord(TRtfWord word, std::optional<int32_t> param)
         Top().Absatz.A[0].Seitenumbruch = 0;
         break;
     case rw_cell:
+    case rw_nestcell:
         if (Preferences().RTFTableCellsAsTabs)
             Write("\t");
         else
@@ -100,8 +102,17 @@ bool TRtfReader::DestinationWord(TRtfWord word, std::optional<int32_t> param)
     case rw_pict:
     case rw_template_:
     case rw_headerf:
-    case rw_rxe: L.Dest = rtf_Void; break;
-    case rw_upr: L.Dest = rtf_Skip; break;
+    case rw_rxe:
+    case rw_nonesttables: L.Dest = rtf_Void; break;  // nested tables are read as they stand
+    case rw_upr:
+        // Of the two forms the Unicode one in "\ud" is read.
+        L.UnicodeDest = L.Dest;
+        L.Dest = rtf_Skip;
+        break;
+    case rw_ud:
+        if (L.UnicodeDest != rtf_Skip)
+            L.Dest = L.UnicodeDest;
+        break;
     case rw_fonttbl:
         if (L.Dest != rtf_Skip)
             L.Dest = rtf_Fonttable;
@@ -326,6 +337,7 @@ bool TRtfReader::FormatWord(TRtfWord word, std::optional<int32_t> param)
     case rw_super: SetAttribute(TSchrift::fsSuperscript, param); break;
     case rw_sub: SetAttribute(TSchrift::fsSubscript, param); break;
     case rw_plain:
+        L.SymbolFont = false;
         font = L.Absatz.A[0].Schrift;
         ApplyStyleFont(font);
         if (L.Annot == TAnnot::an_Chpt)
@@ -447,6 +459,9 @@ bool TRtfReader::StyleWord(TRtfWord word, std::optional<int32_t> param)
             L.Schrift.Undefine();
         } else if (n == FFootnoteRefStyle || n == FEndnoteRefStyle) {
             ReferenceRun();
+        } else if ((L.Dest == rtf_Footnote || L.Dest == rtf_Endnote) &&
+                   std::find(FNoteSignStyles.begin(), FNoteSignStyles.end(), n) != FNoteSignStyles.end()) {
+            L.Dest = rtf_Void;  // the note's own copy of its sign
         } else {
             L.FontVorlage = RtfStyleNumber(n);
             SetFontChange();

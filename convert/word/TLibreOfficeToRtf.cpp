@@ -1,8 +1,12 @@
 #include "convert/word/TLibreOfficeToRtf.h"
 
 #include "core/files/TempFiles.h"
+#include "platform/TAppContext.h"
+#include "platform/TUserInteraction.h"
+#include "resources/StringTable.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,10 +15,17 @@
 #include <QUrl>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace libreoffice_rtf_detail {
+
+// The progress window is served this often while LibreOffice works.
+constexpr int32_t ProgressStepMs = 100;
+constexpr int32_t ConvertingText = 689;
+constexpr int32_t ImportFileCaption = 601;
+constexpr int32_t ImportAbortedText = 608;
 
 // The whole group the program leads, so that LibreOffice's own child
 // processes go with it.
@@ -76,9 +87,14 @@ bool TLibreOfficeToRtf::RunConversion(const QString& file, const QString& profil
         return false;
     }
     const qint64 leader = process.processId();
-    const bool finished = process.waitForFinished(FTimeoutMs);
+    bool aborted = false;
+    const bool finished = WaitShowingProgress(process, aborted);
     // Helpers LibreOffice left behind would hold the profile folder.
     libreoffice_rtf_detail::EndProcessGroup(process, leader);
+    if (aborted) {
+        FFailure = LoadStr(libreoffice_rtf_detail::ImportAbortedText);
+        return false;
+    }
     if (!finished) {
         FFailure = QStringLiteral("LibreOffice did not finish within %1 s").arg(FTimeoutMs / 1000);
         return false;
@@ -90,6 +106,32 @@ bool TLibreOfficeToRtf::RunConversion(const QString& file, const QString& profil
         return false;
     }
     return true;
+}
+
+// The conversion may take up to the time limit: the import's progress
+// window shows the time spent against it, and its Abort ends the wait.
+bool TLibreOfficeToRtf::WaitShowingProgress(QProcess& process, bool& aborted)
+{
+    const std::unique_ptr<TProgress> progress =
+        TAppContext::Current().UI().OpenProgress(LoadStr(libreoffice_rtf_detail::ConvertingText), LoadStr(libreoffice_rtf_detail::ImportFileCaption), true);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (process.waitForFinished(libreoffice_rtf_detail::ProgressStepMs))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        if (clock.elapsed() >= FTimeoutMs)
+            return false;
+        if (progress) {
+            progress->SetProzent(double(clock.elapsed()) / double(FTimeoutMs));
+            progress->Check();
+            if (progress->Aborted()) {
+                aborted = true;
+                return false;
+            }
+        }
+    }
 }
 
 // LibreOffice names its output after the input and says nothing when it

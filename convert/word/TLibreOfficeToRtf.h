@@ -7,6 +7,8 @@
 // private profile and output folder per run, no shell, the program in a
 // process group of its own so that a timeout ends everything it started.
 // The profile and output folder are removed on every path.
+class QProcess;
+
 class TLibreOfficeToRtf {
 public:
     // A conversion that takes longer than this is ended: LibreOffice may
@@ -26,6 +28,7 @@ public:
 
 private:
     bool RunConversion(const QString& file, const QString& profile, const QString& outdir);
+    bool WaitShowingProgress(QProcess& process, bool& aborted);  // false at the time limit or an abort
     QString TakeResult(const QString& file, const QString& outdir);
 
     QString FProgram;

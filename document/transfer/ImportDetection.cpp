@@ -102,5 +102,12 @@ int32_t DetectImportKind(const QString& FN)
     if (Within(start, "QRX_", 10) || Within(start, "{Format\\Version=", 50) ||
         (start.isEmpty() && ext == QLatin1String("qrx")))
         return ImportKind::Document;
+    // An empty file named as RTF or Word goes to its reader, which refuses
+    // it: made an empty text document, it would pass for a good import.
+    if (start.isEmpty() && ext.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0)
+        return ImportKind::Rtf;
+    if (start.isEmpty() && (ext.compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0 ||
+                            ext.compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0))
+        return ImportKind::Word;
     return KindOfForeignFile(start, ext);
 }

@@ -38,6 +38,16 @@ QString TransformMets(const QString& metsFile)
     return temp;
 }
 
+// A reading that gave nothing is no import; one that stopped early keeps
+// what it read, and the user learns that the rest is missing.
+void ImportRtfText(TImportConverters& converters, const QString& file, TDatei& D)
+{
+    const bool read = converters.ImportRTF(file, D, *D.Format->TxtFile, 1);
+    converters.ReportRtfFailure();
+    if (!read)
+        throw ESilentAbort();
+}
+
 }  // namespace
 
 TDatei* TDatei::Import(const QString& AName, bool AAuf, int32_t FilterIndex)
@@ -72,10 +82,7 @@ void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
         break;
     case ImportKind::Rtf:
         PrepareImport();
-        if (!converters.ImportRTF(AName, *this, *Format->TxtFile, 1)) {
-            converters.ReportRtfFailure();
-            throw ESilentAbort();
-        }
+        ImportRtfText(converters, AName, *this);
         ShowImport(AAuf);
         break;
     case ImportKind::Word: {
@@ -85,10 +92,7 @@ void TDatei::RunImport(const QString& AName, bool AAuf, int32_t FilterIndex)
             throw ESilentAbort();
         }
         PrepareImport();
-        if (!converters.ImportRTF(rtf.Path(), *this, *Format->TxtFile, 1)) {
-            converters.ReportRtfFailure();
-            throw ESilentAbort();
-        }
+        ImportRtfText(converters, rtf.Path(), *this);
         ShowImport(AAuf);
         break;
     }

@@ -1,5 +1,6 @@
 #include "editor/maintext/TMarkInsertion.h"
 
+#include "core/markup/TTextFlags.h"
 #include "document/TDatei.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/Errors.h"
@@ -14,9 +15,16 @@ TChangeWord TMarkInsertion::ShiftFor(TTxtFile& T, int32_t A)
     return {b + 1, b + 1, b + 3};
 }
 
-void TMarkInsertion::Insert(int32_t A, const QByteArray& Mark)
+// A mark holds a number span of its own, and spans do not nest: a mark
+// left inside a span loses its opening in the clean-up of the next save.
+// The span's opening holds no delimiter, so the words shift as for the
+// mark alone.
+int32_t TMarkInsertion::Insert(int32_t A, const QByteArray& Mark)
 {
     const TChangeWord shift = ShiftFor(FT, A);
+    QByteArray opening;
+    const bool inSpan = SpanOpeningAt(A, opening) >= 0;
+    const QByteArray text = inSpan ? "\\F}" + Mark + opening : Mark;
     if (!FUndoAdded) {
         FD.AddWordChangesUndo();
         FUndoAdded = true;
@@ -25,7 +33,7 @@ void TMarkInsertion::Insert(int32_t A, const QByteArray& Mark)
     const bool monitor = FT.MonitorWords();
     FT.SetMonitorWords(false);
     try {
-        FT.Ins(A - 1, A, Mark.constData());
+        FT.Ins(A - 1, A, text.constData());
     } catch (...) {
         FT.SetMonitorWords(monitor);
         throw;
@@ -37,4 +45,20 @@ void TMarkInsertion::Insert(int32_t A, const QByteArray& Mark)
         throw EQrxError("The footnote mark could not be inserted; the entries keep their words.");
     FD.ChangeWords(shift);
     FD.UpdateWordChanges();
+    return inSpan ? A + 3 : A;
+}
+
+// The "{" of the character span that governs A and opened before it, with
+// its opening "{F...\"; -1 when none does.
+int32_t TMarkInsertion::SpanOpeningAt(int32_t A, QByteArray& opening)
+{
+    const bool inMargin = FT.Pos2BerFlag(A) != TTextFlags::KindText;
+    const int32_t letter = inMargin ? FT.Pos2BereichSchrift(A) : FT.Pos2LastSchrift(A);
+    if (letter < 1 || letter - 1 >= A)
+        return -1;
+    const int32_t paramsEnd = FT.Search(letter, "\\");
+    if (paramsEnd < 0 || paramsEnd >= A)
+        return -1;
+    opening = FT.GetAnsiString(letter - 1, paramsEnd);
+    return letter - 1;
 }

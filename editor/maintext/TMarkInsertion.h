@@ -21,11 +21,14 @@ public:
     static TChangeWord ShiftFor(TTxtFile& T, int32_t A);
     // Inserts Mark before the byte at A, then applies its shift; the text
     // goes first so that a failed insertion leaves every entry where it
-    // was. Throws EQrxError when nothing was inserted, and what the
-    // insertion threw.
-    void Insert(int32_t A, const QByteArray& Mark);
+    // was. A character span open at A is closed before the mark and opened
+    // again after it. Returns the position of the mark's "{". Throws
+    // EQrxError when nothing was inserted, and what the insertion threw.
+    int32_t Insert(int32_t A, const QByteArray& Mark);
 
 private:
+    int32_t SpanOpeningAt(int32_t A, QByteArray& opening);
+
     TDatei& FD;
     TTxtFile& FT;
     bool FUndoAdded = false;

@@ -175,9 +175,9 @@ bool TTxtWnd::SingleFootnote(TAppNotFile& part, char letter, int32_t N, int32_t 
         changed = true;
     } else if (!T.ReadOnly) {
         TMarkInsertion marks(*Document(), T);
-        marks.Insert(N, EmptyMark(head.mid(2)));
-        T.UpdateFootnote(N + 1, nullptr);
-        const int32_t W = T.Pos2Wort(N + 3);
+        const int32_t at = marks.Insert(N, EmptyMark(head.mid(2)));
+        T.UpdateFootnote(at + 1, nullptr);
+        const int32_t W = T.Pos2Wort(at + 3);
         TEntryTargetWindow::Current().NewReference(part, W, W, -1);
         changed = true;
     }
@@ -201,13 +201,13 @@ bool TTxtWnd::FramedFootnote(TAppNotFile& part, char letter, int32_t N, int32_t 
     QByteArray id;
     if (E > 0) {
         id = NewUniqueIdStr();
-        marks.Insert(E, EmptyMark(part.FootnoteStyle == 2 ? "R|D" + id : params));
+        E = marks.Insert(E, EmptyMark(part.FootnoteStyle == 2 ? "R|D" + id : params));
         // The start mark, inserted next, moves the end mark's word by two.
         W2 = T.Pos2Wort(E + 3) + 2;
     }
     T.SetMark(E);
     try {
-        marks.Insert(S, EmptyMark(part.FootnoteStyle == 2 && E > 0 ? params + "|D" + id : params));
+        S = marks.Insert(S, EmptyMark(part.FootnoteStyle == 2 && E > 0 ? params + "|D" + id : params));
         T.UpdateFootnote(S + 1, nullptr);
         if (E > 0)
             T.UpdateFootnote(E + 1, nullptr);

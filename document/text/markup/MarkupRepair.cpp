@@ -113,6 +113,7 @@ struct TOpenArea {
     char letter;
     qsizetype start;
     qsizetype end;
+    QByteArray reopen = {};  // a span opening written again after the closing
 };
 
 // Walks the braces with one stack of open areas, so that areas end in the
@@ -142,16 +143,30 @@ public:
 
 private:
     // The innermost open area of the letter; a span is looked for only
-    // inside the innermost margin (spans in margin text are counted apart).
+    // inside the innermost margin or footnote mark (spans in margin text
+    // are counted apart, and a mark's number span is its own).
     qsizetype Find(char letter) const
     {
         for (qsizetype k = qsizetype(FStack.size()) - 1; k >= 0; --k) {
-            if (FStack[size_t(k)].letter == letter)
+            const char open = FStack[size_t(k)].letter;
+            if (open == letter)
                 return k;
-            if (letter == 'F' && (FStack[size_t(k)].letter == 'I' || FStack[size_t(k)].letter == 'O'))
+            if (letter == 'F' && (open == 'I' || open == 'O' || open == ' '))
                 return -1;
         }
         return -1;
+    }
+
+    // A footnote mark never stands inside a span: the span closes before
+    // it and opens again after it. The opening of the span.
+    QByteArray CloseSpanAroundMark()
+    {
+        if (FStack.empty() || FStack.back().letter != 'F')
+            return {};
+        const TOpenArea span = FStack.back();
+        FStack.pop_back();
+        FOut += "\\F}";
+        return FOut.mid(span.start, span.end - span.start + 1);
     }
 
     void CloseAbove(qsizetype k)
@@ -190,16 +205,17 @@ private:
             FOut += "\\F}";
             FStack.pop_back();
         }
+        const QByteArray reopen = letter == ' ' ? CloseSpanAroundMark() : QByteArray();
         const qsizetype start = FOut.size();
         if (noParameters) {
             FOut += '{';
             FOut += letter;
             FOut += '\\';
-            FStack.push_back({letter, start, FOut.size() - 1});
+            FStack.push_back({letter, start, FOut.size() - 1, reopen});
             return p + 2;
         }
         FOut += FIn.mid(p, end - p + 1);
-        FStack.push_back({letter, start, FOut.size() - 1});
+        FStack.push_back({letter, start, FOut.size() - 1, reopen});
         return end + 1;
     }
 
@@ -226,10 +242,16 @@ private:
             return p + 3;
         }
         CloseAbove(open);
+        const QByteArray reopen = FStack.back().reopen;
         FStack.pop_back();
         FOut += '\\';
         FOut += letter;
         FOut += '}';
+        if (!reopen.isEmpty()) {
+            const qsizetype start = FOut.size();
+            FOut += reopen;
+            FStack.push_back({'F', start, FOut.size() - 1});
+        }
         return p + 3;
     }
 

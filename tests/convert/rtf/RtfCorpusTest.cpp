@@ -9,6 +9,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/transfer/TImportConverters.h"
 #include "platform/Errors.h"
+#include "platform/FormattedMessages.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 #include "tests/convert/rtf/RtfTestSupport.h"
@@ -254,4 +255,47 @@ TEST(RtfImportFailures, AbortIsReported)
     EXPECT_THROW(ImportRtfFile(t, "{\\rtf1 Gallia est}"), ESilentAbort);
     EXPECT_TRUE(t.Boxes().contains(LoadStr(608))) << t.Boxes().toStdString();
     EXPECT_EQ(Dateien().Count(), 0);
+}
+
+// A file cut short or empty opened as a good document, with no word said.
+// What a cut file holds up to the cut is kept, and the user is told.
+TEST(RtfImportFailures, CutAndEmptyFilesAreToldAndNothingIsNoDocument)
+{
+    struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        const char* text;  // the main text kept; null: no document
+        int32_t reason;    // the reason in the box, 0 none
+    } cases[] = {
+        {"cut in the style sheet", "a.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}{\\s1 Hea", nullptr, 687},
+        {"cut in the middle", "a.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Gallia est omnis\\par divisa in par",
+         "Gallia est omnis divisa in par", 687},
+        {"closing brace missing", "a.rtf", "{\\rtf1\\ansi Text", "Text", 687},
+        {"empty .rtf", "a.rtf", "", nullptr, 688},
+        {"no text at all", "a.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\par}", nullptr, 688},
+        {"whole file", "a.rtf", "{\\rtf1\\ansi Text}", "Text", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        UseProgramConverters();
+        const QString path = t.Write(QString::fromUtf8(c.file), c.bytes);
+        TDatei* D = nullptr;
+        try {
+            D = Dateien().Import(path, false);
+        } catch (const ESilentAbort&) {
+        }
+        if (c.text == nullptr) {
+            EXPECT_EQ(D, nullptr);
+        } else {
+            ASSERT_NE(D, nullptr);
+            EXPECT_EQ(MainPlainText(*D).simplified(), QString::fromUtf8(c.text));
+            D->CloseWithoutSaving();
+        }
+        if (c.reason == 0)
+            EXPECT_EQ(t.Boxes(), QString());
+        else
+            EXPECT_TRUE(t.Boxes().contains(FmtLoadStr(607, {LoadStr(c.reason)}))) << t.Boxes().toStdString();
+    }
 }

@@ -180,12 +180,63 @@ TEST(RtfFootnoteImport, FootnotesToLemmataReportsOnTheStatusLine)
     D->CloseWithoutSaving();
 }
 
-TEST(RtfFootnoteImport, DroppedFootnotesAreReported)
+// With the settings as shipped no note has a part to go to; a status line
+// was all that told it.
+TEST(RtfFootnoteImport, DroppedNotesAreToldInABox)
 {
-    TDocumentTest t;
-    TRtfStatusShell& shell = UseStatusShell();
-    TDatei* D = ImportRtfFile(t, RtfNoteHead + "a" + RtfAutoNote("x") + " b" + RtfAutoNote("y") + "}");
-    EXPECT_TRUE(shell.FStatus.contains(FmtLoadStr(669, {QStringLiteral("2")})))
-        << shell.FStatus.join(u'|').toStdString();
-    D->CloseWithoutSaving();
+    struct {
+        const char* name;
+        QByteArray body;
+        QStringList want;
+    } cases[] = {
+        {"two footnotes", "a" + RtfAutoNote("x") + " b" + RtfAutoNote("y"), {FmtLoadStr(669, {QStringLiteral("2")})}},
+        {"one footnote", "a" + RtfAutoNote("x"), {LoadStr(684)}},
+        {"three endnotes", "a" + RtfAutoNote("x", "\\ftnalt") + RtfAutoNote("y", "\\ftnalt") + RtfAutoNote("z", "\\ftnalt"),
+         {FmtLoadStr(685, {QStringLiteral("3")})}},
+        {"one of each", "a" + RtfAutoNote("x") + RtfAutoNote("y", "\\ftnalt"), {LoadStr(684), LoadStr(686)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportRtfFile(t, RtfNoteHead + c.body + "}");
+        for (const QString& line : c.want)
+            EXPECT_TRUE(t.Boxes().contains(line)) << t.Boxes().toStdString();
+        D->CloseWithoutSaving();
+    }
+}
+
+// LibreOffice writes a note with a sign of the author's own as the sign
+// in the text followed by the note, which begins with it again; from .docx
+// the note holds it a third time in its sign style. The sign stood in the
+// text beside a numbered mark, and the numbered notes after it counted it.
+TEST(RtfFootnoteImport, OwnNoteSignsBecomeTheMarksSign)
+{
+    const QByteArray head = "{\\rtf1\\ansi{\\stylesheet{\\*\\cs15\\super Footnote Characters;}}";
+    struct {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"LibreOffice from .odt", "Alpha{{\\super \\loch *{\\*\\footnote *\\pard\\plain {\\loch \\tab Star note.}}}} beta"
+                                  "{{\\super \\loch \\chftn{\\*\\footnote \\chftn\\pard\\plain {\\loch \\tab Numbered.}}}} gamma"
+                                  "{{\\super \\loch \\u8224\\'86{\\*\\footnote \\u8224\\'86\\pard\\plain {\\loch \\tab Dagger.}}}} delta"},
+        {"LibreOffice from .docx", "Alpha{{\\super \\loch *{\\*\\footnote *\\pard\\plain {\\loch\\cs15\\super \\tab *}{\\loch Star note.}}}} beta"
+                                   "{{\\super \\loch \\chftn{\\*\\footnote \\chftn\\pard\\plain {\\loch \\tab Numbered.}}}} gamma"
+                                   "{{\\super \\loch \\u8224\\'86{\\*\\footnote \\u8224\\'86\\pard\\plain {\\loch\\cs15\\super \\tab \\u8224\\'86}{\\loch Dagger.}}}} delta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        Preferences().RTFFootnotes = 1;
+        TDatei* D = ImportRtfFile(t, head + c.body + "}");
+        const QByteArray text = PartContent(*D->Format->TxtFile);
+        EXPECT_TRUE(text.contains("Alpha{ N1|I0|Z1|C*\\{F>+\\*\\F}\\ } beta")) << text.constData();
+        EXPECT_TRUE(text.contains("beta{ N1|I1|Z1\\{F>+\\1\\F}\\ } gamma")) << text.constData();
+        EXPECT_TRUE(text.contains("gamma{ N1|I1|Z1|C\u2020\\")) << text.constData();
+        EXPECT_EQ(MainPlainText(*D).count(u'*'), 0) << MainPlainText(*D).toStdString();
+        const QByteArray notes = NotePartText(D->Format->AppNotFromNr('N', 1, false));
+        EXPECT_TRUE(notes.contains("\\W}\tStar note.") || notes.contains("\\W}Star note.")) << notes.constData();
+        EXPECT_FALSE(notes.contains("*Star")) << notes.constData();
+        EXPECT_FALSE(notes.contains("\u2020Dagger") || notes.contains("\u2020\tDagger")) << notes.constData();
+        D->CloseWithoutSaving();
+    }
 }

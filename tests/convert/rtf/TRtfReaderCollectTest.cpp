@@ -64,15 +64,15 @@ TEST(TRtfFields, SymbolDateAndOtherFields)
 {
     TDocumentTest t;
     const QByteArray symbol = FragmentMarkup(t, "{\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt x}}");
-    EXPECT_TRUE(symbol.endsWith("\\a\\F}")) << symbol.constData();
+    EXPECT_TRUE(symbol.endsWith("\\\u03B1\\F}")) << symbol.constData();
     EXPECT_TRUE(symbol.contains("|s120")) << symbol.constData();
     EXPECT_TRUE(symbol.startsWith("{Fg")) << symbol.constData();
     const QByteArray hex = FragmentMarkup(t, "{\\field{\\*\\fldinst SYMBOL 0xF0B7 \\\\f \"Symbol\"}{\\fldrslt x}}");
-    EXPECT_TRUE(hex.endsWith("\\\uF0B7\\F}")) << hex.constData();
+    EXPECT_TRUE(hex.endsWith("\\\u2022\\F}")) << hex.constData();
     EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst SYMBOL abc}{\\fldrslt x}}y"), "\uFFFCy");
     EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst SYMBOL 20}{\\fldrslt x}}"), "!");
     EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst PAGEREF _Ref1 \\\\h}{\\fldrslt 3}}"), "\uFFFC3");
-    EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}"), "");
+    EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}y"), "y");
     EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst }{\\fldrslt 3}}"), "3");
 }
 
@@ -98,7 +98,7 @@ TEST(TRtfFields, HyperlinkBecomesALinkField)
     EXPECT_TRUE(text.endsWith("\\link" + kind.ClosingTag())) << text.constData();
     // A target the link field does not take: the result as plain text.
     EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}{\\fldrslt here}}"), "here");
-    EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst HYPERLINK \\\\l \"mark\"}{\\fldrslt here}}"), "");
+    EXPECT_EQ(FragmentMarkup(t, "{\\field{\\*\\fldinst HYPERLINK \\\\l \"mark\"}{\\fldrslt here}}y"), "y");
 }
 
 TEST(TRtfAnnotations, ProgramAreasComeBack)

@@ -155,3 +155,48 @@ TEST(TRtfReader, CharacterFormats)
         {"group ends the format", "{\\up x}y", "{Fh-30\\x\\F}y"},
     });
 }
+
+// What other writers put into RTF comes in as they meant it; each row
+// once came in changed.
+TEST(TRtfReader, OtherWritersTextComesInUnchanged)
+{
+    struct {
+        const char* name;
+        QByteArray rtf;
+        const char* want;  // the main text as plain text
+    } cases[] = {
+        {"en dash with a hyphen as fallback", "{\\rtf1\\ansi XI\\u8211-XII}", "XI\u2013XII"},
+        {"em dash with a hyphen as fallback", "{\\rtf1\\ansi a \\u8212- b}", "a \u2014 b"},
+        {"two fallbacks, a hyphen and a caret", "{\\rtf1\\ansi\\uc2 a\\u8212-^b}", "a\u2014b"},
+        {"a control symbol as fallback", "{\\rtf1\\ansi a\\u8209\\_b}", "a\u2011b"},
+        {"Greek font without a charset", "{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0 Arial;}}\\f0 \\'c1\\'e8\\'de\\'ed\\'e1}",
+         "\u0391\u03B8\u03AE\u03BD\u03B1"},
+        {"Cyrillic font without a charset", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 \\'cc\\'ee\\'f1\\'ea\\'e2\\'e0}",
+         "\u041C\u043E\u0441\u043A\u0432\u0430"},
+        {"a charset still wins", "{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'e1}", "\u0431"},
+        {"UTF-8 as escapes", "{\\rtf1\\ansi\\ansicpg65001{\\fonttbl{\\f0 Arial;}}\\f0 \\'ce\\'b1\\'e2\\'80\\'93\\'f0\\'9f\\'98\\'80}",
+         "\u03B1\u2013\U0001F600"},
+        {"UTF-8 as bytes", "{\\rtf1\\ansi\\ansicpg65001 \xCE\xB1\xCE\xB2 \xD7\xA9}", "\u03B1\u03B2 \u05E9"},
+        {"unfinished UTF-8", "{\\rtf1\\ansi\\ansicpg65001 a\\'ce b}", "a\uFFFD b"},
+        {"nested table cells", "{\\rtf1\\ansi \\trowd\\cellx2000\\cellx4000 Outer\\par\\pard\\intbl\\itap2 Nested\\nestcell "
+                               "Table\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\cellx1800\\nestrow}{\\nonesttables\\par}"
+                               "\\cell Right\\cell\\row}", "Outer Nested Table Right"},
+        {"Symbol font codes", "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}\\f1 abgd\\'ae\\f0  x}",
+         "\u03B1\u03B2\u03B3\u03B4\u2192 x"},
+        {"Symbol font as private use", "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1 \\u61614\\'3f}}", "\u2192"},
+        {"LibreOffice's list bullet", "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\listtext\\pard\\plain \\f1 "
+                                      "\\u61623\\'b7\\tab}first}", "\u2022 first"},
+        {"SYMBOL field in the Symbol font", "{\\rtf1\\ansi {\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\"}{\\fldrslt a}}}",
+         "\u03B1"},
+        {"private use outside the Symbol font stays", "{\\rtf1\\ansi \\u61623?}", "\uF0B7"},
+        {"upr takes its Unicode form", "{\\rtf1\\ansi {\\upr{ANSI text}{\\*\\ud{Unicode \\u945?}}} end}", "Unicode \u03B1 end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportRtfFile(t, c.rtf);
+        ASSERT_NE(D, nullptr);
+        EXPECT_EQ(MainPlainText(*D).simplified(), QString::fromUtf8(c.want));
+        D->CloseWithoutSaving();
+    }
+}

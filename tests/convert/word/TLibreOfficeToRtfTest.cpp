@@ -125,3 +125,27 @@ TEST(TLibreOfficeToRtf, TimeoutEndsTheProgramAndItsChildren)
     EXPECT_FALSE(WordProcessRunning(child));
     EXPECT_TRUE(WordWorkFolders().isEmpty());
 }
+
+// LibreOffice turns an empty .docx into an RTF document without text; that
+// opened as an empty document. A stand-in does what it does.
+TEST(TLibreOfficeToRtf, EmptyWordFileIsNoDocument)
+{
+    TDocumentTest t;
+    UseProgramConverters();
+    const QTemporaryDir bin;
+    const QString fake = bin.path() + QStringLiteral("/soffice");
+    QFile script(fake);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a; do last=$a; prev=$out; out=$a; done\n"
+                 "while [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && dir=$2; shift; done\n"
+                 "name=$(basename \"$last\"); printf '{\\\\rtf1\\\\ansi{\\\\fonttbl{\\\\f0 Arial;}}\\\\par}' > \"$dir/${name%.*}.rtf\"\n");
+    script.close();
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const TEnvironmentOverride path("PATH", (bin.path() + QStringLiteral(":/usr/bin:/bin")).toLocal8Bit());
+    for (const QString name : {QStringLiteral("empty.docx"), QStringLiteral("empty.doc")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THROW(Dateien().Import(t.Write(name, QByteArray()), false), ESilentAbort);
+        EXPECT_TRUE(t.Boxes().contains(LoadStr(688))) << t.Boxes().toStdString();
+        EXPECT_EQ(Dateien().Count(), 0);
+    }
+}

@@ -326,6 +326,41 @@ TEST_F(TTxtWndTest, FramedFootnotesMarkBothEnds)
     }
 }
 
+// A mark holds a number span of its own and spans do not nest: a mark
+// placed inside a span lost its opening in the clean-up of the next save,
+// and its number stayed in the text.
+TEST_F(TTxtWndTest, FootnoteMarksInASpanStandOutsideItAndSurviveTheCleanUp)
+{
+    struct TCase {
+        uint8_t style;
+        bool selection;  // "beta gamma" selected, else the caret before " beta"
+        int32_t marks;
+    };
+    const TCase cases[] = {{1, false, 1}, {3, true, 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        TTxtWnd& W = Open("{Fi+\\alpha beta gamma\\F} delta\r\n");
+        App(1).FootnoteStyle = c.style;
+        if (c.selection)
+            W.SetCaretMark(At(" delta") - 3, At("beta"));
+        else
+            W.SetCaretMark(At(" beta"), -1);
+        Targets.clear();
+        EXPECT_TRUE(W.NewAppNotReference(false, 1, 1));
+        const QByteArray body = Body();
+        EXPECT_EQ(body.count("\\F}{ A1|"), c.marks) << body.constData();
+        EXPECT_EQ(body.count("\\ }{Fi+\\"), c.marks) << body.constData();
+        Text().CleanUp(0);
+        EXPECT_EQ(Body().count("{ A1|"), c.marks) << Body().constData();
+        ASSERT_EQ(Targets.size(), 1);
+        const QStringList entry = Targets[0].split(u' ');
+        EXPECT_TRUE(Text().IsFootnote(entry[2].toInt())) << Targets[0].toStdString();
+        EXPECT_TRUE(Text().IsFootnote(entry[3].toInt())) << Targets[0].toStdString();
+        D->CloseWithoutSaving();
+        TDChildFixture::Settle();
+    }
+}
+
 TEST_F(TTxtWndTest, SectionBreakTakesOverTheFollowingSectionsFormat)
 {
     TTxtWnd& W = Open("one\r\ntwo\r\nthree{S\\C2\\S}\r\nfour\r\n");

@@ -41,6 +41,12 @@ TEST(MarkupRepair, PassesTable)
         {"area left open", MarkupRepair::BalanceAreas, "a{Fb+\\bc", "abc"},
         {"span open at a margin's end", MarkupRepair::BalanceAreas, "{I\\a{F\\b\\I}", "{I\\a{F\\b\\F}\\I}"},
         {"opening whose backslash begins a closing", MarkupRepair::BalanceAreas, "a{Q\\V}b", "ab"},
+        // A footnote mark holds a number span; a mark inside a span lost its
+        // opening here, and its number stayed in the text.
+        {"footnote mark moves out of a span", MarkupRepair::BalanceAreas,
+         "{Fi+\\a{ N1|I1\\{Fi+|>+\\1\\F}\\ } b\\F}", "{Fi+\\a\\F}{ N1|I1\\{Fi+|>+\\1\\F}\\ }{Fi+\\ b\\F}"},
+        {"footnote mark inside a span and a command", MarkupRepair::BalanceAreas,
+         "{Fi+\\{Q\\a{ N1\\{F>+\\1\\F}\\ }\\Q}b\\F}", "{Fi+\\{Q\\a{ N1\\{F>+\\1\\F}\\ }\\Q}b\\F}"},
         {"lone line feed", MarkupRepair::RemoveLoneLineFeeds, "a\nb\r\nc", "ab\r\nc"},
         {"stray framing byte", MarkupRepair::RemoveStrayFraming, "ab\x01\r\n", "ab\r\n"},
         {"no final paragraph end", [](const QByteArray& s) { return MarkupRepair::EnsureFinalParagraphEnd(s); }, "ab", "ab\r\n"},
