@@ -85,14 +85,18 @@ public:
 // such as "x*" gives.
 class TFakeTextOps : public TWindowTextOps {
 public:
-    int32_t FindFormat(TDChild& W) override
+    // With EmptyMatches every place but an "x" is an empty match, which a
+    // step that may not take one at the caret passes over.
+    int32_t FindFormat(TDChild& W, bool EmptyAtCaret) override
     {
         if (++Finds > 1000)
             return 0;  // the loop did not end by itself
         TDCFile& F = W.Part();
-        const int32_t caret = W.GetPosCaret();
+        int32_t caret = W.GetPosCaret();
         FindReplData().Found = false;
         if (EmptyMatches) {
+            if (!EmptyAtCaret && F.GetChar(caret) != 'x' && F.GetChar(caret) != '\r')
+                ++caret;
             if (F.GetChar(caret) == '\r')
                 return 0;
             const bool x = F.GetChar(caret) == 'x';
