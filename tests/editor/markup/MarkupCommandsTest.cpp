@@ -645,6 +645,21 @@ TEST_F(MarkupCommands, ReplaceAllStopsAtEscEveryTwelfthReplacement)
     EXPECT_EQ(Body(), QByteArray(12, 'Y') + QByteArray(18, 'x') + "\r\n");
 }
 
+// Replace All shows a progress window whose Abort stops it as Esc does;
+// what was replaced stays, as one undo step.
+TEST_F(MarkupCommands, ReplaceAllStopsAtAbortInItsProgressWindow)
+{
+    FakeOps();
+    TDChild& W = Open(QByteArray(30, 'x') + "\r\n");
+    W.SetCaretMark(At("x"), -1);
+    Fx.Context().UI().FAbortProgress = true;
+    W.PerformCommand(CmReplaceAll, 0);
+    ASSERT_EQ(Fx.Context().UI().FBoxes.size(), 1u);
+    EXPECT_EQ(Fx.Context().UI().FBoxes[0].text, QStringLiteral("1 instances replaced.\nSearch interrupted."));
+    EXPECT_EQ(Body(), "Y" + QByteArray(29, 'x') + "\r\n");
+    EXPECT_EQ(D->GetUndoID(0), 1173);
+}
+
 // A pattern that matches the empty string finds an empty place after each
 // replacement again: the search goes on one character further.
 TEST_F(MarkupCommands, ReplaceAllWithEmptyFindsEnds)

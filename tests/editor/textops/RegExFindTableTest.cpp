@@ -268,7 +268,7 @@ TEST_F(RegExFindTable, FindNextTakesPcre2sMatches)
 // letters between words and out of a bold span, and after an empty match
 // it stepped one byte on, onto the same place behind a tag or a paragraph
 // end, and replaced there twice. It now gives what pcre2_substitute gives
-// over the same text, and says how many it replaced.
+// over the same text, says how many it replaced, and one Undo restores it.
 TEST_F(RegExFindTable, ReplaceAllGivesPcre2sSubstitution)
 {
     for (const TRegExCase& c : RegExCases) {
@@ -277,10 +277,13 @@ TEST_F(RegExFindTable, ReplaceAllGivesPcre2sSubstitution)
         int count = 0;
         const QString want = TPcre2(c.pattern).Substitute(SearchableTextOf(W.Part()).Text, c.replacement, count);
         Fx.Context().UI().FBoxes.clear();
+        const QByteArray before = W.Part().GetAnsiString(0, W.PosLast());
         W.PerformCommand(RegExReplaceAll, 0);
         EXPECT_EQ(SearchableTextOf(W.Part()).Text, want);
         ASSERT_FALSE(Fx.Context().UI().FBoxes.empty());
         EXPECT_EQ(Fx.Context().UI().FBoxes.back().text, QStringLiteral("%1 instances replaced.").arg(count));
+        W.Document()->Undo(false);
+        EXPECT_EQ(W.Part().GetAnsiString(0, W.PosLast()), before) << "one undo step restores every byte";
     }
 }
 
