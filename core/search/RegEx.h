@@ -31,7 +31,8 @@ private:
 // A match ran into one of the limits.
 class ERegExTooComplex : public EQrxError {
 public:
-    ERegExTooComplex() : EQrxError("pattern too complex") {}
+    ERegExTooComplex()
+        : EQrxError("The regular expression is too complex: the search stopped before it could finish.") {}
 };
 
 // Option bits, with the values the stored settings use.
