@@ -718,6 +718,11 @@ constexpr TStringEntry Strings[] = {
     {1172, u"Copy header"},
     {1173, u"Replace all"},
     {1174, u"Positive apparatus entry"},
+    {1186, u"The search could not finish: the regular expression is too complex for the text after the caret "
+           u"(it would try too many ways to match). Whether a match follows is not known. Please simplify "
+           u"the pattern, for instance a repetition inside a repetition such as (a+)+."},
+    {1187, u"%d instances replaced.\nReplace All stopped before the end: the regular expression is too complex "
+           u"for the text from \"%s\" on, where the caret now stands. Please simplify the pattern."},
     {1200, u"Templates of the default format in the settings could not be read and were left out:\n\n%s"},
     {1230, u"The macro file %s is damaged: line %d is no macro command.\n\nThe macro was not loaded."},
     {1231, u"Play the macro file %s?\n\nA macro performs editing commands in the open documents and may play "

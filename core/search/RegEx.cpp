@@ -44,8 +44,11 @@ uint32_t CompileOptions(uint32_t options)
         flags |= PCRE2_MULTILINE;
     if (options & roDotAll)
         flags |= PCRE2_DOTALL;
+    // With UTF the classes \w, \d, \b and [[:alpha:]] follow Unicode's
+    // properties, as the texts are Greek, Latin and German as much as
+    // English: ASCII classes took "\u00FC" for a word's end.
     if (options & roUTF8)
-        flags |= PCRE2_UTF;
+        flags |= PCRE2_UTF | PCRE2_UCP;
     return flags;
 }
 
@@ -278,7 +281,7 @@ bool TRegEx::Match(const QString& subject, int32_t from)
     return Match(TRegExSubject(subject), from, false);
 }
 
-bool TRegEx::Match(const TRegExSubject& subject, int32_t from, bool fromIsStart)
+bool TRegEx::Match(const TRegExSubject& subject, int32_t from, bool fromIsStart, bool emptyAtFrom)
 {
     FRanges.clear();
     if (!FPcre || from < 0 || from > subject.Length())
@@ -288,8 +291,9 @@ bool TRegEx::Match(const TRegExSubject& subject, int32_t from, bool fromIsStart)
     const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.Utf8().constData()) + base;
     const auto length = PCRE2_SIZE(subject.Utf8().size() - base);
     // The subject was made here from UTF-16, so it is valid UTF-8.
-    const int rc = pcre2_match(FPcre->Code, bytes, length, PCRE2_SIZE(fromByte - base), PCRE2_NO_UTF_CHECK,
-        FPcre->Data, FPcre->Context);
+    const uint32_t flags = PCRE2_NO_UTF_CHECK | (emptyAtFrom ? 0 : PCRE2_NOTEMPTY_ATSTART);
+    const int rc = pcre2_match(FPcre->Code, bytes, length, PCRE2_SIZE(fromByte - base), flags, FPcre->Data,
+        FPcre->Context);
     if (IsLimitError(rc))
         throw ERegExTooComplex();
     if (rc < 0)

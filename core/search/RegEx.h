@@ -31,7 +31,8 @@ private:
 // A match ran into one of the limits.
 class ERegExTooComplex : public EQrxError {
 public:
-    ERegExTooComplex() : EQrxError("pattern too complex") {}
+    ERegExTooComplex()
+        : EQrxError("The regular expression is too complex: the search stopped before it could finish.") {}
 };
 
 // Option bits, with the values the stored settings use.
@@ -115,8 +116,10 @@ public:
     // Searches from unit `from`. With fromIsStart the text before `from` is
     // out of sight, as if the rest were a subject of its own ("^" and
     // look-behinds see its start); positions still count from the whole
-    // subject's start. Throws ERegExTooComplex at a limit.
-    bool Match(const TRegExSubject& subject, int32_t from = 0, bool fromIsStart = false);
+    // subject's start. Without emptyAtFrom an empty match at `from` is
+    // passed over (a non-empty one there still counts), as a search that
+    // goes on after an empty match must. Throws ERegExTooComplex at a limit.
+    bool Match(const TRegExSubject& subject, int32_t from = 0, bool fromIsStart = false, bool emptyAtFrom = true);
     bool Match(const QString& subject, int32_t from = 0);
 
     // Of the last successful match. Group 0 is the whole match.

@@ -38,9 +38,9 @@ void TWindowTextOps::Install(std::unique_ptr<TWindowTextOps> ops)
     WindowTextOpsInstalled() = ops ? std::move(ops) : std::make_unique<TWindowTextOps>();
 }
 
-int32_t TWindowTextOps::FindFormat(TDChild& W)
+int32_t TWindowTextOps::FindFormat(TDChild& W, bool EmptyAtCaret)
 {
-    return WindowSearch::FindFormat(W);
+    return WindowSearch::FindFormat(W, EmptyAtCaret);
 }
 
 bool TWindowTextOps::ReplaceFound(TDChild& W)

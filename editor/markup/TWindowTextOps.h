@@ -18,8 +18,9 @@ public:
     // Replaces the found selection by the replace data; true when it did.
     virtual bool ReplaceFound(TDChild& W);
     // One find step from the caret, the hit selected: above 0 found, 0
-    // nothing, below 0 interrupted.
-    virtual int32_t FindFormat(TDChild& W);
+    // nothing, below 0 interrupted. Without EmptyAtCaret an empty match
+    // where the step starts is passed over.
+    virtual int32_t FindFormat(TDChild& W, bool EmptyAtCaret);
     // Wraps N..M (N negative: the caret and the mark) in the tag Tag of
     // kind 0 (HTML) or 1 (TEI); true when inserted (its undo step closed).
     virtual bool InsertTag(TDChild& W, int32_t N, int32_t M, const QByteArray& Tag, int32_t Kind);

@@ -5,6 +5,9 @@
 #include "core/markup/MarkupEscapes.h"
 #include "core/markup/TTextFlags.h"
 #include "core/search/FindReplData.h"
+#include "core/search/RegEx.h"
+#include "core/search/TFindData.h"
+#include "core/search/TFindReplData.h"
 #include "core/search/RegExRanges.h"
 #include "document/text/part/TDCFile.h"
 #include "editor/formatting/TFormatCommands.h"
@@ -147,9 +150,15 @@ bool Replace(TDChild& W)
 
 int32_t ReplaceAgain(TDChild& W)
 {
+    const bool emptyFind = W.GetPosMark() < 0 || W.GetPosMark() == W.GetPosCaret();
     if (!Replace(W))
         return -1;
-    return WindowSearch::FindFormat(W) > 0 ? 1 : 0;
+    try {
+        return WindowSearch::FindFormat(W, !emptyFind) > 0 ? 1 : 0;
+    } catch (const ERegExTooComplex&) {
+        WindowSearch::ShowTooComplex();
+        return 2;
+    }
 }
 
 }  // namespace ReplaceFound

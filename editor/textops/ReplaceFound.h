@@ -18,7 +18,10 @@ namespace ReplaceFound {
 bool Replace(TDChild& W);
 
 // "Replace again": the find replaced and the next one found. -1 no find
-// to replace, 0 replaced but nothing further found, 1 replaced and found.
+// to replace, 0 replaced but nothing further found, 1 replaced and found,
+// 2 replaced but the search for the next one could not finish (the user
+// has been told). After an empty find the next search passes over an
+// empty match right after the replacement, which would never end.
 int32_t ReplaceAgain(TDChild& W);
 
 // The marked-up replacement R for the find N..M of part F with the

@@ -1,6 +1,8 @@
 #include "editor/textops/WindowSearch.h"
 
 #include "core/search/FindReplData.h"
+#include "core/search/RegEx.h"
+#include "core/search/TFindReplData.h"
 #include "editor/commands/TWindowFind.h"
 #include "editor/popups/MessageBoxes.h"
 #include "editor/textops/SearchUntil.h"
@@ -16,7 +18,7 @@
 namespace {
 
 constexpr int32_t Searching = 40;
-constexpr int32_t ContinueInRange = 52, FindCaption = 23;
+constexpr int32_t ContinueInRange = 52, FindCaption = 23, TooComplex = 1186;
 
 int32_t FindStep(TDChild& W, bool FromCursor)
 {
@@ -58,22 +60,10 @@ void ShowHit(TDChild& W)
     }
 }
 
-}  // namespace
-
-namespace WindowSearch {
-
-int32_t FindFormat(TDChild& W)
+// A step from the caret that a search limit stopped asks once whether
+// to go on to the end.
+int32_t SearchOrAsk(TDChild& W, bool FromCursor)
 {
-    const int32_t r = FindInWindow(W, FindReplData(), true, SearchUntil());
-    if (r > 0)
-        W.Host().FindWindowUpdate();
-    return r;
-}
-
-int32_t Search(TDChild& W, int32_t SrchType, bool FromCursor)
-{
-    if (SrchType != FindAgain || W.File() == nullptr)
-        return 0;
     int32_t r = FindStep(W, FromCursor);
     if (FromCursor && !W.Host().MacroPlaying() && r <= 0 && SearchUntil() >= 0) {
         SearchUntil() = -1;
@@ -87,6 +77,37 @@ int32_t Search(TDChild& W, int32_t SrchType, bool FromCursor)
     if (r > 0)
         ShowHit(W);
     return r;
+}
+
+}  // namespace
+
+namespace WindowSearch {
+
+int32_t FindFormat(TDChild& W, bool EmptyAtCaret)
+{
+    const int32_t r = FindInWindow(W, FindReplData(), true, SearchUntil(), EmptyAtCaret);
+    if (r > 0)
+        W.Host().FindWindowUpdate();
+    return r;
+}
+
+void ShowTooComplex()
+{
+    ResMessageBoxWnd(nullptr, TooComplex, FindCaption, MsgBox::Ok | MsgBox::IconWarning);
+}
+
+int32_t Search(TDChild& W, int32_t SrchType, bool FromCursor)
+{
+    if (SrchType != FindAgain || W.File() == nullptr)
+        return 0;
+    try {
+        return SearchOrAsk(W, FromCursor);
+    } catch (const ERegExTooComplex&) {
+        W.Host().SetStatusLine(QString());
+        FindReplData().MacroFound = false;
+        ShowTooComplex();
+        return -1;
+    }
 }
 
 }  // namespace WindowSearch

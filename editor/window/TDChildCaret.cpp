@@ -421,14 +421,21 @@ void TDChild::FindSetCaret(int32_t PC, int32_t PM)
         Caret->EndMark();
     }
     SetCaretActPos(PC);
+    // While window updates are held off (Replace All) only the places
+    // move, as SetCaretMark does: laying out the lines at the caret for
+    // every find was most of a Replace All.
+    if (F->WindowUpdate != 0) {
+        if (!extended)
+            SetMarkPos(PM);
+        FHost.SetFindFound(true);
+        return;
+    }
     CaretMoved(true);
     if (!extended) {
         SetMarkPos(PM);
         SetMarkToActPos();
     }
     FHost.SetFindFound(true);
-    if (F->WindowUpdate != 0)
-        return;
     ShowJumpTarget();
     if (!FClient->hasFocus())
         HideOtherCarets();

@@ -427,13 +427,18 @@ int32_t TRange::FindText()
     int32_t n = FM < 0 ? FN : FM;
     int32_t m = -1;
     int32_t found = 0;
+    // Repeated, the search goes on at the end of the last match, and after
+    // an empty one not with an empty match at the same place: it found
+    // that one again for ever.
+    const bool afterEmpty = FEmptyFoundAt == n && (FM < 0 || FM == FN);
     {
         const TRangeProgramOptions options(FindRepl(), FindReplData());
-        found = Part().FindFormatStringData(n, m, FindRepl(), -1);
+        found = Part().FindFormatStringData(n, m, FindRepl(), -1, !afterEmpty);
     }
     if (found > 0 && Wnd() != nullptr) {
         FN = n;
         FM = m;
+        FEmptyFoundAt = m == n ? n : -1;
         Keep();
         ApplyToWindow();
     }

@@ -138,4 +138,5 @@ private:
     TFont* FFont = nullptr;                        // not owned: children, cleared when they go
     TParagraph* FParagraph = nullptr;
     TFind* FFind = nullptr;
+    int32_t FEmptyFoundAt = -1;  // where the last find found an empty match; the next passes it
 };

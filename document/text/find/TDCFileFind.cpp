@@ -324,6 +324,13 @@ int32_t UnitEnd(TDCFile& f, int32_t p)
     return ReadUnit(f, p, f.PosLast() - 4, u) ? u.End : p + 1;
 }
 
+// The first unit of a window at or after part position at; the window's
+// length when none is. pos holds one entry more than the window's units.
+int32_t FirstUnitAt(const std::vector<int32_t>& pos, int32_t at)
+{
+    return int32_t(std::lower_bound(pos.begin(), pos.end() - 1, at) - pos.begin());
+}
+
 // A search of FW stops when the user presses Esc; without FW it runs on.
 class TStopCheck {
 public:
@@ -415,7 +422,7 @@ int32_t TDCFile::CountString(int32_t A, int32_t B, const QString& Txt)
 // Regular expressions ----------------------------------------------------------
 
 int32_t TDCFile::FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil, const QString& Pattern,
-                                  int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges)
+                                  int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges, bool EmptyAtA)
 {
     B1 = B2 = -1;
     if (Ranges != nullptr)
@@ -438,43 +445,57 @@ int32_t TDCFile::FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil
     int32_t stopAt = from;
     walker.Search(stopAt, 3 * L, text, pos);
     TRegExSubject subject(text);
+    // The scan goes on where one search of the whole text would: from A,
+    // then after each match passed over, after an empty one not with an
+    // empty one at the same place. The text before the scan's place is
+    // only context; starting the scan there took matches that overlapped
+    // A and lost the ones they covered.
+    int32_t scanAt = A;  // a part position
+    bool emptyAtScan = EmptyAtA;
     for (;;) {
         const bool ended = text.size() < 3 * L;
-        int32_t searchFrom = 0;
-        int32_t lastStart = -1;
-        try {
-            while (searchFrom <= subject.Length() && regEx.Match(subject, searchFrom)) {
-                const TRegExRange r = regEx.Range(0);
-                const int32_t s = r.Start;
-                const int32_t e = r.Start + r.Length;
-                searchFrom = e > s ? e : s + 1;
-                lastStart = s;
-                if (r.Length > L || (s > 0 && s < subject.Length() && pos[size_t(s)] == pos[size_t(s - 1)]))
-                    continue;
-                if (e >= subject.Length() && !ended)
-                    continue;  // the next window decides
-                const int32_t b1 = pos[size_t(std::min(s, subject.Length()))];
-                if (b1 < A)
-                    continue;
-                const int32_t b2 = e > s ? UnitEnd(*this, pos[size_t(e - 1)]) : b1;
-                if (SearchUntil >= 0 && b2 > SearchUntil + 1)
-                    return 0;
-                B1 = Pos2LeftPos(b1);
-                B2 = b2;
-                if (Ranges != nullptr)
-                    FillRegExRanges(regEx, pos, *Ranges);
-                return 1;
+        int32_t searchFrom = FirstUnitAt(pos, scanAt);
+        bool emptyHere = emptyAtScan;
+        int32_t resumeUnit = -1;  // where the next window goes on
+        while (searchFrom <= subject.Length() && regEx.Match(subject, searchFrom, false, emptyHere)) {
+            const TRegExRange r = regEx.Range(0);
+            const int32_t s = r.Start;
+            const int32_t e = r.Start + r.Length;
+            if (e >= subject.Length() && !ended) {
+                resumeUnit = s;  // the next window decides
+                break;
             }
-        } catch (const ERegExTooComplex&) {
-            return 0;
+            searchFrom = e;
+            emptyHere = e > s;
+            if (r.Length > L || (s > 0 && s < subject.Length() && pos[size_t(s)] == pos[size_t(s - 1)]))
+                continue;
+            // After the text's last paragraph end no text can stand.
+            if (ended && s == subject.Length() && s > 0 && text[s - 1] == u'\n')
+                break;
+            const int32_t b1 = pos[size_t(std::min(s, subject.Length()))];
+            const int32_t b2 = e > s ? UnitEnd(*this, pos[size_t(e - 1)]) : b1;
+            if (SearchUntil >= 0 && b2 > SearchUntil + 1)
+                return 0;
+            // An empty match is one place, also where tags stand before it.
+            B1 = Pos2LeftPos(b1);
+            B2 = e > s ? b2 : B1;
+            if (Ranges != nullptr)
+                FillRegExRanges(regEx, pos, *Ranges);
+            return 1;
         }
         if (ended)
             return 0;
         if (stop.Stopped())
             return -1;
-        // The next window starts L units before the last match tried, or L
-        // units on; the units it shares with this one are not walked again.
-        const int32_t drop = std::min<int32_t>(std::max(L, lastStart - L), int32_t(pos.size()) - 1);
+        // Without a match cut by the window's end, a match (at most L
+        // units) that this window could not hold begins in its last L
+        // units. The next window keeps L units before the scan's place as
+        // context; the units it shares with this one are not walked again.
+        if (resumeUnit < 0)
+            resumeUnit = std::max(searchFrom, subject.Length() - L);
+        scanAt = pos[size_t(resumeUnit)];
+        emptyAtScan = resumeUnit != searchFrom || emptyHere;
+        const int32_t drop = std::min<int32_t>(std::max(L, resumeUnit - L), int32_t(pos.size()) - 1);
         if (walker.Slide(drop, stopAt, 3 * L, text, pos)) {
             subject.MoveOn(drop, text);
         } else {
@@ -507,15 +528,25 @@ void TDCFile::FillRegExRanges(const TRegEx& regEx, const std::vector<int32_t>& p
 }
 
 int32_t TDCFile::FindStringRegEx(const void* FW, int32_t A, int32_t SearchUntil, const QString& Txt, int32_t Flags,
-                                 int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges)
+                                 int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges, bool EmptyAtA)
 {
     const bool caseSensitive = (Flags & 1) != 0;
     const QString pattern = (caseSensitive ? QString() : u"(?i)"_qs) + MarkupToRegEx(Txt, caseSensitive);
-    const int32_t r = FindRegExPattern(FW, A, SearchUntil, pattern, B1, B2, Ranges);
     // The groups window follows every search into the program's ranges, so
-    // a search that found nothing takes the groups of the last match away.
-    if (Ranges == &RegExRanges())
-        TextSearchServices().ShowRegExGroups();
+    // a search that found nothing, or could not finish, takes the groups of
+    // the last match away.
+    const auto showGroups = [Ranges] {
+        if (Ranges == &RegExRanges())
+            TextSearchServices().ShowRegExGroups();
+    };
+    int32_t r = 0;
+    try {
+        r = FindRegExPattern(FW, A, SearchUntil, pattern, B1, B2, Ranges, EmptyAtA);
+    } catch (const ERegExTooComplex&) {
+        showGroups();
+        throw;
+    }
+    showGroups();
     return r;
 }
 
@@ -563,27 +594,23 @@ void TDCFile::RegExReplace(int32_t N, int32_t M, const QString& Patterns)
     ReleaseMark(M);
 }
 
-// Every match in from..M (a mark) replaced. After an empty match the
-// search goes on one character further: otherwise an empty pattern with
-// an empty replacement would be found at the same place for ever.
+// Every match in from..M (a mark) replaced, each search going on after the
+// replacement just made: after an empty match not with an empty match at
+// the same place, which is not the place one byte further where a tag
+// stands between.
 void TDCFile::ReplaceAll(int32_t from, int32_t& M, const QString& pattern, const QByteArray& replacement)
 {
     TRegExRangesArray ranges;
     int32_t B1 = -1, B2 = -1;
-    while (from <= M && FindRegExPattern(nullptr, from, M, pattern, B1, B2, &ranges) > 0) {
+    bool emptyAtFrom = true;
+    while (from <= M && FindRegExPattern(nullptr, from, M, pattern, B1, B2, &ranges, emptyAtFrom) > 0) {
         if (B2 < B1)
             B2 = B1;
         const QByteArray text = ranges.GroupReplacement(replacement);
         const int32_t before = PosLast();
         ExpAndInsString(B1 - 1, B2, text, 1, false);
-        const int32_t inserted = PosLast() - before + (B2 - B1);
-        from = B1 + inserted;
-        if (B2 == B1) {
-            const int32_t next = Pos2RightChar(Right(from));
-            if (next <= from)
-                break;
-            from = next;
-        }
+        from = B1 + PosLast() - before + (B2 - B1);
+        emptyAtFrom = B2 > B1;
     }
 }
 

@@ -56,12 +56,13 @@ class TCombinedSearch {
 public:
     TCombinedSearch(TDCFile& f, const TFindAsk& ask) : FF(f), FAsk(ask) {}
 
-    int32_t Forwards(int32_t A, int32_t End, int32_t& B1, int32_t& B2)
+    // Without emptyAtA an empty match at A is passed over.
+    int32_t Forwards(int32_t A, int32_t End, int32_t& B1, int32_t& B2, bool emptyAtA = true)
     {
         if (!FAsk.HasText())
             return FindFormats(A, End, B1, B2);
         for (int32_t a = A;;) {
-            const int32_t r = FindText(a, End, B1, B2);
+            const int32_t r = FindText(a, End, B1, B2, a != A || emptyAtA);
             if (r <= 0)
                 return r;
             if (Covers(B1, B2))
@@ -139,12 +140,12 @@ private:
     // The first text match from A ending by End. FindString reads the unit
     // at End as well, so that a whole word or a trailing boundary code is
     // judged by the text after the window, not by the window's end.
-    int32_t FindText(int32_t A, int32_t End, int32_t& B1, int32_t& B2)
+    int32_t FindText(int32_t A, int32_t End, int32_t& B1, int32_t& B2, bool emptyAtA = true)
     {
         for (int32_t a = A;;) {
             const int32_t r = FAsk.RegEx
                 ? FF.FindStringRegEx(&FF, a, End < 0 ? -1 : End - 1, FAsk.Text, FAsk.TextFlags & 1, B1, B2,
-                                     &RegExRanges())
+                                     &RegExRanges(), a != A || emptyAtA)
                 : FF.FindString(&FF, a, End < 0 ? -1 : End, FAsk.Text, FAsk.TextFlags, B1, B2);
             if (r <= 0 || End < 0 || B2 <= End)
                 return r;
@@ -230,7 +231,8 @@ private:
 
 }  // namespace
 
-int32_t TDCFile::FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& FindData, int32_t SearchUntil)
+int32_t TDCFile::FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& FindData, int32_t SearchUntil,
+                                      bool EmptyAtN)
 {
     const TFindAsk ask(*this, *FindData.Find);
     const int32_t start = N >= 0 ? N : M;
@@ -245,7 +247,7 @@ int32_t TDCFile::FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& Fin
             const int32_t floor = SearchUntil < 0 ? 1 : SearchUntil;
             r = start > floor ? search.Backwards(std::min(start, PosLast() - 5), floor, B1, B2) : 0;
         } else {
-            r = search.Forwards(start, SearchUntil < 0 ? -1 : SearchUntil + 1, B1, B2);
+            r = search.Forwards(start, SearchUntil < 0 ? -1 : SearchUntil + 1, B1, B2, EmptyAtN);
         }
     }
     if (r > 0) {

@@ -407,11 +407,15 @@ public:
     // The first word in A..B similar to Txt (SimilarDistance): Found its
     // start (-1 none), WordEnd the end of the last word read.
     void FindSimilarWord(int32_t A, int32_t B, int32_t& WordEnd, int32_t& Found, const QString& Txt);
+    // Regular expressions: without EmptyAtA an empty match at A is passed
+    // over, as the search that goes on after an empty match there needs.
+    // A pattern that runs into a match limit throws ERegExTooComplex: the
+    // search did not finish, which is not "not found".
     int32_t FindStringRegEx(const void* FW, int32_t A, int32_t SearchUntil, const QString& Txt, int32_t Flags,
-                            int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges);
+                            int32_t& B1, int32_t& B2, TRegExRangesArray* Ranges, bool EmptyAtA = true);
     // The same with a PCRE pattern as it stands.
     int32_t FindRegExPattern(const void* FW, int32_t A, int32_t SearchUntil, const QString& Pattern, int32_t& B1,
-                             int32_t& B2, TRegExRangesArray* Ranges);
+                             int32_t& B2, TRegExRangesArray* Ranges, bool EmptyAtA = true);
     // The first stretch from A in the character format S (Template -1 any,
     // -2 none), the first run of paragraphs in the format Abs (Template -1
     // any, 0 none), the next stretch inside an area of kind Flag (1: plain
@@ -425,7 +429,9 @@ public:
     // regular expression, formats, templates, area kind), from N (M when
     // N < 0), backwards with its backwards flag; at most to SearchUntil
     // (< 0: the text's end or start). Found: N..M the range, Found set.
-    int32_t FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& FindData, int32_t SearchUntil);
+    // Without EmptyAtN a forward search passes over an empty match at N.
+    int32_t FindFormatStringData(int32_t& N, int32_t& M, TFindReplData& FindData, int32_t SearchUntil,
+                                 bool EmptyAtN = true);
     // The next (B >= A) or previous command between A and B named Comm
     // (without Exact: whose name begins with it).
     bool FindCommand(int32_t A, int32_t B, const QByteArray& Comm, bool Exact, TCommandStr& C);

@@ -75,6 +75,8 @@ TEST(RegEx, PositionsCountUtf16Units)
         {"multi-line by default", u"^b"_qs, u"a\nb"_qs, 0, {2, 1}},
         {"dot matches a line end", u"a.b"_qs, u"a\nb"_qs, 0, {0, 3}},
         {"Unicode classes", u"\\p{Lu}+"_qs, u"ab\u0391\u0392c"_qs, 0, {2, 2}},
+        {"word characters are Unicode letters", u"\\w+"_qs, u" \u00FCber"_qs, 0, {1, 4}},
+        {"a word boundary after a Greek letter", u"\u03C2\\b"_qs, u"\u03BB\u03CC\u03B3\u03BF\u03C2\u03B1 \u03C2"_qs, 0, {7, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +159,7 @@ TEST(RegEx, RunawayPatternIsTooComplex)
     try {
         RegExMatches(u"(a+)+$"_qs, subject);
     } catch (const ERegExTooComplex& e) {
-        EXPECT_STREQ(e.what(), "pattern too complex");
+        EXPECT_STREQ(e.what(), "The regular expression is too complex: the search stopped before it could finish.");
     }
 }
 

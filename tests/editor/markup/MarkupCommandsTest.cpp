@@ -85,14 +85,18 @@ public:
 // such as "x*" gives.
 class TFakeTextOps : public TWindowTextOps {
 public:
-    int32_t FindFormat(TDChild& W) override
+    // With EmptyMatches every place but an "x" is an empty match, which a
+    // step that may not take one at the caret passes over.
+    int32_t FindFormat(TDChild& W, bool EmptyAtCaret) override
     {
         if (++Finds > 1000)
             return 0;  // the loop did not end by itself
         TDCFile& F = W.Part();
-        const int32_t caret = W.GetPosCaret();
+        int32_t caret = W.GetPosCaret();
         FindReplData().Found = false;
         if (EmptyMatches) {
+            if (!EmptyAtCaret && F.GetChar(caret) != 'x' && F.GetChar(caret) != '\r')
+                ++caret;
             if (F.GetChar(caret) == '\r')
                 return 0;
             const bool x = F.GetChar(caret) == 'x';
@@ -639,6 +643,21 @@ TEST_F(MarkupCommands, ReplaceAllStopsAtEscEveryTwelfthReplacement)
     ASSERT_EQ(Fx.Context().UI().FBoxes.size(), 1u);
     EXPECT_EQ(Fx.Context().UI().FBoxes[0].text, QStringLiteral("12 instances replaced.\nSearch interrupted."));
     EXPECT_EQ(Body(), QByteArray(12, 'Y') + QByteArray(18, 'x') + "\r\n");
+}
+
+// Replace All shows a progress window whose Abort stops it as Esc does;
+// what was replaced stays, as one undo step.
+TEST_F(MarkupCommands, ReplaceAllStopsAtAbortInItsProgressWindow)
+{
+    FakeOps();
+    TDChild& W = Open(QByteArray(30, 'x') + "\r\n");
+    W.SetCaretMark(At("x"), -1);
+    Fx.Context().UI().FAbortProgress = true;
+    W.PerformCommand(CmReplaceAll, 0);
+    ASSERT_EQ(Fx.Context().UI().FBoxes.size(), 1u);
+    EXPECT_EQ(Fx.Context().UI().FBoxes[0].text, QStringLiteral("1 instances replaced.\nSearch interrupted."));
+    EXPECT_EQ(Body(), "Y" + QByteArray(29, 'x') + "\r\n");
+    EXPECT_EQ(D->GetUndoID(0), 1173);
 }
 
 // A pattern that matches the empty string finds an empty place after each

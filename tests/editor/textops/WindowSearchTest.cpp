@@ -14,8 +14,21 @@
 #include "editor/textops/SearchUntil.h"
 #include "editor/textops/WindowSearch.h"
 #include "platform/TUserInteraction.h"
+#include "support/Fakes.h"
+#include "resources/StringTable.h"
+#include "document/text/markup/TGetStringWithPos.h"
+#include "core/search/TSearchData.h"
+#include "core/search/TFindReplData.h"
+#include "core/search/TFindData.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -66,6 +79,189 @@ protected:
 
     TDChildFixture Fx;
     TDatei* D = nullptr;
+};
+
+
+
+struct TMatchSpan {
+    int32_t Start, End;  // UTF-16 units of the searchable text
+    bool operator==(const TMatchSpan&) const = default;
+};
+
+void PrintTo(const TMatchSpan& s, std::ostream* out)
+{
+    *out << "[" << s.Start << "," << s.End << ")";
+}
+
+// The text the find walks, with the part position of each unit.
+struct TSearchableText {
+    QString Text;
+    std::vector<int32_t> Pos;
+
+    int32_t UnitAt(int32_t partPos) const
+    {
+        return int32_t(std::lower_bound(Pos.begin(), Pos.end() - 1, partPos) - Pos.begin());
+    }
+};
+
+TSearchableText SearchableTextOf(TDCFile& part)
+{
+    TSearchableText s;
+    TGetStringWithPos walker(part, false);
+    int32_t at = 1;
+    walker.Search(at, part.PosLast(), s.Text, s.Pos);
+    return s;
+}
+
+// The outside judge: PCRE2's own global matching, as its demo program and
+// pcre2_substitute do it (after an empty match first a non-empty one at the
+// same place, else one character on), and PCRE2's expansion of the
+// replacement for each match. After the text's last paragraph end no text
+// can stand: an empty match there is none.
+class TPcre2 {
+public:
+    struct TMatch {
+        TMatchSpan Span;
+        QString Replacement;
+    };
+
+    explicit TPcre2(const QString& pattern)
+    {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        const QByteArray utf8 = pattern.toUtf8();
+        FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), PCRE2_SIZE(utf8.size()),
+                              PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_DOTALL, &error, &offset, nullptr);
+        EXPECT_NE(FCode, nullptr) << pattern.toStdString();
+    }
+    ~TPcre2() { pcre2_code_free(FCode); }
+
+    std::vector<TMatch> Matches(const QString& text, const QString& replacement = QString()) const
+    {
+        const QByteArray subject = text.toUtf8();
+        const QByteArray with = replacement.toUtf8();
+        std::vector<int32_t> unitOfByte(size_t(subject.size()) + 1, int32_t(text.size()));
+        for (int32_t u = 0, b = 0; u < text.size(); ++u) {
+            if (text[u].isLowSurrogate())
+                continue;
+            const int32_t length = int32_t(text.mid(u, text[u].isHighSurrogate() ? 2 : 1).toUtf8().size());
+            for (int32_t k = 0; k < length; ++k)
+                unitOfByte[size_t(b + k)] = u;
+            b += length;
+        }
+        std::vector<TMatch> found;
+        pcre2_match_data* data = pcre2_match_data_create_from_pattern(FCode, nullptr);
+        const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.constData());
+        const auto length = PCRE2_SIZE(subject.size());
+        PCRE2_SIZE offset = 0;
+        uint32_t options = 0;
+        while (offset <= length) {
+            const int rc = pcre2_match(FCode, bytes, length, offset, options, data, nullptr);
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                if (options == 0)
+                    break;
+                ++offset;
+                while (offset < length && (bytes[offset] & 0xC0) == 0x80)
+                    ++offset;
+                options = 0;
+                continue;
+            }
+            EXPECT_GE(rc, 0);
+            if (rc < 0)
+                break;
+            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+            const bool afterLastParagraph = ov[0] == length && length > 0 && bytes[length - 1] == '\n';
+            if (!afterLastParagraph)
+                found.push_back({{unitOfByte[ov[0]], unitOfByte[ov[1]]}, Expanded(subject, data, with)});
+            options = ov[0] == ov[1] ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
+            offset = ov[1];
+        }
+        pcre2_match_data_free(data);
+        return found;
+    }
+
+    std::vector<TMatchSpan> Spans(const QString& text) const
+    {
+        std::vector<TMatchSpan> spans;
+        for (const TMatch& m : Matches(text))
+            spans.push_back(m.Span);
+        return spans;
+    }
+
+    // The text with every match replaced; count gets the matches.
+    QString Substitute(const QString& text, const QString& replacement, int& count) const
+    {
+        const std::vector<TMatch> found = Matches(text, replacement);
+        count = int(found.size());
+        QString result;
+        int32_t at = 0;
+        for (const TMatch& m : found) {
+            result += text.mid(at, m.Span.Start - at) + m.Replacement;
+            at = m.Span.End;
+        }
+        return result + text.mid(at);
+    }
+
+private:
+    QString Expanded(const QByteArray& subject, pcre2_match_data* data, const QByteArray& with) const
+    {
+        std::vector<PCRE2_UCHAR> out(size_t(subject.size()) + size_t(with.size()) * 8 + 64);
+        PCRE2_SIZE length = out.size();
+        const int rc = pcre2_substitute(FCode, reinterpret_cast<PCRE2_SPTR>(subject.constData()),
+                                        PCRE2_SIZE(subject.size()), 0,
+                                        PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY, data, nullptr,
+                                        reinterpret_cast<PCRE2_SPTR>(with.constData()), PCRE2_SIZE(with.size()),
+                                        out.data(), &length);
+        EXPECT_GE(rc, 0);
+        return rc < 0 ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(out.data()), qsizetype(length));
+    }
+
+    pcre2_code* FCode = nullptr;
+};
+
+const QByteArray ThreeThousandA = QByteArray(3000, 'a') + " tab";
+
+struct TRegExCase {
+    const char* name;
+    QString pattern;
+    QByteArray paragraphs;  // marked-up, each ended by CR LF
+    QString replacement;    // PCRE2's syntax, which Replace All reads as well
+};
+
+const TRegExCase RegExCases[] = {
+    {"pairs of words", u"(\\w+) (\\w+)"_qs, "The the quick brown fox jumps over the lazy dog.\r\n", u"$2 $1"_qs},
+    {"pairs across a bold span", u"(\\w+) (\\w+)"_qs, "some {Fb+\\bold text\\F} here and there\r\n", u"$2 $1"_qs},
+    {"pairs of German words", u"(\\w+) (\\w+)"_qs, "\xC3\xBC" "ber die Br\xC3\xBC" "cke geht es\r\n", u"$2 $1"_qs},
+    {"Greek endings", u"\\w+\u03C2"_qs, "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xBA\xCE\xB1\xE1\xBD\xB6 "
+                                          "\xE1\xBC\x84\xCE\xBD\xCE\xB8\xCF\x81\xCF\x89\xCF\x80\xCE\xBF\xCF\x82\r\n",
+     u"<$0>"_qs},
+    {"sharp s inside a word", u"\\w+\u00DF\\w*"_qs, "Gr\xC3\xB6\xC3\x9F" "e und Ma\xC3\x9F" "e\r\n", u"[$0]"_qs},
+    {"word boundaries around a capital umlaut", u"\\b\u00D6l\\b"_qs, "\xC3\x96l und \xC3\x96le, das \xC3\x96l.\r\n",
+     u"Oel"_qs},
+    {"POSIX letters", u"[[:alpha:]]+"_qs, "\xC3\xBC" "ber die Br\xC3\xBC" "cke 42\r\n", u"<$0>"_qs},
+    {"bounded repetition over windows", u"a{3,5}"_qs, ThreeThousandA + "\r\n", u"b"_qs},
+    {"empty matches at spans and paragraph ends", u"x*"_qs, "axb{Fb+\\cx\\F}d\r\nef\r\n", u"-"_qs},
+    {"lazy empty then one letter", u"a*?"_qs, "aab {Fi+\\a\\F}\r\n", u"-"_qs},
+    {"word boundaries only", u"\\b"_qs, "one {Fb+\\two\\F} three\r\nfour\r\n", u"|"_qs},
+    {"look-behind", u"(?<=a)b"_qs, "ab cb {Fb+\\a\\F}b\r\n", u"B"_qs},
+    {"paragraph starts", u"^\\w"_qs, "alpha\r\nbeta\r\n{Fb+\\gamma\\F}\r\n", u"#"_qs},
+};
+
+// Regular-expression Find Next and Replace All judged by PCRE2 itself (UTF
+// and UCP, the program's multi-line and dot-all) over the same searchable
+// text: the same matches in the same order, and after Replace All the same
+// text and the same count in the box.
+class RegExFindTable : public WindowSearchTest {
+protected:
+    TDChild& Open(const TRegExCase& c)
+    {
+        TDChild& W = WindowSearchTest::Open(c.paragraphs);
+        FindReplData().Undefine();  // no find of the case before stands at the caret
+        SetFind(c.pattern, TFindData::RegularExpression | TFindData::MatchCase);
+        FindReplData().Repl->Str = c.replacement;
+        W.SetCaretMark(W.PosFirst(), -1);
+        return W;
+    }
 };
 
 }  // namespace
@@ -237,4 +433,104 @@ TEST_F(WindowSearchTest, ReplaceAgainAndReplaceAllReplace)
     EXPECT_EQ(Body(), QByteArray("Z alpha Z gamma Z\r\n"));
     ASSERT_FALSE(UI().FBoxes.empty());
     EXPECT_TRUE(UI().FBoxes.back().text.contains(QLatin1Char('2'))) << UI().FBoxes.back().text.toStdString();
+}
+
+// Regression: the find started PCRE2 one character before the caret and
+// threw away a match that began there, so the match it overlapped was lost
+// (a{3,5} found every other run, a pair of words every other pair); an
+// empty match was found again for ever; \w, \b and [[:alpha:]] knew only
+// ASCII. Find Next now takes the matches PCRE2 takes.
+TEST_F(RegExFindTable, FindNextTakesPcre2sMatches)
+{
+    for (const TRegExCase& c : RegExCases) {
+        SCOPED_TRACE(c.name);
+        TDChild& W = Open(c);
+        const TSearchableText text = SearchableTextOf(W.Part());
+        const std::vector<TMatchSpan> want = TPcre2(c.pattern).Spans(text.Text);
+        std::vector<TMatchSpan> got;
+        while (got.size() <= want.size() + 2) {
+            W.PerformCommand(CmFindAgain, 0);
+            if (!FindReplData().MacroFound)
+                break;
+            const int32_t caret = W.GetPosCaret();
+            const int32_t mark = W.GetPosMark() < 0 ? caret : W.GetPosMark();
+            const TMatchSpan hit{text.UnitAt(std::min(caret, mark)), text.UnitAt(std::max(caret, mark))};
+            if (!got.empty() && hit.Start < got.back().Start)
+                break;  // went round to the text's start
+            got.push_back(hit);
+        }
+        EXPECT_EQ(got, want) << text.Text.toStdString();
+        Fx.Context().UI().FBoxes.clear();
+    }
+}
+
+// Regression: Replace All resumed one character before the end of its
+// replacement, so "(\w+) (\w+)" by "$2 $1" took every other pair and moved
+// letters between words and out of a bold span, and after an empty match
+// it stepped one byte on, onto the same place behind a tag or a paragraph
+// end, and replaced there twice. It now gives what pcre2_substitute gives
+// over the same text, says how many it replaced, and one Undo restores it.
+TEST_F(RegExFindTable, ReplaceAllGivesPcre2sSubstitution)
+{
+    for (const TRegExCase& c : RegExCases) {
+        SCOPED_TRACE(c.name);
+        TDChild& W = Open(c);
+        int count = 0;
+        const QString want = TPcre2(c.pattern).Substitute(SearchableTextOf(W.Part()).Text, c.replacement, count);
+        Fx.Context().UI().FBoxes.clear();
+        const QByteArray before = W.Part().GetAnsiString(0, W.PosLast());
+        W.PerformCommand(CmReplaceAll, 0);
+        EXPECT_EQ(SearchableTextOf(W.Part()).Text, want);
+        ASSERT_FALSE(Fx.Context().UI().FBoxes.empty());
+        EXPECT_EQ(Fx.Context().UI().FBoxes.back().text, QStringLiteral("%1 instances replaced.").arg(count));
+        W.Document()->Undo(false);
+        EXPECT_EQ(W.Part().GetAnsiString(0, W.PosLast()), before) << "one undo step restores every byte";
+    }
+}
+
+// A bold span keeps its words whole: the pairs swap around it, and no
+// letter of one word lands in another.
+TEST_F(RegExFindTable, ReplaceAllKeepsWordsWholeAcrossASpan)
+{
+    TDChild& W = Open(RegExCases[1]);
+    W.PerformCommand(CmReplaceAll, 0);
+    const QString text = SearchableTextOf(W.Part()).Text;
+    QStringList words = text.split(QRegularExpression(u"\\W+"_qs), Qt::SkipEmptyParts);
+    words.sort();
+    EXPECT_EQ(words, (QStringList{u"and"_qs, u"bold"_qs, u"here"_qs, u"some"_qs, u"text"_qs, u"there"_qs}));
+    const QByteArray body = MainTextBody(*W.Document()->Format->TxtFile);
+    EXPECT_EQ(body.count("{Fb+\\"), body.count("\\F}")) << body.toStdString();
+}
+
+// Regression: a pattern stopped by PCRE2's match limit said "The specified
+// text could not be found." Find Next now says the search could not
+// finish; Replace All keeps what it replaced, says how many and where it
+// stopped, and leaves the caret there.
+TEST_F(RegExFindTable, MatchLimitIsToldNotTakenForNotFound)
+{
+    const QByteArray run(3000, 'a');
+    const TRegExCase c{"nested repetition", u"(a+)+b"_qs, "ab ab\r\n" + run + "\r\ntab\r\n", u"X"_qs};
+    TDChild& W = Open(c);
+    TRecordingInteraction& ui = Fx.Context().UI();
+    W.PerformCommand(CmFindAgain, 0);
+    EXPECT_EQ(W.GetSelectedText(), u"ab"_qs);
+    W.SetCaretMark(W.Part().Search(1, "aaa"), -1);
+    ui.FBoxes.clear();
+    W.PerformCommand(CmFindAgain, 0);
+    ASSERT_EQ(ui.FBoxes.size(), 1u);
+    EXPECT_EQ(ui.FBoxes[0].text, LoadStr(1186));
+    EXPECT_EQ(ui.FBoxes[0].caption, u"Find"_qs);
+
+    W.SetCaretMark(W.PosFirst(), -1);
+    FindReplData().Found = false;
+    ui.FBoxes.clear();
+    W.PerformCommand(CmReplaceAll, 0);
+    EXPECT_EQ(SearchableTextOf(W.Part()).Text.left(4), u"X X\n"_qs);
+    ASSERT_EQ(ui.FBoxes.size(), 1u);
+    EXPECT_TRUE(ui.FBoxes[0].text.startsWith(u"2 instances replaced.\nReplace All stopped before the end"_qs))
+        << ui.FBoxes[0].text.toStdString();
+    EXPECT_TRUE(ui.FBoxes[0].text.contains(u"\"X\""_qs) || ui.FBoxes[0].text.contains(u"aaaa"_qs))
+        << ui.FBoxes[0].text.toStdString();
+    EXPECT_EQ(W.GetPosCaret(), W.Part().Search(1, "X") + 3) << "after the last replacement";
+    EXPECT_EQ(W.Document()->GetUndoID(0), 1173);
 }

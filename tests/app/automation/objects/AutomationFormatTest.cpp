@@ -333,6 +333,41 @@ TEST_F(AutomationFormat, FindOfTheSelectionAndOfOtherRanges)
     EXPECT_EQ(Int(*lateFont, "Bold"), 2);
 }
 
+// Regression: a client repeating the Selection's Execute went on one
+// character before the end of the last match and lost the run it
+// overlapped (a{3,5} over 3,000 letters: 334 finds, not 600), and an empty
+// match was found again for ever. The finds are PCRE2's: after an empty
+// match the next one is not the same empty match.
+TEST_F(AutomationFormat, RepeatedExecuteGoesOnAfterTheLastMatch)
+{
+    struct {
+        const char* name;
+        QString pattern;
+        QByteArray text;  // put before the sample's text
+        int want;         // finds that begin in it
+    } cases[] = {
+        {"bounded repetition", u"a{3,5}"_qs, QByteArray(3000, 'a') + " tab ", 600},
+        {"empty matches", u"x*"_qs, "axb xx.", 6},  // "", "x", "", "", "xx", ""
+    };
+    TAutoObject* sel = Selection(*FMain);
+    TAutoObject* find = Get(*sel, "Find");
+    Write(*find, "RegEx", true);
+    Write(*find, "CaseSensitive", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t start = FMain->PosFirst();
+        Txt().Insert(start - 1, start, c.text.constData());
+        const int32_t end = start + int32_t(c.text.size());
+        Write(*find, "Text", c.pattern);
+        FMain->SetCaretMark(start, -1);
+        FindReplData().Found = false;
+        int finds = 0;
+        while (finds <= c.want && Int(*find, "Execute") > 0 && Int(*sel, "Pos1") < end)
+            ++finds;
+        EXPECT_EQ(finds, c.want);
+    }
+}
+
 // A range's paragraph reads what its paragraphs share and writes one field
 // to all of them.
 TEST_F(AutomationFormat, ParagraphOfARange)

@@ -2,7 +2,9 @@
 // kinds, forwards and backwards over growing windows.
 #include "tests/document/text/FormatTestSupport.h"
 
+#include "core/search/RegEx.h"
 #include "core/search/RegExRanges.h"
+#include "core/search/TFindData.h"
 #include "core/search/TFindReplData.h"
 #include "document/text/part/TDCFile.h"
 #include "support/TTestContext.h"
@@ -185,4 +187,55 @@ TEST(TDCFileFindData, BackwardsFindsTheLastForwardFindBeforeTheStart)
         EXPECT_EQ(Find(*part, backwards, P), want) << body.constData() << " / " << forwards.text.toStdString()
                                                    << " from " << P;
     }
+}
+
+// Regression: a search repeated from the end of the last match (as a
+// client's Execute repeats it) began PCRE2 one character before its start
+// and dropped the match found there, losing the letters it covered:
+// a{3,5} over 3,000 letters found 334 runs, not 600. After an empty match
+// the same empty match came back for ever; the next search now passes it.
+TEST(TDCFileFindData, RepeatedFromTheLastEndGoesOnAsOneSearch)
+{
+    TTestContext test;
+    TFormatDatei doc;
+    struct {
+        const char* name;
+        QString pattern;
+        QByteArray body;
+        QByteArrayList want;  // the first finds, "B1:bytes"
+        int32_t count;
+    } cases[] = {
+        {"bounded repetition", u"a{3,5}"_qs, QByteArray(3000, 'a') + " tab", {"1:aaaaa", "6:aaaaa"}, 600},
+        {"empty matches", u"x*"_qs, "axb{Fb+\\xx\\F}", {"1:", "2:x", "3:"}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto part = FormatPart(&doc, c.body);
+        QByteArrayList found;
+        bool emptyAtN = true;
+        for (int32_t a = 1; found.size() <= c.count;) {
+            TFindReplData data;
+            Fill(data, {c.pattern, TFindData::RegularExpression | TFindData::MatchCase});
+            int32_t N = a, M = -1;
+            if (part->FindFormatStringData(N, M, data, -1, emptyAtN) <= 0)
+                break;
+            found << At(N, M > N ? part->GetAnsiString(N, M - 1) : QByteArray());
+            emptyAtN = M > N;
+            a = M;
+        }
+        EXPECT_EQ(found.size(), c.count);
+        EXPECT_EQ(found.mid(0, c.want.size()), c.want);
+    }
+}
+
+// Regression: a pattern stopped by the match limit answered "not found".
+TEST(TDCFileFindData, PatternStoppedByTheMatchLimitIsNotNotFound)
+{
+    TTestContext test;
+    TFormatDatei doc;
+    auto part = FormatPart(&doc, QByteArray(3000, 'a') + "\r\ntab");
+    TFindReplData data;
+    Fill(data, {u"(a+)+b"_qs, TFindData::RegularExpression});
+    int32_t N = 1, M = -1;
+    EXPECT_THROW(part->FindFormatStringData(N, M, data, -1), ERegExTooComplex);
 }
