@@ -735,6 +735,17 @@ constexpr TStringEntry Strings[] = {
     {5352, u"Switching this reading would change the text of %s where entries overlap; the reading was not "
            u"switched."},
     {5353, u"Switching this reading would leave a reading without witnesses; the reading was not switched."},
+    {5371, u"Witness %s has readings in more than one of the entries that overlap here, and the text rebuilt for it "
+           u"shows only one of them: switching this reading would drop the other. The reading was not switched."},
+    {5372, u"This apparatus is not a critical apparatus: its readings name no witnesses, so none of them can be put "
+           u"into the text. Mark it as a critical apparatus in its settings first."},
+    {5373, u"There is no apparatus entry at the caret. Place the caret in the reading you want to put into the "
+           u"text."},
+    {5374, u"The caret is not in a reading of this entry. Place it in the reading you want to put into the text."},
+    {5375, u"This reading names no witness that the document knows (sigla typed as plain letters are not read as "
+           u"witnesses), so it cannot be put into the text."},
+    {5376, u"No witness is chosen. Select one or more sigla in the list, or type the witnesses' numbers above."},
+    {5377, u"Export Manuscript(s)"},
 };
 
 constexpr bool IsStrictlyAscending()
