@@ -746,6 +746,8 @@ constexpr TStringEntry Strings[] = {
            u"witnesses), so it cannot be put into the text."},
     {5376, u"No witness is chosen. Select one or more sigla in the list, or type the witnesses' numbers above."},
     {5377, u"Export Manuscript(s)"},
+    {5378, u"The AutoSave copy of \"%s\" could not be written to\n%s\n\n%s\n\nThe document itself is unchanged. "
+           u"AutoSave goes on trying and tells you again only after a copy has been written."},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -72,6 +72,9 @@ public:
     virtual bool Rename(const QString& Name) = 0;
     virtual void StartDocument(const QString& AInternalPath) {}
     virtual bool CheckSaved() = 0;
+    // As CheckSaved, but shows nothing: the reason of the first failed
+    // write, empty when every write succeeded.
+    virtual QString SaveFailure() = 0;
 
     virtual void WritePart(const QByteArray& C, const QByteArray& S) = 0;
     virtual void WritePart(const QByteArray& C, TFile& Fl) = 0;

@@ -49,6 +49,7 @@ public:
     void Close() override;
     bool Rename(const QString& Name) override;
     bool CheckSaved() override;
+    QString SaveFailure() override;
 
     void WritePart(const QByteArray& C, const QByteArray& S) override;
     void WritePart(const QByteArray& C, TFile& Fl) override;

@@ -4,6 +4,7 @@
 #include "core/files/TempFiles.h"
 #include "document/container/TZipArchive.h"
 #include "document/text/store/TFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 
@@ -219,11 +220,17 @@ bool TQRXMainFileZip::Rename(const QString& Name)
 
 bool TQRXMainFileZip::CheckSaved()
 {
-    Commit();
-    if (FWriteError.isEmpty())
+    const QString failure = SaveFailure();
+    if (failure.isEmpty())
         return true;
-    ResFmtMessageBox(245, 244, {FWriteError}, MsgBox::Ok | MsgBox::IconError);
+    ResFmtMessageBox(245, 244, {failure}, MsgBox::Ok | MsgBox::IconError);
     return false;
+}
+
+QString TQRXMainFileZip::SaveFailure()
+{
+    Commit();
+    return FWriteError;
 }
 
 // ---- writing ----
@@ -256,7 +263,7 @@ void TQRXMainFileZip::WritePart(const QByteArray& C, TFile& Fl)
     try {
         const QString staged = NewStagingFile();
         if (!Fl.ExportBin(staged, 0, Fl.PosLast()))
-            NoteFailure(QStringLiteral("cannot copy part ") + QString::fromUtf8(C));
+            NoteFailure(FileErrorText(EFileError("cannot copy part " + C.toStdString(), errno)));
         else
             AddStaged(EntryName(C), staged);
     } catch (const EQrxError& e) {
