@@ -748,6 +748,9 @@ constexpr TStringEntry Strings[] = {
     {5377, u"Export Manuscript(s)"},
     {5378, u"The AutoSave copy of \"%s\" could not be written to\n%s\n\n%s\n\nThe document itself is unchanged. "
            u"AutoSave goes on trying and tells you again only after a copy has been written."},
+    {5379, u"The macro stopped at its message %s (%s): %s"},
+    {5380, u"The macro file %s holds no macro command.\n\nThe macro was not loaded."},
+    {5381, u"The macro file %s is larger than %s MB and cannot be a macro file.\n\nThe macro was not loaded."},
 };
 
 constexpr bool IsStrictlyAscending()
