@@ -751,6 +751,11 @@ constexpr TStringEntry Strings[] = {
     {5379, u"The macro stopped at its message %s (%s): %s"},
     {5380, u"The macro file %s holds no macro command.\n\nThe macro was not loaded."},
     {5381, u"The macro file %s is larger than %s MB and cannot be a macro file.\n\nThe macro was not loaded."},
+    {5382, u"No index entries were found, so no index was written; %s was left as it was."},
+    {5383, u"\"%s\" is in use by another running instance of Lectiora. It has been opened here for reading: if you "
+           u"modify it, you will only be able to save it under a different name. To edit the file itself, close it "
+           u"in the other instance and open it here again."},
+    {5384, u"File in Use"},
 };
 
 constexpr bool IsStrictlyAscending()
