@@ -211,15 +211,6 @@ bool TQRXMainFileText::Rename(const QString& Name)
     return MF->Rename(Name);
 }
 
-bool TQRXMainFileText::CheckSaved()
-{
-    const QString failure = SaveFailure();
-    if (failure.isEmpty())
-        return true;
-    ResFmtMessageBox(245, 244, {failure}, MsgBox::Ok | MsgBox::IconError);
-    return false;
-}
-
 // The end byte is appended before the sync so that it is on disk too. Any
 // failed write of the save, not only the last, fails it.
 QString TQRXMainFileText::SaveFailure()

@@ -218,15 +218,6 @@ bool TQRXMainFileZip::Rename(const QString& Name)
     return true;
 }
 
-bool TQRXMainFileZip::CheckSaved()
-{
-    const QString failure = SaveFailure();
-    if (failure.isEmpty())
-        return true;
-    ResFmtMessageBox(245, 244, {failure}, MsgBox::Ok | MsgBox::IconError);
-    return false;
-}
-
 QString TQRXMainFileZip::SaveFailure()
 {
     Commit();
