@@ -203,6 +203,16 @@ void TDatei::OpenFile(const QString& AName, TDatei* RequiredBy, bool AAuf)
     if (AAuf && !IsAutoBackup && Dateien().CombMarker() == nullptr)
         AddToRecentFiles(AName);
     if (AAuf && FReadOnly)
+        ReportReadOnly(AName);
+}
+
+// A file that another instance holds is no read-only file: the person may
+// close it there and open it here again.
+void TDatei::ReportReadOnly(const QString& path)
+{
+    if (TFileLock::IsHeld(path))
+        ResFmtMessageBox(5383, 5384, {QFileInfo(path).fileName()}, MsgBox::Ok | MsgBox::IconWarning);
+    else
         ResMessageBox(298, 299, MsgBox::Ok | MsgBox::IconWarning);
 }
 

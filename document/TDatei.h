@@ -143,8 +143,8 @@ public:
 
     // One AutoSave attempt (TDateiAutoSave.cpp).
     void AutoSave();
-    // A copy failed: message 106, once until a copy succeeds.
-    void ReportAutoSaveFailure();
+    // A copy failed for reason: said once until a copy succeeds.
+    void ReportAutoSaveFailure(const QString& reason);
 
     // Document commands: part windows and their arrangement
     // (TDateiCommandWindows.cpp), window command ids (TDateiCommand.cpp).
@@ -393,13 +393,16 @@ private:
     QString ProposedSaveName();
     QString AskTemplateFile();
     bool WriteTemplate(const QString& path);
+    // Opened without the lock on path: why it can only be saved under another name.
+    static void ReportReadOnly(const QString& path);
 
     // Word changes and AutoSave.
     void ApplyWordChanges(const std::vector<TChangeWord>& changes);
     void CloseJoinedStep(int32_t ID);  // closes again a step reopened under ID (0: none)
     std::unique_ptr<TUndo> TakeQueueBefore(const TUndo& U);
     bool AutoSaveDue();
-    QString NewAutoSaveName() const;
+    QString NewAutoSaveName(const QString& folder) const;
+    QString NewAutoSaveTemp();
     void WriteAutoSaveCopy(const QString& temp);
     void HoldAutoSaveCopy(std::unique_ptr<TFileLock> lock);
     void TakeRestoredCopy();
@@ -410,7 +413,7 @@ private:
     // The queue before a main-text change that is about to queue a word
     // change; goes into the undo store with the main text's record.
     std::optional<std::vector<TChangeWord>> FQueueBeforeChange;
-    bool FAutoSaveReported = false;      // message 106 shown; again only after a copy succeeded
+    bool FAutoSaveReported = false;      // the failure was told; again only after a copy succeeded
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
     std::unique_ptr<TFileLock> FAutoSaveLock;  // while the AutoSave copy is ours: other instances leave it alone
     QString FCopyOf;                     // restored from an AutoSave copy: the document the copy belongs to

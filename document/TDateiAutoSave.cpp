@@ -19,6 +19,7 @@
 #include "document/text/maintext/THdlFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 #include "platform/TUserInteraction.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr uint32_t FirstZipVersion = 100100;  // saved versions from here on are zip archives
 constexpr int32_t MaxCopyAttempts = 100000;   // names tried before giving up
+constexpr int32_t AutoSaveFailedCaption = 105;
+constexpr int32_t AutoSaveFailedText = 5378;
 
 const QString& AutoRecoverSection()
 {
@@ -77,19 +80,30 @@ private:
     bool FBefore;
 };
 
-// A document never saved under a name of its own (untitled, imported) lies
-// in the temporary folder, which a restart may empty: a copy beside it
-// would go with it, just when it is needed. Its copy goes to the user's
-// state folder instead, readable by the user alone.
-QString AutoSaveFolderOf(const TDatei& D)
+// The user's state folder, readable by the user alone.
+QString PrivateRecoveryFolder()
 {
-    if (!D.NeueDatei())
-        return QFileInfo(D.PathName()).absolutePath();
     const QString folder = RecoveryFolder();
     if (!QDir().mkpath(folder))
         throw EFileError("cannot create the folder for AutoSave copies " + folder.toStdString(), errno);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
+}
+
+// A document never saved under a name of its own (untitled, imported) lies
+// in the temporary folder, which a restart may empty: a copy beside it
+// would go with it, just when it is needed. Its copy goes to the recovery
+// folder instead.
+QString AutoSaveFolderOf(const TDatei& D)
+{
+    return D.NeueDatei() ? PrivateRecoveryFolder() : QFileInfo(D.PathName()).absolutePath();
+}
+
+// A folder that takes no new file at all (no rights, a read-only medium),
+// as opposed to one that is full.
+bool RefusesNewFiles(int errorNumber)
+{
+    return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS;
 }
 
 // A first copy takes the bits of a new file; it holds what its document
@@ -113,9 +127,9 @@ void TDatei::AutoSave()
     QString temp;
     try {
         if (AutoSaveFile.isEmpty())
-            AutoSaveFile = NewAutoSaveName();
+            AutoSaveFile = NewAutoSaveName(AutoSaveFolderOf(*this));
         const TAutoSaveProgress progress;
-        temp = NewTempFileNameIn(QFileInfo(AutoSaveFile).absolutePath());
+        temp = NewAutoSaveTemp();
         WriteAutoSaveCopy(temp);
         // Locked before it takes the copy's name, so that the copy is never
         // without the lock that tells other instances it is in use.
@@ -129,23 +143,33 @@ void TDatei::AutoSave()
         // Unlisted, the copy is never offered at the next start: it counts
         // as made only once it is listed.
         Settings().WriteString(AutoRecoverSection(), AutoSaveFile, IsAutoBackup ? FCopyOf : PathName());
-    } catch (const std::exception&) {
+    } catch (const EFileError& e) {
         // The previous copy stays as it was; the next pass tries again,
         // but the user hears of it once until a copy succeeds.
         if (!temp.isEmpty())
             TAppContext::Current().Files().Unlink(temp);
-        ReportAutoSaveFailure();
+        ReportAutoSaveFailure(FileErrorText(e));
+        return;
+    } catch (const std::exception& e) {
+        if (!temp.isEmpty())
+            TAppContext::Current().Files().Unlink(temp);
+        ReportAutoSaveFailure(QString::fromUtf8(e.what()));
         return;
     }
     FAutoSaveReported = false;
     SaveTime = TAppContext::Current().Clock().Now();
 }
 
-void TDatei::ReportAutoSaveFailure()
+// Where the copy was to go: its file, or before it has a name the folder
+// it would have had.
+void TDatei::ReportAutoSaveFailure(const QString& reason)
 {
-    if (!FAutoSaveReported)
-        ResFmtMessageBox(106, 105, {QFileInfo(PathName()).fileName()}, MsgBox::Ok | MsgBox::IconError);
+    if (FAutoSaveReported)
+        return;
     FAutoSaveReported = true;
+    const QString where = AutoSaveFile.isEmpty() ? QFileInfo(PathName()).absolutePath() : AutoSaveFile;
+    ResFmtMessageBox(AutoSaveFailedText, AutoSaveFailedCaption, {QFileInfo(PathName()).fileName(), where, reason},
+                     MsgBox::Ok | MsgBox::IconError);
 }
 
 // A restored copy is written again into itself, and only when it is this
@@ -162,14 +186,31 @@ bool TDatei::AutoSaveDue()
     return !SaveTime.isValid() || elapsedMs >= qint64(interval) * 60000;
 }
 
+// The temporary file the copy is written to, beside the copy. A copy that
+// cannot go beside its document (a read-only folder) goes to the recovery
+// folder: a document that cannot be saved where it is needs the copy most.
+QString TDatei::NewAutoSaveTemp()
+{
+    const QString folder = QFileInfo(AutoSaveFile).absolutePath();
+    try {
+        return NewTempFileNameIn(folder);
+    } catch (const EFileError& e) {
+        const QString recovery = PrivateRecoveryFolder();
+        if (!RefusesNewFiles(e.ErrorNumber()) || QFileInfo(folder) == QFileInfo(recovery))
+            throw;
+        AutoSaveFile = NewAutoSaveName(recovery);
+        return NewTempFileNameIn(recovery);
+    }
+}
+
 // The settings compare value names without regard to letter case, the
 // file system does not: a name whose value exists is taken as well, so two
 // documents whose paths differ only in case never share a copy's listing.
-QString TDatei::NewAutoSaveName() const
+QString TDatei::NewAutoSaveName(const QString& folder) const
 {
     const QString path = PathName();
     const QFileInfo info(path);
-    const QString stem = AutoSaveFolderOf(*this) + u'/' + info.completeBaseName() + LoadStr(104);
+    const QString stem = folder + u'/' + info.completeBaseName() + LoadStr(104);
     for (int32_t n = 0; n < MaxCopyAttempts; ++n) {
         const QString name = stem + (n == 0 ? QString() : QStringLiteral(" [%1]").arg(n)) + QStringLiteral(".qrx");
         if (!QFileInfo::exists(name) && !Settings().SectionValueExists(AutoRecoverSection(), name))
@@ -209,8 +250,10 @@ void TDatei::WriteAutoSaveCopy(const QString& temp)
         C->WritePart(DateiAutoSavePartName("Apparatus", n), TMarkedUpPart{*Format->AppFile(n), {}});
     if (FObjects)
         FObjects->Save(*C, true);  // a copy: the list stays as it is
-    if (!C->CheckSaved())
-        throw EFileError("the AutoSave copy could not be written", EIO);
+    // The reason goes into the one AutoSave message, not a box of its own
+    // at every pass.
+    if (const QString failure = C->SaveFailure(); !failure.isEmpty())
+        throw EQrxError(failure.toStdString());
     C->Close();
 }
 

@@ -386,7 +386,7 @@ bool TDatei::WriteDocumentTo(const QString& target, bool keepBackup, bool AddToR
     FLock = TFileLock::Acquire(target);
     FReadOnly = FLock == nullptr;
     if (FReadOnly && Auf)
-        ResMessageBox(298, 299, MsgBox::Ok | MsgBox::IconWarning);
+        ReportReadOnly(target);
     FCutShort = false;
     if (Undos && !Preferences().UndoAfterSave)
         Undos->Clear();

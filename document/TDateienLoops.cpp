@@ -9,6 +9,8 @@
 #include "platform/storage/TFileLock.h"
 
 #include <QFileInfo>
+#include <QString>
+#include <exception>
 
 namespace {
 
@@ -28,8 +30,10 @@ void TDateien::AutoSave()
     ForEachDatei(GetAll(), [](TDatei& D) {
         try {
             D.AutoSave();
+        } catch (const std::exception& e) {
+            D.ReportAutoSaveFailure(QString::fromUtf8(e.what()));
         } catch (...) {
-            D.ReportAutoSaveFailure();
+            D.ReportAutoSaveFailure(QString());
         }
     });
 }

@@ -746,6 +746,27 @@ constexpr TStringEntry Strings[] = {
     {5352, u"Switching this reading would change the text of %s where entries overlap; the reading was not "
            u"switched."},
     {5353, u"Switching this reading would leave a reading without witnesses; the reading was not switched."},
+    {5371, u"Witness %s has readings in more than one of the entries that overlap here, and the text rebuilt for it "
+           u"shows only one of them: switching this reading would drop the other. The reading was not switched."},
+    {5372, u"This apparatus is not a critical apparatus: its readings name no witnesses, so none of them can be put "
+           u"into the text. Mark it as a critical apparatus in its settings first."},
+    {5373, u"There is no apparatus entry at the caret. Place the caret in the reading you want to put into the "
+           u"text."},
+    {5374, u"The caret is not in a reading of this entry. Place it in the reading you want to put into the text."},
+    {5375, u"This reading names no witness that the document knows (sigla typed as plain letters are not read as "
+           u"witnesses), so it cannot be put into the text."},
+    {5376, u"No witness is chosen. Select one or more sigla in the list, or type the witnesses' numbers above."},
+    {5377, u"Export Manuscript(s)"},
+    {5378, u"The AutoSave copy of \"%s\" could not be written to\n%s\n\n%s\n\nThe document itself is unchanged. "
+           u"AutoSave goes on trying and tells you again only after a copy has been written."},
+    {5379, u"The macro stopped at its message %s (%s): %s"},
+    {5380, u"The macro file %s holds no macro command.\n\nThe macro was not loaded."},
+    {5381, u"The macro file %s is larger than %s MB and cannot be a macro file.\n\nThe macro was not loaded."},
+    {5382, u"No index entries were found, so no index was written; %s was left as it was."},
+    {5383, u"\"%s\" is in use by another running instance of Lectiora. It has been opened here for reading: if you "
+           u"modify it, you will only be able to save it under a different name. To edit the file itself, close it "
+           u"in the other instance and open it here again."},
+    {5384, u"File in Use"},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -6,6 +6,7 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/seams/TOpenDialogRequest.h"
+#include "platform/TUserInteraction.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int32_t ExportMssDlgHelp = 221;
 constexpr int32_t ExportMssRowHeight = 22;  // pixels
+constexpr int32_t NoWitnessChosenText = 5376;
+constexpr int32_t ExportMssCaption = 5377;
 
 }  // namespace
 
@@ -97,8 +100,15 @@ int32_t TExportMssDlg::GetFileFilter(int32_t I) const
     return I >= 1 && I <= int32_t(FChoices.size()) ? FChoices[size_t(I - 1)].FileFilter : -1;
 }
 
+// Without a witness there is nothing to export: the dialog stays open
+// for a choice.
 void TExportMssDlg::OKButtonClick()
 {
+    FMssKnown = false;  // the choice may have changed since it was last read
+    if (Mss().empty()) {
+        ResMessageBox(NoWitnessChosenText, ExportMssCaption, MsgBox::Ok | MsgBox::IconWarning);
+        return;
+    }
     TExportMssSettings settings = TExportMssSettings::Load();
     settings.AutoFilenames = BAutoFilenames->isChecked();
     settings.NoOverwritePrompt = BNoOverwritePrompt->isChecked();

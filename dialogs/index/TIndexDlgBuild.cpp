@@ -46,6 +46,7 @@ constexpr int32_t IndexOpenHelp = 218;
 constexpr int32_t CreateIndexHelp = 207;
 constexpr int32_t LemmaFileHelp = 224;
 constexpr int32_t IndexRegExHelp = 227;
+constexpr int32_t NoIndexEntriesText = 5382;
 constexpr qint64 MaxIndexDefinitionBytes = 1 << 20;  // a definition is a few kB; more is no definition
 const QString DefinitionFilter = QStringLiteral("Index definition (*.qri)|*.qri");
 const QString DefinitionExt = QStringLiteral("qri");
@@ -222,24 +223,32 @@ void TIndexDlg::MakeIndexThrough(TIndexOutput& writer)
     FBuild.OutFile = nullptr;
 }
 
+// An index without entries is no index: it would only replace the earlier
+// file with an empty one.
 bool TIndexDlg::WriteIndexFile(const QString& target, int32_t filterIndex)
 {
     TExportFile file(target);
+    bool empty = true;
     {
         std::unique_ptr<TTextFile> out = TTextFile::CreateWrite(file.Path(), filterIndex);
         TIndexOutputText writer(FBuild, *out);
         MakeIndexThrough(writer);
         out->Close();
+        empty = writer.IsEmpty();
     }
     if (FBuild.Aborted)
         return false;  // the shorter index goes with the file beside the target
+    if (empty) {
+        ResFmtMessageBox(NoIndexEntriesText, CreateIndexTitle, {target}, MsgBox::Ok | MsgBox::IconInformation);
+        return false;
+    }
     file.Commit();
     return true;
 }
 
 // Only a complete index is handed on; a failed build beeps, a file that
-// could not be written says why, and a stopped build leaves the earlier
-// file without a word.
+// could not be written says why, a build without entries says so, and a
+// stopped build leaves the earlier file without a word.
 void TIndexDlg::BIndexClick()
 {
     TOpenDialogRequest R;

@@ -20,8 +20,10 @@
 #include "platform/TUserInteraction.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,11 @@ constexpr int32_t CommentText = 437;
 constexpr int32_t CrossingEntriesText = 5351;
 constexpr int32_t WitnessTextChangedText = 5352;
 constexpr int32_t ReadingWithoutWitnessText = 5353;
+constexpr int32_t NestedReadingsText = 5371;
+constexpr int32_t NotCriticalText = 5372;
+constexpr int32_t NoEntryAtCaretText = 5373;
+constexpr int32_t NoReadingAtCaretText = 5374;
+constexpr int32_t ReadingNamesNoWitnessText = 5375;
 // How a witness list without witnesses is written.
 constexpr char EmptyWitnessListText[] = "{Fb+\\!!!\\F}";
 constexpr uint16_t AppFileReadingsShownFlag = 0x01;
@@ -69,6 +76,33 @@ std::vector<TBlockMs> BlockWitnesses(TAppFile& app, const TVariant& v)
         return {};
     mss.resize(size_t(std::clamp<int32_t>(n, 0, int32_t(mss.size()))));
     return mss;
+}
+
+// The witnesses of an entry's readings other than the lemma's own (a first
+// reading without text, or with the lemma's text) and the reading Skip.
+std::vector<TBlockMs> VariantWitnesses(TAppFile& app, TDatei& doc, int32_t tag, int32_t W1, int32_t W2,
+                                       int32_t Skip = -1)
+{
+    TVariants readings;
+    app.GetVariants(tag, readings, true);
+    std::vector<TBlockMs> mss;
+    for (size_t j = 0; j < readings.size(); ++j) {
+        const TVariant& v = readings[j];
+        const bool lemma = j == 0 && (!ReadingHasText(app, doc, v) || app.ReadsLemmaText(v, W1, W2));
+        if (!lemma && int32_t(j) != Skip)
+            UniteBlockMss(mss, BlockWitnesses(app, v));
+    }
+    for (TBlockMs& ms : mss)
+        ms = MsToBlockMs(ms.AsMs());
+    return mss;
+}
+
+std::vector<TBlockMs> CommonWitnesses(std::vector<TBlockMs> a, const std::vector<TBlockMs>& b)
+{
+    std::erase_if(a, [&](const TBlockMs& ms) { return !MsInBlockArray(b, ms.AsMs()); });
+    for (TBlockMs& ms : a)
+        ms = MsToBlockMs(ms.AsMs());
+    return a;
 }
 
 // The rebuilt text without the separators the rebuilder wrote around it.
@@ -155,6 +189,7 @@ private:
     bool Rebuild();
     void MakeKeyword();
     void CollectOverlaps();
+    std::vector<TBlockMs> WitnessesWithNestedReadings();
     void ReadOverlapReadings(TSwitchOverlap& o);
     void ReadOldReadings();
     void Switch();
@@ -216,6 +251,7 @@ private:
     std::vector<std::unique_ptr<TScopedMark>> FOverlapMarks;
     QByteArray FMainReading;  // the old words as a witness without a reading of its own reads them
     std::vector<std::pair<TBlockMs, QByteArray>> FOwnReadings;  // witnesses that read them otherwise
+    std::vector<TBlockMs> FNestedReadings;  // witnesses with readings in two nested entries here
 };
 
 bool TReadingSwitch::Run(int32_t A)
@@ -227,8 +263,17 @@ bool TReadingSwitch::Run(int32_t A)
         return false;
     }
     FApp.GetVariants(FTag, FReadings, true);
-    if (ChooseReading(A) < 0 || FChosenMss.empty())
+    // Text after the entry's lemma that is no reading has no witness block
+    // the part can read (sigla typed as letters, or none at all).
+    const bool inReadings = A > FApp.Search(FTag, "\\W}");
+    if (ChooseReading(A) < 0 && !inReadings) {
+        ResMessageBox(NoReadingAtCaretText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
         return false;
+    }
+    if (FChosenMss.empty()) {
+        ResMessageBox(ReadingNamesNoWitnessText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
+        return false;
+    }
     FindLemma();
     FEmptyFirst = !ReadingHasText(FApp, FDoc, FReadings.front());
     FLemmaIndex = FindLemmaReading();
@@ -247,6 +292,7 @@ bool TReadingSwitch::Run(int32_t A)
         return false;
     FWasDirty = (FApp.ReadEintragFlag(FTag) & TAppEintrag::DirtyFlag) != 0;
     CollectOverlaps();
+    FNestedReadings = WitnessesWithNestedReadings();
     ReadOldReadings();
 
     // An entry alone at its words is switched as it stands; where entries
@@ -289,6 +335,12 @@ TSwitchRefusal TReadingSwitch::Refusal(const TWitnessTexts& before, int32_t W1, 
         for (const TBlockMs& ms : changed)
             sigla << FDoc.Format->MsToSiglum(ms.AsMs());
         return {WitnessTextChangedText, {sigla.join(QStringLiteral(", "))}};
+    }
+    if (!FNestedReadings.empty()) {
+        QStringList sigla;
+        for (const TBlockMs& ms : FNestedReadings)
+            sigla << FDoc.Format->MsToSiglum(ms.AsMs());
+        return {NestedReadingsText, {sigla.join(QStringLiteral(", "))}};
     }
     if (CountEmptyLists() > emptyListsBefore)
         return {ReadingWithoutWitnessText, {}};
@@ -541,6 +593,27 @@ void TReadingSwitch::CollectOverlaps()
     }
     for (const auto& o : FOverlaps)
         FOverlapMarks.push_back(std::make_unique<TScopedMark>(FApp, o->Tag));
+}
+
+// A witness with readings in two nested entries reads only one of them in
+// the rebuilt text, so the text cannot show what a switch does to the
+// other: the chosen reading's witnesses that an entry holding it names
+// with a reading of its own lose the chosen one, and an entry inside the
+// switched one goes with the readings of witnesses that the switched entry
+// or one holding it names too.
+std::vector<TBlockMs> TReadingSwitch::WitnessesWithNestedReadings()
+{
+    std::vector<TBlockMs> holding;
+    for (const auto& o : FOverlaps)
+        if (!o->Inside)
+            UniteBlockMss(holding, VariantWitnesses(FApp, FDoc, o->Tag, o->W1, o->W2));
+    std::vector<TBlockMs> nested = CommonWitnesses(FChosenMss, holding);
+    std::vector<TBlockMs> around = VariantWitnesses(FApp, FDoc, FTag, FEntry.W1, FEntry.W2, FLemmaIndex);
+    UniteBlockMss(around, holding);
+    for (const auto& o : FOverlaps)
+        if (o->Inside)
+            UniteBlockMss(nested, CommonWitnesses(VariantWitnesses(FApp, FDoc, o->Tag, o->W1, o->W2), around));
+    return nested;
 }
 
 // Each reading of a holding entry as it stands in place of its words.
@@ -912,10 +985,16 @@ bool TAppFile::CanChangeReading(int32_t W1, int32_t W2)
 bool TAppFile::ChangeReading(int32_t A)
 {
     auto* doc = dynamic_cast<TDatei*>(Datei());
-    if (doc == nullptr || GetCriticus() == 0)
+    if (doc == nullptr)
         return false;
+    if (GetCriticus() == 0) {
+        ResMessageBox(NotCriticalText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
+        return false;
+    }
     const int32_t tag = SearchUntil(AbsatzBeginn(A), std::max(A, AbsatzBeginn(A)), AppFileReadingsEntryTag);
-    if (tag < 0)
+    if (tag < 0) {
+        ResMessageBox(NoEntryAtCaretText, ChangeReadingCaption, MsgBox::Ok | MsgBox::IconWarning);
         return false;
+    }
     return TReadingSwitch(*this, *doc, tag).Run(A);
 }

@@ -1,10 +1,22 @@
 #include "document/container/TQRXMainFile.h"
 
 #include "core/files/FileCompression.h"
+#include "platform/TUserInteraction.h"
+
+#include <QStringList>
 
 void TQRXMainFile::AddEmptyText()
 {
     WritePart("Text", QByteArray("{S\\\\S}\r\n"));
+}
+
+bool TQRXMainFile::CheckSaved()
+{
+    const QString failure = SaveFailure();
+    if (failure.isEmpty())
+        return true;
+    ResFmtMessageBox(245, 244, {failure}, MsgBox::Ok | MsgBox::IconError);
+    return false;
 }
 
 void CheckTextPartSize(const QByteArray& C, int64_t bytes)

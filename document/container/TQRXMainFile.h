@@ -71,7 +71,11 @@ public:
     virtual void Close() = 0;
     virtual bool Rename(const QString& Name) = 0;
     virtual void StartDocument(const QString& AInternalPath) {}
-    virtual bool CheckSaved() = 0;
+    // Completes the writes; a failure is shown with its reason.
+    virtual bool CheckSaved();
+    // As CheckSaved, but shows nothing: the reason of the first failed
+    // write, empty when every write succeeded.
+    virtual QString SaveFailure() = 0;
 
     virtual void WritePart(const QByteArray& C, const QByteArray& S) = 0;
     virtual void WritePart(const QByteArray& C, TFile& Fl) = 0;

@@ -213,16 +213,13 @@ bool TQRXMainFileText::Rename(const QString& Name)
 
 // The end byte is appended before the sync so that it is on disk too. Any
 // failed write of the save, not only the last, fails it.
-bool TQRXMainFileText::CheckSaved()
+QString TQRXMainFileText::SaveFailure()
 {
     const char end = char(EndByte);
     Put(&end, 1);
     if (FWriteError == 0 && !MF->FlushFile())
         NoteFailure(errno);
-    if (FWriteError == 0)
-        return true;
-    ResFmtMessageBox(245, 244, {SystemErrorText(FWriteError)}, MsgBox::Ok | MsgBox::IconError);
-    return false;
+    return FWriteError == 0 ? QString() : SystemErrorText(FWriteError);
 }
 
 // ---- writing ----

@@ -48,7 +48,7 @@ public:
     void Rewrite() override;
     void Close() override;
     bool Rename(const QString& Name) override;
-    bool CheckSaved() override;
+    QString SaveFailure() override;
 
     void WritePart(const QByteArray& C, const QByteArray& S) override;
     void WritePart(const QByteArray& C, TFile& Fl) override;

@@ -4,6 +4,7 @@
 #include "core/files/TempFiles.h"
 #include "document/container/TZipArchive.h"
 #include "document/text/store/TFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
 
@@ -217,13 +218,10 @@ bool TQRXMainFileZip::Rename(const QString& Name)
     return true;
 }
 
-bool TQRXMainFileZip::CheckSaved()
+QString TQRXMainFileZip::SaveFailure()
 {
     Commit();
-    if (FWriteError.isEmpty())
-        return true;
-    ResFmtMessageBox(245, 244, {FWriteError}, MsgBox::Ok | MsgBox::IconError);
-    return false;
+    return FWriteError;
 }
 
 // ---- writing ----
@@ -256,7 +254,7 @@ void TQRXMainFileZip::WritePart(const QByteArray& C, TFile& Fl)
     try {
         const QString staged = NewStagingFile();
         if (!Fl.ExportBin(staged, 0, Fl.PosLast()))
-            NoteFailure(QStringLiteral("cannot copy part ") + QString::fromUtf8(C));
+            NoteFailure(FileErrorText(EFileError("cannot copy part " + C.toStdString(), errno)));
         else
             AddStaged(EntryName(C), staged);
     } catch (const EQrxError& e) {

@@ -34,7 +34,7 @@ public:
     void Close() override;
     bool Rename(const QString& Name) override;
     void StartDocument(const QString& AInternalPath) override { FInternalPath = AInternalPath; }
-    bool CheckSaved() override;
+    QString SaveFailure() override;
 
     void WritePart(const QByteArray& C, const QByteArray& S) override;
     void WritePart(const QByteArray& C, TFile& Fl) override;

@@ -78,12 +78,19 @@ public:
     // an empty name, a folder, a missing folder, a file no save may replace
     // (IsTakenTarget) and a failed write; the file is then unchanged.
     void WriteMacro(const QString& FileName);
-    // False when no name is chosen, the file cannot be read or a line of it
-    // is no message; the macro is then unchanged. An empty name asks.
+    // The window's load: false when no name is chosen or ReadMacro failed,
+    // whose reason has been shown; the macro is then unchanged. An empty
+    // name asks.
     bool LoadMacro(const QString& FN);
+    // Reads FileName into this macro. Raises EFileError with the reason for
+    // a file that cannot be read or is too large for a macro file, and
+    // EQrxError for one that holds no message or a line that is no
+    // message; the macro is then unchanged.
+    void ReadMacro(const QString& FileName);
     static QString OpenMacroDlg();
     // Loads FN into this macro and plays it once; an empty name plays
-    // nothing and answers true. Without argument asks for the file.
+    // nothing and answers true, a file that cannot be loaded plays nothing
+    // and answers false. Without argument asks for the file.
     bool PlayMacroFromDisk(const QString& FN);
     bool PlayMacroFromDisk();
     // Opens the macro editor on this macro (loading a file first when it is
@@ -93,6 +100,7 @@ public:
 private:
     using TMsgList = std::vector<std::unique_ptr<TMacroMsg>>;
     static void PlayRange(const TMsgList& msgs, size_t start, size_t end, int32_t count, bool& escSeen);
+    static void PlayMessage(const TMacroMsg& M, size_t index);
     static size_t EndOfLoop(const TMsgList& msgs, size_t start, size_t end);
 
     bool FIsRecording = false;

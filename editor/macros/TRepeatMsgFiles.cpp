@@ -1,5 +1,4 @@
 // Macro files: saving, loading, and playing them.
-#include "core/SystemHelpers.h"
 #include "core/TPreferences.h"
 #include "document/container/TExportFile.h"
 #include "editor/macros/MacroIds.h"
@@ -9,12 +8,15 @@
 #include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TAppContext.h"
+#include "platform/FormattedMessages.h"
 #include "platform/TUserInteraction.h"
+#include "platform/storage/TFileOps.h"
 #include "resources/StringTable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 
 namespace {
 
@@ -26,6 +28,8 @@ constexpr int32_t MacroLoadedText = 216;
 constexpr int32_t MacroCaption = 1160;
 constexpr int32_t OpenMacroCaption = 469;
 constexpr int32_t DamagedMacroText = 1230;
+constexpr int32_t EmptyMacroText = 5380;
+constexpr int32_t LargeMacroText = 5381;
 constexpr int32_t PlayOutsideMacroText = 1231;
 
 // The reasons a macro file cannot be written that the system would give
@@ -106,38 +110,64 @@ void TRepeatMsg::WriteMacro(const QString& FileName)
     FFileName = FileName;
 }
 
-// A line that is no message rejects the whole file: a damaged file played
-// in part would do something else than what was recorded.
 bool TRepeatMsg::LoadMacro(const QString& FN)
 {
     const QString name = FN.isEmpty() ? OpenMacroDlg() : FN;
     if (name.isEmpty())
         return false;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxMacroFileBytes) {
-        BeepWarning();
+    try {
+        ReadMacro(name);
+    } catch (const EFileError& e) {
+        TAppContext::Current().UI().MessageBox(FileErrorText(e), LoadStr(OpenMacroCaption), MsgBox::Ok | MsgBox::IconError);
+        return false;
+    } catch (const EQrxError& e) {
+        TAppContext::Current().UI().MessageBox(QString::fromUtf8(e.what()), LoadStr(OpenMacroCaption),
+                                               MsgBox::Ok | MsgBox::IconError);
         return false;
     }
+    return true;
+}
+
+// A line that is no message rejects the whole file: a damaged file played
+// in part would do something else than what was recorded.
+void TRepeatMsg::ReadMacro(const QString& FileName)
+{
+    if (FileName.isEmpty())
+        throw EFileError("no file name was given for the macro", EINVAL);
+    if (QFileInfo(FileName).isDir())
+        throw EFileError(FileName.toStdString() + " is a folder", EISDIR);
+    TFileOps& files = TAppContext::Current().Files();
+    const int fd = files.Open(FileName, O_RDONLY);
+    if (fd < 0)
+        throw EFileError("cannot open the macro file " + FileName.toStdString(), errno);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        files.Close(fd);
+        throw EFileError("cannot read the macro file " + FileName.toStdString(), EIO);
+    }
+    if (file.size() > MaxMacroFileBytes)
+        throw EQrxError(FmtLoadStr(LargeMacroText, {FileName, QString::number(MaxMacroFileBytes >> 20)}).toStdString());
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError("cannot read the macro file " + FileName.toStdString(), EIO);
     file.close();
     TMsgList msgs;
     const QList<QByteArray> lines = LinesOf(bytes);
+    if (lines.isEmpty())
+        throw EQrxError(FmtLoadStr(EmptyMacroText, {FileName}).toStdString());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         try {
             msgs.push_back(std::make_unique<TMacroMsg>(lines[i]));
         } catch (const ESilentAbort&) {
-            ResFmtMessageBox(DamagedMacroText, OpenMacroCaption, {name, QString::number(i + 1)},
-                             MsgBox::Ok | MsgBox::IconError);
-            return false;
+            throw EQrxError(FmtLoadStr(DamagedMacroText, {FileName, QString::number(i + 1)}).toStdString());
         }
     }
     Clear();
     FMsgs = std::move(msgs);
-    FFileName = name;
+    FFileName = FileName;
     UpdateMacroCommands();
     if (TWindowHost* host = TWindowHost::Current())
         host->SetStatusLine(LoadStr(MacroLoadedText));
-    return true;
 }
 
 bool TRepeatMsg::PlayMacroFromDisk(const QString& FN)
@@ -150,7 +180,8 @@ bool TRepeatMsg::PlayMacroFromDisk(const QString& FN)
     if (recording)
         AddMsg(FRepMsg->Clone());
     Clear();
-    LoadMacro(FN);
+    if (!LoadMacro(FN))
+        return false;
     const bool played = Play(1);
     MacroState().MacroStop = false;
     return played;

@@ -4,14 +4,19 @@
 #include "editor/macros/MacroIds.h"
 #include "editor/macros/TMacroState.h"
 #include "editor/macros/TRepeatMsg.h"
+#include "platform/Errors.h"
+#include "platform/FormattedMessages.h"
 #include "platform/TEventPump.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <exception>
 
 namespace {
+
+constexpr int32_t MacroStoppedText = 5379;
 
 // While the player lets pending events through between passes: paints and
 // the rest go on, the user's keys and clicks are dropped, and an Esc press
@@ -114,6 +119,22 @@ bool TRepeatMsg::Play(int32_t Nr)
     return !escSeen;
 }
 
+// A message that fails ends the play; the failure names the message, so
+// that the person learns where the macro stopped and why. A silent abort
+// has been told already.
+void TRepeatMsg::PlayMessage(const TMacroMsg& M, size_t index)
+{
+    try {
+        M.DoRepeat(0);
+    } catch (const ESilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EQrxError(FmtLoadStr(MacroStoppedText, {QString::number(index + 1), M.Caption(),
+                                                      QString::fromUtf8(e.what())})
+                            .toStdString());
+    }
+}
+
 size_t TRepeatMsg::EndOfLoop(const TMsgList& msgs, size_t start, size_t end)
 {
     for (size_t i = start; i < end; ++i)
@@ -140,7 +161,7 @@ void TRepeatMsg::PlayRange(const TMsgList& msgs, size_t start, size_t end, int32
                 PlayRange(msgs, i + 1, blockEnd, 0, escSeen);
                 i = blockEnd;
             } else if (!M.PopLoop()) {
-                M.DoRepeat(0);
+                PlayMessage(M, i);
             }
         }
     }

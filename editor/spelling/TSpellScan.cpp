@@ -40,6 +40,13 @@ bool IsLetterOrDigit(char32_t c)
     }
 }
 
+// An apostrophe inside a word ("wouldn't", "aujourd'hui"): the typewriter
+// one or the typographic one.
+bool IsApostrophe(char32_t c)
+{
+    return c == U'\'' || c == U'\u2019';
+}
+
 // Escapes that end a word: quotation mark, non-breaking space, full stop,
 // backslash, at sign, braces and the non-breaking hyphen.
 bool EndsWord(uint8_t escaped)
@@ -142,8 +149,7 @@ bool TSpellScan::CheckWord(bool& reachedFormat)
         A2 = A3;
         A3 = Next(A3);
     }
-    WortW = StringReplaceMulti(F.GetPlainWideString(A1, A3 - 1, WordPlainText), {QStringLiteral("^-"), QStringLiteral("^!")},
-                               {QString(), QString()});
+    WortW = WordText(A1, A3);
     F.Pos2Schrift(F.Pos2RightChar(A1), FSchrift);
     reachedFormat = true;
 
@@ -153,6 +159,8 @@ bool TSpellScan::CheckWord(bool& reachedFormat)
         if (check)
             FEngines.SelectEngine(FLanguageID);
     }
+    if (check && SpellChecker() != nullptr && TakeWholeForm())
+        check = false;
     if (check) {
         FFollowingChar = F.GetWideChar(F.Pos2RightChar(A3));
         check = !IsIgnoredWord(WortW);
@@ -165,6 +173,39 @@ bool TSpellScan::CheckWord(bool& reachedFormat)
     if (!ask && !FEscaped)
         return false;
     ShowWord();
+    return true;
+}
+
+// The word's text from From up to After, without soft hyphens and ^!.
+QString TSpellScan::WordText(int32_t From, int32_t After)
+{
+    return StringReplaceMulti(F.GetPlainWideString(From, After - 1, WordPlainText),
+                              {QStringLiteral("^-"), QStringLiteral("^!")}, {QString(), QString()});
+}
+
+// A word that an apostrophe joins to the next ("wouldn't", "O'Brien's",
+// "aujourd'hui") is asked about whole first: the dictionaries know such
+// forms, and their pieces alone are no words. True when the whole form is
+// accepted, and the walk then goes on after it; where it is unknown, its
+// pieces are checked one by one.
+bool TSpellScan::TakeWholeForm()
+{
+    int32_t end = A3;
+    while (end < Last() && IsApostrophe(F.GetWideChar(F.Pos2RightChar(end)))) {
+        const int32_t after = Next(end);
+        if (after > Last() || !IsWordChar(after))
+            break;
+        end = after;
+        while (end <= Last() && IsWordChar(end))
+            end = Next(end);
+    }
+    if (end == A3)
+        return false;
+    const QString whole = WordText(A1, end);
+    const char32_t following = F.GetWideChar(F.Pos2RightChar(end));
+    if (!IsIgnoredWord(whole) && SpellChecker()->MustAsk(whole, following))
+        return false;
+    A3 = end;
     return true;
 }
 

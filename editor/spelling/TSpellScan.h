@@ -46,6 +46,8 @@ public:
 
 private:
     bool CheckWord(bool& reachedFormat);
+    bool TakeWholeForm();
+    QString WordText(int32_t From, int32_t After);
     bool ShouldCheck();
     void ShowWord();
     void EndCheck();

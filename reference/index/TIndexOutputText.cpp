@@ -11,6 +11,8 @@ constexpr int32_t PrintLetters = 2;
 
 void TIndexOutputText::Write(const QString& S)
 {
+    if (FEmpty && !S.trimmed().isEmpty())
+        FEmpty = false;
     FTxt.WriteWStr(S);
 }
 

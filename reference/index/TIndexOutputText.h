@@ -13,7 +13,10 @@ public:
     void Write(const QString& S) override;
     void NewLetter() override;
     void StartKWICCore() override;
+    // Nothing but line ends written: the build found no entry.
+    bool IsEmpty() const { return FEmpty; }
 
 private:
     TTextFile& FTxt;  // not owned
+    bool FEmpty = true;
 };

@@ -15,7 +15,9 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/TAppContext.h"
 #include "platform/storage/TFileLock.h"
+#include "platform/storage/TFileOps.h"
 #include "resources/StringTable.h"
+#include "support/TFileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "text/PartTestSupport.h"
 
@@ -23,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <signal.h>
@@ -601,4 +605,86 @@ TEST(TDateiAutoSave, CopyIsNoMoreReadableThanItsDocument)
     EditAndAutoSave(t, *D);
     EXPECT_EQ(QFileInfo(CopyOf(t)).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
+}
+
+namespace {
+
+// A folder on a read-only medium: no new file can be made in it.
+class TReadOnlyFolderFiles : public TFileOps {
+public:
+    explicit TReadOnlyFolderFiles(const QString& folder) : FFolder(folder + u'/') {}
+    int Open(const QString& path, int flags, mode_t mode) override
+    {
+        if ((flags & O_CREAT) != 0 && path.startsWith(FFolder) && !path.mid(FFolder.size()).contains(u'/')) {
+            errno = EROFS;
+            return -1;
+        }
+        return TFileOps::Open(path, flags, mode);
+    }
+
+private:
+    QString FFolder;
+};
+
+}  // namespace
+
+// Regression: on a full file system every AutoSave pass showed "Could not
+// save document" from the copy's container, though the person saved
+// nothing, and then once a message without the reason. Now one message
+// says that the AutoSave copy could not be written, where and why, and
+// comes back only after a copy has succeeded. The file-size limit makes
+// every write of the copy fail as a full disk does.
+TEST(TDateiAutoSave, AFullFileSystemIsToldOnceWithTheReasonAndThePlace)
+{
+    for (const bool zip : {false, true}) {
+        SCOPED_TRACE(zip ? "zip container" : "text container");
+        TDocumentTest t;
+        SwitchAutoSave(true);
+        TDatei* D = OpenDoc(t);
+        D->Format->SetSavedVersion(zip ? 100400 : 0);
+        const QByteArray document = ReadAll(D->PathName());
+        {
+            const TFileSizeLimit full(64);
+            EditAndAutoSave(t, *D);
+            t.Test().Clock().Advance(Minute);
+            D->AutoSave();
+        }
+        ASSERT_EQ(t.UI().FBoxes.size(), 1u) << t.Boxes().toStdString();
+        const auto& box = t.UI().FBoxes[0];
+        EXPECT_EQ(box.caption, LoadStr(105));
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The AutoSave copy of \"Doc.qrx\" could not be written to\n")
+                                        + CopyOf(t)))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("File too large"))) << box.text.toStdString();
+        EXPECT_EQ(ReadAll(D->PathName()), document);
+        EXPECT_FALSE(QFileInfo::exists(CopyOf(t)));
+
+        t.Test().Clock().Advance(Minute);
+        D->AutoSave();
+        EXPECT_TRUE(QFileInfo::exists(CopyOf(t)));
+        {
+            const TFileSizeLimit full(64);
+            EditAndAutoSave(t, *D);
+        }
+        EXPECT_EQ(t.UI().FBoxes.size(), 2u) << "told again after a copy succeeded";
+    }
+}
+
+// Regression: the copy of a document in a read-only folder failed with
+// one message without a reason, and the document went unprotected. The
+// copy goes to the recovery folder, listed for the document.
+TEST(TDateiAutoSave, ACopyThatCannotGoBesideItsDocumentGoesToTheRecoveryFolder)
+{
+    TDocumentTest t;
+    const TEnvironmentOverride state("XDG_STATE_HOME", QFile::encodeName(t.Docs() + QStringLiteral("/state")));
+    SwitchAutoSave(true);
+    TDatei* D = OpenDoc(t);
+    t.Test().UseFiles(std::make_unique<TReadOnlyFolderFiles>(t.Docs()));
+    EditAndAutoSave(t, *D);
+    EXPECT_TRUE(t.UI().FBoxes.empty()) << t.Boxes().toStdString();
+    const QString copy = t.Docs() + QStringLiteral("/state/Lectiora/AutoRestore/Doc") + LoadStr(104) + ".qrx";
+    EXPECT_EQ(D->AutoSaveFile, copy);
+    EXPECT_EQ(StoredPart(copy, "Text"), PartContentOf(*D->Format->TxtFile));
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("AutoRecover"), copy, QString()), D->PathName());
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(t)));
 }

@@ -82,9 +82,16 @@ void TApplication::ServeMacros()
     Serve("RecordMacroStart", [](const TAutoArgs&) { RepeatMsg().StartRecording(nullptr); return ApplicationDone(); });
     Serve("RecordMacroStop", [](const TAutoArgs&) { RepeatMsg().StopRecording(); return ApplicationDone(); });
     Serve("SaveMacro", [](const TAutoArgs& a) { RepeatMsg().WriteMacro(a.Str(0)); return ApplicationDone(); });
-    Serve("LoadMacro", [](const TAutoArgs& a) { RepeatMsg().LoadMacro(a.Str(0)); return ApplicationDone(); });
+    // A load that fails answers with its reason; the window's boxes are not
+    // for a client.
+    Serve("LoadMacro", [](const TAutoArgs& a) { RepeatMsg().ReadMacro(a.Str(0)); return ApplicationDone(); });
     Serve("PlayMacro", [](const TAutoArgs&) { RepeatMsg().Play(1); return ApplicationDone(); });
-    Serve("PlayMacroFromFile", [](const TAutoArgs& a) { PlayMacroFile(a.Str(0)); return ApplicationDone(); });
+    Serve("PlayMacroFromFile", [](const TAutoArgs& a) {
+        TRepeatMsg macro;
+        macro.ReadMacro(a.Str(0));
+        macro.Play(1);
+        return ApplicationDone();
+    });
 }
 
 void TApplication::ServeModes()

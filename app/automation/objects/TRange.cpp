@@ -19,6 +19,7 @@
 #include "editor/window/TDChild.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -288,7 +289,9 @@ void TRange::SetText(const QString& text)
 
 // By visible characters: markup between them is skipped. A step that
 // gets nowhere (the text's end) ends the walk early; the result is the
-// same, as the positions are held to the last one anyway.
+// same, as the positions are held to the last one anyway. A walk left
+// stops at the window's first position: before it lies the part's framing,
+// where a typed character is lost.
 void TRange::Move(int32_t count, bool select)
 {
     RunAndApply([&] {
@@ -307,13 +310,14 @@ void TRange::Move(int32_t count, bool select)
                 moving = next;
             }
         } else if (count != INT_MIN) {
-            for (int32_t i = 0; i < -count && FN > 0; ++i) {
+            const int32_t first = Wnd()->PosFirst();
+            for (int32_t i = 0; i < -count && FN > first; ++i) {
                 // From directly behind a format's closing a plain step
                 // left only reaches the tags: step from before them.
                 const int32_t next = part.LeftChar(part.Pos2LeftPos(FN));
                 if (next >= FN)
                     break;
-                FN = next;
+                FN = std::max(next, first);
             }
         }
         FN = std::min(FN, last);

@@ -48,6 +48,7 @@ public:
     void Close() override {}
     bool Rename(const QString&) override { return true; }
     bool CheckSaved() override { return true; }
+    QString SaveFailure() override { return QString(); }
     void WritePart(const QByteArray& C, const QByteArray& S) override { FParts << C + '=' + S; }
     void WritePart(const QByteArray& C, TFile&) override { FParts << C; }
     void WritePart(const QByteArray& C, const TMarkedUpPart&) override { FParts << C; }

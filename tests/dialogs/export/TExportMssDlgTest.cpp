@@ -72,6 +72,37 @@ TEST(TExportMssDlg, NothingChosenIsNoWitness)
     EXPECT_EQ(dlg.nMss(), 0);
 }
 
+// Regression: OK with no witness chosen closed the dialog and exported
+// nothing without a word. It says so and stays open; a witness chosen then
+// is exported.
+TEST(TExportMssDlg, OkWithoutAWitnessSaysSoAndStaysOpen)
+{
+    EnsureApplication();
+    TDocumentTest test;
+    TDatei* D = ExportMssDlgDocument(test);
+    ASSERT_NE(D, nullptr);
+    TExportMssDlg dlg(nullptr, *D);
+    dlg.BAutoFilenames->setChecked(true);
+    dlg.LBSigla->clearSelection();
+    dlg.show();
+    dlg.OKButton->click();
+    ASSERT_EQ(test.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(test.UI().FBoxes[0].text.startsWith(QStringLiteral("No witness is chosen.")))
+        << test.UI().FBoxes[0].text.toStdString();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(dlg.Choices().empty());
+
+    dlg.LBSigla->item(0)->setSelected(true);
+    QTimer::singleShot(0, [] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            QMetaObject::invokeMethod(files, "accept");
+    });
+    dlg.OKButton->click();
+    ASSERT_EQ(dlg.Choices().size(), 1u);
+    EXPECT_EQ(QFileInfo(dlg.GetFileName(1)).fileName().left(6), QStringLiteral("doc_A."));
+}
+
 TEST(TExportMssDlg, CheckBoxesComeFromTheSettings)
 {
     EnsureApplication();

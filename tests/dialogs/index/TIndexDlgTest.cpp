@@ -590,6 +590,8 @@ public:
         CustomReference = Ind.CustomReference;
         AfterLemma = Ind.AfterLemma;
         GrabFormats = Ind.GrabFormats;
+        if (NoEntries)
+            return;
         Ind.OutFile->Write(QStringLiteral("Gallia"));
         Ind.OutFile->WriteAfterLemma();
         Ind.OutFile->Write(QStringLiteral("1"));
@@ -604,6 +606,7 @@ public:
     bool GrabFormats = true;
     bool Fail = false;
     bool Abort = false;          // as the user's confirmed Abort leaves the build
+    bool NoEntries = false;      // the build finds nothing to write
     QString Target;              // read while the build runs
     QByteArray TargetDuringBuild;
 };
@@ -699,6 +702,31 @@ TEST_F(IndexDlg, IndexFileKeepsTheEarlierFileUntilTheIndexIsComplete)
             EXPECT_TRUE(test.UI().FBoxes[0].text.startsWith(QLatin1String(c.box))) << test.UI().FBoxes[0].text.toStdString();
         EXPECT_EQ(QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
     }
+    TIndexBuilder::Install(nullptr);
+}
+
+// Regression: a build that found no entries replaced the earlier index
+// file with an empty one without a word. It says so and leaves the file.
+TEST_F(IndexDlg, AnIndexWithoutEntriesSaysSoAndLeavesTheEarlierFile)
+{
+    auto builder = std::make_unique<TSeenIndexBuilder>();
+    builder->NoEntries = true;
+    TIndexBuilder::Install(std::move(builder));
+    TDatei* D = Document({});
+    TIndexDlg& dlg = Dlg(D);
+    Shell->Save = Dialog.Docs() + QStringLiteral("/idx.txt");
+    const QByteArray earlier = "a person's earlier index\r\n";
+    WriteAll(Shell->Save, earlier);
+    Preferences().OpenExportedFile = true;
+    TTestContext& test = Dialog.Test();
+    dlg.BIndexClick();
+    EXPECT_EQ(ReadAll(Shell->Save), earlier);
+    EXPECT_EQ(test.Shell().FOpened, QStringList());
+    ASSERT_EQ(test.UI().FBoxes.size(), 1u);
+    EXPECT_EQ(test.UI().FBoxes[0].text,
+              QStringLiteral("No index entries were found, so no index was written; ") + Shell->Save
+                  + QStringLiteral(" was left as it was."));
+    EXPECT_EQ(QDir(Dialog.Docs()).entryList({QStringLiteral("QRX*.TMP")}), QStringList());
     TIndexBuilder::Install(nullptr);
 }
 

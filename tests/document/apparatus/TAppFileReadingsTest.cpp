@@ -218,8 +218,13 @@ TEST(TAppFileReadings, ALongerReadingMovesTheLaterEntries)
     ExpectUndoRestores(doc, text, apparatus);
 }
 
+// Regression: where the command could not act at all it did nothing
+// without a word; each refusal now says why.
 TEST(TAppFileReadings, RefusalsChangeNothing)
 {
+    const QByteArray NoWitness =
+        "Change Reading: This reading names no witness that the document knows (sigla typed as plain letters are not "
+        "read as witnesses), so it cannot be put into the text.";
     struct {
         const char* name;
         QByteArray apparatus;
@@ -232,11 +237,23 @@ TEST(TAppFileReadings, RefusalsChangeNothing)
         {"reading the rebuilder cannot give", Entry(2, 2, "w 1"), "w 1",
          "Switch variants: This appear to be a comment rather than a true variant and cannot therefore replace the "
          "reading of the text."},
-        {"a reading naming no witness", Entry(2, 2, "x 1; y"), "y", ""},
+        {"a reading naming no witness", Entry(2, 2, "x 1; y"), "y", NoWitness},
+        {"sigla typed as letters", Entry(2, 2, "x A; y B"), "y", NoWitness},
+        {"no entry at the caret", "note\r\n" + Entry(2, 2, "x 1"), "note",
+         "Change Reading: There is no apparatus entry at the caret. Place the caret in the reading you want to put "
+         "into the text."},
+        {"the caret before the readings", Entry(2, 2, "x 1"), "\\W}",
+         "Change Reading: The caret is not in a reading of this entry. Place it in the reading you want to put into "
+         "the text."},
+        {"not a critical apparatus", Entry(2, 2, "x 1"), "x 1",
+         "Change Reading: This apparatus is not a critical apparatus: its readings name no witnesses, so none of "
+         "them can be put into the text. Mark it as a critical apparatus in its settings first."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TReadingsDoc doc(c.apparatus);
+        if (QByteArray(c.name) == "not a critical apparatus")
+            doc.App().SetCriticus(0);
         TFakeVariantInstaller fake;
         fake.State().RefuseTexts = {"w"};
         const QByteArray text = doc.Text(), apparatus = doc.Apparatus();

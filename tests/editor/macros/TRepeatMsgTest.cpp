@@ -3,6 +3,7 @@
 #include "core/TPreferences.h"
 #include "editor/macros/MacroIds.h"
 #include "editor/macros/TRepeatMsg.h"
+#include "platform/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/TUserInteraction.h"
 #include "platform/storage/TFileOps.h"
@@ -191,7 +192,9 @@ TEST(TRepeatMsg, SavingAndLoadingFailures)
     EXPECT_EQ(dialogs.Asked.size(), 1);
 
     EXPECT_FALSE(M.LoadMacro(QDir(context.TempFolder()).filePath("missing.qxm")));
-    EXPECT_EQ(context.UI().FBeeps, 1);
+    ASSERT_EQ(context.UI().FBoxes.size(), 2u);
+    EXPECT_TRUE(context.UI().FBoxes[1].text.startsWith(QStringLiteral("No such file or directory")))
+        << context.UI().FBoxes[1].text.toStdString();
     EXPECT_EQ(M.nMsg(), 1) << "cleared only after the file is open";
 
     dialogs.Answers << QDir(context.TempFolder()).filePath("sub/chosen.qxm");
@@ -284,6 +287,56 @@ TEST(TRepeatMsg, WriteMacroFailsWithTheReasonAndKeepsTheEarlierFile)
     EXPECT_TRUE(context.UI().FBoxes[1].text.startsWith(QStringLiteral("File too large")))
         << context.UI().FBoxes[1].text.toStdString();
     EXPECT_TRUE(context.UI().FBoxes[1].text.endsWith(QStringLiteral("cannot write ") + file)) << "the chosen file";
+}
+
+// Regression: a file over the size limit only beeped in the window and
+// answered success over automation, an empty file loaded as success, and
+// the macro loaded before went on playing. Every load that fails now
+// fails with its reason, in the window as a box, and the macro stays.
+TEST(TRepeatMsg, ALoadThatFailsFailsWithItsReason)
+{
+    TTestContext context;
+    const QDir folder(context.TempFolder());
+    const QString large = folder.filePath("large.qxm");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("273,103,0\r\n");
+        ASSERT_TRUE(file.resize((qint64(64) << 20) + 1));
+    }
+    struct {
+        const char* name;
+        QString file;
+        const char* reason;
+    } cases[] = {
+        {"over 64 MB", large, "is larger than 64 MB"},
+        {"empty", WriteFile(folder.path(), "empty.qxm", ""), "holds no macro command"},
+        {"blank lines only", WriteFile(folder.path(), "blank.qxm", "\r\n  \r\n"), "holds no macro command"},
+        {"missing", folder.filePath("missing.qxm"), "No such file or directory"},
+        {"a folder", folder.path(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRepeatMsg M;
+        Add(M, {{MsgCommand, 103}});
+        M.SetFilename(QStringLiteral("/m/kept.qxm"));
+        try {
+            M.ReadMacro(c.file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EFileError& e) {
+            EXPECT_TRUE(FileErrorText(e).contains(QLatin1String(c.reason))) << FileErrorText(e).toStdString();
+        } catch (const EQrxError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.reason))) << e.what();
+        }
+        context.UI().FBoxes.clear();
+        EXPECT_FALSE(M.LoadMacro(c.file));
+        ASSERT_EQ(context.UI().FBoxes.size(), 1u);
+        EXPECT_TRUE(context.UI().FBoxes[0].text.contains(QLatin1String(c.reason)))
+            << context.UI().FBoxes[0].text.toStdString();
+        EXPECT_EQ(RepeatMsgTestCaptions(M), QStringList({"FontBold"}));
+        EXPECT_EQ(M.Filename(), QStringLiteral("/m/kept.qxm"));
+        EXPECT_FALSE(PlayMacroFile(c.file)) << "nothing played counts as no play";
+    }
 }
 
 TEST(TRepeatMsg, IsMacroFileName)
@@ -447,6 +500,39 @@ TEST(TRepeatMsgPlay, Ranges)
         EXPECT_EQ(w.Log, c.log);
         if (c.msgs.empty())
             EXPECT_EQ(pumpRef.Calls(), 0);
+    }
+}
+
+// Regression: a message that failed ended the play with the failure's
+// bare text, or with nothing at all: the person could not tell where the
+// macro had stopped. The failure now names the message; the messages after
+// it are not played, and a silent abort stays silent.
+TEST(TRepeatMsgPlay, AMessageThatFailsStopsThePlayAndSaysWhere)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent abort" : "failure");
+        TTestContext context;
+        TFakeMacroHost host;
+        host.Window()->AfterMessage = [&](uint32_t, uintptr_t wParam) {
+            if (wParam != 104)
+                return;
+            if (silent)
+                throw ESilentAbort();
+            throw EQrxError("the window refused it");
+        };
+        TRepeatMsg M;
+        Add(M, {{MsgCommand, 103}, {MsgCommand, 104}, {MsgCommand, 105}});
+        try {
+            M.Play(1);
+            ADD_FAILURE() << "played to its end";
+        } catch (const ESilentAbort&) {
+            EXPECT_TRUE(silent);
+        } catch (const EQrxError& e) {
+            EXPECT_FALSE(silent);
+            EXPECT_STREQ(e.what(), "The macro stopped at its message 2 (FontItalic): the window refused it");
+        }
+        EXPECT_EQ(host.Window()->Log, QStringList({"FontBold", "FontItalic"}));
+        EXPECT_FALSE(MacroState().MacroExecuting);
     }
 }
 

@@ -4,10 +4,14 @@
 #include "core/tables/TLanguageArray.h"
 #include "document/TDatei.h"
 #include "document/text/part/TDCFile.h"
+#include "editor/spelling/TSCHunSpell.h"
 #include "editor/spelling/TSpellEngines.h"
 #include "editor/spelling/TSpellScan.h"
 #include "editor/window/TDChild.h"
 #include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -242,4 +246,67 @@ TEST(TSpellScan, EscapeStopsAtTheCurrentWord)
     ASSERT_TRUE(scan.CheckNext());
     EXPECT_FALSE(scan.Escaped());
     EXPECT_EQ(scan.Word(), "gamma");
+}
+
+// Regression: an apostrophe ended the word, so "wouldn't" was asked about as
+// "wouldn" and "t" and shown as misspelt though the dictionary knows it. The
+// whole form is asked first; where it is unknown, its pieces are asked as
+// before, and an apostrophe with no letter after it still ends the word.
+TEST(TSpellScan, AWordJoinedByAnApostropheIsAskedWholeFirst)
+{
+    TDChildFixture fx;
+    struct {
+        const char* name;
+        QByteArray text;
+        QStringList rejects;
+        QStringList shown;
+    } cases[] = {
+        {"known whole", "I wouldn't go\r\n", {"wouldn", "t"}, {}},
+        {"two apostrophes", "O'Brien's car\r\n", {"O", "Brien", "s", "car"}, {"car"}},
+        {"typographic apostrophe", "wouldn\xE2\x80\x99t x\r\n", {"wouldn", "t"}, {}},
+        {"unknown whole: the pieces", "xqzt'abc q\r\n", {"xqzt'abc", "xqzt", "abc"}, {"xqzt", "abc"}},
+        {"unknown whole, known pieces", "wouldn't\r\n", {"wouldn't"}, {}},
+        {"apostrophe at the end", "dogs' tails\r\n", {"dogs'", "dogs"}, {"dogs"}},
+        {"quotation, not apostrophe", "'tis 'x' y\r\n", {"tis", "x"}, {"tis", "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScanWindow t(fx, c.text, c.rejects);
+        t.W.SetCaretMark(1, -1);
+        EXPECT_EQ(t.Walk(), c.shown) << t.asked.join(u' ').toStdString();
+    }
+}
+
+// The words shown against what the hunspell program calls misspelt in the
+// same line, with Debian's dictionaries.
+TEST(TSpellScan, ApostropheFormsAsHunspellJudgesThem)
+{
+    TDChildFixture fx;
+    const QString dictionaries = QStringLiteral("/usr/share/hunspell/");
+    struct {
+        int32_t language;
+        const char* dictionary;
+        QByteArray line;
+    } cases[] = {
+        {SpellScanTestEnglish, "en_US", "I wouldn't see O'Brien's car, wouldn\xE2\x80\x99t you? Teh dogs' tails."},
+        {1031, "de_DE", "Wie geht's? Gibt's das Hauss nicht?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        ASSERT_TRUE(QFile::exists(dictionaries + c.dictionary + ".aff"));
+        TScanWindow t(fx, SpellScanTestLanguageSpan(c.language, c.line) + "\r\n", {}, false);
+        TSpellEngines hunspell({[&] { return std::make_unique<TSCHunSpell>(QStringList{dictionaries}); }});
+        t.W.SetCaretMark(1, -1);
+        TSpellScan scan(t.W, hunspell);
+        QStringList shown;
+        while (scan.CheckNext())
+            shown << scan.Word();
+        QProcess p;
+        p.start(QStringLiteral("hunspell"), {"-i", "UTF-8", "-d", dictionaries + c.dictionary, "-l"});
+        ASSERT_TRUE(p.waitForStarted()) << "hunspell is missing";
+        p.write(c.line + '\n');
+        p.closeWriteChannel();
+        p.waitForFinished();
+        EXPECT_EQ(shown, QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts));
+    }
 }

@@ -314,3 +314,43 @@ TEST(TWitnessWalk, ThePositiveLemmaReadingLeavesTheWitnessToNarrowerEntries)
     EXPECT_EQ(edition.Witness(1), "Gallia est omnis divisa in partes tris.");
     EXPECT_EQ(edition.Witness(2), "Gallia est omnis divisa in tres partes.");
 }
+
+// Regression: where one witness has readings in two nested entries (a
+// transposition over the words and a replacement of one of them), the
+// rebuilt text shows only one of them. Putting either into the text
+// rewrote the other entry as the rebuilt text read it and dropped the
+// witness's other reading without a word. Such a switch is refused with
+// the witness and the reason; every part and every witness's text stay.
+TEST(PutVariantInText, AWitnessWithReadingsInNestedEntriesIsRefused)
+{
+    using namespace put_variant_test;
+    const QByteArray text = "Gallia est omnis divisa in partes tres.{S\\\\S}\r\n";
+    const QByteArray three = "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3";
+    struct {
+        const char* name;
+        QByteArray apparatus;
+        QByteArray at;
+    } cases[] = {
+        {"the issue's entries, the replacement switched",
+         EntryOn("4-6", "om. 2") + EntryOn("5-6", "tr. 1") + EntryOn("6", "tris 1"), "tris"},
+        {"the issue's entries, the transposition switched",
+         EntryOn("4-6", "om. 2") + EntryOn("5-6", "tr. 1") + EntryOn("6", "tris 1"), "tr."},
+        {"a wider replacement, the inner one switched",
+         EntryOn("5-6", "tres partes 1") + EntryOn("5", "portes 1, 3"), "portes"},
+        {"two entries over the same word", EntryOn("6", "tris 1") + EntryOn("6", "tros 1, 2"), "tros"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSwitchEdition edition(text, c.apparatus, three);
+        const QByteArray before = edition.Text(), apparatus = edition.Apparatus();
+        std::vector<QString> texts;
+        for (uint32_t ms = 1; ms <= 3; ++ms)
+            texts.push_back(edition.Witness(ms));
+        EXPECT_FALSE(edition.Switch(c.at)) << edition.Apparatus().constData();
+        EXPECT_TRUE(edition.Boxes().contains("A has readings in more than one")) << edition.Boxes().toStdString();
+        EXPECT_EQ(edition.Text(), before);
+        EXPECT_EQ(edition.Apparatus(), apparatus);
+        for (uint32_t ms = 1; ms <= 3; ++ms)
+            EXPECT_EQ(edition.Witness(ms), texts[ms - 1]) << "witness " << ms;
+    }
+}

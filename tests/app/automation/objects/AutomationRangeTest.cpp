@@ -156,6 +156,33 @@ TEST_F(AutomationRange, TheSelectionTypesAndMovesByVisibleCharacters)
     EXPECT_EQ(Int(*sel, "Pos1"), last);
 }
 
+// Regression: a move left past the start put the Selection at position 0,
+// on the part's framing before the window's first position, and a
+// character typed there (the first of a macro played next) was lost. The
+// walk stops at the first position, also across markup at the start.
+TEST_F(AutomationRange, AMoveLeftStopsAtTheFirstPosition)
+{
+    TSchrift bold;
+    bold.Flags = 0x4;
+    Txt().ChangeSchrift(1, 3, bold, -1, true);
+    for (const int32_t count : {int32_t(-1), int32_t(-3), int32_t(-100000), INT_MIN + 1}) {
+        SCOPED_TRACE(count);
+        FMain->SetCaretMark(At("llia"), -1);
+        TAutoObject* sel = Selection(*FMain);
+        Call(*sel, "Move", {count});
+        if (count == -1)
+            continue;
+        EXPECT_EQ(Int(*sel, "Pos1"), FMain->PosFirst());
+        EXPECT_EQ(FMain->GetPosCaret(), FMain->PosFirst());
+    }
+    TAutoObject* sel = Selection(*FMain);
+    Write(*sel, "Text", QStringLiteral("xyz"));
+    const QByteArray text = MainText();
+    EXPECT_EQ(text.left(1), QByteArray("\x01")) << "the framing stays first";
+    EXPECT_GE(text.indexOf("xyz"), 1) << text.constData();
+    EXPECT_LT(text.indexOf("xyz"), text.indexOf("Ga")) << text.constData();
+}
+
 // Ranges other than the Selection keep covering the same text while the
 // text before them grows and shrinks; each holds one registration.
 TEST_F(AutomationRange, RangesFollowTheEditsOfTheirPart)
