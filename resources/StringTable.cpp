@@ -589,6 +589,8 @@ constexpr TStringEntry Strings[] = {
     {681, u"Manual hyphenation"},
     {682, u"Auto hyphenation"},
     {683, u"Hyphenation"},
+    {686, u"The XML document could not be read: %s."},
+    {687, u"%d apparatus entries stand apart from the text (standOff) and were left out."},
     {690, u"EndNote"},
     {691, u"BibTex"},
     {692, u"RIS"},
