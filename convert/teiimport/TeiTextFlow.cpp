@@ -34,6 +34,48 @@ bool IsTextFlowElementOnly(xmlNodePtr element)
                                      "rdgGrp", "listApp", "choice", "subst", "listWit"});
 }
 
+// Element-only containers that hold a sequence of the text, not the
+// alternatives of an entry or a choice: besides blocks they may hold
+// entries, quotations or words side by side, which white space separates.
+bool IsTextFlowSequence(xmlNodePtr element)
+{
+    return IsTextFlowNamed(element, {"TEI", "text", "front", "body", "back", "group", "div", "lg", "sp"});
+}
+
+// Elements that stand apart from the running text around them: white
+// space beside them is the file's layout.
+bool IsTextFlowBlockElement(xmlNodePtr element)
+{
+    return IsTextFlowNamed(element, {"teiHeader", "text", "front", "body", "back", "group", "div", "p", "l", "lg",
+                                     "head", "ab", "sp", "speaker", "trailer", "list", "item", "table", "figure",
+                                     "listApp", "listWit", "listBibl", "bibl", "opener", "closer", "argument",
+                                     "epigraph", "byline", "dateline", "docTitle", "titlePage", "stage", "castList"});
+}
+
+xmlNodePtr TextFlowSiblingElement(xmlNodePtr node, bool before)
+{
+    for (xmlNodePtr s = before ? XmlDom::PreviousSibling(node) : XmlDom::NextSibling(node); s != nullptr;
+         s = before ? XmlDom::PreviousSibling(s) : XmlDom::NextSibling(s))
+        if (XmlDom::NodeType(s) == XmlDom::ElementNode)
+            return s;
+    return nullptr;
+}
+
+// White space in an element-only container is layout, but between two
+// entries (or quotations) of a division without paragraphs it parts
+// their words.
+bool IsTextFlowLayout(xmlNodePtr node)
+{
+    xmlNodePtr parent = XmlDom::Parent(node);
+    if (!IsTextFlowElementOnly(parent))
+        return false;
+    if (!IsTextFlowSequence(parent))
+        return true;
+    xmlNodePtr before = TextFlowSiblingElement(node, true);
+    xmlNodePtr after = TextFlowSiblingElement(node, false);
+    return before == nullptr || after == nullptr || IsTextFlowBlockElement(before) || IsTextFlowBlockElement(after);
+}
+
 // Elements at whose edges a run of text starts or ends: a blank there
 // stands next to nothing.
 bool IsTextFlowEdge(xmlNodePtr element)
@@ -108,8 +150,10 @@ QString TextFlowWithoutSpaceAtJoins(xmlNodePtr node, QString s)
 bool IsPreservedLayout(xmlNodePtr node)
 {
     xmlNodePtr parent = XmlDom::Parent(node);
-    if (parent == nullptr || IsTextFlowElementOnly(parent))
+    if (parent == nullptr)
         return true;
+    if (IsTextFlowElementOnly(parent))
+        return IsTextFlowLayout(node);
     for (xmlNodePtr level = parent; level != nullptr; level = XmlDom::Parent(level))
         if (IsTextFlowNamed(level, {"p", "l", "head", "ab", "lem", "rdg"}))
             return false;
@@ -203,7 +247,7 @@ int32_t TextFlowCharBefore(TDCFile& F, int32_t pos)
 void TDMTEI::ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T)
 {
     using namespace tei_text_flow_detail;
-    if (IsTextFlowSpaceOnly(data) && IsTextFlowElementOnly(XmlDom::Parent(node)))
+    if (IsTextFlowSpaceOnly(data) && IsTextFlowLayout(node))
         return;
     QString s = TextFlowCollapsed(TextFlowWithoutSpaceAtJoins(node, data));
     if (s.startsWith(u' ') && (!FollowsText(T) || DropsEdgeBlank(node, true, T)))

@@ -240,6 +240,19 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"1\\multa] \\W}1; mala res 2\r\n", "2\\tuae] \\W}1; tua 2\r\n"},
          {"multatuae", "malares"},
          LetterSigla},
+        // The same without xml:space: entries and quotations side by side in a
+        // division or body without paragraphs keep the white space between them.
+        {"entries side by side outside paragraphs",
+         Parallel,
+         LetterWitnesses,
+         "<body><div>\n  <quote>Priscianus Caesariensis</quote>\n  <app><lem wit=\"#N\">grammaticus</lem>\n"
+         "    <rdg wit=\"#A\"/></app>\n  <quote>Iuliano</quote>\n</div>\n<app><lem wit=\"#N\">consuli</lem>"
+         "<rdg wit=\"#T\">consulo</rdg></app>\n<app><lem wit=\"#N\">ac</lem><rdg wit=\"#A\">et</rdg></app>\n"
+         "<div><p>patricio</p></div></body>",
+         "Priscianus Caesariensis grammaticus Iuliano\r\nconsuli ac\r\npatricio\r\n",
+         {"2\\grammaticus] \\W}1; om. 2\r\n", "4\\consuli] \\W}1; consulo 3\r\n", "5\\ac] \\W}1; et 2\r\n"},
+         {"grammaticusIuliano", "consuliac"},
+         LetterSigla},
         // A line, page or column that begins inside a word breaks no word.
         {"breaks inside words",
          Parallel,
