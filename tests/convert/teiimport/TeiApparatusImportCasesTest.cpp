@@ -36,6 +36,21 @@ struct TTeiFileFrame {
     QByteArray afterText;
 };
 
+TTeiFileFrame Prolog(const QByteArray& prolog, bool corpus = false)
+{
+    TTeiFileFrame frame;
+    frame.prolog = prolog;
+    frame.corpus = corpus;
+    return frame;
+}
+
+TTeiFileFrame AfterText(const QByteArray& afterText)
+{
+    TTeiFileFrame frame;
+    frame.afterText = afterText;
+    return frame;
+}
+
 // A file as other projects write them: the witness list in the header, an
 // encoding description only when a method is given.
 QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, const QByteArray& text,
@@ -203,7 +218,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {},
          LetterSigla,
          "\r\n",
-         {"\xEF\xBB\xBF"}},
+         Prolog("\xEF\xBB\xBF")},
         {"a corpus after a comment, no declaration",
          Parallel,
          LetterWitnesses,
@@ -213,7 +228,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {},
          LetterSigla,
          "\r\n",
-         {"<!-- <p>not TEI</p> -->\n", true}},
+         Prolog("<!-- <p>not TEI</p> -->\n", true)},
         // Internal entities stand for their text; the declaration holds a
         // ">" of its own and no XML declaration comes before it.
         {"an internal entity",
@@ -225,7 +240,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {},
          LetterSigla,
          "\r\n",
-         {"<!DOCTYPE TEI [\n<!ENTITY ego \"ego\">\n<!ENTITY dura \"d&#117;ra\">\n]>\n"}},
+         Prolog("<!DOCTYPE TEI [\n<!ENTITY ego \"ego\">\n<!ENTITY dura \"d&#117;ra\">\n]>\n")},
         // Preserved white space stays white space: a line break between two
         // entries or inside a reading separates words as a blank does;
         // between lines, at a paragraph's edges and beside "lb" it is layout.
@@ -296,8 +311,8 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {},
          LetterSigla,
          "\r\n",
-         {.afterText = "<standOff><listApp><app><lem>dura</lem><rdg wit=\"#A\">iura</rdg></app>"
-                       "<app><lem>timebam</lem><rdg wit=\"#T\">timebat</rdg></app></listApp></standOff>"},
+         AfterText("<standOff><listApp><app><lem>dura</lem><rdg wit=\"#A\">iura</rdg></app>"
+                   "<app><lem>timebam</lem><rdg wit=\"#T\">timebat</rdg></app></listApp></standOff>"),
          "2 apparatus entries stand apart from the text (standOff) and were left out."},
     };
     for (const TTeiEditionCase& c : cases) {
