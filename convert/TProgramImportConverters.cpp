@@ -26,8 +26,12 @@ bool TProgramImportConverters::ImportRTF(const QByteArray& text, TDatei& D, int3
 bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
 {
     TTEIImportReport report;
-    if (!::ImportTEI(file, D, &report))
-        return false;
+    if (!::ImportTEI(file, D, &report)) {
+        if (report.Refusal.isEmpty())
+            return false;
+        ResFmtMessageBox(696, 601, {report.Refusal}, MsgBox::Ok | MsgBox::IconError);
+        throw ESilentAbort();
+    }
     QStringList lines;
     if (report.UnresolvedReferences > 0)
         lines << FmtLoadStr(665, {QString::number(report.UnresolvedReferences)});
@@ -39,6 +43,8 @@ bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
         lines << FmtLoadStr(677, {QString::number(report.DroppedNotes)});
     if (report.DroppedReadings > 0)
         lines << FmtLoadStr(678, {QString::number(report.DroppedReadings)});
+    if (report.StandOffEntries > 0)
+        lines << FmtLoadStr(697, {QString::number(report.StandOffEntries)});
     if (!lines.isEmpty())
         ResFmtMessageBox(664, 601, {lines.join(u'\n')}, MsgBox::Ok | MsgBox::IconWarning);
     return true;

@@ -601,6 +601,8 @@ constexpr TStringEntry Strings[] = {
     {693, u"Zotero"},
     {694, u"Mendeley"},
     {695, u"Library file"},
+    {696, u"The XML document could not be read: %s."},
+    {697, u"%d apparatus entries stand apart from the text (standOff) and were left out."},
     {700, u"Double Underline"},
     {701, u"Thick Underline"},
     {702, u"Dotted Underline"},

@@ -13,6 +13,9 @@ QString Transcribus2QrxStylesheet()
     exclude-result-prefixes="mets xlink">
   <xsl:output method="xml" encoding="UTF-8" indent="yes"/>
   <xsl:template match="/">
+    <xsl:if test="not(//mets:fileGrp[@ID='PAGEXML' or @USE='PAGEXML']/mets:file/mets:FLocat)">
+      <xsl:message terminate="yes">the METS file lists no PAGE XML file</xsl:message>
+    </xsl:if>
     <TEI>
       <teiHeader>
         <fileDesc>
@@ -52,13 +55,25 @@ QString Transcribus2QrxStylesheet()
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
+  <!-- The lines of a region in their reading order ("readingOrder {index:n;}"
+       of their custom attribute); lines without one follow in document order. -->
   <xsl:template match="*[local-name()='TextRegion']">
+    <xsl:variable name="lines" select="*[local-name()='TextLine']"/>
+    <xsl:variable name="ordered" select="$lines[contains(@custom, 'readingOrder {index:')]"/>
     <p>
-      <xsl:for-each select="*[local-name()='TextLine']">
+      <xsl:for-each select="$ordered">
+        <xsl:sort select="substring-before(substring-after(@custom, 'readingOrder {index:'), ';')" data-type="number"/>
         <xsl:if test="position() &gt; 1"><lb/></xsl:if>
-        <xsl:value-of select="*[local-name()='TextEquiv']/*[local-name()='Unicode']"/>
+        <xsl:apply-templates select="." mode="line"/>
+      </xsl:for-each>
+      <xsl:for-each select="$lines[not(contains(@custom, 'readingOrder {index:'))]">
+        <xsl:if test="position() &gt; 1 or $ordered"><lb/></xsl:if>
+        <xsl:apply-templates select="." mode="line"/>
       </xsl:for-each>
     </p>
+  </xsl:template>
+  <xsl:template match="*" mode="line">
+    <xsl:value-of select="*[local-name()='TextEquiv']/*[local-name()='Unicode']"/>
   </xsl:template>
 </xsl:stylesheet>
 )XSL");

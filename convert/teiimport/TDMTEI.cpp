@@ -24,6 +24,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/markup/TQRXObjRef.h"
 #include "document/text/store/TLongChangeRun.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,6 +42,17 @@ constexpr char PlaceholderStart = 0x1E;
 constexpr qsizetype MaxTextNodeChars = 10000000;
 constexpr char PlaceholderEnd = 0x1F;
 constexpr int32_t PartFramingTrail = 3;  // bytes after a part's last paragraph
+// libxml2 bounds the nesting of elements already; corpora inside corpora
+// deeper than this are no collection anyone makes.
+constexpr int32_t MaxCorpusDepth = 16;
+
+int32_t CountElements(xmlNodePtr node, const char* name)
+{
+    int32_t count = 0;
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child))
+        count += (XmlDom::IsElement(child, name) ? 1 : 0) + CountElements(child, name);
+    return count;
+}
 
 // The services the fields' TEI readers ask during an import: the file being
 // read, so that a graphic link finds its facsimile zone.
@@ -158,12 +170,30 @@ bool PicturesStayInside(const TImportElement& element, const QString& teiFile)
     return true;
 }
 
+// The program writes a cross reference with the words of its flags as its
+// "rend", nothing else; its text is the reference the program computed.
+bool IsOwnCrossReference(xmlNodePtr ref)
+{
+    const QString rend = XmlDom::Attribute(ref, "rend");
+    if (rend.isEmpty())
+        return false;
+    auto words = [](const QString& value) {
+        QStringList list = value.split(u' ', Qt::SkipEmptyParts);
+        list.sort();
+        return list;
+    };
+    const uint16_t flags = XmlToEntryFlags(rend, true);
+    return words(rend) == words(QString::fromLatin1(EntryFlagsToXml(flags, true)));
+}
+
 }  // namespace tei_import_detail
 
 bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
 {
-    if (!QFileInfo::exists(AXMLFileName) || !Dom.ParseFile(AXMLFileName))
+    if (!QFileInfo::exists(AXMLFileName) || !Dom.ParseFile(AXMLFileName)) {
+        FReport.Refusal = Dom.Error();
         return false;
+    }
     Datei = &ADatei;
     Frm = ADatei.Format.get();
     XMLFileName = AXMLFileName;
@@ -187,18 +217,14 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
         try {
             converted = false;
             xmlNodePtr root = Dom.DocumentElement();
-            if (XmlDom::IsElement(root, "TEI")) {
+            if (XmlDom::IsElement(root, "TEI") || XmlDom::IsElement(root, "teiCorpus")) {
                 ScanWitnessNumbers(root);
                 ReadWitnessLists(root);
-                for (xmlNodePtr child = XmlDom::FirstChildElement(root); child;
-                     child = XmlDom::NextSiblingElement(child)) {
-                    if (XmlDom::IsElement(child, "teiHeader")) {
-                        ReadTEIHeader(XmlDom::FirstChildElement(child));
-                    } else if (XmlDom::IsElement(child, "text")) {
-                        ConvertText(child);
-                        converted = true;
-                    }
-                }
+                converted = ConvertTEIDocument(root, 0);
+                if (!converted)
+                    FReport.Refusal = QStringLiteral("it holds no text element");
+            } else {
+                FReport.Refusal = QStringLiteral("its document element is no TEI element");
             }
             KeepSourceTitle();
             ADatei.RestoreChangeWordQueue({});
@@ -208,12 +234,37 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
                 if (TDCFile* part = Frm->DCFile(i))
                     ResolveTEIPlaceholders(*part);
             FReport.PlaceholderSeconds = double(placeholders.nsecsElapsed()) / 1e9;
-        } catch (const std::exception&) {
+        } catch (const ESilentAbort&) {
+            converted = false;  // the user stopped it: nothing more to say
+        } catch (const std::exception& e) {
             converted = false;
+            FReport.Refusal = QString::fromUtf8(e.what());
         }
         EntryHints.reset();
     }
     Dom.Free();
+    return converted;
+}
+
+// A corpus holds its own header and then its texts, each a TEI document
+// (or a corpus) of its own; their texts follow one another.
+bool TDMTEI::ConvertTEIDocument(xmlNodePtr root, int32_t depth)
+{
+    if (depth > tei_import_detail::MaxCorpusDepth)
+        throw std::length_error("the corpora of the TEI file nest too deep");
+    bool converted = false;
+    for (xmlNodePtr child = XmlDom::FirstChildElement(root); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "teiHeader")) {
+            ReadTEIHeader(XmlDom::FirstChildElement(child));
+        } else if (XmlDom::IsElement(child, "text")) {
+            ConvertText(child);
+            converted = true;
+        } else if (XmlDom::IsElement(child, "TEI") || XmlDom::IsElement(child, "teiCorpus")) {
+            converted = ConvertTEIDocument(child, depth + 1) || converted;
+        } else if (XmlDom::IsElement(child, "standOff")) {
+            FReport.StandOffEntries += tei_import_detail::CountElements(child, "app");
+        }
+    }
     return converted;
 }
 
@@ -320,6 +371,9 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
     } else if (name == u"figure") {
         InsertTEIMarkup(T, StrToMarkup(QString(QChar(0xFFFC)), false));
     } else if (name == u"lb") {
+        // A break inside a word breaks no word: the word stays whole.
+        if (XmlDom::Attribute(node, "break") == u"no")
+            return;
         DropTrailingBlank(node, T);
         InsertTEIMarkup(T, XmlDom::Attribute(node, "rend") == u"hyphen" ? QByteArray("^-\r") : QByteArray("\r"));
     } else if (!name.isEmpty() && ImportTags.contains(name)) {
@@ -337,29 +391,10 @@ void TDMTEI::ConvertTextNode(xmlNodePtr node, TTarget& T)
     if (s.size() > tei_import_detail::MaxTextNodeChars)
         throw std::length_error("a text node of the TEI file is too long");
     // The program's own files keep every blank they wrote.
-    if (!XmlDom::PreservesSpace(node)) {
+    if (XmlDom::PreservesSpace(node))
+        ConvertPreservedText(node, s, T);
+    else
         ConvertFlowText(node, s, T);
-        return;
-    }
-    if (s.trimmed().isEmpty()) {
-        xmlNodePtr parent = XmlDom::Parent(node);
-        const bool structural = parent == nullptr || XmlDom::IsElement(parent, "app") ||
-                                XmlDom::IsElement(parent, "body") || XmlDom::IsElement(parent, "text");
-        const bool inParagraph = XmlDom::Ancestor(node, "p") || XmlDom::Ancestor(node, "l") ||
-                                 XmlDom::Ancestor(node, "head");
-        if (structural || !inParagraph)
-            return;
-    }
-    s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(s));
-    const int32_t left = T.F->LeftChar(*T.Pos);
-    if (left >= 0 && T.F->GetChar(left) == ' ') {
-        qsizetype i = 0;
-        while (i < s.size() && s[i] == u' ')
-            ++i;
-        s.remove(0, i);
-    }
-    if (!s.isEmpty())
-        InsertVisibleText(T, StrToMarkup(s, false));
 }
 
 void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
@@ -706,6 +741,13 @@ void TDMTEI::Reference(xmlNodePtr node, TTarget& T)
     }
     const QString first = target.section(u' ', 0, 0, QString::SectionSkipEmpty).trimmed();
     const QString second = target.section(u' ', 1, 1, QString::SectionSkipEmpty).trimmed();
+    // Another program's link reads its words; only ours, whose text the
+    // program computes anew, or one with no words becomes a cross reference.
+    if (first.startsWith(u'#') && !tei_import_detail::IsOwnCrossReference(node) &&
+        !XmlDom::TextContent(node).trimmed().isEmpty()) {
+        ConvertTEIChildren(node, T);
+        return;
+    }
     if (first.startsWith(u'#')) {
         const QString rend = XmlDom::Attribute(node, "rend");
         const uint32_t flags = rend.isEmpty() ? 32 : XmlToEntryFlags(rend, true);

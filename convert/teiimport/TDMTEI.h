@@ -28,6 +28,8 @@ struct TTEIImportReport {
     int32_t MergedSigla = 0;
     int32_t DroppedNotes = 0;  // notes inside entries or notes, which have no place of their own
     int32_t DroppedReadings = 0;  // readings of entries inside notes or entries
+    int32_t StandOffEntries = 0;  // entries of a stand-off apparatus, which is not read
+    QString Refusal;  // why the file could not be read, when it could not
     double PlaceholderSeconds = 0;  // spent resolving placeholders, for measurements
 };
 
@@ -55,6 +57,8 @@ private:
     };
 
     void Run(xmlNodePtr root);
+    // The headers and texts of a TEI document or corpus; true when a text was converted.
+    bool ConvertTEIDocument(xmlNodePtr root, int32_t depth);
     void ConvertText(xmlNodePtr text);
     // The node's children as a container of their own at pos (a mark of F).
     void ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos);
@@ -171,6 +175,8 @@ private:
     // Text flow (TeiTextFlow.cpp): character data read as XML mixed
     // content, and the blocks that end their paragraph.
     void ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T);
+    // Character data under xml:space="preserve": every blank as written.
+    void ConvertPreservedText(xmlNodePtr node, QString data, TTarget& T);
     // Whether the blank at the node's start (end) stands at the edge of its
     // paragraph or reading, where it separates nothing.
     bool DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) const;

@@ -34,6 +34,48 @@ bool IsTextFlowElementOnly(xmlNodePtr element)
                                      "rdgGrp", "listApp", "choice", "subst", "listWit"});
 }
 
+// Element-only containers that hold a sequence of the text, not the
+// alternatives of an entry or a choice: besides blocks they may hold
+// entries, quotations or words side by side, which white space separates.
+bool IsTextFlowSequence(xmlNodePtr element)
+{
+    return IsTextFlowNamed(element, {"TEI", "text", "front", "body", "back", "group", "div", "lg", "sp"});
+}
+
+// Elements that stand apart from the running text around them: white
+// space beside them is the file's layout.
+bool IsTextFlowBlockElement(xmlNodePtr element)
+{
+    return IsTextFlowNamed(element, {"teiHeader", "text", "front", "body", "back", "group", "div", "p", "l", "lg",
+                                     "head", "ab", "sp", "speaker", "trailer", "list", "item", "table", "figure",
+                                     "listApp", "listWit", "listBibl", "bibl", "opener", "closer", "argument",
+                                     "epigraph", "byline", "dateline", "docTitle", "titlePage", "stage", "castList"});
+}
+
+xmlNodePtr TextFlowSiblingElement(xmlNodePtr node, bool before)
+{
+    for (xmlNodePtr s = before ? XmlDom::PreviousSibling(node) : XmlDom::NextSibling(node); s != nullptr;
+         s = before ? XmlDom::PreviousSibling(s) : XmlDom::NextSibling(s))
+        if (XmlDom::NodeType(s) == XmlDom::ElementNode)
+            return s;
+    return nullptr;
+}
+
+// White space in an element-only container is layout, but between two
+// entries (or quotations) of a division without paragraphs it parts
+// their words.
+bool IsTextFlowLayout(xmlNodePtr node)
+{
+    xmlNodePtr parent = XmlDom::Parent(node);
+    if (!IsTextFlowElementOnly(parent))
+        return false;
+    if (!IsTextFlowSequence(parent))
+        return true;
+    xmlNodePtr before = TextFlowSiblingElement(node, true);
+    xmlNodePtr after = TextFlowSiblingElement(node, false);
+    return before == nullptr || after == nullptr || IsTextFlowBlockElement(before) || IsTextFlowBlockElement(after);
+}
+
 // Elements at whose edges a run of text starts or ends: a blank there
 // stands next to nothing.
 bool IsTextFlowEdge(xmlNodePtr element)
@@ -85,6 +127,80 @@ bool TextFlowReadingNeedsBlank(xmlNodePtr edge, bool before)
     return !text.isEmpty() && !IsTextFlowSpace(before ? text.back() : text.front());
 }
 
+// An element that breaks a word (a line, page or column beginning with
+// break="no") takes the white space beside it with it: that is the file's
+// layout, no boundary between words.
+bool TextFlowJoinsWord(xmlNodePtr node, bool before)
+{
+    xmlNodePtr beside = before ? XmlDom::PreviousSibling(node) : XmlDom::NextSibling(node);
+    return XmlDom::NodeType(beside) == XmlDom::ElementNode && XmlDom::Attribute(beside, "break") == u"no";
+}
+
+QString TextFlowWithoutSpaceAtJoins(xmlNodePtr node, QString s)
+{
+    if (TextFlowJoinsWord(node, true))
+        s.remove(0, std::find_if_not(s.cbegin(), s.cend(), IsTextFlowSpace) - s.cbegin());
+    if (TextFlowJoinsWord(node, false))
+        s.chop(std::find_if_not(s.crbegin(), s.crend(), IsTextFlowSpace) - s.crbegin());
+    return s;
+}
+
+// Where preserved white space is the file's layout: between elements that
+// hold only elements, and outside the paragraphs and readings that hold text.
+bool IsPreservedLayout(xmlNodePtr node)
+{
+    xmlNodePtr parent = XmlDom::Parent(node);
+    if (parent == nullptr)
+        return true;
+    if (IsTextFlowElementOnly(parent))
+        return IsTextFlowLayout(node);
+    for (xmlNodePtr level = parent; level != nullptr; level = XmlDom::Parent(level))
+        if (IsTextFlowNamed(level, {"p", "l", "head", "ab", "lem", "rdg"}))
+            return false;
+    return true;
+}
+
+bool IsLineBreakChar(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// Whether the white space at the start (end) of s holds a line break.
+bool HasLineBreakAtEdge(const QString& s, bool start)
+{
+    if (start) {
+        const auto end = std::find_if_not(s.cbegin(), s.cend(), IsTextFlowSpace);
+        return std::any_of(s.cbegin(), end, IsLineBreakChar);
+    }
+    const auto end = std::find_if_not(s.crbegin(), s.crend(), IsTextFlowSpace);
+    return std::any_of(s.crbegin(), end, IsLineBreakChar);
+}
+
+// Every run of white space that holds a line break one blank; the others as written.
+QString LineBreaksCollapsed(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (auto at = s.cbegin(); at != s.cend();) {
+        if (!IsTextFlowSpace(*at)) {
+            out += *at++;
+            continue;
+        }
+        const auto end = std::find_if_not(at, s.cend(), IsTextFlowSpace);
+        if (std::any_of(at, end, IsLineBreakChar))
+            out += u' ';
+        else
+            out += QStringView(at, end);
+        at = end;
+    }
+    return out;
+}
+
+bool IsBesideLineBreak(xmlNodePtr node, bool before)
+{
+    return XmlDom::IsElement(before ? XmlDom::PreviousSibling(node) : XmlDom::NextSibling(node), "lb");
+}
+
 // Every run of white space one blank.
 QString TextFlowCollapsed(const QString& s)
 {
@@ -131,14 +247,41 @@ int32_t TextFlowCharBefore(TDCFile& F, int32_t pos)
 void TDMTEI::ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T)
 {
     using namespace tei_text_flow_detail;
-    if (IsTextFlowSpaceOnly(data) && IsTextFlowElementOnly(XmlDom::Parent(node)))
+    if (IsTextFlowSpaceOnly(data) && IsTextFlowLayout(node))
         return;
-    QString s = TextFlowCollapsed(data);
+    QString s = TextFlowCollapsed(TextFlowWithoutSpaceAtJoins(node, data));
     if (s.startsWith(u' ') && (!FollowsText(T) || DropsEdgeBlank(node, true, T)))
         s.remove(0, 1);
     if (s.endsWith(u' ') && DropsEdgeBlank(node, false, T))
         s.chop(1);
     s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(s));
+    if (!s.isEmpty())
+        InsertVisibleText(T, StrToMarkup(s, false));
+}
+
+// Blanks and tabs stay as written. A line break of the file, with the
+// indentation around it, is white space as in mixed content: one blank
+// between words (and entries), none at the edges of a paragraph or reading
+// or beside a line-break element. A blank after a blank of the text before
+// is left out, as the program's own files were read.
+void TDMTEI::ConvertPreservedText(xmlNodePtr node, QString data, TTarget& T)
+{
+    using namespace tei_text_flow_detail;
+    if (IsTextFlowSpaceOnly(data) && IsPreservedLayout(node))
+        return;
+    data = TextFlowWithoutSpaceAtJoins(node, data);
+    const bool breakBefore = HasLineBreakAtEdge(data, true);
+    const bool breakAfter = HasLineBreakAtEdge(data, false);
+    data = LineBreaksCollapsed(data);
+    if (breakBefore && data.startsWith(u' ') &&
+        (!FollowsText(T) || DropsEdgeBlank(node, true, T) || IsBesideLineBreak(node, true)))
+        data.remove(0, 1);
+    if (breakAfter && data.endsWith(u' ') && (DropsEdgeBlank(node, false, T) || IsBesideLineBreak(node, false)))
+        data.chop(1);
+    QString s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(data));
+    const int32_t left = T.F->LeftChar(*T.Pos);
+    if (left >= 0 && T.F->GetChar(left) == ' ')
+        s.remove(0, std::find_if(s.cbegin(), s.cend(), [](QChar c) { return c != u' '; }) - s.cbegin());
     if (!s.isEmpty())
         InsertVisibleText(T, StrToMarkup(s, false));
 }

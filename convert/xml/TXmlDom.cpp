@@ -4,17 +4,24 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <libxml/HTMLparser.h>
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 
 namespace xml_dom_detail {
 
-// No network, no DTD loading or attribute defaults, no entity substitution,
-// no XInclude, no XML_PARSE_HUGE: libxml2's own depth and size bounds stay.
-// Errors are not printed: the caller reports a file it cannot read.
-constexpr int DomParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// No network, no DTD loading or attribute defaults, no XInclude, no
+// XML_PARSE_HUGE: libxml2's own depth and size bounds stay. The internal
+// entities a document declares are substituted (their references would
+// otherwise be lost from the text); external ones are refused before
+// anything could read them. Errors are not printed: the caller reports a
+// file it cannot read.
+constexpr int DomParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 constexpr const char* TeiNamespaceUri = "http://www.tei-c.org/ns/1.0";
 
@@ -22,17 +29,88 @@ constexpr const char* TeiNamespaceUri = "http://www.tei-c.org/ns/1.0";
 // this are no picture we could show.
 constexpr int MaxImportElementDepth = 64;
 
+// An edition's entities stand for a name or a phrase: all references of a
+// document together bring in no more than this, however the entities
+// nest, so an expansion bomb is refused before it grows.
+constexpr qint64 MaxEntityExpansionChars = 10000000;
+// Entities made of entities made of entities: deeper is no real document.
+constexpr int MaxEntityNesting = 16;
+
 struct TParseState {
-    bool EntityDeclared = false;
+    QString Refusal;                         // why the parse was stopped; empty while it runs
+    QHash<QByteArray, qint64> ExpandedChars;  // entity name -> its length with references expanded
+    qint64 ExpansionChars = 0;               // brought in by all references so far
 };
 
-// An entity declaration ends the parse at once: the file is refused, and
-// nothing of a billion-laughs chain is ever expanded.
-void RefuseEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+// The parse's state; null in a context libxml2 made for an entity's own
+// text, where the reference that brought it in has been counted already.
+TParseState* StateOf(void* context)
 {
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    static_cast<TParseState*>(ctxt->_private)->EntityDeclared = true;
-    xmlStopParser(ctxt);
+    return static_cast<TParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+void StopParse(void* context, const QString& refusal)
+{
+    if (TParseState* state = StateOf(context); state && state->Refusal.isEmpty())
+        state->Refusal = refusal;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+// Only internal general entities are kept: an external one would read a
+// file or an address, a parameter entity would rewrite the declarations.
+void AcceptInternalEntity(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+                          const xmlChar* systemId, xmlChar* content)
+{
+    const QString entity = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    if (type == XML_INTERNAL_GENERAL_ENTITY)
+        xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+    else if (type == XML_INTERNAL_PARAMETER_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY)
+        StopParse(context, QStringLiteral("the document declares the parameter entity \"%1\", which is not read").arg(entity));
+    else
+        StopParse(context, QStringLiteral("the document declares the external entity \"%1\", which is not read").arg(entity));
+}
+
+// The entity's length once every reference in its replacement text is
+// expanded; character references count as written, which is more.
+qint64 ExpandedLength(void* context, TParseState& state, xmlEntityPtr entity, int depth)
+{
+    if (entity == nullptr || entity->content == nullptr)
+        return 0;
+    const QByteArray name = reinterpret_cast<const char*>(entity->name);
+    if (const auto known = state.ExpandedChars.constFind(name); known != state.ExpandedChars.constEnd())
+        return *known;
+    if (depth > MaxEntityNesting)
+        return MaxEntityExpansionChars + 1;
+    const QByteArray content = reinterpret_cast<const char*>(entity->content);
+    qint64 length = content.size();
+    for (qsizetype at = content.indexOf('&'); at >= 0 && length <= MaxEntityExpansionChars;
+         at = content.indexOf('&', at + 1)) {
+        const qsizetype end = content.indexOf(';', at);
+        if (end < 0 || content.mid(at + 1, 1) == "#")
+            continue;
+        const QByteArray inner = content.mid(at + 1, end - at - 1);
+        xmlEntityPtr referenced = xmlGetDocEntity(static_cast<xmlParserCtxtPtr>(context)->myDoc, BAD_CAST inner.constData());
+        length += ExpandedLength(context, state, referenced, depth + 1);
+    }
+    state.ExpandedChars.insert(name, length);
+    return length;
+}
+
+xmlEntityPtr CountedEntity(void* context, const xmlChar* name)
+{
+    TParseState* state = StateOf(context);
+    if (state != nullptr && !state->Refusal.isEmpty())
+        return nullptr;
+    xmlEntityPtr entity = xmlSAX2GetEntity(context, name);
+    if (state != nullptr && entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
+        state->ExpansionChars += ExpandedLength(context, *state, entity, 0);
+        if (state->ExpansionChars > MaxEntityExpansionChars) {
+            StopParse(context, QStringLiteral("the document's entities expand to more than %1 characters")
+                                   .arg(MaxEntityExpansionChars));
+            return nullptr;
+        }
+    }
+    return entity;
 }
 
 QString FromXml(const xmlChar* s)
@@ -62,20 +140,21 @@ xmlDocPtr ParseWith(const QByteArray& data, const char* url, QString& error)
     }
     TParseState state;
     ctxt->_private = &state;
-    ctxt->sax->entityDecl = RefuseEntityDecl;
+    ctxt->sax->entityDecl = AcceptInternalEntity;
+    ctxt->sax->getEntity = CountedEntity;
     // A repeated xml:id is a validity error only: the document stays readable.
     ctxt->vctxt.error = nullptr;
     ctxt->vctxt.warning = nullptr;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data.constData(), int(data.size()), url, nullptr, DomParseOptions);
-    if (doc != nullptr && (state.EntityDeclared || !ctxt->wellFormed)) {
+    if (doc != nullptr && (!state.Refusal.isEmpty() || !ctxt->wellFormed)) {
         xmlFreeDoc(doc);
         doc = nullptr;
     }
     if (doc == nullptr) {
         const xmlError* last = xmlCtxtGetLastError(ctxt);
-        error = state.EntityDeclared ? QStringLiteral("the document declares entities")
-                                     : (last && last->message ? QString::fromUtf8(last->message).trimmed()
-                                                              : QStringLiteral("not well-formed"));
+        error = !state.Refusal.isEmpty() ? state.Refusal
+                                         : (last && last->message ? QString::fromUtf8(last->message).trimmed()
+                                                                  : QStringLiteral("not well-formed"));
     }
     xmlFreeParserCtxt(ctxt);
     return doc;
@@ -198,9 +277,13 @@ QString Attribute(xmlNodePtr node, const char* name)
     return xml_dom_detail::TakeXml(AttributeRaw(node, name));
 }
 
+// A comment or a processing instruction holds no character data of the
+// document, though libxml2 hands out its text as the node's content.
 QString TextContent(xmlNodePtr node)
 {
-    return node ? xml_dom_detail::TakeXml(xmlNodeGetContent(node)) : QString();
+    if (node == nullptr || node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE)
+        return QString();
+    return xml_dom_detail::TakeXml(xmlNodeGetContent(node));
 }
 
 QString CharacterData(xmlNodePtr node)

@@ -10,10 +10,11 @@ struct TImportElement;
 // need: parse a file or memory, the document element, node kind, name,
 // attributes, text, and navigation among children, siblings and parents.
 // Owns the libxml2 document. Parsing never reaches the network, loads no
-// DTD, substitutes no entities and processes no XInclude; a document that
-// declares entities is refused, because its references would be expanded
-// on every text read. Without XML_PARSE_HUGE libxml2 keeps its own bounds:
-// 256 levels of nesting and 10,000,000 bytes in one text node.
+// DTD and processes no XInclude; the internal entities a document declares
+// are substituted within a bound on their whole expansion, and a document
+// that declares an external or a parameter entity is refused. Without
+// XML_PARSE_HUGE libxml2 keeps its own bounds: 256 levels of nesting and
+// 10,000,000 bytes in one text node.
 class TXmlDom {
 public:
     TXmlDom() = default;
@@ -21,7 +22,8 @@ public:
     TXmlDom(const TXmlDom&) = delete;
     TXmlDom& operator=(const TXmlDom&) = delete;
 
-    // False (and no document) when the data is not well-formed or declares entities.
+    // False (and no document, the reason in Error()) when the data is not
+    // well-formed, declares an entity it may not or expands its entities too far.
     bool ParseFile(const QString& fileName);
     bool ParseMemory(const QByteArray& data);
     // HTML as the browsers read it: libxml2's HTML parser repairs what is
@@ -56,7 +58,7 @@ bool IsElement(xmlNodePtr node, const char* name);
 bool HasAttribute(xmlNodePtr node, const char* name);
 // The attribute value; "xml:id" and "xml:lang" name those of the XML namespace.
 QString Attribute(xmlNodePtr node, const char* name);
-QString TextContent(xmlNodePtr node);    // all character data below the node
+QString TextContent(xmlNodePtr node);    // all character data below the node; none of a comment
 QString CharacterData(xmlNodePtr node);  // of a text node
 
 xmlNodePtr FirstChild(xmlNodePtr node);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 #include <cstdarg>
 #include <cstdio>
@@ -41,13 +42,18 @@ public:
     bool MayRead(const char* uri);  // notes a refusal
     void Refuse(const char* uri);
     void AddError(const QString& text) { FErrors += text; }
-    QString Errors() const { return FErrors.trimmed(); }
+    // A document the transform reads and cannot have: its result would
+    // silently lack that document's part.
+    void MissDocument(const QString& path) { FMissed << QFileInfo(path).fileName(); }
+    QString Errors() const;
     bool Refused() const { return FRefused; }
+    bool Missed() const { return !FMissed.isEmpty(); }
 
 private:
     static TTransformScope* FActive;
     QString FAllowedFolder;  // canonical, with a trailing "/"
     QString FErrors;
+    QStringList FMissed;  // file names, in the order the transform asked for them
     bool FRefused = false;
     xsltSecurityPrefsPtr FSecurity = nullptr;  // owned
     xsltSecurityPrefsPtr FOldDefaultSecurity;
@@ -108,7 +114,7 @@ std::optional<QByteArray> ReadSource(const QString& path, TTransformScope& scope
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        scope.AddError(QStringLiteral("cannot read %1\n").arg(path));
+        scope.AddError(QStringLiteral("cannot read %1: %2\n").arg(path, file.errorString()));
         return std::nullopt;
     }
     if (file.size() > MaxSourceBytes) {
@@ -147,7 +153,21 @@ xmlDocPtr LoadDocument(const xmlChar* uri, xmlDictPtr dict, int, void*, xsltLoad
         return nullptr;
     const QString path = LocalPathOf(text);
     const std::optional<QByteArray> bytes = ReadSource(path, *scope);
-    return bytes ? ParseBytes(*bytes, path, dict, nullptr) : nullptr;
+    xmlDocPtr doc = bytes ? ParseBytes(*bytes, path, dict, nullptr) : nullptr;
+    if (doc == nullptr)
+        scope->MissDocument(path);
+    return doc;
+}
+
+// The path a file has or would have: a file that does not exist (yet) is
+// judged by the folder it would be in.
+QString CanonicalOrPlanned(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        return info.canonicalFilePath();
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? QString() : folder + u'/' + info.fileName();
 }
 
 TTransformScope::TTransformScope(const QString& allowedFolder)
@@ -187,10 +207,12 @@ TTransformScope::~TTransformScope()
     xsltFreeSecurityPrefs(FSecurity);
 }
 
+// A missing file beside the document may be asked for: reading it fails
+// and names it, where a refusal would blame the place.
 bool TTransformScope::MayRead(const char* uri)
 {
     const QString path = LocalPathOf(uri);
-    const QString canonical = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    const QString canonical = path.isEmpty() ? QString() : CanonicalOrPlanned(path);
     if (!canonical.isEmpty() && canonical.startsWith(FAllowedFolder))
         return true;
     Refuse(uri);
@@ -203,6 +225,24 @@ void TTransformScope::Refuse(const char* uri)
         AddError(QStringLiteral("access to %1 is not allowed: a transform reads only files beside its document\n")
                      .arg(QString::fromUtf8(uri ? uri : "")));
     FRefused = true;
+}
+
+// The missing documents are named once, together, after what the
+// libraries said; a long list is cut.
+QString TTransformScope::Errors() const
+{
+    constexpr qsizetype MaxNamed = 10;
+    QString text = FErrors.trimmed();
+    if (!FMissed.isEmpty()) {
+        QString names = QStringList(FMissed.mid(0, MaxNamed)).join(QStringLiteral(", "));
+        if (FMissed.size() > MaxNamed)
+            names += QStringLiteral(" and %1 more").arg(FMissed.size() - MaxNamed);
+        text = QStringLiteral("%1 of the documents it reads could not be read: %2\n%3")
+                   .arg(FMissed.size())
+                   .arg(names, text)
+                   .trimmed();
+    }
+    return text;
 }
 
 // The libraries' objects, freed in reverse order of making.
@@ -245,7 +285,7 @@ bool Apply(TTransformParts& parts, TTransformScope& scope)
     xsltSetCtxtSecurityPrefs(scope.Security(), parts.context);
     xsltSetTransformErrorFunc(parts.context, &scope, CollectError);
     parts.result = xsltApplyStylesheetUser(parts.style, parts.source, nullptr, nullptr, nullptr, parts.context);
-    return parts.result && parts.context->state == XSLT_STATE_OK && !scope.Refused();
+    return parts.result && parts.context->state == XSLT_STATE_OK && !scope.Refused() && !scope.Missed();
 }
 
 // Serialised as the stylesheet's xsl:output asks, but into a buffer with no

@@ -9,6 +9,7 @@
 // document() and xsl:import read only files inside the document's own
 // folder (relative names resolve against it). False with the processor's
 // or parser's error text when the document or the stylesheet does not
-// load, the transform fails, or it tried to read where it may not.
+// load, the transform fails, it tried to read where it may not, or a
+// document it reads is missing or no XML (all such are named).
 bool TransformXML(const QString& docFileName, const QString& styleSheet, QString& resultText,
                   QString& errorText);

@@ -10,8 +10,9 @@
 
 namespace {
 
-// The farthest start any rule looks at, plus the longest pattern.
-constexpr int32_t BytesLookedAt = 1000 + 16;
+// The farthest start any rule looks at, plus room for the longest pattern
+// and for the namespace bindings of a document element that starts there.
+constexpr int32_t BytesLookedAt = 1000 + 3000;
 
 // A pattern lies "within the first n bytes" when it begins at an offset
 // from 0 to n.
@@ -61,6 +62,99 @@ QByteArray AsUtf8IfUtf16(const QByteArray& start)
     return start;
 }
 
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The offset after the construct that opens at `at` and ends with `close`;
+// -1 when it does not end within the bytes looked at.
+qsizetype After(const QByteArray& start, qsizetype at, const char* close)
+{
+    const qsizetype end = start.indexOf(close, at);
+    return end < 0 ? -1 : end + qsizetype(qstrlen(close));
+}
+
+// A document type declaration may hold an internal subset in brackets,
+// whose declarations contain ">" of their own.
+qsizetype AfterDoctype(const QByteArray& start, qsizetype at)
+{
+    const qsizetype bracket = start.indexOf('[', at);
+    const qsizetype close = start.indexOf('>', at);
+    if (bracket < 0 || (close >= 0 && close < bracket))
+        return close < 0 ? -1 : close + 1;
+    const qsizetype subsetEnd = start.indexOf(']', bracket);
+    return subsetEnd < 0 ? -1 : After(start, subsetEnd, ">");
+}
+
+// Where the document element's start tag begins: after a byte-order mark
+// and the prolog (declaration, comments, processing instructions, document
+// type), all optional in XML. -1 when the bytes start otherwise, or when
+// the tag does not begin within the first 1000 bytes.
+qsizetype RootTagStart(const QByteArray& start)
+{
+    qsizetype at = start.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at >= 0 && at <= 1000) {
+        while (at < start.size() && IsXmlSpace(start[at]))
+            ++at;
+        const QByteArray rest = start.mid(at);
+        if (rest.startsWith("<?"))
+            at = After(start, at, "?>");
+        else if (rest.startsWith("<!--"))
+            at = After(start, at + 4, "-->");
+        else if (rest.startsWith("<!DOCTYPE"))
+            at = AfterDoctype(start, at);
+        else
+            return rest.startsWith("<") && at <= 1000 ? at : -1;
+    }
+    return -1;
+}
+
+bool IsNameByte(char c)
+{
+    return !IsXmlSpace(c) && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'';
+}
+
+// Whether the start tag binds the prefix (empty: the default namespace) to uri.
+bool BindsNamespace(const QByteArray& tag, const QByteArray& prefix, const QByteArray& uri)
+{
+    const QByteArray attribute = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix;
+    for (qsizetype at = tag.indexOf(attribute); at >= 0; at = tag.indexOf(attribute, at + 1)) {
+        qsizetype i = at + attribute.size();
+        if (at == 0 || IsNameByte(tag[at - 1]) || (i < tag.size() && IsNameByte(tag[i])))
+            continue;
+        while (i < tag.size() && (IsXmlSpace(tag[i]) || tag[i] == '='))
+            ++i;
+        if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'') && tag.mid(i + 1).startsWith(uri) &&
+            tag.mid(i + 1 + uri.size()).startsWith(tag[i]))
+            return true;
+    }
+    return false;
+}
+
+// A file is TEI or a METS export by its document element, whatever comes
+// before it: the declaration is optional, and a METS file may bind any
+// prefix to its namespace.
+int32_t KindOfRootElement(const QByteArray& start)
+{
+    const qsizetype at = RootTagStart(start);
+    if (at < 0)
+        return ImportKind::PlainText;
+    qsizetype end = at + 1;
+    while (end < start.size() && IsNameByte(start[end]))
+        ++end;
+    const QByteArray name = start.mid(at + 1, end - at - 1);
+    const qsizetype colon = name.indexOf(':');
+    const QByteArray local = name.mid(colon + 1);
+    if (local == "TEI" || local == "teiCorpus")
+        return ImportKind::Tei;
+    const qsizetype tagEnd = start.indexOf('>', end);
+    const QByteArray tag = start.mid(end, tagEnd < 0 ? -1 : tagEnd - end);
+    if (local == "mets" && BindsNamespace(tag, colon < 0 ? QByteArray() : name.left(colon), "http://www.loc.gov/METS/"))
+        return ImportKind::Mets;
+    return ImportKind::PlainText;
+}
+
 int32_t KindOfForeignFile(const QByteArray& bytes, const QString& ext)
 {
     const QByteArray start = AsUtf8IfUtf16(bytes);
@@ -70,13 +164,14 @@ int32_t KindOfForeignFile(const QByteArray& bytes, const QString& ext)
         return ImportKind::Word;
     if (Within(start, "\\rtf", 100))
         return ImportKind::Rtf;
-    if (Within(start, "<?xml", 100)) {
-        if (Within(start, "<TEI ", 1000))
-            return ImportKind::Tei;
-        if (Within(start, "<ns3:mets ", 1000))
-            return ImportKind::Mets;
-        return ImportKind::PlainText;
-    }
+    const bool declared = Within(start, "<?xml", 100);
+    if (declared && Within(start, "<TEI ", 1000))
+        return ImportKind::Tei;
+    if (declared && Within(start, "<ns3:mets ", 1000))
+        return ImportKind::Mets;
+    const int32_t byRoot = KindOfRootElement(start);
+    if (declared || byRoot != ImportKind::PlainText)
+        return byRoot;
     if (Within(start, "FORMAT=", 500))
         return ImportKind::Vrna;
     return ImportKind::PlainText;

@@ -31,9 +31,34 @@ constexpr char NumberedWitnesses[] = "<witness xml:id=\"M1\">M1</witness><witnes
                                      "<witness xml:id=\"M3\">M3</witness>";
 constexpr char Parallel[] = "parallel-segmentation";
 
+// How a file around the edition begins and ends: what stands before the
+// document element, whether a corpus holds the edition, and what follows
+// its text.
+struct TTeiFileFrame {
+    QByteArray prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    bool corpus = false;
+    QByteArray afterText;
+};
+
+TTeiFileFrame Prolog(const QByteArray& prolog, bool corpus = false)
+{
+    TTeiFileFrame frame;
+    frame.prolog = prolog;
+    frame.corpus = corpus;
+    return frame;
+}
+
+TTeiFileFrame AfterText(const QByteArray& afterText)
+{
+    TTeiFileFrame frame;
+    frame.afterText = afterText;
+    return frame;
+}
+
 // A file as other projects write them: the witness list in the header, an
 // encoding description only when a method is given.
-QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, const QByteArray& text)
+QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, const QByteArray& text,
+                          const TTeiFileFrame& frame = {})
 {
     QByteArray header = "<teiHeader><fileDesc><titleStmt><title>Amores</title></titleStmt><sourceDesc>";
     if (!listWit.isEmpty())
@@ -42,8 +67,12 @@ QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, c
     if (!method.isEmpty())
         header += "<encodingDesc><variantEncoding method=\"" + method + "\" location=\"internal\"/></encodingDesc>";
     header += "</teiHeader>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">" + header +
-           "\n<text>" + text + "</text></TEI>\n";
+    const QByteArray tei = "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">" + header + "\n<text>" + text + "</text>" +
+                           frame.afterText + "</TEI>\n";
+    if (frame.corpus)
+        return frame.prolog + "<teiCorpus xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><titleStmt>"
+                              "<title>Corpus</title></titleStmt></fileDesc></teiHeader>\n" + tei + "</teiCorpus>\n";
+    return frame.prolog + tei;
 }
 
 QByteArray TeiSiglaTable(const TDateiFormat& format)
@@ -68,6 +97,8 @@ struct TTeiEditionCase {
     std::vector<QByteArray> absent;   // in A1
     QByteArray sigla;
     QByteArray notes = "\r\n";        // N1: none
+    TTeiFileFrame frame = {};
+    QByteArray boxes = "";            // a snippet of the messages shown; empty: none
 };
 
 }  // namespace
@@ -229,11 +260,118 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"0\\arma] \\W}cf. Hom.\r\n"},
          {"\\W}\r\n"},
          LetterSigla},
+        // A file is TEI by its document element: the declaration is optional.
+        {"a byte-order mark and no declaration",
+         "",
+         LetterWitnesses,
+         "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#A\">iura</rdg></app> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}1; iura 2\r\n"},
+         {},
+         LetterSigla,
+         "\r\n",
+         Prolog("\xEF\xBB\xBF")},
+        {"a corpus after a comment, no declaration",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>Arma <app><lem wit=\"#N\">uirumque</lem><rdg wit=\"#T\">uirosque</rdg></app> cano.</p></body>",
+         "Arma uirumque cano.\r\n",
+         {"1\\uirumque] \\W}1; uirosque 3\r\n"},
+         {},
+         LetterSigla,
+         "\r\n",
+         Prolog("<!-- <p>not TEI</p> -->\n", true)},
+        // Internal entities stand for their text; the declaration holds a
+        // ">" of its own and no XML declaration comes before it.
+        {"an internal entity",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>Saepe &ego; <app><lem wit=\"#N\">&dura;</lem><rdg wit=\"#A\">iura</rdg></app> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}1; iura 2\r\n"},
+         {},
+         LetterSigla,
+         "\r\n",
+         Prolog("<!DOCTYPE TEI [\n<!ENTITY ego \"ego\">\n<!ENTITY dura \"d&#117;ra\">\n]>\n")},
+        // Preserved white space stays white space: a line break between two
+        // entries or inside a reading separates words as a blank does;
+        // between lines, at a paragraph's edges and beside "lb" it is layout.
+        {"xml:space=\"preserve\" with line breaks",
+         Parallel,
+         LetterWitnesses,
+         "<body><lg xml:space=\"preserve\">\n<l>Nam <app><lem wit=\"#N\">multa</lem><rdg wit=\"#A\">mala\nres</rdg></app>\n"
+         "<app><lem wit=\"#N\">tuae</lem><rdg wit=\"#A\">tua</rdg></app> leuitatis</l>\n<l>ab\tsurda</l>\n</lg>"
+         "<ab xml:space=\"preserve\">\n    <lb n=\"1\"/><w>Σίμων</w> <w>Κα</w> <gap reason=\"lost\"/>\n    <lb n=\"2\"/>ὁ  ἱερεὺς\n"
+         "</ab></body>",
+         "Nam multa tuae leuitatis\r\nab\tsurda\r\n\rΣίμων Κα ***\rὁ  ἱερεὺς\r\n",
+         {"1\\multa] \\W}1; mala res 2\r\n", "2\\tuae] \\W}1; tua 2\r\n"},
+         {"multatuae", "malares"},
+         LetterSigla},
+        // The same without xml:space: entries and quotations side by side in a
+        // division or body without paragraphs keep the white space between them.
+        {"entries side by side outside paragraphs",
+         Parallel,
+         LetterWitnesses,
+         "<body><div>\n  <quote>Priscianus Caesariensis</quote>\n  <app><lem wit=\"#N\">grammaticus</lem>\n"
+         "    <rdg wit=\"#A\"/></app>\n  <quote>Iuliano</quote>\n</div>\n<app><lem wit=\"#N\">consuli</lem>"
+         "<rdg wit=\"#T\">consulo</rdg></app>\n<app><lem wit=\"#N\">ac</lem><rdg wit=\"#A\">et</rdg></app>\n"
+         "<div><p>patricio</p></div></body>",
+         "Priscianus Caesariensis grammaticus Iuliano\r\nconsuli ac\r\npatricio\r\n",
+         {"2\\grammaticus] \\W}1; om. 2\r\n", "4\\consuli] \\W}1; consulo 3\r\n", "5\\ac] \\W}1; et 2\r\n"},
+         {"grammaticusIuliano", "consuliac"},
+         LetterSigla},
+        // A line, page or column that begins inside a word breaks no word.
+        {"breaks inside words",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>śabda-bheda<lb break=\"no\"/>m ity ukta\n  <lb n=\"2\" break=\"no\"/>\n  m iti<lb/>ar<pb n=\"2\" break=\"no\"/>\n"
+         "duam <app><lem wit=\"#N\">ui<lb break=\"no\"/>rum</lem><rdg wit=\"#A\" xml:space=\"preserve\">ge<lb break=\"no\"/>"
+         " weinen</rdg></app></p></body>",
+         "śabda-bhedam ity uktam iti\rarduam uirum\r\n",
+         {"5\\uirum] \\W}1; geweinen 2\r\n"},
+         {},
+         LetterSigla},
+        // Another program's link keeps its words; one without words stays a
+        // cross reference.
+        {"links of another program",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>Edition von <ref target=\"#Johnson\">Johnson</ref> und <ref target=\"#b2\"><hi rend=\"font-style:"
+         "italic\">Müller</hi></ref>, <anchor xml:id=\"v3\"/>vgl. <ref target=\"#v3\"/>.</p></body>",
+         "Edition von Johnson und {Fi+\\Müller\\F}, vgl. {R\xC2\xA0" "5\\{Fv+\\*\\F}\\R}.\r\n",
+         {},
+         {},
+         LetterSigla},
+        // A witness's comments are no part of its description.
+        {"comments in witnesses",
+         Parallel,
+         "<witness xml:id=\"N\"><!-- shelfmark to check -->Neapolitanus<!-- IV.A.8 --></witness>"
+         "<witness xml:id=\"A\"><abbr type=\"siglum\">A<!-- M in Ribbeck --></abbr><!-- c. 1300 --> = Ambrosianus</witness>"
+         "<witness xml:id=\"T\"><label>T</label><!-- lost? --> Taurinensis</witness>",
+         "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#A\">iura</rdg></app> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}1; iura 2\r\n"},
+         {},
+         "N = 1 (Neapolitanus)\nA = 2 (Ambrosianus)\nT = 3 (Taurinensis)\n"},
+        // An apparatus standing apart from the text is not read: the import says so.
+        {"a stand-off apparatus",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>Saepe ego dura timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {},
+         {},
+         LetterSigla,
+         "\r\n",
+         AfterText("<standOff><listApp><app><lem>dura</lem><rdg wit=\"#A\">iura</rdg></app>"
+                   "<app><lem>timebam</lem><rdg wit=\"#T\">timebat</rdg></app></listApp></standOff>"),
+         "2 apparatus entries stand apart from the text (standOff) and were left out."},
     };
     for (const TTeiEditionCase& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
-        const QString file = t.Write(QStringLiteral("edition.xml"), TeiEditionFile(c.method, c.listWit, c.text));
+        const QString file =
+            t.Write(QStringLiteral("edition.xml"), TeiEditionFile(c.method, c.listWit, c.text, c.frame));
         TDatei* D = ImportTeiFile(file);
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")).toStdString(), c.mainText.toStdString());
@@ -246,7 +384,10 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
         EXPECT_EQ(TeiSiglaTable(*D->Format).toStdString(), c.sigla.toStdString());
         EXPECT_EQ(TeiPartText(*D, QStringLiteral("N1")).toStdString(), QByteArray(c.notes).toStdString());
         EXPECT_EQ(D->Format->AppNotFromNr(QStringLiteral("A2"), false), nullptr);
-        EXPECT_TRUE(t.Boxes().isEmpty()) << t.Boxes().toStdString();
+        if (c.boxes.isEmpty())
+            EXPECT_TRUE(t.Boxes().isEmpty()) << t.Boxes().toStdString();
+        else
+            EXPECT_TRUE(t.Boxes().contains(QString::fromUtf8(c.boxes))) << t.Boxes().toStdString();
     }
 }
 

@@ -1,9 +1,10 @@
-// Damaged and hostile TEI files: each loads or is refused with message 663,
+// Damaged and hostile TEI files: each loads or is refused with the reason,
 // never reads another file, never reaches the network, never hangs.
 #include "TeiImportSupport.h"
 
 #include "core/files/XsltTransform.h"
 #include "document/TDatei.h"
+#include "platform/FormattedMessages.h"
 #include "resources/StringTable.h"
 #include "resources/Transcribus2Qrx.h"
 #include "support/TestSupport.h"
@@ -12,20 +13,22 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 TEST(TeiImportSafety, CorruptFilesLoadOrAreRefused)
 {
     struct {
         const char* file;
         bool loads;
-        QByteArray text;  // a snippet of the main text when it loads
+        QByteArray text;  // a snippet of the main text when it loads, else of the reason given
     } cases[] = {
-        {"external-entity", false, {}},
+        {"external-entity", false, "the external entity \"x\""},
         {"remote-dtd", true, "only text"},
-        {"billion-laughs", false, {}},
-        {"truncated-header", false, {}},
-        {"truncated-body", false, {}},
-        {"nested-hi", false, {}},
+        {"billion-laughs", false, "entities expand to more than"},
+        {"truncated-header", false, "Premature end of data"},
+        {"truncated-body", false, "Premature end of data"},
+        {"nested-hi", false, "Excessive depth"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -39,7 +42,8 @@ TEST(TeiImportSafety, CorruptFilesLoadOrAreRefused)
             EXPECT_GE(text.indexOf(c.text), 0) << text.constData();
             EXPECT_EQ(text.indexOf("root:"), -1);
         } else {
-            EXPECT_TRUE(t.Boxes().endsWith(LoadStr(663))) << t.Boxes().toStdString();
+            EXPECT_TRUE(t.Boxes().contains(FmtLoadStr(696, {QString()}).chopped(1))) << t.Boxes().toStdString();
+            EXPECT_TRUE(t.Boxes().contains(QString::fromUtf8(c.text))) << t.Boxes().toStdString();
         }
         EXPECT_LT(clock.elapsed(), 20000);  // a hang shows here, not as a slow test
     }
@@ -53,7 +57,8 @@ TEST(TeiImportSafety, HugeTextNodeIsRefused)
     QByteArray file = TeiImportFile("<p>@</p>");
     file.replace('@', QByteArray(11000000, 'a'));
     EXPECT_EQ(ImportTeiFile(t.Write(QStringLiteral("huge.xml"), file)), nullptr);
-    EXPECT_TRUE(t.Boxes().endsWith(LoadStr(663)));
+    EXPECT_TRUE(t.Boxes().contains(FmtLoadStr(696, {QStringLiteral("a text node of the TEI file is too long")})))
+        << t.Boxes().toStdString();
 }
 
 // Pictures outside the file's folder are not followed: each becomes U+FFFC
@@ -95,6 +100,88 @@ TEST(TeiImportMets, ReadingOrderAndImport)
     for (const char* line : {"Gallia est omnis\rdivisa in partes tres\r\n", "quarum unam incolunt\r\n",
                              "Hi omnes lingua\rinstitutis differunt\r\nBelgae, aliam Aquitani\r\nin margine"})
         EXPECT_GE(text.indexOf(line), 0) << line << "\nin\n" << text.constData();
+}
+
+namespace {
+
+QByteArray PageLine(int32_t index, const char* text)
+{
+    const QByteArray n = QByteArray::number(index);
+    return "<TextLine id=\"l" + n + "\" custom=\"readingOrder {index:" + n + ";}\"><TextEquiv><Unicode>" + text +
+           "</Unicode></TextEquiv></TextLine>";
+}
+
+QByteArray PageFile(const QByteArray& lines)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PcGts xmlns=\"http://schema.primaresearch.org/PAGE/gts/"
+           "pagecontent/2013-07-15\"><Page imageFilename=\"leaf.jpg\"><TextRegion id=\"r1\">" +
+           lines + "</TextRegion></Page></PcGts>\n";
+}
+
+// A METS file listing the pages in its PAGEXML group, with the prefix
+// (none: the default namespace) bound to the METS namespace.
+QByteArray MetsFile(const QByteArray& prolog, const QByteArray& prefix, const std::vector<QByteArray>& pages)
+{
+    const QByteArray p = prefix.isEmpty() ? QByteArray() : prefix + ':';
+    QByteArray mets = prolog + '<' + p + "mets xmlns" + (prefix.isEmpty() ? QByteArray() : ':' + prefix) +
+                      "=\"http://www.loc.gov/METS/\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><" + p + "fileSec><" + p +
+                      "fileGrp ID=\"IMG\"><" + p + "file ID=\"i1\"><" + p + "FLocat xlink:href=\"leaf.jpg\"/></" + p +
+                      "file></" + p + "fileGrp>";
+    if (!pages.empty()) {
+        mets += '<' + p + "fileGrp ID=\"PAGEXML\">";
+        for (const QByteArray& page : pages)
+            mets += '<' + p + "file ID=\"f" + page + "\"><" + p + "FLocat LOCTYPE=\"OTHER\" xlink:href=\"" + page + "\"/></" +
+                    p + "file>";
+        mets += "</" + p + "fileGrp>";
+    }
+    return mets + "</" + p + "fileSec></" + p + "mets>\n";
+}
+
+}  // namespace
+
+// Transkribus exports of other shapes: any prefix for the METS namespace
+// and no declaration, lines written out of their reading order, a listed
+// page missing (named, and nothing imported), no page listed at all.
+TEST(TeiImportMets, ExportsOfOtherShapes)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray twoLines = PageFile(PageLine(0, "Gallia est omnis") + PageLine(1, "divisa in partes tres"));
+    struct {
+        const char* name;
+        QByteArray mets;
+        std::vector<std::pair<QByteArray, QByteArray>> pages;  // file name, content
+        QByteArray text;                                       // the main text; empty: refused
+        const char* refusal;
+    } cases[] = {
+        {"prefix mets, a byte-order mark, no declaration", MetsFile("\xEF\xBB\xBF", "mets", {"0001.xml"}),
+         {{"0001.xml", twoLines}}, "Gallia est omnis\rdivisa in partes tres\r\n", ""},
+        {"the default namespace", MetsFile(declaration, "", {"0001.xml"}), {{"0001.xml", twoLines}},
+         "Gallia est omnis\rdivisa in partes tres\r\n", ""},
+        {"lines out of their reading order", MetsFile(declaration, "ns3", {"0001.xml"}),
+         {{"0001.xml", PageFile(PageLine(2, "tertia") + PageLine(0, "prima") +
+                                "<TextLine id=\"x\"><TextEquiv><Unicode>sine ordine</Unicode></TextEquiv></TextLine>" +
+                                PageLine(1, "secunda"))}},
+         "prima\rsecunda\rtertia\rsine ordine\r\n", ""},
+        {"listed pages missing", MetsFile(declaration, "ns3", {"0001.xml", "0002.xml", "0003.xml", "0004.xml"}),
+         {{"0001.xml", twoLines}, {"0003.xml", twoLines}}, "",
+         "2 of the documents it reads could not be read: 0002.xml, 0004.xml"},
+        {"no page listed", MetsFile(declaration, "ns3", {}), {}, "", "the METS file lists no PAGE XML file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        for (const auto& [name, content] : c.pages)
+            t.Write(QString::fromUtf8(name), content);
+        const QString mets = t.Write(QStringLiteral("mets.xml"), c.mets);
+        TDatei* D = ImportTeiFile(mets);
+        if (c.text.isEmpty()) {
+            EXPECT_EQ(D, nullptr);
+            EXPECT_TRUE(t.Boxes().contains(QString::fromUtf8(c.refusal))) << t.Boxes().toStdString();
+            continue;
+        }
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")), c.text);
+    }
 }
 
 // The hostile files once more under strace: no socket is opened and no file

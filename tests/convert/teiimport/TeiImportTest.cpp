@@ -206,7 +206,8 @@ TEST(TeiImport, TeiWithoutTextIsRefused)
 {
     TDocumentTest t;
     EXPECT_EQ(ImportTeiFile(TestData(QStringLiteral("tei/import/no-text.xml"))), nullptr);
-    EXPECT_TRUE(t.Boxes().endsWith(LoadStr(663)));
+    EXPECT_TRUE(t.Boxes().endsWith(FmtLoadStr(696, {QStringLiteral("it holds no text element")})))
+        << t.Boxes().toStdString();
 }
 
 // References that name no anchor point to word 1, are marked for update

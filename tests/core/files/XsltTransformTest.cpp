@@ -137,6 +137,27 @@ TEST(XsltTransform, DocumentFunctionReadsOnlyBesideTheDocument)
     }
 }
 
+// A document beside the source that is missing or no XML was refused as
+// an access outside the folder, or left out of the result without a word.
+TEST(XsltTransform, DocumentsThatCannotBeReadAreNamed)
+{
+    TXsltFolders folders;
+    WriteAll(folders.Path("input/broken.xml"), "<near>cut off");
+    const QString doc = folders.Path("input/near.xml");
+    QString result;
+    QString error;
+    EXPECT_FALSE(TransformXML(doc,
+                              ValueOfStylesheet("concat(document('near.xml')/near, document('gone.xml'), "
+                                                "document('broken.xml'), document('gone2.xml'))"),
+                              result, error));
+    EXPECT_TRUE(error.startsWith("3 of the documents it reads could not be read: gone.xml, broken.xml, gone2.xml"))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains("not allowed")) << error.toStdString();
+    EXPECT_EQ(result, QString());
+    EXPECT_FALSE(TransformXML(doc, ValueOfStylesheet("document('../outside/gone.xml')"), result, error));
+    EXPECT_TRUE(error.contains("not allowed")) << error.toStdString();
+}
+
 TEST(XsltTransform, ImportsReadOnlyBesideTheDocument)
 {
     TXsltFolders folders;

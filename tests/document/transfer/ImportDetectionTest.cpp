@@ -59,6 +59,23 @@ TEST(ImportDetection, KindsByFirstBytesAndExtension)
         {"TEI in UTF-16LE, declaration only", "a.xml", Utf16(u"<?xml version=\"1.0\"?><TEI xmlns=\"x\">", false), ImportKind::Tei},
         {"TEI in UTF-16BE, declaration only", "a.xml", Utf16(u"<?xml version=\"1.0\"?><TEI xmlns=\"x\">", true), ImportKind::Tei},
         {"text in UTF-16LE", "a.txt", Utf16(u"\uFEFFGallia est", false), ImportKind::PlainText},
+        // By the document element, with or without a declaration before it.
+        {"TEI with BOM, no declaration", "a.xml", "\xEF\xBB\xBF<TEI xmlns=\"x\">", ImportKind::Tei},
+        {"TEI after a comment and a document type", "a.xml",
+         "<!-- <p> -->\n<!DOCTYPE TEI [\n<!ENTITY ego \"<hi>ego</hi>\">\n]>\n<TEI>", ImportKind::Tei},
+        {"prefixed TEI, declared", "a.xml", "<?xml version=\"1.0\"?>\n<tei:TEI xmlns:tei=\"t\">", ImportKind::Tei},
+        {"teiCorpus", "a.xml", "<teiCorpus xmlns=\"x\">", ImportKind::Tei},
+        {"TEI in UTF-16LE, no declaration", "a.xml", Utf16(u"\uFEFF<TEI xmlns=\"x\">", false), ImportKind::Tei},
+        {"METS, prefix mets", "a.xml", "<?xml version=\"1.0\"?>\n<mets:mets xmlns:mets=\"http://www.loc.gov/METS/\">",
+         ImportKind::Mets},
+        {"METS, default namespace, no declaration", "a.xml",
+         "<mets xmlns:xlink=\"l\"\n  xmlns = 'http://www.loc.gov/METS/'>", ImportKind::Mets},
+        {"mets of another namespace", "a.xml", "<?xml version=\"1.0\"?><x:mets xmlns:x=\"urn:other\">",
+         ImportKind::PlainText},
+        {"METS prefix bound elsewhere", "a.xml", "<x:mets xmlns:y=\"http://www.loc.gov/METS/\">", ImportKind::PlainText},
+        {"TEI named in a comment only", "a.xml", "<!-- <TEI > --><html>", ImportKind::PlainText},
+        {"TEI at 1200, no declaration", "a.xml", At(1200, "<TEI xmlns=\"x\">"), ImportKind::PlainText},
+        {"text about TEI", "a.txt", "The <TEI> element", ImportKind::PlainText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
