@@ -266,7 +266,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          LetterWitnesses,
          "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#A\">iura</rdg></app> timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}1; iura 2\r\n"},
+         {"2\\dura] \\W}{V1\\{Fs95\\N\\F}\\V}; iura {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {},
          LetterSigla,
          "\r\n",
@@ -276,7 +276,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          LetterWitnesses,
          "<body><p>Arma <app><lem wit=\"#N\">uirumque</lem><rdg wit=\"#T\">uirosque</rdg></app> cano.</p></body>",
          "Arma uirumque cano.\r\n",
-         {"1\\uirumque] \\W}1; uirosque 3\r\n"},
+         {"1\\uirumque] \\W}{V1\\{Fs95\\N\\F}\\V}; uirosque {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {},
          LetterSigla,
          "\r\n",
@@ -288,7 +288,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          LetterWitnesses,
          "<body><p>Saepe &ego; <app><lem wit=\"#N\">&dura;</lem><rdg wit=\"#A\">iura</rdg></app> timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}1; iura 2\r\n"},
+         {"2\\dura] \\W}{V1\\{Fs95\\N\\F}\\V}; iura {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {},
          LetterSigla,
          "\r\n",
@@ -304,7 +304,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<ab xml:space=\"preserve\">\n    <lb n=\"1\"/><w>Σίμων</w> <w>Κα</w> <gap reason=\"lost\"/>\n    <lb n=\"2\"/>ὁ  ἱερεὺς\n"
          "</ab></body>",
          "Nam multa tuae leuitatis\r\nab\tsurda\r\n\rΣίμων Κα ***\rὁ  ἱερεὺς\r\n",
-         {"1\\multa] \\W}1; mala res 2\r\n", "2\\tuae] \\W}1; tua 2\r\n"},
+         {"1\\multa] \\W}{V1\\{Fs95\\N\\F}\\V}; mala res {V2\\{Fs95\\A\\F}\\V}\r\n", "2\\tuae] \\W}{V1\\{Fs95\\N\\F}\\V}; tua {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"multatuae", "malares"},
          LetterSigla},
         // The same without xml:space: entries and quotations side by side in a
@@ -317,7 +317,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<rdg wit=\"#T\">consulo</rdg></app>\n<app><lem wit=\"#N\">ac</lem><rdg wit=\"#A\">et</rdg></app>\n"
          "<div><p>patricio</p></div></body>",
          "Priscianus Caesariensis grammaticus Iuliano\r\nconsuli ac\r\npatricio\r\n",
-         {"2\\grammaticus] \\W}1; om. 2\r\n", "4\\consuli] \\W}1; consulo 3\r\n", "5\\ac] \\W}1; et 2\r\n"},
+         {"2\\grammaticus] \\W}{V1\\{Fs95\\N\\F}\\V}; om. {V2\\{Fs95\\A\\F}\\V}\r\n", "4\\consuli] \\W}{V1\\{Fs95\\N\\F}\\V}; consulo {V3\\{Fs95\\T\\F}\\V}\r\n", "5\\ac] \\W}{V1\\{Fs95\\N\\F}\\V}; et {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"grammaticusIuliano", "consuliac"},
          LetterSigla},
         // A line, page or column that begins inside a word breaks no word.
@@ -328,7 +328,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "duam <app><lem wit=\"#N\">ui<lb break=\"no\"/>rum</lem><rdg wit=\"#A\" xml:space=\"preserve\">ge<lb break=\"no\"/>"
          " weinen</rdg></app></p></body>",
          "śabda-bhedam ity uktam iti\rarduam uirum\r\n",
-         {"5\\uirum] \\W}1; geweinen 2\r\n"},
+         {"5\\uirum] \\W}{V1\\{Fs95\\N\\F}\\V}; geweinen {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {},
          LetterSigla},
         // Another program's link keeps its words; one without words stays a
@@ -350,7 +350,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<witness xml:id=\"T\"><label>T</label><!-- lost? --> Taurinensis</witness>",
          "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#A\">iura</rdg></app> timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}1; iura 2\r\n"},
+         {"2\\dura] \\W}{V1\\{Fs95\\N\\F}\\V}; iura {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {},
          "N = 1 (Neapolitanus)\nA = 2 (Ambrosianus)\nT = 3 (Taurinensis)\n"},
         // An apparatus standing apart from the text is not read: the import says so.
