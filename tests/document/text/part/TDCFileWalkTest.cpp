@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +31,21 @@ std::vector<int32_t> CaretPlaces(TDCFile& part)
         A = next;
     }
     return places;
+}
+
+// Inserts a fragment or a font span at a caret place, deleting one
+// character or one whole atomic area there now and then (never a tag of a
+// span alone); says where and what.
+std::string EditAtRandomPlace(TDCFile& part, TMarkupTextGenerator& gen)
+{
+    const std::vector<int32_t> places = CaretPlaces(part);
+    const int32_t at = places[size_t(gen.Random(int(places.size())))];
+    int32_t M = at;
+    if (gen.Random(2) == 0 && part.Pos2RightChar(at) == at && part.GetChar(at) != '\r')
+        M = std::max(at, part.Right(at));
+    const QByteArray insert = gen.Random(2) == 0 ? gen.Fragment() : gen.FontSpan();
+    part.Insert(at - 1, M, insert.constData());
+    return " at " + std::to_string(at) + ": " + insert.toStdString();
 }
 
 void ExpectCacheAgreesWithScan(TDCFile& part, TMarkupTextGenerator& gen)
@@ -116,18 +132,10 @@ TEST(TDCFileWalk, CachedAreaStackAgreesWithPlainScanThroughInsert)
         ExpectCacheAgreesWithScan(*part, gen);
         ASSERT_FALSE(part->FlagBuf.Entries().empty());
         for (int edit = 0; edit < 25; ++edit) {
-            const std::vector<int32_t> places = CaretPlaces(*part);
-            const int32_t at = places[size_t(gen.Random(int(places.size())))];
-            int32_t M = at;
-            // Deletes one character or one whole atomic area, never a tag of
-            // a span alone.
-            if (gen.Random(2) == 0 && part->Pos2RightChar(at) == at && part->GetChar(at) != '\r')
-                M = std::max(at, part->Right(at));
-            const QByteArray insert = gen.Random(2) == 0 ? gen.Fragment() : gen.FontSpan();
-            part->Insert(at - 1, M, insert.constData());
+            const std::string edited = EditAtRandomPlace(*part, gen);
             ExpectCacheAgreesWithScan(*part, gen);
             if (::testing::Test::HasFatalFailure())
-                FAIL() << "edit " << edit << " at " << at << ": " << insert.constData();
+                FAIL() << "edit " << edit << edited;
         }
     }
 }
@@ -146,17 +154,11 @@ TEST(TDCFileWalk, AreaStacksAskedDuringAChangeAnswerForTheTextBeforeIt)
         auto part = TAskingPart::Create(&doc, gen.Part(12000), gen);
         ExpectCacheAgreesWithScan(*part, gen);
         for (int edit = 0; edit < 25; ++edit) {
-            const std::vector<int32_t> places = CaretPlaces(*part);
-            const int32_t at = places[size_t(gen.Random(int(places.size())))];
-            int32_t M = at;
-            if (gen.Random(2) == 0 && part->Pos2RightChar(at) == at && part->GetChar(at) != '\r')
-                M = std::max(at, part->Right(at));
-            const QByteArray insert = gen.Random(2) == 0 ? gen.Fragment() : gen.FontSpan();
-            part->Insert(at - 1, M, insert.constData());
-            ASSERT_EQ(part->FWrong, std::vector<int32_t>{}) << "edit " << edit << " at " << at;
+            const std::string edited = EditAtRandomPlace(*part, gen);
+            ASSERT_EQ(part->FWrong, std::vector<int32_t>{}) << "edit " << edit << edited;
             ExpectCacheAgreesWithScan(*part, gen);
             if (::testing::Test::HasFatalFailure())
-                FAIL() << "edit " << edit << " at " << at << ": " << insert.constData();
+                FAIL() << "edit " << edit << edited;
         }
     }
 }
