@@ -88,12 +88,13 @@ enum class TTeiParallelLayout {
     Plain,         // no entries: each paragraph holds the lemma as plain text
     OnePerParagraph,
     OneParagraph,  // every entry in one paragraph
+    OnePerFormattedParagraph,  // each paragraph with a format of its own
 };
 
 // A TEI edition in parallel segmentation of `count` pieces of about 170
-// bytes, each with one entry (but Plain): one paragraph each, or all in one
-// paragraph. The plain edition has the same main text as the one with an
-// entry per paragraph.
+// bytes, each with one entry (but Plain): one paragraph each (centred, when
+// formatted), or all in one paragraph. The plain edition has the same main
+// text as the one with an entry per paragraph.
 inline QByteArray TeiParallelEdition(int32_t count, TTeiParallelLayout layout)
 {
     QByteArray body;
@@ -102,7 +103,9 @@ inline QByteArray TeiParallelEdition(int32_t count, TTeiParallelLayout layout)
     if (!paragraphs)
         body += "<p>";
     for (int32_t k = 0; k < count; ++k) {
-        if (paragraphs)
+        if (layout == TTeiParallelLayout::OnePerFormattedParagraph)
+            body += "<p rend=\"text-align:center\">";
+        else if (paragraphs)
             body += "<p>";
         body += "Gallia est omnis divisa in partes tres quarum unam incolunt Belgae aliam ";
         body += layout != TTeiParallelLayout::Plain

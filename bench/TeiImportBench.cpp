@@ -120,8 +120,8 @@ BENCHMARK_CAPTURE(TeiImportXmllint, stream, true)->Unit(benchmark::kSecond)->Ite
 
 // The import road (import, complex scripts, references on the program's
 // print layout) of a parallel-segmentation edition of range(0) entries,
-// one per paragraph or all in one paragraph: four times the entries must
-// take at most 4.5 times the time.
+// one per paragraph (plain or each with its format) or all in one
+// paragraph: four times the entries must take at most 4.5 times the time.
 void TeiImportParallel(benchmark::State& state, TTeiParallelLayout layout)
 {
     TBenchContext context;
@@ -138,6 +138,12 @@ void TeiImportParallel(benchmark::State& state, TTeiParallelLayout layout)
     state.counters["file MB"] = double(QFile(file).size()) / 1048576.0;
 }
 BENCHMARK_CAPTURE(TeiImportParallel, paragraphs, TTeiParallelLayout::OnePerParagraph)
+    ->ArgName("entries")
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(TeiImportParallel, formatted_paragraphs, TTeiParallelLayout::OnePerFormattedParagraph)
     ->ArgName("entries")
     ->Arg(20000)
     ->Arg(80000)

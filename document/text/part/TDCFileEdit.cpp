@@ -56,13 +56,15 @@ void TDCFile::BeforeInsert(int32_t N, int32_t M, int32_t lPC, const char* PC)
 {
     TQRXFile::BeforeInsert(N, M, lPC, PC);
     const int32_t delta = lPC - (M - N - 1);
-    FlagBuf.BeforeInsert(*this, N, M, PC, lPC);
     if (N < LastSchriftPos) {
         LastSchriftPos = -1;
         LastSchriftA = 0;
     }
     MoveMarks(N, M, delta);
     NotifyBeforeInsert(N, M, lPC, PC);
+    // The area stacks learn of the change last: whoever is told of it may
+    // still ask about the text as it is, through stacks that match it.
+    FlagBuf.BeforeInsert(*this, N, M, PC, lPC);
 }
 
 void TDCFile::AfterInsert(int32_t N, int32_t M, int32_t lPC, const char* PC)

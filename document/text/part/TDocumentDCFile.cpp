@@ -43,9 +43,12 @@ void TDocumentDCFile::NotifyAfterInsert(int32_t N, int32_t M, int32_t lPC, const
 
 // A change of paragraph format reaches back to its paragraph's start, a
 // change of section to the section before; other changes to the word before.
+// The paragraph's start is found through the part's area stacks, which
+// still match the text here: a walk from the text's start for each new
+// paragraph made an import of n paragraphs cost n times the text.
 int32_t TDocumentDCFile::LayoutStart(int32_t N, int32_t M, const char* PC)
 {
-    TMarkupWalker walker(*this);
+    TMarkupWalker walker(*this, &FlagBuf);
     int32_t a = N;
     if (Contains(PC, "{P") || SearchUntil(std::max(N - 3, 0), M - 1, "{P") >= 0)
         a = walker.AbsatzBeginn(N);

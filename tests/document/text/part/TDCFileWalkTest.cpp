@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +31,21 @@ std::vector<int32_t> CaretPlaces(TDCFile& part)
         A = next;
     }
     return places;
+}
+
+// Inserts a fragment or a font span at a caret place, deleting one
+// character or one whole atomic area there now and then (never a tag of a
+// span alone); says where and what.
+std::string EditAtRandomPlace(TDCFile& part, TMarkupTextGenerator& gen)
+{
+    const std::vector<int32_t> places = CaretPlaces(part);
+    const int32_t at = places[size_t(gen.Random(int(places.size())))];
+    int32_t M = at;
+    if (gen.Random(2) == 0 && part.Pos2RightChar(at) == at && part.GetChar(at) != '\r')
+        M = std::max(at, part.Right(at));
+    const QByteArray insert = gen.Random(2) == 0 ? gen.Fragment() : gen.FontSpan();
+    part.Insert(at - 1, M, insert.constData());
+    return " at " + std::to_string(at) + ": " + insert.toStdString();
 }
 
 void ExpectCacheAgreesWithScan(TDCFile& part, TMarkupTextGenerator& gen)
@@ -69,6 +85,37 @@ public:
     TOneObjectList FObjects;
 };
 
+// A part that asks about its markup while a change is announced, as the
+// document's parts do to find where the page layout must be redone; each
+// answer is checked against the text as it still is.
+class TAskingPart : public TDCFile {
+public:
+    static std::unique_ptr<TAskingPart> Create(TDateiBasic* doc, const QByteArray& content, TMarkupTextGenerator& gen)
+    {
+        std::unique_ptr<TAskingPart> part(new TAskingPart(gen));
+        part->InitVirtual(doc, content.constData());
+        return part;
+    }
+
+    void NotifyBeforeInsert(int32_t N, int32_t M, int32_t, const char*) override
+    {
+        const std::vector<std::vector<int>> naive = NaiveAreaKinds(PartText(*this));
+        const int32_t far = FGen.Random(int(naive.size()));
+        for (const int32_t A : {N, M, std::min(M + 1, PosLast()), far}) {
+            if (LevelsOf(Pos2Flag(A)) != naive[size_t(A)])
+                FWrong.push_back(A);
+        }
+        if (AbsatzBeginn(N) != TMarkupWalker(*this).AbsatzBeginn(N))
+            FWrong.push_back(N);
+    }
+
+    std::vector<int32_t> FWrong;  // positions answered wrongly during an announcement
+
+private:
+    explicit TAskingPart(TMarkupTextGenerator& gen) : TDCFile(TVirtualStore{}), FGen(gen) {}
+    TMarkupTextGenerator& FGen;
+};
+
 }  // namespace
 
 // Edits through Insert keep the part's cache true: every stack it gives
@@ -85,18 +132,33 @@ TEST(TDCFileWalk, CachedAreaStackAgreesWithPlainScanThroughInsert)
         ExpectCacheAgreesWithScan(*part, gen);
         ASSERT_FALSE(part->FlagBuf.Entries().empty());
         for (int edit = 0; edit < 25; ++edit) {
-            const std::vector<int32_t> places = CaretPlaces(*part);
-            const int32_t at = places[size_t(gen.Random(int(places.size())))];
-            int32_t M = at;
-            // Deletes one character or one whole atomic area, never a tag of
-            // a span alone.
-            if (gen.Random(2) == 0 && part->Pos2RightChar(at) == at && part->GetChar(at) != '\r')
-                M = std::max(at, part->Right(at));
-            const QByteArray insert = gen.Random(2) == 0 ? gen.Fragment() : gen.FontSpan();
-            part->Insert(at - 1, M, insert.constData());
+            const std::string edited = EditAtRandomPlace(*part, gen);
             ExpectCacheAgreesWithScan(*part, gen);
             if (::testing::Test::HasFatalFailure())
-                FAIL() << "edit " << edit << " at " << at << ": " << insert.constData();
+                FAIL() << "edit " << edit << edited;
+        }
+    }
+}
+
+// A part asked about its area stacks while a change is announced answers
+// for the text as it still is, and keeps no answer that the change makes
+// wrong. The cache used to be moved for the change before the part was
+// told of it, so answers then were read from stacks moved over old bytes.
+TEST(TDCFileWalk, AreaStacksAskedDuringAChangeAnswerForTheTextBeforeIt)
+{
+    for (uint32_t seed = 51; seed <= 53; ++seed) {
+        SCOPED_TRACE(seed);
+        TTestContext test;
+        TFakeDatei doc;
+        TMarkupTextGenerator gen(seed);
+        auto part = TAskingPart::Create(&doc, gen.Part(12000), gen);
+        ExpectCacheAgreesWithScan(*part, gen);
+        for (int edit = 0; edit < 25; ++edit) {
+            const std::string edited = EditAtRandomPlace(*part, gen);
+            ASSERT_EQ(part->FWrong, std::vector<int32_t>{}) << "edit " << edit << edited;
+            ExpectCacheAgreesWithScan(*part, gen);
+            if (::testing::Test::HasFatalFailure())
+                FAIL() << "edit " << edit << edited;
         }
     }
 }
