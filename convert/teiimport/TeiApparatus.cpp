@@ -73,19 +73,6 @@ xmlNodePtr OwningApp(xmlNodePtr node)
     return XmlDom::Ancestor(node, "app");
 }
 
-// The entry's first reading (its lemma included) whose "wit" names the witness.
-xmlNodePtr FirstReadingOf(xmlNodePtr entry, const QString& wit)
-{
-    std::vector<xmlNodePtr> readings;
-    if (xmlNodePtr lemma = XmlDom::FirstChildElement(entry, "lem"))
-        readings.push_back(lemma);
-    CollectEntryChildren(entry, "rdg", readings);
-    for (xmlNodePtr r : readings)
-        if (PointsTo(XmlDom::Attribute(r, "wit"), wit))
-            return r;
-    return nullptr;
-}
-
 bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
 {
     for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
@@ -170,6 +157,19 @@ xmlNodePtr EntryLemma(xmlNodePtr parent)
             if (xmlNodePtr lemma = EntryLemma(child))
                 return lemma;
     }
+    return nullptr;
+}
+
+// The entry's first reading (its lemma included) whose "wit" names the witness.
+xmlNodePtr FirstReadingOf(xmlNodePtr entry, const QString& wit)
+{
+    std::vector<xmlNodePtr> readings;
+    if (xmlNodePtr lemma = EntryLemma(entry))
+        readings.push_back(lemma);
+    CollectEntryChildren(entry, "rdg", readings);
+    for (xmlNodePtr r : readings)
+        if (PointsTo(XmlDom::Attribute(r, "wit"), wit))
+            return r;
     return nullptr;
 }
 

@@ -108,6 +108,15 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
           "\\V} (Fehler durch Homoioteleuton)\r\n"},
          {"{V\\1\\V}"},
          {"dura] iura T (in margine); iure P (fol. 12r); signa Ϛ (Fehler durch Homoioteleuton)"}},
+        // A lemma in a reading group is the entry's lemma for a detail too.
+        {"a detail of the lemma's witness, the lemma in a reading group",
+         Sigla,
+         "<body><p>Saepe ego <app><rdgGrp><lem wit=\"#T\">dura</lem><rdg wit=\"#P\">dira</rdg></rdgGrp>"
+         "<rdg wit=\"#Ϛ\">iura</rdg><witDetail wit=\"#T\">in rasura</witDetail></app> timebam.</p></body>",
+         "A1",
+         {"{V1\\", "\\V} (in rasura)"},
+         {},
+         {"T (in rasura)"}},
         // Notes of the back were merged into entries with empty lemmata,
         // the last one on a word after the text's end.
         {"back notes without a target",
