@@ -45,15 +45,18 @@ def without_output(arguments):
     return kept
 
 
-def unit_commands(entry):
-    arguments = entry.get("arguments") or shlex.split(entry["command"])
+def arguments_of(entry):
+    return entry.get("arguments") or shlex.split(entry["command"])
+
+
+def unit_commands(entry, arguments):
     source = entry["file"]
     base = [a for a in without_output(arguments) if a != source]
     units = [source]
     if "/Unity/unity_" in source:
         # The first unit of a built batch follows only the precompiled
         # header: the build has compiled it alone already.
-        units = batch_units(source)[1 if built(entry) else 0:]
+        units = batch_units(source)[1 if built(entry, arguments) else 0:]
     for unit in units:
         yield unit, base + ["-fsyntax-only", unit], entry["directory"]
 
@@ -64,10 +67,9 @@ def check(job):
     return unit, result.returncode, result.stderr
 
 
-def built(entry):
+def built(entry, arguments):
     """Whether the build compiled this entry (a target left out of the build
     has no object)."""
-    arguments = entry.get("arguments") or shlex.split(entry["command"])
     if "-o" not in arguments:
         return False
     output = arguments[arguments.index("-o") + 1]
@@ -84,10 +86,9 @@ def jobs_of(build_dir, project_root):
         entries = json.load(database)
     for entry in entries:
         source = entry["file"]
-        if "/Unity/unity_" in source:
-            yield from unit_commands(entry)
-        elif own_source(source, project_root, build_dir) and not built(entry):
-            yield from unit_commands(entry)
+        arguments = arguments_of(entry)
+        if "/Unity/unity_" in source or (own_source(source, project_root, build_dir) and not built(entry, arguments)):
+            yield from unit_commands(entry, arguments)
 
 
 def main():
