@@ -769,6 +769,8 @@ constexpr TStringEntry Strings[] = {
            u"modify it, you will only be able to save it under a different name. To edit the file itself, close it "
            u"in the other instance and open it here again."},
     {5384, u"File in Use"},
+    {5460, u"%d apparatus entries only point into other files for their readings and were left out."},
+    {5461, u"l. %s:"},
 };
 
 constexpr bool IsStrictlyAscending()

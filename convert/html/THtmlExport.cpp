@@ -436,12 +436,15 @@ bool THtmlExport::WriteLineEntries(TPartEntries& part, int32_t w1, int32_t w2, b
     TAppNotFile& F = *part.Part;
     if (F.FootnoteStyle != 0 && !Splitting)
         return false;
-    while (part.NextNew < part.Entries.size() && part.Entries[part.NextNew].W1 <= w2)
-        part.Live.push_back(part.NextNew++);
-    // An entry that ends before this line touches no later line either.
-    std::erase_if(part.Live, [&](size_t k) { return part.Entries[k].W2 < w1; });
+    // Each entry stands once, under the first line it touches, however
+    // many lines or paragraphs its lemma runs over; one that ends before
+    // the line (out of the part's order) touches no later line either.
+    std::vector<size_t> touching;
+    for (; part.NextNew < part.Entries.size() && part.Entries[part.NextNew].W1 <= w2; ++part.NextNew)
+        if (part.Entries[part.NextNew].W2 >= w1)
+            touching.push_back(part.NextNew);
     bool partStarted = false;
-    for (const size_t k : part.Live) {
+    for (const size_t k : touching) {
         const TEntry& e = part.Entries[k];
         if (!anyWritten)
             WriteEntryHeader(F);

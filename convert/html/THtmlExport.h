@@ -60,8 +60,7 @@ private:
     struct TPartEntries {
         TAppNotFile* Part = nullptr;
         std::vector<TEntry> Entries;
-        std::vector<size_t> Live;  // entries that may still touch a line
-        size_t NextNew = 0;
+        size_t NextNew = 0;  // the first entry no line has met yet
     };
 
     struct TCompanion {

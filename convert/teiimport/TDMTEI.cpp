@@ -46,14 +46,6 @@ constexpr int32_t PartFramingTrail = 3;  // bytes after a part's last paragraph
 // deeper than this are no collection anyone makes.
 constexpr int32_t MaxCorpusDepth = 16;
 
-int32_t CountElements(xmlNodePtr node, const char* name)
-{
-    int32_t count = 0;
-    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child))
-        count += (XmlDom::IsElement(child, name) ? 1 : 0) + CountElements(child, name);
-    return count;
-}
-
 // The services the fields' TEI readers ask during an import: the file being
 // read, so that a graphic link finds its facsimile zone.
 class TTEIImportServices : public TProgramTEIServices {
@@ -220,7 +212,13 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
             if (XmlDom::IsElement(root, "TEI") || XmlDom::IsElement(root, "teiCorpus")) {
                 ScanWitnessNumbers(root);
                 ReadWitnessLists(root);
+                CollectEntryEndPoints(root);
+                FLineStarts.clear();
+                FStandOffs.clear();
                 converted = ConvertTEIDocument(root, 0);
+                for (xmlNodePtr standOff : FStandOffs)
+                    if (converted)
+                        StandOff(standOff);
                 if (!converted)
                     FReport.Refusal = QStringLiteral("it holds no text element");
             } else {
@@ -262,10 +260,28 @@ bool TDMTEI::ConvertTEIDocument(xmlNodePtr root, int32_t depth)
         } else if (XmlDom::IsElement(child, "TEI") || XmlDom::IsElement(child, "teiCorpus")) {
             converted = ConvertTEIDocument(child, depth + 1) || converted;
         } else if (XmlDom::IsElement(child, "standOff")) {
-            FReport.StandOffEntries += tei_import_detail::CountElements(child, "app");
+            FStandOffs.push_back(child);
         }
     }
     return converted;
+}
+
+// After the texts: entries kept apart from them that name their places.
+void TDMTEI::StandOff(xmlNodePtr standOff)
+{
+    TTxtFile& txt = *Frm->TxtFile;
+    const tei_import_detail::TWordMonitorPause pause(txt);
+    const TLongChangeRun longRun;
+    int32_t pos = FTextEnd;
+    txt.SetMark(pos);
+    TTarget T{&txt, &pos, 0};
+    try {
+        StandOffApparatus(standOff, T);
+    } catch (...) {
+        txt.ReleaseMark(pos);
+        throw;
+    }
+    txt.ReleaseMark(pos);
 }
 
 // The source's title becomes the document's description, which the export
@@ -288,8 +304,8 @@ void TDMTEI::ConvertText(xmlNodePtr text)
     const TLongChangeRun longRun;
     // Before the final section mark of the new document.
     int32_t pos = txt.PosLast() - 11;
-    CollectEntryEndPoints(text);
     ConvertContainer(text, txt, pos);
+    FTextEnd = pos;
 }
 
 void TDMTEI::ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos)
@@ -372,10 +388,11 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
         InsertTEIMarkup(T, StrToMarkup(QString(QChar(0xFFFC)), false));
     } else if (name == u"lb") {
         // A break inside a word breaks no word: the word stays whole.
-        if (XmlDom::Attribute(node, "break") == u"no")
-            return;
-        DropTrailingBlank(node, T);
-        InsertTEIMarkup(T, XmlDom::Attribute(node, "rend") == u"hyphen" ? QByteArray("^-\r") : QByteArray("\r"));
+        if (XmlDom::Attribute(node, "break") != u"no") {
+            DropTrailingBlank(node, T);
+            InsertTEIMarkup(T, XmlDom::Attribute(node, "rend") == u"hyphen" ? QByteArray("^-\r") : QByteArray("\r"));
+        }
+        LineStart(node, T);
     } else if (!name.isEmpty() && ImportTags.contains(name)) {
         const QByteArray tag = StrToMarkup(name, false);
         InsertTEIMarkup(T, "{Q\\t:" + tag + "\\Q}");
@@ -489,14 +506,23 @@ void TDMTEI::Paragraph(xmlNodePtr node, TTarget& T)
 
 // --- apparatus ---
 
+// The words of anchors met already stand in the head as numbers, so that
+// the entry is found at its place among the part's entries; the others wait
+// for the end of the import.
 QByteArray TDMTEI::TEIEntryHead() const
 {
     QByteArray head = "{W" + TDCFile::FlagToStr(uint32_t(EntryFlag >= 0 ? EntryFlag : 5));
-    head += FromRef.isEmpty() ? QByteArray::number(W1) : tei_import_detail::Placeholder(FromRef);
-    if (!ToRef.isEmpty())
+    const std::optional<int32_t> first = FromRef.isEmpty() ? std::optional<int32_t>(W1) : AnchorWord(FromRef, false);
+    head += first ? QByteArray::number(*first) : tei_import_detail::Placeholder(FromRef);
+    const std::optional<int32_t> last = first && !ToRef.isEmpty() ? AnchorWord(ToRef, true) : std::nullopt;
+    if (last) {
+        if (*last > *first)
+            head += '-' + QByteArray::number(*last);
+    } else if (!ToRef.isEmpty()) {
         head += '-' + tei_import_detail::Placeholder(ToRef);
-    else if (W2 > W1)
+    } else if (W2 > W1) {
         head += '-' + QByteArray::number(W2);
+    }
     return head + "\\\\W}";
 }
 
@@ -576,9 +602,9 @@ int32_t TDMTEI::NoteEntryAfter(TAppNotFile& part, int32_t existingTag, int32_t W
 // Where the text of a note on word W goes: a new entry, or the end of the
 // entry on that word, which our note continues; apart, another program's
 // note, an entry of its own after it.
-int32_t TDMTEI::NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag, bool apart)
+int32_t TDMTEI::NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag, bool apart, int32_t W2)
 {
-    int32_t at = EntryHints->NewReference(part, W, W, CRLF, flag);
+    int32_t at = EntryHints->NewReference(part, W, std::max(W, W2), CRLF, flag);
     if (at >= 0)
         return at;
     if (apart)
@@ -675,7 +701,7 @@ void TDMTEI::Anchor(xmlNodePtr node, TTarget& T)
     else if (type == u"command")
         InsertTEIMarkup(T, "{Q\\" + StrToMarkup(XmlDom::Attribute(node, "n"), false) + "\\Q}");
     else if (!id.isEmpty()) {
-        EndPointInsideWord(node, id, T);
+        EntryEndPoint(node, id, T);
         IdWords.insert(id, WordAt(T));
     }
 }

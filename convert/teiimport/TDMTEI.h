@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TAppFile;
@@ -29,6 +30,7 @@ struct TTEIImportReport {
     int32_t DroppedNotes = 0;  // notes inside entries or notes, which have no place of their own
     int32_t DroppedReadings = 0;  // readings of entries inside notes or entries
     int32_t StandOffEntries = 0;  // entries of a stand-off apparatus, which is not read
+    int32_t PointingEntries = 0;  // listed entries whose readings only point into other files
     QString Refusal;  // why the file could not be read, when it could not
     double PlaceholderSeconds = 0;  // spent resolving placeholders, for measurements
 };
@@ -73,8 +75,15 @@ private:
     void Paragraph(xmlNodePtr node, TTarget& T);
     void Apparatus(xmlNodePtr node, TTarget& T);
     void ApparatusOutsideMainText(xmlNodePtr node, TTarget& T);
+    // Lists of entries (TeiApparatusList.cpp): entries at their anchors,
+    // at the lines they name, or notes.
     void ApparatusList(xmlNodePtr node, TTarget& T);
+    void ListedEntry(xmlNodePtr app, TTarget& T);
+    void StandOffApparatus(xmlNodePtr node, TTarget& T);
     void ListEntryNote(xmlNodePtr app, TTarget& T);
+    void LocatedEntry(xmlNodePtr app, TTarget& T);
+    void LocatedReadings(xmlNodePtr app, TTarget& N);
+    void StandOff(xmlNodePtr standOff);
     void Reading(xmlNodePtr node, TTarget& T);
     void ReadingText(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
@@ -89,7 +98,7 @@ private:
     // an entry of its own where the words have one already.
     void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord,
                             bool apart);
-    int32_t NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag, bool apart = false);
+    int32_t NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag, bool apart = false, int32_t W2 = -1);
     int32_t NoteEntryAfter(TAppNotFile& part, int32_t existingTag, int32_t W, bool CRLF, uint16_t flags);
 
     static bool NamesTheProgramAsMaker(xmlNodePtr notesStmt);
@@ -165,12 +174,19 @@ private:
     // The index of the siglum with ID S, appended or, for a repeated id, the earlier one.
     int32_t SiglumForId(int32_t S);
 
-    // End points inside words (TeiEndPoints.cpp).
-    void CollectEntryEndPoints(xmlNodePtr text);
-    void EndPointInsideWord(xmlNodePtr anchor, const QString& id, TTarget& T);
+    // Entry end points (TeiEndPoints.cpp): the words an anchor that an
+    // entry names starts or ends.
+    void CollectEntryEndPoints(xmlNodePtr root);
+    void EntryEndPoint(xmlNodePtr anchor, const QString& id, TTarget& T);
+    // Lines that a "loc" names by the "n" of their line break.
+    void LineStart(xmlNodePtr lb, const TTarget& T);
+    // The first and last word of the lines a "loc" names, when the text has them.
+    std::optional<std::pair<int32_t, int32_t>> LocatedWords(const QString& loc) const;
 
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);
+    // The word a reference "#id" names as a range's start or end, once its anchor is met.
+    std::optional<int32_t> AnchorWord(const QString& reference, bool end) const;
 
     // Text flow (TeiTextFlow.cpp): character data read as XML mixed
     // content, and the blocks that end their paragraph.
@@ -186,6 +202,8 @@ private:
     void DropTrailingBlank(xmlNodePtr node, TTarget& T);
     // Whether a visible character other than white space stands before the position.
     bool FollowsText(const TTarget& T) const;
+    // The last word before the position, blanks and breaks passed; -1 when none.
+    int32_t WordBeforeBreaks(const TTarget& T) const;
     bool ParagraphHasText(const TTarget& T) const;
 
     // Editorial signs (TeiEditorialSigns.cpp): the marks an edition prints
@@ -199,7 +217,11 @@ private:
     QString XMLFileName;
     QHash<QString, int32_t> IdWords;       // anchor xml:id -> main-text word
     QSet<QString> FEntryEndPoints;         // ids that an "app" names in "from" or "to"
-    QHash<QString, int32_t> FEndWords;     // such an anchor inside a word -> the word before it
+    QHash<QString, int32_t> FEndWords;     // such an anchor as a range's end -> the word before it
+    QHash<QString, int32_t> FStartWords;   // such an anchor at a word's end -> the word after it
+    QHash<QString, int32_t> FLineStarts;   // "n" of a line break -> where its line starts in the main text
+    std::vector<xmlNodePtr> FStandOffs;    // read after the texts, whose anchors they name
+    int32_t FTextEnd = 0;                  // the main text's insertion position after the texts
     struct TIndexSpan {
         QString Path;
         int32_t Index = 0;

@@ -14,10 +14,13 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "platform/FormattedMessages.h"
 
 #include <algorithm>
 
 namespace tei_apparatus_detail {
+
+constexpr int32_t LineNamedString = 5461;  // "l. %s:"
 
 QString PointerName(QString value)
 {
@@ -236,6 +239,43 @@ QString LemmaText(xmlNodePtr lemma)
     return text;
 }
 
+// Text of a reading that stands in another file: a reading with no text
+// of its own that points somewhere.
+bool PointsAway(xmlNodePtr reading)
+{
+    if (HasReadingText(reading))
+        return false;
+    for (xmlNodePtr e = XmlDom::FirstChildElement(reading); e; e = XmlDom::NextSiblingElement(e))
+        if (XmlDom::HasAttribute(e, "target") || PointsAway(e))
+            return true;
+    return false;
+}
+
+// A listed entry whose readings all stand in other files (a collation's
+// stand-off apparatus): nothing of it can be shown here.
+bool PointsElsewhere(xmlNodePtr app)
+{
+    xmlNodePtr lemma = EntryLemma(app);
+    std::vector<xmlNodePtr> readings;
+    std::vector<xmlNodePtr> notes;
+    CollectEntryChildren(app, "rdg", readings);
+    CollectEntryChildren(app, "note", notes);
+    if (!notes.empty() || (lemma != nullptr && HasReadingText(lemma)))
+        return false;
+    bool pointing = false;
+    for (xmlNodePtr r : readings) {
+        if (HasReadingText(r))
+            return false;
+        pointing = pointing || PointsAway(r);
+    }
+    return pointing;
+}
+
+bool NamesItsPlace(xmlNodePtr app)
+{
+    return XmlDom::HasAttribute(app, "from") || XmlDom::HasAttribute(app, "to") || XmlDom::HasAttribute(app, "loc");
+}
+
 }  // namespace tei_apparatus_detail
 
 bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
@@ -267,12 +307,16 @@ bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
 }
 
 // A file without a declaration is read by the form of each "app": with
-// "from" or "to" it points at its place, else it stands there.
+// "from" or "to" it points at its place, else it stands there. A listed
+// one with them points at its place whatever the file declares.
 QString TDMTEI::ApparatusMethod(xmlNodePtr node) const
 {
+    const bool pointing = XmlDom::HasAttribute(node, "from") || XmlDom::HasAttribute(node, "to");
+    if (pointing && XmlDom::IsElement(XmlDom::Parent(node), "listApp"))
+        return QStringLiteral("double-end-point");
     if (!Method.isEmpty())
         return Method;
-    if (XmlDom::HasAttribute(node, "from") || XmlDom::HasAttribute(node, "to"))
+    if (pointing)
         return QStringLiteral("double-end-point");
     return QStringLiteral("parallel-segmentation");
 }
@@ -385,9 +429,11 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     } else if (method == u"double-end-point") {
         // Another program's entry names no part of ours: the first apparatus.
         entryPart = type.isEmpty() ? Frm->AppFile(1) : AppPart;
-        W1 = WordAt(T);
         FromRef = XmlDom::Attribute(node, "from");
         ToRef = XmlDom::Attribute(node, "to");
+        // The entry's place among the part's entries is its first word,
+        // wherever the "app" stands.
+        W1 = AnchorWord(FromRef, false).value_or(WordAt(T));
         lemma = tei_apparatus_detail::EntryLemma(node);
     }
     const QString rend = XmlDom::Attribute(node, "rend");
@@ -520,18 +566,130 @@ void TDMTEI::ApparatusOutsideMainText(xmlNodePtr node, TTarget& T)
     FReport.DroppedReadings += int32_t(readings.size());
 }
 
-// A list of entries outside the running text (parallel passages, an
-// apparatus kept apart) points at no words of the text: its lemmata name
-// passages and never become text. Each entry with something to say
-// becomes a note on the word before the list.
+// A list of entries outside the running text. An entry that names its
+// place (anchors by "from" and "to", lines by "loc") is an entry there; the
+// others (parallel passages) point at no words of the text: their lemmata
+// name passages and never become text, and each entry with something to
+// say becomes a note on the word before the list.
 void TDMTEI::ApparatusList(xmlNodePtr node, TTarget& T)
 {
     for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
         if (XmlDom::IsElement(child, "app"))
-            ListEntryNote(child, T);
+            ListedEntry(child, T);
         else if (XmlDom::IsElement(child, "listApp"))
             ApparatusList(child, T);
     }
+}
+
+void TDMTEI::ListedEntry(xmlNodePtr app, TTarget& T)
+{
+    if (XmlDom::HasAttribute(app, "from") || XmlDom::HasAttribute(app, "to"))
+        ApparatusElement(app, QStringLiteral("app"), T);
+    else if (tei_apparatus_detail::PointsElsewhere(app))
+        ++FReport.PointingEntries;
+    else if (XmlDom::HasAttribute(app, "loc"))
+        LocatedEntry(app, T);
+    else
+        ListEntryNote(app, T);
+}
+
+// A stand-off apparatus is read after the texts whose places it names; an
+// entry that names none cannot be placed.
+void TDMTEI::StandOffApparatus(xmlNodePtr node, TTarget& T)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (!XmlDom::IsElement(child, "app"))
+            StandOffApparatus(child, T);
+        else if (tei_apparatus_detail::NamesItsPlace(child))
+            ListedEntry(child, T);
+        else
+            ++FReport.StandOffEntries;
+    }
+}
+
+// An entry at the lines its "loc" names: a note on their words with the
+// readings, each followed by its own notes, as an inscription's apparatus
+// prints them. Where the text has no such line, a note on the word before
+// the list that names the line.
+void TDMTEI::LocatedEntry(xmlNodePtr app, TTarget& T)
+{
+    if (!IsMainText(T)) {
+        ListEntryNote(app, T);
+        return;
+    }
+    const QString loc = XmlDom::Attribute(app, "loc").simplified();
+    const std::optional<std::pair<int32_t, int32_t>> words = LocatedWords(loc);
+    TAppNotFile& part = *Frm->AppNotFromNr('N', 1, true);
+    const TEntryState outer = EntryState();
+    int32_t at = words ? NoteEntry(part, words->first, true, 0, false, words->second)
+                       : NoteEntry(part, LastWordBefore(T), true, 0);
+    part.SetMark(at);
+    TTarget N{&part, &at, T.Lang};
+    const int32_t outerStart = FEntryStart;
+    FEntryStart = at;
+    FEntryApp = app;
+    try {
+        if (!words)
+            InsertTEIMarkup(N, StrToMarkup(FmtLoadStr(tei_apparatus_detail::LineNamedString, {loc}), false));
+        LocatedReadings(app, N);
+    } catch (...) {
+        FEntryStart = outerStart;
+        part.ReleaseMark(at);
+        RestoreEntryState(outer);
+        throw;
+    }
+    FEntryStart = outerStart;
+    part.ReleaseMark(at);
+    RestoreEntryState(outer);
+}
+
+// The lemma, when the entry has one, then each reading with its witnesses,
+// sources and notes, then the entry's own notes.
+void TDMTEI::LocatedReadings(xmlNodePtr app, TTarget& N)
+{
+    using namespace tei_apparatus_detail;
+    xmlNodePtr lemma = EntryLemma(app);
+    std::vector<xmlNodePtr> readings;
+    CollectEntryChildren(app, "rdg", readings);
+    std::erase(readings, lemma);
+    std::erase_if(readings, HoldsOnlyWitnessMarks);
+    auto gap = [&] {
+        if (EntryHasTextBefore(N))
+            InsertTEIMarkup(N, " ");
+    };
+    bool first = true;
+    if (lemma != nullptr && HasReadingText(lemma)) {
+        gap();
+        FEntryNotes.clear();
+        ConvertTEIChildren(lemma, N);
+        InsertTEIMarkup(N, "]");
+        const QByteArray witnesses = WitnessList(XmlDom::Attribute(lemma, "wit"), *N.F, *N.Pos);
+        if (!witnesses.isEmpty()) {
+            InsertTEIMarkup(N, ' ' + witnesses);
+            first = false;
+        }
+        WriteEntryNotes(N);
+    }
+    for (xmlNodePtr r : readings) {
+        if (!first)
+            InsertSeparator(N);
+        else
+            gap();
+        first = false;
+        FEntryNotes.clear();
+        if (HasReadingText(r))
+            ConvertTEIChildren(r, N);
+        else
+            InsertTEIMarkup(N, Keyword(N, Frm->AppComm.om));
+        const QByteArray witnesses = WitnessList(XmlDom::Attribute(r, "wit"), *N.F, *N.Pos);
+        if (!witnesses.isEmpty())
+            InsertTEIMarkup(N, ' ' + witnesses);
+        InsertSources(r, N, true);
+        WriteEntryNotes(N);
+    }
+    FEntryNotes.clear();
+    CollectEntryChildren(app, "note", FEntryNotes);
+    WriteEntryNotes(N);
 }
 
 // The note of a listed entry: its lemma as the note's head, its notes, its

@@ -1,12 +1,15 @@
-// The end points of double-end-point entries that stand inside a word. The
-// document's entries cover whole words; an anchor inside a word (a syllable,
-// one character of a script without blanks) gets the invisible word
-// separator at its place, so that its entry covers the anchored characters
-// and no more.
+// The end points of double-end-point entries. The document's entries cover
+// whole words; an anchor inside a word (a syllable, one character of a
+// script without blanks) gets the invisible word separator at its place, so
+// that its entry covers the anchored characters and no more. An anchor
+// between words starts its entry with the word after it and ends it with
+// the word before, whichever side its blank stands on.
 #include "convert/teiimport/TDMTEI.h"
 
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
+
+#include <algorithm>
 
 namespace tei_end_points_detail {
 
@@ -24,10 +27,13 @@ bool StandsApart(xmlNodePtr node)
            XmlDom::IsElement(node, "witDetail") || XmlDom::IsElement(node, "listApp");
 }
 
+// A break inside a word ("break" no) ends no word.
 bool EndsWord(xmlNodePtr node)
 {
+    if (XmlDom::IsElement(node, "lb"))
+        return XmlDom::Attribute(node, "break") != u"no";
     return XmlDom::IsElement(node, "p") || XmlDom::IsElement(node, "l") || XmlDom::IsElement(node, "head") ||
-           XmlDom::IsElement(node, "ab") || XmlDom::IsElement(node, "lb") || XmlDom::IsElement(node, "div");
+           XmlDom::IsElement(node, "ab") || XmlDom::IsElement(node, "div");
 }
 
 // The first character of text at or below node; null when none, a blank
@@ -83,22 +89,76 @@ void CollectEndPoints(xmlNodePtr node, QSet<QString>& ids)
 
 }  // namespace tei_end_points_detail
 
-void TDMTEI::CollectEntryEndPoints(xmlNodePtr text)
+// Of the whole document: an entry kept apart from the text (a list in the
+// back, a stand-off) names anchors of the text too.
+void TDMTEI::CollectEntryEndPoints(xmlNodePtr root)
 {
     FEntryEndPoints.clear();
     FEndWords.clear();
-    tei_end_points_detail::CollectEndPoints(text, FEntryEndPoints);
+    FStartWords.clear();
+    tei_end_points_detail::CollectEndPoints(root, FEntryEndPoints);
 }
 
 // An entry's end point between two letters of a word splits the word
 // there: the entry starting at it begins with the next word, the one ending
-// at it ends with the word before.
-void TDMTEI::EndPointInsideWord(xmlNodePtr anchor, const QString& id, TTarget& T)
+// at it ends with the word before. One after a word's last letter starts
+// with the next word; one after a blank or a break ends with the word
+// before it, not with the word that follows.
+void TDMTEI::EntryEndPoint(xmlNodePtr anchor, const QString& id, TTarget& T)
 {
     using namespace tei_end_points_detail;
-    if (!IsMainText(T) || !FEntryEndPoints.contains(id) || !FollowsText(T) || IsBlank(CharAfter(anchor)))
+    if (!IsMainText(T) || !FEntryEndPoints.contains(id))
         return;
+    if (!FollowsText(T)) {
+        const int32_t before = WordBeforeBreaks(T);
+        if (before >= 0)
+            FEndWords.insert(id, before);
+        return;
+    }
+    if (IsBlank(CharAfter(anchor))) {
+        FStartWords.insert(id, WordAt(T) + 1);
+        return;
+    }
     if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
         InsertTEIMarkup(T, QByteArray(1, WordSeparator));
     FEndWords.insert(id, WordAt(T) - 1);
+}
+
+// The main-text position where the line of a numbered break starts; a later
+// break of the same number (the next edition's) takes its place.
+void TDMTEI::LineStart(xmlNodePtr lb, const TTarget& T)
+{
+    const QString n = XmlDom::Attribute(lb, "n").simplified();
+    if (!n.isEmpty() && IsMainText(T))
+        FLineStarts.insert(n, *T.Pos);
+}
+
+// "3", or a range "1-3" (also with a dash): from the first word of the first
+// line to the last word of the last, which ends at the next break.
+std::optional<std::pair<int32_t, int32_t>> TDMTEI::LocatedWords(const QString& loc) const
+{
+    const auto isDash = [](QChar c) { return c == u'-' || c == QChar(0x2013); };
+    const qsizetype dash = std::find_if(loc.begin(), loc.end(), isDash) - loc.begin();
+    const bool range = dash > 0 && dash < loc.size();
+    const QString firstLine = (range ? loc.left(dash) : loc).trimmed();
+    const QString lastLine = range ? loc.mid(dash + 1).trimmed() : firstLine;
+    const auto first = FLineStarts.constFind(firstLine);
+    const auto last = FLineStarts.constFind(lastLine);
+    if (first == FLineStarts.constEnd() || last == FLineStarts.constEnd())
+        return std::nullopt;
+    TTxtFile& txt = *Frm->TxtFile;
+    const int32_t textEnd = txt.PosLast() - 11;
+    auto isBreak = [&](int32_t p) {
+        const char c = char(txt.GetChar(p));
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    };
+    int32_t start = *first;
+    while (start < textEnd && isBreak(start))
+        ++start;
+    const int32_t lineEnd = txt.SearchUntil(*last, textEnd, "\r");
+    int32_t end = (lineEnd >= 0 ? lineEnd : textEnd) - 1;
+    while (end > *last && isBreak(end))
+        --end;
+    const int32_t W1 = txt.Pos2Wort(start);
+    return std::make_pair(W1, std::max(W1, txt.Pos2Wort(end)));
 }

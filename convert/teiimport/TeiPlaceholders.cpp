@@ -6,6 +6,32 @@
 
 #include <algorithm>
 
+namespace tei_placeholders_detail {
+
+// The number before the "-" that ends out: the start of the range.
+int32_t RangeStart(const QByteArray& out)
+{
+    qsizetype digits = out.size() - 1;
+    while (digits > 0 && out[digits - 1] >= '0' && out[digits - 1] <= '9')
+        --digits;
+    return digits < out.size() - 1 ? out.mid(digits, out.size() - 1 - digits).toInt() : -1;
+}
+
+}  // namespace tei_placeholders_detail
+
+std::optional<int32_t> TDMTEI::AnchorWord(const QString& reference, bool end) const
+{
+    if (reference.size() < 2 || !reference.startsWith(u'#'))
+        return std::nullopt;
+    const QString id = reference.mid(1);
+    const QHash<QString, int32_t>& side = end ? FEndWords : FStartWords;
+    if (const auto word = side.constFind(id); word != side.constEnd())
+        return *word;
+    if (const auto word = IdWords.constFind(id); word != IdWords.constEnd())
+        return *word;
+    return std::nullopt;
+}
+
 // All placeholders of a part are replaced in one rewrite of the part: a
 // rewrite per placeholder would make a large import quadratic. A
 // placeholder naming no anchor still becomes a number, so the markup stays
@@ -29,19 +55,23 @@ void TDMTEI::ResolveTEIPlaceholders(TDCFile& F)
         }
         out += text.mid(i, start - i);
         const QString name = MarkupToStr(text.mid(start + 1, end - start - 1), false);
-        QByteArray number;
-        // An end point inside a word ends a range with the word before it.
-        if (name.startsWith(u'#') && out.endsWith('-') && FEndWords.contains(name.mid(1))) {
-            number = QByteArray::number(FEndWords.value(name.mid(1)));
-        } else if (name.startsWith(u'#') && IdWords.contains(name.mid(1))) {
-            number = QByteArray::number(IdWords.value(name.mid(1)));
-        } else {
-            bool ok = false;
-            const QString rest = (name.startsWith(u'#') ? name.mid(1) : name).mid(1);
-            const int32_t n = rest.toInt(&ok);
-            if (ok)
-                number = QByteArray::number(n);
+        const bool rangeEnd = out.endsWith('-');
+        if (const std::optional<int32_t> word = AnchorWord(name, rangeEnd)) {
+            // A range that would end before it starts (both anchors between
+            // the same two words) covers its first word.
+            if (rangeEnd && *word < tei_placeholders_detail::RangeStart(out))
+                out.chop(1);
+            else
+                out += QByteArray::number(*word);
+            i = end + 1;
+            continue;
         }
+        QByteArray number;
+        bool ok = false;
+        const QString rest = (name.startsWith(u'#') ? name.mid(1) : name).mid(1);
+        const int32_t n = rest.toInt(&ok);
+        if (ok)
+            number = QByteArray::number(n);
         if (number.isEmpty()) {
             ++FReport.UnresolvedReferences;
             const qsizetype tag = out.lastIndexOf('{');

@@ -4,6 +4,8 @@
 
 #include "convert/xml/ImportedText.h"
 #include "core/markup/MarkupConversion.h"
+#include "document/format/TDateiFormat.h"
+#include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 
 #include <algorithm>
@@ -326,6 +328,18 @@ bool TDMTEI::FollowsText(const TTarget& T) const
         return false;
     const char c = char(T.F->GetChar(left));
     return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+}
+
+int32_t TDMTEI::WordBeforeBreaks(const TTarget& T) const
+{
+    auto isBreak = [&](int32_t p) {
+        const char c = char(T.F->GetChar(p));
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1D';
+    };
+    int32_t left = tei_text_flow_detail::TextFlowCharBefore(*T.F, *T.Pos);
+    while (left >= 1 && isBreak(left))
+        left = tei_text_flow_detail::TextFlowCharBefore(*T.F, left);
+    return left >= 1 ? Frm->TxtFile->Pos2Wort(left) : -1;
 }
 
 // A paragraph end is CR LF; a CR alone breaks a line inside the paragraph.

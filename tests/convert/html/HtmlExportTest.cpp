@@ -10,6 +10,7 @@
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
 #include "tests/convert/tei/TeiExportFixture.h"
+#include "tests/support/SnippetsInOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -419,4 +420,26 @@ TEST(HtmlExport, EmptyLinesGetAnchorsOfTheirOwn)
     EXPECT_EQ(Captures(main, "<a name=\"(line[^\"]*)\""),
               QStringList({"line1", "line2", "line3", "line4", "line5"}));
     EXPECT_EQ(PageIds(main), QStringList({"line1", "line2", "line3", "line4", "line5"}));
+}
+
+// Regression: an entry was written under every line it touched, so a
+// lemma over two paragraphs stood twice in the notes page and one over
+// five lines five times. Each entry now stands once, under the
+// first line of its lemma.
+TEST(HtmlExport, AnEntryOverSeveralLinesStandsOnceUnderItsFirstLine)
+{
+    THtmlSite site(TeiParts("prima linea\r\nupsilon\r\nphi\r\nchi\r\npsi\r\nomega\r\nultima linea",
+                            TeiEntry("1-2", "linea upsilon", "over two paragraphs") +
+                                TeiEntry("2-6", "upsilon omega", "tace A") + TeiEntry("7", "ultima", "last")));
+    site.D().Format->AppFile(1)->FootnoteStyle = 0;
+    ASSERT_TRUE(site.Export());
+    const QByteArray notes = site.Page(QStringLiteral("site_na.htm"));
+    EXPECT_EQ(notes.count("over two paragraphs"), 1) << notes.constData();
+    EXPECT_EQ(notes.count("tace A"), 1) << notes.constData();
+    EXPECT_EQ(notes.count("last"), 1) << notes.constData();
+    // Under the headers of lines 1, 2 and 7, and no other.
+    EXPECT_EQ(Captures(notes, "<a name=\"(na[0-9]+)\""), QStringList({"na1", "na2", "na7"}));
+    ExpectSnippetsInOrder(notes, {"name=\"na1\"", "over two paragraphs", "name=\"na2\"", "tace A", "name=\"na7\"",
+                                  "last"});
+    site.ExpectPagesParse();
 }

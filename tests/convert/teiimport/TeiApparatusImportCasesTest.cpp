@@ -207,6 +207,18 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"From"},
          LetterSigla,
          "{W\xC2\x85" "3\\niścitya] \\W}From §3.8 to the end] Closely parallel to {Fi+\\Kriyākāla\\F} 3.9; maṇḍalaṁ] (maṇḍalam {V2\\{Fs95\\A\\F}\\V}); (puṣpa {V2\\{Fs95\\A\\F}\\V}; puṣpā {V3\\{Fs95\\T\\F}\\V})\r\n"},
+        {"a stand-off apparatus that names its anchors",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>Saepe ego <anchor xml:id=\"s1\"/>dura<anchor xml:id=\"s2\"/> timebam.</p></body>",
+         "Saepe ego dura timebam.\r\n",
+         {"2\\dura] \\W}iura {V2\\{Fs95\\A\\F}\\V}\r\n"},
+         {"timebat"},
+         LetterSigla,
+         "\r\n",
+         AfterText("<standOff><listApp><app from=\"#s1\" to=\"#s2\"><rdg wit=\"#A\">iura</rdg></app>"
+                   "<app><lem>timebam</lem><rdg wit=\"#T\">timebat</rdg></app></listApp></standOff>"),
+         "1 apparatus entries stand apart from the text (standOff) and were left out."},
         // End points inside a word split it with the invisible word
         // separator: the entry covers the anchored characters alone.
         {"end points inside a word",
@@ -219,6 +231,43 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"1\\唐] \\W}om. {V2\\{Fs95\\A\\F}\\V}\r\n", "5\\umque] \\W}osque {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {"-2\\", "-6\\"},
          LetterSigla},
+        // An anchor between words: a start names the word after it, an end
+        // the word before, whether the blank stands before or after it; a
+        // break inside a word ("break" no) leaves the word one; two anchors
+        // between the same words make an entry on the next word.
+        {"end points beside blanks and breaks",
+         "double-end-point",
+         LetterWitnesses,
+         "<body><p><anchor xml:id=\"b1\"/>de libro <anchor xml:id=\"e1\"/>aphorismorum <app from=\"#b1\" "
+         "to=\"#e1\"><rdg wit=\"#A\">de libris</rdg></app>Hippocratis<anchor xml:id=\"b2\"/> alpha beta<lb/>"
+         "<anchor xml:id=\"e2\"/>gamma<app from=\"#b2\" to=\"#e2\"><rdg wit=\"#T\"/></app> delta <anchor "
+         "xml:id=\"b3\"/><anchor xml:id=\"e3\"/>epsilon<app from=\"#b3\" to=\"#e3\"><rdg wit=\"#N\">zeta</rdg>"
+         "</app> cano<anchor xml:id=\"b4\"/><lb break=\"no\"/>que<anchor xml:id=\"e4\"/> <app from=\"#b4\" "
+         "to=\"#e4\"><rdg wit=\"#A\">ve</rdg></app>finis</p></body>",
+         "de libro aphorismorum Hippocratis alpha beta\rgamma delta epsilon cano\x1Dque finis\r\n",
+         {"0-1\\de libro] \\W}de libris {V2\\{Fs95\\A\\F}\\V}\r\n", "4-5\\alpha beta] \\W}om. {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "8\\epsilon] \\W}zeta {V1\\{Fs95\\N\\F}\\V}\r\n", "10\\que] \\W}ve {V2\\{Fs95\\A\\F}\\V}\r\n"},
+         {"0-2\\", "3-5\\", "4-6\\", "8-7", "9-"},
+         LetterSigla},
+        // Entries that name their anchors are entries there wherever their
+        // list stands; one whose readings stand in other files has nothing
+        // to show here.
+        {"listed entries at their anchors, entries pointing into other files",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>قال <anchor xml:id=\"b1\"/>أبقراط في <anchor xml:id=\"e1\"/><anchor xml:id=\"b2\"/>كتاب<anchor "
+         "xml:id=\"e2\"/> الفصول</p><listApp><app>"
+         "<rdgGrp><rdg wit=\"#A\"><ptr target=\"https://example.org/a.xml#s1\"/></rdg></rdgGrp><rdg wit=\"#T\">"
+         "<ptr target=\"https://example.org/t.xml#s1\"/></rdg></app></listApp></body><back><listApp>"
+         "<app from=\"#b2\" to=\"#e2\"><rdg wit=\"#T\">الكتب</rdg></app><app from=\"#b1\" to=\"#e1\"><lem>أبقراط "
+         "في</lem><rdg wit=\"#A\">بقراط</rdg></app></listApp></back>",
+         "قال أبقراط في كتاب الفصول\r\n",
+         {"1-2\\أبقراط في] \\W}بقراط {V2\\{Fs95\\A\\F}\\V}\r\n", "3\\كتاب] \\W}الكتب {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"1-3", "(om."},
+         LetterSigla,
+         "\r\n",
+         AfterText(""),
+         "1 apparatus entries only point into other files for their readings and were left out."},
         // Notes inside an entry follow its readings; the readings of an
         // entry inside a reading stay in that reading.
         {"notes and entries inside an entry",
@@ -445,4 +494,74 @@ TEST(TeiApparatusImport, EndPointsInsideAWordRebuildTheWitnessExactly)
     ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&text);  // as the export wrote it, with its byte order mark
     EXPECT_EQ(in.readAll().trimmed().toStdString(), "大三藏法師玄奘譯");
+}
+
+// An Arabic edition keeps its apparatus of some hundred entries in a list
+// of the back, in no particular order, their anchors on either side of a
+// blank and some ranges running into the next paragraph: every entry
+// stands at its words, in the text's order, and a witness's text is the
+// edition's with its readings in place.
+TEST(TeiApparatusImport, AListedApparatusOfManyEntriesRebuildsAWitness)
+{
+    const QStringList words{QStringLiteral("قال"),     QStringLiteral("أبقراط"),  QStringLiteral("العمر"),
+                            QStringLiteral("قصير"),    QStringLiteral("والصناعة"), QStringLiteral("طويلة"),
+                            QStringLiteral("والوقت"),  QStringLiteral("ضيق"),     QStringLiteral("والتجربة"),
+                            QStringLiteral("خطر"),     QStringLiteral("والقضاء")};
+    const QString reading = QStringLiteral("بدل");
+    constexpr int32_t Entries = 260;
+    constexpr int32_t WordsPerParagraph = 7;
+    const int32_t count = 3 * Entries + 1;
+    std::vector<QString> before(static_cast<size_t>(count));  // anchors at each word
+    std::vector<QString> after(static_cast<size_t>(count));
+    for (int32_t i = 0; i < Entries; ++i) {
+        const QString n = QString::number(i);
+        if (i % 3 == 1)
+            after[size_t(3 * i)] += QStringLiteral("<anchor xml:id=\"b%1\"/>").arg(n);
+        else
+            before[size_t(3 * i + 1)] += QStringLiteral("<anchor xml:id=\"b%1\"/>").arg(n);
+        if (i % 2 == 0)
+            after[size_t(3 * i + 2)] += QStringLiteral("<anchor xml:id=\"e%1\"/>").arg(n);
+        else
+            before[size_t(3 * i + 3)] += QStringLiteral("<anchor xml:id=\"e%1\"/>").arg(n);
+    }
+    QString body = QStringLiteral("<body><p>");
+    QStringList witness;
+    for (int32_t k = 0; k < count; ++k) {
+        if (k > 0)
+            body += k % WordsPerParagraph == 0 ? QStringLiteral("</p>\n<p>") : QStringLiteral(" ");
+        const QString word = words[k % words.size()];
+        body += before[size_t(k)] + word + after[size_t(k)];
+        if (k % 3 != 2)
+            witness << (k % 3 == 1 ? reading : word);
+    }
+    body += QStringLiteral("</p></body><back><listApp>");
+    for (int32_t j = 0; j < Entries; ++j) {
+        const int32_t i = j * 7 % Entries;
+        const QString n = QString::number(i);
+        body += QStringLiteral("<app from=\"#b%1\" to=\"#e%1\"><lem>%2 %3</lem><rdg wit=\"#A\">%4</rdg>%5</app>\n")
+                    .arg(n, words[(3 * i + 1) % words.size()], words[(3 * i + 2) % words.size()], reading,
+                         i % 5 == 0 ? QStringLiteral("<rdg wit=\"#T\"/>") : QString());
+    }
+    body += QStringLiteral("</listApp></back>");
+    TDocumentTest t;
+    const QString file = t.Write(QStringLiteral("edition.xml"), TeiEditionFile("", LetterWitnesses, body.toUtf8()));
+    TDatei* D = ImportTeiFile(file);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_FALSE(t.Boxes().contains(QStringLiteral("reservations"))) << t.Boxes().toStdString();
+    const QByteArray entries = TeiPartText(*D, QStringLiteral("A1"));
+    std::vector<QByteArray> heads;  // after the entries' flag
+    for (int32_t i = 0; i < Entries; ++i)
+        heads.push_back("\xC2\x85" + QByteArray::number(3 * i + 1) + '-' + QByteArray::number(3 * i + 2));
+    ExpectSnippetsInOrder(entries, heads);
+    EXPECT_EQ(entries.count("{W"), Entries);
+    TVariantManager::Install(RebuilderMakers());
+    const QString path = t.Docs() + QStringLiteral("/A.txt");
+    TBlockMs a;
+    a.Ms = 2;  // A
+    a.Attr = 1;
+    ASSERT_TRUE(D->ExportMss(TExportMssChoice::UnicodeText, path, a));
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&text);
+    EXPECT_EQ(in.readAll().simplified().toStdString(), witness.join(u' ').toStdString());
 }

@@ -55,6 +55,7 @@ struct TEntriesCase {
     std::vector<QByteArray> entries;        // snippets of the part, in order
     std::vector<QByteArray> absent;         // in the part
     std::vector<QByteArray> html;           // snippets of the HTML apparatus, in order
+    std::vector<QByteArray> htmlOnce = {};  // each once in the HTML apparatus
 };
 
 }  // namespace
@@ -136,6 +137,40 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          {"1\\ego] \\W}nota 1\r\n", "1\\ego] \\W}nota 1b\r\n", "3\\timebam] \\W}nota 2\r\n"},
          {"; nota"},
          {"ego] nota 1", "ego] nota 1b", "timebam] nota 2"}},
+        // An apparatus list of the back names its anchors: its entries
+        // stand at their words in the order of the text, and a lemma over
+        // two paragraphs or lines is printed once, under its first line.
+        {"a list of entries at their anchors",
+         Sigla,
+         "<body><p>Hippocratis <anchor xml:id=\"b1\"/>de libro <anchor xml:id=\"e1\"/>aphorismorum</p><p>secunda "
+         "<anchor xml:id=\"b2\"/>pars</p><p>tertia<anchor xml:id=\"e2\"/> est<lb/>alpha <anchor xml:id=\"b3\"/>"
+         "beta<lb/>gamma<lb/>delta<anchor xml:id=\"e3\"/></p></body><back><listApp><app from=\"#b3\" to=\"#e3\">"
+         "<rdg wit=\"#T\"/></app><app from=\"#b2\" to=\"#e2\"><rdg wit=\"#P\">pars quarta</rdg></app><app "
+         "from=\"#b1\" to=\"#e1\"><lem>de libro</lem><rdg wit=\"#T\">de libris</rdg></app></listApp></back>",
+         "A1",
+         {"1-2\\de libro] \\W}de libris {V1\\", "5-6|", "tertia] \\W}pars quarta {V3\\", "9-11|",
+          "delta] \\W}om. {V1\\"},
+         {"1-3\\", "5-7\\", "8-11\\"},
+         {"de libro] de libris T", "pars quarta P", "om. T"},
+         {"pars quarta P", "om. T"}},
+        // An inscription's apparatus names lines: each entry is a note on
+        // the words of its lines, each reading followed by its source; a
+        // line the text lacks stays named in its note.
+        {"a list of entries at numbered lines",
+         "",
+         "<body><div type=\"edition\" xml:space=\"preserve\" xml:lang=\"grc\"><ab>\n  <lb n=\"1\"/>Πτολεμαῖον "
+         "<gap reason=\"lost\"/>\n  <lb n=\"2\"/>Βερενίκη\n  <lb n=\"3\"/>Σίμων  Κα\n</ab></div><div "
+         "type=\"apparatus\"><listApp><app><note>Supplements omitted.</note></app><app loc=\"1\"><rdg>Πτολε[μαῖον "
+         "τοῦ] <note>Botti 1897</note></rdg>\n <rdg>Πτολε[μαῖον βασιλέα] <note>Botti 1898</note></rdg></app><app "
+         "loc=\"2–3\"><rdg>Βερενίκη[ς] | Σίμων <note>Strack</note></rdg></app><app loc=\"9\"><rdg>ΑΙ[- - -] "
+         "<note>Botti 1897</note></rdg></app></listApp></div></body>",
+         "N1",
+         {"\\W}Πτολε[μαῖον τοῦ] Botti 1897; Πτολε[μαῖον βασιλέα] Botti 1898\r\n",
+          "\\W}Βερενίκη[ς] | Σίμων Strack\r\n", "\\W}Supplements omitted.; l. 9: ΑΙ[- - -] Botti 1897\r\n"},
+         {"{V\\", "(Πτολε"},
+         {"Πτολε[μαῖον τοῦ] Botti 1897; Πτολε[μαῖον βασιλέα] Botti 1898", "Βερενίκη[ς] | Σίμων Strack",
+          "l. 9: ΑΙ[- - -] Botti 1897"},
+         {"Βερενίκη[ς] | Σίμων Strack"}},
     };
     for (const TEntriesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +181,10 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
         ExpectSnippetsInOrder(entries, c.entries);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(entries.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << entries.constData() << "]";
-        ExpectSnippetsInOrder(HtmlApparatus(*D, t.Docs()), c.html);
+        const QByteArray html = HtmlApparatus(*D, t.Docs());
+        ExpectSnippetsInOrder(html, c.html);
+        for (const QByteArray& snippet : c.htmlOnce)
+            EXPECT_EQ(html.count(snippet), 1) << snippet.constData() << " in\n" << html.constData();
     }
 }
 
