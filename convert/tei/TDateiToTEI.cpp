@@ -85,7 +85,8 @@ bool TDateiToTEI::Run()
                              ? QString()
                              : QString::fromLatin1(TLanguageArray::GetISO639Locale(langId));
     Fl.ATag("text xml:space=\"preserve\"", XmlTag::Opening, TeiRankText, lang);
-    Fl.ATag("body", XmlTag::Opening, TeiRankBody);
+    // A TEI file holds its text even when the edition has none yet.
+    Fl.ATag("body", XmlTag::Opening | XmlTag::CanEmpty, TeiRankBody);
     if (Preferences().XMLApparatus == 0)
         WriteInitialWitnesses();
     WritePart(text, 1, 0, true, text.PosLast() - 4);

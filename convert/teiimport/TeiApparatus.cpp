@@ -620,18 +620,27 @@ void TDMTEI::LocatedEntry(xmlNodePtr app, TTarget& T)
     const QString loc = XmlDom::Attribute(app, "loc").simplified();
     const std::optional<std::pair<int32_t, int32_t>> words = LocatedWords(loc);
     TAppNotFile& part = *Frm->AppNotFromNr('N', 1, true);
-    const TEntryState outer = EntryState();
-    int32_t at = words ? NoteEntry(part, words->first, true, 0, false, words->second)
-                       : NoteEntry(part, LastWordBefore(T), true, 0);
-    part.SetMark(at);
-    TTarget N{&part, &at, T.Lang};
-    const int32_t outerStart = FEntryStart;
-    FEntryStart = at;
-    FEntryApp = app;
-    try {
+    const int32_t at = words ? NoteEntry(part, words->first, true, 0, false, words->second)
+                             : NoteEntry(part, LastWordBefore(T), true, 0);
+    WriteListNote(part, at, T.Lang, [&](TTarget& N) {
+        FEntryApp = app;
         if (!words)
             InsertTEIMarkup(N, StrToMarkup(FmtLoadStr(tei_apparatus_detail::LineNamedString, {loc}), false));
         LocatedReadings(app, N);
+    });
+}
+
+// The note of a listed entry written at "at" of the part; the entry state
+// is the outer one again afterwards, however the writing ends.
+void TDMTEI::WriteListNote(TAppNotFile& part, int32_t at, int32_t lang, const std::function<void(TTarget&)>& write)
+{
+    const TEntryState outer = EntryState();
+    part.SetMark(at);
+    TTarget N{&part, &at, lang};
+    const int32_t outerStart = FEntryStart;
+    FEntryStart = at;
+    try {
+        write(N);
     } catch (...) {
         FEntryStart = outerStart;
         part.ReleaseMark(at);
@@ -711,13 +720,7 @@ void TDMTEI::ListEntryNote(xmlNodePtr app, TTarget& T)
         return;
     }
     TAppNotFile& part = *Frm->AppNotFromNr('N', 1, true);
-    const TEntryState outer = EntryState();
-    int32_t at = NoteEntry(part, LastWordBefore(T), true, 0);
-    part.SetMark(at);
-    TTarget N{&part, &at, T.Lang};
-    const int32_t outerStart = FEntryStart;
-    FEntryStart = at;
-    try {
+    WriteListNote(part, NoteEntry(part, LastWordBefore(T), true, 0), T.Lang, [&](TTarget& N) {
         if (lemma != nullptr && tei_apparatus_detail::HasReadingText(lemma)) {
             ConvertTEIChildren(lemma, N);
             InsertTEIMarkup(N, "]");
@@ -728,15 +731,7 @@ void TDMTEI::ListEntryNote(xmlNodePtr app, TTarget& T)
             ConvertTEIChildren(note, N);
         }
         InnerReadings(readings, N);
-    } catch (...) {
-        FEntryStart = outerStart;
-        part.ReleaseMark(at);
-        RestoreEntryState(outer);
-        throw;
-    }
-    FEntryStart = outerStart;
-    part.ReleaseMark(at);
-    RestoreEntryState(outer);
+    });
 }
 
 void TDMTEI::InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T)

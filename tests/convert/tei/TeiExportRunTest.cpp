@@ -209,6 +209,21 @@ TEST(TeiExportRun, HostileTextStaysWellFormed)
                              "written as text."));
 }
 
+// Regression: a document without main text (an import whose apparatus
+// stands in other files) exported a TEI file with a header alone, which
+// TEI readers refuse: it holds its text with an empty body.
+TEST(TeiExportRun, AnEditionWithoutTextKeepsItsTextElement)
+{
+    TTeiEdition edition(TeiParts(""));
+    bool ok = false;
+    const QByteArray file = edition.Export(1, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
+    EXPECT_TRUE(file.contains("<body />") || file.contains("<body/>")) << file.constData();
+    EXPECT_LT(file.indexOf("<text"), file.indexOf("<body")) << file.constData();
+    EXPECT_LT(file.indexOf("<body"), file.indexOf("</text>")) << file.constData();
+}
+
 TEST(TeiExportRun, XmlNotesOpenAtTheirFirstWordAndCloseAfterTheirLast)
 {
     TTeiEdition edition(TeiParts("a b c d", "\r\n", TeiEntry("1-2", "", "persName ref=\"#p&1\"") +

@@ -101,6 +101,25 @@ struct TTeiEditionCase {
     QByteArray boxes = "";            // a snippet of the messages shown; empty: none
 };
 
+// The text of witness ms as the witness export rebuilds it from the
+// entries, read as the export wrote it (with its byte order mark); empty
+// when the export failed.
+QString WitnessText(TDatei& D, TDocumentTest& t, uint32_t ms)
+{
+    TVariantManager::Install(RebuilderMakers());
+    const QString path = t.Docs() + QStringLiteral("/witness.txt");
+    TBlockMs witness;
+    witness.Ms = ms;
+    witness.Attr = 1;
+    if (!D.ExportMss(TExportMssChoice::UnicodeText, path, witness))
+        return QString();
+    QFile text(path);
+    if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&text);
+    return in.readAll();
+}
+
 }  // namespace
 
 TEST(TeiApparatusImport, EditionsOfOtherPrograms)
@@ -484,16 +503,7 @@ TEST(TeiApparatusImport, EndPointsInsideAWordRebuildTheWitnessExactly)
                        "</lem><rdg wit=\"#A\"/></app>三藏法師玄奘譯</p></body>"));
     TDatei* D = ImportTeiFile(file);
     ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
-    TVariantManager::Install(RebuilderMakers());
-    const QString witness = t.Docs() + QStringLiteral("/A.txt");
-    TBlockMs a;
-    a.Ms = 2;  // A
-    a.Attr = 1;
-    ASSERT_TRUE(D->ExportMss(TExportMssChoice::UnicodeText, witness, a));
-    QFile text(witness);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
-    QTextStream in(&text);  // as the export wrote it, with its byte order mark
-    EXPECT_EQ(in.readAll().trimmed().toStdString(), "大三藏法師玄奘譯");
+    EXPECT_EQ(WitnessText(*D, t, 2).trimmed().toStdString(), "大三藏法師玄奘譯");  // A
 }
 
 // An Arabic edition keeps its apparatus of some hundred entries in a list
@@ -554,14 +564,5 @@ TEST(TeiApparatusImport, AListedApparatusOfManyEntriesRebuildsAWitness)
         heads.push_back("\xC2\x85" + QByteArray::number(3 * i + 1) + '-' + QByteArray::number(3 * i + 2));
     ExpectSnippetsInOrder(entries, heads);
     EXPECT_EQ(entries.count("{W"), Entries);
-    TVariantManager::Install(RebuilderMakers());
-    const QString path = t.Docs() + QStringLiteral("/A.txt");
-    TBlockMs a;
-    a.Ms = 2;  // A
-    a.Attr = 1;
-    ASSERT_TRUE(D->ExportMss(TExportMssChoice::UnicodeText, path, a));
-    QFile text(path);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
-    QTextStream in(&text);
-    EXPECT_EQ(in.readAll().simplified().toStdString(), witness.join(u' ').toStdString());
+    EXPECT_EQ(WitnessText(*D, t, 2).simplified().toStdString(), witness.join(u' ').toStdString());  // A
 }
