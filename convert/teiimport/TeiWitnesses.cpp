@@ -59,7 +59,8 @@ bool IsSiglumSameAs(const QString& sameAs)
 
 // A list entry's text that is a siglum rather than a description: one
 // short word with a digit, without small letters, or of a few characters
-// ("CB1", "P46", "AB", "Ba"; not "Neapolitanus").
+// ("CB1", "P46", "AB", "Ba"; not "Neapolitanus"). Text inside elements
+// (an "idno", a "locus") describes the witness.
 bool IsSiglumLikeText(const QString& text)
 {
     if (text.isEmpty() || text.size() > 12 || text.contains(u' '))
@@ -205,7 +206,7 @@ void TDMTEI::ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QStrin
     } else if (!n.isEmpty()) {
         sig->Txt = n;
         sig->Comments = WitnessDescription(text);
-    } else if (tei_witnesses_detail::IsSiglumLikeText(text)) {
+    } else if (XmlDom::FirstChildElement(element) == nullptr && tei_witnesses_detail::IsSiglumLikeText(text)) {
         sig->Txt = text;
     } else {
         sig->Comments = WitnessDescription(text);

@@ -147,16 +147,17 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
         {"witness names of other shapes",
          Parallel,
          "<witness n=\"P46\"><origDate notBefore=\"200\"/></witness><witness xml:id=\"x\">CB1</witness>"
-         "<witness xml:id=\"A\"><abbr>A</abbr></witness>",
+         "<witness xml:id=\"A\"><abbr>A</abbr></witness><witness xml:id=\"W1\"><idno>ESamm007</idno></witness>",
          "<body><p>alpha <app><lem wit=\"#A\">beta</lem><rdg wit=\"#Ph1 #Dh1 #E\">praedicto</rdg>"
          "<rdg wit=\"#Bh2\">gamma</rdg><rdg wit=\"#Nh2(c)\">palam</rdg><rdg wit=\"#x\">palem</rdg>"
-         "<rdg wit=\"P46 arbgr1\">delta</rdg></app> omega.</p></body>",
+         "<rdg wit=\"P46 arbgr1 W1\">delta</rdg></app> omega.</p></body>",
          "alpha beta omega.\r\n",
-         {"1\\beta] \\W}{V3\\{Fs95\\A\\F}\\V}; praedicto {V4\\{Fs95\\Ph1\\F}\\V}, {V5\\{Fs95\\Dh1\\F}\\V}, "
-          "{V6\\{Fs95\\E\\F}\\V}; gamma {V7\\{Fs95\\Bh2\\F}\\V}; palam {V8\\{Fs95\\Nh2(c)\\F}\\V}; "
-          "palem {V2\\{Fs95\\CB1\\F}\\V}; delta {V1\\{Fs95\\P46\\F}\\V}, {V9\\{Fs95\\arbgr1\\F}\\V}\r\n"},
+         {"1\\beta] \\W}{V3\\{Fs95\\A\\F}\\V}; praedicto {V5\\{Fs95\\Ph1\\F}\\V}, {V6\\{Fs95\\Dh1\\F}\\V}, "
+          "{V7\\{Fs95\\E\\F}\\V}; gamma {V8\\{Fs95\\Bh2\\F}\\V}; palam {V9\\{Fs95\\Nh2(c)\\F}\\V}; "
+          "palem {V2\\{Fs95\\CB1\\F}\\V}; delta {V1\\{Fs95\\P46\\F}\\V}, {V10\\{Fs95\\arbgr1\\F}\\V}, "
+          "{V4\\{Fs95\\W1\\F}\\V}\r\n"},
          {},
-         "P46 = 1\nCB1 = 2\nA = 3\nPh1 = 4\nDh1 = 5\nE = 6\nBh2 = 7\nNh2(c) = 8\narbgr1 = 9\n"},
+         "P46 = 1\nCB1 = 2\nA = 3\nW1 = 4 (ESamm007)\nPh1 = 5\nDh1 = 6\nE = 7\nBh2 = 8\nNh2(c) = 9\narbgr1 = 10\n"},
         // Versions of a work listed as changes of its text are its witnesses.
         {"witnesses listed as changes",
          Parallel,
