@@ -359,15 +359,17 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
 
-// Where the lemma is empty (the readings add words), a reading without
-// text agrees with it: it is no reading of the entry.
+// Where the lemma's witnesses have no words (the readings add words), a
+// reading without text agrees with them: it is no reading of the entry. An
+// empty lemma of no witness only holds a place.
 bool TDMTEI::IsAgreeingAbsence(xmlNodePtr reading) const
 {
     if (FEntryApp == nullptr || !XmlDom::IsElement(reading, "rdg") || tei_apparatus_detail::HasReadingText(reading) ||
         tei_apparatus_detail::HoldsOnlyWitnessMarks(reading))
         return false;
     xmlNodePtr lemma = tei_apparatus_detail::EntryLemma(FEntryApp);
-    return lemma != nullptr && !tei_apparatus_detail::HasReadingText(lemma);
+    return lemma != nullptr && !tei_apparatus_detail::HasReadingText(lemma) &&
+           !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
 }
 
 bool TDMTEI::HasLemmaWitnesses(xmlNodePtr lemma)

@@ -198,11 +198,13 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><p>alpha beta <app><lem wit=\"#N\"/><rdg wit=\"#A\">xx</rdg><rdg wit=\"#T\"/></app> gamma "
          "<app><lem wit=\"#N\">delta</lem><rdg wit=\"#A #T\">deltae</rdg><witDetail wit=\"#A\" type=\"pc\"/>"
          "<witDetail wit=\"#T\"/></app> Ἀρτεμισι<milestone unit=\"column\"/>\n  <lb break=\"no\"/>ῶνος "
-         "Ὀλυμπ<lb break=\"no\"/>\n<anchor xml:id=\"n1\"/>ίου.</p></body>",
+         "Ὀλυμπ<lb break=\"no\"/>\n<anchor xml:id=\"n1\"/>ίου. <app><lem/><rdg wit=\"#A\">yy</rdg><rdg wit=\"#T\"/></app></p></body>",
          "alpha beta gamma delta Ἀρτεμισιῶνος Ὀλυμπίου.\r\n",
          {"1\\beta] \\W}{V1\\{Fs95\\N\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}\r\n",
-          "3\\delta] \\W}{V1\\{Fs95\\N\\F}\\V}; deltae {V2\\{Fs95\\A\\F}\\V} (pc), {V3\\{Fs95\\T\\F}\\V}\r\n"},
-         {"add. {V3", "om. {V3", "()"},
+          "3\\delta] \\W}{V1\\{Fs95\\N\\F}\\V}; deltae {V2\\{Fs95\\A\\F}\\V} (pc), {V3\\{Fs95\\T\\F}\\V}\r\n",
+          // An empty lemma of no witness only holds the place: T's reading stays.
+          "\\W}yy add. {V2\\{Fs95\\A\\F}\\V};  add. {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"xx add. {V2\\{Fs95\\A\\F}\\V};", "om. {V3", "()"},
          LetterSigla},
         // Witnesses listed in the front, with their sigla and descriptions.
         {"witness list in the front",
