@@ -192,12 +192,16 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     IdWords.clear();
     IndexSpans.clear();
     ImportTags = tei_import_detail::LoadImportTags();
-    FWitPrefix.clear();
+    // The program names witnesses "M" + number; the ids of other programs
+    // are names, not numbers cut from them.
+    FWitPrefix = QStringLiteral("M");
     FSourceTitle.clear();
     FOwnExport = false;
     FWitnessIds.clear();
     FSiglumIds.clear();
     FLastWitnessNr = 0;
+    FNumberedWitnesses.clear();
+    FChangeIds.clear();
     Method.clear();
     bool converted = false;
     {

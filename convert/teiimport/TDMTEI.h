@@ -137,6 +137,7 @@ private:
     QString ApparatusMethod(xmlNodePtr app) const;
     static xmlNodePtr ParallelLemma(xmlNodePtr app);
     static bool HasLemmaWitnesses(xmlNodePtr lemma);
+    bool IsAgreeingAbsence(xmlNodePtr reading) const;
     bool HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const;
     int32_t LastWordBefore(const TTarget& T) const;
     void WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part);
@@ -146,6 +147,7 @@ private:
     bool EntryHasTextBefore(const TTarget& T) const;
     void InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T);
     bool InsertSources(xmlNodePtr reading, TTarget& T, bool blank);
+    void InsertLemmaSources(xmlNodePtr lemma, TTarget& E);
     void InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T);
     bool HasLaterReading(xmlNodePtr node) const;
     // Takes the marks of the entry's span off the reading written from ReadingStart.
@@ -170,6 +172,7 @@ private:
     void WitnessSiglum(const TMs& ms, const QString& id, xmlNodePtr witness);
     void ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QString& fallback);
     static bool HasOwnSiglum(xmlNodePtr witness, const QString& id);
+    bool SiglumTextTaken(const QString& text, int32_t siglumIndex) const;
     void ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing);
     void ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing);
     void ReadSiglumHead(int32_t siglumIndex, xmlNodePtr element);
@@ -254,6 +257,8 @@ private:
     QHash<QString, std::vector<TMs>> FWitnessIds;  // xml:id of a listed witness or group -> its witnesses
     QHash<QString, uint32_t> FSiglumIds;          // xml:id of a witness or group -> ID of the siglum made for it
     uint32_t FLastWitnessNr = 0;                 // the highest witness number read or given
+    QSet<uint32_t> FNumberedWitnesses;           // listed as the program lists them ("M2"), by number
+    QHash<QString, xmlNodePtr> FChangeIds;       // xml:id of a "change" of a listChange -> the change
     TTEIImportReport FReport;
     std::unique_ptr<TTEIEntryHints> EntryHints;  // during Import only
 };

@@ -276,6 +276,23 @@ bool NamesItsPlace(xmlNodePtr app)
     return XmlDom::HasAttribute(app, "from") || XmlDom::HasAttribute(app, "to") || XmlDom::HasAttribute(app, "loc");
 }
 
+// Who a reading or group comes from: pointers ("#Smith #Jones") by their
+// names, a reference written out ("BL 9.17") as it stands.
+QStringList ReadingSources(xmlNodePtr element)
+{
+    QStringList names;
+    for (const char* attribute : {"source", "resp"}) {
+        const QString value = XmlDom::Attribute(element, attribute).simplified();
+        const QStringList tokens = value.split(u' ', Qt::SkipEmptyParts);
+        if (std::all_of(tokens.begin(), tokens.end(), [](const QString& t) { return t.startsWith(u'#'); }))
+            for (const QString& t : tokens)
+                names << PointerName(t);
+        else
+            names << value;
+    }
+    return names;
+}
+
 }  // namespace tei_apparatus_detail
 
 bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
@@ -378,7 +395,7 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
     std::vector<xmlNodePtr> readings;
     tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
     if (std::any_of(readings.begin(), readings.end(), [&](xmlNodePtr r) {
-            return r != lemma && !tei_apparatus_detail::HoldsOnlyWitnessMarks(r);
+            return r != lemma && !tei_apparatus_detail::HoldsOnlyWitnessMarks(r) && !IsAgreeingAbsence(r);
         }))
         return true;
     if (lemma != nullptr && HasLemmaWitnesses(lemma))
@@ -386,10 +403,23 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
 
+// Where the lemma's witnesses have no words (the readings add words), a
+// reading without text agrees with them: it is no reading of the entry. An
+// empty lemma of no witness only holds a place.
+bool TDMTEI::IsAgreeingAbsence(xmlNodePtr reading) const
+{
+    if (FEntryApp == nullptr || !XmlDom::IsElement(reading, "rdg") || tei_apparatus_detail::HasReadingText(reading) ||
+        tei_apparatus_detail::HoldsOnlyWitnessMarks(reading))
+        return false;
+    xmlNodePtr lemma = tei_apparatus_detail::EntryLemma(FEntryApp);
+    return lemma != nullptr && !tei_apparatus_detail::HasReadingText(lemma) &&
+           !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
+}
+
 bool TDMTEI::HasLemmaWitnesses(xmlNodePtr lemma)
 {
     return !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty() ||
-           !XmlDom::Attribute(lemma, "source").trimmed().isEmpty();
+           !tei_apparatus_detail::ReadingSources(lemma).isEmpty();
 }
 
 void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
@@ -469,14 +499,18 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
     }
     tei_apparatus_detail::CollectEntryChildren(app, "rdg", FEntryReadings);
     std::erase_if(FEntryReadings, tei_apparatus_detail::HoldsOnlyWitnessMarks);
+    std::erase_if(FEntryReadings, [&](xmlNodePtr r) { return IsAgreeingAbsence(r); });
     part.SetMark(at);
     TTarget E{&part, &at, 0};
     const int32_t outerStart = FEntryStart;
     FEntryStart = at;
     try {
-        // The lemma's witnesses open the entry, as those of a reading that
+        // Who made the lemma stands with it, before the bracket; the
+        // lemma's witnesses open the entry, as those of a reading that
         // serves as the lemma do.
-        if (XmlDom::IsElement(lemma, "lem") && HasLemmaWitnesses(lemma)) {
+        if (XmlDom::IsElement(lemma, "lem") && !Appending)
+            InsertLemmaSources(lemma, E);
+        if (XmlDom::IsElement(lemma, "lem") && !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty()) {
             LemmaIsReading = true;
             Reading(lemma, E);
         }
@@ -812,12 +846,28 @@ QByteArray TDMTEI::WitnessNameSeparator(const TWitnessName& previous, const TWit
     return ", ";
 }
 
-// "source" names the scholars a reading comes from, after its witnesses.
+// The entry's reference then ends without its bracket: the names and the
+// bracket follow as the entry's first text ("ablata Smith] elata A").
+void TDMTEI::InsertLemmaSources(xmlNodePtr lemma, TTarget& E)
+{
+    const QStringList names = tei_apparatus_detail::ReadingSources(lemma);
+    if (names.isEmpty())
+        return;
+    TAppNotFile& part = static_cast<TAppNotFile&>(*E.F);
+    const int32_t tag = part.SearchBack(*E.Pos - 1, "{W");
+    if (tag < 0)
+        return;
+    part.ChangeEintragFlag(tag, 0x04, false);
+    InsertTEIMarkup(E, StrToMarkup(names.join(QLatin1String(", ")) + part.CharKlammer + u' ', false));
+}
+
+// "source" and "resp" name who a reading comes from, after its witnesses;
+// a reading group's names follow its last reading.
 bool TDMTEI::InsertSources(xmlNodePtr reading, TTarget& T, bool blank)
 {
-    QStringList names;
-    for (const QString& p : XmlDom::Attribute(reading, "source").split(u' ', Qt::SkipEmptyParts))
-        names << tei_apparatus_detail::PointerName(p);
+    QStringList names = tei_apparatus_detail::ReadingSources(reading);
+    if (XmlDom::IsElement(XmlDom::Parent(reading), "rdgGrp") && XmlDom::NextSiblingElement(reading, "rdg") == nullptr)
+        names << tei_apparatus_detail::ReadingSources(XmlDom::Parent(reading));
     if (names.isEmpty())
         return false;
     InsertTEIMarkup(T, (blank ? QByteArray(" ") : QByteArray()) + StrToMarkup(names.join(QLatin1String(", ")), false));
@@ -845,10 +895,18 @@ void TDMTEI::InsertWitnessDetails(xmlNodePtr reading, const QString& id, const Q
                                                          : !id.isEmpty() && PointsTo(target, id));
         if (!belongs)
             continue;
+        // An empty detail says what it is by its type alone ("pc").
+        const bool said = tei_apparatus_detail::HasReadingText(d);
+        const QString type = XmlDom::Attribute(d, "type").simplified();
+        if (!said && type.isEmpty())
+            continue;
         InsertTEIMarkup(T, " (");
         {
             const TFlagSet writing(FWritingWitnessDetail);
-            ConvertTEIChildren(d, T);
+            if (said)
+                ConvertTEIChildren(d, T);
+            else
+                InsertTEIMarkup(T, StrToMarkup(type, false));
         }
         InsertTEIMarkup(T, ")");
     }
@@ -895,6 +953,8 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
         ConvertTEIChildren(node, T);
         return;
     }
+    if (IsAgreeingAbsence(node))
+        return;
     bool written = false;
     const bool preceding = !Frm->AppComm.Preceding.isEmpty();
     if (!LemmaIsReading) {
@@ -930,7 +990,7 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
                 ++count;
                 InsertWitnessDetails(node, id, token, T);
             }
-            if (InsertSources(node, T, count > 0 || !LemmaIsReading))
+            if (!XmlDom::IsElement(node, "lem") && InsertSources(node, T, count > 0 || !LemmaIsReading))
                 ++count;
             written = true;
         }

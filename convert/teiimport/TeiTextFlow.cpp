@@ -134,7 +134,13 @@ bool TextFlowReadingNeedsBlank(xmlNodePtr edge, bool before)
 // layout, no boundary between words.
 bool TextFlowJoinsWord(xmlNodePtr node, bool before)
 {
-    xmlNodePtr beside = before ? XmlDom::PreviousSibling(node) : XmlDom::NextSibling(node);
+    auto step = [before](xmlNodePtr n) { return before ? XmlDom::PreviousSibling(n) : XmlDom::NextSibling(n); };
+    xmlNodePtr beside = step(node);
+    // A mark without text (a milestone, an anchor) between the word and the
+    // break stands inside the word as well.
+    while (beside != nullptr && XmlDom::Attribute(beside, "break") != u"no" && !XmlDom::IsElement(beside, "lb") &&
+           IsTextFlowSpaceOnly(XmlDom::TextContent(beside)))
+        beside = step(beside);
     return XmlDom::NodeType(beside) == XmlDom::ElementNode && XmlDom::Attribute(beside, "break") == u"no";
 }
 

@@ -57,6 +57,19 @@ bool IsSiglumSameAs(const QString& sameAs)
     return sameAs.startsWith(QLatin1String("sig"));
 }
 
+// A list entry's text that is a siglum rather than a description: one
+// short word with a digit, without small letters, or of a few characters
+// ("CB1", "P46", "AB", "Ba"; not "Neapolitanus"). Text inside elements
+// (an "idno", a "locus") describes the witness.
+bool IsSiglumLikeText(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 12 || text.contains(u' '))
+        return false;
+    const bool digit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    const bool small = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); });
+    return digit || !small || text.size() <= 3;
+}
+
 }  // namespace tei_witnesses_detail
 
 void TDMTEI::ParseWitToken(QString& Value, QString* Token, TMs& Ms)
@@ -97,12 +110,15 @@ std::vector<TMs> TDMTEI::NextWitnesses(QString& Value, QString* Token)
     const auto listed = FWitnessIds.constFind(id);
     if (listed != FWitnessIds.constEnd())
         return *listed;
-    if (ms.Ms > 0)
+    // A number only where the file names its witnesses as the program does;
+    // elsewhere "P46" or "Ph1" is a name, and its number no siglum.
+    if (ms.Ms > 0 && (FOwnExport || FNumberedWitnesses.contains(ms.Ms)))
         return {ms};
-    if (id.isEmpty() || !tei_witnesses_detail::NumberedWitnessHead(id).isEmpty())
+    if (id.isEmpty())
         return {};
-    // A witness the file names without listing it.
-    return {NewNamedWitness(id, nullptr)};
+    // A witness the file names without listing it, or lists as a change
+    // of its text (a version of a work).
+    return {NewNamedWitness(id, FChangeIds.value(id, nullptr))};
 }
 
 // The numbers of the numbered witnesses come first, so that a witness named
@@ -127,10 +143,15 @@ void TDMTEI::ScanWitnessNumbers(xmlNodePtr node)
 void TDMTEI::ReadWitnessLists(xmlNodePtr node)
 {
     for (xmlNodePtr e = XmlDom::FirstChildElement(node); e; e = XmlDom::NextSiblingElement(e)) {
-        if (XmlDom::IsElement(e, "listWit"))
+        if (XmlDom::IsElement(e, "listWit")) {
             ReadListWit(e, nullptr);
-        else
+        } else if (XmlDom::IsElement(e, "listChange")) {
+            for (xmlNodePtr c = XmlDom::FirstChildElement(e, "change"); c; c = XmlDom::NextSiblingElement(c, "change"))
+                if (const QString id = XmlDom::Attribute(c, "xml:id"); !id.isEmpty())
+                    FChangeIds.insert(id, c);
+        } else {
             ReadWitnessLists(e);
+        }
     }
 }
 
@@ -142,17 +163,25 @@ TMs TDMTEI::NewNamedWitness(const QString& id, xmlNodePtr witness)
     return ms;
 }
 
-// The siglum of one witness: its "abbr" or "label", else its id, and the
-// rest of the element as its description.
+// The siglum of one witness: its "abbr" or "label", its "n", its text when
+// that is a siglum, else its id, and the rest of the element as its
+// description. Its "n" names the witness too.
 void TDMTEI::WitnessSiglum(const TMs& ms, const QString& id, xmlNodePtr witness)
 {
     Frm->NeuesSiglum(Frm->nSigla() + 1);
     const int32_t index = Frm->nSigla() - 1;
     Frm->Sigla.back().Txt = id;
     Frm->Sigla.back().Mss = {ms};
-    FSiglumIds.insert(id, Frm->Sigla.back().ID);
-    if (witness != nullptr)
-        ReadNamedHead(index, witness, id);
+    const uint32_t siglumId = Frm->Sigla.back().ID;
+    FSiglumIds.insert(id, siglumId);
+    if (witness == nullptr)
+        return;
+    ReadNamedHead(index, witness, id);
+    const QString n = XmlDom::Attribute(witness, "n").simplified();
+    if (!n.isEmpty() && !FSiglumIds.contains(n)) {
+        FSiglumIds.insert(n, siglumId);
+        FWitnessIds.insert(n, {ms});
+    }
 }
 
 void TDMTEI::ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QString& fallback)
@@ -160,6 +189,8 @@ void TDMTEI::ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QStrin
     using tei_witnesses_detail::WitnessDescription;
     TSiglum* sig = &Frm->Sigla[size_t(siglumIndex)];
     sig->Txt = fallback;
+    const QString n = XmlDom::Attribute(element, "n").simplified();
+    const QString text = XmlDom::TextContent(element).simplified();
     if (XmlDom::FirstChildElement(element, "abbr") != nullptr) {
         ReadSiglumHead(siglumIndex, element);
         sig = &Frm->Sigla[size_t(siglumIndex)];
@@ -172,20 +203,38 @@ void TDMTEI::ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QStrin
         for (xmlNodePtr n = XmlDom::NextSibling(label); n; n = XmlDom::NextSibling(n))
             rest += XmlDom::TextContent(n);
         sig->Comments = WitnessDescription(rest);
+    } else if (!n.isEmpty()) {
+        sig->Txt = n;
+        sig->Comments = WitnessDescription(text);
+    } else if (XmlDom::FirstChildElement(element) == nullptr && tei_witnesses_detail::IsSiglumLikeText(text)) {
+        sig->Txt = text;
     } else {
-        sig->Comments = WitnessDescription(XmlDom::TextContent(element));
+        sig->Comments = WitnessDescription(text);
     }
     if (sig->Txt.isEmpty())
-        sig->Txt = XmlDom::TextContent(element).simplified();
+        sig->Txt = text;
     if (sig->Comments == sig->Txt)
         sig->Comments.clear();
+    // Two witnesses of one siglum could not be told apart: the id, which
+    // the file keeps unique, names the later one.
+    if (sig->Txt != fallback && !fallback.isEmpty() && SiglumTextTaken(sig->Txt, siglumIndex))
+        sig->Txt = fallback;
+}
+
+bool TDMTEI::SiglumTextTaken(const QString& text, int32_t siglumIndex) const
+{
+    for (int32_t i = 0; i < Frm->nSigla(); ++i)
+        if (i != siglumIndex && Frm->Sigla[size_t(i)].Txt == text)
+            return true;
+    return false;
 }
 
 // A numbered witness of the program's own lists ("<witness xml:id="M2">M2")
 // has no siglum; one with a label or a description of its own has.
 bool TDMTEI::HasOwnSiglum(xmlNodePtr witness, const QString& id)
 {
-    if (XmlDom::FirstChildElement(witness, "abbr") || XmlDom::FirstChildElement(witness, "label"))
+    if (XmlDom::FirstChildElement(witness, "abbr") || XmlDom::FirstChildElement(witness, "label") ||
+        !XmlDom::Attribute(witness, "n").trimmed().isEmpty())
         return true;
     const QString text = XmlDom::TextContent(witness).simplified();
     return !text.isEmpty() && text != id;
@@ -239,6 +288,8 @@ void TDMTEI::ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing)
     if (!sameAs.isEmpty()) {
         TMs ms;
         ParseWitToken(sameAs, nullptr, ms);
+        if (ms.Ms > 0)
+            FNumberedWitnesses.insert(ms.Ms);
         if (ms.Ms > 0 && enclosing)
             UniteMss(*enclosing, std::span<const TMs>(&ms, 1));
     }
@@ -274,19 +325,26 @@ void TDMTEI::ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing)
                     UniteMss(*enclosing, Frm->Sigla[size_t(index - 1)].Mss);
             } else if (!sameAs.isEmpty()) {
                 ParseWitToken(sameAs, nullptr, last);
-            } else if (!witnessId.isEmpty() && !FWitnessIds.contains(witnessId)) {
-                last = NewNamedWitness(witnessId, witness);
+            } else if (const QString key = witnessId.isEmpty() ? XmlDom::Attribute(witness, "n").simplified()
+                                                               : witnessId;
+                       !key.isEmpty() && !FWitnessIds.contains(key)) {
+                // Without an id the witness is known by its "n".
+                last = NewNamedWitness(key, witness);
             }
         } else if (sameAs.isEmpty() && !FWitnessIds.contains(witnessId) && HasOwnSiglum(witness, witnessId)) {
             WitnessSiglum(last, witnessId, witness);
             FWitnessIds.insert(witnessId, {last});
         }
+        if (last.Ms > 0 && !FWitnessIds.contains(witnessId))
+            FNumberedWitnesses.insert(last.Ms);
     } else {
         const int32_t index = SiglumForId(S);
         if (index >= 0)
             ReadSiglumHead(index, witness);
         QString sameAs = XmlDom::Attribute(witness, "sameAs");
         ParseWitToken(sameAs, nullptr, last);
+        if (last.Ms > 0)
+            FNumberedWitnesses.insert(last.Ms);
         if (last.Ms > 0 && index >= 0)
             UniteMss(Frm->Sigla[size_t(index)].Mss, std::span<const TMs>(&last, 1));
     }

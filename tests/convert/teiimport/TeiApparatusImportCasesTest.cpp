@@ -38,6 +38,7 @@ struct TTeiFileFrame {
     QByteArray prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     bool corpus = false;
     QByteArray afterText;
+    QByteArray profileDesc;  // in the header, after the encoding description
 };
 
 TTeiFileFrame Prolog(const QByteArray& prolog, bool corpus = false)
@@ -55,6 +56,13 @@ TTeiFileFrame AfterText(const QByteArray& afterText)
     return frame;
 }
 
+TTeiFileFrame ProfileDesc(const QByteArray& profileDesc)
+{
+    TTeiFileFrame frame;
+    frame.profileDesc = profileDesc;
+    return frame;
+}
+
 // A file as other projects write them: the witness list in the header, an
 // encoding description only when a method is given.
 QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, const QByteArray& text,
@@ -66,7 +74,7 @@ QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, c
     header += "</sourceDesc></fileDesc>";
     if (!method.isEmpty())
         header += "<encodingDesc><variantEncoding method=\"" + method + "\" location=\"internal\"/></encodingDesc>";
-    header += "</teiHeader>";
+    header += frame.profileDesc + "</teiHeader>";
     const QByteArray tei = "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">" + header + "\n<text>" + text + "</text>" +
                            frame.afterText + "</TEI>\n";
     if (frame.corpus)
@@ -152,6 +160,71 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"2\\dura] \\W}1; iura 2\r\n"},
          {"duraiura"},
          ""},
+        // A witness is named by the siglum its file gives (abbr, n, a text
+        // that is a siglum, else its id), never by a number cut from it;
+        // hands and corrections are witnesses of their own.
+        {"witness names of other shapes",
+         Parallel,
+         "<witness n=\"P46\"><origDate notBefore=\"200\"/></witness><witness xml:id=\"x\">CB1</witness>"
+         "<witness xml:id=\"A\"><abbr>A</abbr></witness><witness xml:id=\"W1\"><idno>ESamm007</idno></witness>",
+         "<body><p>alpha <app><lem wit=\"#A\">beta</lem><rdg wit=\"#Ph1 #Dh1 #E\">praedicto</rdg>"
+         "<rdg wit=\"#Bh2\">gamma</rdg><rdg wit=\"#Nh2(c)\">palam</rdg><rdg wit=\"#x\">palem</rdg>"
+         "<rdg wit=\"P46 arbgr1 W1\">delta</rdg></app> omega.</p></body>",
+         "alpha beta omega.\r\n",
+         {"1\\beta] \\W}{V3\\{Fs95\\A\\F}\\V}; praedicto {V5\\{Fs95\\Ph1\\F}\\V}, {V6\\{Fs95\\Dh1\\F}\\V}, "
+          "{V7\\{Fs95\\E\\F}\\V}; gamma {V8\\{Fs95\\Bh2\\F}\\V}; palam {V9\\{Fs95\\Nh2(c)\\F}\\V}; "
+          "palem {V2\\{Fs95\\CB1\\F}\\V}; delta {V1\\{Fs95\\P46\\F}\\V}, {V10\\{Fs95\\arbgr1\\F}\\V}, "
+          "{V4\\{Fs95\\W1\\F}\\V}\r\n"},
+         {},
+         "P46 = 1\nCB1 = 2\nA = 3\nW1 = 4 (ESamm007)\nPh1 = 5\nDh1 = 6\nE = 7\nBh2 = 8\nNh2(c) = 9\narbgr1 = 10\n"},
+        // Versions of a work listed as changes of its text are its witnesses.
+        {"witnesses listed as changes",
+         Parallel,
+         "",
+         "<body><p>After <app><lem>hoeing</lem><rdg wit=\"#wc_0a\">sitting</rdg><rdg wit=\"#wc_0b #wc_b1\">"
+         "working</rdg></app> in the forenoon.</p></body>",
+         "After hoeing in the forenoon.\r\n",
+         {"1\\hoeing] \\W}sitting {V1\\{Fs95\\wc_0a\\F}\\V}; working {V2\\{Fs95\\wc_0b\\F}\\V}, "
+          "{V3\\{Fs95\\wc_b1\\F}\\V}\r\n"},
+         {},
+         "wc_0a = 1 (Walden, Version A (1847))\nwc_0b = 2 (Walden, Version B (1849))\nwc_b1 = 3 (Version B1)\n",
+         "\r\n",
+         ProfileDesc("<profileDesc><creation><listChange><change xml:id=\"wc_base\">Princeton</change>"
+                     "<change xml:id=\"wc_0a\">Walden, Version A (1847)</change><change xml:id=\"wc_0b\">"
+                     "Walden, Version B (1849)</change><change xml:id=\"wc_b1\">Version B1</change>"
+                     "</listChange></creation></profileDesc>")},
+        // Who made a reading stands with it: an editor's lemma before its
+        // bracket, a group's source after its last reading.
+        {"sources and responsibility",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>ut <app><lem source=\"#Smith\">ablata</lem><rdg wit=\"#A\">elata</rdg></app> est "
+         "<app><lem wit=\"#N\">pulsa</lem><rdgGrp source=\"#Jones\"><rdg>pulso</rdg><rdg>uerso</rdg></rdgGrp>"
+         "</app> <app><lem resp=\"BL 9.17\">αἱ τοῦ</lem><rdg>Θίτου</rdg></app> <app><lem>fin</lem>"
+         "<rdg resp=\"#ed1 #ed2\">finis</rdg></app></p></body>",
+         "ut ablata est pulsa αἱ τοῦ fin\r\n",
+         {"1\\ablata \\W}Smith] elata {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "3\\pulsa] \\W}{V1\\{Fs95\\N\\F}\\V}; pulso; uerso Jones\r\n",
+          "4-5\\αἱ τοῦ \\W}BL 9.17] Θίτου\r\n", "6\\fin] \\W}finis ed1, ed2\r\n"},
+         {"] Smith", "{V\\9"},
+         LetterSigla},
+        // A reading without text where the lemma adds nothing agrees with
+        // it; an empty detail says its type; a mark before a break inside
+        // a word leaves the word whole.
+        {"empty readings, empty details, marks inside words",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>alpha beta <app><lem wit=\"#N\"/><rdg wit=\"#A\">xx</rdg><rdg wit=\"#T\"/></app> gamma "
+         "<app><lem wit=\"#N\">delta</lem><rdg wit=\"#A #T\">deltae</rdg><witDetail wit=\"#A\" type=\"pc\"/>"
+         "<witDetail wit=\"#T\"/></app> Ἀρτεμισι<milestone unit=\"column\"/>\n  <lb break=\"no\"/>ῶνος "
+         "Ὀλυμπ<lb break=\"no\"/>\n<anchor xml:id=\"n1\"/>ίου. <app><lem/><rdg wit=\"#A\">yy</rdg><rdg wit=\"#T\"/></app></p></body>",
+         "alpha beta gamma delta Ἀρτεμισιῶνος Ὀλυμπίου.\r\n",
+         {"1\\beta] \\W}{V1\\{Fs95\\N\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "3\\delta] \\W}{V1\\{Fs95\\N\\F}\\V}; deltae {V2\\{Fs95\\A\\F}\\V} (pc), {V3\\{Fs95\\T\\F}\\V}\r\n",
+          // An empty lemma of no witness only holds the place: T's reading stays.
+          "\\W}yy add. {V2\\{Fs95\\A\\F}\\V};  add. {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"xx add. {V2\\{Fs95\\A\\F}\\V};", "om. {V3", "()"},
+         LetterSigla},
         // Witnesses listed in the front, with their sigla and descriptions.
         {"witness list in the front",
          Parallel,
