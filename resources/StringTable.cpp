@@ -769,6 +769,8 @@ constexpr TStringEntry Strings[] = {
            u"modify it, you will only be able to save it under a different name. To edit the file itself, close it "
            u"in the other instance and open it here again."},
     {5384, u"File in Use"},
+    {5461, u"There is nothing to export: no apparatus entry in the part (or in its selection) has the chosen number "
+           u"of states and a weight above 0.\n\nNo file was written."},
 };
 
 constexpr bool IsStrictlyAscending()
