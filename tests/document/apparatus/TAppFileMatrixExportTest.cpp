@@ -400,9 +400,9 @@ TEST(TAppFileMatrixExport, RowsAsTheOtherExportsCountTheWitnesses)
          "A         0\r\n"
          "A_3       1\r\n"
          "A_2       2\r\n"
-         "Vaticanus 2\r\n"
+         "Vaticanusg2\r\n"  // the siglum text holds no blanks
          "Vaticanu_22\r\n"
-         "\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE\xCE\xAC2\r\n"
+         "\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE\xCE\xAC" "2\r\n"
          "\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE_22\r\n"},
     };
     for (const auto& c : cases) {

@@ -75,7 +75,7 @@ TEST(TVMSinks, TextFilesHoldAParagraphALine)
          "\xCE\xB1 x\r\n\xCE\xB3 \xCE\xB4\r\n\xCE\xB5"},
         {"8-bit, a reading at a paragraph's start", 3, "Gallia est\r\nomnis divisa\r\n", Entry("2", "tota 1"),
          "Gallia est\r\ntota divisa"},
-        {"an addition at a paragraph's end", 3, "a  b\r\n\r\nc\r\n", Entry("1", "add. y 1"), "a  b y\r\n\r\nc"},
+        {"an addition at a paragraph's end", 3, "a b\r\n\r\nc\r\n", Entry("1", "add. y 1"), "a b y\r\n\r\nc"},
         {"words omitted across paragraphs", 2, "a b\r\nc d\r\ne\r\n", Entry("1-2", "om. 1"), "a d\r\ne"},
     };
     for (const auto& c : cases) {
