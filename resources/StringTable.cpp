@@ -771,6 +771,8 @@ constexpr TStringEntry Strings[] = {
     {5384, u"File in Use"},
     {5460, u"%d apparatus entries only point into other files for their readings and were left out."},
     {5461, u"l. %s:"},
+    {5462, u"There is nothing to export: no apparatus entry in the part (or in its selection) has the chosen number "
+           u"of states and a weight above 0.\n\nNo file was written."},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -33,6 +33,7 @@ constexpr char CommandOpening[] = "{Q\\";
 constexpr int32_t HelpMatrixFile = 222;
 constexpr int32_t StrFileError = 21, StrFileErrorCaption = 19;
 constexpr int32_t StrUnableToRun = 431, StrGenealogicalData = 430;
+constexpr int32_t StrNothingToExport = 5462;
 
 // The witness number with the letter of its attribute, when not plain.
 QByteArray NumberLabel(const TBlockMs& ms)
@@ -199,7 +200,7 @@ bool TAppFile::ExportPhylip(const TExportPhylipDlg& Dlg, const QString& MatrixFi
                           TAppFileMatrix::TWeights(std::clamp(Dlg.RGWeights, 0, 2)));
     TAppFileMatrixReadings table(*this, *doc, Dlg.HMss);
     table.Walk(N, M, [&] {
-        table.AddTextReading();
+        table.Readings = table.WithTextReading();
         const TAppFileMatrix::TReadings readings = table.ForMatrix();
         const int32_t states = TAppFileMatrix::StateCount(readings);
         if (states < Dlg.SEMinStates || states > Dlg.SEMaxStates)
@@ -208,6 +209,10 @@ bool TAppFile::ExportPhylip(const TExportPhylipDlg& Dlg, const QString& MatrixFi
             matrix.AddCharacter(readings, weight);
     });
 
+    if (matrix.CharacterCount() == 0) {
+        ResMessageBox(StrNothingToExport, StrGenealogicalData, MsgBox::Ok | MsgBox::IconInformation);
+        return false;
+    }
     std::vector<std::pair<QString, QByteArray>> outputs{{MatrixFile, matrix.MatrixText()}};
     if (separate)
         outputs.emplace_back(WeightsFile, matrix.WeightsText());

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char EntryTag[] = "{W";
 constexpr int32_t PartEndBytes = 4;  // the framing after the last paragraph's CR LF
+constexpr int32_t PlainKeepCodes = 4;  // the markup stripper's flags for "has text"
 
 bool IsUncertainText(const QByteArray& text)
 {
@@ -75,7 +76,7 @@ bool TAppFileMatrixReadings::Read(int32_t ATag)
     return true;
 }
 
-void TAppFileMatrixReadings::AddTextReading()
+std::vector<TAppFileMatrixReadings::TReading> TAppFileMatrixReadings::WithTextReading() const
 {
     TReading text;
     text.IsTextReading = true;
@@ -83,8 +84,16 @@ void TAppFileMatrixReadings::AddTextReading()
     text.Mss = Present;
     for (const TReading& r : Readings)
         SubtractBlockMss(text.Mss, r.Mss);
+    std::vector<TReading> kept;
+    for (const TReading& r : Readings) {
+        if (PlainText(r, PlainKeepCodes).isEmpty())
+            UniteBlockMss(text.Mss, r.Mss);
+        else
+            kept.push_back(r);
+    }
     if (!text.Mss.empty())
-        Readings.push_back(std::move(text));
+        kept.push_back(std::move(text));
+    return kept;
 }
 
 std::vector<TBlockMs> TAppFileMatrixReadings::Absent() const

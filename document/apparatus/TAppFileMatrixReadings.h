@@ -36,9 +36,10 @@ public:
     bool Walk(int32_t N, int32_t M, const std::function<void()>& Each);
     // Reads the entry whose tag is at Tag; false when there is none.
     bool Read(int32_t Tag);
-    // Appends the text reading, the present witnesses less those of every
-    // reading, when it is not empty.
-    void AddTextReading();
+    // The readings as the witnesses read: a reading without text reads the
+    // lemma, so its witnesses join the text reading (the present witnesses
+    // that no reading names), which comes last when it has any.
+    std::vector<TReading> WithTextReading() const;
     // The chosen witnesses not present at the entry.
     std::vector<TBlockMs> Absent() const;
     TAppFileMatrix::TReadings ForMatrix() const;

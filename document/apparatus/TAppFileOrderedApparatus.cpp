@@ -34,7 +34,6 @@ namespace {
 constexpr int32_t HelpRtfFile = 223;
 constexpr uint16_t OrderedFlag = 0xA0;
 constexpr uint16_t QuotedFlag = 0x01;
-constexpr int32_t PlainKeepCodes = 4;      // the markup stripper's flags for "has text"
 constexpr int32_t SiglaGroupsMode = 2;     // sigla groups with exceptions
 constexpr int32_t FramingTrail = 3;        // bytes after a part's last paragraph
 // Paragraph, section, margins, footnote marks, commands and chapter marks
@@ -82,11 +81,9 @@ public:
     // entry does not qualify. The reading table is left as it was.
     bool Prepare(bool OnlyApp, const std::vector<TBlockMs>& chosen)
     {
-        FReadings = FTable.Readings;
-        if (!OnlyApp) {
-            MergeTextlessIntoTextReading();
+        FReadings = OnlyApp ? FTable.Readings : FTable.WithTextReading();
+        if (!OnlyApp)
             FAbsent = FTable.Absent();
-        }
         for (const TReading& r : FReadings)
             if (r.Uncertain)
                 UniteBlockMss(FAbsent, r.Mss);
@@ -126,28 +123,6 @@ public:
     }
 
 private:
-    // Readings without text stand for the text: their witnesses join the
-    // text reading, which is added when it has any.
-    void MergeTextlessIntoTextReading()
-    {
-        TReading text;
-        text.IsTextReading = true;
-        text.T1 = text.T2 = FTable.Tag;
-        text.Mss = FTable.Present;
-        for (const TReading& r : FReadings)
-            SubtractBlockMss(text.Mss, r.Mss);
-        std::vector<TReading> kept;
-        for (TReading& r : FReadings) {
-            if (FTable.PlainText(r, PlainKeepCodes).isEmpty())
-                UniteBlockMss(text.Mss, r.Mss);
-            else
-                kept.push_back(std::move(r));
-        }
-        if (!text.Mss.empty())
-            kept.push_back(std::move(text));
-        FReadings = std::move(kept);
-    }
-
     QByteArray Block(std::vector<TBlockMs> mss)
     {
         auto* format = static_cast<TDateiFormat*>(FSource.DateiFormat());

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QThread>
 
 namespace {
 
@@ -25,11 +26,15 @@ bool IsUserInput(QEvent::Type type)
 }
 
 // Installed on the application while the pending events are processed.
+// A box that a pending event opens runs a loop of its own: its keys and
+// clicks are the box's (OK, Enter, Esc), neither the run's nor dropped.
 class TEscapeFilter : public QObject {
 public:
-    explicit TEscapeFilter(int32_t mode) : FMode(mode) {}
+    explicit TEscapeFilter(int32_t mode) : FMode(mode), FLoopLevel(QThread::currentThread()->loopLevel()) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (QThread::currentThread()->loopLevel() > FLoopLevel)
+            return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             FPressed = true;
         if (FMode == 1 && IsUserInput(event->type()))
@@ -40,6 +45,7 @@ public:
 
 private:
     int32_t FMode;
+    int FLoopLevel;
 };
 
 }  // namespace

@@ -12,19 +12,24 @@ constexpr char FourSigla[] = "N|I1|TA|l0|S0|H0|P100|M1|N|I2|TB|l0|S0|H0|P100|M2|
 
 }  // namespace
 
-TMatrixDoc::TMatrixDoc(const QByteArray& apparatus, const QByteArray& sigla)
+TMatrixDoc::TMatrixDoc(const QByteArray& apparatus, const QByteArray& sigla, const QByteArray& sources)
 {
     InstallFakeLineLayout(40);
-    const QByteArray container = TextContainer({
+    QList<std::pair<QByteArray, QByteArray>> parts{
         {"Fonts", "|1|Gentium|"},
-        {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
+        {"Format", sources.isEmpty() ? "\\Version=100400\\nNotes=1\\nApparatus=1"
+                                     : "\\Version=100400\\nNotes=1\\nApparatus=2"},
         {"Sigla", sigla.isEmpty() ? QByteArray(FourSigla) : sigla},
         {"Text", "a b c d e f g h i j k l m n\r\n"},
         {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
         {"Notes1", ""},
         {"Apparatus1", apparatus},
-    });
-    FD = TDatei::Open(FTest.Write("edition.qrx", container), nullptr, true);
+    };
+    if (!sources.isEmpty())
+        parts.append({"Apparatus2", sources});
+    FD = TDatei::Open(FTest.Write("edition.qrx", TextContainer(parts)), nullptr, true);
+    if (!sources.isEmpty())
+        FD->Format->AppFile(2)->SetMssListe(1);
 }
 
 TAppFile& TMatrixDoc::App()

@@ -14,13 +14,15 @@
 class TAppFile;
 class TDatei;
 
-// A document for the witness matrices: sigla "A".."D" for witnesses 1..4
-// (all present everywhere: no part records the sources), the main text
-// "a b c ... n" and the apparatus entries given, its lines broken by the
-// fake line breaker.
+// A document for the witness matrices: sigla "A".."D" for witnesses 1..4,
+// the main text "a b c ... n" and the apparatus entries given, its lines
+// broken by the fake line breaker. With sources, a second apparatus part
+// holds those entries and records the sources ("[" opens, "]" closes);
+// without, every witness is present everywhere.
 class TMatrixDoc {
 public:
-    explicit TMatrixDoc(const QByteArray& apparatus, const QByteArray& sigla = QByteArray());
+    explicit TMatrixDoc(const QByteArray& apparatus, const QByteArray& sigla = QByteArray(),
+                        const QByteArray& sources = QByteArray());
     TDatei& D() { return *FD; }
     TAppFile& App();
     TDocumentTest& Test() { return FTest; }

@@ -10,5 +10,5 @@ TVMAnsiTextFile::TVMAnsiTextFile(TDatei& ADatei, const QString& AFileName)
 
 void TVMAnsiTextFile::OutTxt(TDCFile& F, int32_t A1, int32_t A2, bool)
 {
-    Write(QString::fromUtf8(PlainText(F, A1, A2, false)));
+    Write(QString::fromUtf8(PlainText(F, A1, A2, false, true)));
 }

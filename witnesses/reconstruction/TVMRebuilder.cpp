@@ -42,13 +42,16 @@ int32_t CharBytes(TDCFile& F, int32_t p)
 
 TVMRebuilder::TVMRebuilder(TDatei& ADatei) : D(ADatei) {}
 
-QByteArray TVMRebuilder::PlainText(TDCFile& F, int32_t A1, int32_t A2, bool separatorAsSpace)
+QByteArray TVMRebuilder::PlainText(TDCFile& F, int32_t A1, int32_t A2, bool separatorAsSpace, bool paragraphLines)
 {
     if (A2 <= A1)
         return {};
     const int32_t flags = mpKeepCodes | (separatorAsSpace ? mpSeparatorAsSpace : 0);
     QByteArray plain = MarkupCodesToPlainA(F.GetPlainString(A1, A2 - 1, flags), false);
-    plain.replace('\t', ' ').replace('\r', ' ');
+    plain.replace('\t', ' ');
+    if (paragraphLines)
+        return plain.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    plain.replace('\r', ' ');
     plain.replace("\n", "");
     return plain;
 }

@@ -59,10 +59,12 @@ public:
     // byte 29), is declared by the interface the callers drive.
 
 protected:
-    // The plain text of A1 .. A2-1 with caret codes resolved; line ends and
-    // tabs become blanks, the word separator a blank with separatorAsSpace
-    // and nothing otherwise. UTF-8.
-    static QByteArray PlainText(TDCFile& F, int32_t A1, int32_t A2, bool separatorAsSpace);
+    // The plain text of A1 .. A2-1 with caret codes resolved; tabs become
+    // blanks, the word separator a blank with separatorAsSpace and nothing
+    // otherwise. Line ends become blanks, or with paragraphLines are written
+    // CR LF, so that a text file holds a paragraph a line. UTF-8.
+    static QByteArray PlainText(TDCFile& F, int32_t A1, int32_t A2, bool separatorAsSpace,
+                                bool paragraphLines = false);
 
     TDatei& D;  // not owned
 

@@ -9,5 +9,5 @@ TVMUnicodeTextFile::TVMUnicodeTextFile(TDatei& ADatei, const QString& AFileName)
 
 void TVMUnicodeTextFile::OutTxt(TDCFile& F, int32_t A1, int32_t A2, bool)
 {
-    Write(QString::fromUtf8(PlainText(F, A1, A2, false)));
+    Write(QString::fromUtf8(PlainText(F, A1, A2, false, true)));
 }

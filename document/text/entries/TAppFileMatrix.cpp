@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -90,6 +91,27 @@ QByteArray TAppFileMatrix::NameField(const QByteArray& label)
     return name.leftJustified(NameBytes, ' ');
 }
 
+std::vector<QByteArray> TAppFileMatrix::NameFields(const std::vector<QByteArray>& labels)
+{
+    std::vector<QByteArray> names;
+    for (const QByteArray& label : labels)
+        names.push_back(NameField(label).trimmed());
+    const std::set<QByteArray> own(names.begin(), names.end());
+    std::set<QByteArray> taken;
+    for (QByteArray& name : names) {
+        for (int32_t n = 2; taken.contains(name); ++n) {
+            const QByteArray suffix = '_' + QByteArray::number(n);
+            const QByteArray candidate = CutOnCharacter(name, NameBytes - int32_t(suffix.size())).trimmed() + suffix;
+            if (!taken.contains(candidate) && !own.contains(candidate))
+                name = candidate;
+        }
+        taken.insert(name);
+    }
+    for (QByteArray& name : names)
+        name = name.leftJustified(NameBytes, ' ');
+    return names;
+}
+
 void TAppFileMatrix::AddCharacter(const TReadings& readings, int32_t weight)
 {
     const int32_t repeat = FWeights == TWeights::Include ? weight : 1;
@@ -118,7 +140,8 @@ QByteArray TAppFileMatrix::MatrixText() const
 {
     QByteArray text = QByteArray::number(RowCount()).rightJustified(10, ' ') +
                       QByteArray::number(FCharacters).rightJustified(10, ' ') + "\r\n";
+    const std::vector<QByteArray> names = NameFields(FLabels);
     for (size_t row = 0; row < FRows.size(); ++row)
-        text += NameField(FLabels[row]) + Grouped(FRows[row]) + "\r\n";
+        text += names[row] + Grouped(FRows[row]) + "\r\n";
     return text;
 }

@@ -54,6 +54,11 @@ public:
     // character boundary, the characters PHYLIP names must not hold
     // ("()[]:;,") written "_", padded with spaces.
     static QByteArray NameField(const QByteArray& label);
+    // The name fields of the rows in order, each name (without its padding)
+    // told apart from every other: readers refuse a matrix with two rows of
+    // one name. A name met again ends in "_2", "_3" ... within the field,
+    // taking none that another row holds.
+    static std::vector<QByteArray> NameFields(const std::vector<QByteArray>& labels);
 
     // Adds one character of weight (above 0) with the states of the rows.
     void AddCharacter(const TReadings& readings, int32_t weight);

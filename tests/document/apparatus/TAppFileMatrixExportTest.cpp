@@ -3,6 +3,7 @@
 #include "tests/support/BiopythonProbe.h"
 
 #include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
 
@@ -129,7 +130,6 @@ TEST(TAppFileMatrixExport, MinimumAndMaximumStates)
         {1, 99, "A         0?0\r\n"},
         {3, 3, "A         0\r\n"},
         {2, 2, "A         ?0\r\n"},
-        {4, 99, "A         \r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
@@ -363,4 +363,107 @@ TEST(TAppFileMatrixExport, SiglaLabelsBecomeValidNameFields)
                                             "Vat._gr._10\r\n"
                                             "\xC3\x89" "cole\xC3\x84  1\r\n"
                                             "\xC3\x89" "coles\xC3\x84 2\r\n");
+}
+
+// The rows count the witnesses as the ordered apparatus and the road map
+// do: a reading without text reads the lemma, and so does a present
+// witness that no reading names; one not present is unknown. Rows used to
+// give such witnesses a state of their own in every entry, and two
+// witnesses of one siglum rows of one name.
+TEST(TAppFileMatrixExport, RowsAsTheOtherExportsCountTheWitnesses)
+{
+    const QByteArray sigla = "N|I1|TA|l0|S0|H0|P100|M1|N|I2|TA|l0|S0|H0|P100|M2|N|I3|TA_2|l0|S0|H0|P100|M3|"
+                             "N|I4|TVaticanus gr. 1209|l0|S0|H0|P100|M4|N|I5|TVaticanus gr. 1210|l0|S0|H0|P100|M5|"
+                             "N|I6|T\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE\xCE\xAC\xCE\xBD\xCE\xB4\xCF\x81\xCE\xB5\xCE\xB9\xCE\xB1"
+                             " 1|l0|S0|H0|P100|M6|"
+                             "N|I7|T\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE\xCE\xAC\xCE\xBD\xCE\xB4\xCF\x81\xCE\xB5\xCE\xB9\xCE\xB1"
+                             " 2|l0|S0|H0|P100|M7";
+    // Witnesses 1, 2, 3 from word 1; 4 comes in at word 5.
+    const QByteArray sources = "{W\xC2\x81" "1\\#\\W} a [1, 2, 3\r\n{W\xC2\x81" "5\\#\\W} e [4\r\n";
+    struct {
+        const char* name;
+        QByteArray apparatus;
+        QByteArray sigla;
+        QByteArray sources;
+        QByteArray matrix;
+    } cases[] = {
+        {"a present witness that no reading names reads the lemma", MatrixEntry(2, "1 dominus 2"), {}, {},
+         "         4         1\r\nA         1\r\nB         0\r\nC         1\r\nD         1\r\n"},
+        {"a witness named in no entry shares the lemma's state of each",
+         MatrixEntry(2, "1 2 x 3") + MatrixEntry(4, "1 y 2 3") + MatrixEntry(6, "z 1 2 3"), {}, {},
+         "         4         3\r\nA         110\r\nB         100\r\nC         000\r\nD         111\r\n"},
+        {"a witness not present is unknown, and reads the lemma once present",
+         MatrixEntry(2, "1 x 2") + MatrixEntry(6, "1 x 2"), {}, sources,
+         "         4         2\r\nA         11\r\nB         00\r\nC         11\r\nD         ?1\r\n"},
+        {"one siglum twice, and names alike in their first ten bytes", MatrixEntry(2, "x 1 y 2"), sigla, {},
+         "         7         1\r\n"
+         "A         0\r\n"
+         "A_3       1\r\n"
+         "A_2       2\r\n"
+         "Vaticanusg2\r\n"  // the siglum text holds no blanks
+         "Vaticanu_22\r\n"
+         "\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE\xCE\xAC" "2\r\n"
+         "\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE_22\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMatrixDoc doc(c.apparatus, c.sigla, c.sources);
+        const std::vector<uint32_t> witnesses =
+            c.sigla.isEmpty() ? std::vector<uint32_t>{1, 2, 3, 4} : std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7};
+        ASSERT_TRUE(doc.App().ExportPhylip(Choices(witnesses), doc.File("gen.txt"), QString()));
+        EXPECT_EQ(ReadAll(doc.File("gen.txt")), c.matrix);
+    }
+}
+
+// A matrix of no characters used to be written without a word: the user
+// is told that there is nothing to export, and no file is written, nor the
+// ordered apparatus made.
+TEST(TAppFileMatrixExport, NothingToExportWritesNoFile)
+{
+    struct {
+        const char* name;
+        QByteArray apparatus;
+        int32_t minStates;
+    } cases[] = {
+        {"no entries", "", 0},
+        {"no entry with enough states", ThreeEntries("1"), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMatrixDoc doc(c.apparatus);
+        TChosenPhylipDlg dlg = Choices({1, 2, 3, 4}, TExportPhylipDlg::laSigla, TExportPhylipDlg::weSeparate);
+        dlg.SEMinStates = c.minStates;
+        dlg.BList = true;
+        EXPECT_FALSE(doc.App().ExportPhylip(dlg, doc.File("gen.txt"), doc.File("gen_W.txt")));
+        EXPECT_EQ(MatrixExportFilesIn(doc.Test().Docs()), QStringList{"edition.qrx"});
+        EXPECT_TRUE(doc.Test().Boxes().startsWith("Genealogical data: There is nothing to export"))
+            << doc.Test().Boxes().toStdString();
+        EXPECT_TRUE(doc.Test().Test().Shell().FOpened.isEmpty());
+        EXPECT_EQ(doc.D().Format->nApp(), 1);
+    }
+}
+
+// DendroPy refuses a matrix with two rows of one name; it reads the rows
+// of two witnesses of one siglum, a witness that no reading names with the
+// lemma's state, and one not present as unknown.
+TEST(TAppFileMatrixExport, DendropyReadsTheRows)
+{
+    const QString python = PythonWithModule(QStringLiteral("dendropy"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "DendroPy is not installed";
+    const QByteArray sigla = "N|I1|TA|l0|S0|H0|P100|M1|N|I2|TB|l0|S0|H0|P100|M2|N|I3|TC|l0|S0|H0|P100|M3|"
+                             "N|I4|TA|l0|S0|H0|P100|M4";
+    const QByteArray sources = "{W\xC2\x81" "1\\#\\W} a [1, 2, 3\r\n{W\xC2\x81" "5\\#\\W} e [4\r\n";
+    TMatrixDoc doc(MatrixEntry(2, "1 dominus 2") + MatrixEntry(6, "deus 1 dominus 2"), sigla, sources);
+    const QString file = doc.File("gen.txt");
+    ASSERT_TRUE(doc.App().ExportPhylip(Choices({1, 2, 3, 4, 5}), file, QString()));
+    QProcess reader;
+    reader.start(python, {"-c", "import sys, dendropy\n"
+                                "m = dendropy.StandardCharacterMatrix.get(path=sys.argv[1], schema='phylip', "
+                                "strict=True)\n"
+                                "print(' '.join(t.label + ':' + str(m[t]) for t in m.taxon_namespace))\n",
+                          file});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
+    EXPECT_EQ(reader.readAllStandardOutput().trimmed(), "A:10 B:01 C:12 A_2:?2 5:??");
 }

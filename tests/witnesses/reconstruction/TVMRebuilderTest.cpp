@@ -25,6 +25,7 @@ TEST(TVMRebuilder, KeywordCases)
         QByteArray words;
         QByteArray reading;
         QByteArray want;
+        QByteArray file = {};  // the exported file, where it differs: a paragraph a line
     } cases[] = {
         {"a plain reading replaces the lemma", "a b c\r\n", "1", "x", "a x c"},
         {"an omission leaves one space", "a b c\r\n", "1", "om.", "a c"},
@@ -43,7 +44,7 @@ TEST(TVMRebuilder, KeywordCases)
         {"an omission across paragraphs", "a b\r\nc d\r\n", "1-2", "om.", "a d"},
         // Punctuation stays where it stood: between transposed words, and
         // after an omitted word, whose separator before it goes unless it
-        // ends a paragraph (a blank in the 8-bit file). Between two marks an
+        // ends a paragraph (a blank in the string). Between two marks an
         // omitted word's own mark goes unless it is the stronger one.
         {"punctuation between transposed words", "a b, c d\r\n", "1-2", "tr.", "a c, b d"},
         {"punctuation around transposed words", "a b, c; d\r\n", "1-2", "tr.", "a c, b; d"},
@@ -51,8 +52,8 @@ TEST(TVMRebuilder, KeywordCases)
         {"an omission after a full stop", "a. b, c\r\n", "1", "om.", "a. c"},
         {"an omission before a full stop", "a, b. c\r\n", "1", "om.", "a,. c"},
         {"an omitted first word", "a, b c\r\n", "0", "om.", ", b c"},
-        {"an omission keeps the paragraph end before it", "a\r\nb, c\r\n", "1", "om.", "a , c"},
-        {"an omission keeps the paragraph end after it", "a b.\r\nc\r\n", "1", "om.", "a. c"},
+        {"an omission keeps the paragraph end before it", "a\r\nb, c\r\n", "1", "om.", "a , c", "a\r\n, c"},
+        {"an omission keeps the paragraph end after it", "a b.\r\nc\r\n", "1", "om.", "a. c", "a.\r\nc"},
         {"a prefix keeps the lemma whole", "a b, c\r\n", "1", "praem. y", "a y b, c"},
         {"a note keeps the lemma whole", "a b, c\r\n", "1", "x ac.", "a{ b, [x ac.]}c"},
     };
@@ -63,7 +64,7 @@ TEST(TVMRebuilder, KeywordCases)
         EXPECT_EQ(edition.Rebuilt(0, &taken), c.want);
         EXPECT_TRUE(taken);
         // The export's walk over the whole text, into an 8-bit file.
-        EXPECT_EQ(edition.Exported(), c.want);
+        EXPECT_EQ(edition.Exported(), c.file.isEmpty() ? c.want : c.file);
     }
 }
 

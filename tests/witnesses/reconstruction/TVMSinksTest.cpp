@@ -60,6 +60,33 @@ TEST(TVMSinks, AnsiTextFileIsWindows1252)
     EXPECT_EQ(Tool("iconv", {"-f", "WINDOWS-1252", "-t", "UTF-8", file}), "a \xC3\xBC\xE2\x82\xAC ? c");
 }
 
+// The text files used to hold every paragraph on one line: each paragraph
+// is a line, whatever a reading does at its start or end.
+TEST(TVMSinks, TextFilesHoldAParagraphALine)
+{
+    struct {
+        const char* name;
+        int32_t kind;  // 2 UTF-16, 3 8-bit
+        QByteArray text;
+        QByteArray entry;
+        QByteArray want;  // as UTF-8
+    } cases[] = {
+        {"UTF-16, Greek paragraphs", 2, "\xCE\xB1 \xCE\xB2\r\n\xCE\xB3 \xCE\xB4\r\n\xCE\xB5\r\n", Entry("1", "x 1"),
+         "\xCE\xB1 x\r\n\xCE\xB3 \xCE\xB4\r\n\xCE\xB5"},
+        {"8-bit, a reading at a paragraph's start", 3, "Gallia est\r\nomnis divisa\r\n", Entry("2", "tota 1"),
+         "Gallia est\r\ntota divisa"},
+        {"an addition at a paragraph's end", 3, "a b\r\n\r\nc\r\n", Entry("1", "add. y 1"), "a b y\r\n\r\nc"},
+        {"words omitted across paragraphs", 2, "a b\r\nc d\r\ne\r\n", Entry("1-2", "om. 1"), "a d\r\ne"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRebuildEdition edition(c.text, c.entry);
+        const QString file = edition.Out(QStringLiteral("w.txt"));
+        ASSERT_TRUE(edition.D().ExportMss(c.kind, file, Witness(1)));
+        EXPECT_EQ(Tool("iconv", {"-f", c.kind == 2 ? "UTF-16" : "WINDOWS-1252", "-t", "UTF-8", file}), c.want);
+    }
+}
+
 TEST(TVMSinks, XmlNoteInsideARootPassesXmllint)
 {
     for (const uint8_t renderCss : {0, 2}) {
