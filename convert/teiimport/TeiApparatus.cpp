@@ -343,6 +343,12 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
 
+bool TDMTEI::HasLemmaText(xmlNodePtr app)
+{
+    xmlNodePtr lemma = ParallelLemma(app);
+    return lemma != nullptr && tei_apparatus_detail::HasReadingText(lemma);
+}
+
 bool TDMTEI::HasLemmaWitnesses(xmlNodePtr lemma)
 {
     return !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty() ||
@@ -369,6 +375,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     xmlNodePtr lemma = nullptr;
     bool entry = true;
     if (method == u"parallel-segmentation") {
+        SeparateGluedEntry(node, T);
         W1 = WordAt(T);
         lemma = ParallelLemma(node);
         TGlue glue;
