@@ -175,7 +175,8 @@ xmlNodePtr FirstReadingOf(xmlNodePtr entry, const QString& wit)
 
 bool IsBlockElement(const QString& name)
 {
-    return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div";
+    return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div" ||
+           name == u"list" || name == u"item";
 }
 
 // A lemma has a few words: the search for the end of its span stops here.

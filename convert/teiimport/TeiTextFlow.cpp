@@ -326,7 +326,8 @@ void TDMTEI::SeparateWordElements(xmlNodePtr node, TTarget& T)
 
 bool TDMTEI::FlowBlock(xmlNodePtr node, const QString& name, TTarget& T)
 {
-    if (!tei_text_flow_detail::IsTextFlowBlock(name))
+    // Inside an entry a block is part of the entry's one paragraph.
+    if (!tei_text_flow_detail::IsTextFlowBlock(name) || (FEntryApp != nullptr && IsApparatus(T)))
         return false;
     EndOpenParagraph(node, T);
     ConvertTEIChildren(node, T);
