@@ -101,6 +101,10 @@ TEST(TeiTextFlow, EntriesKeepTheirWordsApart)
         {"the blanks of a lemma",
          "<p>Saepe ego <app><lem wit=\"#M1\"> dura </lem><rdg wit=\"#M2\">iura</rdg></app>timebam.</p>",
          "Saepe ego dura timebam.\r\n", "2-2 flag 85\n"},
+        {"a list inside a reading stays in its entry",
+         "<p>Saepe ego <app><lem wit=\"#M1\">dura</lem><rdg wit=\"#M2\"><list><item>iura</item> <item>signa</item>"
+         "</list></rdg></app> timebam.</p>",
+         "Saepe ego dura timebam.\r\n", "2-2 flag 85\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
