@@ -386,15 +386,19 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
             ConvertContainer(lemma, *T.F, at);
         }
         W2 = LastWordBefore(T);
-        if (W2 < W1) {
+        // An empty lemma right after another entry adds to that entry's words.
+        const bool addsToEntry = XmlDom::IsElement(XmlDom::PreviousSibling(node), "app") && !HasLemmaText(node);
+        if (W2 < W1 || addsToEntry) {
             W1 = W2;
             W2 = -1;
             EmptyLemma = true;
+            if (addsToEntry)
+                glue = {};
         }
         // A lemma inside a word (a syllable, a mark, a word of a script
         // without blanks) leaves the entry on the whole word: each reading
         // holds the word's other parts too, so no witness seems to lack them.
-        if (FollowsText(T) && (!EmptyLemma || !glue.Before.isEmpty())) {
+        if (FollowsText(T) && (!EmptyLemma || !glue.Before.isEmpty()) && !addsToEntry) {
             glue.AfterText = GluedTextAfter(node);
             glue.After = StrToMarkup(glue.AfterText, false);
         }

@@ -316,7 +316,11 @@ bool TDMTEI::HoldsWordElement(xmlNodePtr node)
 void TDMTEI::SeparateWordElements(xmlNodePtr node, TTarget& T)
 {
     using namespace tei_text_flow_detail;
+    // Empty elements between two words (a milestone, an anchor) part nothing.
     xmlNodePtr before = XmlDom::PreviousSibling(node);
+    while (XmlDom::NodeType(before) == XmlDom::ElementNode && XmlDom::FirstChild(before) == nullptr &&
+           !XmlDom::IsElement(before, "w"))
+        before = XmlDom::PreviousSibling(before);
     if (XmlDom::NodeType(node) != XmlDom::ElementNode || XmlDom::NodeType(before) != XmlDom::ElementNode ||
         HoldsAlternatives(XmlDom::Parent(node)) || !HoldsWordElement(before) || !HoldsWordElement(node) ||
         !FollowsText(T))
