@@ -180,7 +180,6 @@ private:
     void EndPointInsideWord(xmlNodePtr anchor, const QString& id, TTarget& T);
     void GluedTextBefore(const TTarget& T, TGlue& glue);
     static QString GluedTextAfter(xmlNodePtr app);
-    void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
     static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
 
     // Placeholders (TeiPlaceholders.cpp).

@@ -152,9 +152,8 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
 
 // A lemma that is part of a word, or a mark of it, left its entry on the
 // whole word while the readings held only the lemma's place: witnesses
-// seemed to lack the rest of the word, to omit it, or (entries side by
-// side) to have two readings of one place. Each reading now holds the
-// witness's whole word, or the entry its own letters.
+// seemed to lack the rest of the word or to omit it. Each reading now
+// holds the witness's whole word.
 TEST(TeiImportedEntries, LemmataInsideWords)
 {
     const struct {
@@ -185,18 +184,16 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "li pere dist",
          {"pere] T; pere, Ϛ, P"},
          {"add."}},
-        {"entries side by side, words divided by a mark",
-         "ሰላም፡ ለኪ፡<app><lem wit=\"#T\">ዓፀድ፡</lem><rdg wit=\"#P\">ጽድልት፡</rdg></app><app><lem wit=\"#T\">"
-         "ንፂሬ፡</lem><rdg wit=\"#P\">ንጻሬ፡</rdg></app> ኆኅተ፡",
-         "ሰላም፡ ለኪ፡ዓፀድ፡\x1Dንፂሬ፡ ኆኅተ፡",
-         {"ለኪ፡ጽድልት", "P", "ንጻሬ", "P"},
-         {"ጽድልት፡ንጻሬ"}},
-        {"entries side by side in a script without blanks",
-         "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app><app><lem wit=\"#T\">北京</lem>"
-         "<rdg wit=\"#P\">上海</rdg></app>了。",
-         "我们去\x1D北京了。",
-         {"我们去] T; 我们来 P", "北京了] T; 上海了 P"},
-         {"来 P; "}},
+        {"a word divided by marks, in a script without blanks",
+         "ሰላም፡ ለኪ፡<app><lem wit=\"#T\">ዓፀድ፡</lem><rdg wit=\"#P\">ጽድልት፡</rdg></app> ኆኅተ፡",
+         "ሰላም፡ ለኪ፡ዓፀድ፡ ኆኅተ፡",
+         {"] T; ለኪ፡ጽድልት P"},
+         {"; ጽድልት P"}},
+        {"a word in a script without blanks",
+         "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app>北京了。",
+         "我们去北京了。",
+         {"] T; 我们来北京了 P"},
+         {"; 来 P"}},
         {"word elements",
          "<w>aa</w><w>bb</w><app><lem wit=\"#T\"><w>cc</w></lem><rdg wit=\"#P\"><w>dd</w><w>ff</w></rdg></app>"
          "<w>ee</w>",
