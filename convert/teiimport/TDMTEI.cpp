@@ -327,8 +327,10 @@ void TDMTEI::ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos)
 
 void TDMTEI::ConvertTEIChildren(xmlNodePtr node, TTarget& T)
 {
-    for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child))
+    for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child)) {
+        SeparateWordElements(child, T);
         ConvertTEINode(child, T);
+    }
 }
 
 void TDMTEI::ConvertTEINode(xmlNodePtr node, TTarget& T)
@@ -478,6 +480,7 @@ void TDMTEI::FontSpan(xmlNodePtr node, TTarget& T)
 
 void TDMTEI::Paragraph(xmlNodePtr node, TTarget& T)
 {
+    EndOpenParagraph(node, T);
     ConvertTEIChildren(node, T);
     DropTrailingBlank(node, T);
     TAbsatz A;

@@ -52,6 +52,13 @@ public:
     const QString& WitPrefix() const { return FWitPrefix; }
 
 private:
+    // The parts of the words an entry's lemma is glued to, before and after
+    // it: its readings are widened with them.
+    struct TGlue {
+        QString BeforeText, AfterText;  // as plain text
+        QByteArray Before, After;       // as markup
+        bool IsEmpty() const { return Before.isEmpty() && After.isEmpty(); }
+    };
     // One container's insertion position (a mark of its part) and language.
     struct TTarget {
         TDCFile* F = nullptr;
@@ -129,6 +136,7 @@ private:
         QString FromRef, ToRef;
         bool LemmaIsReading, EmptyLemma, Appending;
         int32_t WitMarks;
+        TGlue Glue;
         xmlNodePtr EntryApp;
         std::vector<xmlNodePtr> EntryNotes, EntryReadings;
     };
@@ -150,6 +158,8 @@ private:
     void InsertLemmaSources(xmlNodePtr lemma, TTarget& E);
     void InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T);
     bool HasLaterReading(xmlNodePtr node) const;
+    // Whether the reading is one of the current entry's, widened with the word its lemma is glued to.
+    bool IsWidened(xmlNodePtr reading, const TTarget& T) const;
     // Takes the marks of the entry's span off the reading written from ReadingStart.
     void DropSpanMarks(int32_t ReadingStart, TTarget& T);
 
@@ -187,6 +197,9 @@ private:
     void LineStart(xmlNodePtr lb, const TTarget& T);
     // The first and last word of the lines a "loc" names, when the text has them.
     std::optional<std::pair<int32_t, int32_t>> LocatedWords(const QString& loc) const;
+    void GluedTextBefore(const TTarget& T, TGlue& glue);
+    static QString GluedTextAfter(xmlNodePtr app);
+    static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
 
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);
@@ -202,6 +215,15 @@ private:
     // paragraph or reading, where it separates nothing.
     bool DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) const;
     bool FlowBlock(xmlNodePtr node, const QString& name, TTarget& T);
+    // A blank between words tokenised as elements that the file writes
+    // without one ("<w>aa</w><w>bb</w>").
+    void SeparateWordElements(xmlNodePtr node, TTarget& T);
+
+public:
+    // A word element, or an element (an entry, a span) that holds one.
+    static bool HoldsWordElement(xmlNodePtr node);
+
+private:
     void EndOpenParagraph(xmlNodePtr node, TTarget& T);
     // The blank a paragraph end would leave behind its last word.
     void DropTrailingBlank(xmlNodePtr node, TTarget& T);
@@ -249,6 +271,7 @@ private:
     int32_t WitMarks = 0;
     bool InSiglumRef = false;
     xmlNodePtr FEntryApp = nullptr;              // the "app" whose entry is being read
+    TGlue FGlue;                                 // what its readings are widened with
     std::vector<xmlNodePtr> FEntryNotes;         // its notes, written after its readings
     std::vector<xmlNodePtr> FEntryReadings;      // its readings, those of its groups included
     int32_t FEntryStart = 0;                     // where its text starts in its part

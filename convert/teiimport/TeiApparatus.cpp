@@ -178,7 +178,8 @@ xmlNodePtr FirstReadingOf(xmlNodePtr entry, const QString& wit)
 
 bool IsBlockElement(const QString& name)
 {
-    return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div";
+    return name == u"p" || name == u"l" || name == u"lg" || name == u"ab" || name == u"head" || name == u"div" ||
+           name == u"list" || name == u"item";
 }
 
 // A lemma has a few words: the search for the end of its span stops here.
@@ -341,7 +342,7 @@ QString TDMTEI::ApparatusMethod(xmlNodePtr node) const
 TDMTEI::TEntryState TDMTEI::EntryState() const
 {
     return TEntryState{AppPart, W1, W2, EntryFlag, FromRef, ToRef, LemmaIsReading, EmptyLemma, Appending,
-                       WitMarks, FEntryApp, FEntryNotes, FEntryReadings};
+                       WitMarks, FGlue, FEntryApp, FEntryNotes, FEntryReadings};
 }
 
 void TDMTEI::RestoreEntryState(const TEntryState& s)
@@ -356,6 +357,7 @@ void TDMTEI::RestoreEntryState(const TEntryState& s)
     EmptyLemma = s.EmptyLemma;
     Appending = s.Appending;
     WitMarks = s.WitMarks;
+    FGlue = s.Glue;
     FEntryApp = s.EntryApp;
     FEntryNotes = s.EntryNotes;
     FEntryReadings = s.EntryReadings;
@@ -416,6 +418,12 @@ bool TDMTEI::IsAgreeingAbsence(xmlNodePtr reading) const
            !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
 }
 
+bool TDMTEI::HasLemmaText(xmlNodePtr app)
+{
+    xmlNodePtr lemma = ParallelLemma(app);
+    return lemma != nullptr && tei_apparatus_detail::HasReadingText(lemma);
+}
+
 bool TDMTEI::HasLemmaWitnesses(xmlNodePtr lemma)
 {
     return !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty() ||
@@ -432,6 +440,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     FromRef.clear();
     ToRef.clear();
     LemmaIsReading = EmptyLemma = Appending = false;
+    FGlue = {};
     const QString method = ApparatusMethod(node);
     const QString type = XmlDom::Attribute(node, "type");
     // In parallel segmentation the entry goes to the first apparatus part:
@@ -443,16 +452,30 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     if (method == u"parallel-segmentation") {
         W1 = WordAt(T);
         lemma = ParallelLemma(node);
+        TGlue glue;
+        GluedTextBefore(T, glue);
         if (lemma != nullptr) {
             int32_t at = *T.Pos;
             ConvertContainer(lemma, *T.F, at);
         }
         W2 = LastWordBefore(T);
-        if (W2 < W1) {
+        // An empty lemma right after another entry adds to that entry's words.
+        const bool addsToEntry = XmlDom::IsElement(XmlDom::PreviousSibling(node), "app") && !HasLemmaText(node);
+        if (W2 < W1 || addsToEntry) {
             W1 = W2;
             W2 = -1;
             EmptyLemma = true;
+            if (addsToEntry)
+                glue = {};
         }
+        // A lemma inside a word (a syllable, a mark, a word of a script
+        // without blanks) leaves the entry on the whole word: each reading
+        // holds the word's other parts too, so no witness seems to lack them.
+        if (FollowsText(T) && (!EmptyLemma || !glue.Before.isEmpty()) && !addsToEntry) {
+            glue.AfterText = GluedTextAfter(node);
+            glue.After = StrToMarkup(glue.AfterText, false);
+        }
+        FGlue = glue;
         entryPart = Frm->AppFile(1);
         LemmaIsReading = XmlDom::IsElement(lemma, "rdg");
         entry = HasEntryContent(node, lemma);
@@ -939,10 +962,21 @@ void TDMTEI::ReadingText(xmlNodePtr node, TTarget& T)
         InsertTEIMarkup(T, "{F" + letters + '\\');
     }
     const int32_t readingStart = *T.Pos;
+    const bool widened = IsWidened(node, T);
+    if (widened)
+        InsertTEIMarkup(T, FGlue.Before);
     ConvertTEIChildren(node, T);
+    if (widened)
+        InsertTEIMarkup(T, FGlue.After);
     DropSpanMarks(readingStart, T);
     if (inLanguage)
         InsertTEIMarkup(T, "\\F}");
+}
+
+bool TDMTEI::IsWidened(xmlNodePtr reading, const TTarget& T) const
+{
+    return !FGlue.IsEmpty() && FEntryApp != nullptr && IsApparatus(T) && !LemmaIsReading &&
+           tei_apparatus_detail::OwningApp(reading) == FEntryApp;
 }
 
 void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
@@ -957,15 +991,18 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
         return;
     bool written = false;
     const bool preceding = !Frm->AppComm.Preceding.isEmpty();
+    // A widened reading is the witness's whole word: no addition, no omission.
+    const bool widened = IsWidened(node, T);
+    const bool addition = EmptyLemma && !widened;
     if (!LemmaIsReading) {
-        if (EmptyLemma && preceding)
+        if (addition && preceding)
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.add) + ' ');
         ReadingText(node, T);
-        if (EmptyLemma && !preceding)
+        if (addition && !preceding)
             InsertTEIMarkup(T, ' ' + Keyword(T, Frm->AppComm.add));
         written = true;
     }
-    const bool empty = !tei_apparatus_detail::HasReadingText(node);
+    const bool empty = !tei_apparatus_detail::HasReadingText(node) && !widened;
     if (!(empty && WitMarks > 0)) {
         if (empty && !EmptyLemma && !LemmaIsReading) {
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
@@ -1017,7 +1054,7 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     if (!ToRef.isEmpty())
         span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef);
     else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
-        span = tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp));
+        span = FGlue.BeforeText + tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp)) + FGlue.AfterText;
     span = span.trimmed();
     // The marks as the lemma's bounds tell them from the words' characters
     // (the document's lists, in the order its plain text takes them).

@@ -20,6 +20,11 @@ bool IsBlank(QChar c)
     return c.isSpace() || c == QChar(WordSeparator);
 }
 
+bool IsDelimiterByte(uint8_t c)
+{
+    return c == ' ' || c == '\r' || c == '\t' || c == uint8_t(WordSeparator);
+}
+
 // Elements whose content is no main text at the anchor's place.
 bool StandsApart(xmlNodePtr node)
 {
@@ -72,6 +77,48 @@ QChar CharAfter(xmlNodePtr node)
         }
     }
     return QChar(u' ');
+}
+
+// A lemma glued to the words around it has no more than a few words there.
+constexpr qsizetype MaxGluedChars = 4096;
+
+bool IsLineBreak(xmlNodePtr node)
+{
+    return XmlDom::IsElement(node, "lb") || XmlDom::IsElement(node, "pb") || XmlDom::IsElement(node, "cb");
+}
+
+// Adds to run the main text at or below node up to the first blank, as the
+// import writes it; true once the run has ended there (a blank, a block or
+// a line break, another entry, a word element after one).
+bool AddGluedText(xmlNodePtr node, bool words, QString& run)
+{
+    if (XmlDom::NodeType(node) == XmlDom::TextNode) {
+        const QString data = XmlDom::CharacterData(node);
+        const auto blank = std::find_if(data.cbegin(), data.cend(), IsBlank);
+        run += QStringView(data.cbegin(), blank);
+        return blank != data.cend() || run.size() > MaxGluedChars;
+    }
+    if (XmlDom::NodeType(node) != XmlDom::ElementNode)
+        return false;
+    if (IsLineBreak(node))
+        return XmlDom::IsElement(node, "lb") && XmlDom::Attribute(node, "break") != u"no";
+    if (EndsWord(node) || XmlDom::IsElement(node, "app") || XmlDom::IsElement(node, "gap") ||
+        (words && TDMTEI::HoldsWordElement(node)))
+        return true;
+    if (StandsApart(node) || XmlDom::IsElement(node, "del") || XmlDom::IsElement(node, "index"))
+        return false;
+    if (XmlDom::IsElement(node, "choice")) {
+        xmlNodePtr branch = nullptr;
+        for (const char* name : {"corr", "reg", "expan"})
+            if (branch == nullptr)
+                branch = XmlDom::FirstChildElement(node, name);
+        branch = branch != nullptr ? branch : XmlDom::FirstChildElement(node);
+        return branch != nullptr && AddGluedText(branch, words, run);
+    }
+    for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child))
+        if (AddGluedText(child, words, run))
+            return true;
+    return false;
 }
 
 void CollectEndPoints(xmlNodePtr node, QSet<QString>& ids)
@@ -161,4 +208,35 @@ std::optional<std::pair<int32_t, int32_t>> TDMTEI::LocatedWords(const QString& l
         --end;
     const int32_t W1 = txt.Pos2Wort(start);
     return std::make_pair(W1, std::max(W1, txt.Pos2Wort(end)));
+}
+
+// The text that follows the entry with no blank between: the rest of the
+// word its lemma ends in.
+QString TDMTEI::GluedTextAfter(xmlNodePtr app)
+{
+    using namespace tei_end_points_detail;
+    const bool words = HoldsWordElement(app);
+    QString run;
+    for (xmlNodePtr at = app; at != nullptr && !EndsWord(at); at = XmlDom::Parent(at))
+        for (xmlNodePtr next = XmlDom::NextSibling(at); next; next = XmlDom::NextSibling(next))
+            if (AddGluedText(next, words, run))
+                return run;
+    return run;
+}
+
+// The main text from the start of the word at the position up to it: the
+// part of a word that an entry's lemma continues.
+void TDMTEI::GluedTextBefore(const TTarget& T, TGlue& glue)
+{
+    using namespace tei_end_points_detail;
+    if (!IsMainText(T) || !FollowsText(T))
+        return;
+    const int32_t last = *T.Pos - 1;
+    if (IsDelimiterByte(T.F->GetChar(last)))
+        return;
+    int32_t start = last;
+    while (start > 1 && !IsDelimiterByte(T.F->GetChar(start - 1)) && last - start < MaxGluedChars)
+        --start;
+    glue.Before = T.F->GetFormatString(start, last);
+    glue.BeforeText = T.F->GetPlainWideString(start, last, 0);
 }

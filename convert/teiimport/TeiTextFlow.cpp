@@ -8,6 +8,8 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/TDCFile.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -90,8 +92,16 @@ bool IsTextFlowEdge(xmlNodePtr element)
 // The blocks that end the paragraph they stand in, before and after them.
 bool IsTextFlowBlock(const QString& name)
 {
-    return name == u"ab" || name == u"div" || name == u"sp" || name == u"speaker" || name == u"lg" ||
-           name == u"trailer";
+    static const QSet<QString> blocks{u"ab"_qs,      u"div"_qs,    u"sp"_qs,      u"speaker"_qs, u"lg"_qs,
+                                      u"trailer"_qs, u"list"_qs,   u"item"_qs,    u"opener"_qs,  u"closer"_qs,
+                                      u"byline"_qs,  u"dateline"_qs, u"argument"_qs, u"epigraph"_qs, u"stage"_qs};
+    return blocks.contains(name);
+}
+
+// Containers of alternatives: their children are no sequence of words.
+bool HoldsAlternatives(xmlNodePtr node)
+{
+    return IsTextFlowNamed(node, {"app", "rdgGrp", "choice", "subst"});
 }
 
 // The edge element the run of text reaches before (or after) the node with
@@ -301,9 +311,35 @@ bool TDMTEI::DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) cons
     return edge != nullptr && !(IsMainText(T) && TextFlowReadingNeedsBlank(edge, before));
 }
 
+bool TDMTEI::HoldsWordElement(xmlNodePtr node)
+{
+    if (XmlDom::IsElement(node, "w"))
+        return true;
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child))
+        if (HoldsWordElement(child))
+            return true;
+    return false;
+}
+
+void TDMTEI::SeparateWordElements(xmlNodePtr node, TTarget& T)
+{
+    using namespace tei_text_flow_detail;
+    // Empty elements between two words (a milestone, an anchor) part nothing.
+    xmlNodePtr before = XmlDom::PreviousSibling(node);
+    while (XmlDom::NodeType(before) == XmlDom::ElementNode && XmlDom::FirstChild(before) == nullptr &&
+           !XmlDom::IsElement(before, "w"))
+        before = XmlDom::PreviousSibling(before);
+    if (XmlDom::NodeType(node) != XmlDom::ElementNode || XmlDom::NodeType(before) != XmlDom::ElementNode ||
+        HoldsAlternatives(XmlDom::Parent(node)) || !HoldsWordElement(before) || !HoldsWordElement(node) ||
+        !FollowsText(T))
+        return;
+    InsertTEIMarkup(T, " ");
+}
+
 bool TDMTEI::FlowBlock(xmlNodePtr node, const QString& name, TTarget& T)
 {
-    if (!tei_text_flow_detail::IsTextFlowBlock(name))
+    // Inside an entry a block is part of the entry's one paragraph.
+    if (!tei_text_flow_detail::IsTextFlowBlock(name) || (FEntryApp != nullptr && IsApparatus(T)))
         return false;
     EndOpenParagraph(node, T);
     ConvertTEIChildren(node, T);

@@ -41,14 +41,15 @@ TEST(TeiImport, PartsOfEachFixture)
         {"paragraph-rendition", "Text", {"relative{P\\", "\\P}\r\nbare\r\n"}, {"bare{P"}},
         // The entry lies on the word before the app ("est", word 1).
         {"parallel-empty-lem", "Text", {"Gallia est divisa"}, {"omnis"}},
-        {"parallel-empty-lem", "A1", {"1\\est] \\W}omnis 2; tota 3\r\n"}, {}},
+        // An empty lemma inside a word: each reading is the witness's whole word.
+        {"parallel-empty-lem", "A1", {"1\\est] \\W}estomnis 2; esttota 3\r\n"}, {}},
         // After a blank the empty lemma adds no word: the entry lies on the
         // word before and each reading carries the "add" keyword after it.
         {"parallel-empty-lem-add", "A1", {"1\\est] \\W}omnis add. 2; tota add. 3\r\n"}, {}},
         {"parallel-no-lem", "Text", {"Gallia est omnis"}, {"erat"}},
         {"parallel-no-lem", "A1", {"1\\est] \\W}1; erat 2\r\n"}, {}},
         // The lemma stands in the main text; the entry holds the readings only.
-        {"parallel-twice", "A1", {"1\\est] \\W}erat 2; fuit 3\r\n"}, {"\\W}fuit", "esterat"}},
+        {"parallel-twice", "A1", {"1\\est] \\W}erat 2; fuit add. 3\r\n"}, {"\\W}fuit", "esterat"}},
         {"omission", "A1", {"1-1\\est] \\W}om. 2, 3"}, {}},
         {"digits-as-sigla", "A1", {"\\W}est {V\\1\\V}{V\\2\\V} {V3\\", "\\V} 2"}, {"{V\\1\\V}{V\\2\\V}\\V}"}},
         {"index-span", "Text", {"urbs {Q\\i2:Rome:Forum\\Q}Roma aeterna{Q\\i2e:Rome:Forum\\Q} est"}, {}},

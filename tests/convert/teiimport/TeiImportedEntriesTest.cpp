@@ -188,6 +188,71 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
     }
 }
 
+// A lemma that is part of a word, or a mark of it, left its entry on the
+// whole word while the readings held only the lemma's place: witnesses
+// seemed to lack the rest of the word or to omit it. Each reading now
+// holds the witness's whole word.
+TEST(TeiImportedEntries, LemmataInsideWords)
+{
+    const struct {
+        const char* name;
+        QByteArray text;                 // the content of "p"
+        QByteArray mainText;
+        std::vector<QByteArray> html;    // snippets of the HTML apparatus, in order
+        std::vector<QByteArray> absent;  // in the HTML apparatus
+    } cases[] = {
+        {"the end of a word",
+         "aa bb<app><lem wit=\"#T\">cc</lem><rdg wit=\"#P\">dd</rdg></app> ee",
+         "aa bbcc ee",
+         {"bbcc] T; bbdd P"},
+         {"; dd P"}},
+        {"the start of a word, omitted",
+         "aa <app><lem wit=\"#T\">bb</lem><rdg wit=\"#P\"/></app>cc, ee",
+         "aa bbcc, ee",
+         {"bbcc] T; cc P"},
+         {"om."}},
+        {"a mark of a word, changed or left out",
+         "Gallia est omnis divisa<app><lem wit=\"#T\">,</lem><rdg wit=\"#P\">;</rdg></app> in partes "
+         "tres<app><lem wit=\"#T\">.</lem><rdg wit=\"#P\"/></app>",
+         "Gallia est omnis divisa, in partes tres.",
+         {"divisa] T; divisa; P", "tres] T; tres P"},
+         {"; ; P", "om."}},
+        {"a mark added to a word",
+         "li pere<app><lem wit=\"#T\"/><rdg wit=\"#Ϛ #P\">,</rdg></app> dist",
+         "li pere dist",
+         {"pere] T; pere, Ϛ, P"},
+         {"add."}},
+        {"a word divided by marks, in a script without blanks",
+         "ሰላም፡ ለኪ፡<app><lem wit=\"#T\">ዓፀድ፡</lem><rdg wit=\"#P\">ጽድልት፡</rdg></app> ኆኅተ፡",
+         "ሰላም፡ ለኪ፡ዓፀድ፡ ኆኅተ፡",
+         {"] T; ለኪ፡ጽድልት P"},
+         {"; ጽድልት P"}},
+        {"a word in a script without blanks",
+         "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app>北京了。",
+         "我们去北京了。",
+         {"] T; 我们来北京了 P"},
+         {"; 来 P"}},
+        {"word elements",
+         "<w>aa</w><w>bb</w><app><lem wit=\"#T\"><w>cc</w></lem><rdg wit=\"#P\"><w>dd</w><w>ff</w></rdg></app>"
+         "<w>ee</w>",
+         "aa bb cc ee",
+         {"cc] T; dd ff P"},
+         {"bbcc", "ccee"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("edition.xml"),
+                                          EditionFile(Sigla, "<body><p>" + c.text + "</p></body>")));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")), c.mainText + "\r\n");
+        const QByteArray html = HtmlApparatus(*D, t.Docs());
+        ExpectSnippetsInOrder(html, c.html);
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(html.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << html.constData() << "]";
+    }
+}
+
 // Readings carried no language, so spelling passed over the whole
 // imported apparatus; TEI's "xml:lang" holds for all inside its element.
 TEST(TeiImportedEntries, ReadingsTakeTheLanguageOfTheirPlace)

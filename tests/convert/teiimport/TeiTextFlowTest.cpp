@@ -57,6 +57,23 @@ TEST(TeiTextFlow, WhiteSpaceIsMixedContent)
          "Prima.\r\nExplicit.\r\nSecunda\r\n"},
         {"xml:space=\"preserve\" keeps the file's blanks", "<p xml:space=\"preserve\">two  three\tfour </p>",
          "two  three\tfour \r\n"},
+        // Word elements side by side ran together into one word.
+        {"word elements without blanks", "<ab><w>aa</w><w>bb</w>, <w>cc</w><pc>.</pc></ab>", "aa bb, cc.\r\n"},
+        {"word elements of a right-to-left script",
+         "<ab xml:lang=\"he\"><w>\xD7\x95\xD7\x99\xD7\x94\xD7\x99</w><w>\xD7\x91\xD7\x99\xD7\x9E\xD7\x99</w>"
+         "<milestone unit=\"verse\"/><w>\xD7\xA9\xD7\xA4\xD7\x98</w></ab>",
+         "\xD7\x95\xD7\x99\xD7\x94\xD7\x99 \xD7\x91\xD7\x99\xD7\x9E\xD7\x99 \xD7\xA9\xD7\xA4\xD7\x98\r\n"},
+        // List items ran into each other and into the paragraph after them.
+        {"list items are paragraphs",
+         "<p>alpha beta:</p><list><item>gamma one</item> <item>delta two</item></list><p>epsilon three.</p>",
+         "alpha beta:\r\ngamma one\r\ndelta two\r\nepsilon three.\r\n"},
+        {"a list inside a paragraph",
+         "<p>\xCE\xB1 \xCE\xB2:<list><item><p>\xCE\xB3</p></item><item>\xCE\xB4</item></list>\xCE\xB5.</p>",
+         "\xCE\xB1 \xCE\xB2:\r\n\xCE\xB3\r\n\xCE\xB4\r\n\xCE\xB5.\r\n"},
+        {"loose text before a paragraph", "<div>Incipit.<p>Prima pars.</p><closer>Vale.</closer>Post.</div>",
+         "Incipit.\r\nPrima pars.\r\nVale.\r\nPost.\r\n"},
+        {"verses of a group after loose text", "<div>Carmen<lg><l>arma</l><l>virumque</l></lg></div>",
+         "Carmen\r\narma\r\nvirumque\r\n"},
     };
     for (const TTeiTextFlowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +100,10 @@ TEST(TeiTextFlow, EntriesKeepTheirWordsApart)
          "atque ea diversa penitus in hoc libro\r\n", "2-2 flag 85\n3-3 flag 85\n"},
         {"the blanks of a lemma",
          "<p>Saepe ego <app><lem wit=\"#M1\"> dura </lem><rdg wit=\"#M2\">iura</rdg></app>timebam.</p>",
+         "Saepe ego dura timebam.\r\n", "2-2 flag 85\n"},
+        {"a list inside a reading stays in its entry",
+         "<p>Saepe ego <app><lem wit=\"#M1\">dura</lem><rdg wit=\"#M2\"><list><item>iura</item> <item>signa</item>"
+         "</list></rdg></app> timebam.</p>",
          "Saepe ego dura timebam.\r\n", "2-2 flag 85\n"},
     };
     for (const auto& c : cases) {
