@@ -769,6 +769,11 @@ constexpr TStringEntry Strings[] = {
            u"modify it, you will only be able to save it under a different name. To edit the file itself, close it "
            u"in the other instance and open it here again."},
     {5384, u"File in Use"},
+    {5640, u"The witness file %s holds no text: there is nothing to collate.\n\nNothing was written."},
+    {5641, u"The witness file %s is not a text file: %s of its first %s characters are control codes that no text "
+           u"holds.\n\nNothing was written."},
+    {5642, u"Collation stopped at word %s of %s of the main text (\"%s\"); the text from there on was not collated. "
+           u"%s"},
 };
 
 constexpr bool IsStrictlyAscending()

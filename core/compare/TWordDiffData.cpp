@@ -8,6 +8,7 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -45,8 +46,12 @@ QString WithoutDiacritics(const QString& lower)
     return Ucs4ArrayToStr(codes);
 }
 
+// The distance is at least the difference of the lengths: most words of a
+// neighbourhood are told apart without measuring it.
 bool Closer(const QString& x, const QString& y, int32_t than)
 {
+    if (than <= 0 || std::abs(x.size() - y.size()) >= than)
+        return false;
     return LevenshteinDistance(x, y) < than;
 }
 
@@ -286,7 +291,10 @@ bool TWordDiffData::JoinedWordIsCloser(int32_t a, int32_t b, int32_t d)
 }
 
 // Near each word, in a range that reaches out to c1 (c2), no word of its text
-// may lie closer to the partner than the pair itself.
+// may lie closer to the partner than the pair itself. The range ends at the
+// compared windows (but always spans three words either side): c1 lies as
+// far off as the texts' lengths differ, so on long texts an unbounded range
+// made every comparison cost as much as the whole text.
 bool TWordDiffData::OtherWordIsCloser(int32_t a, int32_t b, int32_t d)
 {
     const int64_t n1 = FT1.Count();
@@ -294,14 +302,18 @@ bool TWordDiffData::OtherWordIsCloser(int32_t a, int32_t b, int32_t d)
     const QString wa = FT1.GetWort(a);
     const QString wb = FT2.GetWort(b);
     const int64_t c1 = 2 * int64_t(a) + n2 - b - n1;
-    for (int64_t n = std::max<int64_t>(std::min<int64_t>(c1, a - 3), 0);
-         n <= std::min<int64_t>(std::max<int64_t>(c1, a + 3), n1 - 1); ++n) {
+    const int64_t from1 = std::max({std::min<int64_t>(c1, a - 3), int64_t(0), std::min<int64_t>(a - 3, FT1.B())});
+    const int64_t to1 = std::min({std::max<int64_t>(c1, a + 3), n1 - 1,
+                                  std::max<int64_t>(a + 3, int64_t(FT1.B()) + FT1.Len() - 1)});
+    for (int64_t n = from1; n <= to1; ++n) {
         if (Closer(FT1.GetWort(int32_t(n)), wb, d))
             return true;
     }
     const int64_t c2 = 2 * int64_t(b) + n1 - a - n2;
-    for (int64_t n = std::max<int64_t>(std::min<int64_t>(c2, b - 3), 0);
-         n <= std::min<int64_t>(std::max<int64_t>(c2, b + 3), n2 - 1); ++n) {
+    const int64_t from2 = std::max({std::min<int64_t>(c2, b - 3), int64_t(0), std::min<int64_t>(b - 3, FT2.B())});
+    const int64_t to2 = std::min({std::max<int64_t>(c2, b + 3), n2 - 1,
+                                  std::max<int64_t>(b + 3, int64_t(FT2.B()) + FT2.Len() - 1)});
+    for (int64_t n = from2; n <= to2; ++n) {
         if (Closer(FT2.GetWort(int32_t(n)), wa, d))
             return true;
     }
