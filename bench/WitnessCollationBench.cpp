@@ -83,17 +83,31 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-QString WriteEdition(const QString& folder, const QStringList& words)
+QString WriteEdition(const QString& folder, const QByteArray& text)
 {
     const QList<std::pair<QByteArray, QByteArray>> parts{
         {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
         {"Sigla", "N|I1|TA|M1"},
-        {"Text", words.join(u' ').toUtf8() + "\r\n"},
+        {"Text", text},
         {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
         {"Notes1", "\r\n"},
         {"Apparatus1", "\r\n"},
     };
     return WriteFile(folder + QStringLiteral("/edition.qrx"), QrxContainer(parts));
+}
+
+QString WriteEdition(const QString& folder, const QStringList& words)
+{
+    return WriteEdition(folder, words.join(u' ').toUtf8() + "\r\n");
+}
+
+// Prose in paragraphs of 120 words.
+QByteArray ProseText(const QStringList& words)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        text += words[i].toUtf8() + (i % 120 == 119 || i + 1 == words.size() ? "\r\n" : " ");
+    return text;
 }
 
 class TSilentCollationProgress : public TCollationProgress {
@@ -246,7 +260,7 @@ const TCollationTexts& ProseFor(int32_t words)
     TCollationTexts& t = texts[words];
     if (!t.Main.isEmpty())
         return t;
-    std::mt19937 rng(uint32_t(words));
+    std::mt19937 rng{uint32_t(words)};
     const QStringList& vocabulary = ProseVocabulary();
     std::vector<double> weights;
     for (qsizetype r = 0; r < vocabulary.size(); ++r)
@@ -269,7 +283,10 @@ const TCollationTexts& ProseFor(int32_t words)
         case 0: w[qsizetype(rng() % uint32_t(w.size()))] = QChar(u'a' + char16_t(rng() % 26)); break;
         case 1: w = vocabulary[zipf(rng)]; break;
         case 2: case 3: t.Witness.insert(at, vocabulary[zipf(rng)]); break;
-        case 4: t.Witness.insert(at, {vocabulary[zipf(rng)], vocabulary[zipf(rng)], vocabulary[zipf(rng)]}); break;
+        case 4:
+            for (int32_t k = 0; k < 3; ++k)
+                t.Witness.insert(at, vocabulary[zipf(rng)]);
+            break;
         case 5: t.Witness.removeAt(at); break;
         case 6: t.Witness.swapItemsAt(at, at + 1); break;
         default: w[0] = w[0].isUpper() ? w[0].toLower() : w[0].toUpper(); break;
@@ -282,12 +299,12 @@ void BM_CollateProse(benchmark::State& state)
 {
     const TCollationTexts& texts = ProseFor(int32_t(state.range(0)));
     TBenchContext context;
-    const QString witness = WriteFile(context.Temp.filePath(QStringLiteral("witness.txt")),
-                                      "\xEF\xBB\xBF" + texts.Witness.join(u' ').toUtf8());
-    int32_t added = 0;
+    const QString witness =
+        WriteFile(context.Temp.filePath(QStringLiteral("witness.txt")), "\xEF\xBB\xBF" + ProseText(texts.Witness));
+    int32_t added = 0, extensions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TDatei* D = TDatei::Open(WriteEdition(context.Temp.path(), texts.Main), nullptr, false);
+        TDatei* D = TDatei::Open(WriteEdition(context.Temp.path(), ProseText(texts.Main)), nullptr, false);
         D->Format->AppFile(1)->SetCriticus(1);
         D->Format->AppComm.om = QStringLiteral("om.");
         D->Format->AppComm.add = QStringLiteral("add.");
@@ -299,6 +316,7 @@ void BM_CollateProse(benchmark::State& state)
         TCollationRun run(*D, setup, nullptr, progress);
         run.Execute(witness);
         added = run.Added();
+        extensions = run.WindowExtensions();
         state.PauseTiming();
         D->CloseWithoutSaving();
         state.ResumeTiming();
@@ -306,6 +324,7 @@ void BM_CollateProse(benchmark::State& state)
     state.counters["main words"] = double(texts.Main.size());
     state.counters["witness words"] = double(texts.Witness.size());
     state.counters["readings"] = added;
+    state.counters["extensions"] = extensions;
 }
 
 // The same words as numbers, compared by the engine alone in one piece.

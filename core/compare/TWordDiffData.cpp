@@ -71,7 +71,7 @@ std::unique_ptr<TWordNormalisation> LoadWordNormalisation(const QString& rulesFi
 // TTextData ----------------------------------------------------------------------
 
 TTextData::TTextData(TWordSource& AF, TWordNormalisation* ANormalization, bool SelectedOnly)
-    : FF(AF), FNormalization(ANormalization)
+    : FF(AF), FNormalization(ANormalization), FW(CacheSize)
 {
     int32_t caret = 0;
     int32_t mark = -1;
@@ -84,6 +84,8 @@ TTextData::TTextData(TWordSource& AF, TWordNormalisation* ANormalization, bool S
     }
 }
 
+// A cache smaller than the window sent the comparison, which reads words
+// all over the window, to the part again and again.
 void TTextData::Add(int32_t i)
 {
     FLen += i;
@@ -91,6 +93,8 @@ void TTextData::Add(int32_t i)
         FLen = FCount - FB;
         FFin = true;
     }
+    if (FW.size() < size_t(FLen) + CacheSize)
+        FW.resize(size_t(FLen) + CacheSize);
 }
 
 void TTextData::Offset(int32_t i)
@@ -103,7 +107,7 @@ void TTextData::Offset(int32_t i)
 // reads each word from the part once.
 TTextData::TWortRec& TTextData::Record(int32_t i)
 {
-    const int64_t end = int64_t(FWBas) + CacheSize;
+    const int64_t end = int64_t(FWBas) + int64_t(FW.size());
     if (i < FWBas)
         MoveCache(std::max(std::min(FWBas - CacheStep, i), 0));
     else if (i >= end)
@@ -114,10 +118,11 @@ TTextData::TWortRec& TTextData::Record(int32_t i)
 void TTextData::MoveCache(int32_t newBase)
 {
     const int64_t shift = int64_t(newBase) - FWBas;
-    std::array<TWortRec, CacheSize> moved;
-    for (int64_t k = 0; k < CacheSize; ++k) {
+    const auto size = int64_t(FW.size());
+    std::vector<TWortRec> moved(FW.size());
+    for (int64_t k = 0; k < size; ++k) {
         const int64_t old = k + shift;
-        if (old >= 0 && old < CacheSize)
+        if (old >= 0 && old < size)
             moved[size_t(k)] = std::move(FW[size_t(old)]);
     }
     FW = std::move(moved);
@@ -294,7 +299,7 @@ bool TWordDiffData::JoinedWordIsCloser(int32_t a, int32_t b, int32_t d)
 // may lie closer to the partner than the pair itself. The range ends at the
 // compared windows (but always spans three words either side): c1 lies as
 // far off as the texts' lengths differ, so on long texts an unbounded range
-// made every comparison cost as much as the whole text.
+// made every comparison cost more the longer the texts were.
 bool TWordDiffData::OtherWordIsCloser(int32_t a, int32_t b, int32_t d)
 {
     const int64_t n1 = FT1.Count();
