@@ -45,6 +45,34 @@ void MoveMatchesBehind(std::vector<TCompareRec>& recs, size_t i, size_t k, size_
     std::copy(changed.begin(), changed.end(), recs.begin() + i);
 }
 
+// Rewrites recs[s..j]: the first run from s, k matches at i, the second run
+// to j; the matched words pair with the first run's first k items.
+void MoveMatchesAhead(std::vector<TCompareRec>& recs, size_t s, size_t i, size_t k, size_t j, TChangeKind kind)
+{
+    std::vector<TCompareRec> changed;
+    for (size_t t = 0; t < k; ++t) {
+        TCompareRec rec;
+        rec.oldIndex1 = kind == ckAdd ? recs[i + t].oldIndex1 : recs[s + t].oldIndex1;
+        rec.oldIndex2 = kind == ckAdd ? recs[s + t].oldIndex2 : recs[i + t].oldIndex2;
+        changed.push_back(rec);
+    }
+    const int32_t before1 = changed.back().oldIndex1;
+    const int32_t before2 = changed.back().oldIndex2;
+    for (size_t r = s + k; r <= j; ++r) {
+        if (r >= i && r < i + k) {
+            TCompareRec rec = recs[r];
+            rec.Kind = kind;
+            (kind == ckAdd ? rec.oldIndex1 : rec.oldIndex2) = kind == ckAdd ? before1 : before2;
+            changed.push_back(rec);
+            continue;
+        }
+        TCompareRec rec = recs[r];
+        (kind == ckAdd ? rec.oldIndex1 : rec.oldIndex2) = kind == ckAdd ? before1 : before2;
+        changed.push_back(rec);
+    }
+    std::copy(changed.begin(), changed.end(), recs.begin() + s);
+}
+
 // Tries a merge at the matches starting at i; true when one was made.
 bool MergeAt(std::vector<TCompareRec>& recs, size_t i, TDiffData& data)
 {
@@ -61,14 +89,25 @@ bool MergeAt(std::vector<TCompareRec>& recs, size_t i, TDiffData& data)
     size_t j = i + k;
     while (IsKind(recs, int64_t(j + 1), kind))
         ++j;
-    if (j - (i + k) + 1 < k)
-        return false;
-    for (size_t t = 0; t < k; ++t) {
-        if (!PairsWith(data, recs[i + t], recs[j - k + 1 + t]))
-            return false;
+    auto pairs = [&](size_t first) {
+        for (size_t t = 0; t < k; ++t) {
+            if (!PairsWith(data, recs[i + t], recs[first + t]))
+                return false;
+        }
+        return true;
+    };
+    if (j - (i + k) + 1 >= k && pairs(j - k + 1)) {
+        MoveMatchesBehind(recs, i, k, j, kind);
+        return true;
     }
-    MoveMatchesBehind(recs, i, k, j, kind);
-    return true;
+    size_t s = i - 1;
+    while (s > 0 && recs[s - 1].Kind == kind)
+        --s;
+    if (i - s >= k && pairs(s)) {
+        MoveMatchesAhead(recs, s, i, k, j, kind);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 // matched words, the matched words move to the end of the change: a run of
 // adds (or deletes), k matches, and a second run of the same kind whose
 // last k items equal the matched ones become one run and the k matches
-// after it. Which of two equal scripts the engine finds depends on the
+// after it; when instead the first run's first k items equal them, the k
+// matches come first and one run after them. Which of two equal scripts the engine finds depends on the
 // window's extent, so without this the same passage would be recorded
 // differently depending on the text before it.
 void MergeAcrossMatches(std::vector<TCompareRec>& recs, TDiffData& data);

@@ -476,6 +476,8 @@ TEST(TCollationRun, ReadingsRebuildTheWitness)
         {"a repeated word", "one two three\r\n", "one two two three\r\n", "1 f5: iter. A"},
         {"a repeated first word", "one two three\r\n", "one one two three\r\n", "0 f5: iter. A"},
         {"a repeated last word", "one two three\r\n", "one two three three\r\n", "2 f5: iter. A"},
+        {"a repeated word and more added", "a was in the land b\r\n", "c was in in that day the land b\r\n",
+         "0 f5: c A | 2 f5: in that day add. A"},
         {"two repeated words", "one two three four\r\n", "one two three two three four\r\n", "1-2 f5: iter. A"},
         {"a one-letter word in other case", "one a two\r\n", "one A two\r\n", "1 f4: A A"},
         {"a longer word in other case", "one Three two\r\n", "one three two\r\n", "1 f4: three A"},
