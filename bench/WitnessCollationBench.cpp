@@ -116,6 +116,30 @@ public:
     bool StopRequested() override { return false; }
 };
 
+// One timed collation of the witness file against a fresh copy of the
+// edition, which is opened and closed outside the timing.
+void CollateOnce(benchmark::State& state, const QString& edition, const QString& witness, int32_t& added,
+                 int32_t& extensions)
+{
+    state.PauseTiming();
+    TDatei* D = TDatei::Open(edition, nullptr, false);
+    D->Format->AppFile(1)->SetCriticus(1);
+    D->Format->AppComm.om = QStringLiteral("om.");
+    D->Format->AppComm.add = QStringLiteral("add.");
+    TCollationChoices choices;
+    TCollationSetup setup;
+    setup.Siglum = choices.Identification(*D, *D->Format->AppFile(1));
+    TSilentCollationProgress progress;
+    state.ResumeTiming();
+    TCollationRun run(*D, setup, nullptr, progress);
+    run.Execute(witness);
+    added = run.Added();
+    extensions = run.WindowExtensions();
+    state.PauseTiming();
+    D->CloseWithoutSaving();
+    state.ResumeTiming();
+}
+
 void BM_CollateWitness(benchmark::State& state)
 {
     const TCollationTexts& texts = TextsFor(int32_t(state.range(0)), int32_t(state.range(1)));
@@ -123,25 +147,10 @@ void BM_CollateWitness(benchmark::State& state)
     const QString witness =
         WriteFile(context.Temp.filePath(QStringLiteral("witness.txt")), "\xEF\xBB\xBF" + texts.Witness.join(u' ').toUtf8());
     int32_t added = 0, extensions = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TDatei* D = TDatei::Open(WriteEdition(context.Temp.path(), texts.Main), nullptr, false);
-        D->Format->AppFile(1)->SetCriticus(1);
-        D->Format->AppComm.om = QStringLiteral("om.");
-        D->Format->AppComm.add = QStringLiteral("add.");
-        TCollationChoices choices;
-        TCollationSetup setup;
-        setup.Siglum = choices.Identification(*D, *D->Format->AppFile(1));
-        TSilentCollationProgress progress;
-        state.ResumeTiming();
-        TCollationRun run(*D, setup, nullptr, progress);
-        run.Execute(witness);
-        added = run.Added();
-        extensions = run.WindowExtensions();
-        state.PauseTiming();
-        D->CloseWithoutSaving();
-        state.ResumeTiming();
-    }
+    // Closed without saving, the edition file serves every round.
+    const QString edition = WriteEdition(context.Temp.path(), texts.Main);
+    for (auto _ : state)
+        CollateOnce(state, edition, witness, added, extensions);
     state.counters["words/s"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
     state.counters["readings/s"] =
@@ -302,25 +311,10 @@ void BM_CollateProse(benchmark::State& state)
     const QString witness =
         WriteFile(context.Temp.filePath(QStringLiteral("witness.txt")), "\xEF\xBB\xBF" + ProseText(texts.Witness));
     int32_t added = 0, extensions = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TDatei* D = TDatei::Open(WriteEdition(context.Temp.path(), ProseText(texts.Main)), nullptr, false);
-        D->Format->AppFile(1)->SetCriticus(1);
-        D->Format->AppComm.om = QStringLiteral("om.");
-        D->Format->AppComm.add = QStringLiteral("add.");
-        TCollationChoices choices;
-        TCollationSetup setup;
-        setup.Siglum = choices.Identification(*D, *D->Format->AppFile(1));
-        TSilentCollationProgress progress;
-        state.ResumeTiming();
-        TCollationRun run(*D, setup, nullptr, progress);
-        run.Execute(witness);
-        added = run.Added();
-        extensions = run.WindowExtensions();
-        state.PauseTiming();
-        D->CloseWithoutSaving();
-        state.ResumeTiming();
-    }
+    // Closed without saving, the edition file serves every round.
+    const QString edition = WriteEdition(context.Temp.path(), ProseText(texts.Main));
+    for (auto _ : state)
+        CollateOnce(state, edition, witness, added, extensions);
     state.counters["main words"] = double(texts.Main.size());
     state.counters["witness words"] = double(texts.Witness.size());
     state.counters["readings"] = added;

@@ -97,6 +97,12 @@ void TTextData::Add(int32_t i)
         FW.resize(size_t(FLen) + CacheSize);
 }
 
+void TTextData::Restart()
+{
+    FLen = 0;
+    FFin = false;
+}
+
 void TTextData::Offset(int32_t i)
 {
     FLen -= i;

@@ -57,6 +57,9 @@ public:
 
     void Add(int32_t i);
     void Offset(int32_t i);
+    // Empties the window at its start, so that the next one is measured
+    // from there.
+    void Restart();
 
     // The word at absolute index i ("" below 0); an empty word reads as one
     // blank.

@@ -269,8 +269,14 @@ void TCollationRun::Compare()
     TTextData& T1 = FData->T1();
     TTextData& T2 = FData->T2();
     while (!FStop) {
+        // Each round compares fresh windows of WindowStep words from the
+        // point reached: carrying the rest of the last windows over let the
+        // main text's window grow a little every round when the witness is
+        // longer, and with it the cost of every comparison.
         T1.Offset(T1.I());
         T2.Offset(T2.I());
+        T1.Restart();
+        T2.Restart();
         T1.SetI(0);
         T2.SetI(0);
         int32_t sync = -1;

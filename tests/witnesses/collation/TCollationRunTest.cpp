@@ -246,9 +246,9 @@ TEST(TCollationRun, WordDivisionMovesTowardsTheMainText)
     EXPECT_EQ(AdjustWordDivision("x", "in deed", 0, 1), "x");
 }
 
-// Windows start at words 0, 250, 625 and 1062 while the texts agree; 500
-// words added at 1062 leave the fourth window's first half without a point
-// where they meet, so it grows once.
+// Each round compares 500 words of each text from the point reached. The
+// round that reaches word 1062, where the witness adds 500 words, finds no
+// match in the first half of its windows until they have grown twice.
 TEST(TCollationRun, WindowsGrowUntilTheTextsMeetAgain)
 {
     const QByteArrayList main = CollationWords(3000, 7);
@@ -261,7 +261,7 @@ TEST(TCollationRun, WindowsGrowUntilTheTextsMeetAgain)
     TCollationRun run(edition.D(), edition.Setup(), nullptr, edition.Progress);
     ASSERT_TRUE(run.Execute(edition.TextWitness("w.txt", CollationParagraph(witness))));
     EXPECT_EQ(run.Added(), 2);
-    EXPECT_EQ(run.WindowExtensions(), 1);
+    EXPECT_EQ(run.WindowExtensions(), 2);
     const QStringList entries = edition.Entries().split(QStringLiteral(" | "));
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries[0].startsWith(QString::fromLatin1("1061 f5: " + inserted[0] + " "))) << entries[0].left(40).toStdString();
