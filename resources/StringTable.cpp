@@ -773,6 +773,11 @@ constexpr TStringEntry Strings[] = {
     {5461, u"l. %s:"},
     {5462, u"There is nothing to export: no apparatus entry in the part (or in its selection) has the chosen number "
            u"of states and a weight above 0.\n\nNo file was written."},
+    {5640, u"The witness file %s holds no text: there is nothing to collate.\n\nNothing was written."},
+    {5641, u"The witness file %s is not a text file: %s of its first %s characters are control codes that no text "
+           u"holds.\n\nNothing was written."},
+    {5642, u"Collation stopped at word %s of %s of the main text (\"%s\"); the text from there on was not collated. "
+           u"%s"},
 };
 
 constexpr bool IsStrictlyAscending()

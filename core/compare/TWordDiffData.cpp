@@ -8,6 +8,7 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -45,8 +46,12 @@ QString WithoutDiacritics(const QString& lower)
     return Ucs4ArrayToStr(codes);
 }
 
+// The distance is at least the difference of the lengths: most words of a
+// neighbourhood are told apart without measuring it.
 bool Closer(const QString& x, const QString& y, int32_t than)
 {
+    if (than <= 0 || std::abs(x.size() - y.size()) >= than)
+        return false;
     return LevenshteinDistance(x, y) < than;
 }
 
@@ -66,7 +71,7 @@ std::unique_ptr<TWordNormalisation> LoadWordNormalisation(const QString& rulesFi
 // TTextData ----------------------------------------------------------------------
 
 TTextData::TTextData(TWordSource& AF, TWordNormalisation* ANormalization, bool SelectedOnly)
-    : FF(AF), FNormalization(ANormalization)
+    : FF(AF), FNormalization(ANormalization), FW(CacheSize)
 {
     int32_t caret = 0;
     int32_t mark = -1;
@@ -79,6 +84,8 @@ TTextData::TTextData(TWordSource& AF, TWordNormalisation* ANormalization, bool S
     }
 }
 
+// A cache smaller than the window sent the comparison, which reads words
+// all over the window, to the part again and again.
 void TTextData::Add(int32_t i)
 {
     FLen += i;
@@ -86,6 +93,14 @@ void TTextData::Add(int32_t i)
         FLen = FCount - FB;
         FFin = true;
     }
+    if (FW.size() < size_t(FLen) + CacheSize)
+        FW.resize(size_t(FLen) + CacheSize);
+}
+
+void TTextData::Restart()
+{
+    FLen = 0;
+    FFin = false;
 }
 
 void TTextData::Offset(int32_t i)
@@ -98,7 +113,7 @@ void TTextData::Offset(int32_t i)
 // reads each word from the part once.
 TTextData::TWortRec& TTextData::Record(int32_t i)
 {
-    const int64_t end = int64_t(FWBas) + CacheSize;
+    const int64_t end = int64_t(FWBas) + int64_t(FW.size());
     if (i < FWBas)
         MoveCache(std::max(std::min(FWBas - CacheStep, i), 0));
     else if (i >= end)
@@ -109,10 +124,11 @@ TTextData::TWortRec& TTextData::Record(int32_t i)
 void TTextData::MoveCache(int32_t newBase)
 {
     const int64_t shift = int64_t(newBase) - FWBas;
-    std::array<TWortRec, CacheSize> moved;
-    for (int64_t k = 0; k < CacheSize; ++k) {
+    const auto size = int64_t(FW.size());
+    std::vector<TWortRec> moved(FW.size());
+    for (int64_t k = 0; k < size; ++k) {
         const int64_t old = k + shift;
-        if (old >= 0 && old < CacheSize)
+        if (old >= 0 && old < size)
             moved[size_t(k)] = std::move(FW[size_t(old)]);
     }
     FW = std::move(moved);
@@ -286,7 +302,10 @@ bool TWordDiffData::JoinedWordIsCloser(int32_t a, int32_t b, int32_t d)
 }
 
 // Near each word, in a range that reaches out to c1 (c2), no word of its text
-// may lie closer to the partner than the pair itself.
+// may lie closer to the partner than the pair itself. The range ends at the
+// compared windows (but always spans three words either side): c1 lies as
+// far off as the texts' lengths differ, so on long texts an unbounded range
+// made every comparison cost more the longer the texts were.
 bool TWordDiffData::OtherWordIsCloser(int32_t a, int32_t b, int32_t d)
 {
     const int64_t n1 = FT1.Count();
@@ -294,14 +313,18 @@ bool TWordDiffData::OtherWordIsCloser(int32_t a, int32_t b, int32_t d)
     const QString wa = FT1.GetWort(a);
     const QString wb = FT2.GetWort(b);
     const int64_t c1 = 2 * int64_t(a) + n2 - b - n1;
-    for (int64_t n = std::max<int64_t>(std::min<int64_t>(c1, a - 3), 0);
-         n <= std::min<int64_t>(std::max<int64_t>(c1, a + 3), n1 - 1); ++n) {
+    const int64_t from1 = std::max({std::min<int64_t>(c1, a - 3), int64_t(0), std::min<int64_t>(a - 3, FT1.B())});
+    const int64_t to1 = std::min({std::max<int64_t>(c1, a + 3), n1 - 1,
+                                  std::max<int64_t>(a + 3, int64_t(FT1.B()) + FT1.Len() - 1)});
+    for (int64_t n = from1; n <= to1; ++n) {
         if (Closer(FT1.GetWort(int32_t(n)), wb, d))
             return true;
     }
     const int64_t c2 = 2 * int64_t(b) + n1 - a - n2;
-    for (int64_t n = std::max<int64_t>(std::min<int64_t>(c2, b - 3), 0);
-         n <= std::min<int64_t>(std::max<int64_t>(c2, b + 3), n2 - 1); ++n) {
+    const int64_t from2 = std::max({std::min<int64_t>(c2, b - 3), int64_t(0), std::min<int64_t>(b - 3, FT2.B())});
+    const int64_t to2 = std::min({std::max<int64_t>(c2, b + 3), n2 - 1,
+                                  std::max<int64_t>(b + 3, int64_t(FT2.B()) + FT2.Len() - 1)});
+    for (int64_t n = from2; n <= to2; ++n) {
         if (Closer(FT2.GetWort(int32_t(n)), wa, d))
             return true;
     }

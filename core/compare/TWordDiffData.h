@@ -3,7 +3,7 @@
 #include "core/compare/TDiff.h"
 
 #include <QString>
-#include <array>
+#include <vector>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +44,8 @@ public:
 std::unique_ptr<TWordNormalisation> LoadWordNormalisation(const QString& rulesFile);
 
 // One text as a window over its words, with a cache of 1000 words around the
-// last one read. Indices are absolute word numbers; the window is [B, B + Len)
+// last one read, grown with the window so that it always holds the window and
+// 1000 words more. Indices are absolute word numbers; the window is [B, B + Len)
 // and the words to compare end before Count.
 class TTextData {
 public:
@@ -56,6 +57,9 @@ public:
 
     void Add(int32_t i);
     void Offset(int32_t i);
+    // Empties the window at its start, so that the next one is measured
+    // from there.
+    void Restart();
 
     // The word at absolute index i ("" below 0); an empty word reads as one
     // blank.
@@ -84,7 +88,7 @@ private:
 
     TWordSource& FF;
     TWordNormalisation* FNormalization;  // not owned
-    std::array<TWortRec, CacheSize> FW;
+    std::vector<TWortRec> FW;
     int32_t FWBas = 0;
     int32_t FLen = 0;
     int32_t FB = 0;

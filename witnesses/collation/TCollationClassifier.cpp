@@ -3,11 +3,13 @@
 #include "core/compare/Levenshtein.h"
 #include "core/compare/TWordDiffData.h"
 #include "core/markup/MarkupConversion.h"
+#include "core/text/CaseMapping.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "witnesses/collation/KeywordReading.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,11 +105,12 @@ bool NarrowBack(const QStringList& a, int32_t i1, int32_t& i2, const QStringList
 
 bool IsOrthographicVariant(const QString& a, const QString& b)
 {
+    // Letter case alone is a spelling whatever the word's length.
+    if (LowerCaseFull(a) == LowerCaseFull(b))
+        return true;
     const int32_t d = LevenshteinDistance(a, b);
     const int32_t shorter = int32_t(std::min(a.size(), b.size()));
-    if (d > std::min(3, (shorter + 1) / 3))
-        return false;
-    return a.toLower() == b.toLower() || d <= 2;
+    return d <= std::min(3, (shorter + 1) / 3) && d <= 2;
 }
 
 QString AdjustWordDivision(QString reading, const QString& L, int32_t extraWords, int32_t missingWords)
@@ -226,7 +229,7 @@ void TCollationClassifier::ClassifyAddition(TCollationDraft& draft)
         draft.Cancelled = true;
         return;
     }
-    if (!Blank(comm.iter) && draft.Reading.trimmed() == MainText(d.A1, d.A2).trimmed()) {
+    if (!Blank(comm.iter) && TakeRepetition(d)) {
         SetKeyword(draft, comm.iter);
         return;
     }
@@ -281,6 +284,10 @@ void TCollationClassifier::ClassifyMixed(TCollationDraft& draft)
     }
     if (FOptions.NormalizedEntries && Normalise(draft))
         return;
+    if (IsSwapOfTwoWords(draft.Diff) && !Blank(FFormat.AppComm.tr)) {
+        SetKeyword(draft, FFormat.AppComm.tr);
+        return;
+    }
     if (AllWordsSimilar(draft.Diff))
         draft.Flag &= uint16_t(~TCollationDraft::Visible);
 }
@@ -352,23 +359,66 @@ void TCollationClassifier::AdjustReading(TCollationDraft& draft)
     draft.Markup = StrToMarkup(draft.Reading, false);
 }
 
+// Hidden only when the words pair off in order, each with a spelling of
+// itself: a word more on either side, or the same words in another order,
+// is a reading of its own.
 bool TCollationClassifier::AllWordsSimilar(const TCollationDifference& d)
 {
-    bool any = false;
-    for (int32_t a = d.A1; a <= d.A2; ++a) {
-        const QString word = FT1.GetWort(a).trimmed();
-        if (word.isEmpty())
-            continue;
-        any = true;
-        bool found = false;
-        for (int32_t b = d.B1; b <= d.B2 && !found; ++b) {
-            const QString other = FT2.GetWort(b).trimmed();
-            found = !other.isEmpty() && IsOrthographicVariant(word, other);
-        }
-        if (!found)
+    const QStringList main = Words(FT1, d.A1, d.A2);
+    const QStringList witness = Words(FT2, d.B1, d.B2);
+    if (main.isEmpty() || main.size() != witness.size())
+        return false;
+    for (qsizetype k = 0; k < main.size(); ++k) {
+        if (!IsOrthographicVariant(main[k], witness[k]))
             return false;
     }
-    return any;
+    QStringList sorted1 = main, sorted2 = witness;
+    sorted1.sort();
+    sorted2.sort();
+    return main == witness || sorted1 != sorted2;
+}
+
+bool TCollationClassifier::IsSwapOfTwoWords(const TCollationDifference& d)
+{
+    const QStringList main = Words(FT1, d.A1, d.A2);
+    return main.size() == 2 && d.A2 - d.A1 == 1 && main[0] != main[1] &&
+           Words(FT2, d.B1, d.B2) == QStringList{main[1], main[0]};
+}
+
+// Added words that the main text has right before or right after the
+// place, and the witness there too, repeat those words: the entry moves
+// onto them. An equally short comparison may have put the added words on
+// either side of their twin.
+bool TCollationClassifier::TakeRepetition(TCollationDifference& d)
+{
+    const QStringList added = Words(FT2, d.B1, d.B2);
+    const auto n = int32_t(added.size());
+    if (n == 0 || n != d.B2 - d.B1 + 1)
+        return false;
+    auto repeats = [&](int32_t a1, int32_t b1) {
+        return a1 >= 0 && b1 >= 0 && a1 + n <= FT1.Count() && b1 + n <= FT2.Count() &&
+               Words(FT1, a1, a1 + n - 1) == added && Words(FT2, b1, b1 + n - 1) == added;
+    };
+    for (const auto& [a1, b1] : {std::pair{d.A1 - n + 1, d.B1 - n}, std::pair{d.A1 + 1, d.B2 + 1}}) {
+        if (repeats(a1, b1)) {
+            d.A1 = a1;
+            d.A2 = a1 + n - 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The non-empty words i1..i2 as read.
+QStringList TCollationClassifier::Words(TTextData& T, int32_t i1, int32_t i2)
+{
+    QStringList words;
+    for (int32_t i = std::max(i1, 0); i <= i2; ++i) {
+        const QString word = T.GetWort(i).trimmed();
+        if (!word.isEmpty())
+            words << word;
+    }
+    return words;
 }
 
 QStringList TCollationClassifier::Forms(TTextData& T, int32_t i1, int32_t i2)

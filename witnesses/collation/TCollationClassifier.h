@@ -21,8 +21,8 @@ struct TNormalisationOptions {
     int32_t WordKind() const { return IgnoreDiacritics ? 2 : IgnoreCasing ? 1 : 0; }
 };
 
-// An orthographic variant: edit distance at most min(3, (shorter length +
-// 1) div 3), and lower-case forms equal or distance at most 2.
+// An orthographic variant: the same word in other letter case, or edit
+// distance at most min(3, (shorter length + 1) div 3) and at most 2.
 bool IsOrthographicVariant(const QString& a, const QString& b);
 
 // The reading's division into words moved towards the main text's words L:
@@ -59,6 +59,9 @@ private:
     bool NarrowOverWhitespace(TCollationDraft& draft);
     void AdjustReading(TCollationDraft& draft);
     bool AllWordsSimilar(const TCollationDifference& d);
+    bool IsSwapOfTwoWords(const TCollationDifference& d);
+    bool TakeRepetition(TCollationDifference& d);
+    QStringList Words(TTextData& T, int32_t i1, int32_t i2);
     QStringList Forms(TTextData& T, int32_t i1, int32_t i2);
     QString Joined(TTextData& T, int32_t i1, int32_t i2);
     void SetKeyword(TCollationDraft& draft, const QString& keyword);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 enum class TDifferenceKind : uint8_t { None, Addition, Omission, Mixed };
@@ -33,4 +34,60 @@ struct TCollationDraft {
     QByteArray Markup;
     uint16_t Flag = Visible | Bracket;
     bool Cancelled = false;
+};
+
+// A difference while the comparison's records are walked: the words each
+// text gives to it, and the word before it in each text. The words before
+// only place an addition or an omission; they never become part of a
+// reading or of a lemma.
+class TPendingDifference {
+public:
+    bool Pending() const { return FActive; }
+    void Reset() { *this = TPendingDifference(); }
+    // Opens the difference unless it is open: a and b are the last words of
+    // each text before it.
+    void Open(int32_t a, int32_t b)
+    {
+        if (FActive)
+            return;
+        FActive = true;
+        FMainBefore = a;
+        FWitnessBefore = b;
+    }
+    // Main-text words first..last belong to the difference.
+    void TakeMain(int32_t first, int32_t last) { Take(FMain1, FMain2, first, last); }
+    void TakeWitness(int32_t first, int32_t last) { Take(FWitness1, FWitness2, first, last); }
+    int32_t MainBefore() const { return FMainBefore; }
+    int32_t WitnessBefore() const { return FWitnessBefore; }
+    int32_t MainLast() const { return FMain2; }
+    bool HasMain() const { return FMain1 >= 0; }
+    bool HasWitness() const { return FWitness1 >= 0; }
+
+    // Words of one text only make an addition after the main-text word
+    // before them, or an omission; words of both a mixed difference.
+    TCollationDifference Difference() const
+    {
+        if (!FActive || (!HasMain() && !HasWitness()))
+            return {};
+        if (!HasMain())
+            return {TDifferenceKind::Addition, FMainBefore, FMainBefore, FWitness1, FWitness2};
+        if (!HasWitness())
+            return {TDifferenceKind::Omission, FMain1, FMain2, FWitnessBefore, FWitnessBefore};
+        return {TDifferenceKind::Mixed, FMain1, FMain2, FWitness1, FWitness2};
+    }
+
+private:
+    static void Take(int32_t& lo, int32_t& hi, int32_t first, int32_t last)
+    {
+        if (last < first)
+            return;
+        lo = lo < 0 ? first : std::min(lo, first);
+        hi = std::max(hi, last);
+    }
+
+    bool FActive = false;
+    int32_t FMainBefore = -1;
+    int32_t FWitnessBefore = -1;
+    int32_t FMain1 = -1, FMain2 = -1;
+    int32_t FWitness1 = -1, FWitness2 = -1;
 };

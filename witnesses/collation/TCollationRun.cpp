@@ -13,10 +13,14 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/markup/AreaScan.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/transfer/ImportDetection.h"
+#include "platform/FormattedMessages.h"
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
+#include "witnesses/collation/CollationRecords.h"
 #include "witnesses/collation/TTxtWordSource.h"
 #include "witnesses/collation/TWitnessNotes.h"
+#include "witnesses/collation/WitnessFileCheck.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -28,6 +32,9 @@ constexpr int32_t StrNoIdentification = 405;
 constexpr int32_t StrCannotRead = 406;
 constexpr int32_t StrFoundVariants = 407;
 constexpr int32_t StrCollatingNow = 408;
+constexpr int32_t StrWitnessEmpty = 5640;
+constexpr int32_t StrWitnessNotText = 5641;
+constexpr int32_t StrCollationStopped = 5642;
 constexpr int32_t UndoCollation = 1149;
 constexpr int32_t HelpCollateOpen = 232;
 constexpr int32_t ContextWords = 4;
@@ -36,18 +43,6 @@ const QString CollationFileFilter = QStringLiteral(
     "Readable Files|*.qrx;*.txt;*.rtf;*.doc;*.docx;*.cfg;*.xml;*sgml|Lectiora (*.qrx)|*.qrx|XML (*.xml)|*.xml|"
     "Text  (*.txt)|*.txt|Rich Text Format (*.rtf)|*.rtf|Microsoft Word (*.docx; *.doc)|*.doc;*.docx|"
     "VRNA Configuration (*.cfg)|*.cfg|Any File|*.*");
-
-TDifferenceKind KindOfRecord(TChangeKind kind)
-{
-    switch (kind) {
-    case ckAdd:
-        return TDifferenceKind::Addition;
-    case ckDelete:
-        return TDifferenceKind::Omission;
-    default:
-        return TDifferenceKind::Mixed;
-    }
-}
 
 bool SameNotes(const std::vector<TPartRange>& a, const std::vector<TPartRange>& b)
 {
@@ -154,6 +149,16 @@ bool TCollationRun::Execute(const QString& fileName)
     const QString file = ChooseFile(fileName);
     if (file.isEmpty())
         return false;
+    if (DetectImportKind(file) == ImportKind::PlainText) {
+        const TWitnessTextCheck check = CheckWitnessText(file);
+        if (check.NotText()) {
+            ResFmtMessageBox(StrWitnessNotText, StrCollationTitle,
+                             {QFileInfo(file).fileName(), QString::number(check.Controls),
+                              QString::number(check.Characters)},
+                             MsgBox::Ok | MsgBox::IconWarning);
+            return false;
+        }
+    }
     bool wasLoaded = false;
     FWitness = ImportWitness(file, wasLoaded);
     if (FWitness == nullptr) {
@@ -163,17 +168,49 @@ bool TCollationRun::Execute(const QString& fileName)
     FAdded = 0;
     FExtensions = 0;
     FStop = false;
+    FStopAt = -1;
     FMode = TAnswerMode::Ask;
     FPending.Reset();
     FGroup = TNotesGroup();
+    bool empty = false;
     {
         const TRunScope scope(*this, wasLoaded);
-        FProgress.SetStatus(LoadStr(StrCollatingNow));
-        Compare();
+        Prepare();
+        empty = !WitnessHasText();
+        if (!empty) {
+            FProgress.SetStatus(LoadStr(StrCollatingNow));
+            Compare();
+        }
+    }
+    if (empty) {
+        ResFmtMessageBox(StrWitnessEmpty, StrCollationTitle, {QFileInfo(file).fileName()},
+                         MsgBox::Ok | MsgBox::IconWarning);
+        return false;
     }
     BeepInfo();
-    FProgress.SetStatus(LoadStr(StrFoundVariants).replace(QStringLiteral("%d"), QString::number(FAdded)));
+    FProgress.SetStatus(Outcome());
     return true;
+}
+
+// A run that stopped early says where, so that the user knows which part of
+// the main text still has to be collated.
+QString TCollationRun::Outcome()
+{
+    const QString found = LoadStr(StrFoundVariants).replace(QStringLiteral("%d"), QString::number(FAdded));
+    if (!FStop || FStopAt < 0)
+        return found;
+    return FmtLoadStr(StrCollationStopped, {QString::number(FStopAt + 1), QString::number(FMainCount),
+                                            FStopWord, found});
+}
+
+bool TCollationRun::WitnessHasText()
+{
+    TTextData& T2 = FData->T2();
+    for (int32_t i = T2.B(); i < T2.Count(); ++i) {
+        if (!T2.GetWort(i).trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void TCollationRun::RequestStop()
@@ -211,7 +248,7 @@ TDatei* TCollationRun::ImportWitness(const QString& file, bool& wasLoaded)
     }
 }
 
-void TCollationRun::Compare()
+void TCollationRun::Prepare()
 {
     TTxtFile& main = *FD.Format->TxtFile;
     TTxtFile& witness = *FWitness->Format->TxtFile;
@@ -225,11 +262,21 @@ void TCollationRun::Compare()
     FWriter = std::make_unique<TCollationReadingWriter>(*FTarget, FSetup.Siglum,
                                                         FSetup.Normalisation.IgnoreWhitespace);
     FNotes = std::make_unique<TWitnessNotes>(FWitness == &FD ? nullptr : FWitness->Format->AppFile(1));
+}
+
+void TCollationRun::Compare()
+{
     TTextData& T1 = FData->T1();
     TTextData& T2 = FData->T2();
     while (!FStop) {
+        // Each round compares fresh windows of WindowStep words from the
+        // point reached: carrying the rest of the last windows over let the
+        // main text's window grow a little every round when the witness is
+        // longer, and with it the cost of every comparison.
         T1.Offset(T1.I());
         T2.Offset(T2.I());
+        T1.Restart();
+        T2.Restart();
         T1.SetI(0);
         T2.SetI(0);
         int32_t sync = -1;
@@ -237,7 +284,7 @@ void TCollationRun::Compare()
             break;
         WalkRecords(sync);
         WritePending();
-        const TCompareRec at = FDiff->Compares(sync);
+        const TCompareRec at = FRecs[size_t(sync)];
         T1.SetI(at.oldIndex1 + 1);
         T2.SetI(at.oldIndex2 + 1);
         if (T1.Fin() && T2.Fin())
@@ -246,6 +293,12 @@ void TCollationRun::Compare()
             FStop = true;
     }
     WriteNotesGroup();
+    const int32_t next = T1.B() + T1.I();
+    if (FStop && next < T1.Count()) {
+        FStopAt = next;
+        FStopWord = T1.GetWort(next).trimmed();
+        FMainCount = T1.Count();
+    }
 }
 
 // False when there is nothing left to compare or the comparison was
@@ -259,6 +312,9 @@ bool TCollationRun::CompareWindow(int32_t& sync)
     for (;;) {
         if (FStop || !FDiff->Execute(*FData, T1.Len(), T2.Len()))
             return false;
+        FRecs.clear();
+        for (int32_t r = 0; r < FDiff->Count(); ++r)
+            FRecs.push_back(FDiff->Compares(r));
         if (T1.Fin() && T2.Fin()) {
             sync = FDiff->Count() - 1;
             return sync >= 0;
@@ -272,30 +328,21 @@ bool TCollationRun::CompareWindow(int32_t& sync)
     }
 }
 
-// The last match among the leading records that lie in the first half of
-// an unfinished window: what follows it is compared again with the next
-// window, so a difference near a window's end is never cut.
+// A difference near a window's end is never cut: what follows the point
+// is compared again with the next window.
 int32_t TCollationRun::FindSync()
 {
     TTextData& T1 = FData->T1();
     TTextData& T2 = FData->T2();
-    const int32_t half1 = T1.Len() / 2;
-    const int32_t half2 = T2.Len() / 2;
-    int32_t sync = -1;
-    for (int32_t r = 0; r < FDiff->Count(); ++r) {
-        const TCompareRec rec = FDiff->Compares(r);
-        if ((!T1.Fin() && rec.oldIndex1 >= half1) || (!T2.Fin() && rec.oldIndex2 >= half2))
-            break;
-        if (rec.Kind == ckNone)
-            sync = r;
-    }
-    return sync;
+    return SafeSyncPoint(FRecs, T1.Fin() ? -1 : T1.Len() / 2, T2.Fin() ? -1 : T2.Len() / 2);
 }
 
 void TCollationRun::WalkRecords(int32_t sync)
 {
+    FRecs.resize(size_t(sync) + 1);
+    MergeAcrossMatches(FRecs, *FData);
     for (int32_t r = 0; r <= sync; ++r) {
-        const TCompareRec rec = FDiff->Compares(r);
+        const TCompareRec& rec = FRecs[size_t(r)];
         ShowGauge(rec.oldIndex1);
         if (rec.Kind == ckNone)
             Match(r, sync);
@@ -306,59 +353,68 @@ void TCollationRun::WalkRecords(int32_t sync)
 
 void TCollationRun::JoinRecord(int32_t r, int32_t sync)
 {
-    const TCompareRec rec = FDiff->Compares(r);
-    const TDifferenceKind kind = KindOfRecord(rec.Kind);
+    const TCompareRec rec = FRecs[size_t(r)];
     const int32_t a = rec.oldIndex1 + FData->T1().B();
     const int32_t b = rec.oldIndex2 + FData->T2().B();
-    const bool starts = !FPending.Pending();
-    if (starts) {
-        FPending = {kind, a, a, b, b};
-    } else {
-        if (kind != FPending.Kind)
-            FPending.Kind = TDifferenceKind::Mixed;
-        FPending.A2 = std::max(FPending.A2, a);
-        FPending.B2 = std::max(FPending.B2, b);
+    switch (rec.Kind) {
+    case ckDelete:
+        FPending.Open(a - 1, b);
+        FPending.TakeMain(a, a);
+        break;
+    case ckAdd:
+        FPending.Open(a, b - 1);
+        FPending.TakeWitness(b, b);
+        break;
+    default:
+        FPending.Open(a - 1, b - 1);
+        FPending.TakeMain(a, a);
+        FPending.TakeWitness(b, b);
+        break;
     }
     if (rec.Kind == ckAdd || rec.Kind == ckDelete)
-        LookForCounterpart(r, sync, starts);
+        LookForCounterpart(r, sync);
 }
 
 // An added word that the next records delete again (or the reverse) is a
-// word that moved: one mixed difference over both places. The index that
-// named the word before the difference then moves onto its first word.
-void TCollationRun::LookForCounterpart(int32_t r, int32_t sync, bool starts)
+// word that moved: one mixed difference over both places, from the first
+// word after the difference's start in each text.
+void TCollationRun::LookForCounterpart(int32_t r, int32_t sync)
 {
-    const TCompareRec rec = FDiff->Compares(r);
+    const TCompareRec rec = FRecs[size_t(r)];
+    const int32_t B1 = FData->T1().B();
+    const int32_t B2 = FData->T2().B();
     for (int32_t k = r + 1; k <= std::min(r + 2, sync); ++k) {
-        const TCompareRec other = FDiff->Compares(k);
+        const TCompareRec other = FRecs[size_t(k)];
         const bool found = rec.Kind == ckAdd
                                ? other.Kind == ckDelete && FData->Equal(other.oldIndex1, rec.oldIndex2)
                                : other.Kind == ckAdd && FData->Equal(rec.oldIndex1, other.oldIndex2);
         if (!found)
             continue;
-        FPending.Kind = TDifferenceKind::Mixed;
-        FPending.A2 = std::max(FPending.A2, other.oldIndex1 + FData->T1().B());
-        FPending.B2 = std::max(FPending.B2, other.oldIndex2 + FData->T2().B());
-        if (starts && rec.Kind == ckDelete)
-            ++FPending.B1;
-        if (starts && rec.Kind == ckAdd)
-            ++FPending.A1;
+        if (rec.Kind == ckDelete) {
+            FPending.TakeMain(rec.oldIndex1 + B1, other.oldIndex1 + B1);
+            FPending.TakeWitness(FPending.WitnessBefore() + 1, other.oldIndex2 + B2);
+        } else {
+            FPending.TakeWitness(rec.oldIndex2 + B2, other.oldIndex2 + B2);
+            FPending.TakeMain(FPending.MainBefore() + 1, other.oldIndex1 + B1);
+        }
         return;
     }
 }
 
 void TCollationRun::Match(int32_t r, int32_t sync)
 {
-    const TCompareRec rec = FDiff->Compares(r);
+    const TCompareRec rec = FRecs[size_t(r)];
     const int32_t a = rec.oldIndex1 + FData->T1().B();
     const int32_t b = rec.oldIndex2 + FData->T2().B();
-    if (FPending.Pending() && a <= FPending.A2)
+    if (FPending.Pending() && FPending.HasMain() && a <= FPending.MainLast())
         return;
     WritePending();
     if (FData->T1().GetWort(a) != FData->T2().GetWort(b)) {
         // Matched only through the comparer's tolerance: a reading of its own.
-        FPending = {TDifferenceKind::Mixed, a, a, b, b};
-        const bool addFollows = r + 1 <= sync && FDiff->Compares(r + 1).Kind == ckAdd;
+        FPending.Open(a - 1, b - 1);
+        FPending.TakeMain(a, a);
+        FPending.TakeWitness(b, b);
+        const bool addFollows = r + 1 <= sync && FRecs[size_t(r + 1)].Kind == ckAdd;
         if (!addFollows)
             WritePending();
         return;
@@ -375,10 +431,10 @@ void TCollationRun::ShowGauge(int32_t oldIndex1)
 
 void TCollationRun::WritePending()
 {
-    if (!FPending.Pending())
-        return;
-    const TCollationDifference d = FPending;
+    const TCollationDifference d = FPending.Difference();
     FPending.Reset();
+    if (!d.Pending())
+        return;
     TCollationDraft draft = FClassifier->Classify(d);
     if (draft.Cancelled || !Confirmed(draft))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/compare/TDiff.h"
 #include "witnesses/collation/TCollationClassifier.h"
 #include "witnesses/collation/TCollationDifference.h"
 #include "witnesses/collation/TCollationQuestion.h"
@@ -14,7 +15,6 @@
 
 class TAppFile;
 class TDatei;
-class TDiff;
 class TTxtWordSource;
 class TWitnessNotes;
 class TWordDiffData;
@@ -77,12 +77,15 @@ private:
 
     QString ChooseFile(const QString& fileName);
     TDatei* ImportWitness(const QString& file, bool& wasLoaded);
+    void Prepare();
+    bool WitnessHasText();
     void Compare();
+    QString Outcome();
     bool CompareWindow(int32_t& sync);
     int32_t FindSync();
     void WalkRecords(int32_t sync);
     void JoinRecord(int32_t r, int32_t sync);
-    void LookForCounterpart(int32_t r, int32_t sync, bool starts);
+    void LookForCounterpart(int32_t r, int32_t sync);
     void Match(int32_t r, int32_t sync);
     void ShowGauge(int32_t oldIndex1);
     void WritePending();
@@ -107,12 +110,16 @@ private:
     std::unique_ptr<TCollationReadingWriter> FWriter;
     std::unique_ptr<TWitnessNotes> FNotes;
 
-    TCollationDifference FPending;
+    TPendingDifference FPending;
+    std::vector<TCompareRec> FRecs;    // the walked records of the window
     enum class TAnswerMode : uint8_t { Ask, AcceptAll, SkipAll } FMode = TAnswerMode::Ask;
     TNotesGroup FGroup;
     int32_t FAdded = 0;
     int32_t FExtensions = 0;
     bool FRunning = false;
     bool FStop = false;
+    int32_t FStopAt = -1;              // a stopped run: the first main-text word not collated
+    QString FStopWord;
+    int32_t FMainCount = 0;
     bool FChanged = false;             // the change watch on the target part
 };

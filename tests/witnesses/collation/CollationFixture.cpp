@@ -8,7 +8,9 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/markup/AreaScan.h"
 #include "support/TestSupport.h"
+#include "document/text/entries/TVariantManager.h"
 #include "witnesses/collation/TCollationChoices.h"
+#include "witnesses/reconstruction/RebuilderMakers.h"
 
 TCollationEdition::TCollationEdition(const QByteArray& text, const QByteArray& apparatus)
     : FEdition(text, apparatus, true, false)
@@ -48,6 +50,12 @@ int32_t TCollationEdition::Collate(const QString& file, TCollationSetup setup, T
     TCollationRun run(D(), std::move(setup), std::move(confirm), Progress);
     run.Execute(file);
     return run.Added();
+}
+
+QString TCollationEdition::RebuiltWitness()
+{
+    TVariantManager::Install(RebuilderMakers());
+    return QString::fromLatin1(FEdition.Exported()).simplified();
 }
 
 QString TCollationEdition::Entries()

@@ -48,6 +48,9 @@ public:
     // The apparatus as "W1[-W2] fFLAG: text | ..." per entry, the text plain
     // with sigla as their letters.
     QString Entries();
+    // Witness 1 rebuilt from the main text and the apparatus, as the 8-bit
+    // witness export writes it, white space simplified.
+    QString RebuiltWitness();
 
     TRecordingCollationProgress Progress;
 

@@ -17,6 +17,9 @@
 #include "tests/document/DocumentTestSupport.h"
 #include "witnesses/collation/TCollationChoices.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -103,7 +106,7 @@ TEST(TCollationRun, DifferencesBecomeReadings)
         {"an orthographic variant: hidden", "Caesar dixit.\r\n", "Cesar dixit.\r\n", "0 f4: Cesar A"},
         {"the last word missing", CollationGallia, "Gallia est omnis divisa in partes\r\n", "6 f1: om. A"},
         {"two words changing places", CollationGallia, "Gallia omnis est divisa in partes tres.\r\n",
-         "1-2 f4: omnis est A"},
+         "1-2 f5: tr. A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,10 +229,10 @@ TEST(TCollationRun, OrthographicVariants)
         const char* b;
         bool hidden;
     } cases[] = {
-        {"Caesar", "Cesar", true},   {"A", "a", false},          {"Word", "word", true},
+        {"Caesar", "Cesar", true},   {"A", "a", true},          {"Word", "word", true},
         {"omnis", "omnes", true},    {"est", "sit", false},      {"divisa", "diuisa", true},
         {"partes", "parses", true},  {"tres", "tria", false},    {"in", "In", true},
-        {"Gallia", "GALLIA", false}, {"quoque", "quocue", true}, {"constantinus", "konstantinvs", true},
+        {"Gallia", "GALLIA", true}, {"quoque", "quocue", true}, {"constantinus", "konstantinvs", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsOrthographicVariant(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.hidden)
@@ -243,9 +246,9 @@ TEST(TCollationRun, WordDivisionMovesTowardsTheMainText)
     EXPECT_EQ(AdjustWordDivision("x", "in deed", 0, 1), "x");
 }
 
-// Windows start at words 0, 250, 625 and 1062 while the texts agree; 500
-// words added at 1062 leave the fourth window's first half without a point
-// where they meet, so it grows once.
+// Each round compares 500 words of each text from the point reached. The
+// round that reaches word 1062, where the witness adds 500 words, finds no
+// match in the first half of its windows until they have grown twice.
 TEST(TCollationRun, WindowsGrowUntilTheTextsMeetAgain)
 {
     const QByteArrayList main = CollationWords(3000, 7);
@@ -258,7 +261,7 @@ TEST(TCollationRun, WindowsGrowUntilTheTextsMeetAgain)
     TCollationRun run(edition.D(), edition.Setup(), nullptr, edition.Progress);
     ASSERT_TRUE(run.Execute(edition.TextWitness("w.txt", CollationParagraph(witness))));
     EXPECT_EQ(run.Added(), 2);
-    EXPECT_EQ(run.WindowExtensions(), 1);
+    EXPECT_EQ(run.WindowExtensions(), 2);
     const QStringList entries = edition.Entries().split(QStringLiteral(" | "));
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries[0].startsWith(QString::fromLatin1("1061 f5: " + inserted[0] + " "))) << entries[0].left(40).toStdString();
@@ -306,7 +309,10 @@ TEST(TCollationRun, EscBetweenWindowsKeepsWhatWasWritten)
     edition.Progress.FStopAfter = 1;
     EXPECT_EQ(edition.Collate(edition.TextWitness("w.txt", CollationParagraph(witness))), 1);
     EXPECT_EQ(edition.Entries(), "100 f5: zzzzzz A");
-    EXPECT_EQ(edition.Progress.FStatus.last(), "Found and added 1 variants.");
+    // The first window is walked up to the middle of its 500 words.
+    EXPECT_EQ(edition.Progress.FStatus.last(),
+              "Collation stopped at word 251 of 3000 of the main text (\"" + QString::fromLatin1(main[250]) +
+                  "\"); the text from there on was not collated. Found and added 1 variants.");
 }
 
 // An unrelated witness makes the windows grow to the whole text; Esc during
@@ -327,7 +333,8 @@ TEST(TCollationRun, EscDuringAComparisonCancelsIt)
     EXPECT_EQ(run->Added(), 0);
     EXPECT_EQ(pumps, 3);
     EXPECT_EQ(edition.Entries(), "");
-    EXPECT_EQ(edition.Progress.FStatus.last(), "Found and added 0 variants.");
+    EXPECT_TRUE(edition.Progress.FStatus.last().startsWith("Collation stopped at word 1 of 4000 of the main text"))
+        << edition.Progress.FStatus.last().toStdString();
 }
 
 namespace {
@@ -441,4 +448,153 @@ TEST(TCollationRun, WitnessNotesComeAlong)
                                                    "5 f5: A\u2006(mg.)"));
     // The witness document goes again with the run.
     EXPECT_EQ(Dateien().DateiFromPath(witness), nullptr);
+}
+
+// What the apparatus says of each kind of difference, and the witness
+// rebuilt from it, which must read as the transcription did.
+TEST(TCollationRun, ReadingsRebuildTheWitness)
+{
+    struct {
+        const char* name;
+        QByteArray main, witness;
+        const char* entries;
+        bool withoutTr = false;
+    } cases[] = {
+        {"a reading holds only the witness's words of its place", "one two three four five\r\n",
+         "one four three five\r\n", "1-3 f5: four three A"},
+        {"words left out and moved", "for whence could they have been derived\r\n",
+         "for whence have they been derived\r\n", "2-4 f5: have they A"},
+        {"an added word after a word in other case", "one Two three\r\n", "one two extra three\r\n",
+         "1 f5: two extra A"},
+        {"two words exchanged", "one two three four\r\n", "one three two four\r\n", "1-2 f5: tr. A"},
+        {"two words exchanged, no tr. keyword", "one two three four\r\n", "one three two four\r\n",
+         "1-2 f5: three two A", true},
+        {"two similar words exchanged", "Caesar omnis omnes dixit\r\n", "Caesar omnes omnis dixit\r\n",
+         "1-2 f5: tr. A"},
+        {"a word moved two places", "one two three four five\r\n", "one four two three five\r\n",
+         "0 f5: four add. A | 3 f1: om. A"},
+        {"a repeated word", "one two three\r\n", "one two two three\r\n", "1 f5: iter. A"},
+        {"a repeated first word", "one two three\r\n", "one one two three\r\n", "0 f5: iter. A"},
+        {"a repeated last word", "one two three\r\n", "one two three three\r\n", "2 f5: iter. A"},
+        {"a repeated word and more added", "a was in the land b\r\n", "c was in in that day the land b\r\n",
+         "0 f5: c A | 2 f5: in that day add. A"},
+        {"two repeated words", "one two three four\r\n", "one two three two three four\r\n", "1-2 f5: iter. A"},
+        {"a one-letter word in other case", "one a two\r\n", "one A two\r\n", "1 f4: A A"},
+        {"a longer word in other case", "one Three two\r\n", "one three two\r\n", "1 f4: three A"},
+        {"Greek in other case", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
+         "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
+         "0 f4: \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool confirm : {false, true}) {
+            SCOPED_TRACE(confirm ? "confirmed" : "unconfirmed");
+            TCollationEdition edition(c.main);
+            if (c.withoutTr)
+                edition.D().Format->AppComm.tr.clear();
+            TCollationSetup setup = edition.Setup();
+            setup.Confirm = confirm;
+            edition.Collate(edition.TextWitness("w.txt", c.witness), setup,
+                            [](TCollationQuestion&) { return TCollationAnswer::Accept; });
+            EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.entries));
+            // The 8-bit export writes Latin text only.
+            if (std::all_of(c.witness.begin(), c.witness.end(), [](char b) { return uchar(b) < 0x80; }))
+                EXPECT_EQ(edition.RebuiltWitness(), QString::fromUtf8(c.witness).simplified());
+        }
+    }
+}
+
+// The comparison runs in windows whose ends fall elsewhere when text is
+// put before a passage; an added passage that holds the word after it
+// (in the same or in other case) may be matched with that word in an
+// equally short comparison. Either way it is one addition.
+TEST(TCollationRun, AnAdditionIsOneEntryWhateverComesBefore)
+{
+    const QByteArrayList passage = CollationWords(40, 21);
+    for (const bool otherCase : {false, true}) {
+        QByteArrayList added = CollationWords(20, 22);
+        QByteArray twin = passage[20];
+        if (otherCase)
+            twin[0] = char(twin[0] - 32);
+        added.insert(9, twin);
+        for (const int32_t before : {0, 1, 150, 229, 230, 231, 240, 480, 499, 700, 1220}) {
+            SCOPED_TRACE(testing::Message() << (otherCase ? "in other case, " : "") << before << " words before");
+            const QByteArrayList prefix = CollationWords(before, 23);
+            QByteArrayList witness = prefix + passage;
+            for (int32_t k = 0; k < added.size(); ++k)
+                witness.insert(before + 20 + k, added[k]);
+            TCollationEdition edition(CollationParagraph(prefix + passage));
+            edition.Collate(edition.TextWitness("w.txt", CollationParagraph(witness)));
+            EXPECT_EQ(edition.Entries(),
+                      QString::number(before + 19) + " f5: " + QString::fromLatin1(added.join(' ')) + " add. A");
+        }
+    }
+}
+
+// A file that holds no text, or no text at all, is refused before anything
+// is written.
+TEST(TCollationRun, AWitnessWithoutTextIsRefused)
+{
+    std::mt19937 rng(5);
+    QByteArray random(65536, '\0');
+    for (char& c : random)
+        c = char(rng());
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    struct {
+        const char* name;
+        QByteArray bytes;
+        const char* box;
+    } cases[] = {
+        {"an empty file", "", "holds no text"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "holds no text"},
+        {"blank lines", "  \r\n\t\r\n\r\n", "holds no text"},
+        {"random bytes", random, "is not a text file"},
+        {"a PNG picture", png, "is not a text file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCollationEdition edition(CollationGallia, Entry("4", "ex {V3\\C\\V}"));
+        edition.D().Undos = std::make_unique<TDocUndos>(edition.D());
+        const QByteArray before = PartContent(edition.App());
+        const int32_t documents = Dateien().Count();
+        const QString file = edition.Test().Write("w.txt", c.bytes);
+        TCollationRun run(edition.D(), edition.Setup(), nullptr, edition.Progress);
+        EXPECT_FALSE(run.Execute(file));
+        EXPECT_EQ(run.Added(), 0);
+        EXPECT_EQ(PartContent(edition.App()), before);
+        EXPECT_FALSE(edition.D().CanUndo());
+        EXPECT_EQ(Dateien().Count(), documents);
+        EXPECT_TRUE(edition.Test().Boxes().contains("Collation: The witness file w.txt " + QString(c.box)))
+            << edition.Test().Boxes().toStdString();
+        edition.D().Undos.reset();
+    }
+}
+
+// Text in a legacy code page or in UTF-16 is text, and so is a text with a
+// stray control code.
+TEST(TCollationRun, WitnessTextInEveryEncodingIsCollated)
+{
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : QStringLiteral("Gallia est tota divisa in partes tres.\r\n"))
+        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    struct {
+        const char* name;
+        QByteArray bytes;
+        const char* want;
+    } cases[] = {
+        {"Windows-1252", "Gallia est tot\xE0 divisa in partes tres.\r\n", "2 f5: tot\xC3\xA0 A"},
+        {"UTF-16 with its mark", utf16, "2 f5: tota A"},
+        {"a stray form feed and bell", "Gallia est tota\f divisa in partes\a tres.\r\n", "2 f5: tota A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCollationEdition edition(CollationGallia);
+        EXPECT_EQ(edition.Collate(edition.Test().Write("w.txt", c.bytes)), 1);
+        EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.want));
+    }
 }
