@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -194,13 +193,12 @@ private:
 
 }  // namespace
 
-// The export reaches the installed dialog, takes its choices after OK and
-// writes a matrix an outside reader accepts.
+// The export reaches the installed dialog and takes its choices after OK.
+// The sample's sigla stand for no witness, so no entry names one of the
+// chosen witnesses: there is nothing to tell them apart, and no file is
+// written (a matrix of made-up states used to be).
 TEST(WitnessMatrixForms, InstalledDialogDrivesTheExportOfTheSample)
 {
-    const QString python = PythonWithBiopython();
-    if (python.isEmpty())
-        GTEST_SKIP() << "Biopython is not installed";
     EnsureApplication();
     TDocumentTest test;
     const QString copy = test.Docs() + QStringLiteral("/Sample.qrx");
@@ -225,14 +223,5 @@ TEST(WitnessMatrixForms, InstalledDialogDrivesTheExportOfTheSample)
     });
     D->Format->AppFile(1)->M_ExportPhylip();
     EXPECT_EQ(shown, (QStringList{"A", "B"}));
-    ASSERT_TRUE(QFile::exists(matrix));
-    QProcess reader;
-    reader.start(python, {"-c", "import sys\nfrom Bio import AlignIO\n"
-                                   "a = AlignIO.read(open(sys.argv[1], newline=''), 'phylip')\n"
-                                   "print(len(a), ' '.join(r.id for r in a))\n",
-                             matrix});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
-    // The sample's sigla stand for no witness: the witnesses go by number.
-    EXPECT_EQ(reader.readAllStandardOutput().trimmed(), "2 1 2");
+    EXPECT_FALSE(QFile::exists(matrix));
 }
