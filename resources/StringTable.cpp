@@ -769,6 +769,8 @@ constexpr TStringEntry Strings[] = {
            u"modify it, you will only be able to save it under a different name. To edit the file itself, close it "
            u"in the other instance and open it here again."},
     {5384, u"File in Use"},
+    {5620, u"No font on this computer has these characters; they are printed as empty boxes:\n\n%s"},
+    {5621, u"Characters without a font"},
 };
 
 constexpr bool IsStrictlyAscending()

@@ -41,6 +41,10 @@ public:
     // Those not handed out before: each is told to the user once.
     std::vector<char32_t> TakeMissingToTell();
 
+    // The face of a file, opened once. Throws EFontError when it cannot be
+    // opened.
+    const TFontFace& OpenFace(const TResolvedFont& font);
+
 private:
     FT_LibraryRec_* FLibrary = nullptr;  // owned; freed after the faces
     std::unique_ptr<TFontResolver> FResolver;
@@ -49,7 +53,6 @@ private:
         TResolvedFont Font;
         const TFontFace* Face;  // in FFaces
     };
-    const TFontFace& OpenFace(const TResolvedFont& font);
     std::vector<TFallback> FFallbacks;  // slot - 1
     std::vector<char32_t> FMissing;
     size_t FMissingTold = 0;  // the first of FMissing already handed out

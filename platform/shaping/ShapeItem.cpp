@@ -2,6 +2,8 @@
 
 #include "platform/shaping/JustificationClasses.h"
 #include "platform/shaping/OpenTypeTag.h"
+#include "platform/shaping/TGlyphTexts.h"
+#include "platform/TAppContext.h"
 
 #include <hb-ot.h>
 #include <hb.h>
@@ -123,6 +125,8 @@ TShapedItem ShapeItem(const TShapeFont& font, QStringView text, const TScriptAna
     shaped.LogClust = ClusterMap(shaped.Clusters, length, analysis.fRTL);
     shaped.VisAttr = VisualAttributes(font, text, info, pos, count, shaped.LogClust,
                                       analysis.Script == USCRIPT_ARABIC);
+    if (TAppContext::Exists())
+        TAppContext::Current().Global<TGlyphTexts>().Note(font, text, shaped);
     return shaped;
 }
 
