@@ -2,6 +2,8 @@
 
 #include "convert/xml/TXmlDom.h"
 
+#include <QList>
+#include <QString>
 #include <unicode/uchar.h>
 
 #include <optional>
