@@ -61,6 +61,16 @@ uint8_t TFontStore::FallbackSlot(const TFontKey& key, char32_t c)
 {
     if (!WantsFallback(c))
         return 0;
+    const auto asked = std::make_tuple(key.FaceName, key.Weight, key.Italic, c);
+    if (const auto found = FSlots.find(asked); found != FSlots.end())
+        return found->second;
+    const uint8_t slot = FindFallbackSlot(key, c);
+    FSlots.emplace(asked, slot);
+    return slot;
+}
+
+uint8_t TFontStore::FindFallbackSlot(const TFontKey& key, char32_t c)
+{
     const std::optional<TResolvedFont> font = FResolver->ResolveFallback(key, c);
     if (!font) {
         if (std::find(FMissing.begin(), FMissing.end(), c) == FMissing.end())

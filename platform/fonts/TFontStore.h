@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -53,7 +54,11 @@ private:
         TResolvedFont Font;
         const TFontFace* Face;  // in FFaces
     };
+    uint8_t FindFallbackSlot(const TFontKey& key, char32_t c);
     std::vector<TFallback> FFallbacks;  // slot - 1
+    // The slots by the key's name as asked: measuring asks for the same
+    // few characters again and again.
+    std::map<std::tuple<QString, int32_t, bool, char32_t>, uint8_t> FSlots;
     std::vector<char32_t> FMissing;
     size_t FMissingTold = 0;  // the first of FMissing already handed out
 };

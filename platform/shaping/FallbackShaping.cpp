@@ -22,9 +22,17 @@ char32_t CodePointAt(QStringView text, int32_t k)
     return c.unicode();
 }
 
-// Code-unit stretches made of clusters that hold a glyph 0, in text order.
-std::vector<TStretch> MissingStretches(const TShapedItem& shaped, int32_t length)
+bool OnlySpaces(QStringView text)
 {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// Code-unit stretches made of clusters that hold a glyph 0, in text order.
+// Stretches with only spaces between them are one, so that a line of
+// another script is shaped whole, its spaces in its own face.
+std::vector<TStretch> MissingStretches(const TShapedItem& shaped, QStringView text)
+{
+    const int32_t length = int32_t(text.size());
     std::set<uint32_t> starts(shaped.Clusters.begin(), shaped.Clusters.end());
     std::set<uint32_t> missing;
     for (size_t g = 0; g < shaped.Glyphs.size(); ++g)
@@ -34,7 +42,8 @@ std::vector<TStretch> MissingStretches(const TShapedItem& shaped, int32_t length
     for (const uint32_t start : missing) {
         const auto next = starts.upper_bound(start);
         const int32_t end = next == starts.end() ? length : int32_t(*next);
-        if (!stretches.empty() && stretches.back().To == int32_t(start))
+        if (!stretches.empty() &&
+            OnlySpaces(text.mid(stretches.back().To, int32_t(start) - stretches.back().To)))
             stretches.back().To = end;
         else
             stretches.push_back({int32_t(start), end});
@@ -99,7 +108,7 @@ void ShapeMissingFromFallbacks(TShapedItem& shaped, const TShapeFont& font, QStr
 {
     const int32_t length = int32_t(text.size());
     bool changed = false;
-    for (const TStretch& stretch : MissingStretches(shaped, length)) {
+    for (const TStretch& stretch : MissingStretches(shaped, text)) {
         const uint8_t slot = StandInOf(text, stretch, fonts, key);
         if (slot == 0)
             continue;
