@@ -54,7 +54,7 @@ TEST_F(TDeviceContextFallback, LettersTheFontLacksComeFromAFaceThatHasThem)
         dc.TextOut(0, 1000, c.text);
         const std::vector<TTextRun> parts = TextRuns(target);
         ASSERT_GE(parts.size(), 1u);
-        const std::vector<uint> chars = c.text.toUcs4();
+        const QList<uint> chars = c.text.toUcs4();
         size_t k = 0;
         int32_t extent = 0;
         for (const TTextRun& part : parts) {
@@ -64,14 +64,14 @@ TEST_F(TDeviceContextFallback, LettersTheFontLacksComeFromAFaceThatHasThem)
             const TFontFace& face = FFonts->OpenFace(file);
             const TFontScale scale(face.Metrics(), -TFontScale(own.Metrics(), -500).Em());
             for (size_t g = 0; g < part.Glyphs.size(); ++g, ++k) {
-                ASSERT_LT(k, chars.size());
-                EXPECT_NE(part.Glyphs[g], 0u) << "U+" << std::hex << chars[k];
-                EXPECT_EQ(part.Glyphs[g], face.GlyphIndex(chars[k])) << "U+" << std::hex << chars[k];
+                ASSERT_LT(qsizetype(k), chars.size());
+                EXPECT_NE(part.Glyphs[g], 0u) << "U+" << std::hex << chars[qsizetype(k)];
+                EXPECT_EQ(part.Glyphs[g], face.GlyphIndex(chars[qsizetype(k)])) << "U+" << std::hex << chars[qsizetype(k)];
                 EXPECT_EQ(part.Advances[g], scale.Scale(face.GlyphBox(part.Glyphs[g]).Advance));
                 extent += part.Advances[g];
             }
         }
-        EXPECT_EQ(k, chars.size());
+        EXPECT_EQ(qsizetype(k), chars.size());
         EXPECT_EQ(dc.TextExtent(c.text), extent);
         EXPECT_TRUE(FFonts->MissingCharacters().empty());
     }
