@@ -11,15 +11,15 @@
 namespace {
 
 // Languages written right to left in their usual script.
-constexpr const char16_t* RightToLeftLanguages[] = {
+constexpr const char16_t* TeiRightToLeftLanguages[] = {
     u"ar", u"arc", u"ckb", u"dv", u"fa", u"he", u"ks", u"ps", u"sd", u"syc", u"syr",
     u"ug", u"ur", u"yi", u"jrb", u"jpr", u"lad", u"sam", u"ota", u"prs", u"pes", u"arb", u"hbo",
 };
-constexpr const char16_t* RightToLeftScripts[] = {
+constexpr const char16_t* TeiRightToLeftScripts[] = {
     u"arab", u"hebr", u"syrc", u"thaa", u"samr", u"mand", u"nkoo", u"adlm", u"rohg", u"yezi",
 };
 
-QString InheritedLanguage(xmlNodePtr node)
+QString TeiInheritedLanguageTag(xmlNodePtr node)
 {
     for (; node != nullptr; node = XmlDom::Parent(node))
         if (XmlDom::HasAttribute(node, "xml:lang"))
@@ -28,7 +28,7 @@ QString InheritedLanguage(xmlNodePtr node)
 }
 
 // The direction of the first strong letter below node, notes left out.
-std::optional<bool> FirstStrongIsRightToLeft(xmlNodePtr node)
+std::optional<bool> TeiFirstStrongIsRightToLeft(xmlNodePtr node)
 {
     for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child)) {
         if (XmlDom::NodeType(child) == 3) {
@@ -41,7 +41,7 @@ std::optional<bool> FirstStrongIsRightToLeft(xmlNodePtr node)
                     return true;
             }
         } else if (XmlDom::NodeType(child) == 1 && XmlDom::Name(child) != u"note") {
-            if (const std::optional<bool> found = FirstStrongIsRightToLeft(child))
+            if (const std::optional<bool> found = TeiFirstStrongIsRightToLeft(child))
                 return found;
         }
     }
@@ -56,12 +56,12 @@ bool LanguageIsRightToLeft(QStringView tag)
     const QList<QStringView> subtags = QStringView(lower).split(u'-');
     for (qsizetype i = 1; i < subtags.size(); ++i)
         if (subtags[i].size() == 4) {
-            for (const char16_t* script : RightToLeftScripts)
+            for (const char16_t* script : TeiRightToLeftScripts)
                 if (subtags[i] == QStringView(script))
                     return true;
             return false;
         }
-    for (const char16_t* language : RightToLeftLanguages)
+    for (const char16_t* language : TeiRightToLeftLanguages)
         if (subtags.value(0) == QStringView(language))
             return true;
     return false;
@@ -69,7 +69,7 @@ bool LanguageIsRightToLeft(QStringView tag)
 
 bool TeiParagraphIsRightToLeft(xmlNodePtr paragraph)
 {
-    if (LanguageIsRightToLeft(InheritedLanguage(paragraph)))
+    if (LanguageIsRightToLeft(TeiInheritedLanguageTag(paragraph)))
         return true;
-    return FirstStrongIsRightToLeft(paragraph).value_or(false);
+    return TeiFirstStrongIsRightToLeft(paragraph).value_or(false);
 }

@@ -10,11 +10,11 @@
 
 namespace {
 
-struct TStretch {
+struct TFallbackStretch {
     int32_t From = 0, To = 0;  // code units, To excluded
 };
 
-char32_t CodePointAt(QStringView text, int32_t k)
+char32_t FallbackCodePointAt(QStringView text, int32_t k)
 {
     const QChar c = text[k];
     if (c.isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate())
@@ -22,7 +22,7 @@ char32_t CodePointAt(QStringView text, int32_t k)
     return c.unicode();
 }
 
-bool OnlySpaces(QStringView text)
+bool FallbackOnlySpaces(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
@@ -30,7 +30,7 @@ bool OnlySpaces(QStringView text)
 // Code-unit stretches made of clusters that hold a glyph 0, in text order.
 // Stretches with only spaces between them are one, so that a line of
 // another script is shaped whole, its spaces in its own face.
-std::vector<TStretch> MissingStretches(const TShapedItem& shaped, QStringView text)
+std::vector<TFallbackStretch> FallbackMissingStretches(const TShapedItem& shaped, QStringView text)
 {
     const int32_t length = int32_t(text.size());
     std::set<uint32_t> starts(shaped.Clusters.begin(), shaped.Clusters.end());
@@ -38,12 +38,12 @@ std::vector<TStretch> MissingStretches(const TShapedItem& shaped, QStringView te
     for (size_t g = 0; g < shaped.Glyphs.size(); ++g)
         if (shaped.Glyphs[g] == 0)
             missing.insert(shaped.Clusters[g]);
-    std::vector<TStretch> stretches;
+    std::vector<TFallbackStretch> stretches;
     for (const uint32_t start : missing) {
         const auto next = starts.upper_bound(start);
         const int32_t end = next == starts.end() ? length : int32_t(*next);
         if (!stretches.empty() &&
-            OnlySpaces(text.mid(stretches.back().To, int32_t(start) - stretches.back().To)))
+            FallbackOnlySpaces(text.mid(stretches.back().To, int32_t(start) - stretches.back().To)))
             stretches.back().To = end;
         else
             stretches.push_back({int32_t(start), end});
@@ -53,7 +53,7 @@ std::vector<TStretch> MissingStretches(const TShapedItem& shaped, QStringView te
 
 // The stretch's glyphs replaced by those shaped by the stand-in; in visual
 // order they lie side by side whatever the direction.
-void Splice(TShapedItem& shaped, const TStretch& stretch, const TShapedItem& standIn, uint8_t slot)
+void FallbackSplice(TShapedItem& shaped, const TFallbackStretch& stretch, const TShapedItem& standIn, uint8_t slot)
 {
     size_t first = shaped.Glyphs.size(), last = 0;
     for (size_t g = 0; g < shaped.Glyphs.size(); ++g)
@@ -84,10 +84,10 @@ void Splice(TShapedItem& shaped, const TStretch& stretch, const TShapedItem& sta
 
 // The stand-in for the stretch's first character that has one: a stretch
 // may start with a mark or a joiner.
-uint8_t StandInOf(QStringView text, const TStretch& stretch, TFontStore& fonts, const TFontKey& key)
+uint8_t FallbackStandInOf(QStringView text, const TFallbackStretch& stretch, TFontStore& fonts, const TFontKey& key)
 {
     for (int32_t k = stretch.From; k < stretch.To; ++k) {
-        const char32_t c = CodePointAt(text, k);
+        const char32_t c = FallbackCodePointAt(text, k);
         if (const uint8_t slot = fonts.FallbackSlot(key, c))
             return slot;
         if (c > 0xFFFF)
@@ -108,14 +108,14 @@ void ShapeMissingFromFallbacks(TShapedItem& shaped, const TShapeFont& font, QStr
 {
     const int32_t length = int32_t(text.size());
     bool changed = false;
-    for (const TStretch& stretch : MissingStretches(shaped, text)) {
-        const uint8_t slot = StandInOf(text, stretch, fonts, key);
+    for (const TFallbackStretch& stretch : FallbackMissingStretches(shaped, text)) {
+        const uint8_t slot = FallbackStandInOf(text, stretch, fonts, key);
         if (slot == 0)
             continue;
         const TResolvedFont& file = fonts.FallbackFont(slot);
         const TShapeFace& face = TAppContext::Current().Global<TShapeFaces>().Face(file.File, file.FaceIndex);
         const TShapeFont standIn(face, font.EmFine());
-        Splice(shaped, stretch, shape(standIn, text.mid(stretch.From, stretch.To - stretch.From)), slot);
+        FallbackSplice(shaped, stretch, shape(standIn, text.mid(stretch.From, stretch.To - stretch.From)), slot);
         changed = true;
     }
     if (changed)

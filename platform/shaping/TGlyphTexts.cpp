@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr size_t MostGlyphsPerFace = 65536;  // every glyph a face can have
+constexpr size_t GlyphTextsMostPerFace = 65536;  // every glyph a face can have
 
-char32_t CodePointAt(QStringView text, qsizetype k, qsizetype* length)
+char32_t GlyphTextCodePointAt(QStringView text, qsizetype k, qsizetype* length)
 {
     const QChar c = text[k];
     if (c.isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
@@ -45,7 +45,7 @@ void TGlyphTexts::Note(const TShapeFont& font, QStringView text, const TShapedIt
         QString left;
         shown.clear();
         for (qsizetype k = qsizetype(start), length = 1; k < end && k < text.size(); k += length) {
-            const char32_t c = CodePointAt(text, k, &length);
+            const char32_t c = GlyphTextCodePointAt(text, k, &length);
             const uint32_t nominal = font.NominalGlyph(c);
             if (nominal != 0 && std::find(glyphs.begin(), glyphs.end(), nominal) != glyphs.end())
                 shown.push_back(nominal);
@@ -66,7 +66,7 @@ void TGlyphTexts::Keep(const TShapeFace& face, uint32_t glyph, const QString& te
 {
     if (FLast.first != &face)
         FLast = {&face, &FFaces[{face.File(), face.FaceIndex()}]};
-    if (FLast.second->size() < MostGlyphsPerFace)
+    if (FLast.second->size() < GlyphTextsMostPerFace)
         FLast.second->emplace(glyph, text);
 }
 

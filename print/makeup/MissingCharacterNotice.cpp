@@ -11,9 +11,9 @@
 namespace {
 
 constexpr int32_t MissingCharactersText = 5620, MissingCharactersCaption = 5621;
-constexpr size_t MostNamed = 40;  // a longer list would not fit the box
+constexpr size_t MissingCharactersMostNamed = 40;  // a longer list would not fit the box
 
-QString NameOf(char32_t c)
+QString MissingCharacterName(char32_t c)
 {
     char name[128] = {};
     UErrorCode status = U_ZERO_ERROR;
@@ -30,9 +30,9 @@ void TellMissingCharacters(TFontStore& fonts)
     if (missing.empty())
         return;
     QStringList lines;
-    for (size_t i = 0; i < missing.size() && i < MostNamed; ++i)
-        lines << NameOf(missing[i]);
-    if (missing.size() > MostNamed)
+    for (size_t i = 0; i < missing.size() && i < MissingCharactersMostNamed; ++i)
+        lines << MissingCharacterName(missing[i]);
+    if (missing.size() > MissingCharactersMostNamed)
         lines << QStringLiteral("…");
     TAppContext::Current().UI().MessageBox(
         LoadStr(MissingCharactersText).replace(QStringLiteral("%s"), lines.join(u'\n')),

@@ -9,9 +9,9 @@
 namespace {
 
 using TObject = QPDFObjectHandle;
-using TCodeTexts = std::map<uint32_t, QString>;
+using TToUnicodeTexts = std::map<uint32_t, QString>;
 
-QString FromUtf16Hex(const QString& hex)
+QString ToUnicodeFromHex(const QString& hex)
 {
     QString text;
     for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
@@ -19,7 +19,7 @@ QString FromUtf16Hex(const QString& hex)
     return text;
 }
 
-QByteArray Utf16Hex(const QString& text)
+QByteArray ToUnicodeHex(const QString& text)
 {
     QByteArray hex;
     for (const QChar c : text)
@@ -29,9 +29,9 @@ QByteArray Utf16Hex(const QString& text)
 
 // The entries of a ToUnicode CMap as the writer makes them: single codes
 // (bfchar) and ranges (bfrange) of 2-byte codes.
-TCodeTexts ReadCMap(const QString& cmap)
+TToUnicodeTexts ToUnicodeRead(const QString& cmap)
 {
-    TCodeTexts texts;
+    TToUnicodeTexts texts;
     static const QRegularExpression block(
         QStringLiteral("begin(bfchar|bfrange)(.*?)endbf(?:char|range)"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -43,7 +43,7 @@ TCodeTexts ReadCMap(const QString& cmap)
         const QString body = b.captured(2);
         if (b.captured(1) == u"bfchar") {
             for (const QRegularExpressionMatch& m : pair.globalMatch(body))
-                texts[m.captured(1).toUInt(nullptr, 16)] = FromUtf16Hex(m.captured(2));
+                texts[m.captured(1).toUInt(nullptr, 16)] = ToUnicodeFromHex(m.captured(2));
             continue;
         }
         for (const QRegularExpressionMatch& m : range.globalMatch(body)) {
@@ -54,10 +54,10 @@ TCodeTexts ReadCMap(const QString& cmap)
                 uint32_t code = from;
                 for (const QRegularExpressionMatch& i : item.globalMatch(m.captured(4)))
                     if (code <= to)
-                        texts[code++] = FromUtf16Hex(i.captured(1));
+                        texts[code++] = ToUnicodeFromHex(i.captured(1));
                 continue;
             }
-            QString text = FromUtf16Hex(m.captured(3));
+            QString text = ToUnicodeFromHex(m.captured(3));
             for (uint32_t code = from; code <= to && !text.isEmpty(); ++code) {
                 texts[code] = text;
                 text.back() = QChar(char16_t(text.back().unicode() + 1));
@@ -67,7 +67,7 @@ TCodeTexts ReadCMap(const QString& cmap)
     return texts;
 }
 
-QByteArray WriteCMap(const TCodeTexts& texts)
+QByteArray ToUnicodeWrite(const TToUnicodeTexts& texts)
 {
     QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -80,14 +80,14 @@ QByteArray WriteCMap(const TCodeTexts& texts)
         size_t count = 0;
         for (; it != texts.end() && count < MostPerBlock; ++it, ++count)
             entries += "<" + QByteArray::number(it->first, 16).rightJustified(4, '0').toUpper() + "> <" +
-                       Utf16Hex(it->second) + ">\n";
+                       ToUnicodeHex(it->second) + ">\n";
         cmap += QByteArray::number(qulonglong(count)) + " beginbfchar\n" + entries + "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return cmap;
 }
 
-QByteArray PostScriptNameOf(TObject font)
+QByteArray ToUnicodeFontName(TObject font)
 {
     TObject base = font.getKey("/BaseFont");
     if (!base.isName())
@@ -100,7 +100,7 @@ QByteArray PostScriptNameOf(TObject font)
 
 // Each code the writer mapped must stand for the glyph the face maps its
 // text's first character to: otherwise the codes are not the order assumed.
-bool Agrees(const TCodeTexts& written, const TPdfFaceGlyphs& face)
+bool ToUnicodeAgrees(const TToUnicodeTexts& written, const TPdfFaceGlyphs& face)
 {
     for (const auto& [code, text] : written) {
         if (code == 0 || text.isEmpty())
@@ -114,12 +114,12 @@ bool Agrees(const TCodeTexts& written, const TPdfFaceGlyphs& face)
     return true;
 }
 
-void Complete(TObject font, TObject toUnicode, const TPdfFaceGlyphs& face)
+void ToUnicodeComplete(TObject font, TObject toUnicode, const TPdfFaceGlyphs& face)
 {
     const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
     const QString cmap = QString::fromLatin1(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-    TCodeTexts texts = ReadCMap(cmap);
-    if (!Agrees(texts, face))
+    TToUnicodeTexts texts = ToUnicodeRead(cmap);
+    if (!ToUnicodeAgrees(texts, face))
         return;
     bool added = false;
     for (size_t i = 0; i < face.Glyphs.size(); ++i) {
@@ -133,7 +133,7 @@ void Complete(TObject font, TObject toUnicode, const TPdfFaceGlyphs& face)
         added = true;
     }
     if (added)
-        toUnicode.replaceStreamData(WriteCMap(texts).toStdString(), TObject::newNull(), TObject::newNull());
+        toUnicode.replaceStreamData(ToUnicodeWrite(texts).toStdString(), TObject::newNull(), TObject::newNull());
 }
 
 }  // namespace
@@ -149,10 +149,10 @@ void CompleteToUnicode(QPDF& Pdf, const std::vector<TPdfFaceGlyphs>& Faces)
         TObject toUnicode = object.getKey("/ToUnicode");
         if (!toUnicode.isStream())
             continue;
-        const QByteArray name = PostScriptNameOf(object);
+        const QByteArray name = ToUnicodeFontName(object);
         for (const TPdfFaceGlyphs& face : Faces)
             if (!name.isEmpty() && face.PostScriptName == name) {
-                Complete(object, toUnicode, face);
+                ToUnicodeComplete(object, toUnicode, face);
                 break;
             }
     }

@@ -19,7 +19,7 @@ protected:
     std::unique_ptr<TFontStore> FFonts;
 };
 
-std::vector<TTextRun> TextRuns(const TRecordingTarget& target)
+std::vector<TTextRun> FallbackTextRuns(const TRecordingTarget& target)
 {
     std::vector<TTextRun> runs;
     for (const TRecordingTarget::TItem& item : target.Items())
@@ -52,7 +52,7 @@ TEST_F(TDeviceContextFallback, LettersTheFontLacksComeFromAFaceThatHasThem)
         SetUpHundredthsOfMm(dc);
         dc.SelectFont(key);
         dc.TextOut(0, 1000, c.text);
-        const std::vector<TTextRun> parts = TextRuns(target);
+        const std::vector<TTextRun> parts = FallbackTextRuns(target);
         ASSERT_GE(parts.size(), 1u);
         const QList<uint> chars = c.text.toUcs4();
         size_t k = 0;
@@ -88,7 +88,7 @@ TEST_F(TDeviceContextFallback, TextTheFontHasStaysOneRunOfItsFace)
     dc.SelectFont(key);
     const QString text = QStringLiteral(u"Gallia est omnis divisa — ÆŒ ſ");
     dc.TextOut(0, 1000, text);
-    const std::vector<TTextRun> runs = TextRuns(target);
+    const std::vector<TTextRun> runs = FallbackTextRuns(target);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].FontFile, FFonts->Resolve(key).File);
     EXPECT_EQ(runs[0].Text, text);
@@ -111,7 +111,7 @@ TEST_F(TDeviceContextFallback, ACharacterNoFontHasIsKeptOnceToTell)
     EXPECT_EQ(FFonts->TakeMissingToTell(), std::vector<char32_t>{U'가'});
     dc.TextOut(0, 3000, text);
     EXPECT_TRUE(FFonts->TakeMissingToTell().empty());
-    const std::vector<TTextRun> runs = TextRuns(target);
+    const std::vector<TTextRun> runs = FallbackTextRuns(target);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs[0].Glyphs[1], 0u);
 }

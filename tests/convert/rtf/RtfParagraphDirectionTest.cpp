@@ -12,7 +12,7 @@
 
 namespace {
 
-bool RightToLeftAt(TDatei& D, const QString& word)
+bool RtfRightToLeftAt(TDatei& D, const QString& word)
 {
     const QString plain = MainPlainText(D);
     const qsizetype at = plain.indexOf(word);
@@ -43,8 +43,8 @@ TEST(RtfParagraphDirection, RtlparParagraphsReadRightToLeft)
         TDatei* D = ImportRtfFile(t, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Prima\\par " + c.body + "}");
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         const QString word = QString::fromLatin1(c.body.contains("Hebrew") ? "Hebrew" : "Arabic");
-        EXPECT_EQ(RightToLeftAt(*D, word), c.rightToLeft);
-        EXPECT_FALSE(RightToLeftAt(*D, QStringLiteral("Prima")));
+        EXPECT_EQ(RtfRightToLeftAt(*D, word), c.rightToLeft);
+        EXPECT_FALSE(RtfRightToLeftAt(*D, QStringLiteral("Prima")));
         EXPECT_EQ(D->Format->Rendering >= 1, c.body.contains("rtlpar"));
     }
 }

@@ -15,7 +15,7 @@ namespace {
 
 // Whether the paragraph holding the first occurrence of word reads right
 // to left.
-bool RightToLeftAt(TDatei& D, const QString& word)
+bool TeiRightToLeftAt(TDatei& D, const QString& word)
 {
     TTxtFile& text = *D.Format->TxtFile;
     const QByteArray content = TeiPartText(D, QStringLiteral("Text"));
@@ -54,8 +54,8 @@ TEST(TeiParagraphDirection, ParagraphsComeInByLanguageOrFirstStrongLetter)
         const QString file = t.Write(QStringLiteral("direction.xml"), TeiImportFile("<p>Prima</p>" + c.body));
         TDatei* D = ImportTeiFile(file);
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
-        EXPECT_EQ(RightToLeftAt(*D, QString::fromUtf8(c.word)), c.rightToLeft);
-        EXPECT_FALSE(RightToLeftAt(*D, QStringLiteral("Prima")));
+        EXPECT_EQ(TeiRightToLeftAt(*D, QString::fromUtf8(c.word)), c.rightToLeft);
+        EXPECT_FALSE(TeiRightToLeftAt(*D, QStringLiteral("Prima")));
         // The question of complex rendering is not asked: it is on for
         // right-to-left text.
         EXPECT_EQ(D->Format->Rendering >= 1, c.rightToLeft);

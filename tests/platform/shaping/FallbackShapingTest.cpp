@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr int32_t EmFine = 42333;  // 12 pt in 1/10000 mm
+constexpr int32_t FallbackEmFine = 42333;  // 12 pt in 1/10000 mm
 
-QString HbShape(const QString& font, const QString& text, bool rtl)
+QString FallbackHbShape(const QString& font, const QString& text, bool rtl)
 {
-    const QString json = RunTool("hb-shape", {"--font-file=" + font, "--font-size=" + QString::number(EmFine),
+    const QString json = RunTool("hb-shape", {"--font-file=" + font, "--font-size=" + QString::number(FallbackEmFine),
                                               "--no-glyph-names", "-O", "json", "--language=x-hbotdflt",
                                               QString("--direction=") + (rtl ? "rtl" : "ltr"), "--text=" + text});
     QStringList glyphs;
@@ -33,7 +33,7 @@ QString HbShape(const QString& font, const QString& text, bool rtl)
     return glyphs.join('|');
 }
 
-QString Dump(const TShapedItem& item)
+QString FallbackDump(const TShapedItem& item)
 {
     QStringList glyphs;
     for (size_t g = 0; g < item.Glyphs.size(); ++g)
@@ -54,7 +54,7 @@ TEST(FallbackShaping, MissingItemsAreShapedAsTheirStandInShapesThem)
     key.FaceName = QStringLiteral("Times New Roman");
     const TResolvedFont own = fonts.Resolve(key);
     const TShapeFace ownFace(own.File, own.FaceIndex);
-    const TShapeFont font(ownFace, EmFine);
+    const TShapeFont font(ownFace, FallbackEmFine);
     struct {
         const char* name;
         QString text;
@@ -81,7 +81,7 @@ TEST(FallbackShaping, MissingItemsAreShapedAsTheirStandInShapesThem)
         ASSERT_NE(slot, 0);
         for (const uint32_t glyph : shaped.Glyphs)
             EXPECT_EQ(FallbackGlyph::SlotOf(glyph), slot);
-        EXPECT_EQ(Dump(shaped), HbShape(fonts.FallbackFont(slot).File, c.text, analysis.fRTL));
+        EXPECT_EQ(FallbackDump(shaped), FallbackHbShape(fonts.FallbackFont(slot).File, c.text, analysis.fRTL));
         EXPECT_EQ(shaped.LogClust, ClusterMap(shaped.Clusters, int32_t(c.text.size()), analysis.fRTL));
         EXPECT_EQ(shaped.VisAttr.size(), shaped.Glyphs.size());
     }
@@ -98,7 +98,7 @@ TEST(FallbackShaping, ClustersTheFontHasKeepTheirGlyphs)
     key.FaceName = QStringLiteral("Times New Roman");
     const TResolvedFont own = fonts.Resolve(key);
     const TShapeFace ownFace(own.File, own.FaceIndex);
-    const TShapeFont font(ownFace, EmFine);
+    const TShapeFont font(ownFace, FallbackEmFine);
     const QString text = QStringLiteral(u"Τέλος ἔλαβε");
     const TScriptAnalysis analysis = ScriptItemize(text, 0, {})[0].a;
     const TShapedItem before = ShapeItem(font, text, analysis, OpenTypeTag::Dflt, {});

@@ -13,15 +13,15 @@
 
 namespace {
 
-struct TScriptParagraph {
+struct TPdfScriptParagraph {
     const char* name;
     const char* lang;
     QString text;
 };
 
-const std::vector<TScriptParagraph>& ScriptParagraphs()
+const std::vector<TPdfScriptParagraph>& PdfScriptParagraphs()
 {
-    static const std::vector<TScriptParagraph> paragraphs{
+    static const std::vector<TPdfScriptParagraph> paragraphs{
         {"polytonic Greek", "grc", QStringLiteral(u"Τέλος ἔλαβε βιηθείᾳ τὸ τεῖχος ϡ")},
         {"Arabic", "ar", QStringLiteral(u"قال الشيخ الرئيس في كتاب الشفاء")},
         {"pointed Hebrew", "he", QStringLiteral(u"בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם")},
@@ -33,10 +33,10 @@ const std::vector<TScriptParagraph>& ScriptParagraphs()
     return paragraphs;
 }
 
-QByteArray ScriptsTei(const QString& extra = QString())
+QByteArray PdfScriptsTei(const QString& extra = QString())
 {
     QByteArray body;
-    for (const TScriptParagraph& p : ScriptParagraphs())
+    for (const TPdfScriptParagraph& p : PdfScriptParagraphs())
         body += "<p xml:lang=\"" + QByteArray(p.lang) + "\">" + p.text.toUtf8() + "</p>\n";
     if (!extra.isEmpty())
         body += "<p>" + extra.toUtf8() + "</p>\n";
@@ -47,7 +47,7 @@ QByteArray ScriptsTei(const QString& extra = QString())
 
 // Letters as counts of code points, compatibility forms (Arabic
 // presentation forms) taken apart, white space left out.
-std::map<char32_t, int> LetterCounts(const QString& text)
+std::map<char32_t, int> PdfLetterCounts(const QString& text)
 {
     std::map<char32_t, int> counts;
     for (const char32_t c : text.normalized(QString::NormalizationForm_KD).toUcs4())
@@ -56,7 +56,7 @@ std::map<char32_t, int> LetterCounts(const QString& text)
     return counts;
 }
 
-QString Missing(const std::map<char32_t, int>& want, const std::map<char32_t, int>& got)
+QString PdfMissingLetters(const std::map<char32_t, int>& want, const std::map<char32_t, int>& got)
 {
     QString missing;
     for (const auto& [c, n] : want) {
@@ -73,14 +73,14 @@ TEST(PdfScripts, EveryParagraphsLettersReadBack)
 {
     if (RunTool("pdftotext", {"-v"}).Code < 0)
         GTEST_SKIP() << "needs pdftotext";
-    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Scripts.xml"), ScriptsTei()});
+    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Scripts.xml"), PdfScriptsTei()});
     E.Make();
     ASSERT_TRUE(QFileInfo::exists(E.Target)) << E.T.Boxes().toStdString();
     const QString text = RunTool("pdftotext", {E.Target, "-"}).Out;
-    const std::map<char32_t, int> got = LetterCounts(text);
-    for (const TScriptParagraph& p : ScriptParagraphs()) {
+    const std::map<char32_t, int> got = PdfLetterCounts(text);
+    for (const TPdfScriptParagraph& p : PdfScriptParagraphs()) {
         SCOPED_TRACE(p.name);
-        EXPECT_EQ(Missing(LetterCounts(p.text), got), QString()) << text.toStdString();
+        EXPECT_EQ(PdfMissingLetters(PdfLetterCounts(p.text), got), QString()) << text.toStdString();
     }
     // Every letter had a font: nothing to tell.
     EXPECT_EQ(E.T.Boxes(), QString());
@@ -90,7 +90,7 @@ TEST(PdfScripts, EveryParagraphsLettersReadBack)
 // are made; making them again tells nothing new.
 TEST(PdfScripts, ACharacterNoFontHasIsToldOnceByName)
 {
-    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Hangul.xml"), ScriptsTei(QStringLiteral(u"한 가"))});
+    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Hangul.xml"), PdfScriptsTei(QStringLiteral(u"한 가"))});
     E.Make();
     const QString told = E.T.Boxes();
     EXPECT_NE(told.indexOf(QStringLiteral("U+D55C HANGUL SYLLABLE HAN")), -1) << told.toStdString();
