@@ -41,20 +41,33 @@ QString FallbackDump(const TShapedItem& item)
     return glyphs.join('|');
 }
 
+// Text in "Times New Roman", which the project's fonts draw in its metric
+// twin: a Latin face without these scripts.
+class FallbackShaping : public ::testing::Test {
+protected:
+    FallbackShaping()
+    {
+        UseTestFonts();
+        context = std::make_unique<TAppContext>();
+        fonts = std::make_unique<TFontStore>();
+        key.FaceName = QStringLiteral("Times New Roman");
+        const TResolvedFont own = fonts->Resolve(key);
+        ownFace = std::make_unique<TShapeFace>(own.File, own.FaceIndex);
+        font = std::make_unique<TShapeFont>(*ownFace, FallbackEmFine);
+    }
+    std::unique_ptr<TAppContext> context;
+    std::unique_ptr<TFontStore> fonts;
+    TFontKey key;
+    std::unique_ptr<TShapeFace> ownFace;
+    std::unique_ptr<TShapeFont> font;
+};
+
 }  // namespace
 
-TEST(FallbackShaping, MissingItemsAreShapedAsTheirStandInShapesThem)
+TEST_F(FallbackShaping, MissingItemsAreShapedAsTheirStandInShapesThem)
 {
     if (RunTool("hb-shape", {"--version"}).isEmpty())
         GTEST_SKIP() << "needs hb-shape";
-    UseTestFonts();
-    TAppContext context;
-    TFontStore fonts;
-    TFontKey key;
-    key.FaceName = QStringLiteral("Times New Roman");
-    const TResolvedFont own = fonts.Resolve(key);
-    const TShapeFace ownFace(own.File, own.FaceIndex);
-    const TShapeFont font(ownFace, FallbackEmFine);
     struct {
         const char* name;
         QString text;
@@ -70,9 +83,9 @@ TEST(FallbackShaping, MissingItemsAreShapedAsTheirStandInShapesThem)
         const std::vector<TScriptItem> items = ScriptItemize(c.text, 0, {});
         ASSERT_EQ(items.size(), 2u);
         const TScriptAnalysis& analysis = items[0].a;
-        TShapedItem shaped = ShapeItem(font, c.text, analysis, OpenTypeTag::Dflt, {});
+        TShapedItem shaped = ShapeItem(*font, c.text, analysis, OpenTypeTag::Dflt, {});
         ASSERT_TRUE(HasMissingGlyph(shaped));
-        ShapeMissingFromFallbacks(shaped, font, c.text, analysis.fRTL, fonts, key,
+        ShapeMissingFromFallbacks(shaped, *font, c.text, analysis.fRTL, *fonts, key,
                                   [&](const TShapeFont& standIn, QStringView text) {
                                       return ShapeItem(standIn, text, analysis, OpenTypeTag::Dflt, {});
                                   });
@@ -81,7 +94,7 @@ TEST(FallbackShaping, MissingItemsAreShapedAsTheirStandInShapesThem)
         ASSERT_NE(slot, 0);
         for (const uint32_t glyph : shaped.Glyphs)
             EXPECT_EQ(FallbackGlyph::SlotOf(glyph), slot);
-        EXPECT_EQ(FallbackDump(shaped), FallbackHbShape(fonts.FallbackFont(slot).File, c.text, analysis.fRTL));
+        EXPECT_EQ(FallbackDump(shaped), FallbackHbShape(fonts->FallbackFont(slot).File, c.text, analysis.fRTL));
         EXPECT_EQ(shaped.LogClust, ClusterMap(shaped.Clusters, int32_t(c.text.size()), analysis.fRTL));
         EXPECT_EQ(shaped.VisAttr.size(), shaped.Glyphs.size());
     }
@@ -89,21 +102,13 @@ TEST(FallbackShaping, MissingItemsAreShapedAsTheirStandInShapesThem)
 
 // Only the clusters the font lacks change: Latin letters around a Greek
 // word with breathings keep the font's own glyphs and places.
-TEST(FallbackShaping, ClustersTheFontHasKeepTheirGlyphs)
+TEST_F(FallbackShaping, ClustersTheFontHasKeepTheirGlyphs)
 {
-    UseTestFonts();
-    TAppContext context;
-    TFontStore fonts;
-    TFontKey key;
-    key.FaceName = QStringLiteral("Times New Roman");
-    const TResolvedFont own = fonts.Resolve(key);
-    const TShapeFace ownFace(own.File, own.FaceIndex);
-    const TShapeFont font(ownFace, FallbackEmFine);
     const QString text = QStringLiteral(u"Τέλος ἔλαβε");
     const TScriptAnalysis analysis = ScriptItemize(text, 0, {})[0].a;
-    const TShapedItem before = ShapeItem(font, text, analysis, OpenTypeTag::Dflt, {});
+    const TShapedItem before = ShapeItem(*font, text, analysis, OpenTypeTag::Dflt, {});
     TShapedItem after = before;
-    ShapeMissingFromFallbacks(after, font, text, false, fonts, key, [&](const TShapeFont& standIn, QStringView part) {
+    ShapeMissingFromFallbacks(after, *font, text, false, *fonts, key, [&](const TShapeFont& standIn, QStringView part) {
         return ShapeItem(standIn, part, analysis, OpenTypeTag::Dflt, {});
     });
     EXPECT_FALSE(HasMissingGlyph(after));
