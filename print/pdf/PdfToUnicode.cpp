@@ -1,5 +1,6 @@
 #include "print/pdf/PdfToUnicode.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
