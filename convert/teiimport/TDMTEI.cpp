@@ -471,8 +471,14 @@ void TDMTEI::Paragraph(xmlNodePtr node, TTarget& T)
     TAbsatz A;
     A.Undefine();
     CssToAbsatzTeil(rend, A.A[0], true);
-    if (rightToLeft)
+    if (rightToLeft) {
         A.A[0].Schrift.SetFontStyle(TSchrift::fsRTL, true);
+        // Alignments are of the page's sides: a right-to-left paragraph
+        // ends its short last line at the right.
+        const char align = A.A[0].Align != 0 ? A.A[0].Align : T.F->Ab.A[0].Align;
+        if (align == 'B' || align == 'L')
+            A.A[0].Align = align == 'B' ? 'S' : 'R';
+    }
     if (T.Lang != 0)
         A.A[0].Schrift.Lang = T.Lang;
     const QString rendition = tei_import_detail::WithoutHash(XmlDom::Attribute(node, "rendition"));

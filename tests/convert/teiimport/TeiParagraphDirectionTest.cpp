@@ -56,10 +56,13 @@ TEST(TeiParagraphDirection, ParagraphsComeInByLanguageOrFirstStrongLetter)
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         EXPECT_EQ(TeiRightToLeftAt(*D, QString::fromUtf8(c.word)), c.rightToLeft);
         EXPECT_FALSE(TeiRightToLeftAt(*D, QStringLiteral("Prima")));
-        // The question of complex rendering is not asked: it is on for
-        // right-to-left text.
-        EXPECT_EQ(D->Format->Rendering >= 1, c.rightToLeft);
-        EXPECT_EQ(t.Boxes(), QString());
+        // Complex rendering is on for right-to-left text without a
+        // question; left-to-right text with such letters is still asked
+        // about (and a test answers No).
+        if (c.rightToLeft) {
+            EXPECT_GE(D->Format->Rendering, 1);
+            EXPECT_EQ(t.Boxes(), QString());
+        }
     }
 }
 
