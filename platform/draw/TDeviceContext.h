@@ -28,7 +28,8 @@ class TFontFace;
 // glyphs land on the device depends on the mapping. Text runs left to right
 // on the device. Characters the selected font lacks are measured and drawn
 // from a stand-in face (FallbackGlyph.h) at the font's em. Rectangles are
-// given by their edges, right and bottom excluded. Main thread only; the target and the font store outlive it.
+// given by their edges, right and bottom excluded. Main thread only; the
+// target and the font store outlive it.
 class TDeviceContext {
 public:
     // Text alignment flags, with the values callers were written for.
