@@ -773,6 +773,8 @@ constexpr TStringEntry Strings[] = {
     {5461, u"l. %s:"},
     {5462, u"There is nothing to export: no apparatus entry in the part (or in its selection) has the chosen number "
            u"of states and a weight above 0.\n\nNo file was written."},
+    {5620, u"No font on this computer has these characters; they are printed as empty boxes:\n\n%s"},
+    {5621, u"Characters without a font"},
     {5640, u"The witness file %s holds no text: there is nothing to collate.\n\nNothing was written."},
     {5641, u"The witness file %s is not a text file: %s of its first %s characters are control codes that no text "
            u"holds.\n\nNothing was written."},

@@ -293,6 +293,9 @@ bool TRtfReader::ParagraphWord(TRtfWord word, std::optional<int32_t> param)
     case rw_rtlpar:
         L.RTLPar = true;
         para.Schrift.SetFontStyle(TSchrift::fsRTL, true);
+        // A document of right-to-left paragraphs is shaped without asking.
+        if (FWhole)
+            FFormat.Rendering = std::max<uint8_t>(FFormat.Rendering, 1);
         break;
     case rw_tx:
         AddTab(TwipsToTmm(n), FTabKind, FTabFill);

@@ -1,10 +1,13 @@
 #include "convert/teiimport/TDMTEI.h"
 
+#include "convert/teiimport/TeiDirection.h"
+
 #include "convert/css/CssAbsatz.h"
 #include "convert/css/CssSchrift.h"
 #include "convert/css/EntryFlagWords.h"
 #include "convert/tei/TTEIServices.h"
 #include "convert/teiimport/TTEIFieldReader.h"
+#include "convert/teiimport/TeiDirection.h"
 #include "convert/xml/ImportedText.h"
 #include "core/GeneralProcs.h"
 #include "core/TPreferences.h"
@@ -481,11 +484,25 @@ void TDMTEI::FontSpan(xmlNodePtr node, TTarget& T)
 void TDMTEI::Paragraph(xmlNodePtr node, TTarget& T)
 {
     EndOpenParagraph(node, T);
+    const QString rend = XmlDom::Attribute(node, "rend");
+    // A stated direction wins; else the language or the letters decide,
+    // and such a document is shaped without asking first.
+    const bool rightToLeft = !rend.contains(QLatin1String("direction")) && TeiParagraphIsRightToLeft(node);
+    if (rightToLeft)
+        Frm->Rendering = std::max<uint8_t>(Frm->Rendering, 1);
     ConvertTEIChildren(node, T);
     DropTrailingBlank(node, T);
     TAbsatz A;
     A.Undefine();
-    CssToAbsatzTeil(XmlDom::Attribute(node, "rend"), A.A[0], true);
+    CssToAbsatzTeil(rend, A.A[0], true);
+    if (rightToLeft) {
+        A.A[0].Schrift.SetFontStyle(TSchrift::fsRTL, true);
+        // Alignments are of the page's sides: a right-to-left paragraph
+        // ends its short last line at the right.
+        const char align = A.A[0].Align != 0 ? A.A[0].Align : T.F->Ab.A[0].Align;
+        if (align == 'B' || align == 'L')
+            A.A[0].Align = align == 'B' ? 'S' : 'R';
+    }
     if (T.Lang != 0)
         A.A[0].Schrift.Lang = T.Lang;
     const QString rendition = tei_import_detail::WithoutHash(XmlDom::Attribute(node, "rendition"));

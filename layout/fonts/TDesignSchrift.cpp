@@ -128,6 +128,7 @@ bool TDesignSchrift::LookUpCache(const TSchrift& S)
 void TDesignSchrift::UseFont(const TFontKey& key)
 {
     FFace = &FFonts.Face(key);
+    FFontKey = key;
     hFnt = CreateFontObject(key);
 }
 
@@ -228,19 +229,38 @@ void TDesignSchrift::Scale(const TSchrift& S, bool smallCaps)
     D.IntLeading = int32_t(int64_t(F) * D.IntLeading / 100);
 }
 
+// A character the face lacks takes its widths from the face that draws it
+// in its place, at the same em, so that lines break where the device
+// draws them.
+TAbcWidths TDesignSchrift::CharAbc(char32_t c) const
+{
+    const uint32_t glyph = FFace->GlyphIndex(c);
+    if (glyph != 0)
+        return FFace->GlyphAbc(glyph);
+    const uint8_t slot = FFonts.FallbackSlot(FFontKey, c);
+    if (slot == 0)
+        return FFace->GlyphAbc(0);
+    const TFontFace& standIn = FFonts.FallbackFace(slot);
+    const TAbcWidths abc = standIn.CharAbc(c);
+    const int64_t own = FFace->Metrics().UnitsPerEm, other = std::max(1, standIn.Metrics().UnitsPerEm);
+    const auto toOwn = [&](int32_t v) { return int32_t(std::llround(double(v) * double(own) / double(other))); };
+    const int32_t a = toOwn(abc.A), b = toOwn(abc.B);
+    return TAbcWidths{a, b, toOwn(abc.Advance()) - a - b};
+}
+
 TAbcWidths TDesignSchrift::GetABC(char32_t Nr) const
 {
     TAbcWidths abc;
     if (!D.TrueType) {
-        abc.B = Nr >= 31 && Nr <= 126 ? D.ABCArr[Nr - 31].B : FFace->CharAbc(Nr).Advance();
+        abc.B = Nr >= 31 && Nr <= 126 ? D.ABCArr[Nr - 31].B : CharAbc(Nr).Advance();
     } else if (Nr >= 31 && Nr <= 126) {
         abc = D.ABCArr[Nr - 31];
     } else if (Nr >= 127 && Nr <= 129) {
         return abc;
     } else if (Nr >= 0x10000) {
-        abc.B = FFace->CharAbc(Nr).Advance();
+        abc.B = CharAbc(Nr).Advance();
     } else {
-        abc = FFace->CharAbc(Nr);
+        abc = CharAbc(Nr);
     }
     // C takes what rounding left over, so that A + B + C is the scaled
     // advance and a monospaced font keeps one width for every character.

@@ -78,9 +78,11 @@ private:
     void Scale(const TSchrift& S, bool smallCaps);
     void UseFont(const TFontKey& key);
     int32_t BuiltInKern(char32_t K1, char32_t K2) const;
+    TAbcWidths CharAbc(char32_t c) const;  // design units of FFace
 
     TFontStore& FFonts;
     const TFontFace* FFace = nullptr;  // in FFonts
+    TFontKey FFontKey;                 // the key FFace was found for
     TFontHandle hFnt;                  // at the design size
     QString FFontName;
 };

@@ -2,6 +2,8 @@
 
 #include "core/numbers/Units.h"
 #include "layout/shaping/TScriptCaches.h"
+#include "layout/shaping/ShapingFaces.h"
+#include "platform/fonts/TFontStore.h"
 #include "platform/shaping/JustificationClasses.h"
 #include "platform/TAppContext.h"
 #include "platform/UniscribeLevel.h"
@@ -202,13 +204,38 @@ void TFMUsp10::Shape(int32_t i)
         ShapePlain(i);
         return;
     }
-    Keep(i, TAppContext::Current().Global<TShapeMemo>().Shape(ShapingFont(), W->Strs[size_t(i)].S(),
-                                                               W->Items[size_t(i)].a, LangSysTag(), FeatureRanges(i)));
+    const TScriptAnalysis& analysis = W->Items[size_t(i)].a;
+    const uint32_t langSys = LangSysTag();
+    const std::vector<TFeatureRange> ranges = FeatureRanges(i);
+    const TShapedItem& shaped =
+        TAppContext::Current().Global<TShapeMemo>().Shape(ShapingFont(), W->Strs[size_t(i)].S(), analysis, langSys, ranges);
+    if (!HasMissingGlyph(shaped)) {
+        Keep(i, shaped);
+        return;
+    }
+    KeepWithFallbacks(i, shaped, [&](const TShapeFont& font, QStringView text) {
+        return ShapeItem(font, text, analysis, langSys, {});
+    });
 }
 
 void TFMUsp10::ShapePlain(int32_t i)
 {
-    Keep(i, ::ShapePlain(ShapingFont(), W->Strs[size_t(i)].S()));
+    const TShapedItem shaped = ::ShapePlain(ShapingFont(), W->Strs[size_t(i)].S());
+    if (!HasMissingGlyph(shaped)) {
+        Keep(i, shaped);
+        return;
+    }
+    KeepWithFallbacks(i, shaped, [](const TShapeFont& font, QStringView text) { return ::ShapePlain(font, text); });
+}
+
+// Characters the format's font lacks are shaped in the face that draws
+// them in its place, so that measuring and drawing agree.
+void TFMUsp10::KeepWithFallbacks(int32_t i, TShapedItem shaped, const TItemShaper& shape)
+{
+    TFontStore& fonts = TAppContext::Current().Global<TFontStore>();
+    ShapeMissingFromFallbacks(shaped, ShapingFont(), W->Strs[size_t(i)].S(), W->Items[size_t(i)].a.fRTL, fonts,
+                              ShapingFontKey(CurrentFormat(), 0), shape);
+    Keep(i, shaped);
 }
 
 void TFMUsp10::Keep(int32_t i, const TShapedItem& shaped)

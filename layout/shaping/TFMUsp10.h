@@ -3,6 +3,7 @@
 #include "layout/shaping/TCacheHandle.h"
 #include "layout/shaping/TFontMachine.h"
 #include "layout/shapingreuse/TShapedWords.h"
+#include "platform/shaping/FallbackShaping.h"
 #include "platform/shaping/ScriptItemize.h"
 #include "platform/shaping/ShapeItem.h"
 
@@ -86,6 +87,7 @@ protected:
     const std::vector<std::vector<uint16_t>>& VisAttrs() const { return FVisAttrOwned ? FOwnVisAttr : W->VisAttr; }
     void ShapePlain(int32_t i);
     void Keep(int32_t i, const TShapedItem& shaped);  // the item's shaping result
+    void KeepWithFallbacks(int32_t i, TShapedItem shaped, const TItemShaper& shape);
     int32_t SumOverItems(const TOpenTypeString& s, int32_t (TFMUsp10::*countOfItem)(int32_t) const);
     // The shaping font of the current format, fetched again when the cache
     // gave its entry to another font.

@@ -1,5 +1,6 @@
 #include "platform/draw/TDeviceContext.h"
 
+#include "platform/fonts/FallbackGlyph.h"
 #include "platform/fonts/TFontStore.h"
 
 #include <algorithm>
@@ -96,7 +97,54 @@ void TDeviceContext::DrawRun(const TTextRun& run)
 {
     if (FCapture && !FCapture->Spoiled)
         FCapture->Runs.push_back(run);
-    FTarget.DrawText(run);
+    const bool ownFaceOnly = std::none_of(run.Glyphs.begin(), run.Glyphs.end(),
+                                          [](uint32_t glyph) { return FallbackGlyph::SlotOf(glyph) != 0; });
+    if (ownFaceOnly) {
+        FTarget.DrawText(run);
+        return;
+    }
+    for (const TTextRun& part : SplitByFace(run))
+        FTarget.DrawText(part);
+}
+
+// A target draws a run from one face: glyphs of stand-in faces go as runs
+// of their own, at the same places, the cell filled once before them all
+// and the bars drawn once after them all.
+std::vector<TTextRun> TDeviceContext::SplitByFace(const TTextRun& run) const
+{
+    std::vector<TTextRun> parts;
+    const size_t count = std::min(run.Glyphs.size(), run.Positions.size());
+    for (size_t i = 0; i < count;) {
+        const uint8_t slot = FallbackGlyph::SlotOf(run.Glyphs[i]);
+        TTextRun part;
+        part.Font = run.Font;
+        part.Color = run.Color;
+        part.BackColor = run.BackColor;
+        part.PixelSize = run.PixelSize;
+        part.Opaque = parts.empty() && run.Opaque;
+        part.DeviceCell = run.DeviceCell;
+        part.Text = parts.empty() ? run.Text : QString();
+        part.Origin = run.Origin;
+        if (slot == 0) {
+            part.FontFile = run.FontFile;
+            part.FaceIndex = run.FaceIndex;
+            part.FontStyle = run.FontStyle;
+        } else {
+            part.FontFile = FFonts.FallbackFont(slot).File;
+            part.FaceIndex = FFonts.FallbackFont(slot).FaceIndex;
+            part.FontStyle = FFonts.FallbackFace(slot).StyleName();
+        }
+        for (; i < count && FallbackGlyph::SlotOf(run.Glyphs[i]) == slot; ++i) {
+            part.Glyphs.push_back(FallbackGlyph::IndexOf(run.Glyphs[i]));
+            part.Positions.push_back(run.Positions[i]);
+            if (i < run.Advances.size())
+                part.Advances.push_back(run.Advances[i]);
+        }
+        parts.push_back(std::move(part));
+    }
+    if (!parts.empty())
+        parts.back().DeviceDecorations = run.DeviceDecorations;
+    return parts;
 }
 
 void TDeviceContext::BeginCapture()
@@ -301,7 +349,40 @@ TTextMetrics TDeviceContext::TextMetrics() const
 
 TAbcWidths TDeviceContext::CharAbc(char32_t c) const
 {
-    return Scale().Scale(FontFace().CharAbc(c));
+    const TFontFace& face = FontFace();
+    const uint32_t glyph = GlyphOf(face, c);
+    const uint8_t slot = FallbackGlyph::SlotOf(glyph);
+    if (slot == 0)
+        return Scale().Scale(face.GlyphAbc(glyph));
+    const TFontFace& standIn = FFonts.FallbackFace(slot);
+    return FallbackScale(standIn, Scale()).Scale(standIn.GlyphAbc(FallbackGlyph::IndexOf(glyph)));
+}
+
+// The face's own glyph, or one of a stand-in face where it has none.
+uint32_t TDeviceContext::GlyphOf(const TFontFace& face, char32_t c) const
+{
+    const uint32_t glyph = face.GlyphIndex(c);
+    if (glyph != 0)
+        return glyph;
+    const uint8_t slot = FFonts.FallbackSlot(FState.font, c);
+    if (slot == 0)
+        return 0;
+    return FallbackGlyph::Make(slot, FFonts.FallbackFace(slot).GlyphIndex(c));
+}
+
+// A stand-in face is drawn at the selected font's em, whatever its cell.
+TFontScale TDeviceContext::FallbackScale(const TFontFace& standIn, const TFontScale& own)
+{
+    return TFontScale(standIn.Metrics(), -own.Em());
+}
+
+int32_t TDeviceContext::GlyphAdvance(uint32_t glyph, const TFontFace& face, const TFontScale& scale) const
+{
+    const uint8_t slot = FallbackGlyph::SlotOf(glyph);
+    if (slot == 0)
+        return scale.Scale(face.GlyphBox(glyph).Advance);
+    const TFontFace& standIn = FFonts.FallbackFace(slot);
+    return FallbackScale(standIn, scale).Scale(standIn.GlyphBox(FallbackGlyph::IndexOf(glyph)).Advance);
 }
 
 int32_t TDeviceContext::TextExtent(const QString& text) const
@@ -310,7 +391,7 @@ int32_t TDeviceContext::TextExtent(const QString& text) const
     const TFontScale scale(face.Metrics(), FState.font.Height);
     int32_t extent = 0;
     for (const char32_t c : CodePoints(text))
-        extent += scale.Scale(face.GlyphBox(face.GlyphIndex(c)).Advance) + FState.charExtra;
+        extent += GlyphAdvance(GlyphOf(face, c), face, scale) + FState.charExtra;
     return extent;
 }
 
@@ -326,9 +407,9 @@ TTextRun TDeviceContext::TextOutRun(int32_t x, int32_t y, const QString& text)
     TTextRun run;
     run.Text = text;
     for (const char32_t c : CodePoints(text)) {
-        const uint32_t glyph = face.GlyphIndex(c);
+        const uint32_t glyph = GlyphOf(face, c);
         run.Glyphs.push_back(glyph);
-        run.Advances.push_back(scale.Scale(face.GlyphBox(glyph).Advance) + FState.charExtra);
+        run.Advances.push_back(GlyphAdvance(glyph, face, scale) + FState.charExtra);
     }
     return EmitRun(x, y, std::move(run));
 }
@@ -339,8 +420,8 @@ int32_t TDeviceContext::AppendText(TTextRun& run, const QString& text) const
     const TFontScale scale(face.Metrics(), FState.font.Height);
     int32_t extent = 0;
     for (const char32_t c : CodePoints(text)) {
-        const uint32_t glyph = face.GlyphIndex(c);
-        const int32_t advance = scale.Scale(face.GlyphBox(glyph).Advance) + FState.charExtra;
+        const uint32_t glyph = GlyphOf(face, c);
+        const int32_t advance = GlyphAdvance(glyph, face, scale) + FState.charExtra;
         run.Glyphs.push_back(glyph);
         run.Advances.push_back(advance);
         extent += advance;
@@ -389,7 +470,7 @@ void TDeviceContext::GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>&
         run.Advances.reserve(glyphs.size());
         for (size_t i = 0; i < glyphs.size(); ++i)
             run.Advances.push_back(i < advances.size() ? advances[i]
-                                                       : scale.Scale(face.GlyphBox(glyphs[i]).Advance) + FState.charExtra);
+                                                       : GlyphAdvance(glyphs[i], face, scale) + FState.charExtra);
     }
     if (FJoinDepth > 0)
         Join(PlaceRun(x, y, std::move(run)));

@@ -26,8 +26,10 @@ class TFontFace;
 // unhinted design metrics (TFontScale rounding, advances rounded per glyph),
 // so measuring gives the same logical widths on every device; only where the
 // glyphs land on the device depends on the mapping. Text runs left to right
-// on the device. Rectangles are given by their edges, right and bottom
-// excluded. Main thread only; the target and the font store outlive it.
+// on the device. Characters the selected font lacks are measured and drawn
+// from a stand-in face (FallbackGlyph.h) at the font's em. Rectangles are
+// given by their edges, right and bottom excluded. Main thread only; the
+// target and the font store outlive it.
 class TDeviceContext {
 public:
     // Text alignment flags, with the values callers were written for.
@@ -182,6 +184,10 @@ private:
         QString StyleName;     // the face's, read once: every run carries it
     };
     const TFaceMemo& FaceOf(const TFontKey& key) const;
+    uint32_t GlyphOf(const TFontFace& face, char32_t c) const;
+    int32_t GlyphAdvance(uint32_t glyph, const TFontFace& face, const TFontScale& scale) const;
+    static TFontScale FallbackScale(const TFontFace& standIn, const TFontScale& own);
+    std::vector<TTextRun> SplitByFace(const TTextRun& run) const;
 
     TFontScale Scale() const;
     QRect DeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;

@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -58,6 +59,7 @@ TPainterTarget::TPainterTarget(QPaintDevice& device)
     if (!FPainter.begin(&device))
         throw EQrxError("cannot paint on the device");
     FPainter.setRenderHint(QPainter::TextAntialiasing, true);
+    FNotesGlyphUse = FPainter.paintEngine() != nullptr && FPainter.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
 TPainterTarget::~TPainterTarget()
@@ -133,10 +135,24 @@ void TPainterTarget::DrawText(const TTextRun& run)
             FGlyphs.setRawData(reinterpret_cast<const quint32*>(run.Glyphs.data()), run.Positions.data(), int(size));
             SetTextPen(run.Color);
             FPainter.drawGlyphRun(QPointF(0, 0), FGlyphs);
+            if (FNotesGlyphUse)
+                NoteGlyphUse(run, size);
         }
     }
     for (const QRectF& bar : run.DeviceDecorations)
         FPainter.fillRect(bar, ToQColor(run.Color));
+}
+
+void TPainterTarget::NoteGlyphUse(const TTextRun& run, size_t count)
+{
+    auto face = std::find_if(FGlyphUse.begin(), FGlyphUse.end(), [&](const TFaceGlyphUse& use) {
+        return use.FaceIndex == run.FaceIndex && use.File == run.FontFile;
+    });
+    if (face == FGlyphUse.end())
+        face = FGlyphUse.insert(FGlyphUse.end(), TFaceGlyphUse{run.FontFile, run.FaceIndex, {}, {}});
+    for (size_t i = 0; i < count; ++i)
+        if (run.Glyphs[i] != 0 && face->Seen.insert(run.Glyphs[i]).second)
+            face->Glyphs.push_back(run.Glyphs[i]);
 }
 
 void TPainterTarget::DrawPicture(const TPictureRun& picture)

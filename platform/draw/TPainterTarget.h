@@ -6,8 +6,19 @@
 #include <QPainter>
 #include <QRawFont>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 class QPaintDevice;
+
+// The glyphs of one face in the order a PDF writer first drew them, which
+// is the order its font subset numbers them in (after the missing glyph).
+struct TFaceGlyphUse {
+    QString File;
+    int32_t FaceIndex = 0;
+    std::vector<uint32_t> Glyphs;
+    std::unordered_set<uint32_t> Seen;  // of Glyphs
+};
 
 // Paints on any paint device: a window's back buffer, an image, a printer or
 // a PDF writer. The painter is begun on creation and ended when the target
@@ -27,8 +38,12 @@ public:
     void Clip(const TClipChange& clip) override;
     bool KeepsDrawingOrder() const override;  // all but the raster engine keep it
     void DrawPicture(const TPictureRun& picture) override;
+    // On a PDF writer, the glyphs drawn per face (see TFaceGlyphUse).
+    const std::vector<TFaceGlyphUse>& GlyphUse() const { return FGlyphUse; }
 
 private:
+    void NoteGlyphUse(const TTextRun& run, size_t count);
+
     static const QRawFont& RawFont(const TTextRun& run);
     void SetTextPen(TColorRef colour);
 
@@ -36,4 +51,6 @@ private:
     QPainter FPainter;
     QGlyphRun FGlyphs;  // reused: it points at each run's arrays while drawing it
     std::optional<TColorRef> FTextPen;  // the painter's pen is this text colour
+    bool FNotesGlyphUse = false;        // painting on a PDF writer
+    std::vector<TFaceGlyphUse> FGlyphUse;
 };

@@ -68,6 +68,12 @@ QString TFontFace::FamilyName() const
     return QString::fromUtf8(FFace->family_name ? FFace->family_name : "");
 }
 
+QByteArray TFontFace::PostScriptName() const
+{
+    const char* name = FT_Get_Postscript_Name(FFace);
+    return QByteArray(name ? name : "");
+}
+
 QString TFontFace::StyleName() const
 {
     return QString::fromUtf8(FFace->style_name ? FFace->style_name : "");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -77,6 +78,7 @@ public:
     int32_t FaceIndex() const { return FFaceIndex; }
     QString FamilyName() const;
     QString StyleName() const;
+    QByteArray PostScriptName() const;  // empty when the face has none
     const TDesignMetrics& Metrics() const { return FMetrics; }
     uint32_t GlyphCount() const;
 

@@ -4,6 +4,7 @@
 #include "platform/fonts/MetricTwins.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unicode/uscript.h>
 
 #include <memory>
 
@@ -33,6 +34,30 @@ const char* LanguageOfCharset(uint8_t charset)
     case 204: return "ru";
     case 222: return "th";
     case 238: return "pl";
+    default: return nullptr;
+    }
+}
+
+// A language written in the script of c, so that fontconfig prefers a font
+// made for that script over one that merely maps the character.
+const char* LanguageOfScript(char32_t c)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(UChar32(c), &status)) {
+    case USCRIPT_ARABIC: return "ar";
+    case USCRIPT_ARMENIAN: return "hy";
+    case USCRIPT_BENGALI: return "bn";
+    case USCRIPT_COPTIC: return "cop";
+    case USCRIPT_CYRILLIC: return "ru";
+    case USCRIPT_DEVANAGARI: return "hi";
+    case USCRIPT_ETHIOPIC: return "am";
+    case USCRIPT_GEORGIAN: return "ka";
+    case USCRIPT_GREEK: return "el";
+    case USCRIPT_HEBREW: return "he";
+    case USCRIPT_HAN: return "zh-cn";
+    case USCRIPT_SYRIAC: return "syr";
+    case USCRIPT_TAMIL: return "ta";
+    case USCRIPT_THAI: return "th";
     default: return nullptr;
     }
 }
@@ -133,6 +158,49 @@ TFontResolver::TMatch TFontResolver::Match(const QString& family, const TFontKey
     if (match.font.File.isEmpty())
         throw EFontError("fontconfig matched a font without a file for \"" + family.toStdString() + "\"");
     return match;
+}
+
+std::optional<TResolvedFont> TFontResolver::ResolveFallback(const TFontKey& key, char32_t c)
+{
+    const QString requested = key.FaceName.trimmed();
+    const auto cacheKey = std::make_tuple(requested.toCaseFolded(), key.Weight, key.Italic, c);
+    if (auto found = FFallbacks.find(cacheKey); found != FFallbacks.end())
+        return found->second;
+
+    const QString twin = MetricTwinOf(requested);
+    TFontKey anyCharset = key;
+    anyCharset.Charset = 1;
+    TPattern pattern = MakePattern(twin.isEmpty() ? requested : twin, anyCharset);
+    // The character set outranks the family in fontconfig's matching, so
+    // the nearest font that has c comes first.
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, FcChar32(c));
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    if (const char* language = LanguageOfScript(c))
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    FcConfigSubstitute(FConfig, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    TPattern matched(FcFontMatch(FConfig, pattern.get(), &result));
+    std::optional<TResolvedFont> font;
+    FcCharSet* has = nullptr;
+    FcBool scalable = FcFalse;
+    if (matched && FcPatternGetCharSet(matched.get(), FC_CHARSET, 0, &has) == FcResultMatch &&
+        FcCharSetHasChar(has, FcChar32(c)) &&
+        FcPatternGetBool(matched.get(), FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
+        TResolvedFont found;
+        found.File = StringOf(matched.get(), FC_FILE);
+        int index = 0;
+        if (FcPatternGetInteger(matched.get(), FC_INDEX, 0, &index) == FcResultMatch)
+            found.FaceIndex = index;
+        found.Family = StringOf(matched.get(), FC_FAMILY);
+        found.Style = StringOf(matched.get(), FC_STYLE);
+        if (!found.File.isEmpty())
+            font = found;
+    }
+    FFallbacks.emplace(cacheKey, font);
+    return font;
 }
 
 void TFontResolver::RecordSubstitution(const TFontSubstitution& substitution)

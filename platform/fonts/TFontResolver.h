@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
 
     // Throws EFontError when fontconfig knows no font at all.
     TResolvedFont Resolve(const TFontKey& key);
+    // A scalable face that maps c, in the key's weight and slant and as
+    // close to its family as fontconfig finds; none when no font has c.
+    std::optional<TResolvedFont> ResolveFallback(const TFontKey& key, char32_t c);
     const std::vector<TFontSubstitution>& Substitutions() const { return FSubstitutions; }
 
 private:
@@ -62,4 +66,5 @@ private:
     // costs more than the painting.
     std::map<TCacheKey, TResolvedFont> FAsAsked;
     std::vector<TFontSubstitution> FSubstitutions;
+    std::map<std::tuple<QString, int32_t, bool, char32_t>, std::optional<TResolvedFont>> FFallbacks;
 };

@@ -5,6 +5,26 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/fonts/FallbackGlyph.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+namespace {
+
+// Characters drawn as nothing, or whose glyph only the font in force can
+// give: no other face stands in for them.
+bool WantsFallback(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000)
+        return false;
+    const int8_t type = u_charType(UChar32(c));
+    return type != U_FORMAT_CHAR && type != U_CONTROL_CHAR && type != U_SURROGATE && type != U_UNASSIGNED;
+}
+
+}  // namespace
+
 TFontStore::TFontStore()
 {
     if (FT_Init_FreeType(&FLibrary) != 0)
@@ -25,10 +45,50 @@ TFontStore::~TFontStore()
 
 const TFontFace& TFontStore::Face(const TFontKey& key)
 {
-    const TResolvedFont font = FResolver->Resolve(key);
+    return OpenFace(FResolver->Resolve(key));
+}
+
+const TFontFace& TFontStore::OpenFace(const TResolvedFont& font)
+{
     const auto id = std::make_pair(font.File, font.FaceIndex);
     auto found = FFaces.find(id);
     if (found == FFaces.end())
         found = FFaces.emplace(id, std::make_unique<TFontFace>(FLibrary, font.File, font.FaceIndex)).first;
     return *found->second;
+}
+
+uint8_t TFontStore::FallbackSlot(const TFontKey& key, char32_t c)
+{
+    if (!WantsFallback(c))
+        return 0;
+    const auto asked = std::make_tuple(key.FaceName, key.Weight, key.Italic, c);
+    if (const auto found = FSlots.find(asked); found != FSlots.end())
+        return found->second;
+    const uint8_t slot = FindFallbackSlot(key, c);
+    FSlots.emplace(asked, slot);
+    return slot;
+}
+
+uint8_t TFontStore::FindFallbackSlot(const TFontKey& key, char32_t c)
+{
+    const std::optional<TResolvedFont> font = FResolver->ResolveFallback(key, c);
+    if (!font) {
+        if (std::find(FMissing.begin(), FMissing.end(), c) == FMissing.end())
+            FMissing.push_back(c);
+        return 0;
+    }
+    for (size_t i = 0; i < FFallbacks.size(); ++i)
+        if (FFallbacks[i].Font.File == font->File && FFallbacks[i].Font.FaceIndex == font->FaceIndex)
+            return uint8_t(i + 1);
+    if (FFallbacks.size() >= FallbackGlyph::MostSlots)
+        return 0;
+    FFallbacks.push_back({*font, &OpenFace(*font)});
+    return uint8_t(FFallbacks.size());
+}
+
+std::vector<char32_t> TFontStore::TakeMissingToTell()
+{
+    std::vector<char32_t> fresh(FMissing.begin() + std::ptrdiff_t(FMissingTold), FMissing.end());
+    FMissingTold = FMissing.size();
+    return fresh;
 }

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct FT_LibraryRec_;
 
@@ -27,8 +29,36 @@ public:
     TResolvedFont Resolve(const TFontKey& key) { return FResolver->Resolve(key); }
     const std::vector<TFontSubstitution>& Substitutions() const { return FResolver->Substitutions(); }
 
+    // The stand-in face for a character the key's own face lacks (see
+    // FallbackGlyph.h): its slot, or 0 when no installed font has c or c
+    // needs no glyph (controls, format characters, private use). A
+    // character no font has is kept for MissingCharacters.
+    uint8_t FallbackSlot(const TFontKey& key, char32_t c);
+    const TFontFace& FallbackFace(uint8_t slot) const { return *FFallbacks[size_t(slot) - 1].Face; }
+    const TResolvedFont& FallbackFont(uint8_t slot) const { return FFallbacks[size_t(slot) - 1].Font; }
+    // Characters no installed font has, in the order first met, each once
+    // for the store's life.
+    const std::vector<char32_t>& MissingCharacters() const { return FMissing; }
+    // Those not handed out before: each is told to the user once.
+    std::vector<char32_t> TakeMissingToTell();
+
+    // The face of a file, opened once. Throws EFontError when it cannot be
+    // opened.
+    const TFontFace& OpenFace(const TResolvedFont& font);
+
 private:
     FT_LibraryRec_* FLibrary = nullptr;  // owned; freed after the faces
     std::unique_ptr<TFontResolver> FResolver;
     std::map<std::pair<QString, int32_t>, std::unique_ptr<TFontFace>> FFaces;
+    struct TFallback {
+        TResolvedFont Font;
+        const TFontFace* Face;  // in FFaces
+    };
+    uint8_t FindFallbackSlot(const TFontKey& key, char32_t c);
+    std::vector<TFallback> FFallbacks;  // slot - 1
+    // The slots by the key's name as asked: measuring asks for the same
+    // few characters again and again.
+    std::map<std::tuple<QString, int32_t, bool, char32_t>, uint8_t> FSlots;
+    std::vector<char32_t> FMissing;
+    size_t FMissingTold = 0;  // the first of FMissing already handed out
 };

@@ -2,6 +2,8 @@
 
 #include "platform/shaping/JustificationClasses.h"
 #include "platform/shaping/OpenTypeTag.h"
+#include "platform/shaping/TGlyphTexts.h"
+#include "platform/TAppContext.h"
 
 #include <hb-ot.h>
 #include <hb.h>
@@ -37,29 +39,6 @@ std::vector<hb_feature_t> HbFeatures(const std::vector<TFeatureRange>& ranges)
     return features;
 }
 
-// For each character the glyph that starts its cluster; the cluster of a
-// character is the one with the largest cluster value not after it.
-std::vector<uint16_t> ClusterMap(const hb_glyph_info_t* info, unsigned int count, int32_t length, bool rtl)
-{
-    std::vector<int32_t> startGlyph(size_t(length), -1);
-    for (unsigned int g = 0; g < count; ++g) {
-        const uint32_t cluster = info[g].cluster;
-        if (cluster >= uint32_t(length))
-            continue;
-        int32_t& start = startGlyph[cluster];
-        if (start < 0 || (rtl ? int32_t(g) > start : int32_t(g) < start))
-            start = int32_t(g);
-    }
-    std::vector<uint16_t> logClust(size_t(length), 0);
-    int32_t current = rtl ? int32_t(count) - 1 : 0;
-    for (int32_t k = 0; k < length; ++k) {
-        if (startGlyph[size_t(k)] >= 0)
-            current = startGlyph[size_t(k)];
-        logClust[size_t(k)] = uint16_t(std::max(0, current));
-    }
-    return logClust;
-}
-
 std::vector<uint16_t> VisualAttributes(const TShapeFont& font, QStringView text, const hb_glyph_info_t* info,
                                        const hb_glyph_position_t* pos, unsigned int count,
                                        const std::vector<uint16_t>& logClust, bool arabic)
@@ -82,6 +61,30 @@ std::vector<uint16_t> VisualAttributes(const TShapeFont& font, QStringView text,
 }
 
 }  // namespace
+
+// The cluster of a character is the one with the largest cluster value not
+// after it.
+std::vector<uint16_t> ClusterMap(const std::vector<uint32_t>& clusters, int32_t length, bool rtl)
+{
+    const int32_t count = int32_t(clusters.size());
+    std::vector<int32_t> startGlyph(size_t(length), -1);
+    for (int32_t g = 0; g < count; ++g) {
+        const uint32_t cluster = clusters[size_t(g)];
+        if (cluster >= uint32_t(length))
+            continue;
+        int32_t& start = startGlyph[cluster];
+        if (start < 0 || (rtl ? g > start : g < start))
+            start = g;
+    }
+    std::vector<uint16_t> logClust(size_t(length), 0);
+    int32_t current = rtl ? count - 1 : 0;
+    for (int32_t k = 0; k < length; ++k) {
+        if (startGlyph[size_t(k)] >= 0)
+            current = startGlyph[size_t(k)];
+        logClust[size_t(k)] = uint16_t(std::max(0, current));
+    }
+    return logClust;
+}
 
 QByteArray HbLanguageOf(uint32_t langSysTag)
 {
@@ -119,9 +122,11 @@ TShapedItem ShapeItem(const TShapeFont& font, QStringView text, const TScriptAna
         shaped.Advance.push_back(pos[g].x_advance);
         shaped.GOffset.push_back({pos[g].x_offset, pos[g].y_offset});
     }
-    shaped.LogClust = ClusterMap(info, count, length, analysis.fRTL);
+    shaped.LogClust = ClusterMap(shaped.Clusters, length, analysis.fRTL);
     shaped.VisAttr = VisualAttributes(font, text, info, pos, count, shaped.LogClust,
                                       analysis.Script == USCRIPT_ARABIC);
+    if (TAppContext::Exists())
+        TAppContext::Current().Global<TGlyphTexts>().Note(font, text, shaped);
     return shaped;
 }
 

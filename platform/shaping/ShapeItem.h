@@ -55,6 +55,10 @@ TShapedItem ShapeItem(const TShapeFont& font, QStringView text, const TScriptAna
 // class 2: for text shaped without a format.
 TShapedItem ShapePlain(const TShapeFont& font, QStringView text);
 
+// For each of length characters the glyph that starts its cluster, from the
+// glyphs' cluster values (see TShapedItem.LogClust).
+std::vector<uint16_t> ClusterMap(const std::vector<uint32_t>& clusters, int32_t length, bool rtl);
+
 // The language HarfBuzz is given for a language system tag.
 QByteArray HbLanguageOf(uint32_t langSysTag);
 

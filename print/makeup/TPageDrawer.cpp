@@ -1,6 +1,8 @@
 #include "print/makeup/TPageDrawer.h"
 
 #include "platform/TAppContext.h"
+#include "platform/fonts/TFontStore.h"
+#include "print/makeup/MissingCharacterNotice.h"
 #include "print/pages/TDateiPrint.h"
 
 namespace {
@@ -15,8 +17,10 @@ void TPageDrawer::DrawPage(TDateiPrint& D, int32_t Mode, int32_t ActSeite, int32
 {
     // Without a device (a page made up but not yet sent anywhere) there is
     // nothing to draw on.
-    if (D.DC != nullptr)
-        D.DrawPage(Mode, ActSeite, Page2Offset);
+    if (D.DC == nullptr)
+        return;
+    D.DrawPage(Mode, ActSeite, Page2Offset);
+    TellMissingCharacters(TAppContext::Current().Global<TFontStore>());
 }
 
 TPageDrawer& TPageDrawer::Current()

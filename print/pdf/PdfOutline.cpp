@@ -138,7 +138,8 @@ QByteArray Written(QPDF& Pdf)
 
 }  // namespace
 
-QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<TPdfBookmark>& Bookmarks)
+QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<TPdfBookmark>& Bookmarks,
+                       const std::vector<TPdfFaceGlyphs>& Faces)
 {
     try {
         QPDF pdf;
@@ -160,6 +161,7 @@ QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<T
             LinkKids(pdf, *root, pages, tops);
             pdf.getRoot().replaceKey("/Outlines", root->Object);
         }
+        CompleteToUnicode(pdf, Faces);
         JoinPlacedGlyphs(pdf);
         return Written(pdf);
     } catch (const EQrxError&) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/pdf/PdfToUnicode.h"
+
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
@@ -23,4 +25,6 @@ struct TPdfBookmark {
 // document outline (none: the file has no outline), and glyphs placed one
 // by one are shown as arrays (JoinPlacedGlyphs). Throws EQrxError when the
 // PDF cannot be read or written.
-QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<TPdfBookmark>& Bookmarks);
+// Faces, when given, complete the text of their glyphs (CompleteToUnicode).
+QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<TPdfBookmark>& Bookmarks,
+                       const std::vector<TPdfFaceGlyphs>& Faces = {});

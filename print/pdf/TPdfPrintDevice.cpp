@@ -3,6 +3,11 @@
 #include "platform/Errors.h"
 #include "platform/draw/TDeviceContext.h"
 #include "platform/draw/TPainterTarget.h"
+#include "platform/TAppContext.h"
+#include "platform/fonts/EFontError.h"
+#include "platform/fonts/TFontStore.h"
+#include "platform/shaping/TGlyphTexts.h"
+#include "print/pdf/PdfOutline.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -72,14 +77,37 @@ void TPdfPrintDevice::PrintEmptyPage()
 void TPdfPrintDevice::PrinterEnddoc()
 {
     FDC.reset();
+    const std::vector<TPdfFaceGlyphs> faces = FacesOf(FTarget ? FTarget->GlyphUse() : std::vector<TFaceGlyphUse>());
     FTarget.reset();  // ends the painting
     FWriter.reset();
     FBuffer.close();
     if (FPages == 0)
         throw EQrxError("no page was printed");
     const QSizeF pagePt(FPageMm.width() * PointsPerMm, FPageMm.height() * PointsPerMm);
-    FFinished = CompletePdf(FPainted, pagePt, FHeadings.Bookmarks());
+    FFinished = CompletePdf(FPainted, pagePt, FHeadings.Bookmarks(), faces);
     FPainted.clear();
+}
+
+// The faces drawn, with what tells the text of their glyphs back.
+std::vector<TPdfFaceGlyphs> TPdfPrintDevice::FacesOf(const std::vector<TFaceGlyphUse>& use)
+{
+    std::vector<TPdfFaceGlyphs> faces;
+    const TGlyphTexts& texts = TAppContext::Current().Global<TGlyphTexts>();
+    for (const TFaceGlyphUse& one : use) {
+        TResolvedFont file;
+        file.File = one.File;
+        file.FaceIndex = one.FaceIndex;
+        const TFontFace* face = nullptr;
+        try {
+            face = &FFonts.OpenFace(file);
+        } catch (const EFontError&) {
+            continue;
+        }
+        faces.push_back({face->PostScriptName(), one.Glyphs,
+                         [face](char32_t c) { return face->GlyphIndex(c); },
+                         [&texts, file](uint32_t glyph) { return texts.TextOf(file.File, file.FaceIndex, glyph); }});
+    }
+    return faces;
 }
 
 void TPdfPrintDevice::PrinterAbort()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/TPrintDevice.h"
+#include "print/pdf/PdfToUnicode.h"
 #include "print/pdf/TPdfHeadings.h"
 
 #include <QBuffer>
@@ -8,11 +9,13 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QPdfWriter;
 class TDeviceContext;
 class TFontStore;
 class TPainterTarget;
+struct TFaceGlyphUse;
 
 // The print device of a PDF file: the make-up's pages painted one PDF
 // page each, in memory, at the document's page size, with its title and
@@ -43,6 +46,7 @@ public:
 
 private:
     void Discard();
+    std::vector<TPdfFaceGlyphs> FacesOf(const std::vector<TFaceGlyphUse>& use);
 
     TFontStore& FFonts;
     QSizeF FPageMm;

@@ -208,7 +208,13 @@ TEST_F(TDeviceContextTest, MeasuringIsTheSameOnEveryDevice)
     EXPECT_NEAR(small.Positions[0].x(), 96.0, 0.1);  // one inch in
     EXPECT_NEAR(large.Positions[0].x(), 600.0, 0.1);
     EXPECT_NEAR(large.PixelSize / small.PixelSize, 600.0 / 96.0, 0.01);
-    EXPECT_EQ(small.Glyphs.size(), 22u);  // the supplementary character is one glyph
+    // The supplementary character is one glyph, drawn from a face that
+    // has it in a run of its own.
+    size_t glyphs = 0;
+    for (const TRecordingTarget::TItem& item : screen.Items())
+        glyphs += std::get<TTextRun>(item).Glyphs.size();
+    EXPECT_EQ(glyphs, 22u);
+    EXPECT_EQ(screen.Items().size(), 2u);
 }
 
 TEST_F(TDeviceContextTest, ClipIsKeptInDevicePixels)

@@ -76,10 +76,13 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     ASSERT_EQ(chars.size(), 7u);  // a b alef bet e f and the paragraph end (hidden)
     const int32_t start = chars[1].X + ClassicLineCharactersTestAdvance;
     const int32_t alefC = f.Font().GetABC(U'\u05D0').C;
-    EXPECT_EQ(chars[2].X, start + ClassicLineCharactersTestAdvance);  // alef on the right
+    // The monospaced font has no Hebrew: the letters take the widths of the
+    // face that draws them.
+    const int32_t alef = f.Font().GetABC(U'\u05D0').Advance(), bet = f.Font().GetABC(U'\u05D1').Advance();
+    EXPECT_EQ(chars[2].X, start + bet);  // alef on the right
     EXPECT_EQ(chars[3].X, start);
     // The run is narrower by its first character's right bearing.
-    EXPECT_EQ(chars[4].X, start + 2 * ClassicLineCharactersTestAdvance - alefC);
+    EXPECT_EQ(chars[4].X, start + alef + bet - alefC);
     const std::vector<TLaidOutLine> lines = f.Lines(Positioned);
     EXPECT_EQ(CountCode(lines[0], ElementCode::RightToLeft), 2);
 
@@ -87,9 +90,9 @@ TEST(TClassicLine, RightToLeftRunIsMirroredBetweenItsEnds)
     const TCaretZeile caret = f.FirstLineCaret(Positioned);
     ASSERT_GE(caret.N, 4);
     EXPECT_EQ(caret.Pos[3].Flg & 1, 1);
-    EXPECT_EQ(caret.Pos[3].FX1, start + 2 * ClassicLineCharactersTestAdvance - alefC);  // ends with the run
-    EXPECT_EQ(caret.Pos[3].FX2, start + ClassicLineCharactersTestAdvance);
-    EXPECT_EQ(caret.Pos[4].FX1, start + ClassicLineCharactersTestAdvance);
+    EXPECT_EQ(caret.Pos[3].FX1, start + alef + bet - alefC);  // ends with the run
+    EXPECT_EQ(caret.Pos[3].FX2, start + bet);
+    EXPECT_EQ(caret.Pos[4].FX1, start + bet);
     EXPECT_EQ(caret.Pos[2].Flg & 1, 0);
 }
 

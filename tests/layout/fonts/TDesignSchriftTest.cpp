@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -286,8 +287,15 @@ TEST_F(TDesignSchriftTest, WidthsByRange)
         EXPECT_EQ(f.GetABC(c), TAbcWidths{}) << uint32_t(c);
     for (char32_t c : {0xE9, 0x3A9, 0x5D0, 0x1E})
         EXPECT_EQ(f.GetABC(c), scaled(face.CharAbc(c))) << uint32_t(c);
+    // A letter the font lacks is as wide as in the face that draws it, at
+    // the same em.
     const char32_t math = 0x1D400;
-    EXPECT_EQ(f.GetABC(math), scaled({0, face.CharAbc(math).Advance(), 0}));
+    const uint8_t slot = Fonts().FallbackSlot(TFontKey{"DejaVu Sans"}, math);
+    ASSERT_NE(slot, 0);
+    const TFontFace& standIn = Fonts().FallbackFace(slot);
+    const int32_t inOwnUnits = int32_t(std::llround(double(standIn.CharAbc(math).Advance()) *
+                                                     face.Metrics().UnitsPerEm / standIn.Metrics().UnitsPerEm));
+    EXPECT_EQ(f.GetABC(math).Advance(), f.ToSize(inOwnUnits));
     EXPECT_EQ(f.GetCharacterWidth(U'a'), f.GetABC(U'a').Advance());
     EXPECT_EQ(f.GetTextExtentX("ab"), f.ToSize(face.CharAbc(U'a').Advance() + face.CharAbc(U'b').Advance()));
 }

@@ -1,8 +1,14 @@
 #include "PdfHarness.h"
 
+#include "convert/TProgramImportConverters.h"
+#include "convert/teiimport/TTEIFieldReader.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "document/TDatei.h"
+#include "document/TDateien.h"
+#include "document/transfer/TImportConverters.h"
+#include "editor/fields/TEditorTEIFieldReader.h"
+#include "platform/Errors.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "print/makeup/MakeupEdition.h"
@@ -13,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 TToolRun RunTool(const QString& Program, const QStringList& Args)
@@ -126,6 +133,18 @@ TPdfEdition::TPdfEdition(const QString& Name, const QString& Path)
     PrepareDrawTests();
     D = TDatei::Open(T.Write(Name + QStringLiteral(".qrx"), ReadAll(Path)), nullptr, false);
     InstallOutputs(Name);
+}
+
+TPdfEdition::TPdfEdition(const TImport& Import)
+{
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(TestData("fonts/fonts.conf")));
+    PrepareDrawTests();
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
+    TTEIFieldReader::Install(std::make_unique<TEditorTEIFieldReader>());
+    D = Dateien().Import(T.Write(Import.FileName, Import.Content), false);
+    if (D == nullptr)
+        throw EQrxError("the test file could not be imported");
+    InstallOutputs(QFileInfo(Import.FileName).completeBaseName());
 }
 
 // The page layout, the scripted PDF dialog and the save dialog's answer:

@@ -81,6 +81,13 @@ public:
     // A copy of the document file Path, Name + ".qrx" in the documents
     // folder, laid out and printed the same way.
     TPdfEdition(const QString& Name, const QString& Path);
+    // A new document imported by the program's converters from a file
+    // FileName in the documents folder holding Content.
+    struct TImport {
+        QString FileName;
+        QByteArray Content;
+    };
+    explicit TPdfEdition(const TImport& Import);
 
     // The PDF output of the document, with its dialog.
     void Make(int32_t SelStart = 0, int32_t SelEnd = -1);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/fonts/TFontKey.h"
+#include "platform/shaping/ShapeItem.h"
+
+#include <QStringView>
+#include <functional>
+
+class TFontStore;
+
+// Shapes text (one item) in a font: the item's own shaping, ShapeItem or
+// ShapePlain with the item's analysis.
+using TItemShaper = std::function<TShapedItem(const TShapeFont& font, QStringView text)>;
+
+bool HasMissingGlyph(const TShapedItem& shaped);
+
+// The clusters font shaped to glyph 0, shaped again, each stretch of them
+// with the face that stands in for the key's font at its first character
+// that has one (TFontStore::FallbackSlot), at the same em. Their glyphs are tagged with
+// that face's slot (FallbackGlyph.h); a stretch no face has stays glyph 0.
+void ShapeMissingFromFallbacks(TShapedItem& shaped, const TShapeFont& font, QStringView text, bool rtl,
+                               TFontStore& fonts, const TFontKey& key, const TItemShaper& shape);

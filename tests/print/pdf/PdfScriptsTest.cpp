@@ -1,0 +1,102 @@
+// A TEI edition of one paragraph in each of seven scripts, imported, laid
+// out and written to PDF with the fonts of the project's font set: the
+// document's font (a Windows family drawn in its metric twin) lacks most of
+// these letters, so they are drawn from faces that have them, and pdftotext
+// must read every letter back, joining forms and conjuncts included.
+#include "PdfHarness.h"
+
+#include "support/TestSupport.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+struct TPdfScriptParagraph {
+    const char* name;
+    const char* lang;
+    QString text;
+};
+
+const std::vector<TPdfScriptParagraph>& PdfScriptParagraphs()
+{
+    static const std::vector<TPdfScriptParagraph> paragraphs{
+        {"polytonic Greek", "grc", QStringLiteral(u"Τέλος ἔλαβε βιηθείᾳ τὸ τεῖχος ϡ")},
+        {"Arabic", "ar", QStringLiteral(u"قال الشيخ الرئيس في كتاب الشفاء")},
+        {"pointed Hebrew", "he", QStringLiteral(u"בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם")},
+        {"Syriac", "syr", QStringLiteral(u"ܒܪܫܝܬ ܐܝܬܘܗܝ ܗܘܐ ܡܠܬܐ")},
+        {"Devanagari", "sa", QStringLiteral(u"धर्मक्षेत्रे कुरुक्षेत्रे समवेता युयुत्सवः")},
+        {"Ethiopic", "gez", QStringLiteral(u"ወበእንተዝ ይቤ እግዚአብሔር")},
+        {"Latin with restored letters", "la", QStringLiteral(u"Gallia est omnis divisa in partes ⟨tres⟩")},
+    };
+    return paragraphs;
+}
+
+QByteArray PdfScriptsTei(const QString& extra = QString())
+{
+    QByteArray body;
+    for (const TPdfScriptParagraph& p : PdfScriptParagraphs())
+        body += "<p xml:lang=\"" + QByteArray(p.lang) + "\">" + p.text.toUtf8() + "</p>\n";
+    if (!extra.isEmpty())
+        body += "<p>" + extra.toUtf8() + "</p>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">"
+           "<teiHeader><fileDesc><titleStmt><title>Scripts</title></titleStmt></fileDesc></teiHeader>\n"
+           "<text><body>\n" + body + "</body></text></TEI>\n";
+}
+
+// Letters as counts of code points, compatibility forms (Arabic
+// presentation forms) taken apart, white space left out.
+std::map<char32_t, int> PdfLetterCounts(const QString& text)
+{
+    std::map<char32_t, int> counts;
+    for (const char32_t c : text.normalized(QString::NormalizationForm_KD).toUcs4())
+        if (!QChar::isSpace(c))
+            ++counts[c];
+    return counts;
+}
+
+QString PdfMissingLetters(const std::map<char32_t, int>& want, const std::map<char32_t, int>& got)
+{
+    QString missing;
+    for (const auto& [c, n] : want) {
+        const auto found = got.find(c);
+        if (found == got.end() || found->second < n)
+            missing += QStringLiteral(" U+%1").arg(uint32_t(c), 4, 16, QLatin1Char('0'));
+    }
+    return missing;
+}
+
+}  // namespace
+
+TEST(PdfScripts, EveryParagraphsLettersReadBack)
+{
+    if (RunTool("pdftotext", {"-v"}).Code < 0)
+        GTEST_SKIP() << "needs pdftotext";
+    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Scripts.xml"), PdfScriptsTei()});
+    E.Make();
+    ASSERT_TRUE(QFileInfo::exists(E.Target)) << E.T.Boxes().toStdString();
+    const QString text = RunTool("pdftotext", {E.Target, "-"}).Out;
+    const std::map<char32_t, int> got = PdfLetterCounts(text);
+    for (const TPdfScriptParagraph& p : PdfScriptParagraphs()) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(PdfMissingLetters(PdfLetterCounts(p.text), got), QString()) << text.toStdString();
+    }
+    // Every letter had a font: nothing to tell.
+    EXPECT_EQ(E.T.Boxes(), QString());
+}
+
+// A character no installed font has is told by name, once, when the pages
+// are made; making them again tells nothing new.
+TEST(PdfScripts, ACharacterNoFontHasIsToldOnceByName)
+{
+    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Hangul.xml"), PdfScriptsTei(QStringLiteral(u"한 가"))});
+    E.Make();
+    const QString told = E.T.Boxes();
+    EXPECT_NE(told.indexOf(QStringLiteral("U+D55C HANGUL SYLLABLE HAN")), -1) << told.toStdString();
+    EXPECT_NE(told.indexOf(QStringLiteral("U+AC00 HANGUL SYLLABLE GA")), -1) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("U+AC00")), 1);
+    E.Shell->Answer = E.T.Docs() + QStringLiteral("/Again.pdf");
+    E.Make();
+    EXPECT_EQ(E.T.Boxes().count(QStringLiteral("U+AC00")), 1);
+}
