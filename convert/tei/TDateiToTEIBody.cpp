@@ -4,6 +4,7 @@
 #include "convert/tei/TDateiToTEI.h"
 #include "convert/tei/TTEIEntryCursor.h"
 #include "convert/tei/TTEIServices.h"
+#include "convert/tei/TeiReadingPieces.h"
 #include "convert/tei/TeiRawTag.h"
 #include "core/TPreferences.h"
 #include "core/files/TXMLFile.h"
@@ -215,6 +216,7 @@ void TDateiToTEI::WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnes
         return;
     }
     auto& app = static_cast<TAppFile&>(Part);
+    const TAppFile::TSiglaNameWitnesses sigla(app.NamesWitnessesBySigla(Tag));
     if (app.GetMssListe())
         CollectWitnessChanges(app, Tag, w2, Changes);
     if (app.GetCriticus())
@@ -231,13 +233,21 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     // Each reading holds the witness's text of the span that the app names.
     SetReadingSpan(W1, W2);
     const int32_t textStart = AreaScan::ClosingOf(Part, Tag) + 3;
+    const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
     int32_t rest = textStart;  // after the last witness block
     for (size_t j = 0; j < readings.size(); ++j) {
-        const TVariant& v = readings[j];
+        TVariant v = readings[j];
+        const int32_t from = rest;
         rest = std::max(v.M1, v.M2) + 1;
         std::vector<TBlockMs> mss;
         if (!ReadingWitnesses(Part, v, mss))
             continue;
+        const TTeiReadingPieces pieces = SplitReadingText(Part, from, v, from > textStart, separator);
+        for (const TTeiReadingPieces::TRange& note : pieces.Notes)
+            WriteEntryPiece(Part, Tag, W1, note.Start, note.End, false);
+        for (const TTeiReadingPieces::TRange& reading : pieces.Unwitnessed)
+            WriteEntryPiece(Part, Tag, W1, reading.Start, reading.End, true);
+        v.T1 = pieces.ReadingStart;
         if (!IsBlankText(Part, v.T1, v.T2))
             WriteReading(Part, Tag, W1, v, mss, j > 0);
         else if (j == 0 && IsBlankText(Part, textStart, v.M1))
@@ -313,10 +323,16 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
         while (A < End && Part.GetChar(A) == ' ')
             ++A;
     }
-    const QByteArray element = reading ? "rdg" : "note";
+    WriteEntryPiece(Part, Tag, W1, A, End, reading);
+}
+
+// A reading that names no witness, or a note on the entry.
+void TDateiToTEI::WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading)
+{
+    const QByteArray element = Reading ? "rdg" : "note";
     Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     int32_t next = W1;
-    if (reading)
+    if (Reading)
         GetVariant(Part, W1, next, Tag, A, End - 1, -1, -1, true);  // as the readings with witnesses
     else
         WritePart(Part, A, 0, false, End - 1);

@@ -821,12 +821,8 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
     const QByteArray headMarkup = StrToMarkup(span.left(head), false);
     const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
-    // A reading of the span's marks alone is what stays of an omission.
-    if (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup) {
-        T.F->Insert(ReadingStart - 1, *T.Pos, "");
-        InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
-        return;
-    }
+    // A reading of the span's marks alone keeps them: an omission would
+    // leave them out with the lemma.
     if (reading.size() <= tailMarkup.size() + headMarkup.size())
         return;
     if (tail > 0 && reading.endsWith(tailMarkup))

@@ -65,6 +65,9 @@ protected:
     static QByteArray PlainText(TDCFile& F, int32_t A1, int32_t A2, bool separatorAsSpace);
 
     TDatei& D;  // not owned
+    // A reading set apart stands for its span's text with the marks: an
+    // omission leaves them out too, an addition follows them.
+    bool FWholeSpan = false;
 
 private:
     struct TRange {
@@ -109,6 +112,7 @@ private:
     bool CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QString& plain, const QString& keyword);
     bool IsBlank(TAppFile& App, const TRange& r) const;
     bool HasOwnText(TAppFile& App) const;
+    bool OwnMarkAt(TAppFile& App, bool atEnd) const;
 
     void Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2);
     void Prefix(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2);
