@@ -10,6 +10,7 @@
 #include "core/files/TXMLFile.h"
 #include "core/sections/TFootnote.h"
 #include "core/witnesses/TAppEintrag.h"
+#include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
@@ -248,6 +249,11 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         for (const TTeiReadingPieces::TRange& reading : pieces.Unwitnessed)
             WriteEntryPiece(Part, Tag, W1, reading.Start, reading.End, true);
         v.T1 = pieces.ReadingStart;
+        if (j + 1 < readings.size() && WriteNestedReadings(Part, v.T1, v, readings[j + 1], mss)) {
+            rest = std::max(readings[j + 1].M1, readings[j + 1].M2) + 1;
+            ++j;
+            continue;
+        }
         if (!IsBlankText(Part, v.T1, v.T2))
             WriteReading(Part, Tag, W1, v, mss, j > 0);
         else if (j == 0 && IsBlankText(Part, textStart, v.M1))
@@ -294,6 +300,42 @@ void TDateiToTEI::WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TV
         WritePart(Part, m.K1, 0, false, m.K2);
         Fl.ATag("witDetail", XmlTag::Closing, BodyRank);
     }
+}
+
+// An entry inside a reading, as the import keeps it: "xx yy (zz C) ww
+// B, C". The block inside the parenthesis names the inner readings; the
+// outer block's other witnesses read the text without the parenthesis,
+// the inner ones read the inner text for the word before it.
+bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer,
+                                      const std::vector<TBlockMs>& InnerMss)
+{
+    const TTeiNestedReading nested = FindNestedReading(Part, From, Inner, Outer);
+    std::vector<TBlockMs> outerMss;
+    if (!nested.Found || !ReadingWitnesses(Part, Outer, outerMss))
+        return false;
+    std::vector<TBlockMs> others;
+    for (const TBlockMs& m : outerMss)
+        if (!BlockMsInBlockArray(InnerMss, m))
+            others.push_back(m);
+    auto write = [&](const std::vector<TBlockMs>& mss, int32_t prefixEnd, int32_t innerStart, int32_t innerEnd) {
+        if (mss.empty())
+            return;
+        Fl.ATag("rdg" + WitAttribute(mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+        OutTxt(Part, nested.Start, prefixEnd, false);
+        if (innerStart < innerEnd) {
+            if (prefixEnd > nested.Start && Part.GetChar(prefixEnd - 1) != ' ')
+                AppendText(" ");
+            OutTxt(Part, innerStart, innerEnd, false);
+        }
+        if (nested.SuffixStart < nested.SuffixEnd) {
+            AppendText(" ");
+            OutTxt(Part, nested.SuffixStart, nested.SuffixEnd, false);
+        }
+        Fl.ATag("rdg", XmlTag::Closing, BodyRank);
+    };
+    write(others, nested.PrefixEnd, 0, 0);
+    write(InnerMss, nested.LastWordStart, nested.InnerStart, nested.InnerEnd);
+    return true;
 }
 
 void TDateiToTEI::WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss)

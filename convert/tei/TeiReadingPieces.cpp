@@ -83,3 +83,43 @@ TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant&
     pieces.ReadingStart = separators.empty() && AfterBlock ? std::max(v.T1, From) : PastBlanks(Part, start, end);
     return pieces;
 }
+
+TTeiNestedReading FindNestedReading(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer)
+{
+    TTeiNestedReading n;
+    int32_t open = -1;
+    int32_t depth = 0;
+    for (int32_t p = From; p < Inner.M1; ++p) {
+        const uint8_t c = Part.GetChar(p);
+        if (c == '{') {
+            const int32_t params = AreaScan::OpeningEnd(Part, p);
+            p = params < 0 ? p : params;
+        } else if (c == '(' && depth++ == 0) {
+            open = p;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        }
+    }
+    if (depth != 1 || open < 0)
+        return n;
+    const int32_t afterInner = std::max(Inner.M1, Inner.M2) + 1;
+    int32_t close = -1;
+    for (int32_t p = afterInner; p < Outer.M1 && close < 0; ++p)
+        if (Part.GetChar(p) == ')')
+            close = p;
+    if (close < 0)
+        return n;
+    n.Found = true;
+    n.Start = PastBlanks(Part, From, open);
+    n.PrefixEnd = BeforeBlanks(Part, n.Start, open);
+    n.LastWordStart = n.PrefixEnd;
+    while (n.LastWordStart > n.Start && Part.GetChar(n.LastWordStart - 1) != ' ')
+        --n.LastWordStart;
+    n.InnerStart = PastBlanks(Part, open + 1, Inner.M1);
+    n.InnerEnd = BeforeBlanks(Part, n.InnerStart, std::min(Inner.T2, Inner.M1));
+    if (n.InnerEnd <= n.InnerStart)
+        n.InnerEnd = BeforeBlanks(Part, n.InnerStart, Inner.M1);
+    n.SuffixStart = PastBlanks(Part, close + 1, Outer.M1);
+    n.SuffixEnd = std::max(n.SuffixStart, BeforeBlanks(Part, n.SuffixStart, Outer.T2));
+    return n;
+}

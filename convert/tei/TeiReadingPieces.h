@@ -29,3 +29,21 @@ struct TTeiReadingPieces {
 // reading keeps its own marks at its start (", et leur", "...quo").
 TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant& v, bool AfterBlock,
                                    const QByteArray& Separator);
+
+// A reading that holds an entry of its own in parentheses, as the import
+// writes one: "xx yy (zz C) ww" before the outer block. Positions are
+// ranges of the part, ends exclusive.
+struct TTeiNestedReading {
+    bool Found = false;
+    int32_t Start = 0;          // the outer reading
+    int32_t PrefixEnd = 0;      // before the blanks ahead of "("
+    int32_t LastWordStart = 0;  // the word the inner readings stand for
+    int32_t InnerStart = 0;
+    int32_t InnerEnd = 0;
+    int32_t SuffixStart = 0;    // after ")"
+    int32_t SuffixEnd = 0;
+};
+
+// Whether Inner's block stands inside a parenthesis that opens in the text
+// after From and closes before Outer's block.
+TTeiNestedReading FindNestedReading(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer);

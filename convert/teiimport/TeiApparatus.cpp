@@ -85,14 +85,14 @@ bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
 }
 
 // Text of the reading itself: what "wit", "witDetail" and "note" hold is
-// not its text.
+// not its text; a gap is (the witness has a lacuna there, no omission).
 bool HasReadingText(xmlNodePtr node)
 {
     for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child)) {
         if (XmlDom::NodeType(child) == XmlDom::TextNode) {
             if (!XmlDom::CharacterData(child).trimmed().isEmpty())
                 return true;
-        } else if (IsCopy(child)) {
+        } else if (IsCopy(child) || XmlDom::IsElement(child, "gap")) {
             return true;
         } else if (XmlDom::NodeType(child) == XmlDom::ElementNode && !XmlDom::IsElement(child, "wit") &&
                    !XmlDom::IsElement(child, "witDetail") && !XmlDom::IsElement(child, "note") &&

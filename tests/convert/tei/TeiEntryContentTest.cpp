@@ -275,6 +275,16 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         {"a conjecture before a witnessed reading", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg source=\"#Smith\">fictos</rdg><rdg wit=\"#B\">multo</rdg></app> dd",
          "lem #M1: bb | rdg: fictos Smith | rdg #M2: multo", {}},
+        {"a reading that is only a gap", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\"><gap/></rdg></app> dd",
+         "lem #M1: bb | rdg #M2: ***", {"type=\"app\""}},
+        {"a note inside the first of two additions", "aa bb <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx"
+         "<note>NOTE 2</note></rdg></app> <app><lem wit=\"#A\"/><rdg wit=\"#C\">yy</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: bb xx | note: NOTE 2 | rdg #M3: bb yy", {}},
+        {"an entry inside a reading", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx "
+         "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
+        {"an addition after the lemma's mark", "aa bb, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx</rdg></app> dd",
+         "lem #M1: bb, | rdg #M2: bb, xx", {}},
         {"a reading's own marks", "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#C\">dd;</rdg></app> ee",
          "lem #M1: bb, | rdg #M3: dd;", {}},
         {"marks at a reading's start", "aa <app><lem wit=\"#A\">quo</lem><rdg wit=\"#B\">...quo</rdg>"
