@@ -160,10 +160,11 @@ void TVMRebuilder::TakeLemmaCore(int32_t W1, int32_t W2, bool InVariant)
 
 // The marks left out are single characters, so that the markup around
 // them stays whole.
-bool TVMRebuilder::TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank, int32_t DropFirst)
+bool TVMRebuilder::TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank, int32_t DropFirst,
+                                 int32_t From)
 {
     const TRange r = Words(W1, W2);
-    int32_t from = Core(W1, W2).end;
+    int32_t from = From >= 0 ? From : Core(W1, W2).end;
     bool written = false;
     const auto out = [&](int32_t to) {
         if (from < to) {
@@ -376,9 +377,13 @@ bool TVMRebuilder::GetVariant(TAppFile& App, int32_t W, int32_t& NextTextWord, i
 void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2)
 {
     TakeLemma(NextTextWord, W1, W2, true);
-    bool tailTaken = !HasOwnText(App) || (FWholeSpan && FInSpan);
+    const int32_t coreEnd = Core(W1, W2).end;
+    const int32_t tailFrom = AdditionTailStart(W1, W2);
+    if (tailFrom > coreEnd)
+        OutTxt(Text(), coreEnd, tailFrom, true);
+    bool tailTaken = !HasOwnText(App);
     if (tailTaken)
-        TakeLemmaTail(W1, W2, true);
+        TakeLemmaTail(W1, W2, true, 0, 0, tailFrom);
     const auto first = std::find_if(FRanges.begin(), FRanges.end(), [](const TRange& r) { return !r.IsEmpty(); });
     if (first == FRanges.end()) {
         if (!FInSpan)
@@ -403,10 +408,26 @@ void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, in
             continue;
         OutTrimTxt(App, r.start, r.end, false);
         if (!std::exchange(tailTaken, true))
-            TakeLemmaTail(W1, W2, true);
+            TakeLemmaTail(W1, W2, true, 0, 0, tailFrom);
         TakeSpaceBefore(W2 + 1, false);
     }
     NextTextWord = W2 + 1;
+}
+
+// In a span of its own an addition follows the lemma's marks inside the
+// sentence ("bb, xx"); a mark that ends the sentence, or one that closes
+// a pair around the lemma, follows the addition.
+int32_t TVMRebuilder::AdditionTailStart(int32_t W1, int32_t W2) const
+{
+    int32_t from = Core(W1, W2).end;
+    if (!FWholeSpan || !FInSpan || EnclosingPairs(W1, W2) > 0)
+        return from;
+    for (const TMark& mark : Marks(from, Words(W1, W2).end)) {
+        if (ClauseMarkRank(mark.c) >= 3)
+            break;
+        from = mark.end;
+    }
+    return from;
 }
 
 // The prefix goes before the lemma, after its head; a trailing hyphen

@@ -94,7 +94,9 @@ private:
     // to DropRank (see ClauseMarkRank).
     bool TakeLemmaHead(int32_t W1, int32_t W2, bool InVariant, int32_t DropLast = 0);
     void TakeLemmaCore(int32_t W1, int32_t W2, bool InVariant);
-    bool TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank = 0, int32_t DropFirst = 0);
+    bool TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank = 0, int32_t DropFirst = 0,
+                       int32_t From = -1);
+    int32_t AdditionTailStart(int32_t W1, int32_t W2) const;
     struct TMark {
         int32_t start;
         int32_t end;
