@@ -334,7 +334,12 @@ bool TVMRebuilder::OwnMarkAt(TAppFile& App, bool atEnd) const
     if (chars.isEmpty())
         return false;
     const char32_t c = atEnd ? chars.back() : chars.front();
-    return !QChar::isNumber(c) && !IsReferenceableCharEx(c, D.InterpunktMinus(), D.InterpunktPlus());
+    // A bracket or quotation mark of the reading's own still leaves the
+    // lemma's clause mark outside it: "(x)" for "b," reads "(x),".
+    const QChar::Category pair = atEnd ? QChar::Punctuation_Close : QChar::Punctuation_Open;
+    const QChar::Category quote = atEnd ? QChar::Punctuation_FinalQuote : QChar::Punctuation_InitialQuote;
+    return !QChar::isNumber(c) && QChar::category(c) != pair && QChar::category(c) != quote &&
+           !IsReferenceableCharEx(c, D.InterpunktMinus(), D.InterpunktPlus());
 }
 
 bool TVMRebuilder::HasOwnText(TAppFile& App) const
@@ -414,20 +419,11 @@ void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, in
     NextTextWord = W2 + 1;
 }
 
-// In a span of its own an addition follows the lemma's marks inside the
-// sentence ("bb, xx"); a mark that ends the sentence, or one that closes
-// a pair around the lemma, follows the addition.
+// In a span of its own an addition follows the whole span, its marks
+// included ("bb, xx"); elsewhere it goes before the lemma's tail.
 int32_t TVMRebuilder::AdditionTailStart(int32_t W1, int32_t W2) const
 {
-    int32_t from = Core(W1, W2).end;
-    if (!FWholeSpan || !FInSpan || EnclosingPairs(W1, W2) > 0)
-        return from;
-    for (const TMark& mark : Marks(from, Words(W1, W2).end)) {
-        if (ClauseMarkRank(mark.c) >= 3)
-            break;
-        from = mark.end;
-    }
-    return from;
+    return FWholeSpan && FInSpan ? Words(W1, W2).end : Core(W1, W2).end;
 }
 
 // The prefix goes before the lemma, after its head; a trailing hyphen

@@ -208,7 +208,8 @@ TEST(TeiBody, SnippetsOfTheMergedText)
 
 // Each reading holds the witness's text for exactly the words its app
 // names, the marks around the lemma included (a witness that omits the
-// lemma omits them with it), and no blank of its own at either end:
+// lemma omits them with it, an addition follows them), and no blank of
+// its own at either end:
 // inside the text and at its end.
 TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
 {
@@ -232,8 +233,11 @@ TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
                 edition.Export(1, &ok);
                 ASSERT_TRUE(ok);
                 const QByteArray body = edition.Body();
-                const bool omission = QByteArray(k.reading) == "om.";
-                const QByteArray want = omission ? QByteArray() : WitnessBetween(k, open, close) + last;
+                // An addition follows the whole span, its marks included.
+                const QByteArray kind = k.reading;
+                const QByteArray want = kind == "om."          ? QByteArray()
+                                        : kind.startsWith("add.") ? lemma + last + " y"
+                                                                  : WitnessBetween(k, open, close) + last;
                 const QByteArray open1 = "<rdg wit=\"#M1\">";
                 const qsizetype from = body.indexOf(open1);
                 if (want.isEmpty() && from < 0) {
