@@ -68,6 +68,9 @@ TDateiToTEI::TDateiToTEI(TDatei& ADatei, uint32_t ADocType, const QString& AFile
     // A TEI file is the edition's data: its characters stay what the
     // document holds (the ano teleia, the Catalan "l·l").
     FPrefs.KeepMiddleDot = true;
+    // An app's reading is the witness's text of the whole span: a witness
+    // that omits the lemma omits its marks too.
+    FWholeSpan = true;
 }
 
 TDateiToTEI::~TDateiToTEI() = default;

@@ -122,6 +122,10 @@ private:
                       bool NotPositive);
     void WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss);
     void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End);
+    void WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading);
+    // False when Inner's block is no entry inside Outer's reading.
+    bool WriteNestedReadings(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer,
+                             const std::vector<TBlockMs>& InnerMss);
     // After the entry's last visible character: before the next entry or the part's end.
     int32_t EntryTextEnd(TAppNotFile& Part, int32_t Tag) const;
     bool IsBlankText(TAppFile& Part, int32_t A, int32_t End) const;

@@ -4,11 +4,13 @@
 #include "convert/tei/TDateiToTEI.h"
 #include "convert/tei/TTEIEntryCursor.h"
 #include "convert/tei/TTEIServices.h"
+#include "convert/tei/TeiReadingPieces.h"
 #include "convert/tei/TeiRawTag.h"
 #include "core/TPreferences.h"
 #include "core/files/TXMLFile.h"
 #include "core/sections/TFootnote.h"
 #include "core/witnesses/TAppEintrag.h"
+#include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
@@ -215,6 +217,7 @@ void TDateiToTEI::WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnes
         return;
     }
     auto& app = static_cast<TAppFile&>(Part);
+    const TAppFile::TSiglaNameWitnesses sigla(app.NamesWitnessesBySigla(Tag));
     if (app.GetMssListe())
         CollectWitnessChanges(app, Tag, w2, Changes);
     if (app.GetCriticus())
@@ -231,13 +234,26 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     // Each reading holds the witness's text of the span that the app names.
     SetReadingSpan(W1, W2);
     const int32_t textStart = AreaScan::ClosingOf(Part, Tag) + 3;
+    const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
     int32_t rest = textStart;  // after the last witness block
     for (size_t j = 0; j < readings.size(); ++j) {
-        const TVariant& v = readings[j];
+        TVariant v = readings[j];
+        const int32_t from = rest;
         rest = std::max(v.M1, v.M2) + 1;
         std::vector<TBlockMs> mss;
         if (!ReadingWitnesses(Part, v, mss))
             continue;
+        const TTeiReadingPieces pieces = SplitReadingText(Part, from, v, from > textStart, separator);
+        for (const TTeiReadingPieces::TRange& note : pieces.Notes)
+            WriteEntryPiece(Part, Tag, W1, note.Start, note.End, false);
+        for (const TTeiReadingPieces::TRange& reading : pieces.Unwitnessed)
+            WriteEntryPiece(Part, Tag, W1, reading.Start, reading.End, true);
+        v.T1 = pieces.ReadingStart;
+        if (j + 1 < readings.size() && WriteNestedReadings(Part, v.T1, v, readings[j + 1], mss)) {
+            rest = std::max(readings[j + 1].M1, readings[j + 1].M2) + 1;
+            ++j;
+            continue;
+        }
         if (!IsBlankText(Part, v.T1, v.T2))
             WriteReading(Part, Tag, W1, v, mss, j > 0);
         else if (j == 0 && IsBlankText(Part, textStart, v.M1))
@@ -286,6 +302,42 @@ void TDateiToTEI::WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TV
     }
 }
 
+// An entry inside a reading, as the import keeps it: "xx yy (zz C) ww
+// B, C". The block inside the parenthesis names the inner readings; the
+// outer block's other witnesses read the text without the parenthesis,
+// the inner ones read the inner text for the word before it.
+bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer,
+                                      const std::vector<TBlockMs>& InnerMss)
+{
+    const TTeiNestedReading nested = FindNestedReading(Part, From, Inner, Outer);
+    std::vector<TBlockMs> outerMss;
+    if (!nested.Found || !ReadingWitnesses(Part, Outer, outerMss))
+        return false;
+    std::vector<TBlockMs> others;
+    for (const TBlockMs& m : outerMss)
+        if (!BlockMsInBlockArray(InnerMss, m))
+            others.push_back(m);
+    auto write = [&](const std::vector<TBlockMs>& mss, int32_t prefixEnd, int32_t innerStart, int32_t innerEnd) {
+        if (mss.empty())
+            return;
+        Fl.ATag("rdg" + WitAttribute(mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+        OutTxt(Part, nested.Start, prefixEnd, false);
+        if (innerStart < innerEnd) {
+            if (prefixEnd > nested.Start && Part.GetChar(prefixEnd - 1) != ' ')
+                AppendText(" ");
+            OutTxt(Part, innerStart, innerEnd, false);
+        }
+        if (nested.SuffixStart < nested.SuffixEnd) {
+            AppendText(" ");
+            OutTxt(Part, nested.SuffixStart, nested.SuffixEnd, false);
+        }
+        Fl.ATag("rdg", XmlTag::Closing, BodyRank);
+    };
+    write(others, nested.PrefixEnd, 0, 0);
+    write(InnerMss, nested.LastWordStart, nested.InnerStart, nested.InnerEnd);
+    return true;
+}
+
 void TDateiToTEI::WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss)
 {
     if (Mss.empty())
@@ -313,10 +365,16 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
         while (A < End && Part.GetChar(A) == ' ')
             ++A;
     }
-    const QByteArray element = reading ? "rdg" : "note";
+    WriteEntryPiece(Part, Tag, W1, A, End, reading);
+}
+
+// A reading that names no witness, or a note on the entry.
+void TDateiToTEI::WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading)
+{
+    const QByteArray element = Reading ? "rdg" : "note";
     Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     int32_t next = W1;
-    if (reading)
+    if (Reading)
         GetVariant(Part, W1, next, Tag, A, End - 1, -1, -1, true);  // as the readings with witnesses
     else
         WritePart(Part, A, 0, false, End - 1);

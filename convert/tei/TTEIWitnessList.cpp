@@ -30,6 +30,15 @@ QByteArray SiglumId(int32_t k)
     return "sig" + QByteArray::number(k);
 }
 
+// The witnesses of the blocks in From..To-1 added to L.
+void UniteWitnesses(TAppFile& app, int32_t From, int32_t To, std::vector<TBlockMs>& L)
+{
+    std::vector<TBlockMs> mss;
+    int32_t b1 = 0, b2 = 0, n = 0;
+    for (int32_t p = From; p < To && app.GetMssBlock(p, b1, b2, mss, n, To); p = std::max(p + 1, b2 + 1))
+        UniteBlockMss(L, std::span<const TBlockMs>(mss.data(), size_t(std::max(n, 0))));
+}
+
 }  // namespace
 
 TTEIWitnessList::TTEIWitnessList(TDateiToTEI& exporter, TDateiFormat& format, const TSgmlPrefs& prefs)
@@ -62,10 +71,16 @@ void TTEIWitnessList::Collect()
 {
     for (int32_t i = 1; i <= Frm.nApp(); ++i) {
         TAppFile& app = *Frm.AppFile(i);
-        std::vector<TBlockMs> mss;
-        int32_t b1 = 0, b2 = 0, n = 0;
-        for (int32_t p = 0; p <= app.PosLast() && app.GetMssBlock(p, b1, b2, mss, n); p = std::max(p + 1, b2 + 1))
-            UniteBlockMss(L, std::span<const TBlockMs>(mss.data(), size_t(std::max(n, 0))));
+        // Each entry as it names its witnesses: where by sigla, its numbers are text.
+        int32_t from = 0;
+        for (int32_t tag = app.Search(0, "{W"); from < app.PosLast(); tag = app.Search(tag + 2, "{W")) {
+            const int32_t to = tag < 0 ? app.PosLast() : tag;
+            const TAppFile::TSiglaNameWitnesses sigla(from > 0 && app.NamesWitnessesBySigla(from));
+            UniteWitnesses(app, from, to, L);
+            if (tag < 0)
+                break;
+            from = tag;
+        }
     }
     for (TBlockMs& ms : L)
         ms.Done = false;

@@ -88,14 +88,14 @@ bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
 }
 
 // Text of the reading itself: what "wit", "witDetail" and "note" hold is
-// not its text.
+// not its text; a gap is (the witness has a lacuna there, no omission).
 bool HasReadingText(xmlNodePtr node)
 {
     for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child)) {
         if (XmlDom::NodeType(child) == XmlDom::TextNode) {
             if (!XmlDom::CharacterData(child).trimmed().isEmpty())
                 return true;
-        } else if (IsCopy(child)) {
+        } else if (IsCopy(child) || XmlDom::IsElement(child, "gap")) {
             return true;
         } else if (XmlDom::NodeType(child) == XmlDom::ElementNode && !XmlDom::IsElement(child, "wit") &&
                    !XmlDom::IsElement(child, "witDetail") && !XmlDom::IsElement(child, "note") &&
@@ -1071,8 +1071,9 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
     const QByteArray headMarkup = StrToMarkup(span.left(head), false);
     const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
-    // A reading of the span's marks alone is what stays of an omission.
-    if (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup) {
+    // The program's own files wrote an omission as the span's marks that
+    // stayed; another program's reading of the marks alone keeps them.
+    if (FOwnExport && (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup)) {
         T.F->Insert(ReadingStart - 1, *T.Pos, "");
         InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
         return;

@@ -3,6 +3,7 @@
 #include "core/markup/MarkupEscapes.h"
 #include "core/text/PunctuationMarks.h"
 #include "core/text/PlainText.h"
+#include "core/text/WordChars.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -85,11 +86,21 @@ void TVMRebuilder::TakeText(int32_t W1, int32_t W2, bool InVariant)
     OutTxt(Text(), r.start, r.end, InVariant);
 }
 
+// Numerals (Ethiopic, Roman) are no marks: they stay with the lemma's words.
 TVMRebuilder::TRange TVMRebuilder::Core(int32_t W1, int32_t W2) const
 {
     const TRange r = Words(W1, W2);
-    const int32_t end = std::max(r.start, std::min(r.end, LemmaEnd(Text(), W1, W2)));
-    return {std::clamp(LemmaStart(Text(), W1, W2), r.start, end), end};
+    int32_t end = std::max(r.start, std::min(r.end, LemmaEnd(Text(), W1, W2)));
+    int32_t start = std::clamp(LemmaStart(Text(), W1, W2), r.start, end);
+    const std::vector<TMark> head = Marks(r.start, start);
+    for (auto m = head.rbegin(); m != head.rend() && QChar::isNumber(m->c); ++m)
+        start = m->start;
+    for (const TMark& m : Marks(end, r.end)) {
+        if (!QChar::isNumber(m.c))
+            break;
+        end = m.end;
+    }
+    return {start, end};
 }
 
 void TVMRebuilder::TakeLemma(int32_t From, int32_t W1, int32_t W2, bool InVariant)
@@ -152,10 +163,11 @@ void TVMRebuilder::TakeLemmaCore(int32_t W1, int32_t W2, bool InVariant)
 
 // The marks left out are single characters, so that the markup around
 // them stays whole.
-bool TVMRebuilder::TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank, int32_t DropFirst)
+bool TVMRebuilder::TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank, int32_t DropFirst,
+                                 int32_t From)
 {
     const TRange r = Words(W1, W2);
-    int32_t from = Core(W1, W2).end;
+    int32_t from = From >= 0 ? From : Core(W1, W2).end;
     bool written = false;
     const auto out = [&](int32_t to) {
         if (from < to) {
@@ -254,15 +266,30 @@ void TVMRebuilder::OutTrimTxt(TDCFile& F, int32_t A1, int32_t A2, bool InVariant
         OutTxt(F, A1, A2, InVariant);
 }
 
+// A keyword is a word of its own: "lac." holds no "ac.", "aliter." no "iter.".
 bool TVMRebuilder::CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QString& plain, const QString& keyword)
 {
     const QString k = keyword.trimmed();
-    if (k.isEmpty() || !plain.contains(k, Qt::CaseSensitive))
+    if (k.isEmpty())
+        return false;
+    const auto standsAlone = [&k](const QString& text, qsizetype at) {
+        const bool before = at == 0 || !k.front().isLetterOrNumber() || !text[at - 1].isLetter();
+        const qsizetype after = at + k.size();
+        return before && (after >= text.size() || !k.back().isLetterOrNumber() || !text[after].isLetter());
+    };
+    qsizetype at = plain.indexOf(k, 0, Qt::CaseSensitive);
+    while (at >= 0 && !standsAlone(plain, at))
+        at = plain.indexOf(k, at + 1, Qt::CaseSensitive);
+    if (at < 0)
         return false;
     int32_t B1 = -1, B2 = -1;
     constexpr int32_t CaseSensitive = 1;
-    if (App.FindString(nullptr, T1, T2, k, CaseSensitive, B1, B2) <= 0 || B1 < T1 || B2 > T2 + 1 || B2 <= B1)
-        return true;  // the flag counts all the same; the ranges stay
+    for (int32_t from = T1;; from = B1 + 1) {
+        if (App.FindString(nullptr, from, T2, k, CaseSensitive, B1, B2) <= 0 || B1 < T1 || B2 > T2 + 1 || B2 <= B1)
+            return true;  // the flag counts all the same; the ranges stay
+        if (B1 == T1 || !k.front().isLetterOrNumber() || !QChar::isLetter(App.GetPreviousWideChar(B1)))
+            break;
+    }
     for (size_t i = 0; i < FRanges.size(); ++i) {
         const TRange r = FRanges[i];
         if (r.start <= B1 && B2 <= r.end) {
@@ -287,12 +314,35 @@ void TVMRebuilder::ReadKeywords(TAppFile& App, int32_t T1, int32_t T2, const QSt
     FCommAcPc = cut(QStringLiteral("ac.")) || cut(QStringLiteral("pc."));
 }
 
+// A siglum area without an identifier is a digit of the text written as a
+// siglum, no witness: it is text of the reading.
 bool TVMRebuilder::IsBlank(TAppFile& App, const TRange& r) const
 {
     return r.IsEmpty()
-        || App.GetPlainWideString(r.start, r.end - 1, OwnTextFlags, D.InterpunktPlus(), D.InterpunktMinus())
-               .trimmed()
-               .isEmpty();
+        || (App.GetPlainWideString(r.start, r.end - 1, OwnTextFlags, D.InterpunktPlus(), D.InterpunktMinus())
+                .trimmed()
+                .isEmpty()
+            && App.SearchUntil(r.start, r.end - 1, "{V\\") < 0);
+}
+
+// A reading whose own text begins (or ends) with a mark writes its own
+// marks there, not the lemma's: "dd;" for "bb," is no "dd;,".
+bool TVMRebuilder::OwnMarkAt(TAppFile& App, bool atEnd) const
+{
+    QString own;
+    for (const TRange& r : FRanges)
+        if (!IsBlank(App, r))
+            own += App.GetPlainWideString(r.start, r.end - 1, mpKeepCodes);
+    const QList<uint> chars = MarkupCodesToPlain(own, false).trimmed().toUcs4();
+    if (chars.isEmpty())
+        return false;
+    const char32_t c = atEnd ? chars.back() : chars.front();
+    // A bracket or quotation mark of the reading's own still leaves the
+    // lemma's clause mark outside it: "(x)" for "b," reads "(x),".
+    const QChar::Category pair = atEnd ? QChar::Punctuation_Close : QChar::Punctuation_Open;
+    const QChar::Category quote = atEnd ? QChar::Punctuation_FinalQuote : QChar::Punctuation_InitialQuote;
+    return !QChar::isNumber(c) && QChar::category(c) != pair && QChar::category(c) != quote &&
+           !IsReferenceableCharEx(c, D.InterpunktMinus(), D.InterpunktPlus());
 }
 
 bool TVMRebuilder::HasOwnText(TAppFile& App) const
@@ -335,9 +385,13 @@ bool TVMRebuilder::GetVariant(TAppFile& App, int32_t W, int32_t& NextTextWord, i
 void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2)
 {
     TakeLemma(NextTextWord, W1, W2, true);
+    const int32_t coreEnd = Core(W1, W2).end;
+    const int32_t tailFrom = AdditionTailStart(W1, W2);
+    if (tailFrom > coreEnd)
+        OutTxt(Text(), coreEnd, tailFrom, true);
     bool tailTaken = !HasOwnText(App);
     if (tailTaken)
-        TakeLemmaTail(W1, W2, true);
+        TakeLemmaTail(W1, W2, true, 0, 0, tailFrom);
     const auto first = std::find_if(FRanges.begin(), FRanges.end(), [](const TRange& r) { return !r.IsEmpty(); });
     if (first == FRanges.end()) {
         if (!FInSpan)
@@ -362,10 +416,17 @@ void TVMRebuilder::Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, in
             continue;
         OutTrimTxt(App, r.start, r.end, false);
         if (!std::exchange(tailTaken, true))
-            TakeLemmaTail(W1, W2, true);
+            TakeLemmaTail(W1, W2, true, 0, 0, tailFrom);
         TakeSpaceBefore(W2 + 1, false);
     }
     NextTextWord = W2 + 1;
+}
+
+// In a span of its own an addition follows the whole span, its marks
+// included ("bb, xx"); elsewhere it goes before the lemma's tail.
+int32_t TVMRebuilder::AdditionTailStart(int32_t W1, int32_t W2) const
+{
+    return FWholeSpan && FInSpan ? Words(W1, W2).end : Core(W1, W2).end;
 }
 
 // The prefix goes before the lemma, after its head; a trailing hyphen
@@ -465,8 +526,9 @@ void TVMRebuilder::Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, 
     }
     if (spaceBefore)
         TakeSpaceBefore(W, false);
-    TakeLemmaHead(W1, W2, false);
-    bool tailTaken = false;
+    if (!OwnMarkAt(App, false))
+        TakeLemmaHead(W1, W2, false);
+    bool tailTaken = OwnMarkAt(App, true);
     for (const TRange& r : FRanges) {
         if (IsBlank(App, r))
             continue;
@@ -507,6 +569,8 @@ void TVMRebuilder::Repetition(bool spaceBefore, int32_t W, int32_t W1, int32_t W
 // without b reads "a, c".
 void TVMRebuilder::Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2)
 {
+    if (FWholeSpan && FInSpan)
+        return;
     const int32_t dropRank = TailRank(W - 1);
     const int32_t pairs = EnclosingPairs(W1, W2);
     if (int32_t(Marks(Words(W1, W2).start, Core(W1, W2).start).size()) > pairs) {

@@ -67,6 +67,9 @@ protected:
                                 bool paragraphLines = false);
 
     TDatei& D;  // not owned
+    // A reading set apart stands for its span's text with the marks: an
+    // omission leaves them out too, an addition follows them.
+    bool FWholeSpan = false;
 
 private:
     struct TRange {
@@ -93,7 +96,9 @@ private:
     // to DropRank (see ClauseMarkRank).
     bool TakeLemmaHead(int32_t W1, int32_t W2, bool InVariant, int32_t DropLast = 0);
     void TakeLemmaCore(int32_t W1, int32_t W2, bool InVariant);
-    bool TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank = 0, int32_t DropFirst = 0);
+    bool TakeLemmaTail(int32_t W1, int32_t W2, bool InVariant, int32_t DropRank = 0, int32_t DropFirst = 0,
+                       int32_t From = -1);
+    int32_t AdditionTailStart(int32_t W1, int32_t W2) const;
     struct TMark {
         int32_t start;
         int32_t end;
@@ -111,6 +116,7 @@ private:
     bool CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QString& plain, const QString& keyword);
     bool IsBlank(TAppFile& App, const TRange& r) const;
     bool HasOwnText(TAppFile& App) const;
+    bool OwnMarkAt(TAppFile& App, bool atEnd) const;
 
     void Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2);
     void Prefix(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2);

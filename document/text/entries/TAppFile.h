@@ -54,6 +54,21 @@ public:
     // list, when there is none.
     bool GetMssBlock(int32_t A, int32_t& B1, int32_t& B2, std::vector<TBlockMs>& Mss, int32_t& nMss,
                      int32_t SearchTo = -1);
+    // While one lives, a block begins only at a siglum tag and plain numbers
+    // only continue it: in an entry that names its witnesses by sigla a
+    // number of a note or a reading ("f. 2r", "line 2") is its text.
+    class TSiglaNameWitnesses {
+    public:
+        explicit TSiglaNameWitnesses(bool on);
+        ~TSiglaNameWitnesses();
+        TSiglaNameWitnesses(const TSiglaNameWitnesses&) = delete;
+        TSiglaNameWitnesses& operator=(const TSiglaNameWitnesses&) = delete;
+
+    private:
+        bool FPrevious;
+    };
+    // The entry whose tag is at Tag names a witness by a siglum tag.
+    bool NamesWitnessesBySigla(int32_t Tag);
     // The witnesses of the siglum tag at A, with its missing list and its
     // parenthesised group applied; B the last position of the item.
     void Siglum2Mss(int32_t A, int32_t& B, std::vector<TBlockMs>& HMss, int32_t& nMss) override;

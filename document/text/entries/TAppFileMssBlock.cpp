@@ -21,6 +21,9 @@ constexpr uint8_t CR = 0x0D;
 // read, so that crafted text cannot exhaust the stack.
 constexpr int32_t MaxGroupDepth = 16;
 int32_t GroupDepth = 0;  // main thread only
+// Plain numbers only continue a block that a siglum tag began (main
+// thread only; see TAppFile::TSiglaNameWitnesses).
+bool NumbersContinueOnly = false;
 
 bool IsDigit(uint8_t c)
 {
@@ -265,7 +268,7 @@ public:
                 F.Siglum2Mss(p, last, items, n);
                 for (const TBlockMs& m : items)
                     AddItem(Mss, m);
-            } else if (IsDigit(c)) {
+            } else if (IsDigit(c) && (started || !NumbersContinueOnly)) {
                 AddItem(Mss, FScan.NumberItem(p, last, s.Limit));
             } else if (started) {
                 return true;
@@ -313,6 +316,29 @@ private:
 };
 
 }  // namespace
+
+TAppFile::TSiglaNameWitnesses::TSiglaNameWitnesses(bool on) : FPrevious(NumbersContinueOnly)
+{
+    NumbersContinueOnly = on;
+}
+
+TAppFile::TSiglaNameWitnesses::~TSiglaNameWitnesses()
+{
+    NumbersContinueOnly = FPrevious;
+}
+
+bool TAppFile::NamesWitnessesBySigla(int32_t Tag)
+{
+    const int32_t closing = AreaScan::ClosingOf(*this, Tag);
+    if (closing < 0)
+        return false;
+    const int32_t next = SearchUntil(closing + 3, PosLast(), "{W");
+    const int32_t end = next >= 0 ? next : PosLast();
+    for (int32_t p = SearchUntil(closing + 3, end, "{V"); p >= 0; p = SearchUntil(p + 2, end, "{V"))
+        if (IsDigit(GetChar(p + 2)))
+            return true;
+    return false;
+}
 
 bool TAppFile::GetMssBlock(int32_t A, int32_t& B1, int32_t& B2, std::vector<TBlockMs>& Mss, int32_t& nMss,
                            int32_t SearchTo)

@@ -207,8 +207,9 @@ TEST(TeiBody, SnippetsOfTheMergedText)
 }
 
 // Each reading holds the witness's text for exactly the words its app
-// names, the marks around the lemma included (an omission's without those
-// that enclose the lemma alone), and no blank of its own at either end:
+// names, the marks around the lemma included (a witness that omits the
+// lemma omits them with it, an addition follows them), and no blank of
+// its own at either end:
 // inside the text and at its end.
 TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
 {
@@ -232,7 +233,11 @@ TEST(TeiBody, ReadingsHoldTheWitnessTextOfTheirSpan)
                 edition.Export(1, &ok);
                 ASSERT_TRUE(ok);
                 const QByteArray body = edition.Body();
-                const QByteArray want = WitnessBetween(k, open, close) + last;
+                // An addition follows the whole span, its marks included.
+                const QByteArray kind = k.reading;
+                const QByteArray want = kind == "om."          ? QByteArray()
+                                        : kind.startsWith("add.") ? lemma + last + " y"
+                                                                  : WitnessBetween(k, open, close) + last;
                 const QByteArray open1 = "<rdg wit=\"#M1\">";
                 const qsizetype from = body.indexOf(open1);
                 if (want.isEmpty() && from < 0) {

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "tests/support/SnippetsInOrder.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <functional>
@@ -80,8 +81,8 @@ const std::vector<TEntryCase>& EntryCases()
          {"<app type=\"a1\" to=\"#w5\"", "<note>see above</note></app>f"}, {}},
         {"a reading keeps the lemma's comma once", "a b, c d", TeiEntry("1", "b", "x 2"), "\r\n",
          {"<rdg wit=\"#M2\">x,</rdg></app>b,<anchor xml:id=\"w1\" />"}, {"x,,"}},
-        {"an omission keeps only the marks", "a b, c d", TeiEntry("1", "b", "x 2; om. 3"), "\r\n",
-         {"<rdg wit=\"#M2\">x,</rdg><rdg wit=\"#M3\">,</rdg></app>"}, {}},
+        {"an omission leaves out the lemma with its marks", "a b, c d", TeiEntry("1", "b", "x 2; om. 3"), "\r\n",
+         {"<rdg wit=\"#M2\">x,</rdg><rdg wit=\"#M3\" /></app>"}, {}},
         {"every paragraph of the part's last note", TenWords, "\r\n",
          TeiEntry("1", "", "first") + TeiEntry("3", "", "one\r\ntwo\r\nthree"),
          {"first</note>", "one</p><p rendition=\"#rd-Text\">two</p><p rendition=\"#rd-Text\">three</p></note>"},
@@ -180,7 +181,7 @@ TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
          "<rdg wit=\"#M2\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA\xE1\x8D\xA1</rdg></app>",
          "1: 1; \xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA 2",
          "<rdg wit=\"#M2\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x8A\xAA\xE1\x8D\xA1</rdg>"},
-        {"marks alone", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M3\">,</rdg></app>", "1: 1; om. 3",
+        {"marks alone", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M3\">,</rdg></app>", "1: 1; , 3",
          "<rdg wit=\"#M3\">,</rdg>"},
         {"a reading without the mark", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M2\">iura</rdg></app>",
          "1: 1; iura 2", "<rdg wit=\"#M2\">iura,</rdg>"},
@@ -198,5 +199,115 @@ TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
         const QString out = t.Docs() + QStringLiteral("/out.xml");
         ASSERT_TRUE(ExportTEIFile(*D, out, 1));
         ExpectSnippetsInOrder(ReadAll(out), {c.exported});
+    }
+}
+
+namespace {
+
+// Each main-text app of a TEI file as lxml reads it: its readings and notes
+// in order, "rdg #M2: text" (blanks folded), "note: text", joined by " | ".
+QStringList LxmlEntries(const QString& path)
+{
+    static const char* script =
+        "import sys\n"
+        "from lxml import etree\n"
+        "T = '{http://www.tei-c.org/ns/1.0}'\n"
+        "for app in etree.parse(sys.argv[1]).iter(T + 'app'):\n"
+        "    if app.getparent().tag in (T + 'rdg', T + 'lem'):\n"
+        "        continue\n"
+        "    out = []\n"
+        "    for c in app:\n"
+        "        name = etree.QName(c).localname\n"
+        "        text = ' '.join(''.join(c.itertext()).split())\n"
+        "        wit = (' ' + c.get('wit')) if c.get('wit') else ''\n"
+        "        if name in ('rdg', 'lem', 'note', 'witDetail'):\n"
+        "            out.append(name + wit + ': ' + text)\n"
+        "    print(' | '.join(out))\n";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {QStringLiteral("lxml failed: ") + QString::fromUtf8(p.readAllStandardError())};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A file of another program: witnesses A, B and C with their sigla.
+QByteArray ForeignTeiFile(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
+           "<witness xml:id=\"A\"><abbr>A</abbr></witness><witness xml:id=\"B\"><abbr>B</abbr></witness>"
+           "<witness xml:id=\"C\"><abbr>C</abbr></witness></listWit></sourceDesc></fileDesc></teiHeader>\n"
+           "<text><body><p>" +
+           body + "</p></body></text></TEI>\n";
+}
+
+}  // namespace
+
+// Readings and notes of another program's edition come out of the export
+// with the witnesses their file gave them and with their own text, read
+// back by lxml: only the witness marks of an entry name witnesses.
+TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
+{
+    struct {
+        const char* name;
+        QByteArray body;
+        QString entry;  // as LxmlEntries gives it
+        std::vector<QByteArray> absent;
+    } cases[] = {
+        {"numbers in a note", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<note>MS Koeln 200 f. 2r has the same.</note></app> dd",
+         "lem #M1: bb | rdg #M2: cc | note: MS Koeln 200 f. 2r has the same.", {"M200", "#M2\">f."}},
+        {"a note ending in a witness's number", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#C\">cc</rdg>"
+         "<note>compare line 2</note></app> dd",
+         "lem #M1: bb | rdg #M3: cc | note: compare line 2", {"wit=\"#M2\""}},
+        {"a Greek reading with a reference in its note",
+         "\xCE\xB1\xCE\xB1 <app><lem wit=\"#A\">\xCE\xB2\xCE\xB2</lem><rdg wit=\"#B #C\">\xCE\xB3\xCE\xB3</rdg>"
+         "<note>cf. BC 3.112.9</note></app> \xCE\xB4\xCE\xB4",
+         "lem #M1: \xCE\xB2\xCE\xB2 | rdg #M2 #M3: \xCE\xB3\xCE\xB3 | note: cf. BC 3.112.9", {"#M112", "#M9\""}},
+        {"readings that are numbers", "aa <app><lem wit=\"#A\">10</lem><rdg wit=\"#B\">5</rdg></app> dd",
+         "lem #M1: 10 | rdg #M2: 5", {}},
+        {"a source name with digits", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<rdg source=\"#Smith1990\">ee</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: cc | rdg: ee Smith1990", {"M1990"}},
+        {"a reading ending like a keyword", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">dd lac.</rdg>"
+         "<rdg wit=\"#C\">aliter.</rdg></app> ee",
+         "lem #M1: bb | rdg #M2: dd lac. | rdg #M3: aliter.", {"type=\"app\""}},
+        {"a conjecture before a witnessed reading", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg source=\"#Smith\">fictos</rdg><rdg wit=\"#B\">multo</rdg></app> dd",
+         "lem #M1: bb | rdg: fictos Smith | rdg #M2: multo", {}},
+        {"a reading that is only a gap", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\"><gap/></rdg></app> dd",
+         "lem #M1: bb | rdg #M2: ***", {"type=\"app\""}},
+        {"a note inside the first of two additions", "aa bb <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx"
+         "<note>NOTE 2</note></rdg></app> <app><lem wit=\"#A\"/><rdg wit=\"#C\">yy</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: bb xx | note: NOTE 2 | rdg #M3: bb yy", {}},
+        {"an entry inside a reading", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx "
+         "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
+        {"an addition after the lemma's mark", "aa bb, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx</rdg></app> dd",
+         "lem #M1: bb, | rdg #M2: bb, xx", {}},
+        {"a reading's own marks", "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#C\">dd;</rdg></app> ee",
+         "lem #M1: bb, | rdg #M3: dd;", {}},
+        {"marks at a reading's start", "aa <app><lem wit=\"#A\">quo</lem><rdg wit=\"#B\">...quo</rdg>"
+         "<rdg wit=\"#C\">, et leur</rdg></app> ee",
+         "lem #M1: quo | rdg #M2: ...quo | rdg #M3: , et leur", {}},
+        {"an Ethiopic numeral is no mark",
+         "\xE1\x88\xB0\xE1\x8D\xA1 <app><lem wit=\"#A\">\xE1\x8D\xBB\xE1\x8D\xA1</lem>"
+         "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
+         "lem #M1: \xE1\x8D\xBB\xE1\x8D\xA1 | rdg #M2: \xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(c.body)));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        Preferences().XMLApparatus = 0;
+        const QString out = t.Docs() + QStringLiteral("/out.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+        EXPECT_EQ(XmlLintErrors(out).toStdString(), "");
+        EXPECT_EQ(LxmlEntries(out).join(u'\n').toStdString(), c.entry.toStdString())
+            << TeiPartText(*D, QStringLiteral("A1")).toStdString();
+        const QByteArray file = ReadAll(out);
+        for (const QByteArray& snippet : c.absent)
+            EXPECT_LT(file.indexOf(snippet), 0) << snippet.toStdString();
     }
 }

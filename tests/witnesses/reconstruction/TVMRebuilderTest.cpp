@@ -56,6 +56,13 @@ TEST(TVMRebuilder, KeywordCases)
         {"an omission keeps the paragraph end after it", "a b.\r\nc\r\n", "1", "om.", "a. c", "a.\r\nc"},
         {"a prefix keeps the lemma whole", "a b, c\r\n", "1", "praem. y", "a y b, c"},
         {"a note keeps the lemma whole", "a b, c\r\n", "1", "x ac.", "a{ b, [x ac.]}c"},
+        // A keyword is a word of its own; a reading's own marks stand for
+        // the lemma's at that end; a numeral is no mark; a digit written as
+        // a siglum without identifier is text of the reading.
+        {"a word ending like a keyword", "a b c\r\n", "1", "x lac.", "a x lac. c"},
+        {"a word ending like a repetition", "a b c\r\n", "1", "aliter.", "a aliter. c"},
+        {"a reading's own closing mark", "a b, c\r\n", "1", "x;", "a x; c"},
+        {"a reading that is a number", "a 10 c\r\n", "1", "{V\\5\\V}", "a 5 c"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,6 +73,16 @@ TEST(TVMRebuilder, KeywordCases)
         // The export's walk over the whole text, into an 8-bit file.
         EXPECT_EQ(edition.Exported(), c.file.isEmpty() ? c.want : c.file);
     }
+}
+
+// A numeral (Ethiopic here, which an 8-bit file cannot hold) is a word of
+// the lemma: only the word separator after it stays.
+TEST(TVMRebuilder, NumeralsAreNoMarks)
+{
+    TRebuildEdition edition("a \xE1\x8D\xBB\xE1\x8D\xA1 c\r\n", Entry("1", "x 1"));
+    bool taken = false;
+    EXPECT_EQ(edition.Rebuilt(0, &taken), "a x\xE1\x8D\xA1 c");
+    EXPECT_TRUE(taken);
 }
 
 // What follows a lemma's last word up to the next word (punctuation, a

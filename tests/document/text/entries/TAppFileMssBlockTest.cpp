@@ -90,6 +90,40 @@ TEST(TAppFileMssBlock, WitnessesOfABlock)
     }
 }
 
+// In an entry that names its witnesses by siglum tags a number starts no
+// block: it only continues one that a tag began. Every block of the entry
+// is listed, one per line.
+TEST(TAppFileMssBlock, SiglaNameTheWitnessesOfTheirEntry)
+{
+    struct {
+        const char* name;
+        QByteArray text;
+        bool bySigla;
+        QByteArray want;
+    } cases[] = {
+        {"a note's numbers after the block", "cc {V4\\B\\V} MS Koeln 200 f. 2r", true, "2"},
+        {"a reading's number before the block", "5 {V4\\B\\V}", true, "2"},
+        {"a number that continues the block", "cc {V4\\B\\V}, 12ac. (a comment)", true, "2, 12a(a comment)"},
+        {"a number in a siglum's group is its comment", "cc {V4\\B\\V} (f. 2r)", true, "2(f. 2r)"},
+        {"an entry without siglum tags reads its numbers", "cc 2 dd 3", false, "2\n3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc(AppFileMssBlockTestMainText, "", AppFileMssBlockTestEntry(2, c.text));
+        DefineSigla(doc.D());
+        TAppFile& app = doc.App();
+        const int32_t tag = app.Search(0, "{W");
+        EXPECT_EQ(app.NamesWitnessesBySigla(tag), c.bySigla);
+        const TAppFile::TSiglaNameWitnesses sigla(c.bySigla);
+        QByteArray blocks;
+        int32_t b1 = 0, b2 = 0, n = 0;
+        std::vector<TBlockMs> mss;
+        for (int32_t p = tag; app.GetMssBlock(p, b1, b2, mss, n); p = b2 + 1)
+            blocks += (blocks.isEmpty() ? "" : "\n") + Dump(app, mss);
+        EXPECT_EQ(blocks, c.want);
+    }
+}
+
 TEST(TAppFileMssBlock, RangeLeavesFontSpansOutside)
 {
     TReferenceDoc doc(AppFileMssBlockTestMainText, "", AppFileMssBlockTestEntry(2, "om. {Fb+\\12, 13\\F}; 14"));

@@ -1,0 +1,125 @@
+#include "convert/tei/TeiReadingPieces.h"
+
+#include "document/text/entries/TAppFile.h"
+#include "document/text/markup/AreaScan.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t PastBlanks(TAppFile& Part, int32_t p, int32_t end)
+{
+    while (p < end && Part.GetChar(p) == ' ')
+        ++p;
+    return p;
+}
+
+int32_t BeforeBlanks(TAppFile& Part, int32_t start, int32_t p)
+{
+    while (p > start && Part.GetChar(p - 1) == ' ')
+        --p;
+    return p;
+}
+
+bool IsBlank(TAppFile& Part, int32_t A, int32_t End)
+{
+    return End <= A || Part.GetPlainString(A, End - 1, 0).trimmed().isEmpty();
+}
+
+// The separators in From..End-1 that stand in the text itself: not in an
+// area's parameters, not inside parentheses (a witness's detail, a note).
+std::vector<int32_t> Separators(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator)
+{
+    std::vector<int32_t> found;
+    const int32_t length = int32_t(Separator.size());
+    int32_t depth = 0;
+    for (int32_t p = From; p < End;) {
+        const uint8_t c = Part.GetChar(p);
+        if (c == '{') {
+            const int32_t params = AreaScan::OpeningEnd(Part, p);
+            p = params < 0 ? p + 1 : params + 1;
+        } else if (c == '\\') {
+            p += 3;  // a closing
+        } else if (c == '^') {
+            p += 2;
+        } else {
+            if (c == '(')
+                ++depth;
+            else if (c == ')' && depth > 0)
+                --depth;
+            else if (depth == 0 && p + length <= End && Part.GetAnsiString(p, p + length - 1) == Separator) {
+                found.push_back(p);
+                p += length;
+                continue;
+            }
+            ++p;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant& v, bool AfterBlock,
+                                   const QByteArray& Separator)
+{
+    TTeiReadingPieces pieces;
+    const int32_t end = std::max(From, v.T2);
+    std::vector<int32_t> separators;
+    if (!Separator.isEmpty())
+        for (int32_t s : Separators(Part, From, end, Separator))
+            if (!IsBlank(Part, s + int32_t(Separator.size()), end))
+                separators.push_back(s);
+    int32_t start = From;
+    for (size_t i = 0; i < separators.size(); ++i) {
+        const TTeiReadingPieces::TRange piece{PastBlanks(Part, start, separators[i]),
+                                              BeforeBlanks(Part, start, separators[i])};
+        if (!IsBlank(Part, piece.Start, piece.End))
+            (i == 0 && AfterBlock ? pieces.Notes : pieces.Unwitnessed).push_back(piece);
+        start = separators[i] + int32_t(Separator.size());
+    }
+    // Without a separator after a block the reading starts where the
+    // apparatus reads it (past the "," of "2, diuise 3").
+    pieces.ReadingStart = separators.empty() && AfterBlock ? std::max(v.T1, From) : PastBlanks(Part, start, end);
+    return pieces;
+}
+
+TTeiNestedReading FindNestedReading(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer)
+{
+    TTeiNestedReading n;
+    int32_t open = -1;
+    int32_t depth = 0;
+    for (int32_t p = From; p < Inner.M1; ++p) {
+        const uint8_t c = Part.GetChar(p);
+        if (c == '{') {
+            const int32_t params = AreaScan::OpeningEnd(Part, p);
+            p = params < 0 ? p : params;
+        } else if (c == '(' && depth++ == 0) {
+            open = p;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        }
+    }
+    if (depth != 1 || open < 0)
+        return n;
+    const int32_t afterInner = std::max(Inner.M1, Inner.M2) + 1;
+    int32_t close = -1;
+    for (int32_t p = afterInner; p < Outer.M1 && close < 0; ++p)
+        if (Part.GetChar(p) == ')')
+            close = p;
+    if (close < 0)
+        return n;
+    n.Found = true;
+    n.Start = PastBlanks(Part, From, open);
+    n.PrefixEnd = BeforeBlanks(Part, n.Start, open);
+    n.LastWordStart = n.PrefixEnd;
+    while (n.LastWordStart > n.Start && Part.GetChar(n.LastWordStart - 1) != ' ')
+        --n.LastWordStart;
+    n.InnerStart = PastBlanks(Part, open + 1, Inner.M1);
+    n.InnerEnd = BeforeBlanks(Part, n.InnerStart, std::min(Inner.T2, Inner.M1));
+    if (n.InnerEnd <= n.InnerStart)
+        n.InnerEnd = BeforeBlanks(Part, n.InnerStart, Inner.M1);
+    n.SuffixStart = PastBlanks(Part, close + 1, Outer.M1);
+    n.SuffixEnd = std::max(n.SuffixStart, BeforeBlanks(Part, n.SuffixStart, Outer.T2));
+    return n;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "document/text/entries/TVariants.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+class TAppFile;
+
+// The text in front of one witness block of an entry, split at the entry's
+// separators: the block's witnesses read only the last piece; a piece that
+// follows the previous block without a separator is a note on that
+// reading; each other piece is a reading that names no witness (a
+// conjecture). A separator with nothing after it (the ";" of "dd; B")
+// belongs to the reading.
+struct TTeiReadingPieces {
+    struct TRange {
+        int32_t Start;
+        int32_t End;  // exclusive, after the last character that is no blank
+    };
+    std::vector<TRange> Notes;
+    std::vector<TRange> Unwitnessed;
+    int32_t ReadingStart = 0;  // the witnessed reading: ReadingStart..v.T2
+};
+
+// From: after the previous block, or after the entry's head; AfterBlock
+// tells which. Separator: the entry separator without its blanks. The
+// reading keeps its own marks at its start (", et leur", "...quo").
+TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant& v, bool AfterBlock,
+                                   const QByteArray& Separator);
+
+// A reading that holds an entry of its own in parentheses, as the import
+// writes one: "xx yy (zz C) ww" before the outer block. Positions are
+// ranges of the part, ends exclusive.
+struct TTeiNestedReading {
+    bool Found = false;
+    int32_t Start = 0;          // the outer reading
+    int32_t PrefixEnd = 0;      // before the blanks ahead of "("
+    int32_t LastWordStart = 0;  // the word the inner readings stand for
+    int32_t InnerStart = 0;
+    int32_t InnerEnd = 0;
+    int32_t SuffixStart = 0;    // after ")"
+    int32_t SuffixEnd = 0;
+};
+
+// Whether Inner's block stands inside a parenthesis that opens in the text
+// after From and closes before Outer's block.
+TTeiNestedReading FindNestedReading(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer);
