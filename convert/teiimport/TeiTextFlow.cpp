@@ -104,9 +104,16 @@ bool HoldsAlternatives(xmlNodePtr node)
     return IsTextFlowNamed(node, {"app", "rdgGrp", "choice", "subst"});
 }
 
+// Elements whose content the import leaves out: the text shows nothing of
+// them, so white space beside them may stand at an edge.
+bool IsTextFlowSilent(xmlNodePtr element)
+{
+    return XmlDom::IsElement(element, "del");
+}
+
 // The edge element the run of text reaches before (or after) the node with
-// nothing in between; null when an element or character data other than
-// white space stands there first.
+// nothing shown in between; null when an element or character data other
+// than white space stands there first.
 xmlNodePtr TextFlowEdgeReached(xmlNodePtr node, bool before)
 {
     for (xmlNodePtr level = node; level != nullptr; level = XmlDom::Parent(level)) {
@@ -115,7 +122,7 @@ xmlNodePtr TextFlowEdgeReached(xmlNodePtr node, bool before)
         for (xmlNodePtr s = before ? XmlDom::PreviousSibling(level) : XmlDom::NextSibling(level); s != nullptr;
              s = before ? XmlDom::PreviousSibling(s) : XmlDom::NextSibling(s)) {
             const int type = XmlDom::NodeType(s);
-            if (type == XmlDom::ElementNode)
+            if (type == XmlDom::ElementNode && !IsTextFlowSilent(s))
                 return nullptr;
             if (type == XmlDom::TextNode && !IsTextFlowSpaceOnly(XmlDom::CharacterData(s)))
                 return nullptr;

@@ -232,6 +232,19 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "我们去北京了。",
          {"] T; 我们来北京了 P"},
          {"; 来 P"}},
+        // A deletion shows nothing: the white space beside it at a reading's
+        // edge is no blank between the word's parts.
+        {"a deletion at the edge of a widened reading",
+         "aa bb<app><lem wit=\"#T\">cc</lem><rdg wit=\"#P\">\n  <del>xx</del>\n  <add>dd</add> <del>yy</del> ff\n"
+         "</rdg><rdg wit=\"#Ϛ\">\n  <del rend=\"pencil\">xx</del>\n  <add>gg</add>\n  <del>zz</del>\n</rdg></app> ee",
+         "aa bbcc ee",
+         {"bbcc] T; bbdd ff P; bbgg Ϛ"},
+         {"bb dd", "bb gg"}},
+        {"a deletion after a reading, in Greek",
+         "αα <app><lem wit=\"#T\">ββ</lem><rdg wit=\"#P\"><add>δδ</add>\n <del>ζζ</del></rdg></app>γγ, εε",
+         "αα ββγγ, εε",
+         {"ββγγ] T; δδγγ P"},
+         {"δδ γγ"}},
         {"word elements",
          "<w>aa</w><w>bb</w><app><lem wit=\"#T\"><w>cc</w></lem><rdg wit=\"#P\"><w>dd</w><w>ff</w></rdg></app>"
          "<w>ee</w>",
