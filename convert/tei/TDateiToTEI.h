@@ -53,6 +53,8 @@ public:
     QByteArray WordId(int32_t n, bool Start) const;
     // The apparatus entries and notes whose first word is W.
     void WriteEntriesAt(int32_t W);
+    // Whether WriteEntriesAt(W) would write an entry.
+    bool EntriesStartAt(int32_t W) const;
     // Those on words past the text's last, which have no anchor to point to.
     void WriteEntriesAfterText();
 

@@ -197,6 +197,13 @@ void TDateiToTEI::WriteEntriesAt(int32_t W)
     }
 }
 
+bool TDateiToTEI::EntriesStartAt(int32_t W) const
+{
+    return std::any_of(Cursors.begin(), Cursors.end(), [W](const std::unique_ptr<TTEIEntryCursor>& cursor) {
+        return cursor->Next < cursor->Entries.size() && cursor->Entries[cursor->Next].W1 <= W;
+    });
+}
+
 void TDateiToTEI::WriteEntriesAfterText()
 {
     AfterText = true;

@@ -168,6 +168,7 @@ private:
     // End points inside words (TeiEndPoints.cpp).
     void CollectEntryEndPoints(xmlNodePtr text);
     void EndPointInsideWord(xmlNodePtr anchor, const QString& id, TTarget& T);
+    void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
 
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);

@@ -12,9 +12,10 @@ namespace tei_end_points_detail {
 
 constexpr char WordSeparator = 29;  // a word delimiter that shows nothing
 
+// U+200C is read as the separator itself.
 bool IsBlank(QChar c)
 {
-    return c.isSpace() || c == QChar(WordSeparator);
+    return c.isSpace() || c == QChar(WordSeparator) || c == QChar(0x200C);
 }
 
 // Elements whose content is no main text at the anchor's place.
@@ -101,4 +102,16 @@ void TDMTEI::EndPointInsideWord(xmlNodePtr anchor, const QString& id, TTarget& T
     if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
         InsertTEIMarkup(T, QByteArray(1, WordSeparator));
     FEndWords.insert(id, WordAt(T) - 1);
+}
+
+// An entry without "from" begins where its app stands: inside a word the
+// word is split there, as at an anchor, so that the entry covers only the
+// characters after it.
+void TDMTEI::EntryStartInsideWord(xmlNodePtr app, TTarget& T)
+{
+    using namespace tei_end_points_detail;
+    if (!IsMainText(T) || !FollowsText(T) || IsBlank(CharAfter(app)))
+        return;
+    if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
+        InsertTEIMarkup(T, QByteArray(1, WordSeparator));
 }
