@@ -68,7 +68,7 @@ TEST(TeiHeader, Table)
          {}},
         {"apparatus witnesses carry their sigla", {}, "a b c", TeiEntry("1", "b", "x 1 2"),
          {"<listWit><witness xml:id=\"M1\"><abbr>A</abbr></witness><witness xml:id=\"M2\"><abbr>B</abbr></witness>"
-          "</listWit>"},
+          "<witness xml:id=\"M3\"><abbr>C</abbr></witness></listWit>"},
          {}},
         {"a siglum used twice is written once", {}, "a {V1\\A\\V} b {V1\\A\\V}", "\r\n",
          {"<witness xml:id=\"sig1\" sameAs=\"M1\"><abbr>A</abbr></witness>", "<witness xml:id=\"M1\">M1</witness>"},
