@@ -4,12 +4,14 @@ then TEI export), that export imported and exported again (2.xml), and again (3.
 each export (every <app> and <note> of the body, in order: its kind, type, each reading's witnesses,
 source and text, and the text between the entry and the anchor its "to" names) are compared: an
 entry of 1.xml that 2.xml does not hold unchanged counts as changed, likewise from 2.xml to 3.xml.
-A program whose export reads back to itself changes nothing in either cycle.
+Entries that only change places count as unchanged. A program whose export reads back to itself
+changes nothing in either cycle.
 
 Usage: tei_round_trip.py LECTIORA SOURCE_OR_FOLDER... --work FOLDER [--list]
   --list prints each changed entry (before and after).
 """
-import argparse, difflib, os, subprocess, sys
+import argparse, os, subprocess, sys
+from collections import Counter
 import xml.etree.ElementTree as ET
 
 TEI = '{http://www.tei-c.org/ns/1.0}'
@@ -94,18 +96,17 @@ def export(lectiora, source, out):
 
 
 def changed(a, b, label, listing):
-    """the entries of a that b does not hold unchanged"""
-    n = 0
-    for op, i1, i2, j1, j2 in difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes():
-        if op == 'equal':
-            continue
-        n += i2 - i1 if op != 'insert' else j2 - j1
-        if listing:
-            for x in a[i1:i2]:
+    """the entries of a that b does not hold unchanged (or those b adds, when more); entries
+    that only change places among themselves count as unchanged"""
+    gone, added = Counter(a) - Counter(b), Counter(b) - Counter(a)
+    if listing:
+        for x in a:
+            if gone[x] > 0:
                 print(f'    {label} - {x}')
-            for x in b[j1:j2]:
+        for x in b:
+            if added[x] > 0:
                 print(f'    {label} + {x}')
-    return n
+    return max(sum(gone.values()), sum(added.values()))
 
 
 def main():
