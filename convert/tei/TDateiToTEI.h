@@ -123,7 +123,7 @@ private:
     void WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TVariant& v, const std::vector<TBlockMs>& Mss,
                       bool NotPositive);
     void WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss);
-    void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End);
+    void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool NoWitnesses);
     // After the entry's last visible character: before the next entry or the part's end.
     int32_t EntryTextEnd(TAppNotFile& Part, int32_t Tag) const;
     bool IsBlankText(TAppFile& Part, int32_t A, int32_t End) const;

@@ -250,7 +250,7 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         else if (j == 0 && IsBlankText(Part, textStart, v.M1))
             WriteLemmaWitnesses(W1, W2, mss);  // a block right after the lemma names its witnesses
     }
-    WriteEntryRest(Part, Tag, W1, rest, EntryTextEnd(Part, Tag));
+    WriteEntryRest(Part, Tag, W1, rest, EntryTextEnd(Part, Tag), readings.empty());
     Fl.ATag("app", XmlTag::Closing, BodyRank);
 }
 
@@ -304,8 +304,10 @@ void TDateiToTEI::WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<
 
 // What follows the entry's last witness block: after a separator a reading
 // that names no witness (a conjecture with its author), else a note on the
-// entry. Either way its text reaches the file.
-void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End)
+// entry. An entry that names no witness at all holds readings of none, as
+// its file gave them. Either way its text reaches the file.
+void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End,
+                                 bool NoWitnesses)
 {
     while (A < End && Part.GetChar(A) == ' ')
         ++A;
@@ -313,21 +315,40 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
         return;
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
     const int32_t afterSeparator = A + int32_t(separator.size());
-    const bool reading = !separator.isEmpty() && afterSeparator <= End &&
-                         Part.GetAnsiString(A, afterSeparator - 1) == separator;
-    if (reading) {
+    const bool separated = !separator.isEmpty() && afterSeparator <= End &&
+                           Part.GetAnsiString(A, afterSeparator - 1) == separator;
+    const bool reading = separated || NoWitnesses;
+    if (separated) {
         A = afterSeparator;
         while (A < End && Part.GetChar(A) == ' ')
             ++A;
     }
-    const QByteArray element = reading ? "rdg" : "note";
-    Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
-    int32_t next = W1;
-    if (reading)
-        GetVariant(Part, W1, next, Tag, A, End - 1, -1, -1, true);  // as the readings with witnesses
-    else
+    if (!reading) {
+        Fl.ATag("note", XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
         WritePart(Part, A, 0, false, End - 1);
-    Fl.ATag(element, XmlTag::Closing, BodyRank);
+        Fl.ATag("note", XmlTag::Closing, BodyRank);
+        return;
+    }
+    // One reading between separators each, as the readings with witnesses.
+    while (A < End) {
+        int32_t stop = separator.isEmpty()
+                           ? -1
+                           : Part.SearchUntil(A, End - int32_t(separator.size()), separator.constData());
+        if (stop < 0)
+            stop = End;
+        int32_t last = stop;
+        while (last > A && Part.GetChar(last - 1) == ' ')
+            --last;
+        if (!IsBlankText(Part, A, last)) {
+            Fl.ATag("rdg", XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+            int32_t next = W1;
+            GetVariant(Part, W1, next, Tag, A, last - 1, -1, -1, true);
+            Fl.ATag("rdg", XmlTag::Closing, BodyRank);
+        }
+        A = stop + int32_t(separator.size());
+        while (A < End && Part.GetChar(A) == ' ')
+            ++A;
+    }
 }
 
 int32_t TDateiToTEI::EntryTextEnd(TAppNotFile& Part, int32_t Tag) const
