@@ -58,11 +58,9 @@ void TeiExport(benchmark::State& state)
 }
 BENCHMARK(TeiExport)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The export of an imported parallel-segmentation edition of range(0)
-// paragraphs, with an entry in each when range(1) is 1: the time must grow
-// linearly with the entries and stay within twice that of the same text
-// without entries.
-void TeiExportEntries(benchmark::State& state)
+// The export of an imported parallel-segmentation edition of `count`
+// pieces in the layout given.
+void TimeTeiExportOf(benchmark::State& state, int32_t count, TTeiParallelLayout layout)
 {
     TBenchContext context;
     context.Context->SetShell(std::make_unique<TTeiBenchNoShell>());
@@ -72,8 +70,7 @@ void TeiExportEntries(benchmark::State& state)
     {
         QFile file(source);
         file.open(QIODevice::WriteOnly);
-        const auto layout = state.range(1) == 1 ? TTeiParallelLayout::OnePerParagraph : TTeiParallelLayout::Plain;
-        file.write(TeiParallelEdition(int32_t(state.range(0)), layout));
+        file.write(TeiParallelEdition(count, layout));
     }
     TDatei* D = Dateien().Import(source, false);
     if (D == nullptr) {
@@ -86,13 +83,33 @@ void TeiExportEntries(benchmark::State& state)
             state.SkipWithError("the export failed");
     }
     state.counters["MB"] = double(QFileInfo(out).size()) / 1e6;
+    state.counters["source MB"] = double(QFileInfo(source).size()) / 1e6;
     D->CloseWithoutSaving();
+}
+
+// The export of an imported parallel-segmentation edition of range(0)
+// paragraphs, with an entry in each when range(1) is 1: the time must grow
+// linearly with the entries and stay within twice that of the same text
+// without entries.
+void TeiExportEntries(benchmark::State& state)
+{
+    const auto layout = state.range(1) == 1 ? TTeiParallelLayout::OnePerParagraph : TTeiParallelLayout::Plain;
+    TimeTeiExportOf(state, int32_t(state.range(0)), layout);
 }
 BENCHMARK(TeiExportEntries)
     ->ArgNames({"paragraphs", "entries"})
     ->ArgsProduct({{5000, 10000, 20000}, {0, 1}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+// An edition whose entries all stand in one paragraph: each entry's
+// readings are written from that paragraph, which must not cost the rest
+// of it, so four times the entries take at most 4.5 times the time.
+void TeiExportOneParagraph(benchmark::State& state)
+{
+    TimeTeiExportOf(state, int32_t(state.range(0)), TTeiParallelLayout::OneParagraph);
+}
+BENCHMARK(TeiExportOneParagraph)->ArgName("entries")->Arg(5000)->Arg(20000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // What reading the file costs the standard tools.
 void TeiExportReadBack(benchmark::State& state, const char* tool)

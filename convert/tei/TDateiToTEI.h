@@ -53,6 +53,8 @@ public:
     QByteArray WordId(int32_t n, bool Start) const;
     // The apparatus entries and notes whose first word is W.
     void WriteEntriesAt(int32_t W);
+    // Whether WriteEntriesAt(W) would write an entry.
+    bool EntriesStartAt(int32_t W) const;
     // Those on words past the text's last, which have no anchor to point to.
     void WriteEntriesAfterText();
 
@@ -121,7 +123,7 @@ private:
     void WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TVariant& v, const std::vector<TBlockMs>& Mss,
                       bool NotPositive);
     void WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss);
-    void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End);
+    void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool NoWitnesses);
     void WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading);
     // False when Inner's block is no entry inside Outer's reading.
     bool WriteNestedReadings(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer,

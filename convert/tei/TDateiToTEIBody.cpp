@@ -199,6 +199,13 @@ void TDateiToTEI::WriteEntriesAt(int32_t W)
     }
 }
 
+bool TDateiToTEI::EntriesStartAt(int32_t W) const
+{
+    return std::any_of(Cursors.begin(), Cursors.end(), [W](const std::unique_ptr<TTEIEntryCursor>& cursor) {
+        return cursor->Next < cursor->Entries.size() && cursor->Entries[cursor->Next].W1 <= W;
+    });
+}
+
 void TDateiToTEI::WriteEntriesAfterText()
 {
     AfterText = true;
@@ -259,7 +266,7 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         else if (j == 0 && IsBlankText(Part, textStart, v.M1))
             WriteLemmaWitnesses(W1, W2, mss);  // a block right after the lemma names its witnesses
     }
-    WriteEntryRest(Part, Tag, W1, rest, EntryTextEnd(Part, Tag));
+    WriteEntryRest(Part, Tag, W1, rest, EntryTextEnd(Part, Tag), readings.empty());
     Fl.ATag("app", XmlTag::Closing, BodyRank);
 }
 
@@ -349,8 +356,10 @@ void TDateiToTEI::WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<
 
 // What follows the entry's last witness block: after a separator a reading
 // that names no witness (a conjecture with its author), else a note on the
-// entry. Either way its text reaches the file.
-void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End)
+// entry. An entry that names no witness at all holds readings of none, as
+// its file gave them. Either way its text reaches the file.
+void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End,
+                                 bool NoWitnesses)
 {
     while (A < End && Part.GetChar(A) == ' ')
         ++A;
@@ -358,14 +367,33 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
         return;
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
     const int32_t afterSeparator = A + int32_t(separator.size());
-    const bool reading = !separator.isEmpty() && afterSeparator <= End &&
-                         Part.GetAnsiString(A, afterSeparator - 1) == separator;
-    if (reading) {
+    const bool separated = !separator.isEmpty() && afterSeparator <= End &&
+                           Part.GetAnsiString(A, afterSeparator - 1) == separator;
+    if (separated) {
         A = afterSeparator;
         while (A < End && Part.GetChar(A) == ' ')
             ++A;
     }
-    WriteEntryPiece(Part, Tag, W1, A, End, reading);
+    if (!separated && !NoWitnesses) {
+        WriteEntryPiece(Part, Tag, W1, A, End, false);
+        return;
+    }
+    // One reading between separators each, as the readings with witnesses.
+    while (A < End) {
+        int32_t stop = separator.isEmpty()
+                           ? -1
+                           : Part.SearchUntil(A, End - int32_t(separator.size()), separator.constData());
+        if (stop < 0)
+            stop = End;
+        int32_t last = stop;
+        while (last > A && Part.GetChar(last - 1) == ' ')
+            --last;
+        if (!IsBlankText(Part, A, last))
+            WriteEntryPiece(Part, Tag, W1, A, last, true);
+        A = stop + int32_t(separator.size());
+        while (A < End && Part.GetChar(A) == ' ')
+            ++A;
+    }
 }
 
 // A reading that names no witness, or a note on the entry.

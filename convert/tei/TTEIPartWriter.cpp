@@ -148,8 +148,9 @@ void TTEIPartWriter::Start()
     if (Main || ((AppMode == 1 || AppMode == 2) && dynamic_cast<TAppNotFile*>(&F) != nullptr)) {
         ParaMode = true;
     } else {
-        const int32_t paragraphEnd = F.Search(Pos + 1, "\r\n");
-        ParaMode = paragraphEnd >= 0 && paragraphEnd < B;
+        // Only the range is searched: a reading in a long paragraph would
+        // otherwise scan the rest of the part for each entry.
+        ParaMode = B - 1 >= Pos + 1 && F.SearchUntil(Pos + 1, B - 1, "\r\n") >= 0;
     }
     if (ParaMode)
         ParagraphStart();
@@ -760,7 +761,10 @@ void TTEIPartWriter::PlainByte(uint8_t c)
         ++Pos;
         return;
     case 0x1D:
-        Out(CharToSgml(0x200C, false, X.FPrefs));
+        // The invisible separator that bounds an entry inside a word is no
+        // character of the edition: the entry and its anchor mark the place.
+        if (!EndMarked && !EntriesFollow())
+            Out(CharToSgml(0x200C, false, X.FPrefs));
         ++Pos;
         return;
     case '^':
@@ -854,25 +858,35 @@ void TTEIPartWriter::WordStartWork()
 
 void TTEIPartWriter::WordEnd()
 {
+    EndMarked = false;
     if (!Main)
         return;
     if (PendingWord >= 0) {
         if (AppMode == 0) {
             const QByteArray id = X.WordId(PendingWord, false);
-            if (!id.startsWith("fn"))
+            EndMarked = !id.startsWith("fn");
+            if (EndMarked)
                 Fl.ATag("anchor" + PwAttr("xml:id", id), XmlTag::Empty, PwRank);
         } else if (SegOpen) {
             Fl.ATag("seg", XmlTag::Closing, PwRank);
+            EndMarked = true;
         }
         PendingWord = -1;
         SegOpen = SegPending = false;
     }
     if (CurrentWord >= 0) {
-        if (AppMode == 2)
+        if (AppMode == 2) {
+            EndMarked = EndMarked || X.EntriesStartAt(CurrentWord);
             X.WriteEntriesAt(CurrentWord);
+        }
         X.CloseXmlSpans(CurrentWord);
         CurrentWord = -1;
     }
+}
+
+bool TTEIPartWriter::EntriesFollow() const
+{
+    return Main && (AppMode == 0 || AppMode == 1) && X.EntriesStartAt(Txt.Pos2Wort(Pos + 1));
 }
 
 // --- paragraphs and formats ---

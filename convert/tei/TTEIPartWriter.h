@@ -60,6 +60,8 @@ private:
     void Out(const QByteArray& xmlText);
     void WordStartWork();
     void WordEnd();
+    // Entries begin at the word after the current position.
+    bool EntriesFollow() const;
     void ParagraphStart();
     void ParagraphEnd();
     void HiCheck();
@@ -102,6 +104,7 @@ private:
     bool WordStarts = true;      // the next character begins a word
     int32_t CurrentWord = -1;    // the main-text word being written
     int32_t PendingWord = -1;
+    bool EndMarked = false;      // the last word end wrote an anchor or entries
     bool SegPending = false;
     bool SegOpen = false;
     bool SiglumRefOpen = false;

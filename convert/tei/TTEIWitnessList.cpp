@@ -100,6 +100,10 @@ void TTEIWitnessList::Collect()
             UniteBlockMss(L, std::span<const TMs>(Frm.Sigla[size_t(k - 1)].Mss));
         }
     }
+    // A witness of the sigla table that no entry names yet is still one of
+    // the edition's: its description must reach the file.
+    for (const TSiglum& sig : Frm.Sigla)
+        UniteBlockMss(L, std::span<const TMs>(sig.Mss));
 }
 
 bool TTEIWitnessList::WrittenAtLevel(int32_t k) const

@@ -200,6 +200,7 @@ private:
     void GluedTextBefore(const TTarget& T, TGlue& glue);
     static QString GluedTextAfter(xmlNodePtr app);
     static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
+    void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
 
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);

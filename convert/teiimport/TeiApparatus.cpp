@@ -482,6 +482,8 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     } else if (method == u"double-end-point") {
         // Another program's entry names no part of ours: the first apparatus.
         entryPart = type.isEmpty() ? Frm->AppFile(1) : AppPart;
+        if (dynamic_cast<TAppFile*>(entryPart) != nullptr && !XmlDom::HasAttribute(node, "from"))
+            EntryStartInsideWord(node, T);
         FromRef = XmlDom::Attribute(node, "from");
         ToRef = XmlDom::Attribute(node, "to");
         // The entry's place among the part's entries is its first word,

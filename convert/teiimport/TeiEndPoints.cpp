@@ -15,9 +15,10 @@ namespace tei_end_points_detail {
 
 constexpr char WordSeparator = 29;  // a word delimiter that shows nothing
 
+// U+200C is read as the separator itself.
 bool IsBlank(QChar c)
 {
-    return c.isSpace() || c == QChar(WordSeparator);
+    return c.isSpace() || c == QChar(WordSeparator) || c == QChar(0x200C);
 }
 
 bool IsDelimiterByte(uint8_t c)
@@ -239,4 +240,16 @@ void TDMTEI::GluedTextBefore(const TTarget& T, TGlue& glue)
         --start;
     glue.Before = T.F->GetFormatString(start, last);
     glue.BeforeText = T.F->GetPlainWideString(start, last, 0);
+}
+
+// An entry without "from" begins where its app stands: inside a word the
+// word is split there, as at an anchor, so that the entry covers only the
+// characters after it.
+void TDMTEI::EntryStartInsideWord(xmlNodePtr app, TTarget& T)
+{
+    using namespace tei_end_points_detail;
+    if (!IsMainText(T) || !FollowsText(T) || IsBlank(CharAfter(app)))
+        return;
+    if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
+        InsertTEIMarkup(T, QByteArray(1, WordSeparator));
 }

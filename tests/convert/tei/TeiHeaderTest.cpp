@@ -53,11 +53,22 @@ TEST(TeiHeader, Table)
                            TestSiglum(4, "A", "1")};
     };
     const std::vector<THeaderCase> cases{
-        {"no witnesses, no sigla: a sourceDesc with an empty p", {}, "a b c", "\r\n",
-         {"<sourceDesc><p /></sourceDesc>"}, {"<listWit"}},
+        {"no witnesses, no sigla: a sourceDesc with an empty p", [](TDatei& D) { D.Format->Sigla.clear(); },
+         "a b c", "\r\n", {"<sourceDesc><p /></sourceDesc>"}, {"<listWit"}},
+        {"witnesses no reading names are listed with their descriptions",
+         [](TDatei& D) {
+             D.Format->Sigla[2].Comments = QStringLiteral("Codex Cusanus");
+             D.Format->Sigla.push_back(TestSiglum(4, "Vat", "7"));
+             D.Format->Sigla.back().Comments = QStringLiteral("Vaticanus & co.");
+         },
+         "a b c", TeiEntry("1", "b", "x 2"),
+         {"<witness xml:id=\"M2\"><abbr>B</abbr></witness>", "<witness xml:id=\"M1\"><abbr>A</abbr></witness>",
+          "<witness xml:id=\"M3\"><abbr>C</abbr>: Codex Cusanus</witness>",
+          "<witness xml:id=\"M7\"><abbr>Vat</abbr>: Vaticanus &amp; co.</witness></listWit>"},
+         {}},
         {"apparatus witnesses carry their sigla", {}, "a b c", TeiEntry("1", "b", "x 1 2"),
          {"<listWit><witness xml:id=\"M1\"><abbr>A</abbr></witness><witness xml:id=\"M2\"><abbr>B</abbr></witness>"
-          "</listWit>"},
+          "<witness xml:id=\"M3\"><abbr>C</abbr></witness></listWit>"},
          {}},
         {"a siglum used twice is written once", {}, "a {V1\\A\\V} b {V1\\A\\V}", "\r\n",
          {"<witness xml:id=\"sig1\" sameAs=\"M1\"><abbr>A</abbr></witness>", "<witness xml:id=\"M1\">M1</witness>"},
