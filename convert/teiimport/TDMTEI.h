@@ -199,6 +199,7 @@ private:
     std::optional<std::pair<int32_t, int32_t>> LocatedWords(const QString& loc) const;
     void GluedTextBefore(const TTarget& T, TGlue& glue);
     static QString GluedTextAfter(xmlNodePtr app);
+    void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
     static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
     void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
 

@@ -450,6 +450,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     xmlNodePtr lemma = nullptr;
     bool entry = true;
     if (method == u"parallel-segmentation") {
+        SeparateGluedEntry(node, T);
         W1 = WordAt(T);
         lemma = ParallelLemma(node);
         TGlue glue;

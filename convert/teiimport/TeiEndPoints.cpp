@@ -253,3 +253,21 @@ void TDMTEI::EntryStartInsideWord(xmlNodePtr app, TTarget& T)
     if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
         InsertTEIMarkup(T, QByteArray(1, WordSeparator));
 }
+
+// Two entries side by side without a blank (words of a script that writes
+// none, divided by a mark of its own): each covers its own letters, parted
+// by the invisible word separator as an end point inside a word is, so
+// that no witness has two readings for one place.
+void TDMTEI::SeparateGluedEntry(xmlNodePtr app, TTarget& T)
+{
+    using namespace tei_end_points_detail;
+    xmlNodePtr before = XmlDom::PreviousSibling(app);
+    // An addition between them writes no main text: the lemmata still touch.
+    while (XmlDom::NodeType(before) == XmlDom::CommentNode ||
+           (XmlDom::IsElement(before, "app") && !HasLemmaText(before)))
+        before = XmlDom::PreviousSibling(before);
+    if (!XmlDom::IsElement(before, "app") || ApparatusMethod(before) != u"parallel-segmentation" ||
+        !HasLemmaText(before) || !HasLemmaText(app) || !FollowsText(T) || IsDelimiterByte(T.F->GetChar(*T.Pos - 1)))
+        return;
+    InsertTEIMarkup(T, QByteArray(1, WordSeparator));
+}

@@ -51,6 +51,7 @@ namespace XmlDom {
 
 inline constexpr int ElementNode = 1;
 inline constexpr int TextNode = 3;
+inline constexpr int CommentNode = 8;
 
 int NodeType(xmlNodePtr node);           // 1 element, 3 text (CDATA too), else libxml2's kind
 QString Name(xmlNodePtr node);           // local name; empty for a foreign namespace

@@ -245,6 +245,25 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "αα ββγγ, εε",
          {"ββγγ] T; δδγγ P"},
          {"δδ γγ"}},
+        {"entries side by side, words divided by a mark",
+         "ሰላም፡ ለኪ፡<app><lem wit=\"#T\">ዓፀድ፡</lem><rdg wit=\"#P\">ጽድልት፡</rdg></app><app><lem wit=\"#T\">"
+         "ንፂሬ፡</lem><rdg wit=\"#P\">ንጻሬ፡</rdg></app> ኆኅተ፡",
+         "ሰላም፡ ለኪ፡ዓፀድ፡\x1Dንፂሬ፡ ኆኅተ፡",
+         {"ለኪ፡ጽድልት P", "] T; ንጻሬ P"},
+         {"ጽድልት፡ንጻሬ", "ዓፀድ፡ንጻሬ"}},
+        {"entries side by side, an addition and a comment between",
+         "ለኪ፡<app><lem wit=\"#T\">ዓፀድ፡</lem><rdg wit=\"#P\">ጽድልት፡</rdg></app><app><lem wit=\"#T\"/>"
+         "<rdg wit=\"#P\">ወ፡</rdg></app><!-- sic --><app><lem wit=\"#T\">ንፂሬ፡</lem><rdg wit=\"#P\">ንጻሬ፡</rdg>"
+         "</app>ኆኅተ፡",
+         "ለኪ፡ዓፀድ፡\x1Dንፂሬ፡ኆኅተ፡",
+         {"ለኪ፡ጽድልት P", "] T; ንጻሬ፡ኆኅተ P"},
+         {"ዓፀድ፡ንጻሬ", "ጽድልት፡ንፂሬ"}},
+        {"entries side by side in a script without blanks",
+         "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app><app><lem wit=\"#T\">北京</lem>"
+         "<rdg wit=\"#P\">上海</rdg></app>了。",
+         "我们去\x1D北京了。",
+         {"我们来 P", "上海了 P"},
+         {"来 P; ", "来北京", "去上海"}},
         {"word elements",
          "<w>aa</w><w>bb</w><app><lem wit=\"#T\"><w>cc</w></lem><rdg wit=\"#P\"><w>dd</w><w>ff</w></rdg></app>"
          "<w>ee</w>",
