@@ -294,6 +294,16 @@ QStringList ReadingSources(xmlNodePtr element)
     return names;
 }
 
+// Where the lemma's witnesses have no words (the readings add words), a
+// reading without text agrees with them: it is no reading of the entry. An
+// empty lemma of no witness only holds a place.
+bool AgreesWithEmptyLemma(xmlNodePtr reading, xmlNodePtr lemma)
+{
+    return lemma != nullptr && reading != lemma && XmlDom::IsElement(reading, "rdg") && !HasReadingText(reading) &&
+           !HoldsOnlyWitnessMarks(reading) && !HasReadingText(lemma) &&
+           !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
+}
+
 }  // namespace tei_apparatus_detail
 
 bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
@@ -405,18 +415,13 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
 
-// Where the lemma's witnesses have no words (the readings add words), a
-// reading without text agrees with them: it is no reading of the entry, its
-// witnesses join the lemma's. An empty lemma of no witness only holds a
-// place; an entry added to another's words names no lemma witnesses to join.
+// A reading of the current entry that agrees with its empty lemma: its
+// witnesses join the lemma's. An entry added to another's words names no
+// lemma witnesses to join.
 bool TDMTEI::IsAgreeingAbsence(xmlNodePtr reading) const
 {
-    if (FEntryApp == nullptr || Appending || !XmlDom::IsElement(reading, "rdg") ||
-        tei_apparatus_detail::HasReadingText(reading) || tei_apparatus_detail::HoldsOnlyWitnessMarks(reading))
-        return false;
-    xmlNodePtr lemma = CurrentEntryLemma();
-    return lemma != nullptr && reading != lemma && !tei_apparatus_detail::HasReadingText(lemma) &&
-           !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
+    return FEntryApp != nullptr && !Appending &&
+           tei_apparatus_detail::AgreesWithEmptyLemma(reading, CurrentEntryLemma());
 }
 
 // In parallel segmentation an entry without "lem" has its first reading as
@@ -626,6 +631,8 @@ void TDMTEI::ApparatusOutsideMainText(xmlNodePtr node, TTarget& T)
     std::vector<xmlNodePtr> readings;
     tei_apparatus_detail::CollectEntryChildren(node, "rdg", readings);
     std::erase(readings, lemma);
+    xmlNodePtr agreed = lemma != nullptr ? lemma : tei_apparatus_detail::EntryLemma(node);
+    std::erase_if(readings, [&](xmlNodePtr r) { return tei_apparatus_detail::AgreesWithEmptyLemma(r, agreed); });
     if (FEntryApp != nullptr && IsApparatus(T)) {
         InnerReadings(readings, T);
         return;

@@ -228,20 +228,23 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
         // Without "lem" the first reading is the lemma: where it has no
         // words, another reading without words reads it and adds nothing.
         // An entry added to the one before names no lemma witnesses: there
-        // the witness stays named.
+        // the witness stays named. Inside a reading such a reading is none.
         {"empty first reading as the lemma of an addition",
          Parallel,
          LetterWitnesses,
          "<body><lg><l>alpha beta</l><l><app><rdg wit=\"#N\" rend=\"missing\"/><rdg wit=\"#A\">er was milde,</rdg>"
          "<rdg wit=\"#T\"/></app></l><l>λόγος <app><rdg wit=\"#A\"/><rdg wit=\"#T\"/><rdg wit=\"#N\">"
          "καὶ ἔργον</rdg></app> ἦν</l><l><app><rdg wit=\"#N\"/><rdg wit=\"#A\">xx</rdg><rdg wit=\"#T\">yy</rdg>"
-         "</app><app><rdg wit=\"#N\"/><rdg wit=\"#A\">zz</rdg><rdg wit=\"#T\"/></app></l></lg></body>",
-         "alpha beta\r\n\r\nλόγος ἦν\r\n\r\n",
+         "</app><app><rdg wit=\"#N\"/><rdg wit=\"#A\">zz</rdg><rdg wit=\"#T\"/></app></l><l>et <app><lem wit=\"#N\">"
+         "uox</lem><rdg wit=\"#A #T\">uoces <app><lem wit=\"#A\"/><rdg wit=\"#T\"/></app>ipsae</rdg></app> fit</l>"
+         "</lg></body>",
+         "alpha beta\r\n\r\nλόγος ἦν\r\n\r\net uox fit\r\n",
          {"1\\beta] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; er was milde, add. {V2\\{Fs95\\A\\F}\\V}\r\n",
           "\\λόγος] \\W}{V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; καὶ ἔργον add. {V1\\{Fs95\\N\\F}\\V}\r\n",
           "\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}; yy add. {V3\\{Fs95\\T\\F}\\V}; "
-          "zz add. {V2\\{Fs95\\A\\F}\\V};", "{V3\\{Fs95\\T\\F}\\V}\r\n"},
-         {"milde, add. {V2\\{Fs95\\A\\F}\\V};", "] \\W}{V2\\{Fs95\\A\\F}\\V};"},
+          "zz add. {V2\\{Fs95\\A\\F}\\V};", "{V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\uox] \\W}{V1\\{Fs95\\N\\F}\\V}; uoces ipsae {V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"milde, add. {V2\\{Fs95\\A\\F}\\V};", "] \\W}{V2\\{Fs95\\A\\F}\\V};", "om. {V3"},
          LetterSigla},
         // Witnesses listed in the front, with their sigla and descriptions.
         {"witness list in the front",
