@@ -146,6 +146,7 @@ private:
     static xmlNodePtr ParallelLemma(xmlNodePtr app);
     static bool HasLemmaWitnesses(xmlNodePtr lemma);
     bool IsAgreeingAbsence(xmlNodePtr reading) const;
+    xmlNodePtr CurrentEntryLemma() const;
     bool HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const;
     int32_t LastWordBefore(const TTarget& T) const;
     void WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part);
@@ -157,6 +158,7 @@ private:
     bool InsertSources(xmlNodePtr reading, TTarget& T, bool blank);
     void InsertLemmaSources(xmlNodePtr lemma, TTarget& E);
     void InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T);
+    void InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count, TWitnessName& previous);
     bool HasLaterReading(xmlNodePtr node) const;
     // Whether the reading is one of the current entry's, widened with the word its lemma is glued to.
     bool IsWidened(xmlNodePtr reading, const TTarget& T) const;

@@ -294,6 +294,16 @@ QStringList ReadingSources(xmlNodePtr element)
     return names;
 }
 
+// Where the lemma's witnesses have no words (the readings add words), a
+// reading without text agrees with them: it is no reading of the entry. An
+// empty lemma of no witness only holds a place.
+bool AgreesWithEmptyLemma(xmlNodePtr reading, xmlNodePtr lemma)
+{
+    return lemma != nullptr && reading != lemma && XmlDom::IsElement(reading, "rdg") && !HasReadingText(reading) &&
+           !HoldsOnlyWitnessMarks(reading) && !HasReadingText(lemma) &&
+           !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
+}
+
 }  // namespace tei_apparatus_detail
 
 bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
@@ -405,17 +415,22 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
 
-// Where the lemma's witnesses have no words (the readings add words), a
-// reading without text agrees with them: it is no reading of the entry. An
-// empty lemma of no witness only holds a place.
+// A reading of the current entry that agrees with its empty lemma: its
+// witnesses join the lemma's. An entry added to another's words names no
+// lemma witnesses to join.
 bool TDMTEI::IsAgreeingAbsence(xmlNodePtr reading) const
 {
-    if (FEntryApp == nullptr || !XmlDom::IsElement(reading, "rdg") || tei_apparatus_detail::HasReadingText(reading) ||
-        tei_apparatus_detail::HoldsOnlyWitnessMarks(reading))
-        return false;
-    xmlNodePtr lemma = tei_apparatus_detail::EntryLemma(FEntryApp);
-    return lemma != nullptr && !tei_apparatus_detail::HasReadingText(lemma) &&
-           !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
+    return FEntryApp != nullptr && !Appending &&
+           tei_apparatus_detail::AgreesWithEmptyLemma(reading, CurrentEntryLemma());
+}
+
+// In parallel segmentation an entry without "lem" has its first reading as
+// the lemma; an entry of end points has only its "lem".
+xmlNodePtr TDMTEI::CurrentEntryLemma() const
+{
+    if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
+        return ParallelLemma(FEntryApp);
+    return tei_apparatus_detail::EntryLemma(FEntryApp);
 }
 
 bool TDMTEI::HasLemmaText(xmlNodePtr app)
@@ -619,6 +634,8 @@ void TDMTEI::ApparatusOutsideMainText(xmlNodePtr node, TTarget& T)
     std::vector<xmlNodePtr> readings;
     tei_apparatus_detail::CollectEntryChildren(node, "rdg", readings);
     std::erase(readings, lemma);
+    xmlNodePtr agreed = lemma != nullptr ? lemma : tei_apparatus_detail::EntryLemma(node);
+    std::erase_if(readings, [&](xmlNodePtr r) { return tei_apparatus_detail::AgreesWithEmptyLemma(r, agreed); });
     if (FEntryApp != nullptr && IsApparatus(T)) {
         InnerReadings(readings, T);
         return;
@@ -1012,23 +1029,16 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
             written = true;
         }
         if (written || !Appending) {
-            QString value = XmlDom::Attribute(node, "wit");
-            const QString id = XmlDom::Attribute(node, "xml:id");
             int32_t count = 0;
             TWitnessName previous;
-            while (!value.trimmed().isEmpty()) {
-                QString token;
-                const std::vector<TMs> witnesses = NextWitnesses(value, &token);
-                if (witnesses.empty())
-                    continue;
-                const TWitnessName name = WitnessName(token, witnesses, *T.F, *T.Pos);
-                const QByteArray before = count > 0       ? WitnessNameSeparator(previous, name, *T.F)
-                                          : LemmaIsReading ? QByteArray()
-                                                           : QByteArray(" ");
-                InsertTEIMarkup(T, before + name.Markup);
-                previous = name;
-                ++count;
-                InsertWitnessDetails(node, id, token, T);
+            InsertReadingWitnesses(node, T, count, previous);
+            // Who has no words where the lemma has none reads the lemma.
+            if (LemmaIsReading && FEntryApp != nullptr && node == CurrentEntryLemma()) {
+                std::vector<xmlNodePtr> readings;
+                tei_apparatus_detail::CollectEntryChildren(FEntryApp, "rdg", readings);
+                for (xmlNodePtr r : readings)
+                    if (IsAgreeingAbsence(r))
+                        InsertReadingWitnesses(r, T, count, previous);
             }
             if (!XmlDom::IsElement(node, "lem") && InsertSources(node, T, count > 0 || !LemmaIsReading))
                 ++count;
@@ -1042,6 +1052,28 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
             static_cast<TAppFile*>(T.F)->SetCriticus(1);
     }
     LemmaIsReading = false;
+}
+
+// The witnesses of the reading's "wit", each with its details, after the
+// count of names written before.
+void TDMTEI::InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count, TWitnessName& previous)
+{
+    QString value = XmlDom::Attribute(node, "wit");
+    const QString id = XmlDom::Attribute(node, "xml:id");
+    while (!value.trimmed().isEmpty()) {
+        QString token;
+        const std::vector<TMs> witnesses = NextWitnesses(value, &token);
+        if (witnesses.empty())
+            continue;
+        const TWitnessName name = WitnessName(token, witnesses, *T.F, *T.Pos);
+        const QByteArray before = count > 0       ? WitnessNameSeparator(previous, name, *T.F)
+                                  : LemmaIsReading ? QByteArray()
+                                                   : QByteArray(" ");
+        InsertTEIMarkup(T, before + name.Markup);
+        previous = name;
+        ++count;
+        InsertWitnessDetails(node, id, token, T);
+    }
 }
 
 // A reading holds the text of the whole span its lemma stands for, the

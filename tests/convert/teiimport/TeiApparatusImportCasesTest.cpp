@@ -219,11 +219,32 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<witDetail wit=\"#T\"/></app> Ἀρτεμισι<milestone unit=\"column\"/>\n  <lb break=\"no\"/>ῶνος "
          "Ὀλυμπ<lb break=\"no\"/>\n<anchor xml:id=\"n1\"/>ίου. <app><lem/><rdg wit=\"#A\">yy</rdg><rdg wit=\"#T\"/></app></p></body>",
          "alpha beta gamma delta Ἀρτεμισιῶνος Ὀλυμπίου.\r\n",
-         {"1\\beta] \\W}{V1\\{Fs95\\N\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}\r\n",
+         {"1\\beta] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}\r\n",
           "3\\delta] \\W}{V1\\{Fs95\\N\\F}\\V}; deltae {V2\\{Fs95\\A\\F}\\V} (pc), {V3\\{Fs95\\T\\F}\\V}\r\n",
           // An empty lemma of no witness only holds the place: T's reading stays.
           "\\W}yy add. {V2\\{Fs95\\A\\F}\\V};  add. {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {"xx add. {V2\\{Fs95\\A\\F}\\V};", "om. {V3", "()"},
+         LetterSigla},
+        // Without "lem" the first reading is the lemma: where it has no
+        // words, another reading without words reads it and adds nothing.
+        // An entry added to the one before names no lemma witnesses: there
+        // the witness stays named. Inside a reading such a reading is none.
+        {"empty first reading as the lemma of an addition",
+         Parallel,
+         LetterWitnesses,
+         "<body><lg><l>alpha beta</l><l><app><rdg wit=\"#N\" rend=\"missing\"/><rdg wit=\"#A\">er was milde,</rdg>"
+         "<rdg wit=\"#T\"/></app></l><l>λόγος <app><rdg wit=\"#A\"/><rdg wit=\"#T\"/><rdg wit=\"#N\">"
+         "καὶ ἔργον</rdg></app> ἦν</l><l><app><rdg wit=\"#N\"/><rdg wit=\"#A\">xx</rdg><rdg wit=\"#T\">yy</rdg>"
+         "</app><app><rdg wit=\"#N\"/><rdg wit=\"#A\">zz</rdg><rdg wit=\"#T\"/></app></l><l>et <app><lem wit=\"#N\">"
+         "uox</lem><rdg wit=\"#A #T\">uoces <app><lem wit=\"#A\"/><rdg wit=\"#T\"/></app>ipsae</rdg></app> fit</l>"
+         "</lg></body>",
+         "alpha beta\r\n\r\nλόγος ἦν\r\n\r\net uox fit\r\n",
+         {"1\\beta] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; er was milde, add. {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\λόγος] \\W}{V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; καὶ ἔργον add. {V1\\{Fs95\\N\\F}\\V}\r\n",
+          "\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}; yy add. {V3\\{Fs95\\T\\F}\\V}; "
+          "zz add. {V2\\{Fs95\\A\\F}\\V};", "{V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\uox] \\W}{V1\\{Fs95\\N\\F}\\V}; uoces ipsae {V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"milde, add. {V2\\{Fs95\\A\\F}\\V};", "] \\W}{V2\\{Fs95\\A\\F}\\V};", "om. {V3"},
          LetterSigla},
         // Witnesses listed in the front, with their sigla and descriptions.
         {"witness list in the front",
@@ -561,6 +582,26 @@ TEST(TeiApparatusImport, ImportedApparatusExportsAsReadingsOfWitnesses)
                                 "xml:id=\"M3\"", "</listWit>", "Saepe ego", "<app", "<rdg wit=\"#M2\">iura</rdg>",
                                 "<rdg wit=\"#M3\">signa</rdg>", "</app>"});
     EXPECT_LT(tei.indexOf("<note place=\"foot\" type=\"a1\""), 0) << tei.constData();
+}
+
+// Where the lemma has no words, a witness whose reading has none either
+// reads the lemma: the export names it among the lemma's witnesses.
+TEST(TeiApparatusImport, AWitnessWithoutWordsUnderAnEmptyLemmaExportsWithTheLemma)
+{
+    TDocumentTest t;
+    const QString file = t.Write(
+        QStringLiteral("edition.xml"),
+        TeiEditionFile(Parallel, LetterWitnesses,
+                       "<body><l>arma uirumque <app><rdg wit=\"#N\"/><rdg wit=\"#A\">Troiae</rdg><rdg wit=\"#T\"/>"
+                       "</app> cano</l></body>"));
+    TDatei* D = ImportTeiFile(file);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    const QString out = t.Docs() + QStringLiteral("/again.xml");
+    ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+    const QByteArray tei = ReadAll(out);
+    ExpectSnippetsInOrder(tei, {"<lem wit=\"#M1 #M3\">uirumque</lem>", "<rdg wit=\"#M2\">uirumque Troiae</rdg>",
+                                "</app>"});
+    EXPECT_LT(tei.indexOf("<rdg wit=\"#M3\""), 0) << tei.constData();
 }
 
 // An entry on one character of a line without blanks covered the whole
