@@ -280,15 +280,7 @@ void TDMTEI::StandOff(xmlNodePtr standOff)
     const tei_import_detail::TWordMonitorPause pause(txt);
     const TLongChangeRun longRun;
     int32_t pos = FTextEnd;
-    txt.SetMark(pos);
-    TTarget T{&txt, &pos, 0};
-    try {
-        StandOffApparatus(standOff, T);
-    } catch (...) {
-        txt.ReleaseMark(pos);
-        throw;
-    }
-    txt.ReleaseMark(pos);
+    ConvertAtMark(txt, pos, [&](TTarget& T) { StandOffApparatus(standOff, T); });
 }
 
 // The source's title becomes the document's description, which the export
@@ -317,10 +309,16 @@ void TDMTEI::ConvertText(xmlNodePtr text)
 
 void TDMTEI::ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos)
 {
+    ConvertAtMark(F, pos, [&](TTarget& T) { ConvertTEIChildren(node, T); });
+}
+
+// The mark keeps pos in step with what the conversion inserts before it.
+void TDMTEI::ConvertAtMark(TDCFile& F, int32_t& pos, const std::function<void(TTarget&)>& convert)
+{
     F.SetMark(pos);
     TTarget T{&F, &pos, 0};
     try {
-        ConvertTEIChildren(node, T);
+        convert(T);
     } catch (...) {
         F.ReleaseMark(pos);
         throw;

@@ -72,6 +72,7 @@ private:
     void ConvertText(xmlNodePtr text);
     // The node's children as a container of their own at pos (a mark of F).
     void ConvertContainer(xmlNodePtr node, TDCFile& F, int32_t& pos);
+    void ConvertAtMark(TDCFile& F, int32_t& pos, const std::function<void(TTarget&)>& convert);
     void ConvertTEINode(xmlNodePtr node, TTarget& T);
     void ConvertTEIChildren(xmlNodePtr node, TTarget& T);
     void ConvertElement(xmlNodePtr node, const QString& name, TTarget& T);
@@ -156,6 +157,7 @@ private:
     bool EntryHasTextBefore(const TTarget& T) const;
     void InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T);
     bool InsertSources(xmlNodePtr reading, TTarget& T, bool blank);
+    void ReadingWithItsWitnesses(xmlNodePtr reading, TTarget& T);
     void InsertLemmaSources(xmlNodePtr lemma, TTarget& E);
     void InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T);
     void InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count, TWitnessName& previous);

@@ -763,14 +763,7 @@ void TDMTEI::LocatedReadings(xmlNodePtr app, TTarget& N)
             gap();
         first = false;
         FEntryNotes.clear();
-        if (HasReadingText(r))
-            ConvertTEIChildren(r, N);
-        else
-            InsertTEIMarkup(N, Keyword(N, Frm->AppComm.om));
-        const QByteArray witnesses = WitnessList(XmlDom::Attribute(r, "wit"), *N.F, *N.Pos);
-        if (!witnesses.isEmpty())
-            InsertTEIMarkup(N, ' ' + witnesses);
-        InsertSources(r, N, true);
+        ReadingWithItsWitnesses(r, N);
         WriteEntryNotes(N);
     }
     FEntryNotes.clear();
@@ -821,14 +814,7 @@ void TDMTEI::InnerReadings(const std::vector<xmlNodePtr>& readings, TTarget& T)
         if (!first)
             InsertSeparator(T);
         first = false;
-        if (tei_apparatus_detail::HasReadingText(r))
-            ConvertTEIChildren(r, T);
-        else
-            InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
-        const QByteArray witnesses = WitnessList(XmlDom::Attribute(r, "wit"), *T.F, *T.Pos);
-        if (!witnesses.isEmpty())
-            InsertTEIMarkup(T, ' ' + witnesses);
-        InsertSources(r, T, true);
+        ReadingWithItsWitnesses(r, T);
     }
     InsertTEIMarkup(T, ")");
 }
@@ -1157,4 +1143,18 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
     else
         list.append(']');
     part->Insert(at - 1, at, list.constData());
+}
+
+// A reading written whole in one place: its words (or "om."), its
+// witnesses and who made it.
+void TDMTEI::ReadingWithItsWitnesses(xmlNodePtr reading, TTarget& T)
+{
+    if (tei_apparatus_detail::HasReadingText(reading))
+        ConvertTEIChildren(reading, T);
+    else
+        InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+    const QByteArray witnesses = WitnessList(XmlDom::Attribute(reading, "wit"), *T.F, *T.Pos);
+    if (!witnesses.isEmpty())
+        InsertTEIMarkup(T, ' ' + witnesses);
+    InsertSources(reading, T, true);
 }
