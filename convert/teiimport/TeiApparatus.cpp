@@ -88,11 +88,14 @@ bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
 }
 
 // Text of the reading itself: what "wit", "witDetail" and "note" hold is
-// not its text; a gap is (the witness has a lacuna there, no omission).
+// not its text, nor what a "del" holds (the import shows nothing of it); a
+// gap is (the witness has a lacuna there, no omission).
 bool HasReadingText(xmlNodePtr node)
 {
     for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child)) {
-        if (XmlDom::NodeType(child) == XmlDom::TextNode) {
+        if (XmlDom::IsElement(child, "del")) {
+            continue;
+        } else if (XmlDom::NodeType(child) == XmlDom::TextNode) {
             if (!XmlDom::CharacterData(child).trimmed().isEmpty())
                 return true;
         } else if (IsCopy(child) || XmlDom::IsElement(child, "gap")) {
