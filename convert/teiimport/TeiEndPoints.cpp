@@ -254,16 +254,23 @@ void TDMTEI::EntryStartInsideWord(xmlNodePtr app, TTarget& T)
         InsertTEIMarkup(T, QByteArray(1, WordSeparator));
 }
 
-// Two entries side by side without a blank (words of a script that writes
-// none, divided by a mark of its own): each covers its own letters, parted
-// by the invisible word separator as an end point inside a word is, so
-// that no witness has two readings for one place.
+// Two entries in one word, side by side or with letters but no blank
+// between (words of a script that writes none, a source that lost its
+// blanks): each covers its own letters, parted by the invisible word
+// separator as an end point inside a word is, so that no witness has two
+// readings for one place. The letters between stay with the first entry.
 void TDMTEI::SeparateGluedEntry(xmlNodePtr app, TTarget& T)
 {
     using namespace tei_end_points_detail;
+    const auto gluedLetters = [](xmlNodePtr node) {
+        if (XmlDom::NodeType(node) != XmlDom::TextNode)
+            return false;
+        const QString data = XmlDom::CharacterData(node);
+        return !data.isEmpty() && std::none_of(data.cbegin(), data.cend(), IsBlank);
+    };
     xmlNodePtr before = XmlDom::PreviousSibling(app);
     // An addition between them writes no main text: the lemmata still touch.
-    while (XmlDom::NodeType(before) == XmlDom::CommentNode ||
+    while (XmlDom::NodeType(before) == XmlDom::CommentNode || gluedLetters(before) ||
            (XmlDom::IsElement(before, "app") && !HasLemmaText(before)))
         before = XmlDom::PreviousSibling(before);
     if (!XmlDom::IsElement(before, "app") || ApparatusMethod(before) != u"parallel-segmentation" ||

@@ -274,6 +274,20 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "我们去\x1D北京了。",
          {"我们来 P", "上海了 P"},
          {"来 P; ", "来北京", "去上海"}},
+        // A source that lost its blanks between entries: the letters between
+        // them stay with the first entry, not with both.
+        {"entries with letters but no blank between",
+         "aa et<app><lem wit=\"#T\">bb</lem><rdg wit=\"#P\">cc</rdg></app>pour<app><lem wit=\"#T\">dd</lem>"
+         "<rdg wit=\"#P\">ee</rdg></app>devers ff.",
+         "aa etbbpour\x1D" "dddevers ff.",
+         {"etccpour P", "eedevers P"},
+         {"etccpourdd", "etbbpouree", "dddevers P"}},
+        {"entries with letters between, in Cyrillic with a comment",
+         "он при<app><lem wit=\"#T\">шёл</lem><rdg wit=\"#P\">шел</rdg></app>бы<!-- sic --><app>"
+         "<lem wit=\"#T\">стро</lem><rdg wit=\"#P\">ло</rdg></app> домой",
+         "он пришёлбы\x1Dстро домой",
+         {"пришелбы P", "ло P"},
+         {"пришелбыстро", "пришёлбыло"}},
         {"word elements",
          "<w>aa</w><w>bb</w><app><lem wit=\"#T\"><w>cc</w></lem><rdg wit=\"#P\"><w>dd</w><w>ff</w></rdg></app>"
          "<w>ee</w>",
