@@ -540,7 +540,8 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
         }
     } else {
         const QByteArray head = TEIEntryHead();
-        const int32_t sync = EntryHints->SynchronizePos(part, W1);
+        // After the entries on the same first word: they keep the file's order.
+        const int32_t sync = EntryHints->SynchronizePos(part, W1 + 1);
         part.Insert(sync - 1, sync, (head + "\r\n").constData());
         at = sync + int32_t(head.size());
     }

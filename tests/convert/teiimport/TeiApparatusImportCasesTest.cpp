@@ -376,6 +376,21 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
           "8\\epsilon] \\W}zeta {V1\\{Fs95\\N\\F}\\V}\r\n", "10\\que] \\W}ve {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"0-2\\", "3-5\\", "4-6\\", "8-7", "9-"},
          LetterSigla},
+        // Entries on one word keep the order of the file.
+        {"entries on one word in order",
+         "double-end-point",
+         LetterWitnesses,
+         "<body><p>aa <app to=\"#e1\"><lem wit=\"#N\">bb</lem><rdg wit=\"#A\">cc</rdg></app><app to=\"#e1\">"
+         "<lem wit=\"#N #T\">bb</lem><rdg wit=\"#A\">bb xx</rdg></app><app to=\"#e1\"><lem wit=\"#N\">bb</lem>"
+         "<rdg wit=\"#T\">bb yy</rdg></app>bb<anchor xml:id=\"e1\"/> dd <app to=\"#e2\"><lem wit=\"#A\">ee</lem>"
+         "<rdg wit=\"#N\">ff</rdg></app>ee<anchor xml:id=\"e2\"/></p></body>",
+         "aa bb dd ee\r\n",
+         {"\\bb] \\W}{V1\\{Fs95\\N\\F}\\V}; cc {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\bb] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; bb xx {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\bb] \\W}{V1\\{Fs95\\N\\F}\\V}; bb yy {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\ee] \\W}{V2\\{Fs95\\A\\F}\\V}; ff {V1\\{Fs95\\N\\F}\\V}\r\n"},
+         {},
+         LetterSigla},
         // Entries that name their anchors are entries there wherever their
         // list stands; one whose readings stand in other files has nothing
         // to show here.
