@@ -80,3 +80,14 @@ int32_t TTEIEntryHints::NewReference(TAppNotFile& part, int32_t W1, int32_t W2, 
     const int32_t cr = part.SearchUntil(std::max(afterTag, 1), contentEnd - 1, "\r\n");
     return cr >= 0 ? cr : contentEnd;
 }
+
+int32_t TTEIEntryHints::FurtherReference(TAppNotFile& part, int32_t W1, uint16_t Flags)
+{
+    using namespace tei_entry_hints_detail;
+    int32_t at = SynchronizePos(part, W1 + 1);
+    // No later entry: the new one closes the part, after its last CR LF.
+    if (part.Search(at, EntryTag) != at)
+        at = part.PosLast() - PartFramingTrail;
+    constexpr int32_t CRLFSize = 2;
+    return part.InsNewReference(at, W1, W1, true, Flags) - CRLFSize;
+}

@@ -31,6 +31,9 @@ public:
     // The part's NewReference, searched from the hint and without the
     // reference text it would make for the new entry; the same result.
     int32_t NewReference(TAppNotFile& part, int32_t W1, int32_t W2, bool CRLF, uint16_t Flags);
+    // A further entry on the word W1, after the part's entries that start
+    // there; the position for its content, before its CR LF.
+    int32_t FurtherReference(TAppNotFile& part, int32_t W1, uint16_t Flags);
 
 private:
     struct THint {

@@ -528,7 +528,13 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
 {
     int32_t at = 0;
     if (FromRef.isEmpty() && ToRef.isEmpty()) {
-        at = EntryHints->NewReference(part, W1, W2, true, uint16_t(EntryFlag >= 0 ? EntryFlag : 0));
+        const uint16_t flags = uint16_t(EntryFlag >= 0 ? EntryFlag : 0);
+        at = EntryHints->NewReference(part, W1, W2, true, flags);
+        // An addition whose lemma names witnesses, after a word that has an
+        // entry, is an entry of its own there: joined to the other, its
+        // lemma witnesses would read that entry's readings.
+        if (at < 0 && EmptyLemma && lemma != nullptr && HasLemmaWitnesses(lemma))
+            at = EntryHints->FurtherReference(part, W1, flags);
         if (at < 0) {
             at = part.ThisAbsatz(-at);
             Appending = true;
@@ -537,7 +543,8 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
         }
     } else {
         const QByteArray head = TEIEntryHead();
-        const int32_t sync = EntryHints->SynchronizePos(part, W1);
+        // After the entries on the same first word: they keep the file's order.
+        const int32_t sync = EntryHints->SynchronizePos(part, W1 + 1);
         part.Insert(sync - 1, sync, (head + "\r\n").constData());
         at = sync + int32_t(head.size());
     }

@@ -292,7 +292,7 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "lem #M1: bb | rdg #M2: ***", {"type=\"app\""}},
         {"a note inside the first of two additions", "aa bb <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx"
          "<note>NOTE 2</note></rdg></app> <app><lem wit=\"#A\"/><rdg wit=\"#C\">yy</rdg></app> dd",
-         "lem #M1: bb | rdg #M2: bb xx | note: NOTE 2 | rdg #M3: bb yy", {}},
+         "lem #M1: bb | rdg #M2: bb xx | note: NOTE 2\nlem #M1: bb | rdg #M3: bb yy", {}},
         {"an entry inside a reading", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx "
          "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
          "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},

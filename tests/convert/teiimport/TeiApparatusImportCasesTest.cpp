@@ -226,9 +226,9 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"xx add. {V2\\{Fs95\\A\\F}\\V};", "om. {V3", "()"},
          LetterSigla},
         // Without "lem" the first reading is the lemma: where it has no
-        // words, another reading without words reads it and adds nothing.
-        // An entry added to the one before names no lemma witnesses: there
-        // the witness stays named. Inside a reading such a reading is none.
+        // words, another reading without words reads it and adds nothing,
+        // also in an addition that follows another on the same word. Inside
+        // a reading such a reading is none.
         {"empty first reading as the lemma of an addition",
          Parallel,
          LetterWitnesses,
@@ -241,10 +241,24 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "alpha beta\r\n\r\nλόγος ἦν\r\n\r\net uox fit\r\n",
          {"1\\beta] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; er was milde, add. {V2\\{Fs95\\A\\F}\\V}\r\n",
           "\\λόγος] \\W}{V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; καὶ ἔργον add. {V1\\{Fs95\\N\\F}\\V}\r\n",
-          "\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}; yy add. {V3\\{Fs95\\T\\F}\\V}; "
-          "zz add. {V2\\{Fs95\\A\\F}\\V};", "{V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}; xx add. {V2\\{Fs95\\A\\F}\\V}; yy add. {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; zz add. {V2\\{Fs95\\A\\F}\\V}\r\n",
           "\\uox] \\W}{V1\\{Fs95\\N\\F}\\V}; uoces ipsae {V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {"milde, add. {V2\\{Fs95\\A\\F}\\V};", "] \\W}{V2\\{Fs95\\A\\F}\\V};", "om. {V3"},
+         LetterSigla},
+        // Additions one after another on a word that has an entry of its
+        // own: each is an entry there, with its own lemma witnesses.
+        {"additions after a word with an entry",
+         Parallel,
+         LetterWitnesses,
+         "<body><ab>ዘወልደ፡ <app><lem wit=\"#N\">ኖሬ፡</lem><rdg wit=\"#A\">ኖረ፡</rdg></app><app><lem wit=\"#N #T\"/>"
+         "<rdg wit=\"#A\">ሰላም፡ ለኪ፡</rdg></app>\n  <app><lem wit=\"#N\"/><rdg wit=\"#A #T\">ፈጣሬ፡</rdg></app> ምሥራቅ፡"
+         "</ab></body>",
+         "ዘወልደ፡ ኖሬ፡ ምሥራቅ፡\r\n",
+         {"\\ኖሬ] \\W}{V1\\{Fs95\\N\\F}\\V}; ኖረ {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\ኖሬ] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; ሰላም፡ ለኪ፡ add. {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\ኖሬ] \\W}{V1\\{Fs95\\N\\F}\\V}; ፈጣሬ፡ add. {V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {},
          LetterSigla},
         // Witnesses listed in the front, with their sigla and descriptions.
         {"witness list in the front",
@@ -361,6 +375,21 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"0-1\\de libro] \\W}de libris {V2\\{Fs95\\A\\F}\\V}\r\n", "4-5\\alpha beta] \\W}om. {V3\\{Fs95\\T\\F}\\V}\r\n",
           "8\\epsilon] \\W}zeta {V1\\{Fs95\\N\\F}\\V}\r\n", "10\\que] \\W}ve {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"0-2\\", "3-5\\", "4-6\\", "8-7", "9-"},
+         LetterSigla},
+        // Entries on one word keep the order of the file.
+        {"entries on one word in order",
+         "double-end-point",
+         LetterWitnesses,
+         "<body><p>aa <app to=\"#e1\"><lem wit=\"#N\">bb</lem><rdg wit=\"#A\">cc</rdg></app><app to=\"#e1\">"
+         "<lem wit=\"#N #T\">bb</lem><rdg wit=\"#A\">bb xx</rdg></app><app to=\"#e1\"><lem wit=\"#N\">bb</lem>"
+         "<rdg wit=\"#T\">bb yy</rdg></app>bb<anchor xml:id=\"e1\"/> dd <app to=\"#e2\"><lem wit=\"#A\">ee</lem>"
+         "<rdg wit=\"#N\">ff</rdg></app>ee<anchor xml:id=\"e2\"/></p></body>",
+         "aa bb dd ee\r\n",
+         {"\\bb] \\W}{V1\\{Fs95\\N\\F}\\V}; cc {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\bb] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; bb xx {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\bb] \\W}{V1\\{Fs95\\N\\F}\\V}; bb yy {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\ee] \\W}{V2\\{Fs95\\A\\F}\\V}; ff {V1\\{Fs95\\N\\F}\\V}\r\n"},
+         {},
          LetterSigla},
         // Entries that name their anchors are entries there wherever their
         // list stands; one whose readings stand in other files has nothing
