@@ -421,7 +421,7 @@ int32_t TDateiToTEI::EntryTextEnd(TAppNotFile& Part, int32_t Tag) const
 
 bool TDateiToTEI::IsBlankText(TAppFile& Part, int32_t A, int32_t End) const
 {
-    return End <= A || Part.GetPlainString(A, End - 1, 0).trimmed().isEmpty();
+    return IsBlankEntryText(Part, A, End);
 }
 
 void TDateiToTEI::CollectWitnessChanges(TAppFile& Part, int32_t Tag, int32_t W2,

@@ -1,5 +1,6 @@
 #include "convert/tei/TeiReadingPieces.h"
 
+#include "core/text/PlainText.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/markup/AreaScan.h"
 
@@ -21,24 +22,25 @@ int32_t BeforeBlanks(TAppFile& Part, int32_t start, int32_t p)
     return p;
 }
 
-bool IsBlank(TAppFile& Part, int32_t A, int32_t End)
-{
-    return End <= A || Part.GetPlainString(A, End - 1, 0).trimmed().isEmpty();
-}
-
 // The separators in From..End-1 that stand in the text itself: not in an
-// area's parameters, not inside parentheses (a witness's detail, a note).
+// area's parameters, not inside parentheses (a witness's detail, a note),
+// not inside an emphasis (a note's own words).
 std::vector<int32_t> Separators(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator)
 {
     std::vector<int32_t> found;
     const int32_t length = int32_t(Separator.size());
     int32_t depth = 0;
+    int32_t emphasis = 0;
     for (int32_t p = From; p < End;) {
         const uint8_t c = Part.GetChar(p);
         if (c == '{') {
+            if (Part.GetChar(p + 1) == 'C')
+                ++emphasis;
             const int32_t params = AreaScan::OpeningEnd(Part, p);
             p = params < 0 ? p + 1 : params + 1;
         } else if (c == '\\') {
+            if (Part.GetChar(p + 1) == 'C' && emphasis > 0)
+                --emphasis;
             p += 3;  // a closing
         } else if (c == '^') {
             p += 2;
@@ -47,7 +49,8 @@ std::vector<int32_t> Separators(TAppFile& Part, int32_t From, int32_t End, const
                 ++depth;
             else if (c == ')' && depth > 0)
                 --depth;
-            else if (depth == 0 && p + length <= End && Part.GetAnsiString(p, p + length - 1) == Separator) {
+            else if (depth == 0 && emphasis == 0 && p + length <= End &&
+                     Part.GetAnsiString(p, p + length - 1) == Separator) {
                 found.push_back(p);
                 p += length;
                 continue;
@@ -60,6 +63,12 @@ std::vector<int32_t> Separators(TAppFile& Part, int32_t From, int32_t End, const
 
 }  // namespace
 
+// An emphasis ("{C\") is text of the reading or note it stands in.
+bool IsBlankEntryText(TAppFile& Part, int32_t A, int32_t End)
+{
+    return End <= A || Part.GetPlainString(A, End - 1, mpChapterText).trimmed().isEmpty();
+}
+
 TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant& v, bool AfterBlock,
                                    const QByteArray& Separator)
 {
@@ -68,13 +77,13 @@ TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant&
     std::vector<int32_t> separators;
     if (!Separator.isEmpty())
         for (int32_t s : Separators(Part, From, end, Separator))
-            if (!IsBlank(Part, s + int32_t(Separator.size()), end))
+            if (!IsBlankEntryText(Part, s + int32_t(Separator.size()), end))
                 separators.push_back(s);
     int32_t start = From;
     for (size_t i = 0; i < separators.size(); ++i) {
         const TTeiReadingPieces::TRange piece{PastBlanks(Part, start, separators[i]),
                                               BeforeBlanks(Part, start, separators[i])};
-        if (!IsBlank(Part, piece.Start, piece.End))
+        if (!IsBlankEntryText(Part, piece.Start, piece.End))
             (i == 0 && AfterBlock ? pieces.Notes : pieces.Unwitnessed).push_back(piece);
         start = separators[i] + int32_t(Separator.size());
     }

@@ -24,6 +24,9 @@ struct TTeiReadingPieces {
     int32_t ReadingStart = 0;  // the witnessed reading: ReadingStart..v.T2
 };
 
+// Whether A..End-1 of an entry holds no text (blanks and markup only).
+bool IsBlankEntryText(TAppFile& Part, int32_t A, int32_t End);
+
 // From: after the previous block, or after the entry's head; AfterBlock
 // tells which. Separator: the entry separator without its blanks. The
 // reading keeps its own marks at its start (", et leur", "...quo").

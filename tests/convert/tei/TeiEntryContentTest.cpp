@@ -303,6 +303,13 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         {"marks at a reading's start", "aa <app><lem wit=\"#A\">quo</lem><rdg wit=\"#B\">...quo</rdg>"
          "<rdg wit=\"#C\">, et leur</rdg></app> ee",
          "lem #M1: quo | rdg #M2: ...quo | rdg #M3: , et leur", {}},
+        {"a note wholly emphasised", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc"
+         "<note><emph>Nota prima</emph></note></rdg></app> dd",
+         "lem #M1: bb | rdg #M2: cc | note: Nota prima", {}},
+        {"a separator inside an emphasised note", "aa bb <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx"
+         "<note><emph>Nota prima;</emph> yy <emph>nota altera</emph></note></rdg></app> "
+         "<app><lem wit=\"#A\"/><rdg wit=\"#C\">zz</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: bb xx | note: Nota prima; yy nota altera | rdg #M3: bb zz", {}},
         {"an Ethiopic numeral is no mark",
          "\xE1\x88\xB0\xE1\x8D\xA1 <app><lem wit=\"#A\">\xE1\x8D\xBB\xE1\x8D\xA1</lem>"
          "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
