@@ -309,7 +309,7 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         {"a separator inside an emphasised note", "aa bb <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx"
          "<note><emph>Nota prima;</emph> yy <emph>nota altera</emph></note></rdg></app> "
          "<app><lem wit=\"#A\"/><rdg wit=\"#C\">zz</rdg></app> dd",
-         "lem #M1: bb | rdg #M2: bb xx | note: Nota prima; yy nota altera | rdg #M3: bb zz", {}},
+         "lem #M1: bb | rdg #M2: bb xx | note: Nota prima; yy nota altera\nlem #M1: bb | rdg #M3: bb zz", {}},
         {"an Ethiopic numeral is no mark",
          "\xE1\x88\xB0\xE1\x8D\xA1 <app><lem wit=\"#A\">\xE1\x8D\xBB\xE1\x8D\xA1</lem>"
          "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
