@@ -206,6 +206,7 @@ private:
     void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
     static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
     void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
+    void SplitWordHere(TTarget& T);
 
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);

@@ -167,8 +167,7 @@ void TDMTEI::EntryEndPoint(xmlNodePtr anchor, const QString& id, TTarget& T)
         FStartWords.insert(id, WordAt(T) + 1);
         return;
     }
-    if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
-        InsertTEIMarkup(T, QByteArray(1, WordSeparator));
+    SplitWordHere(T);
     FEndWords.insert(id, WordAt(T) - 1);
 }
 
@@ -250,8 +249,7 @@ void TDMTEI::EntryStartInsideWord(xmlNodePtr app, TTarget& T)
     using namespace tei_end_points_detail;
     if (!IsMainText(T) || !FollowsText(T) || IsBlank(CharAfter(app)))
         return;
-    if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
-        InsertTEIMarkup(T, QByteArray(1, WordSeparator));
+    SplitWordHere(T);
 }
 
 // Two entries in one word, side by side or with letters but no blank
@@ -277,4 +275,12 @@ void TDMTEI::SeparateGluedEntry(xmlNodePtr app, TTarget& T)
         !HasLemmaText(before) || !HasLemmaText(app) || !FollowsText(T) || IsDelimiterByte(T.F->GetChar(*T.Pos - 1)))
         return;
     InsertTEIMarkup(T, QByteArray(1, WordSeparator));
+}
+
+// Parts the word at the position with the invisible separator, once.
+void TDMTEI::SplitWordHere(TTarget& T)
+{
+    using namespace tei_end_points_detail;
+    if (T.F->GetChar(*T.Pos - 1) != uint8_t(WordSeparator))
+        InsertTEIMarkup(T, QByteArray(1, WordSeparator));
 }
