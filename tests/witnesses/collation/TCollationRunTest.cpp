@@ -481,6 +481,22 @@ TEST(TCollationRun, ReadingsRebuildTheWitness)
         {"two repeated words", "one two three four\r\n", "one two three two three four\r\n", "1-2 f5: iter. A"},
         {"a one-letter word in other case", "one a two\r\n", "one A two\r\n", "1 f4: A A"},
         {"a longer word in other case", "one Three two\r\n", "one three two\r\n", "1 f4: three A"},
+        // Added words go where the witness has them, before or after the
+        // lemma's marks.
+        {"an added word after the lemma's comma", "a b, c\r\n", "a b, x c\r\n", "2 f5: x praem. A"},
+        {"an added word before the lemma's comma", "a b, c\r\n", "a b x, c\r\n", "1 f5: x add. A"},
+        {"an added word after a full stop", "a b. c d\r\n", "a b. x c d\r\n", "2 f5: x praem. A"},
+        {"added words after a semicolon", "a b; c\r\n", "a b; x y c\r\n", "2 f5: x y praem. A"},
+        {"an added word after a closing quotation mark", "a \"b,\" c\r\n", "a \"b,\" x c\r\n",
+         "2 f5: x praem. A"},
+        {"an added word with a comma of its own", "a b, c\r\n", "a b, x, c\r\n", "2 f5: x, praem. A"},
+        {"an added word after a closing bracket", "a (b) c\r\n", "a (b) x c\r\n", "2 f5: x praem. A"},
+        // A double blank holds an empty word, on which no entry stands.
+        {"an added word after a double blank", "a  b c\r\n", "a  y b c\r\n", "2 f5: y praem. A"},
+        {"an added word before a double blank", "a  b c\r\n", "a y  b c\r\n", "2 f5: y praem. A"},
+        {"an added word where a double blank stood", "a  b c\r\n", "a y b c\r\n", "2 f5: y praem. A"},
+        {"an added word after the word after a double blank", "a  b c\r\n", "a b y c\r\n", "2 f5: y add. A"},
+        {"an added word before a double blank after the word", "a b  c\r\n", "a b y c\r\n", "1 f5: y add. A"},
         {"Greek in other case", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "0 f4: \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 A"},
