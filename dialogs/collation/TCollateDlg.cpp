@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,6 +102,12 @@ TCollateDlg::TCollateDlg(QWidget* Owner, TDatei& D, std::vector<TCollationTarget
         box->setContentsMargins(20, 0, 0, 0);
     layout->addWidget(BCollate);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    // A stopped run's status is a sentence or two: it wraps within the
+    // dialog's width rather than widening it.
+    EStatus->setWordWrap(true);
+    QSizePolicy statusPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPolicy.setHeightForWidth(true);
+    EStatus->setSizePolicy(statusPolicy);
     layout->addWidget(EStatus);
     layout->addWidget(buttons);
     BCollate->setDefault(true);

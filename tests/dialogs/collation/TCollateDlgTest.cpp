@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
@@ -156,6 +157,20 @@ TEST(TCollateDlg, CloseDuringARunStopsItFirst)
     EXPECT_FALSE(dlg.Running());
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(asked, 2);  // the run's one window is finished
+}
+
+// The status of a stopped run is a long sentence: on one line it widened
+// the dialog past the screen, cutting the count off and hiding Close.
+TEST(TCollateDlg, ALongStatusWrapsInsideTheDialog)
+{
+    TCollateDlgScene scene;
+    TCollateDlg dlg(nullptr, scene.D(), CriticalApparatusParts(scene.D()));
+    dlg.show();
+    const int32_t width = dlg.sizeHint().width();
+    Child<QLabel>(dlg, "EStatus")->setText(QStringLiteral("Collation stopped at word 2972 of 317600 of the main text (\"restored\"); the text "
+                                 "from there on was not collated. Found and added 124 variants."));
+    EXPECT_EQ(dlg.sizeHint().width(), width);
+    EXPECT_EQ(dlg.Status().right(9), QStringLiteral("variants."));
 }
 
 TEST(TCollateConfirmDlg, Zoom)
