@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -296,9 +297,14 @@ void TCollateDlg::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+// The wrapped lines of a longer status get room below: a top-level
+// window's minimum size leaves lines that depend on its width out.
 void TCollateDlg::SetStatus(const QString& text)
 {
     EStatus->setText(text);
+    const int32_t needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 bool TCollateDlg::StopRequested()
