@@ -547,6 +547,69 @@ TEST(TCollationRun, AnAdditionIsOneEntryWhateverComesBefore)
     }
 }
 
+// The same over many paragraphs of other lengths before the passage, and
+// with the added words running over a paragraph end of the witness.
+TEST(TCollationRun, AnAdditionIsOneEntryAfterManyParagraphs)
+{
+    const QByteArrayList passage = CollationWords(40, 31);
+    const QByteArrayList added = CollationWords(37, 32);
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        for (const bool split : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (split ? ", over a paragraph end" : ""));
+            std::mt19937 rng(seed);
+            const int32_t paragraphs = 13 + int32_t(rng() % 20);
+            QByteArray main, witness;
+            int32_t words = 0;
+            for (int32_t k = 0; k < paragraphs; ++k) {
+                const int32_t n = 1 + int32_t(rng() % (k % 3 == 0 ? 300 : 40));
+                const QByteArray paragraph = CollationParagraph(CollationWords(n, seed * 100 + uint32_t(k)));
+                main += paragraph;
+                witness += paragraph;
+                words += n;
+            }
+            const int32_t at = 5 + int32_t(rng() % 30);
+            QByteArrayList copy = passage;
+            QByteArrayList insert = added;
+            if (split)
+                insert[20] += "\r\n";
+            for (int32_t k = 0; k < insert.size(); ++k)
+                copy.insert(at + 1 + k, insert[k]);
+            main += CollationParagraph(passage);
+            witness += CollationParagraph(copy).replace("\r\n ", "\r\n");
+            TCollationEdition edition(main);
+            edition.Collate(edition.TextWitness("w.txt", witness));
+            QString want = QString::number(words + at) + " f5: " + QString::fromLatin1(added.join(' ')) + " add. A";
+            EXPECT_EQ(edition.Entries(), want);
+            EXPECT_EQ(edition.RebuiltWitness(), QString::fromLatin1(witness).simplified());
+        }
+    }
+}
+
+// An added passage that holds the words after it ("had ears to" before
+// "ears to hear") and a word like the next one ("years" before "ears") let
+// an equally short comparison match them one by one inside it: the
+// passage came out cut in two, the second piece a reading of the next
+// word. Wherever the window starts, it is one addition.
+TEST(TCollationRun, AnAddedPassageHoldingTheWordsAfterItIsOneEntry)
+{
+    const QByteArray passage = "If any man have ears to hear, let him hear. And he said unto them, Take heed what ye hear";
+    const QByteArray added = "to be fruitful in the land of my affliction. And the seven years of plenty were ended. "
+                             "And the seven years of dearth began to come, according as Joseph had";
+    const QByteArray plain = QByteArray(added).replace(",", "").replace(".", "");
+    for (const int32_t before : {0, 60, 200, 229, 230, 235, 240, 245, 250, 480, 499, 700}) {
+        SCOPED_TRACE(testing::Message() << before << " words before");
+        const QByteArray prefix = before > 0 ? CollationWords(before, 41).join(' ') + ' ' : QByteArray();
+        const QByteArray main = prefix + passage + "\r\n";
+        const QByteArray witness = prefix + QByteArray(passage).replace("have ears", "have " + added + " ears") + "\r\n";
+        TCollationEdition edition(main);
+        edition.Collate(edition.TextWitness("w.txt", witness));
+        EXPECT_EQ(edition.Entries(), QString::number(before + 3) + " f5: " + QString::fromLatin1(plain) + " add. A");
+        // A reading holds its words without their marks.
+        const QByteArray read = prefix + QByteArray(passage).replace("have ears", "have " + plain + " ears");
+        EXPECT_EQ(edition.RebuiltWitness(), QString::fromLatin1(read).simplified());
+    }
+}
+
 // A file that holds no text, or no text at all, is refused before anything
 // is written.
 TEST(TCollationRun, AWitnessWithoutTextIsRefused)
