@@ -607,6 +607,12 @@ TEST(TCollationRun, AnAddedPassageHoldingTheWordsAfterItIsOneEntry)
         // A reading holds its words without their marks.
         const QByteArray read = prefix + QByteArray(passage).replace("have ears", "have " + plain + " ears");
         EXPECT_EQ(edition.RebuiltWitness(), QString::fromLatin1(read).simplified());
+        // The same passage left out by a witness is one omission.
+        TCollationEdition longer(witness);
+        longer.Collate(longer.TextWitness("w.txt", main));
+        const auto n = int32_t(plain.split(' ').size());
+        EXPECT_EQ(longer.Entries(), QString("%1-%2 f1: om. A").arg(before + 4).arg(before + 3 + n));
+        EXPECT_EQ(longer.RebuiltWitness(), QString::fromLatin1(main).simplified());
     }
 }
 
