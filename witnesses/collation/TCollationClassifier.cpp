@@ -298,7 +298,10 @@ bool TCollationClassifier::AddedAfterAMark(TCollationDraft& draft)
 {
     TCollationDifference& d = draft.Diff;
     const QString& praem = FFormat.AppComm.praem;
-    if (Blank(praem) || d.A1 < 0 || d.B1 < 1 || Tail(FMain, d.A2).isEmpty() || Tail(FWitness, d.B1 - 1).isEmpty() ||
+    int32_t before = d.B1 - 1;
+    while (before >= 0 && IsEmptyWord(FT2, before))
+        --before;
+    if (Blank(praem) || d.A1 < 0 || before < 0 || Tail(FMain, d.A2).isEmpty() || Tail(FWitness, before).isEmpty() ||
         !NextWordStandsBare(d.A2))
         return false;
     d.A1 = d.A2 = NextWord(d.A2);
