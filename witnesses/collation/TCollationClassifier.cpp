@@ -289,11 +289,19 @@ QString TCollationClassifier::Tail(TTxtFile& text, int32_t w)
     return from <= p2 ? text.GetPlainWideString(from, p2, 0).trimmed() : QString();
 }
 
+// The marks before a word (its head), as plain text.
+QString TCollationClassifier::Head(TTxtFile& text, int32_t w)
+{
+    const int32_t from = text.Wort2Pos(w);
+    const int32_t to = LemmaStart(text, w, w);
+    return to > from ? text.GetPlainWideString(from, to - 1, 0).trimmed() : QString();
+}
+
 // Words that the witness adds after the mark that follows main-text word
 // A2 (main "b, c", witness "b, x c") stand after that mark, not before it
 // as an addition to b reads: before a next word of the same paragraph
 // without marks of its own they are its prefix, with the witness's marks
-// after them.
+// around them.
 bool TCollationClassifier::AddedAfterAMark(TCollationDraft& draft)
 {
     TCollationDifference& d = draft.Diff;
@@ -305,7 +313,7 @@ bool TCollationClassifier::AddedAfterAMark(TCollationDraft& draft)
         !NextWordStandsBare(d.A2))
         return false;
     d.A1 = d.A2 = NextWord(d.A2);
-    draft.Reading = WitnessText(d.B1, d.B2) + Tail(FWitness, d.B2);
+    draft.Reading = Head(FWitness, d.B1) + WitnessText(d.B1, d.B2) + Tail(FWitness, d.B2);
     draft.Markup = StrToMarkup(draft.Reading, false);
     Compose(draft, praem);
     return true;

@@ -492,6 +492,7 @@ TEST(TCollationRun, ReadingsRebuildTheWitness)
         {"an added word with a comma of its own", "a b, c\r\n", "a b, x, c\r\n", "2 f5: x, praem. A"},
         {"an added word after the lemma's comma and a double blank", "a b, c\r\n", "a b,  x c\r\n",
          "2 f5: x praem. A"},
+        {"a quoted word added after the lemma's comma", "a b, c\r\n", "a b, \"x\" c\r\n", "2 f5: \"x\" praem. A"},
         {"an added word after a closing bracket", "a (b) c\r\n", "a (b) x c\r\n", "2 f5: x praem. A"},
         // A double blank holds an empty word, on which no entry stands.
         {"an added word after a double blank", "a  b c\r\n", "a  y b c\r\n", "2 f5: y praem. A"},
