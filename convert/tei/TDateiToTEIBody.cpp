@@ -18,6 +18,8 @@
 #include "document/text/markup/AreaScan.h"
 #include "document/text/maintext/TTxtFile.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <climits>
 #include <set>
@@ -366,11 +368,9 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     if (IsBlankText(Part, A, End))
         return;
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
-    const int32_t afterSeparator = A + int32_t(separator.size());
-    const bool separated = !separator.isEmpty() && afterSeparator <= End &&
-                           Part.GetAnsiString(A, afterSeparator - 1) == separator;
+    const bool separated = IsEntrySeparatorAt(Part, A, End, separator);
     if (separated) {
-        A = afterSeparator;
+        A += int32_t(separator.size());
         while (A < End && Part.GetChar(A) == ' ')
             ++A;
     }
@@ -380,11 +380,9 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     }
     // One reading between separators each, as the readings with witnesses.
     while (A < End) {
-        int32_t stop = separator.isEmpty()
-                           ? -1
-                           : Part.SearchUntil(A, End - int32_t(separator.size()), separator.constData());
-        if (stop < 0)
-            stop = End;
+        int32_t stop = A;
+        while (stop < End && !IsEntrySeparatorAt(Part, stop, End, separator))
+            ++stop;
         int32_t last = stop;
         while (last > A && Part.GetChar(last - 1) == ' ')
             --last;
@@ -396,11 +394,22 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     }
 }
 
-// A reading that names no witness, or a note on the entry.
+// A reading that names no witness, with the sources its names point to,
+// or a note on the entry.
 void TDateiToTEI::WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading)
 {
     const QByteArray element = Reading ? "rdg" : "note";
-    Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+    QByteArray attributes;
+    if (Reading) {
+        const TTeiReadingSources sources = TrailingSources(Part, A, End);
+        QStringList pointers;
+        for (const QString& name : sources.Names)
+            pointers << u'#' + name;
+        if (!pointers.isEmpty())
+            attributes = BodyAttr("source", TeiAttributeText(pointers.join(u' ')));
+        End = sources.Start;
+    }
+    Fl.ATag(element + attributes, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     int32_t next = W1;
     if (Reading)
         GetVariant(Part, W1, next, Tag, A, End - 1, -1, -1, true);  // as the readings with witnesses
