@@ -5,6 +5,7 @@
 #include "document/text/markup/AreaScan.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -125,6 +126,19 @@ TTeiReadingSources TrailingSources(TAppFile& Part, int32_t A, int32_t End)
         sources.Start = BeforeBlanks(Part, A, p);
     }
     return sources;
+}
+
+TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator)
+{
+    const std::vector<int32_t> separators = Separators(Part, From, End, Separator);
+    const int32_t stop = separators.empty() ? End : separators.front();
+    const TTeiReadingPieces::TRange range{PastBlanks(Part, From, stop), BeforeBlanks(Part, From, stop)};
+    if (range.End <= range.Start)
+        return {};
+    TTeiReadingSources sources = TrailingSources(Part, range.Start, range.End);
+    if (sources.Names.empty() || sources.Start != range.Start)
+        return {};
+    return {std::move(sources.Names), range};
 }
 
 TTeiNestedReading FindNestedReading(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer)

@@ -49,6 +49,16 @@ struct TTeiReadingSources {
 };
 TTeiReadingSources TrailingSources(TAppFile& Part, int32_t A, int32_t End);
 
+// Source names that stand alone between a witness block and the next
+// separator ("multo 2 {V\Smith\V}; ..."): the sources of that block's
+// reading. Range: the names without the blanks around them. No names when
+// anything else stands there too (a note).
+struct TTeiSourcesAfterBlock {
+    std::vector<QString> Names;
+    TTeiReadingPieces::TRange Range{0, 0};
+};
+TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator);
+
 // A reading that holds an entry of its own in parentheses, as the import
 // writes one: "xx yy (zz C) ww" before the outer block. Positions are
 // ranges of the part, ends exclusive.

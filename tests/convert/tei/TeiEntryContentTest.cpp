@@ -297,6 +297,13 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "<rdg source=\"#M\xC3\xBCller\">\xE1\xBC\x94\xCF\x86\xCE\xB7 3</rdg></app> dd",
          "lem #M1: bb | rdg #M2: cc | rdg source #ed1 #ed2: fictos 12 | rdg: pulso | rdg source #Jones: uerso | "
          "rdg source #M\xC3\xBCller: \xE1\xBC\x94\xCF\x86\xCE\xB7 3", {"#M3"}},
+        {"witnessed readings with their sources", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><rdg wit=\"#C\" resp=\"#Jones\">ee</rdg>"
+         "<rdg source=\"#Lee\">ff</rdg></app> dd",
+         "lem #M1: bb | rdg #M2 source #Smith: multo | rdg #M3 source #Jones: ee | rdg source #Lee: ff", {}},
+        {"a witnessed reading with its source and a note", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><note>sic</note></app> dd",
+         "lem #M1: bb | rdg #M2: multo | note: Smith sic", {}},
         {"a reference written out stays with the words", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg resp=\"BL 9.17\">\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85</rdg></app> dd",
          "lem #M1: bb | rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 BL 9.17", {"source="}},
