@@ -17,6 +17,7 @@
 #include "platform/FormattedMessages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tei_apparatus_detail {
 
@@ -282,19 +283,41 @@ bool NamesItsPlace(xmlNodePtr app)
 
 // Who a reading or group comes from: pointers ("#Smith #Jones") by their
 // names, a reference written out ("BL 9.17") as it stands.
-QStringList ReadingSources(xmlNodePtr element)
+struct TSourceName {
+    QString Name;
+    bool Pointer;
+};
+
+std::vector<TSourceName> SourceNames(xmlNodePtr element)
 {
-    QStringList names;
+    std::vector<TSourceName> names;
     for (const char* attribute : {"source", "resp"}) {
         const QString value = XmlDom::Attribute(element, attribute).simplified();
         const QStringList tokens = value.split(u' ', Qt::SkipEmptyParts);
         if (std::all_of(tokens.begin(), tokens.end(), [](const QString& t) { return t.startsWith(u'#'); }))
             for (const QString& t : tokens)
-                names << PointerName(t);
+                names.push_back({PointerName(t), true});
         else
-            names << value;
+            names.push_back({value, false});
     }
     return names;
+}
+
+QStringList ReadingSources(xmlNodePtr element)
+{
+    QStringList names;
+    for (const TSourceName& n : SourceNames(element))
+        names << n.Name;
+    return names;
+}
+
+// A name a pointer gives stands in a siglum area that names no siglum of
+// the table: it shows as a siglum and stays apart from the reading's
+// words, so that the TEI export writes it as the reading's source.
+QByteArray SourceNameMarkup(const TSourceName& n)
+{
+    const QByteArray name = StrToMarkup(n.Name, false);
+    return n.Pointer ? "{V\\" + name + "\\V}" : name;
 }
 
 // Where the lemma's witnesses have no words (the readings add words), a
@@ -591,6 +614,9 @@ void TDMTEI::WriteEntryChildren(xmlNodePtr parent, TTarget& E)
 }
 
 // Notes inside an entry follow its readings, each after a blank.
+// A parenthesis right after a witness is that witness's detail: a note
+// that opens with one stands after an empty siglum area, which ends the
+// witness block and shows nothing.
 void TDMTEI::WriteEntryNotes(TTarget& E)
 {
     FWritingEntryNotes = true;
@@ -598,6 +624,8 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
         for (xmlNodePtr note : FEntryNotes) {
             if (EntryHasTextBefore(E))
                 InsertTEIMarkup(E, " ");
+            if (XmlDom::TextContent(note).trimmed().startsWith(u'('))
+                InsertTEIMarkup(E, "{V\\\\V}");
             ConvertTEIChildren(note, E);
         }
     } catch (...) {
@@ -904,12 +932,16 @@ void TDMTEI::InsertLemmaSources(xmlNodePtr lemma, TTarget& E)
 // a reading group's names follow its last reading.
 bool TDMTEI::InsertSources(xmlNodePtr reading, TTarget& T, bool blank)
 {
-    QStringList names = tei_apparatus_detail::ReadingSources(reading);
+    using namespace tei_apparatus_detail;
+    std::vector<TSourceName> names = SourceNames(reading);
     if (XmlDom::IsElement(XmlDom::Parent(reading), "rdgGrp") && XmlDom::NextSiblingElement(reading, "rdg") == nullptr)
-        names << tei_apparatus_detail::ReadingSources(XmlDom::Parent(reading));
-    if (names.isEmpty())
+        std::ranges::copy(SourceNames(XmlDom::Parent(reading)), std::back_inserter(names));
+    if (names.empty())
         return false;
-    InsertTEIMarkup(T, (blank ? QByteArray(" ") : QByteArray()) + StrToMarkup(names.join(QLatin1String(", ")), false));
+    QByteArray markup = blank ? QByteArray(" ") : QByteArray();
+    for (size_t i = 0; i < names.size(); ++i)
+        markup += (i > 0 ? ", " : "") + SourceNameMarkup(names[i]);
+    InsertTEIMarkup(T, markup);
     return true;
 }
 

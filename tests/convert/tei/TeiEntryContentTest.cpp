@@ -218,7 +218,8 @@ TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
 namespace {
 
 // Each main-text app of a TEI file as lxml reads it: its readings and notes
-// in order, "rdg #M2: text" (blanks folded), "note: text", joined by " | ".
+// in order, "rdg #M2: text" (blanks folded), "rdg source #Smith: text",
+// "note: text", joined by " | ".
 QStringList LxmlEntries(const QString& path)
 {
     static const char* script =
@@ -233,6 +234,7 @@ QStringList LxmlEntries(const QString& path)
         "        name = etree.QName(c).localname\n"
         "        text = ' '.join(''.join(c.itertext()).split())\n"
         "        wit = (' ' + c.get('wit')) if c.get('wit') else ''\n"
+        "        wit += (' source ' + c.get('source')) if c.get('source') else ''\n"
         "        if name in ('rdg', 'lem', 'note', 'witDetail'):\n"
         "            out.append(name + wit + ': ' + text)\n"
         "    print(' | '.join(out))\n";
@@ -281,13 +283,60 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "lem #M1: 10 | rdg #M2: 5", {}},
         {"a source name with digits", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
          "<rdg source=\"#Smith1990\">ee</rdg></app> dd",
-         "lem #M1: bb | rdg #M2: cc | rdg: ee Smith1990", {"M1990"}},
+         "lem #M1: bb | rdg #M2: cc | rdg source #Smith1990: ee", {"M1990"}},
         {"a reading ending like a keyword", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">dd lac.</rdg>"
          "<rdg wit=\"#C\">aliter.</rdg></app> ee",
          "lem #M1: bb | rdg #M2: dd lac. | rdg #M3: aliter.", {"type=\"app\""}},
         {"a conjecture before a witnessed reading", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg source=\"#Smith\">fictos</rdg><rdg wit=\"#B\">multo</rdg></app> dd",
-         "lem #M1: bb | rdg: fictos Smith | rdg #M2: multo", {}},
+         "lem #M1: bb | rdg source #Smith: fictos | rdg #M2: multo", {}},
+        // Who gives a reading of no witness is its source, apart from its
+        // words: names of several, with numbers in the reading, in Greek.
+        {"readings of no witness with their sources", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<rdg resp=\"#ed1 #ed2\">fictos 12</rdg><rdgGrp source=\"#Jones\"><rdg>pulso</rdg><rdg>uerso</rdg></rdgGrp>"
+         "<rdg source=\"#M\xC3\xBCller\">\xE1\xBC\x94\xCF\x86\xCE\xB7 3</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: cc | rdg source #ed1 #ed2: fictos 12 | rdg: pulso | rdg source #Jones: uerso | "
+         "rdg source #M\xC3\xBCller: \xE1\xBC\x94\xCF\x86\xCE\xB7 3", {"#M3"}},
+        {"witnessed readings with their sources", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><rdg wit=\"#C\" resp=\"#Jones\">ee</rdg>"
+         "<rdg source=\"#Lee\">ff</rdg></app> dd",
+         "lem #M1: bb | rdg #M2 source #Smith: multo | rdg #M3 source #Jones: ee | rdg source #Lee: ff", {}},
+        {"a witnessed reading with its source and a note", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><note>sic</note></app> dd",
+         "lem #M1: bb | rdg #M2: multo | note: Smith sic", {}},
+        {"a reference written out stays with the words", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg resp=\"BL 9.17\">\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85</rdg></app> dd",
+         "lem #M1: bb | rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 BL 9.17", {"source="}},
+        // A note in parentheses after a reading stays the entry's note,
+        // whether it follows the reading or stands in it.
+        {"a parenthesised note after a reading of several witnesses", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B #C\">xx</rdg><note>(sic)</note></app> dd",
+         "lem #M1: bb | rdg #M2 #M3: xx | note: (sic)", {"witDetail"}},
+        {"a parenthesised note inside a reading, in italics", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\">xx<note><hi rend=\"font-style: italic\">(lectio incerta)</hi></note></rdg>"
+         "<rdg wit=\"#C\">yy</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: xx | rdg #M3: yy | note: (lectio incerta)", {"witDetail"}},
+        // The entry separator and other marks inside a reading's or a
+        // note's own words split nothing.
+        {"a separator inside a reading", "aa <app><lem wit=\"#A\">ee; ff</lem><rdg wit=\"#B\">gg; hh</rdg></app> dd",
+         "lem #M1: ee; ff | rdg #M2: gg; hh", {"<rdg>"}},
+        {"separators with other spacing, Greek and other marks",
+         "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">gg;hh ii ; jj</rdg>"
+         "<rdg wit=\"#C\">\xCF\x84\xE1\xBD\xB0\xCD\xBE \xCE\xBA\xCE\xB1\xE1\xBD\xB6 x, y: z\xC2\xB7 w</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: gg;hh ii ; jj | rdg #M3: \xCF\x84\xE1\xBD\xB0\xCD\xBE \xCE\xBA\xCE\xB1\xE1\xBD\xB6 x, y: z\xC2\xB7 w",
+         {"<rdg>"}},
+        {"a reading ending in the separator, then a conjecture", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\">dd;</rdg><rdg>ee</rdg><rdg wit=\"#C\">ff</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: dd; | rdg: ee | rdg #M3: ff", {}},
+        {"a reading of no witness before a separator inside a reading", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg>is vel</rdg><rdg wit=\"#B\">gg; hh</rdg></app> dd",
+         "lem #M1: bb | rdg: is vel | rdg #M2: gg; hh", {}},
+        {"readings of no witness with separators inside", "aa <app><lem>bb</lem><rdg>gg; hh</rdg>"
+         "<rdg>; ii</rdg></app> dd",
+         "rdg: gg; hh | rdg: ; ii", {}},
+        {"a separator inside a note", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<note>; cf. yy; zz</note></app> dd",
+         "lem #M1: bb | rdg #M2: cc | note: ; cf. yy; zz", {"<rdg>"}},
         {"a reading that is only a gap", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\"><gap/></rdg></app> dd",
          "lem #M1: bb | rdg #M2: ***", {"type=\"app\""}},
         {"a note inside the first of two additions", "aa bb <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx"
