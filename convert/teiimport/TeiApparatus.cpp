@@ -87,6 +87,21 @@ bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
     return false;
 }
 
+// A note of the entry (not of an entry inside it) holds a digit.
+bool HasNoteWithDigit(xmlNodePtr app, xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "note") && OwningApp(child) == app) {
+            const QString text = XmlDom::TextContent(child);
+            if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                return true;
+        } else if (!XmlDom::IsElement(child, "app") && HasNoteWithDigit(app, child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Text of the reading itself: what "wit", "witDetail" and "note" hold is
 // not its text, nor what a "del" holds (the import shows nothing of it); a
 // gap is (the witness has a lacuna there, no omission).
@@ -354,8 +369,9 @@ QString TDMTEI::ApparatusMethod(xmlNodePtr node) const
 
 TDMTEI::TEntryState TDMTEI::EntryState() const
 {
-    return TEntryState{AppPart, W1, W2, EntryFlag, FromRef, ToRef, LemmaIsReading, EmptyLemma, Appending,
-                       WitMarks, FGlue, FEntryApp, FEntryNotes, FEntryReadings};
+    return TEntryState{AppPart,        W1,         W2,        EntryFlag,     FromRef,   ToRef,
+                       LemmaIsReading, EmptyLemma, Appending, FEntryBySigla, WitMarks,  FGlue,
+                       FEntryApp,      FEntryNotes, FEntryReadings};
 }
 
 void TDMTEI::RestoreEntryState(const TEntryState& s)
@@ -369,6 +385,7 @@ void TDMTEI::RestoreEntryState(const TEntryState& s)
     LemmaIsReading = s.LemmaIsReading;
     EmptyLemma = s.EmptyLemma;
     Appending = s.Appending;
+    FEntryBySigla = s.BySigla;
     WitMarks = s.WitMarks;
     FGlue = s.Glue;
     FEntryApp = s.EntryApp;
@@ -458,6 +475,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     FromRef.clear();
     ToRef.clear();
     LemmaIsReading = EmptyLemma = Appending = false;
+    FEntryBySigla = NamesWitnessesBySigla(node);
     FGlue = {};
     const QString method = ApparatusMethod(node);
     const QString type = XmlDom::Attribute(node, "type");
@@ -861,6 +879,9 @@ QByteArray TDMTEI::WitnessList(const QString& wit, TDCFile& F, int32_t at)
 TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector<TMs>& witnesses, TDCFile& F,
                                          int32_t at) const
 {
+    const int32_t own = FEntryBySigla && witnesses.size() == 1 ? SiglumOfWitness(witnesses[0]) : -1;
+    if (own >= 1)
+        return {F.Siglum2String(Frm->Sigla[size_t(own - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     // The program's own files name a witness by number where its entry did.
     const bool numbered = FOwnExport && witnesses.size() == 1 && witnesses[0].Ms > 0 &&
                           !FWitPrefix.isEmpty() && tei_apparatus_detail::PointerName(token).startsWith(FWitPrefix);
@@ -872,6 +893,40 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
     for (const TMs& ms : witnesses)
         numbers << MsToText(ms);
     return {StrToMarkup(numbers.join(QLatin1String(", ")), false), false};
+}
+
+// The program's own file writes the witnesses of an entry by number,
+// whether the entry named them by number or by siglum. A number of an
+// entry's text is a witness unless the entry names its witnesses by sigla,
+// so an entry whose note holds a digit had named them by sigla: read back,
+// it names them by the sigla that its file's list gives each witness.
+bool TDMTEI::NamesWitnessesBySigla(xmlNodePtr app)
+{
+    if (!FOwnExport || FWitPrefix.isEmpty() || !tei_apparatus_detail::HasNoteWithDigit(app, app))
+        return false;
+    std::vector<xmlNodePtr> readings;
+    tei_apparatus_detail::CollectEntryChildren(app, "lem", readings);
+    tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
+    for (xmlNodePtr reading : readings) {
+        QString value = XmlDom::Attribute(reading, "wit");
+        while (!value.trimmed().isEmpty()) {
+            TMs ms;
+            ParseWitToken(value, nullptr, ms);
+            if (ms.Ms == 0 || SiglumOfWitness(ms) < 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+int32_t TDMTEI::SiglumOfWitness(const TMs& ms) const
+{
+    for (size_t i = 0; i < Frm->Sigla.size(); ++i) {
+        const std::vector<TMs>& mss = Frm->Sigla[i].Mss;
+        if (mss.size() == 1 && IsSameWitness(mss[0], ms))
+            return int32_t(i + 1);
+    }
+    return -1;
 }
 
 // Sigla stand apart by the part's space between sigla where it has one;
@@ -1109,12 +1164,31 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
         InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
         return;
     }
+    if (tail > 0 && !EmptyLemma && AddsAfterSpan(ReadingStart, StrToMarkup(span, false), T))
+        return;
     if (reading.size() <= tailMarkup.size() + headMarkup.size())
         return;
     if (tail > 0 && reading.endsWith(tailMarkup))
         T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
     if (head > 0 && reading.startsWith(headMarkup))
         T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
+}
+
+// A reading that holds the whole span, its last marks included, and then
+// further words ("bb, xx" for "bb,") adds them after the span: written as
+// the entry's words, the span's marks would follow the added ones.
+bool TDMTEI::AddsAfterSpan(int32_t ReadingStart, const QByteArray& spanMarkup, TTarget& T)
+{
+    const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
+    if (spanMarkup.isEmpty() || !reading.startsWith(spanMarkup + ' '))
+        return false;
+    const QByteArray added = reading.mid(spanMarkup.size()).trimmed();
+    if (added.isEmpty())
+        return false;
+    T.F->Insert(ReadingStart - 1, *T.Pos, "");
+    const QByteArray keyword = Keyword(T, Frm->AppComm.add);
+    InsertTEIMarkup(T, Frm->AppComm.Preceding.isEmpty() ? added + ' ' + keyword : keyword + ' ' + added);
+    return true;
 }
 
 // Only an entry of a part of ours (named by "type", as our export writes

@@ -77,6 +77,11 @@ const std::vector<TEntryCase>& EntryCases()
          "\r\n", {"<rdg wit=\"#M2\">x</rdg><rdg>quanta Markland</rdg></app>"}, {"</rdg><note"}},
         {"text after the last block is a note on the entry", TenWords, TeiEntry("3", "d", "x 2 cf. Verg. Aen."),
          "\r\n", {"<rdg wit=\"#M2\">x</rdg><note>cf. Verg. Aen.</note></app>"}, {}},
+        {"a number in the note of an entry that names its witnesses by sigla", TenWords,
+         TeiEntry("3", "d", "x {V2\\{Fs95\\B\\F}\\V}; y {V3\\{Fs95\\C\\F}\\V} MS K\xC3\xB6ln 200 f. 2r, cf. line 3"),
+         "\r\n",
+         {"<rdg wit=\"#M2\">x</rdg><rdg wit=\"#M3\">y</rdg><note>MS K\xC3\xB6ln 200 f. 2r, cf. line 3</note></app>"},
+         {"#M200", "#M2\">f."}},
         {"an entry that names no witness holds a reading of none", TenWords,
          TeiEntry("3", "d", "x 2") + TeiEntry("5", "f", "see above"), "\r\n",
          {"<app type=\"a1\" to=\"#w5\"", "<rdg>see above</rdg></app>f"}, {"<note>see above"}},
@@ -254,19 +259,16 @@ QByteArray ForeignTeiFile(const QByteArray& body)
            body + "</p></body></text></TEI>\n";
 }
 
-}  // namespace
+struct TForeignCase {
+    const char* name;
+    QByteArray body;
+    QString entry;  // as LxmlEntries gives it
+    std::vector<QByteArray> absent;
+};
 
-// Readings and notes of another program's edition come out of the export
-// with the witnesses their file gave them and with their own text, read
-// back by lxml: only the witness marks of an entry name witnesses.
-TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
+const std::vector<TForeignCase>& ForeignCases()
 {
-    struct {
-        const char* name;
-        QByteArray body;
-        QString entry;  // as LxmlEntries gives it
-        std::vector<QByteArray> absent;
-    } cases[] = {
+    static const std::vector<TForeignCase> cases{
         {"numbers in a note", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
          "<note>MS Koeln 200 f. 2r has the same.</note></app> dd",
          "lem #M1: bb | rdg #M2: cc | note: MS Koeln 200 f. 2r has the same.", {"M200", "#M2\">f."}},
@@ -298,6 +300,9 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
         {"an addition after the lemma's mark", "aa bb, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx</rdg></app> dd",
          "lem #M1: bb, | rdg #M2: bb, xx", {}},
+        {"additions ending in marks of their own", "aa bb\xC2\xB7, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx \xE2\x80\x93,</rdg>"
+         "<rdg wit=\"#C\">yy.</rdg></app> dd",
+         "lem #M1: bb\xC2\xB7, | rdg #M2: bb\xC2\xB7, xx \xE2\x80\x93, | rdg #M3: bb\xC2\xB7, yy.", {}},
         {"a reading's own marks", "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#C\">dd;</rdg></app> ee",
          "lem #M1: bb, | rdg #M3: dd;", {}},
         {"marks at a reading's start", "aa <app><lem wit=\"#A\">quo</lem><rdg wit=\"#B\">...quo</rdg>"
@@ -315,7 +320,17 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
          "lem #M1: \xE1\x8D\xBB\xE1\x8D\xA1 | rdg #M2: \xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1", {}},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+}  // namespace
+
+// Readings and notes of another program's edition come out of the export
+// with the witnesses their file gave them and with their own text, read
+// back by lxml: only the witness marks of an entry name witnesses.
+TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
+{
+    for (const TForeignCase& c : ForeignCases()) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
         TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(c.body)));
@@ -329,5 +344,28 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         const QByteArray file = ReadAll(out);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(file.indexOf(snippet), 0) << snippet.toStdString();
+    }
+}
+
+// The export of such an edition read back and exported again holds the
+// same entries: a number in a note stays its text in every cycle, though
+// the program's own file names witnesses by their numbers.
+TEST(TeiEntryContent, ForeignReadingsComeBackFromTheirOwnExport)
+{
+    for (const TForeignCase& c : ForeignCases()) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        Preferences().XMLApparatus = 0;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(c.body)));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        const QString first = t.Docs() + QStringLiteral("/first.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, first, 1));
+        TDatei* again = ImportTeiFile(first);
+        ASSERT_NE(again, nullptr) << t.Boxes().toStdString();
+        const QString second = t.Docs() + QStringLiteral("/second.xml");
+        ASSERT_TRUE(ExportTEIFile(*again, second, 1));
+        EXPECT_EQ(LxmlEntries(second).join(u'\n').toStdString(), LxmlEntries(first).join(u'\n').toStdString())
+            << TeiPartText(*D, QStringLiteral("A1")).toStdString() << "read back:\n"
+            << TeiPartText(*again, QStringLiteral("A1")).toStdString();
     }
 }
