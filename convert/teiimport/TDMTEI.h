@@ -121,8 +121,8 @@ private:
         bool Siglum = false;
     };
     TWitnessName WitnessName(const QString& token, const std::vector<TMs>& witnesses, TDCFile& F, int32_t at) const;
-    // Whether an entry of the program's own file names its witnesses by
-    // sigla: only there is a number of its notes text.
+    // Whether the entry names its witnesses by sigla, so that a number of
+    // its notes is text; makes the sigla it lacks for that.
     bool NamesWitnessesBySigla(xmlNodePtr app);
     // The 1-based index of the first siglum that stands for the witness
     // alone; -1 when none does.

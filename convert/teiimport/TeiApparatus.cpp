@@ -879,14 +879,13 @@ QByteArray TDMTEI::WitnessList(const QString& wit, TDCFile& F, int32_t at)
 TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector<TMs>& witnesses, TDCFile& F,
                                          int32_t at) const
 {
-    const int32_t own = FEntryBySigla && witnesses.size() == 1 ? SiglumOfWitness(witnesses[0]) : -1;
-    if (own >= 1)
-        return {F.Siglum2String(Frm->Sigla[size_t(own - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     // The program's own files name a witness by number where its entry did.
     const bool numbered = FOwnExport && witnesses.size() == 1 && witnesses[0].Ms > 0 &&
                           !FWitPrefix.isEmpty() && tei_apparatus_detail::PointerName(token).startsWith(FWitPrefix);
     const auto siglum = FSiglumIds.constFind(tei_apparatus_detail::PointerName(token));
-    const int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    if (index < 1 && FEntryBySigla && witnesses.size() == 1)
+        index = SiglumOfWitness(witnesses[0]);
     if (index >= 1)
         return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     QStringList numbers;
@@ -895,14 +894,14 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
     return {StrToMarkup(numbers.join(QLatin1String(", ")), false), false};
 }
 
-// The program's own file writes the witnesses of an entry by number,
-// whether the entry named them by number or by siglum. A number of an
-// entry's text is a witness unless the entry names its witnesses by sigla,
-// so an entry whose note holds a digit had named them by sigla: read back,
-// it names them by the sigla that its file's list gives each witness.
+// A number of an entry's text is a witness unless the entry names its
+// witnesses by sigla, so an entry whose note holds a digit names them so: a
+// witness the file names by its number gets a siglum of its own that shows
+// the number. The program's own file writes every entry's witnesses by
+// number; such an entry had named them by sigla, which its list gives.
 bool TDMTEI::NamesWitnessesBySigla(xmlNodePtr app)
 {
-    if (!FOwnExport || FWitPrefix.isEmpty() || !tei_apparatus_detail::HasNoteWithDigit(app, app))
+    if (!tei_apparatus_detail::HasNoteWithDigit(app, app))
         return false;
     std::vector<xmlNodePtr> readings;
     tei_apparatus_detail::CollectEntryChildren(app, "lem", readings);
@@ -910,10 +909,16 @@ bool TDMTEI::NamesWitnessesBySigla(xmlNodePtr app)
     for (xmlNodePtr reading : readings) {
         QString value = XmlDom::Attribute(reading, "wit");
         while (!value.trimmed().isEmpty()) {
+            QString token;
             TMs ms;
-            ParseWitToken(value, nullptr, ms);
-            if (ms.Ms == 0 || SiglumOfWitness(ms) < 1)
-                return false;
+            ParseWitToken(value, &token, ms);
+            const bool numbered = ms.Ms > 0 && (FOwnExport || (FNumberedWitnesses.contains(ms.Ms) &&
+                                                               !FWitnessIds.contains(tei_apparatus_detail::PointerName(token))));
+            if (numbered && SiglumOfWitness(ms) < 1) {
+                Frm->NeuesSiglum(Frm->nSigla() + 1);
+                Frm->Sigla.back().Txt = MsToText(ms);
+                Frm->Sigla.back().Mss = {ms};
+            }
         }
     }
     return true;

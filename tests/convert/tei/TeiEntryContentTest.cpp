@@ -369,3 +369,46 @@ TEST(TeiEntryContent, ForeignReadingsComeBackFromTheirOwnExport)
             << TeiPartText(*again, QStringLiteral("A1")).toStdString();
     }
 }
+
+// Witnesses that another program lists by the numbers the program's own ids
+// carry ("M2") have no siglum; an entry whose note holds a number still
+// exports that number as the note's text, first and after a round trip.
+TEST(TeiEntryContent, NumberedWitnessesKeepTheNumbersOfTheirNotes)
+{
+    struct {
+        const char* name;
+        QByteArray body;
+        QString entry;  // as LxmlEntries gives it
+    } cases[] = {
+        {"a folio in a note", "aa <app><lem wit=\"#M1\">bb</lem><rdg wit=\"#M2\">cc</rdg>"
+         "<note>K\xC3\xB6ln 200 f. 2r</note></app> dd",
+         "lem #M1: bb | rdg #M2: cc | note: K\xC3\xB6ln 200 f. 2r"},
+        {"a Greek line number after a reading of two witnesses",
+         "\xCE\xB1\xCE\xB1 <app><lem wit=\"#M3\">\xCE\xB2\xCE\xB2</lem><rdg wit=\"#M1 #M2\">\xCE\xB3\xCE\xB3</rdg>"
+         "<note>\xCF\x80\xCF\x81\xCE\xBB. v. 12</note></app> \xCE\xB4\xCE\xB4",
+         "lem #M3: \xCE\xB2\xCE\xB2 | rdg #M1 #M2: \xCE\xB3\xCE\xB3 | note: \xCF\x80\xCF\x81\xCE\xBB. v. 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        Preferences().XMLApparatus = 0;
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
+                                "<witness xml:id=\"M1\"/><witness xml:id=\"M2\"/><witness xml:id=\"M3\"/></listWit>"
+                                "</sourceDesc></fileDesc></teiHeader>\n<text><body><p>" +
+                                c.body + "</p></body></text></TEI>\n";
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), file));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        const QString first = t.Docs() + QStringLiteral("/first.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, first, 1));
+        EXPECT_EQ(XmlLintErrors(first).toStdString(), "");
+        EXPECT_EQ(LxmlEntries(first).join(u'\n').toStdString(), c.entry.toStdString())
+            << TeiPartText(*D, QStringLiteral("A1")).toStdString();
+        TDatei* again = ImportTeiFile(first);
+        ASSERT_NE(again, nullptr) << t.Boxes().toStdString();
+        const QString second = t.Docs() + QStringLiteral("/second.xml");
+        ASSERT_TRUE(ExportTEIFile(*again, second, 1));
+        EXPECT_EQ(LxmlEntries(second).join(u'\n').toStdString(), c.entry.toStdString())
+            << TeiPartText(*again, QStringLiteral("A1")).toStdString();
+    }
+}
