@@ -347,6 +347,40 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
     }
 }
 
+namespace {
+
+// The entries of a TEI file's export and of that export read back and
+// exported again, each as LxmlEntries gives them, with the apparatus part
+// each export was written from.
+struct TTwoExports {
+    QString first, second;
+    std::string firstPart, secondPart;
+};
+
+TTwoExports ExportTwice(TDocumentTest& t, const QByteArray& file)
+{
+    TTwoExports out;
+    Preferences().XMLApparatus = 0;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), file));
+    const QString first = t.Docs() + QStringLiteral("/first.xml");
+    if (D == nullptr || !ExportTEIFile(*D, first, 1))
+        return {QStringLiteral("no first export: ") + t.Boxes()};
+    EXPECT_EQ(XmlLintErrors(first).toStdString(), "");
+    out.first = LxmlEntries(first).join(u'\n');
+    out.firstPart = TeiPartText(*D, QStringLiteral("A1")).toStdString();
+    TDatei* again = ImportTeiFile(first);
+    const QString second = t.Docs() + QStringLiteral("/second.xml");
+    if (again == nullptr || !ExportTEIFile(*again, second, 1)) {
+        out.second = QStringLiteral("no second export: ") + t.Boxes();
+        return out;
+    }
+    out.second = LxmlEntries(second).join(u'\n');
+    out.secondPart = TeiPartText(*again, QStringLiteral("A1")).toStdString();
+    return out;
+}
+
+}  // namespace
+
 // The export of such an edition read back and exported again holds the
 // same entries: a number in a note stays its text in every cycle, though
 // the program's own file names witnesses by their numbers.
@@ -355,18 +389,8 @@ TEST(TeiEntryContent, ForeignReadingsComeBackFromTheirOwnExport)
     for (const TForeignCase& c : ForeignCases()) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
-        Preferences().XMLApparatus = 0;
-        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(c.body)));
-        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
-        const QString first = t.Docs() + QStringLiteral("/first.xml");
-        ASSERT_TRUE(ExportTEIFile(*D, first, 1));
-        TDatei* again = ImportTeiFile(first);
-        ASSERT_NE(again, nullptr) << t.Boxes().toStdString();
-        const QString second = t.Docs() + QStringLiteral("/second.xml");
-        ASSERT_TRUE(ExportTEIFile(*again, second, 1));
-        EXPECT_EQ(LxmlEntries(second).join(u'\n').toStdString(), LxmlEntries(first).join(u'\n').toStdString())
-            << TeiPartText(*D, QStringLiteral("A1")).toStdString() << "read back:\n"
-            << TeiPartText(*again, QStringLiteral("A1")).toStdString();
+        const TTwoExports e = ExportTwice(t, ForeignTeiFile(c.body));
+        EXPECT_EQ(e.second.toStdString(), e.first.toStdString()) << e.firstPart << "read back:\n" << e.secondPart;
     }
 }
 
@@ -391,24 +415,13 @@ TEST(TeiEntryContent, NumberedWitnessesKeepTheNumbersOfTheirNotes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
-        Preferences().XMLApparatus = 0;
         const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
                                 "<witness xml:id=\"M1\"/><witness xml:id=\"M2\"/><witness xml:id=\"M3\"/></listWit>"
                                 "</sourceDesc></fileDesc></teiHeader>\n<text><body><p>" +
                                 c.body + "</p></body></text></TEI>\n";
-        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), file));
-        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
-        const QString first = t.Docs() + QStringLiteral("/first.xml");
-        ASSERT_TRUE(ExportTEIFile(*D, first, 1));
-        EXPECT_EQ(XmlLintErrors(first).toStdString(), "");
-        EXPECT_EQ(LxmlEntries(first).join(u'\n').toStdString(), c.entry.toStdString())
-            << TeiPartText(*D, QStringLiteral("A1")).toStdString();
-        TDatei* again = ImportTeiFile(first);
-        ASSERT_NE(again, nullptr) << t.Boxes().toStdString();
-        const QString second = t.Docs() + QStringLiteral("/second.xml");
-        ASSERT_TRUE(ExportTEIFile(*again, second, 1));
-        EXPECT_EQ(LxmlEntries(second).join(u'\n').toStdString(), c.entry.toStdString())
-            << TeiPartText(*again, QStringLiteral("A1")).toStdString();
+        const TTwoExports e = ExportTwice(t, file);
+        EXPECT_EQ(e.first.toStdString(), c.entry.toStdString()) << e.firstPart;
+        EXPECT_EQ(e.second.toStdString(), c.entry.toStdString()) << e.secondPart;
     }
 }
