@@ -1162,13 +1162,8 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
     const QByteArray headMarkup = StrToMarkup(span.left(head), false);
     const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
-    // The program's own files wrote an omission as the span's marks that
-    // stayed; another program's reading of the marks alone keeps them.
-    if (FOwnExport && (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup)) {
-        T.F->Insert(ReadingStart - 1, *T.Pos, "");
-        InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
-        return;
-    }
+    // A reading of the span's marks alone keeps them: the export writes an
+    // omission as an empty reading, the marks going with the lemma.
     if (tail > 0 && !EmptyLemma && AddsAfterSpan(ReadingStart, StrToMarkup(span, false), T))
         return;
     if (reading.size() <= tailMarkup.size() + headMarkup.size())

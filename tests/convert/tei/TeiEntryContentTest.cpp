@@ -287,6 +287,9 @@ const std::vector<TForeignCase>& ForeignCases()
         {"a reading ending like a keyword", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">dd lac.</rdg>"
          "<rdg wit=\"#C\">aliter.</rdg></app> ee",
          "lem #M1: bb | rdg #M2: dd lac. | rdg #M3: aliter.", {"type=\"app\""}},
+        {"an omission of a word glued to its marks", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<rdg wit=\"#C\"/></app>.\" dd",
+         "lem #M1: bb.\" | rdg #M2: cc.\" | rdg #M3: .\"", {}},
         {"a conjecture before a witnessed reading", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg source=\"#Smith\">fictos</rdg><rdg wit=\"#B\">multo</rdg></app> dd",
          "lem #M1: bb | rdg: fictos Smith | rdg #M2: multo", {}},
