@@ -301,6 +301,9 @@ const std::vector<TForeignCase>& ForeignCases()
         {"an entry inside a reading", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx "
          "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
          "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
+        {"an omission inside an entry inside a reading", "aa <app><lem wit=\"#A\">bb cc</lem><rdg wit=\"#B #C\">xx "
+         "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\"/></app> ww</rdg></app> dd",
+         "lem #M1: bb cc | rdg #M2: xx yy ww | rdg #M3: xx ww", {"om."}},
         {"an addition after the lemma's mark", "aa bb, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx</rdg></app> dd",
          "lem #M1: bb, | rdg #M2: bb, xx", {}},
         {"additions ending in marks of their own", "aa bb\xC2\xB7, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx \xE2\x80\x93,</rdg>"
