@@ -9,6 +9,7 @@
 #include "core/TPreferences.h"
 #include "core/files/TXMLFile.h"
 #include "core/sections/TFootnote.h"
+#include "core/text/PlainText.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
@@ -346,6 +347,13 @@ bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVaria
     auto write = [&](const std::vector<TBlockMs>& mss, int32_t prefixEnd, int32_t innerStart, int32_t innerEnd) {
         if (mss.empty())
             return;
+        // An inner omission leaves out the word it stands for, keyword and all.
+        if (innerStart < innerEnd &&
+            Part.GetPlainString(innerStart, innerEnd - 1, mpChapterText).trimmed() == D.Format->AppComm.om) {
+            innerStart = innerEnd;
+            while (prefixEnd > nested.Start && Part.GetChar(prefixEnd - 1) == ' ')
+                --prefixEnd;
+        }
         Fl.ATag("rdg" + WitAttribute(mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
         OutTxt(Part, nested.Start, prefixEnd, false);
         if (innerStart < innerEnd) {

@@ -88,6 +88,21 @@ bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
     return false;
 }
 
+// A note of the entry (not of an entry inside it) holds a digit.
+bool HasNoteWithDigit(xmlNodePtr app, xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "note") && OwningApp(child) == app) {
+            const QString text = XmlDom::TextContent(child);
+            if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                return true;
+        } else if (!XmlDom::IsElement(child, "app") && HasNoteWithDigit(app, child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Text of the reading itself: what "wit", "witDetail" and "note" hold is
 // not its text, nor what a "del" holds (the import shows nothing of it); a
 // gap is (the witness has a lacuna there, no omission).
@@ -377,8 +392,9 @@ QString TDMTEI::ApparatusMethod(xmlNodePtr node) const
 
 TDMTEI::TEntryState TDMTEI::EntryState() const
 {
-    return TEntryState{AppPart, W1, W2, EntryFlag, FromRef, ToRef, LemmaIsReading, EmptyLemma, Appending,
-                       WitMarks, FGlue, FEntryApp, FEntryNotes, FEntryReadings};
+    return TEntryState{AppPart,        W1,         W2,        EntryFlag,     FromRef,   ToRef,
+                       LemmaIsReading, EmptyLemma, Appending, FEntryBySigla, WitMarks,  FGlue,
+                       FEntryApp,      FEntryNotes, FEntryReadings};
 }
 
 void TDMTEI::RestoreEntryState(const TEntryState& s)
@@ -392,6 +408,7 @@ void TDMTEI::RestoreEntryState(const TEntryState& s)
     LemmaIsReading = s.LemmaIsReading;
     EmptyLemma = s.EmptyLemma;
     Appending = s.Appending;
+    FEntryBySigla = s.BySigla;
     WitMarks = s.WitMarks;
     FGlue = s.Glue;
     FEntryApp = s.EntryApp;
@@ -481,6 +498,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     FromRef.clear();
     ToRef.clear();
     LemmaIsReading = EmptyLemma = Appending = false;
+    FEntryBySigla = NamesWitnessesBySigla(node);
     FGlue = {};
     const QString method = ApparatusMethod(node);
     const QString type = XmlDom::Attribute(node, "type");
@@ -893,13 +911,55 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
     const bool numbered = FOwnExport && witnesses.size() == 1 && witnesses[0].Ms > 0 &&
                           !FWitPrefix.isEmpty() && tei_apparatus_detail::PointerName(token).startsWith(FWitPrefix);
     const auto siglum = FSiglumIds.constFind(tei_apparatus_detail::PointerName(token));
-    const int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    if (index < 1 && FEntryBySigla && witnesses.size() == 1)
+        index = SiglumOfWitness(witnesses[0]);
     if (index >= 1)
         return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     QStringList numbers;
     for (const TMs& ms : witnesses)
         numbers << MsToText(ms);
     return {StrToMarkup(numbers.join(QLatin1String(", ")), false), false};
+}
+
+// A number of an entry's text is a witness unless the entry names its
+// witnesses by sigla, so an entry whose note holds a digit names them so: a
+// witness the file names by its number gets a siglum of its own that shows
+// the number. The program's own file writes every entry's witnesses by
+// number; such an entry had named them by sigla, which its list gives.
+bool TDMTEI::NamesWitnessesBySigla(xmlNodePtr app)
+{
+    if (!tei_apparatus_detail::HasNoteWithDigit(app, app))
+        return false;
+    std::vector<xmlNodePtr> readings;
+    tei_apparatus_detail::CollectEntryChildren(app, "lem", readings);
+    tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
+    for (xmlNodePtr reading : readings) {
+        QString value = XmlDom::Attribute(reading, "wit");
+        while (!value.trimmed().isEmpty()) {
+            QString token;
+            TMs ms;
+            ParseWitToken(value, &token, ms);
+            const bool numbered = ms.Ms > 0 && (FOwnExport || (FNumberedWitnesses.contains(ms.Ms) &&
+                                                               !FWitnessIds.contains(tei_apparatus_detail::PointerName(token))));
+            if (numbered && SiglumOfWitness(ms) < 1) {
+                Frm->NeuesSiglum(Frm->nSigla() + 1);
+                Frm->Sigla.back().Txt = MsToText(ms);
+                Frm->Sigla.back().Mss = {ms};
+            }
+        }
+    }
+    return true;
+}
+
+int32_t TDMTEI::SiglumOfWitness(const TMs& ms) const
+{
+    for (size_t i = 0; i < Frm->Sigla.size(); ++i) {
+        const std::vector<TMs>& mss = Frm->Sigla[i].Mss;
+        if (mss.size() == 1 && IsSameWitness(mss[0], ms))
+            return int32_t(i + 1);
+    }
+    return -1;
 }
 
 // Sigla stand apart by the part's space between sigla where it has one;
@@ -1134,19 +1194,33 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
     const QByteArray headMarkup = StrToMarkup(span.left(head), false);
     const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
-    // The program's own files wrote an omission as the span's marks that
-    // stayed; another program's reading of the marks alone keeps them.
-    if (FOwnExport && (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup)) {
-        T.F->Insert(ReadingStart - 1, *T.Pos, "");
-        InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+    // A reading of the span's marks alone keeps them: the export writes an
+    // omission as an empty reading, the marks going with the lemma.
+    if (tail > 0 && !EmptyLemma && AddsAfterSpan(ReadingStart, StrToMarkup(span, false), T))
         return;
-    }
     if (reading.size() <= tailMarkup.size() + headMarkup.size())
         return;
     if (tail > 0 && reading.endsWith(tailMarkup))
         T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
     if (head > 0 && reading.startsWith(headMarkup))
         T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
+}
+
+// A reading that holds the whole span, its last marks included, and then
+// further words ("bb, xx" for "bb,") adds them after the span: written as
+// the entry's words, the span's marks would follow the added ones.
+bool TDMTEI::AddsAfterSpan(int32_t ReadingStart, const QByteArray& spanMarkup, TTarget& T)
+{
+    const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
+    if (spanMarkup.isEmpty() || !reading.startsWith(spanMarkup + ' '))
+        return false;
+    const QByteArray added = reading.mid(spanMarkup.size()).trimmed();
+    if (added.isEmpty())
+        return false;
+    T.F->Insert(ReadingStart - 1, *T.Pos, "");
+    const QByteArray keyword = Keyword(T, Frm->AppComm.add);
+    InsertTEIMarkup(T, Frm->AppComm.Preceding.isEmpty() ? added + ' ' + keyword : keyword + ' ' + added);
+    return true;
 }
 
 // Only an entry of a part of ours (named by "type", as our export writes

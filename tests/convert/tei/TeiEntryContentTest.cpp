@@ -77,6 +77,11 @@ const std::vector<TEntryCase>& EntryCases()
          "\r\n", {"<rdg wit=\"#M2\">x</rdg><rdg>quanta Markland</rdg></app>"}, {"</rdg><note"}},
         {"text after the last block is a note on the entry", TenWords, TeiEntry("3", "d", "x 2 cf. Verg. Aen."),
          "\r\n", {"<rdg wit=\"#M2\">x</rdg><note>cf. Verg. Aen.</note></app>"}, {}},
+        {"a number in the note of an entry that names its witnesses by sigla", TenWords,
+         TeiEntry("3", "d", "x {V2\\{Fs95\\B\\F}\\V}; y {V3\\{Fs95\\C\\F}\\V} MS K\xC3\xB6ln 200 f. 2r, cf. line 3"),
+         "\r\n",
+         {"<rdg wit=\"#M2\">x</rdg><rdg wit=\"#M3\">y</rdg><note>MS K\xC3\xB6ln 200 f. 2r, cf. line 3</note></app>"},
+         {"#M200", "#M2\">f."}},
         {"an entry that names no witness holds a reading of none", TenWords,
          TeiEntry("3", "d", "x 2") + TeiEntry("5", "f", "see above"), "\r\n",
          {"<app type=\"a1\" to=\"#w5\"", "<rdg>see above</rdg></app>f"}, {"<note>see above"}},
@@ -256,19 +261,16 @@ QByteArray ForeignTeiFile(const QByteArray& body)
            body + "</p></body></text></TEI>\n";
 }
 
-}  // namespace
+struct TForeignCase {
+    const char* name;
+    QByteArray body;
+    QString entry;  // as LxmlEntries gives it
+    std::vector<QByteArray> absent;
+};
 
-// Readings and notes of another program's edition come out of the export
-// with the witnesses their file gave them and with their own text, read
-// back by lxml: only the witness marks of an entry name witnesses.
-TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
+const std::vector<TForeignCase>& ForeignCases()
 {
-    struct {
-        const char* name;
-        QByteArray body;
-        QString entry;  // as LxmlEntries gives it
-        std::vector<QByteArray> absent;
-    } cases[] = {
+    static const std::vector<TForeignCase> cases{
         {"numbers in a note", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
          "<note>MS Koeln 200 f. 2r has the same.</note></app> dd",
          "lem #M1: bb | rdg #M2: cc | note: MS Koeln 200 f. 2r has the same.", {"M200", "#M2\">f."}},
@@ -287,6 +289,9 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         {"a reading ending like a keyword", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">dd lac.</rdg>"
          "<rdg wit=\"#C\">aliter.</rdg></app> ee",
          "lem #M1: bb | rdg #M2: dd lac. | rdg #M3: aliter.", {"type=\"app\""}},
+        {"an omission of a word glued to its marks", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<rdg wit=\"#C\"/></app>.\" dd",
+         "lem #M1: bb.\" | rdg #M2: cc.\" | rdg #M3: .\"", {}},
         {"a conjecture before a witnessed reading", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg source=\"#Smith\">fictos</rdg><rdg wit=\"#B\">multo</rdg></app> dd",
          "lem #M1: bb | rdg source #Smith: fictos | rdg #M2: multo", {}},
@@ -345,8 +350,14 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         {"an entry inside a reading", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx "
          "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
          "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
+        {"an omission inside an entry inside a reading", "aa <app><lem wit=\"#A\">bb cc</lem><rdg wit=\"#B #C\">xx "
+         "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\"/></app> ww</rdg></app> dd",
+         "lem #M1: bb cc | rdg #M2: xx yy ww | rdg #M3: xx ww", {"om."}},
         {"an addition after the lemma's mark", "aa bb, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx</rdg></app> dd",
          "lem #M1: bb, | rdg #M2: bb, xx", {}},
+        {"additions ending in marks of their own", "aa bb\xC2\xB7, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx \xE2\x80\x93,</rdg>"
+         "<rdg wit=\"#C\">yy.</rdg></app> dd",
+         "lem #M1: bb\xC2\xB7, | rdg #M2: bb\xC2\xB7, xx \xE2\x80\x93, | rdg #M3: bb\xC2\xB7, yy.", {}},
         {"a reading's own marks", "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#C\">dd;</rdg></app> ee",
          "lem #M1: bb, | rdg #M3: dd;", {}},
         {"marks at a reading's start", "aa <app><lem wit=\"#A\">quo</lem><rdg wit=\"#B\">...quo</rdg>"
@@ -364,7 +375,17 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
          "lem #M1: \xE1\x8D\xBB\xE1\x8D\xA1 | rdg #M2: \xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1", {}},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+}  // namespace
+
+// Readings and notes of another program's edition come out of the export
+// with the witnesses their file gave them and with their own text, read
+// back by lxml: only the witness marks of an entry name witnesses.
+TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
+{
+    for (const TForeignCase& c : ForeignCases()) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
         TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(c.body)));
@@ -378,5 +399,84 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         const QByteArray file = ReadAll(out);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(file.indexOf(snippet), 0) << snippet.toStdString();
+    }
+}
+
+namespace {
+
+// The entries of a TEI file's export and of that export read back and
+// exported again, each as LxmlEntries gives them, with the apparatus part
+// each export was written from.
+struct TTwoExports {
+    QString first, second;
+    std::string firstPart, secondPart;
+};
+
+TTwoExports ExportTwice(TDocumentTest& t, const QByteArray& file)
+{
+    TTwoExports out;
+    Preferences().XMLApparatus = 0;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), file));
+    const QString first = t.Docs() + QStringLiteral("/first.xml");
+    if (D == nullptr || !ExportTEIFile(*D, first, 1))
+        return {QStringLiteral("no first export: ") + t.Boxes()};
+    EXPECT_EQ(XmlLintErrors(first).toStdString(), "");
+    out.first = LxmlEntries(first).join(u'\n');
+    out.firstPart = TeiPartText(*D, QStringLiteral("A1")).toStdString();
+    TDatei* again = ImportTeiFile(first);
+    const QString second = t.Docs() + QStringLiteral("/second.xml");
+    if (again == nullptr || !ExportTEIFile(*again, second, 1)) {
+        out.second = QStringLiteral("no second export: ") + t.Boxes();
+        return out;
+    }
+    out.second = LxmlEntries(second).join(u'\n');
+    out.secondPart = TeiPartText(*again, QStringLiteral("A1")).toStdString();
+    return out;
+}
+
+}  // namespace
+
+// The export of such an edition read back and exported again holds the
+// same entries: a number in a note stays its text in every cycle, though
+// the program's own file names witnesses by their numbers.
+TEST(TeiEntryContent, ForeignReadingsComeBackFromTheirOwnExport)
+{
+    for (const TForeignCase& c : ForeignCases()) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const TTwoExports e = ExportTwice(t, ForeignTeiFile(c.body));
+        EXPECT_EQ(e.second.toStdString(), e.first.toStdString()) << e.firstPart << "read back:\n" << e.secondPart;
+    }
+}
+
+// Witnesses that another program lists by the numbers the program's own ids
+// carry ("M2") have no siglum; an entry whose note holds a number still
+// exports that number as the note's text, first and after a round trip.
+TEST(TeiEntryContent, NumberedWitnessesKeepTheNumbersOfTheirNotes)
+{
+    struct {
+        const char* name;
+        QByteArray body;
+        QString entry;  // as LxmlEntries gives it
+    } cases[] = {
+        {"a folio in a note", "aa <app><lem wit=\"#M1\">bb</lem><rdg wit=\"#M2\">cc</rdg>"
+         "<note>K\xC3\xB6ln 200 f. 2r</note></app> dd",
+         "lem #M1: bb | rdg #M2: cc | note: K\xC3\xB6ln 200 f. 2r"},
+        {"a Greek line number after a reading of two witnesses",
+         "\xCE\xB1\xCE\xB1 <app><lem wit=\"#M3\">\xCE\xB2\xCE\xB2</lem><rdg wit=\"#M1 #M2\">\xCE\xB3\xCE\xB3</rdg>"
+         "<note>\xCF\x80\xCF\x81\xCE\xBB. v. 12</note></app> \xCE\xB4\xCE\xB4",
+         "lem #M3: \xCE\xB2\xCE\xB2 | rdg #M1 #M2: \xCE\xB3\xCE\xB3 | note: \xCF\x80\xCF\x81\xCE\xBB. v. 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
+                                "<witness xml:id=\"M1\"/><witness xml:id=\"M2\"/><witness xml:id=\"M3\"/></listWit>"
+                                "</sourceDesc></fileDesc></teiHeader>\n<text><body><p>" +
+                                c.body + "</p></body></text></TEI>\n";
+        const TTwoExports e = ExportTwice(t, file);
+        EXPECT_EQ(e.first.toStdString(), c.entry.toStdString()) << e.firstPart;
+        EXPECT_EQ(e.second.toStdString(), c.entry.toStdString()) << e.secondPart;
     }
 }
