@@ -204,6 +204,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     FSiglumIds.clear();
     FLastWitnessNr = 0;
     FNumberedWitnesses.clear();
+    FProgramWitnessList = false;
     FChangeIds.clear();
     Method.clear();
     bool converted = false;
@@ -428,11 +429,13 @@ void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
     T.F->Insert(*T.Pos - 1, *T.Pos, markup.constData());
 }
 
-// A witness number written in an apparatus reading is a siglum; the
-// numbers of an entry's notes and witness details are their text.
+// A witness number written in an apparatus reading is a siglum where the
+// file numbers its witnesses as the program does; elsewhere, and in an
+// entry's notes and witness details, numbers are text.
 void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
 {
-    const bool readingText = IsApparatus(T) && !InSiglumRef && !FWritingEntryNotes && !FWritingWitnessDetail;
+    const bool readingText = (FOwnExport || FProgramWitnessList) && IsApparatus(T) && !InSiglumRef &&
+                             !FWritingEntryNotes && !FWritingWitnessDetail;
     InsertTEIMarkup(T, readingText ? ImportedText::DigitsAsSigla(markup) : markup);
 }
 

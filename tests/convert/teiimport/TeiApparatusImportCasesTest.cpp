@@ -177,6 +177,18 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
           "{V4\\{Fs95\\W1\\F}\\V}\r\n"},
          {},
          "P46 = 1\nCB1 = 2\nA = 3\nW1 = 4 (ESamm007)\nPh1 = 5\nDh1 = 6\nE = 7\nBh2 = 8\nNh2(c) = 9\narbgr1 = 10\n"},
+        // Numbers in the readings of a file that names its witnesses
+        // otherwise than the program are their text, not witness numbers.
+        {"numbers inside readings",
+         Parallel,
+         QByteArray(LetterWitnesses) + "<witness n=\"P46\"/><witness n=\"01\"/>",
+         "<body><p>ut <app><lem wit=\"#N\">l</lem><rdg wit=\"#A P46\">L1</rdg></app> ita <app><lem wit=\"N 01\">ινα"
+         "</lem><rdg wit=\"#T\"><ref target=\"#B10K6V20U12\">B10K6V20U12</ref> anno 1823</rdg></app> est.</p></body>",
+         "ut l ita ινα est.\r\n",
+         {"l] \\W}{V1\\{Fs95\\N\\F}\\V}; L1 {V2\\{Fs95\\A\\F}\\V}, {V4\\{Fs95\\P46\\F}\\V}\r\n",
+          "ινα] \\W}{V1\\{Fs95\\N\\F}\\V}, {V5\\{Fs95\\01\\F}\\V}; B10K6V20U12 anno 1823 {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"{V\\"},
+         "N = 1 (Neapolitanus)\nA = 2 (Ambrosianus)\nT = 3 (Taurinensis)\nP46 = 4\n01 = 5\n"},
         // Versions of a work listed as changes of its text are its witnesses.
         {"witnesses listed as changes",
          Parallel,
