@@ -16,6 +16,8 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/FormattedMessages.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace tei_apparatus_detail {
@@ -68,6 +70,36 @@ void CollectEntryChildren(xmlNodePtr parent, const char* name, std::vector<xmlNo
         else if (XmlDom::IsElement(child, "rdgGrp"))
             CollectEntryChildren(child, name, out);
     }
+}
+
+// The witnesses an entry names in its lemma, readings and groups.
+QSet<QString> EntryWitnesses(xmlNodePtr app)
+{
+    std::vector<xmlNodePtr> readings;
+    CollectEntryChildren(app, "lem", readings);
+    CollectEntryChildren(app, "rdg", readings);
+    QSet<QString> names;
+    for (xmlNodePtr r : readings)
+        for (const QString& p : XmlDom::Attribute(r, "wit").split(u' ', Qt::SkipEmptyParts))
+            names.insert(PointerName(p));
+    return names;
+}
+
+// An entry that names a witness of the "app" elements right before it
+// (blanks between them passed over), one of which made the entry it would
+// be added to: added there, the witness would read twice at one place.
+bool SharesWitnessWithAppsBefore(xmlNodePtr app)
+{
+    const QSet<QString> own = EntryWitnesses(app);
+    for (xmlNodePtr before = XmlDom::PreviousSibling(app); before; before = XmlDom::PreviousSibling(before)) {
+        if (IsWhiteSpaceText(before))
+            continue;
+        if (!XmlDom::IsElement(before, "app"))
+            return false;
+        if (own.intersects(EntryWitnesses(before)))
+            return true;
+    }
+    return false;
 }
 
 // The entry a note or reading belongs to: its nearest "app".
@@ -532,8 +564,10 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
         at = EntryHints->NewReference(part, W1, W2, true, flags);
         // An addition whose lemma names witnesses, after a word that has an
         // entry, is an entry of its own there: joined to the other, its
-        // lemma witnesses would read that entry's readings.
-        if (at < 0 && EmptyLemma && lemma != nullptr && HasLemmaWitnesses(lemma))
+        // lemma witnesses would read that entry's readings; so is one that
+        // names a witness of the entries before it.
+        if (at < 0 && EmptyLemma &&
+            ((lemma != nullptr && HasLemmaWitnesses(lemma)) || tei_apparatus_detail::SharesWitnessWithAppsBefore(app)))
             at = EntryHints->FurtherReference(part, W1, flags);
         if (at < 0) {
             at = part.ThisAbsatz(-at);

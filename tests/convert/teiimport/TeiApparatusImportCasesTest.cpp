@@ -258,6 +258,22 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
           "\\uox] \\W}{V1\\{Fs95\\N\\F}\\V}; uoces ipsae {V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {"milde, add. {V2\\{Fs95\\A\\F}\\V};", "] \\W}{V2\\{Fs95\\A\\F}\\V};", "om. {V3"},
          LetterSigla},
+        // An addition after a word with an entry that names a witness of
+        // that entry is an entry of its own, so no witness reads twice at one
+        // place; one of other witnesses continues the entry.
+        {"an addition naming a witness of the entry before it",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>λόγος <app><lem wit=\"#N\">ἦν</lem><rdg wit=\"#A\">ἔστιν</rdg></app><app><lem/><rdg wit=\"#N\"/>"
+         "<rdg wit=\"#T\">πρὸς</rdg></app> θεόν <app><lem wit=\"#N\">καὶ</lem><rdg wit=\"#A\">δὲ</rdg></app>\n "
+         "<app><lem/><rdg wit=\"#T\">γὰρ</rdg></app> <app><lem/><rdg wit=\"#N\">οὖν</rdg></app> ὁ</p></body>",
+         "λόγος ἦν θεόν καὶ ὁ\r\n",
+         {"\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}; ἔστιν {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\ἦν] \\W} add. {V1\\{Fs95\\N\\F}\\V}; πρὸς add. {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\καὶ] \\W}{V1\\{Fs95\\N\\F}\\V}; δὲ {V2\\{Fs95\\A\\F}\\V}; γὰρ add. {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\καὶ] \\W}οὖν add. {V1\\{Fs95\\N\\F}\\V}\r\n"},
+         {},
+         LetterSigla},
         // Additions one after another on a word that has an entry of its
         // own: each is an entry there, with its own lemma witnesses.
         {"additions after a word with an entry",
