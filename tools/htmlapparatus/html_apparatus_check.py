@@ -235,6 +235,8 @@ def compare(src, shown, lines, known):
             faults['inside'].append(dict(holders[0], sources=[x]))
         elif holders and x['sigla']:
             faults['merged'].append(dict(holders[0], sources=[x]))
+        elif near and key(near[0]['sigla']) == key(x['sigla']):
+            matched.append((x, near[0]))  # its readings widened past recognition
         elif near:
             faults['sigla'].append(dict(near[0], why=f'sigla {near[0]["sigla"]} for {x["sigla"]}'))
         else:
