@@ -132,7 +132,7 @@ def source_entries(path):
     root = ET.parse(path).getroot()
     sigla = witness_sigla(root)
     text = root.find(f'{TEI}text')
-    entries, left_out = [], 0
+    entries, left_out, of_app = [], 0, {}
     for app in text.iter(f'{TEI}app'):
         readings = own_readings(app)
         if readings and all(not reading_text(r) for r in readings) and app.find(f'.//{TEI}ptr') is not None:
@@ -147,6 +147,14 @@ def source_entries(path):
         nested = next((local(a) for a in app.iterancestors() if local(a) in ('lem', 'rdg')), '')
         entries.append(dict(sigla=wits, lemma=reading_text(lem) if lem is not None else '', nested=nested,
                             line=app.sourceline, readings=[(reading_text(r), r.get('wit') or '') for r in readings]))
+        of_app[app] = entries[-1]
+    # an entry nested in a reading is shown inside the entry holding that reading, its sigla too
+    for app, x in of_app.items():
+        holder = app
+        while holder is not None and of_app.get(holder, {}).get('nested') == 'rdg':
+            holder = next((a for a in holder.iterancestors() if local(a) == 'app'), None)
+        if holder is not None and holder is not app and holder in of_app:
+            of_app[holder]['holds_nested'] = True
     return entries, left_out, set(sigla.values()) | {s for x in entries for s in x['sigla']}
 
 
@@ -189,11 +197,18 @@ def key(sigla):
     return tuple(sorted(sigla))
 
 
+def same_sigla(x, e):
+    # a reading holding a nested entry shows that entry's other readings with their sigla
+    if x.get('holds_nested'):
+        return set(x['sigla']) == set(e['sigla'])
+    return key(x['sigla']) == key(e['sigla'])
+
+
 def containment(x, e):
     """the share of the source entry's reading texts that the shown entry holds"""
     texts = [letters(t) for t, _ in x['readings'] if letters(t)] or [letters(x['lemma'])]
     body = letters(e['text'])
-    return sum(1 for t in texts if t in body) / len(texts) if texts[0] else 0.5
+    return sum(1 for t in texts if t in body) / len(texts) if texts[0] else 0
 
 
 def compare(src, shown, lines, known):
@@ -206,23 +221,32 @@ def compare(src, shown, lines, known):
     unmatched = []
     for x in src:
         window = range(max(0, pointer - 200), min(len(shown), pointer + 200))
-        cands = [j for j in window if j not in used and key(shown[j]['sigla']) == key(x['sigla'])]
+        cands = [j for j in window if j not in used and same_sigla(x, shown[j])]
         good = ([j for j in cands if containment(x, shown[j]) == 1] or
-                [j for j in cands if containment(x, shown[j]) >= 0.5] or
-                [j for j in cands if abs(j - pointer) <= 20])
+                [j for j in cands if containment(x, shown[j]) >= 0.5])
         if not good:
-            unmatched.append(x)
+            unmatched.append((x, pointer))
             continue
         j = min(good, key=lambda j: abs(j - pointer))
         used.add(j)
         matched.append((x, shown[j]))
         pointer = j + 1
-    rest = []
-    for x in unmatched:  # far from its neighbours (a nested entry, an entry out of the text's order)
-        cands = [j for j in range(len(shown)) if j not in used and key(shown[j]['sigla']) == key(x['sigla'])
+    later = []
+    for x, at in unmatched:  # far from its neighbours (a nested entry, an entry out of the text's order)
+        cands = [j for j in range(len(shown)) if j not in used and same_sigla(x, shown[j])
                  and containment(x, shown[j]) >= 0.5]
         if cands:
             j = max(cands, key=lambda j: containment(x, shown[j]))
+            used.add(j)
+            matched.append((x, shown[j]))
+        else:
+            later.append((x, at))
+    rest = []
+    for x, at in later:  # its words not shown as the source writes them (signs, numerals): by its place
+        cands = [j for j in range(max(0, at - 40), min(len(shown), at + 40))
+                 if j not in used and same_sigla(x, shown[j])]
+        if cands:
+            j = min(cands, key=lambda j: abs(j - at))
             used.add(j)
             matched.append((x, shown[j]))
         else:
@@ -235,7 +259,7 @@ def compare(src, shown, lines, known):
             faults['inside'].append(dict(holders[0], sources=[x]))
         elif holders and x['sigla']:
             faults['merged'].append(dict(holders[0], sources=[x]))
-        elif near and key(near[0]['sigla']) == key(x['sigla']):
+        elif near and same_sigla(x, near[0]):
             matched.append((x, near[0]))  # its readings widened past recognition
         elif near:
             faults['sigla'].append(dict(near[0], why=f'sigla {near[0]["sigla"]} for {x["sigla"]}'))
