@@ -107,11 +107,11 @@ def own_readings(app):
 
 
 def reading_text(e):
-    skip = {'note', 'witDetail', 'app', 'del'}
+    """a reading's words: notes, details, deletions and nested entries left out"""
     parts = []
 
-    def walk(x):
-        if local(x) in skip:
+    def walk(x, top=False):
+        if not top and local(x) in ('note', 'witDetail', 'app', 'del'):
             return
         if x.text:
             parts.append(x.text)
@@ -119,12 +119,7 @@ def reading_text(e):
             walk(c)
             if c.tail:
                 parts.append(c.tail)
-    if e.text:
-        parts.append(e.text)
-    for c in e:
-        walk(c)
-        if c.tail:
-            parts.append(c.tail)
+    walk(e, True)
     return ' '.join(''.join(parts).split())
 
 
