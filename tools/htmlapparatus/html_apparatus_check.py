@@ -209,9 +209,9 @@ def containment(x, e):
 def compare(src, shown, lines, known):
     faults = {'twice': [], 'missing': [], 'merged': [], 'sigla': [], 'line': [], 'inside': []}
     for e in shown:
-        for s in e['sigla']:
-            if s not in known:
-                faults['sigla'].append(dict(e, why=f'siglum {s!r} the file does not give'))
+        unknown = [s for s in e['sigla'] if s not in known]
+        if unknown:
+            faults['sigla'].append(dict(e, why=f'sigla the file does not give: {unknown}'))
     used, matched, pointer = set(), [], 0
     unmatched = []
     for x in src:
