@@ -85,10 +85,10 @@ QSet<QString> EntryWitnesses(xmlNodePtr app)
     return names;
 }
 
-// An entry that names a witness of the "app" elements right before it
-// (blanks between them passed over), one of which made the entry it would
-// be added to: added there, the witness would read twice at one place.
-bool SharesWitnessWithAppsBefore(xmlNodePtr app)
+// An entry that names a witness of the entries right before it on the same
+// word (the additions before it, blanks between them passed over, and the
+// entry of the word): added there, the witness would read twice at one place.
+bool SharesWitnessWithAppsBefore(xmlNodePtr app, bool (*hasLemmaText)(xmlNodePtr))
 {
     const QSet<QString> own = EntryWitnesses(app);
     for (xmlNodePtr before = XmlDom::PreviousSibling(app); before; before = XmlDom::PreviousSibling(before)) {
@@ -98,6 +98,8 @@ bool SharesWitnessWithAppsBefore(xmlNodePtr app)
             return false;
         if (own.intersects(EntryWitnesses(before)))
             return true;
+        if (hasLemmaText(before))
+            return false;
     }
     return false;
 }
@@ -567,7 +569,8 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
         // lemma witnesses would read that entry's readings; so is one that
         // names a witness of the entries before it.
         if (at < 0 && EmptyLemma &&
-            ((lemma != nullptr && HasLemmaWitnesses(lemma)) || tei_apparatus_detail::SharesWitnessWithAppsBefore(app)))
+            ((lemma != nullptr && HasLemmaWitnesses(lemma)) ||
+             tei_apparatus_detail::SharesWitnessWithAppsBefore(app, &HasLemmaText)))
             at = EntryHints->FurtherReference(part, W1, flags);
         if (at < 0) {
             at = part.ThisAbsatz(-at);

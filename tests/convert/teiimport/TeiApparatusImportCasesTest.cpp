@@ -260,16 +260,19 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          LetterSigla},
         // An addition after a word with an entry that names a witness of
         // that entry is an entry of its own, so no witness reads twice at one
-        // place; one of other witnesses continues the entry.
+        // place; one of other witnesses continues the entry, whatever the
+        // entries of the words before name.
         {"an addition naming a witness of the entry before it",
          Parallel,
          LetterWitnesses,
          "<body><p>λόγος <app><lem wit=\"#N\">ἦν</lem><rdg wit=\"#A\">ἔστιν</rdg></app><app><lem/><rdg wit=\"#N\"/>"
-         "<rdg wit=\"#T\">πρὸς</rdg></app> θεόν <app><lem wit=\"#N\">καὶ</lem><rdg wit=\"#A\">δὲ</rdg></app>\n "
+         "<rdg wit=\"#T\">πρὸς</rdg></app> <app><lem wit=\"#N\">θεόν</lem><rdg wit=\"#T\">θεός</rdg></app> "
+         "<app><lem wit=\"#N\">καὶ</lem><rdg wit=\"#A\">δὲ</rdg></app>\n "
          "<app><lem/><rdg wit=\"#T\">γὰρ</rdg></app> <app><lem/><rdg wit=\"#N\">οὖν</rdg></app> ὁ</p></body>",
          "λόγος ἦν θεόν καὶ ὁ\r\n",
          {"\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}; ἔστιν {V2\\{Fs95\\A\\F}\\V}\r\n",
           "\\ἦν] \\W} add. {V1\\{Fs95\\N\\F}\\V}; πρὸς add. {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\θεόν] \\W}{V1\\{Fs95\\N\\F}\\V}; θεός {V3\\{Fs95\\T\\F}\\V}\r\n",
           "\\καὶ] \\W}{V1\\{Fs95\\N\\F}\\V}; δὲ {V2\\{Fs95\\A\\F}\\V}; γὰρ add. {V3\\{Fs95\\T\\F}\\V}\r\n",
           "\\καὶ] \\W}οὖν add. {V1\\{Fs95\\N\\F}\\V}\r\n"},
          {},
