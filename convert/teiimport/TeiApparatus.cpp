@@ -104,6 +104,18 @@ bool SharesWitnessWithAppsBefore(xmlNodePtr app, bool (*hasLemmaText)(xmlNodePtr
     return false;
 }
 
+// A lemma whose first content is a line break that ends a word: its words
+// start after the break.
+bool OpensWithLineBreak(xmlNodePtr lemma)
+{
+    for (xmlNodePtr child = XmlDom::FirstChild(lemma); child; child = XmlDom::NextSibling(child)) {
+        if (IsWhiteSpaceText(child) || XmlDom::IsElement(child, "milestone") || XmlDom::IsElement(child, "anchor"))
+            continue;
+        return XmlDom::IsElement(child, "lb") && XmlDom::Attribute(child, "break") != u"no";
+    }
+    return false;
+}
+
 // The entry a note or reading belongs to: its nearest "app".
 xmlNodePtr OwningApp(xmlNodePtr node)
 {
@@ -505,13 +517,21 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         SeparateGluedEntry(node, T);
         W1 = WordAt(T);
         lemma = ParallelLemma(node);
+        // A word the lemma touches before its opening line break is none of
+        // its words: the entry starts after the break, its readings unwidened.
+        const bool startsAfterBreak = lemma != nullptr && FollowsText(T) && HasLemmaText(node) &&
+                                      tei_apparatus_detail::OpensWithLineBreak(lemma);
         TGlue glue;
-        GluedTextBefore(T, glue);
+        if (!startsAfterBreak)
+            GluedTextBefore(T, glue);
+        const int32_t lemmaStart = *T.Pos;
         if (lemma != nullptr) {
             int32_t at = *T.Pos;
             ConvertContainer(lemma, *T.F, at);
         }
         W2 = LastWordBefore(T);
+        if (startsAfterBreak)
+            W1 = std::min(W2, Frm->TxtFile->Pos2Wort(lemmaStart + 1));
         // An empty lemma right after another entry adds to that entry's words.
         const bool addsToEntry = XmlDom::IsElement(XmlDom::PreviousSibling(node), "app") && !HasLemmaText(node);
         if (W2 < W1 || addsToEntry) {

@@ -277,6 +277,19 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
           "\\καὶ] \\W}οὖν add. {V1\\{Fs95\\N\\F}\\V}\r\n"},
          {},
          LetterSigla},
+        // A lemma that opens with a line break starts at the word after it,
+        // however the word before it touches the entry.
+        {"a lemma opening with a line break",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>uoluntarie.<app><lem wit=\"#N\"><milestone unit=\"p\"/><lb/>Depuis</lem><rdg wit=\"#A\">Et depuis"
+         "</rdg></app>ne demoura; уже<app><lem wit=\"#N #T\">\n<lb/>сказал</lem><rdg wit=\"#A\">рёк</rdg></app> он"
+         "</p></body>",
+         "uoluntarie.\rDepuisne demoura; уже\rсказал он\r\n",
+         {"\\Depuisne] \\W}{V1\\{Fs95\\N\\F}\\V}; Et depuisne {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\сказал] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; рёк {V2\\{Fs95\\A\\F}\\V}\r\n"},
+         {"uoluntarie.Et", "ужерёк"},
+         LetterSigla},
         // Additions one after another on a word that has an entry of its
         // own: each is an entry there, with its own lemma witnesses.
         {"additions after a word with an entry",
