@@ -204,6 +204,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     FSiglumIds.clear();
     FLastWitnessNr = 0;
     FNumberedWitnesses.clear();
+    FProgramWitnessList = false;
     FChangeIds.clear();
     Method.clear();
     bool converted = false;
@@ -428,18 +429,20 @@ void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
     T.F->Insert(*T.Pos - 1, *T.Pos, markup.constData());
 }
 
-// A witness number written in an apparatus reading is a siglum; the
-// numbers of an entry's notes and witness details are their text. The
-// entry separator in the words of an "app" is text too: a permitted break
-// after it tells it from the separators between readings. (An entry
-// written as a note holds the entry's own separators.)
+// A witness number written in an apparatus reading is a siglum where the
+// file numbers its witnesses as the program does; elsewhere, and in an
+// entry's notes and witness details, numbers are text. The entry separator
+// in the words of an "app" is text too: a permitted break after it tells it
+// from the separators between readings. (An entry written as a note holds
+// the entry's own separators.)
 void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
 {
     if (!IsApparatus(T)) {
         InsertTEIMarkup(T, markup);
         return;
     }
-    const bool readingText = !InSiglumRef && !FWritingEntryNotes && !FWritingWitnessDetail;
+    const bool readingText = (FOwnExport || FProgramWitnessList) && !InSiglumRef && !FWritingEntryNotes &&
+                             !FWritingWitnessDetail;
     QByteArray text = readingText ? ImportedText::DigitsAsSigla(markup) : markup;
     const QByteArray separator = Frm->AppComm.SeparatorQRX().trimmed();
     if (FEntryApp != nullptr && !separator.isEmpty())

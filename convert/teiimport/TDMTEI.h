@@ -297,6 +297,7 @@ private:
     QHash<QString, uint32_t> FSiglumIds;          // xml:id of a witness or group -> ID of the siglum made for it
     uint32_t FLastWitnessNr = 0;                 // the highest witness number read or given
     QSet<uint32_t> FNumberedWitnesses;           // listed as the program lists them ("M2"), by number
+    bool FProgramWitnessList = false;            // a list names witnesses as the program does ("M2", "sig3")
     QHash<QString, xmlNodePtr> FChangeIds;       // xml:id of a "change" of a listChange -> the change
     TTEIImportReport FReport;
     std::unique_ptr<TTEIEntryHints> EntryHints;  // during Import only

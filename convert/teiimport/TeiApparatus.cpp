@@ -16,6 +16,8 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/FormattedMessages.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <iterator>
 
@@ -69,6 +71,50 @@ void CollectEntryChildren(xmlNodePtr parent, const char* name, std::vector<xmlNo
         else if (XmlDom::IsElement(child, "rdgGrp"))
             CollectEntryChildren(child, name, out);
     }
+}
+
+// The witnesses an entry names in its lemma, readings and groups.
+QSet<QString> EntryWitnesses(xmlNodePtr app)
+{
+    std::vector<xmlNodePtr> readings;
+    CollectEntryChildren(app, "lem", readings);
+    CollectEntryChildren(app, "rdg", readings);
+    QSet<QString> names;
+    for (xmlNodePtr r : readings)
+        for (const QString& p : XmlDom::Attribute(r, "wit").split(u' ', Qt::SkipEmptyParts))
+            names.insert(PointerName(p));
+    return names;
+}
+
+// An entry that names a witness of the entries right before it on the same
+// word (the additions before it, blanks between them passed over, and the
+// entry of the word): added there, the witness would read twice at one place.
+bool SharesWitnessWithAppsBefore(xmlNodePtr app, bool (*hasLemmaText)(xmlNodePtr))
+{
+    const QSet<QString> own = EntryWitnesses(app);
+    for (xmlNodePtr before = XmlDom::PreviousSibling(app); before; before = XmlDom::PreviousSibling(before)) {
+        if (IsWhiteSpaceText(before))
+            continue;
+        if (!XmlDom::IsElement(before, "app"))
+            return false;
+        if (own.intersects(EntryWitnesses(before)))
+            return true;
+        if (hasLemmaText(before))
+            return false;
+    }
+    return false;
+}
+
+// A lemma whose first content is a line break that ends a word: its words
+// start after the break.
+bool OpensWithLineBreak(xmlNodePtr lemma)
+{
+    for (xmlNodePtr child = XmlDom::FirstChild(lemma); child; child = XmlDom::NextSibling(child)) {
+        if (IsWhiteSpaceText(child) || XmlDom::IsElement(child, "milestone") || XmlDom::IsElement(child, "anchor"))
+            continue;
+        return XmlDom::IsElement(child, "lb") && XmlDom::Attribute(child, "break") != u"no";
+    }
+    return false;
 }
 
 // The entry a note or reading belongs to: its nearest "app".
@@ -512,13 +558,21 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         SeparateGluedEntry(node, T);
         W1 = WordAt(T);
         lemma = ParallelLemma(node);
+        // A word the lemma touches before its opening line break is none of
+        // its words: the entry starts after the break, its readings unwidened.
+        const bool startsAfterBreak = lemma != nullptr && FollowsText(T) && HasLemmaText(node) &&
+                                      tei_apparatus_detail::OpensWithLineBreak(lemma);
         TGlue glue;
-        GluedTextBefore(T, glue);
+        if (!startsAfterBreak)
+            GluedTextBefore(T, glue);
+        const int32_t lemmaStart = *T.Pos;
         if (lemma != nullptr) {
             int32_t at = *T.Pos;
             ConvertContainer(lemma, *T.F, at);
         }
         W2 = LastWordBefore(T);
+        if (startsAfterBreak)
+            W1 = std::min(W2, Frm->TxtFile->Pos2Wort(lemmaStart + 1));
         // An empty lemma right after another entry adds to that entry's words.
         const bool addsToEntry = XmlDom::IsElement(XmlDom::PreviousSibling(node), "app") && !HasLemmaText(node);
         if (W2 < W1 || addsToEntry) {
@@ -573,8 +627,11 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
         at = EntryHints->NewReference(part, W1, W2, true, flags);
         // An addition whose lemma names witnesses, after a word that has an
         // entry, is an entry of its own there: joined to the other, its
-        // lemma witnesses would read that entry's readings.
-        if (at < 0 && EmptyLemma && lemma != nullptr && HasLemmaWitnesses(lemma))
+        // lemma witnesses would read that entry's readings; so is one that
+        // names a witness of the entries before it.
+        if (at < 0 && EmptyLemma &&
+            ((lemma != nullptr && HasLemmaWitnesses(lemma)) ||
+             tei_apparatus_detail::SharesWitnessWithAppsBefore(app, &HasLemmaText)))
             at = EntryHints->FurtherReference(part, W1, flags);
         if (at < 0) {
             at = part.ThisAbsatz(-at);

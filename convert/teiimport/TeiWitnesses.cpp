@@ -263,6 +263,7 @@ void TDMTEI::ReadListWit(xmlNodePtr listWit, std::vector<TMs>* enclosing)
     QString sameAs = XmlDom::Attribute(listWit, "sameAs");
     xmlNodePtr head = XmlDom::FirstChildElement(listWit, "head");
     if (S >= 1) {
+        FProgramWitnessList = true;
         index = SiglumForId(S);
         if (index >= 0)
             ReadSiglumHead(index, head);
@@ -331,13 +332,16 @@ void TDMTEI::ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing)
                 // Without an id the witness is known by its "n".
                 last = NewNamedWitness(key, witness);
             }
-        } else if (sameAs.isEmpty() && !FWitnessIds.contains(witnessId) && HasOwnSiglum(witness, witnessId)) {
+        } else if (!HasOwnSiglum(witness, witnessId)) {
+            FProgramWitnessList = true;
+        } else if (sameAs.isEmpty() && !FWitnessIds.contains(witnessId)) {
             WitnessSiglum(last, witnessId, witness);
             FWitnessIds.insert(witnessId, {last});
         }
         if (last.Ms > 0 && !FWitnessIds.contains(witnessId))
             FNumberedWitnesses.insert(last.Ms);
     } else {
+        FProgramWitnessList = true;
         const int32_t index = SiglumForId(S);
         if (index >= 0)
             ReadSiglumHead(index, witness);

@@ -177,6 +177,18 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
           "{V4\\{Fs95\\W1\\F}\\V}\r\n"},
          {},
          "P46 = 1\nCB1 = 2\nA = 3\nW1 = 4 (ESamm007)\nPh1 = 5\nDh1 = 6\nE = 7\nBh2 = 8\nNh2(c) = 9\narbgr1 = 10\n"},
+        // Numbers in the readings of a file that names its witnesses
+        // otherwise than the program are their text, not witness numbers.
+        {"numbers inside readings",
+         Parallel,
+         QByteArray(LetterWitnesses) + "<witness n=\"P46\"/><witness n=\"01\"/>",
+         "<body><p>ut <app><lem wit=\"#N\">l</lem><rdg wit=\"#A P46\">L1</rdg></app> ita <app><lem wit=\"N 01\">ινα"
+         "</lem><rdg wit=\"#T\"><ref target=\"#B10K6V20U12\">B10K6V20U12</ref> anno 1823</rdg></app> est.</p></body>",
+         "ut l ita ινα est.\r\n",
+         {"l] \\W}{V1\\{Fs95\\N\\F}\\V}; L1 {V2\\{Fs95\\A\\F}\\V}, {V4\\{Fs95\\P46\\F}\\V}\r\n",
+          "ινα] \\W}{V1\\{Fs95\\N\\F}\\V}, {V5\\{Fs95\\01\\F}\\V}; B10K6V20U12 anno 1823 {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"{V\\"},
+         "N = 1 (Neapolitanus)\nA = 2 (Ambrosianus)\nT = 3 (Taurinensis)\nP46 = 4\n01 = 5\n"},
         // Versions of a work listed as changes of its text are its witnesses.
         {"witnesses listed as changes",
          Parallel,
@@ -245,6 +257,38 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
           "\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; zz add. {V2\\{Fs95\\A\\F}\\V}\r\n",
           "\\uox] \\W}{V1\\{Fs95\\N\\F}\\V}; uoces ipsae {V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}\r\n"},
          {"milde, add. {V2\\{Fs95\\A\\F}\\V};", "] \\W}{V2\\{Fs95\\A\\F}\\V};", "om. {V3"},
+         LetterSigla},
+        // An addition after a word with an entry that names a witness of
+        // that entry is an entry of its own, so no witness reads twice at one
+        // place; one of other witnesses continues the entry, whatever the
+        // entries of the words before name.
+        {"an addition naming a witness of the entry before it",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>λόγος <app><lem wit=\"#N\">ἦν</lem><rdg wit=\"#A\">ἔστιν</rdg></app><app><lem/><rdg wit=\"#N\"/>"
+         "<rdg wit=\"#T\">πρὸς</rdg></app> <app><lem wit=\"#N\">θεόν</lem><rdg wit=\"#T\">θεός</rdg></app> "
+         "<app><lem wit=\"#N\">καὶ</lem><rdg wit=\"#A\">δὲ</rdg></app>\n "
+         "<app><lem/><rdg wit=\"#T\">γὰρ</rdg></app> <app><lem/><rdg wit=\"#N\">οὖν</rdg></app> ὁ</p></body>",
+         "λόγος ἦν θεόν καὶ ὁ\r\n",
+         {"\\ἦν] \\W}{V1\\{Fs95\\N\\F}\\V}; ἔστιν {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\ἦν] \\W} add. {V1\\{Fs95\\N\\F}\\V}; πρὸς add. {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\θεόν] \\W}{V1\\{Fs95\\N\\F}\\V}; θεός {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\καὶ] \\W}{V1\\{Fs95\\N\\F}\\V}; δὲ {V2\\{Fs95\\A\\F}\\V}; γὰρ add. {V3\\{Fs95\\T\\F}\\V}\r\n",
+          "\\καὶ] \\W}οὖν add. {V1\\{Fs95\\N\\F}\\V}\r\n"},
+         {},
+         LetterSigla},
+        // A lemma that opens with a line break starts at the word after it,
+        // however the word before it touches the entry.
+        {"a lemma opening with a line break",
+         Parallel,
+         LetterWitnesses,
+         "<body><p>uoluntarie.<app><lem wit=\"#N\"><milestone unit=\"p\"/><lb/>Depuis</lem><rdg wit=\"#A\">Et depuis"
+         "</rdg></app>ne demoura; уже<app><lem wit=\"#N #T\">\n<lb/>сказал</lem><rdg wit=\"#A\">рёк</rdg></app> он"
+         "</p></body>",
+         "uoluntarie.\rDepuisne demoura; уже\rсказал он\r\n",
+         {"\\Depuisne] \\W}{V1\\{Fs95\\N\\F}\\V}; Et depuisne {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\сказал] \\W}{V1\\{Fs95\\N\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}; рёк {V2\\{Fs95\\A\\F}\\V}\r\n"},
+         {"uoluntarie.Et", "ужерёк"},
          LetterSigla},
         // Additions one after another on a word that has an entry of its
         // own: each is an entry there, with its own lemma witnesses.
