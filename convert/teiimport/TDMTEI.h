@@ -164,7 +164,8 @@ private:
     bool HasLaterReading(xmlNodePtr node) const;
     // Whether the reading is one of the current entry's, widened with the word its lemma is glued to.
     bool IsWidened(xmlNodePtr reading, const TTarget& T) const;
-    // Takes the marks of the entry's span off the reading written from ReadingStart.
+    // Takes the marks of the entry's span off the reading written from
+    // ReadingStart, or marks the reading as having none of them.
     void DropSpanMarks(int32_t ReadingStart, TTarget& T);
 
     // Header (TeiHeaderReader.cpp).

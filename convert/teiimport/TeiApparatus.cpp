@@ -7,6 +7,8 @@
 #include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/TLanguageArray.h"
+#include "core/text/PlainText.h"
+#include "core/text/PunctuationMarks.h"
 #include "core/text/SpaceCodes.h"
 #include "core/text/WordChars.h"
 #include "core/witnesses/WitnessLists.h"
@@ -1076,7 +1078,8 @@ void TDMTEI::InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count,
 // marks before and after the lemma's words included ("iura," for "dura,":
 // the double end point's span to its "to" anchor, or the lemma of parallel
 // segmentation). An entry's reading stands for the words alone, the marks
-// staying in the main text: kept, they would come back doubled.
+// staying in the main text: kept, they would come back doubled. A reading
+// that has none of them says so.
 void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
 {
     if (FEntryApp == nullptr || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
@@ -1109,12 +1112,26 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
         InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
         return;
     }
-    if (reading.size() <= tailMarkup.size() + headMarkup.size())
-        return;
-    if (tail > 0 && reading.endsWith(tailMarkup))
+    const bool longer = reading.size() > tailMarkup.size() + headMarkup.size();
+    const bool tailShared = tail > 0 && longer && reading.endsWith(tailMarkup);
+    const bool headShared = head > 0 && longer && reading.startsWith(headMarkup);
+    // A reading without the span's marks, and without marks of its own in
+    // their place, has none there: it says so, or it would be given them.
+    const QString own = T.F->GetPlainWideString(ReadingStart, *T.Pos - 1, mpKeepCodes);
+    const bool noTail = tail > 0 && !tailShared && !ReadingHasOwnMarks(own, true, exclude, include);
+    const bool noHead = head > 0 && !headShared && !ReadingHasOwnMarks(own, false, exclude, include);
+    if (tailShared)
         T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
-    if (head > 0 && reading.startsWith(headMarkup))
+    if (noTail) {
+        int32_t end = *T.Pos;
+        while (end > ReadingStart && T.F->GetChar(end - 1) == ' ')
+            --end;
+        T.F->Insert(end - 1, end, NoMarkCode);
+    }
+    if (headShared)
         T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
+    if (noHead)
+        T.F->Insert(ReadingStart - 1, ReadingStart, NoMarkCode);
 }
 
 // Only an entry of a part of ours (named by "type", as our export writes

@@ -333,16 +333,7 @@ bool TVMRebuilder::OwnMarkAt(TAppFile& App, bool atEnd) const
     for (const TRange& r : FRanges)
         if (!IsBlank(App, r))
             own += App.GetPlainWideString(r.start, r.end - 1, mpKeepCodes);
-    const QList<uint> chars = MarkupCodesToPlain(own, false).trimmed().toUcs4();
-    if (chars.isEmpty())
-        return false;
-    const char32_t c = atEnd ? chars.back() : chars.front();
-    // A bracket or quotation mark of the reading's own still leaves the
-    // lemma's clause mark outside it: "(x)" for "b," reads "(x),".
-    const QChar::Category pair = atEnd ? QChar::Punctuation_Close : QChar::Punctuation_Open;
-    const QChar::Category quote = atEnd ? QChar::Punctuation_FinalQuote : QChar::Punctuation_InitialQuote;
-    return !QChar::isNumber(c) && QChar::category(c) != pair && QChar::category(c) != quote &&
-           !IsReferenceableCharEx(c, D.InterpunktMinus(), D.InterpunktPlus());
+    return ReadingHasOwnMarks(own, atEnd, D.InterpunktMinus(), D.InterpunktPlus());
 }
 
 bool TVMRebuilder::HasOwnText(TAppFile& App) const
