@@ -1024,6 +1024,10 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     if (!(empty && WitMarks > 0)) {
         if (empty && !EmptyLemma && !LemmaIsReading) {
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+            // The witness has nothing of the span, its marks included (an
+            // omission of our own files keeps them, as it did).
+            if (!FOwnExport && !SpanMarks().IsEmpty())
+                InsertTEIMarkup(T, NoMarkCode);
             written = true;
         }
         if (written || !Appending) {
@@ -1080,11 +1084,11 @@ void TDMTEI::InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count,
 // segmentation). An entry's reading stands for the words alone, the marks
 // staying in the main text: kept, they would come back doubled. A reading
 // that has none of them says so.
-void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
+TDMTEI::TSpanMarks TDMTEI::SpanMarks() const
 {
-    if (FEntryApp == nullptr || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
-        return;
     QString span;
+    if (FEntryApp == nullptr || !FromRef.isEmpty())
+        return {};
     if (!ToRef.isEmpty())
         span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef);
     else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
@@ -1102,8 +1106,19 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
         ++head;
     while (tail < span.size() - head && isMark(span[span.size() - 1 - tail]))
         ++tail;
-    const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
-    const QByteArray headMarkup = StrToMarkup(span.left(head), false);
+    return {span.left(head), span.right(tail)};
+}
+
+void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
+{
+    if (FEntryApp == nullptr || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
+        return;
+    const TSpanMarks marks = SpanMarks();
+    const QString exclude = Datei->InterpunktMinus();
+    const QString include = Datei->InterpunktPlus();
+    const qsizetype head = marks.Head.size(), tail = marks.Tail.size();
+    const QByteArray tailMarkup = StrToMarkup(marks.Tail, false);
+    const QByteArray headMarkup = StrToMarkup(marks.Head, false);
     const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
     // The program's own files wrote an omission as the span's marks that
     // stayed; another program's reading of the marks alone keeps them.
@@ -1117,17 +1132,13 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     const bool headShared = head > 0 && longer && reading.startsWith(headMarkup);
     // A reading without the span's marks, and without marks of its own in
     // their place, has none there: it says so, or it would be given them.
-    const QString own = T.F->GetPlainWideString(ReadingStart, *T.Pos - 1, mpKeepCodes);
+    const QString own = QString::fromUtf8(MarkupToPlain(reading, mpKeepCodes));
     const bool noTail = tail > 0 && !tailShared && !ReadingHasOwnMarks(own, true, exclude, include);
     const bool noHead = head > 0 && !headShared && !ReadingHasOwnMarks(own, false, exclude, include);
     if (tailShared)
         T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
-    if (noTail) {
-        int32_t end = *T.Pos;
-        while (end > ReadingStart && T.F->GetChar(end - 1) == ' ')
-            --end;
-        T.F->Insert(end - 1, end, NoMarkCode);
-    }
+    if (noTail)
+        InsertTEIMarkup(T, NoMarkCode);
     if (headShared)
         T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
     if (noHead)

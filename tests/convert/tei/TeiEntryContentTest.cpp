@@ -179,7 +179,8 @@ TEST(TeiEntryContent, ExportImportKeepsEntriesAndText)
 // A reading of another program's parallel segmentation may hold the marks
 // its lemma holds ("dura," read "iura,"): the entry keeps the reading's
 // words, so that the export writes the mark once; a reading of the marks
-// alone is an omission.
+// alone is an omission. A reading without them says so ("^!"), and is
+// exported without them.
 TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
 {
     struct {
@@ -197,7 +198,7 @@ TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
         {"marks alone", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M3\">,</rdg></app>", "1: 1; , 3",
          "<rdg wit=\"#M3\">,</rdg>"},
         {"a reading without the mark", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M2\">iura</rdg></app>",
-         "1: 1; iura 2", "<rdg wit=\"#M2\">iura,</rdg>"},
+         "1: 1; iura^! 2", "<rdg wit=\"#M2\">iura</rdg>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +315,43 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "\xE1\x88\xB0\xE1\x8D\xA1 <app><lem wit=\"#A\">\xE1\x8D\xBB\xE1\x8D\xA1</lem>"
          "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
          "lem #M1: \xE1\x8D\xBB\xE1\x8D\xA1 | rdg #M2: \xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1", {}},
+        // A reading has its own marks: where it has none of the lemma's,
+        // it has none ("cc" for "bb," is no "cc,").
+        {"a reading without the lemma's closing mark",
+         "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">cc</rdg><rdg wit=\"#C\">dd;</rdg></app> ee",
+         "lem #M1: bb, | rdg #M2: cc | rdg #M3: dd;", {}},
+        {"a reading without the lemma's opening mark",
+         "aa <app><lem wit=\"#A\">\xE2\x80\x9C" "bb</lem><rdg wit=\"#B\">cc</rdg><rdg wit=\"#C\">\xE2\x80\x98" "d"
+         "d</rdg></app> ee\xE2\x80\x9D",
+         "lem #M1: \xE2\x80\x9C" "bb | rdg #M2: cc | rdg #M3: \xE2\x80\x98" "dd", {}},
+        {"a clause without its full stop",
+         "aa <app><lem wit=\"#A\">bb cc, dd ee.</lem><rdg wit=\"#B\">ff gg</rdg><rdg wit=\"#C\"/></app> Ff",
+         "lem #M1: bb cc, dd ee. | rdg #M2: ff gg | rdg #M3: ", {}},
+        {"quotation marks and brackets of a reading's own",
+         "he said <app><lem wit=\"#A\">\xE2\x80\x9Cgo.\xE2\x80\x9D</lem><rdg wit=\"#B\">go</rdg><rdg wit=\"#C"
+         "\">\xE2\x80\x9Cstay\xE2\x80\x9D</rdg></app> and <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">(cc)</"
+         "rdg><rdg wit=\"#C\"> cc </rdg></app> ee",
+         "lem #M1: \xE2\x80\x9Cgo.\xE2\x80\x9D | rdg #M2: go | rdg #M3: \xE2\x80\x9Cstay\xE2\x80\x9D\nlem #M1:"
+         " bb, | rdg #M2: (cc) | rdg #M3: cc", {}},
+        {"a dash before the lemma",
+         "so <app><lem wit=\"#A\">\xE2\x80\x93 bb</lem><rdg wit=\"#B\">cc</rdg></app> ee",
+         "lem #M1: \xE2\x80\x93 bb | rdg #M2: cc", {}},
+        {"an Ethiopic full stop",
+         "\xE1\x89\x83\xE1\x88\x8D\xE1\x8D\xA1 <app><lem wit=\"#A\">\xE1\x8B\x98\xE1\x8A\xA5\xE1\x8C\x8D\xE1"
+         "\x8B\x9A\xE1\x8A\xA0\xE1\x89\xA5\xE1\x88\x94\xE1\x88\xAD\xE1\x8D\xA2</lem><rdg wit=\"#B\">\xE1\x8B"
+         "\x98\xE1\x8A\xA0\xE1\x88\x9D\xE1\x88\x8B\xE1\x8A\xAD</rdg></app> \xE1\x8B\x88",
+         "lem #M1: \xE1\x8B\x98\xE1\x8A\xA5\xE1\x8C\x8D\xE1\x8B\x9A\xE1\x8A\xA0\xE1\x89\xA5\xE1\x88\x94\xE1"
+         "\x88\xAD\xE1\x8D\xA2 | rdg #M2: \xE1\x8B\x98\xE1\x8A\xA0\xE1\x88\x9D\xE1\x88\x8B\xE1\x8A\xAD", {}},
+        {"a Greek ano teleia",
+         "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 <app><lem wit=\"#A\">\xE1\xBC\x84\xCE\xBB\xCE\xBB\xCE\xBF"
+         "\xCF\x82\xCE\x87</lem><rdg wit=\"#B\">\xE1\xBC\x95\xCF\x84\xCE\xB5\xCF\x81\xCE\xBF\xCF\x82</rdg></ap"
+         "p> \xCE\xBA\xCE\xB1\xCE\xAF",
+         "lem #M1: \xE1\xBC\x84\xCE\xBB\xCE\xBB\xCE\xBF\xCF\x82\xCE\x87 | rdg #M2: \xE1\xBC\x95\xCF\x84\xCE"
+         "\xB5\xCF\x81\xCE\xBF\xCF\x82", {}},
+        {"readings that are only marks",
+         "divisa<app><lem wit=\"#A\">,</lem><rdg wit=\"#B\">;</rdg></app> in partes tres<app><lem wit=\"#A\">."
+         "</lem><rdg wit=\"#B\"/></app>",
+         "lem #M1: divisa, | rdg #M2: divisa;\nlem #M1: tres. | rdg #M2: tres", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
