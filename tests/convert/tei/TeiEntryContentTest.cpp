@@ -5,6 +5,7 @@
 #include "TeiExportFixture.h"
 #include "tests/convert/teiimport/TeiImportSupport.h"
 
+#include "convert/html/THtmlExport.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "core/TPreferences.h"
 #include "document/TDatei.h"
@@ -12,6 +13,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
 #include "tests/support/SnippetsInOrder.h"
+#include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -368,4 +370,55 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(file.indexOf(snippet), 0) << snippet.toStdString();
     }
+}
+
+// Another program's readings without the lemma's marks, as the witness
+// export writes each witness's text and as a second export and import give
+// them back.
+TEST(TeiEntryContent, ForeignReadingsWithoutTheLemmaMarksStayWithout)
+{
+    const QByteArray body = "aa, <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">cc</rdg><rdg wit=\"#C\"/></app> "
+                            "<app><lem wit=\"#A\">\xC2\xAB" "dd</lem><rdg wit=\"#B\">ee</rdg><rdg wit=\"#C\">dd</rdg>"
+                            "</app> ff.\xC2\xBB";
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(body)));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    const struct {
+        uint32_t ms;
+        const char* text;
+    } witnesses[] = {{1, "aa, bb, \xC2\xAB" "dd ff.\xC2\xBB"}, {2, "aa, cc ee ff.\xC2\xBB"}, {3, "aa, dd ff.\xC2\xBB"}};
+    struct TRestore {
+        TVariantManager::TMakers makers;
+        ~TRestore() { TVariantManager::Install(std::move(makers)); }
+    } restore{TVariantManager::Install(RebuilderMakers())};
+    for (const auto& w : witnesses) {
+        SCOPED_TRACE(w.ms);
+        TBlockMs ms;
+        ms.Ms = w.ms;
+        ms.Attr = 1;
+        const QString file = t.Docs() + QStringLiteral("/w%1.txt").arg(w.ms);
+        ASSERT_TRUE(D->ExportMss(3, file, ms));
+        EXPECT_EQ(QString::fromLatin1(ReadAll(file)).trimmed().toStdString(), QString::fromUtf8(w.text).toStdString());
+    }
+    // The HTML apparatus shows each reading as its file gives it, the code
+    // that says it has no marks unseen.
+    Preferences().HTMLFrames = true;
+    Preferences().HTMLSingleFiles = 0;
+    Preferences().XMLUTF8 = 1;
+    ASSERT_TRUE(ExportHTMLPages(*D, t.Docs() + QStringLiteral("/site.htm")));
+    const QString apparatus = QString::fromUtf8(ReadAll(t.Docs() + QStringLiteral("/site_na.htm")))
+                                  .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                                  .simplified();
+    EXPECT_TRUE(apparatus.endsWith(QStringLiteral("1 bb] A; cc B; om. C dd] A; ee B; dd C")))
+        << apparatus.toStdString();
+    Preferences().XMLApparatus = 0;
+    const QString first = t.Docs() + QStringLiteral("/first.xml");
+    ASSERT_TRUE(ExportTEIFile(*D, first, 1));
+    TDatei* again = ImportTeiFile(first);
+    ASSERT_NE(again, nullptr) << t.Boxes().toStdString();
+    const QString second = t.Docs() + QStringLiteral("/second.xml");
+    ASSERT_TRUE(ExportTEIFile(*again, second, 1));
+    EXPECT_EQ(LxmlEntries(second), LxmlEntries(first));
+    EXPECT_EQ(LxmlEntries(first).join(u'\n').toStdString(),
+              "lem #M1: bb, | rdg #M2: cc | rdg #M3: \nlem #M1: \xC2\xAB" "dd | rdg #M2: ee | rdg #M3: dd");
 }
