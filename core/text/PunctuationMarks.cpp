@@ -4,6 +4,7 @@
 #include "core/text/WordChars.h"
 
 #include <QChar>
+#include <QList>
 
 namespace {
 
