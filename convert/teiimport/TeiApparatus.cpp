@@ -1128,8 +1128,15 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
         return;
     }
     const bool longer = reading.size() > tailMarkup.size() + headMarkup.size();
-    const bool tailShared = tail > 0 && longer && reading.endsWith(tailMarkup);
-    const bool headShared = head > 0 && longer && reading.startsWith(headMarkup);
+    const auto ownMarks = [&](const QByteArray& text, bool atEnd) {
+        return ReadingHasOwnMarks(QString::fromUtf8(MarkupToPlain(text, mpKeepCodes)), atEnd, exclude, include);
+    };
+    // The rebuild gives the span's marks back only where the rest of the
+    // reading has none of its own there ("cc –," keeps its comma).
+    const bool tailShared = tail > 0 && longer && reading.endsWith(tailMarkup) &&
+                            !ownMarks(reading.chopped(tailMarkup.size()), true);
+    const bool headShared = head > 0 && longer && reading.startsWith(headMarkup) &&
+                            !ownMarks(reading.mid(headMarkup.size()), false);
     // A reading without the span's marks, and without marks of its own in
     // their place, has none there: it says so, or it would be given them.
     const QString own = QString::fromUtf8(MarkupToPlain(reading, mpKeepCodes));

@@ -350,6 +350,10 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "p> \xCE\xBA\xCE\xB1\xCE\xAF",
          "lem #M1: \xE1\xBC\x84\xCE\xBB\xCE\xBB\xCE\xBF\xCF\x82\xCE\x87 | rdg #M2: \xE1\xBC\x95\xCF\x84\xCE"
          "\xB5\xCF\x81\xCE\xBF\xCF\x82", {}},
+        {"a reading's own mark next to the lemma's",
+         "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">cc \xE2\x80\x93,</rdg></app> "
+         "<app><lem wit=\"#A\">\xC2\xA1" "dd</lem><rdg wit=\"#B\">\xC2\xA1\xC2\xBF" "ee</rdg></app> ff",
+         "lem #M1: bb, | rdg #M2: cc \xE2\x80\x93,\nlem #M1: \xC2\xA1" "dd | rdg #M2: \xC2\xA1\xC2\xBF" "ee", {}},
         {"readings that are only marks",
          "divisa<app><lem wit=\"#A\">,</lem><rdg wit=\"#B\">;</rdg></app> in partes tres<app><lem wit=\"#A\">."
          "</lem><rdg wit=\"#B\"/></app>",
