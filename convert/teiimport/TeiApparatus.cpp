@@ -234,6 +234,14 @@ QString SpanAfter(xmlNodePtr app, const QString& to)
     return {};
 }
 
+// The main text between the elements an "app" names by "from" and "to",
+// without what entries and notes hold; empty when it is not near.
+QString SpanBetween(xmlNodePtr root, const QString& from, const QString& to)
+{
+    xmlNodePtr start = ElementWithId(root, PointerName(from));
+    return start != nullptr ? SpanAfter(start, to) : QString();
+}
+
 // The main text a lemma of parallel segmentation holds, without what the
 // entries and notes inside it hold.
 QString LemmaText(xmlNodePtr lemma)
@@ -1087,9 +1095,11 @@ void TDMTEI::InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count,
 TDMTEI::TSpanMarks TDMTEI::SpanMarks() const
 {
     QString span;
-    if (FEntryApp == nullptr || !FromRef.isEmpty())
+    if (FEntryApp == nullptr)
         return {};
-    if (!ToRef.isEmpty())
+    if (!FromRef.isEmpty())
+        span = ToRef.isEmpty() ? QString() : tei_apparatus_detail::SpanBetween(Dom.DocumentElement(), FromRef, ToRef);
+    else if (!ToRef.isEmpty())
         span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef);
     else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
         span = FGlue.BeforeText + tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp)) + FGlue.AfterText;
@@ -1111,7 +1121,7 @@ TDMTEI::TSpanMarks TDMTEI::SpanMarks() const
 
 void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
 {
-    if (FEntryApp == nullptr || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
+    if (FEntryApp == nullptr || *T.Pos <= ReadingStart)
         return;
     const TSpanMarks marks = SpanMarks();
     const QString exclude = Datei->InterpunktMinus();

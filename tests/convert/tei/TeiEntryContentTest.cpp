@@ -426,3 +426,33 @@ TEST(TeiEntryContent, ForeignReadingsWithoutTheLemmaMarksStayWithout)
     EXPECT_EQ(LxmlEntries(first).join(u'\n').toStdString(),
               "lem #M1: bb, | rdg #M2: cc | rdg #M3: \nlem #M1: \xC2\xAB" "dd | rdg #M2: ee | rdg #M3: dd");
 }
+
+// Readings of a double end point stand for the whole span between the
+// anchors; one without the span's marks has none.
+TEST(TeiEntryContent, DoubleEndPointReadingsWithoutTheSpanMarks)
+{
+    struct {
+        const char* name;
+        QByteArray body;
+        QByteArray entry;
+    } cases[] = {
+        {"from and to", "<p>aa <anchor xml:id=\"s1\"/>bb cc,<anchor xml:id=\"e1\"/> dd</p>"
+         "<p><app from=\"#s1\" to=\"#e1\"><rdg wit=\"#M2\">ee</rdg><rdg wit=\"#M3\">ff;</rdg></app></p>",
+         "rdg #M2: ee | rdg #M3: ff;"},
+        {"to alone", "<p>aa <app to=\"#e1\"><rdg wit=\"#M2\">ee</rdg><rdg wit=\"#M3\">bb cc,</rdg></app>"
+         "bb cc,<anchor xml:id=\"e1\"/> dd</p>",
+         "rdg #M2: ee | rdg #M3: bb cc,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), TeiImportFile(c.body, "double-end-point")));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        Preferences().XMLApparatus = 0;
+        const QString out = t.Docs() + QStringLiteral("/out.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+        EXPECT_EQ(XmlLintErrors(out).toStdString(), "");
+        EXPECT_EQ(LxmlEntries(out).join(u'\n').toStdString(), c.entry.toStdString())
+            << TeiPartText(*D, QStringLiteral("A1")).toStdString();
+    }
+}
