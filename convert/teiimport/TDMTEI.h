@@ -170,7 +170,15 @@ private:
     bool HasLaterReading(xmlNodePtr node) const;
     // Whether the reading is one of the current entry's, widened with the word its lemma is glued to.
     bool IsWidened(xmlNodePtr reading, const TTarget& T) const;
-    // Takes the marks of the entry's span off the reading written from ReadingStart.
+    // The marks before and after the words of the entry's span, as the
+    // source has them (none where the span is not known).
+    struct TSpanMarks {
+        QString Span, Head, Tail;
+        bool IsEmpty() const { return Head.isEmpty() && Tail.isEmpty(); }
+    };
+    TSpanMarks SpanMarks() const;
+    // Takes the marks of the entry's span off the reading written from
+    // ReadingStart, or marks the reading as having none of them.
     void DropSpanMarks(int32_t ReadingStart, TTarget& T);
     // Writes a reading that adds words after the whole span as an addition.
     bool AddsAfterSpan(int32_t ReadingStart, const QByteArray& spanMarkup, TTarget& T);

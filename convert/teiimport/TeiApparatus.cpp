@@ -7,6 +7,8 @@
 #include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/TLanguageArray.h"
+#include "core/text/PlainText.h"
+#include "core/text/PunctuationMarks.h"
 #include "core/text/SpaceCodes.h"
 #include "core/text/WordChars.h"
 #include "core/witnesses/WitnessLists.h"
@@ -292,6 +294,14 @@ QString SpanAfter(xmlNodePtr app, const QString& to)
             if (SpanTextUntil(next, id, text))
                 return text;
     return {};
+}
+
+// The main text between the elements an "app" names by "from" and "to",
+// without what entries and notes hold; empty when it is not near.
+QString SpanBetween(xmlNodePtr root, const QString& from, const QString& to)
+{
+    xmlNodePtr start = ElementWithId(root, PointerName(from));
+    return start != nullptr ? SpanAfter(start, to) : QString();
 }
 
 // The main text a lemma of parallel segmentation holds, without what the
@@ -1171,6 +1181,10 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     if (!(empty && WitMarks > 0)) {
         if (empty && !EmptyLemma && !LemmaIsReading) {
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+            // The witness has nothing of the span, its marks included (an
+            // omission of our own files keeps them, as it did).
+            if (!FOwnExport && !SpanMarks().IsEmpty())
+                InsertTEIMarkup(T, NoMarkCode);
             written = true;
         }
         if (written || !Appending) {
@@ -1225,13 +1239,16 @@ void TDMTEI::InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count,
 // marks before and after the lemma's words included ("iura," for "dura,":
 // the double end point's span to its "to" anchor, or the lemma of parallel
 // segmentation). An entry's reading stands for the words alone, the marks
-// staying in the main text: kept, they would come back doubled.
-void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
+// staying in the main text: kept, they would come back doubled. A reading
+// that has none of them says so.
+TDMTEI::TSpanMarks TDMTEI::SpanMarks() const
 {
-    if (FEntryApp == nullptr || !FromRef.isEmpty() || *T.Pos <= ReadingStart)
-        return;
     QString span;
-    if (!ToRef.isEmpty())
+    if (FEntryApp == nullptr)
+        return {};
+    if (!FromRef.isEmpty())
+        span = ToRef.isEmpty() ? QString() : tei_apparatus_detail::SpanBetween(Dom.DocumentElement(), FromRef, ToRef);
+    else if (!ToRef.isEmpty())
         span = tei_apparatus_detail::SpanAfter(FEntryApp, ToRef);
     else if (ApparatusMethod(FEntryApp) == u"parallel-segmentation")
         span = FGlue.BeforeText + tei_apparatus_detail::LemmaText(ParallelLemma(FEntryApp)) + FGlue.AfterText;
@@ -1248,19 +1265,47 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
         ++head;
     while (tail < span.size() - head && isMark(span[span.size() - 1 - tail]))
         ++tail;
-    const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
-    const QByteArray headMarkup = StrToMarkup(span.left(head), false);
+    return {span, span.left(head), span.right(tail)};
+}
+
+void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
+{
+    if (FEntryApp == nullptr || *T.Pos <= ReadingStart)
+        return;
+    const TSpanMarks marks = SpanMarks();
+    const QString exclude = Datei->InterpunktMinus();
+    const QString include = Datei->InterpunktPlus();
+    const qsizetype head = marks.Head.size(), tail = marks.Tail.size();
+    const QByteArray tailMarkup = StrToMarkup(marks.Tail, false);
+    const QByteArray headMarkup = StrToMarkup(marks.Head, false);
     const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
-    // A reading of the span's marks alone keeps them: the export writes an
-    // omission as an empty reading, the marks going with the lemma.
-    if (tail > 0 && !EmptyLemma && AddsAfterSpan(ReadingStart, StrToMarkup(span, false), T))
+    // A reading of the span's marks alone keeps them (the export writes an
+    // omission as an empty reading, the marks going with the lemma).
+    if (tail > 0 && !EmptyLemma && AddsAfterSpan(ReadingStart, StrToMarkup(marks.Span, false), T))
         return;
-    if (reading.size() <= tailMarkup.size() + headMarkup.size())
-        return;
-    if (tail > 0 && reading.endsWith(tailMarkup))
+    const bool longer = reading.size() > tailMarkup.size() + headMarkup.size();
+    const auto ownMarks = [&](const QByteArray& text, bool atEnd) {
+        return ReadingHasOwnMarks(QString::fromUtf8(MarkupToPlain(text, mpKeepCodes)), atEnd, exclude, include);
+    };
+    // The rebuild gives the span's marks back only where the rest of the
+    // reading has none of its own there ("cc –," keeps its comma).
+    const bool tailShared = tail > 0 && longer && reading.endsWith(tailMarkup) &&
+                            !ownMarks(reading.chopped(tailMarkup.size()), true);
+    const bool headShared = head > 0 && longer && reading.startsWith(headMarkup) &&
+                            !ownMarks(reading.mid(headMarkup.size()), false);
+    // A reading without the span's marks, and without marks of its own in
+    // their place, has none there: it says so, or it would be given them.
+    const QString own = QString::fromUtf8(MarkupToPlain(reading, mpKeepCodes));
+    const bool noTail = tail > 0 && !tailShared && !ReadingHasOwnMarks(own, true, exclude, include);
+    const bool noHead = head > 0 && !headShared && !ReadingHasOwnMarks(own, false, exclude, include);
+    if (tailShared)
         T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
-    if (head > 0 && reading.startsWith(headMarkup))
+    if (noTail)
+        InsertTEIMarkup(T, NoMarkCode);
+    if (headShared)
         T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
+    if (noHead)
+        T.F->Insert(ReadingStart - 1, ReadingStart, NoMarkCode);
 }
 
 // A reading that holds the whole span, its last marks included, and then

@@ -1,5 +1,11 @@
 #include "core/text/PunctuationMarks.h"
 
+#include "core/markup/MarkupEscapes.h"
+#include "core/text/WordChars.h"
+
+#include <QChar>
+#include <QList>
+
 namespace {
 
 struct TClauseMark {
@@ -95,4 +101,20 @@ int32_t ClauseMarkRank(char32_t c)
         if (mark.c == c)
             return mark.rank;
     return 0;
+}
+
+bool ReadingHasOwnMarks(const QString& Own, bool AtEnd, const QString& Exclude, const QString& Include)
+{
+    const QString own = Own.trimmed();
+    const QLatin1StringView code(NoMarkCode);
+    if (AtEnd ? own.endsWith(code) : own.startsWith(code))
+        return true;
+    const QList<uint> chars = MarkupCodesToPlain(own, false).trimmed().toUcs4();
+    if (chars.isEmpty())
+        return false;
+    const char32_t c = AtEnd ? chars.back() : chars.front();
+    const QChar::Category pair = AtEnd ? QChar::Punctuation_Close : QChar::Punctuation_Open;
+    const QChar::Category quote = AtEnd ? QChar::Punctuation_FinalQuote : QChar::Punctuation_InitialQuote;
+    return !QChar::isNumber(c) && QChar::category(c) != pair && QChar::category(c) != quote &&
+           !IsReferenceableCharEx(c, Exclude, Include);
 }

@@ -333,16 +333,17 @@ bool TVMRebuilder::OwnMarkAt(TAppFile& App, bool atEnd) const
     for (const TRange& r : FRanges)
         if (!IsBlank(App, r))
             own += App.GetPlainWideString(r.start, r.end - 1, mpKeepCodes);
-    const QList<uint> chars = MarkupCodesToPlain(own, false).trimmed().toUcs4();
-    if (chars.isEmpty())
-        return false;
-    const char32_t c = atEnd ? chars.back() : chars.front();
-    // A bracket or quotation mark of the reading's own still leaves the
-    // lemma's clause mark outside it: "(x)" for "b," reads "(x),".
-    const QChar::Category pair = atEnd ? QChar::Punctuation_Close : QChar::Punctuation_Open;
-    const QChar::Category quote = atEnd ? QChar::Punctuation_FinalQuote : QChar::Punctuation_InitialQuote;
-    return !QChar::isNumber(c) && QChar::category(c) != pair && QChar::category(c) != quote &&
-           !IsReferenceableCharEx(c, D.InterpunktMinus(), D.InterpunktPlus());
+    return ReadingHasOwnMarks(own, atEnd, D.InterpunktMinus(), D.InterpunktPlus());
+}
+
+// An omission that says it has no marks leaves out the lemma's marks too.
+bool TVMRebuilder::OmitsMarks(TAppFile& App) const
+{
+    QString rest;
+    for (const TRange& r : FRanges)
+        if (!r.IsEmpty())
+            rest += App.GetPlainWideString(r.start, r.end - 1, mpKeepCodes);
+    return rest.trimmed() == QLatin1StringView(NoMarkCode);
 }
 
 bool TVMRebuilder::HasOwnText(TAppFile& App) const
@@ -521,7 +522,7 @@ void TVMRebuilder::Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, 
         return;
     }
     if (!ownText || FCommOm) {
-        Omission(spaceBefore, W, W1, W2);
+        Omission(spaceBefore, W, W1, W2, OmitsMarks(App));
         return;
     }
     if (spaceBefore)
@@ -566,14 +567,14 @@ void TVMRebuilder::Repetition(bool spaceBefore, int32_t W, int32_t W1, int32_t W
 // unless it ends a paragraph; then the one after it goes, unless the tail
 // needs it. Where the text before the lemma already ends in a clause mark,
 // the tail's marks that are no stronger go with the lemma: "a, b, c"
-// without b reads "a, c".
-void TVMRebuilder::Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2)
+// without b reads "a, c". With marksToo head and tail go as well.
+void TVMRebuilder::Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2, bool marksToo)
 {
     if (FWholeSpan && FInSpan)
         return;
     const int32_t dropRank = TailRank(W - 1);
     const int32_t pairs = EnclosingPairs(W1, W2);
-    if (int32_t(Marks(Words(W1, W2).start, Core(W1, W2).start).size()) > pairs) {
+    if (!marksToo && int32_t(Marks(Words(W1, W2).start, Core(W1, W2).start).size()) > pairs) {
         if (spaceBefore)
             TakeSpaceBefore(W, false);
         TakeLemmaHead(W1, W2, false, pairs);
@@ -587,7 +588,7 @@ void TVMRebuilder::Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2)
     if (spaceBefore && W > 0 && Text().GetChar(A1) == '\r')
         TakeSpaceBefore(W, false);
     const bool separated = W <= 0 || SpaceTaken == W;
-    if (TakeLemmaTail(W1, W2, false, dropRank, pairs) || !separated)
+    if ((!marksToo && TakeLemmaTail(W1, W2, false, dropRank, pairs)) || !separated)
         TakeSpaceBefore(W2 + 1, false);
 }
 

@@ -117,6 +117,7 @@ private:
     bool IsBlank(TAppFile& App, const TRange& r) const;
     bool HasOwnText(TAppFile& App) const;
     bool OwnMarkAt(TAppFile& App, bool atEnd) const;
+    bool OmitsMarks(TAppFile& App) const;
 
     void Addition(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2);
     void Prefix(TAppFile& App, int32_t& NextTextWord, int32_t W1, int32_t W2);
@@ -125,7 +126,7 @@ private:
     void Transposition(int32_t& NextTextWord, int32_t W1, int32_t W2);
     void Replacement(TAppFile& App, int32_t& NextTextWord, int32_t W, int32_t W1, int32_t W2, bool ownText);
     void Repetition(bool spaceBefore, int32_t W, int32_t W1, int32_t W2);
-    void Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2);
+    void Omission(bool spaceBefore, int32_t W, int32_t W1, int32_t W2, bool marksToo);
 
     int32_t SpaceTaken = 0;  // the word whose separator was last written outside a reading
     bool FInSpan = false;    // readings stand for words FSpanW1..FSpanW2 alone

@@ -5,6 +5,7 @@
 #include "TeiExportFixture.h"
 #include "tests/convert/teiimport/TeiImportSupport.h"
 
+#include "convert/html/THtmlExport.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "core/TPreferences.h"
 #include "document/TDatei.h"
@@ -12,6 +13,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "support/TestSupport.h"
 #include "tests/support/SnippetsInOrder.h"
+#include "witnesses/reconstruction/RebuilderMakers.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -184,7 +186,8 @@ TEST(TeiEntryContent, ExportImportKeepsEntriesAndText)
 // A reading of another program's parallel segmentation may hold the marks
 // its lemma holds ("dura," read "iura,"): the entry keeps the reading's
 // words, so that the export writes the mark once; a reading of the marks
-// alone is an omission.
+// alone is an omission. A reading without them says so ("^!"), and is
+// exported without them.
 TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
 {
     struct {
@@ -202,7 +205,7 @@ TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
         {"marks alone", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M3\">,</rdg></app>", "1: 1; , 3",
          "<rdg wit=\"#M3\">,</rdg>"},
         {"a reading without the mark", "<app><lem wit=\"#M1\">dura,</lem><rdg wit=\"#M2\">iura</rdg></app>",
-         "1: 1; iura 2", "<rdg wit=\"#M2\">iura,</rdg>"},
+         "1: 1; iura^! 2", "<rdg wit=\"#M2\">iura</rdg>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,6 +377,47 @@ const std::vector<TForeignCase>& ForeignCases()
          "\xE1\x88\xB0\xE1\x8D\xA1 <app><lem wit=\"#A\">\xE1\x8D\xBB\xE1\x8D\xA1</lem>"
          "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
          "lem #M1: \xE1\x8D\xBB\xE1\x8D\xA1 | rdg #M2: \xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1", {}},
+        // A reading has its own marks: where it has none of the lemma's,
+        // it has none ("cc" for "bb," is no "cc,").
+        {"a reading without the lemma's closing mark",
+         "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">cc</rdg><rdg wit=\"#C\">dd;</rdg></app> ee",
+         "lem #M1: bb, | rdg #M2: cc | rdg #M3: dd;", {}},
+        {"a reading without the lemma's opening mark",
+         "aa <app><lem wit=\"#A\">\xE2\x80\x9C" "bb</lem><rdg wit=\"#B\">cc</rdg><rdg wit=\"#C\">\xE2\x80\x98" "d"
+         "d</rdg></app> ee\xE2\x80\x9D",
+         "lem #M1: \xE2\x80\x9C" "bb | rdg #M2: cc | rdg #M3: \xE2\x80\x98" "dd", {}},
+        {"a clause without its full stop",
+         "aa <app><lem wit=\"#A\">bb cc, dd ee.</lem><rdg wit=\"#B\">ff gg</rdg><rdg wit=\"#C\"/></app> Ff",
+         "lem #M1: bb cc, dd ee. | rdg #M2: ff gg | rdg #M3: ", {}},
+        {"quotation marks and brackets of a reading's own",
+         "he said <app><lem wit=\"#A\">\xE2\x80\x9Cgo.\xE2\x80\x9D</lem><rdg wit=\"#B\">go</rdg><rdg wit=\"#C"
+         "\">\xE2\x80\x9Cstay\xE2\x80\x9D</rdg></app> and <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">(cc)</"
+         "rdg><rdg wit=\"#C\"> cc </rdg></app> ee",
+         "lem #M1: \xE2\x80\x9Cgo.\xE2\x80\x9D | rdg #M2: go | rdg #M3: \xE2\x80\x9Cstay\xE2\x80\x9D\nlem #M1:"
+         " bb, | rdg #M2: (cc) | rdg #M3: cc", {}},
+        {"a dash before the lemma",
+         "so <app><lem wit=\"#A\">\xE2\x80\x93 bb</lem><rdg wit=\"#B\">cc</rdg></app> ee",
+         "lem #M1: \xE2\x80\x93 bb | rdg #M2: cc", {}},
+        {"an Ethiopic full stop",
+         "\xE1\x89\x83\xE1\x88\x8D\xE1\x8D\xA1 <app><lem wit=\"#A\">\xE1\x8B\x98\xE1\x8A\xA5\xE1\x8C\x8D\xE1"
+         "\x8B\x9A\xE1\x8A\xA0\xE1\x89\xA5\xE1\x88\x94\xE1\x88\xAD\xE1\x8D\xA2</lem><rdg wit=\"#B\">\xE1\x8B"
+         "\x98\xE1\x8A\xA0\xE1\x88\x9D\xE1\x88\x8B\xE1\x8A\xAD</rdg></app> \xE1\x8B\x88",
+         "lem #M1: \xE1\x8B\x98\xE1\x8A\xA5\xE1\x8C\x8D\xE1\x8B\x9A\xE1\x8A\xA0\xE1\x89\xA5\xE1\x88\x94\xE1"
+         "\x88\xAD\xE1\x8D\xA2 | rdg #M2: \xE1\x8B\x98\xE1\x8A\xA0\xE1\x88\x9D\xE1\x88\x8B\xE1\x8A\xAD", {}},
+        {"a Greek ano teleia",
+         "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 <app><lem wit=\"#A\">\xE1\xBC\x84\xCE\xBB\xCE\xBB\xCE\xBF"
+         "\xCF\x82\xCE\x87</lem><rdg wit=\"#B\">\xE1\xBC\x95\xCF\x84\xCE\xB5\xCF\x81\xCE\xBF\xCF\x82</rdg></ap"
+         "p> \xCE\xBA\xCE\xB1\xCE\xAF",
+         "lem #M1: \xE1\xBC\x84\xCE\xBB\xCE\xBB\xCE\xBF\xCF\x82\xCE\x87 | rdg #M2: \xE1\xBC\x95\xCF\x84\xCE"
+         "\xB5\xCF\x81\xCE\xBF\xCF\x82", {}},
+        {"a reading's own mark next to the lemma's",
+         "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">cc \xE2\x80\x93,</rdg></app> "
+         "<app><lem wit=\"#A\">\xC2\xA1" "dd</lem><rdg wit=\"#B\">\xC2\xA1\xC2\xBF" "ee</rdg></app> ff",
+         "lem #M1: bb, | rdg #M2: cc \xE2\x80\x93,\nlem #M1: \xC2\xA1" "dd | rdg #M2: \xC2\xA1\xC2\xBF" "ee", {}},
+        {"readings that are only marks",
+         "divisa<app><lem wit=\"#A\">,</lem><rdg wit=\"#B\">;</rdg></app> in partes tres<app><lem wit=\"#A\">."
+         "</lem><rdg wit=\"#B\"/></app>",
+         "lem #M1: divisa, | rdg #M2: divisa;\nlem #M1: tres. | rdg #M2: tres", {}},
     };
     return cases;
 }
@@ -478,5 +522,86 @@ TEST(TeiEntryContent, NumberedWitnessesKeepTheNumbersOfTheirNotes)
         const TTwoExports e = ExportTwice(t, file);
         EXPECT_EQ(e.first.toStdString(), c.entry.toStdString()) << e.firstPart;
         EXPECT_EQ(e.second.toStdString(), c.entry.toStdString()) << e.secondPart;
+    }
+}
+
+// Another program's readings without the lemma's marks, as the witness
+// export writes each witness's text and as a second export and import give
+// them back.
+TEST(TeiEntryContent, ForeignReadingsWithoutTheLemmaMarksStayWithout)
+{
+    const QByteArray body = "aa, <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">cc</rdg><rdg wit=\"#C\"/></app> "
+                            "<app><lem wit=\"#A\">\xC2\xAB" "dd</lem><rdg wit=\"#B\">ee</rdg><rdg wit=\"#C\">dd</rdg>"
+                            "</app> ff.\xC2\xBB";
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(body)));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    const struct {
+        uint32_t ms;
+        const char* text;
+    } witnesses[] = {{1, "aa, bb, \xC2\xAB" "dd ff.\xC2\xBB"}, {2, "aa, cc ee ff.\xC2\xBB"}, {3, "aa, dd ff.\xC2\xBB"}};
+    struct TRestore {
+        TVariantManager::TMakers makers;
+        ~TRestore() { TVariantManager::Install(std::move(makers)); }
+    } restore{TVariantManager::Install(RebuilderMakers())};
+    for (const auto& w : witnesses) {
+        SCOPED_TRACE(w.ms);
+        TBlockMs ms;
+        ms.Ms = w.ms;
+        ms.Attr = 1;
+        const QString file = t.Docs() + QStringLiteral("/w%1.txt").arg(w.ms);
+        ASSERT_TRUE(D->ExportMss(3, file, ms));
+        EXPECT_EQ(QString::fromLatin1(ReadAll(file)).trimmed().toStdString(), QString::fromUtf8(w.text).toStdString());
+    }
+    // The HTML apparatus shows each reading as its file gives it, the code
+    // that says it has no marks unseen.
+    Preferences().HTMLFrames = true;
+    Preferences().HTMLSingleFiles = 0;
+    Preferences().XMLUTF8 = 1;
+    ASSERT_TRUE(ExportHTMLPages(*D, t.Docs() + QStringLiteral("/site.htm")));
+    const QString apparatus = QString::fromUtf8(ReadAll(t.Docs() + QStringLiteral("/site_na.htm")))
+                                  .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                                  .simplified();
+    EXPECT_TRUE(apparatus.endsWith(QStringLiteral("1 bb] A; cc B; om. C dd] A; ee B; dd C")))
+        << apparatus.toStdString();
+    Preferences().XMLApparatus = 0;
+    const QString first = t.Docs() + QStringLiteral("/first.xml");
+    ASSERT_TRUE(ExportTEIFile(*D, first, 1));
+    TDatei* again = ImportTeiFile(first);
+    ASSERT_NE(again, nullptr) << t.Boxes().toStdString();
+    const QString second = t.Docs() + QStringLiteral("/second.xml");
+    ASSERT_TRUE(ExportTEIFile(*again, second, 1));
+    EXPECT_EQ(LxmlEntries(second), LxmlEntries(first));
+    EXPECT_EQ(LxmlEntries(first).join(u'\n').toStdString(),
+              "lem #M1: bb, | rdg #M2: cc | rdg #M3: \nlem #M1: \xC2\xAB" "dd | rdg #M2: ee | rdg #M3: dd");
+}
+
+// Readings of a double end point stand for the whole span between the
+// anchors; one without the span's marks has none.
+TEST(TeiEntryContent, DoubleEndPointReadingsWithoutTheSpanMarks)
+{
+    struct {
+        const char* name;
+        QByteArray body;
+        QByteArray entry;
+    } cases[] = {
+        {"from and to", "<p>aa <anchor xml:id=\"s1\"/>bb cc,<anchor xml:id=\"e1\"/> dd</p>"
+         "<p><app from=\"#s1\" to=\"#e1\"><rdg wit=\"#M2\">ee</rdg><rdg wit=\"#M3\">ff;</rdg></app></p>",
+         "rdg #M2: ee | rdg #M3: ff;"},
+        {"to alone", "<p>aa <app to=\"#e1\"><rdg wit=\"#M2\">ee</rdg><rdg wit=\"#M3\">bb cc,</rdg></app>"
+         "bb cc,<anchor xml:id=\"e1\"/> dd</p>",
+         "rdg #M2: ee | rdg #M3: bb cc,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), TeiImportFile(c.body, "double-end-point")));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        Preferences().XMLApparatus = 0;
+        const QString out = t.Docs() + QStringLiteral("/out.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+        EXPECT_EQ(XmlLintErrors(out).toStdString(), "");
+        EXPECT_EQ(LxmlEntries(out).join(u'\n').toStdString(), c.entry.toStdString())
+            << TeiPartText(*D, QStringLiteral("A1")).toStdString();
     }
 }

@@ -474,7 +474,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<body><app><lem><p>ut <app><lem>formosa</lem><rdg wit=\"#A\">famosa</rdg></app> nouo quae parat ire "
          "uiro.</p></lem><rdg wit=\"#T\"/></app><p>iniusto domino.</p></body>",
          "ut formosa nouo quae parat ire uiro.\r\niniusto domino.\r\n",
-         {"0-6", "\\ut", "uiro] \\W}om. {V3\\{Fs95\\T\\F}\\V}\r\n", "1\\formosa] \\W}famosa {V2\\{Fs95\\A\\F}\\V}\r\n"},
+         {"0-6", "\\ut", "uiro] \\W}om.^! {V3\\{Fs95\\T\\F}\\V}\r\n", "1\\formosa] \\W}famosa {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"-7", "om.iniusto"},
          LetterSigla},
         // No empty entry, no empty line, no part that stays empty.

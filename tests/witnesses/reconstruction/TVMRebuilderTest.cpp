@@ -63,6 +63,13 @@ TEST(TVMRebuilder, KeywordCases)
         {"a word ending like a repetition", "a b c\r\n", "1", "aliter.", "a aliter. c"},
         {"a reading's own closing mark", "a b, c\r\n", "1", "x;", "a x; c"},
         {"a reading that is a number", "a 10 c\r\n", "1", "{V\\5\\V}", "a 5 c"},
+        // A reading that says it has none of the lemma's marks (as the TEI
+        // import writes it) gets none.
+        {"a reading without the lemma's closing mark", "a b, c\r\n", "1", "x^!", "a x c"},
+        {"a reading without the lemma's opening mark", "a (b c\r\n", "1", "^!x", "a x c"},
+        {"a reading without the marks around the lemma", "a (b), c\r\n", "1", "^!x^!", "a x c"},
+        {"an omission without the lemma's marks", "a b, c\r\n", "1", "om.^!", "a c"},
+        {"an omission of a clause without its full stop", "a, b c. D\r\n", "1-2", "om.^!", "a, D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
