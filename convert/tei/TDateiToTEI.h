@@ -17,6 +17,7 @@ class TAppFile;
 class TAppNotFile;
 class TDCFile;
 struct TFootnote;
+struct TTeiLemmaSources;
 class TDatei;
 class TProgress;
 class TTEIEntryCursor;
@@ -124,7 +125,8 @@ private:
     QByteArray SourceAttribute(const std::vector<QString>& Names) const;
     void WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TVariant& v, const std::vector<TBlockMs>& Mss,
                       bool NotPositive, const std::vector<QString>& Sources);
-    void WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss);
+    // The lemma's witnesses and who made it.
+    void WriteLemma(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss, const TTeiLemmaSources& Sources);
     void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool NoWitnesses);
     void WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading);
     // False when Inner's block is no entry inside Outer's reading.

@@ -243,9 +243,17 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     Part.GetVariants(Tag, readings, true);
     // Each reading holds the witness's text of the span that the app names.
     SetReadingSpan(W1, W2);
-    const int32_t textStart = AreaScan::ClosingOf(Part, Tag) + 3;
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
     const int32_t entryEnd = EntryTextEnd(Part, Tag);
+    // Who made the lemma stands before the entry's own bracket ("Smith]
+    // elata A"): it is the lemma's, not the first reading's.
+    const TTeiLemmaSources lemmaSources =
+        (Flag & 0x04) != 0 ? TTeiLemmaSources{}
+                           : LemmaSources(Part, AreaScan::ClosingOf(Part, Tag) + 3, entryEnd);
+    const int32_t textStart = lemmaSources.End >= 0 ? lemmaSources.End : AreaScan::ClosingOf(Part, Tag) + 3;
+    const bool lemmaWitnessed = !readings.empty() && IsBlankText(Part, textStart, readings.front().M1);
+    if (!lemmaWitnessed)
+        WriteLemma(W1, W2, {}, lemmaSources);
     int32_t rest = textStart;  // after the last witness block
     TTeiReadingPieces::TRange written{-1, -1};  // source names that a reading took
     for (size_t j = 0; j < readings.size(); ++j) {
@@ -274,10 +282,15 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
             if (!sources.Names.empty())
                 written = sources.Range;
         } else if (j == 0 && IsBlankText(Part, textStart, v.M1)) {
-            WriteLemmaWitnesses(W1, W2, mss);  // a block right after the lemma names its witnesses
+            WriteLemma(W1, W2, mss, lemmaSources);  // a block right after the lemma names its witnesses
         }
     }
     WriteEntryRest(Part, Tag, W1, std::max(rest, written.End), entryEnd, readings.empty());
+    if (!lemmaSources.Written.isEmpty()) {
+        Fl.ATag("note", XmlTag::Opening, BodyRank);
+        AppendText(TeiAttributeText(lemmaSources.Written));
+        Fl.ATag("note", XmlTag::Closing, BodyRank);
+    }
     Fl.ATag("app", XmlTag::Closing, BodyRank);
 }
 
@@ -372,11 +385,13 @@ bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVaria
     return true;
 }
 
-void TDateiToTEI::WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss)
+void TDateiToTEI::WriteLemma(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss,
+                             const TTeiLemmaSources& Sources)
 {
-    if (Mss.empty())
+    if (Mss.empty() && Sources.Names.empty())
         return;
-    Fl.ATag("lem" + WitAttribute(Mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+    Fl.ATag("lem" + WitAttribute(Mss) + SourceAttribute(Sources.Names),
+            XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     TakeText(W1, W2, false);
     Fl.ATag("lem", XmlTag::Closing, BodyRank);
 }

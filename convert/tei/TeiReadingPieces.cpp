@@ -1,5 +1,6 @@
 #include "convert/tei/TeiReadingPieces.h"
 
+#include "core/markup/MarkupConversion.h"
 #include "core/text/PlainText.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/markup/AreaScan.h"
@@ -139,6 +140,50 @@ TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t En
     if (sources.Names.empty() || sources.Start != range.Start)
         return {};
     return {std::move(sources.Names), range};
+}
+
+TTeiLemmaSources LemmaSources(TAppFile& Part, int32_t From, int32_t End)
+{
+    const QByteArray bracket = StrToMarkup(Part.CharKlammer, false);
+    if (bracket.isEmpty())
+        return {};
+    int32_t at = -1;
+    for (int32_t p = From; p < End && at < 0; ++p) {
+        const uint8_t c = Part.GetChar(p);
+        if (c == '\r')
+            return {};
+        if (c == '{') {
+            // Only source areas ("{V\" without a siglum) may stand before
+            // the bracket: a witness block or any other markup starts the
+            // readings.
+            if (Part.GetAnsiString(p, std::min(p + 2, End - 1)) != "{V\\")
+                return {};
+            const int32_t close = Part.Search(p + 3, "\\V}");
+            if (close < 0 || close >= End)
+                return {};
+            p = close + 2;
+        } else if (Part.GetAnsiString(p, std::min(p + int32_t(bracket.size()) - 1, End - 1)) == bracket) {
+            at = p;
+        }
+    }
+    const int32_t start = PastBlanks(Part, From, End);
+    if (at <= start)
+        return {};
+    TTeiLemmaSources lemma;
+    lemma.End = PastBlanks(Part, at + int32_t(bracket.size()), End);
+    const TTeiReadingSources sources = TrailingSources(Part, start, BeforeBlanks(Part, start, at));
+    if (sources.Names.empty() || sources.Start != start) {
+        lemma.Written = QString::fromUtf8(Part.GetPlainString(start, at - 1, mpChapterText)).trimmed();
+        return lemma;
+    }
+    QStringList written;
+    for (const QString& name : sources.Names)
+        if (name.contains(u' '))
+            written << name;
+        else
+            lemma.Names.push_back(name);
+    lemma.Written = written.join(QLatin1String(", "));
+    return lemma;
 }
 
 TTeiNestedReading FindNestedReading(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer)

@@ -59,6 +59,19 @@ struct TTeiSourcesAfterBlock {
 };
 TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator);
 
+// Who made the lemma, where the entry's own bracket is off and the entry
+// opens with names and the bracket ("{V\Smith\V}] elata ..."): names
+// as source areas; one with blanks is a reference written out ("BL 9.17"),
+// as is plain text before the bracket. End: past
+// the bracket and its blanks, where the readings start; -1 when the entry
+// opens otherwise.
+struct TTeiLemmaSources {
+    std::vector<QString> Names;
+    QString Written;
+    int32_t End = -1;
+};
+TTeiLemmaSources LemmaSources(TAppFile& Part, int32_t From, int32_t End);
+
 // A reading that holds an entry of its own in parentheses, as the import
 // writes one: "xx yy (zz C) ww" before the outer block. Positions are
 // ranges of the part, ends exclusive.

@@ -1044,15 +1044,20 @@ QByteArray TDMTEI::WitnessNameSeparator(const TWitnessName& previous, const TWit
 // bracket follow as the entry's first text ("ablata Smith] elata A").
 void TDMTEI::InsertLemmaSources(xmlNodePtr lemma, TTarget& E)
 {
-    const QStringList names = tei_apparatus_detail::ReadingSources(lemma);
-    if (names.isEmpty())
+    const std::vector<tei_apparatus_detail::TSourceName> names = tei_apparatus_detail::SourceNames(lemma);
+    if (names.empty())
         return;
     TAppNotFile& part = static_cast<TAppNotFile&>(*E.F);
     const int32_t tag = part.SearchBack(*E.Pos - 1, "{W");
     if (tag < 0)
         return;
     part.ChangeEintragFlag(tag, 0x04, false);
-    InsertTEIMarkup(E, StrToMarkup(names.join(QLatin1String(", ")) + part.CharKlammer + u' ', false));
+    // A reference written out stands in a source area too, so that its
+    // numbers are not read as witness numbers.
+    QByteArray markup;
+    for (size_t i = 0; i < names.size(); ++i)
+        markup += (i > 0 ? ", " : "") + tei_apparatus_detail::SourceNameMarkup({names[i].Name, true});
+    InsertTEIMarkup(E, markup + StrToMarkup(part.CharKlammer + u' ', false));
 }
 
 // "source" and "resp" name who a reading comes from, after its witnesses;

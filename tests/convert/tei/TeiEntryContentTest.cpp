@@ -298,6 +298,14 @@ const std::vector<TForeignCase>& ForeignCases()
         {"a conjecture before a witnessed reading", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg source=\"#Smith\">fictos</rdg><rdg wit=\"#B\">multo</rdg></app> dd",
          "lem #M1: bb | rdg source #Smith: fictos | rdg #M2: multo", {}},
+        // Who made the lemma is the lemma's, not the first reading's.
+        {"who made the lemma", "aa <app><lem source=\"#Smith\">ablata</lem><rdg wit=\"#A\">elata</rdg></app> "
+         "dd <app><lem source=\"#Jones #Kuhn\" wit=\"#B\">xx</lem><rdg wit=\"#A #C\">yy</rdg></app> ee "
+         "<app><lem resp=\"BL 9.17\">\xCE\xB1\xE1\xBC\xB1</lem><rdg>\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85"
+         "</rdg><rdg wit=\"#C\">\xCE\xB5\xCE\xB9</rdg></app> ff",
+         "lem source #Smith: ablata | rdg #M1: elata\nlem #M2 source #Jones #Kuhn: xx | rdg #M1 #M3: yy\n"
+         "rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 | rdg #M3: \xCE\xB5\xCE\xB9 | note: BL 9.17",
+         {"M9", "M17", "Smith]"}},
         // Who gives a reading of no witness is its source, apart from its
         // words: names of several, with numbers in the reading, in Greek.
         {"readings of no witness with their sources", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"

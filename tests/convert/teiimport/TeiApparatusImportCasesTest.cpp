@@ -215,9 +215,9 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "</app> <app><lem resp=\"BL 9.17\">αἱ τοῦ</lem><rdg>Θίτου</rdg></app> <app><lem>fin</lem>"
          "<rdg resp=\"#ed1 #ed2\">finis</rdg></app></p></body>",
          "ut ablata est pulsa αἱ τοῦ fin\r\n",
-         {"1\\ablata \\W}Smith] elata {V2\\{Fs95\\A\\F}\\V}\r\n",
+         {"1\\ablata \\W}{V\\Smith\\V}] elata {V2\\{Fs95\\A\\F}\\V}\r\n",
           "3\\pulsa] \\W}{V1\\{Fs95\\N\\F}\\V}; pulso; uerso {V\\Jones\\V}\r\n",
-          "4-5\\αἱ τοῦ \\W}BL 9.17] Θίτου\r\n", "6\\fin] \\W}finis {V\\ed1\\V}, {V\\ed2\\V}\r\n"},
+          "4-5\\αἱ τοῦ \\W}{V\\BL 9.17\\V}] Θίτου\r\n", "6\\fin] \\W}finis {V\\ed1\\V}, {V\\ed2\\V}\r\n"},
          {"] Smith", "{V\\9"},
          LetterSigla},
         // A reading without text where the lemma adds nothing agrees with
