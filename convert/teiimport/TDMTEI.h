@@ -277,6 +277,7 @@ private:
     bool Appending = false;
     int32_t WitMarks = 0;
     bool InSiglumRef = false;
+    int32_t FGluedEntryWord = -1;                // the word the last entry's lemma ends in, when no blank follows it
     xmlNodePtr FEntryApp = nullptr;              // the "app" whose entry is being read
     TGlue FGlue;                                 // what its readings are widened with
     std::vector<xmlNodePtr> FEntryNotes;         // its notes, written after its readings

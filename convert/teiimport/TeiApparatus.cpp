@@ -478,6 +478,8 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
             ConvertContainer(lemma, *T.F, at);
         }
         W2 = LastWordBefore(T);
+        // An entry glued to this one's end (an addition inside a word too) covers its own letters.
+        FGluedEntryWord = FollowsText(T) ? W2 : -1;
         // An empty lemma right after another entry adds to that entry's words.
         const bool addsToEntry = XmlDom::IsElement(XmlDom::PreviousSibling(node), "app") && !HasLemmaText(node);
         if (W2 < W1 || addsToEntry) {
