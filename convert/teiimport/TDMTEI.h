@@ -144,7 +144,6 @@ private:
     TEntryState EntryState() const;
     void RestoreEntryState(const TEntryState& s);
     QString ApparatusMethod(xmlNodePtr app) const;
-    static xmlNodePtr ParallelLemma(xmlNodePtr app);
     static bool HasLemmaWitnesses(xmlNodePtr lemma);
     bool IsAgreeingAbsence(xmlNodePtr reading) const;
     xmlNodePtr CurrentEntryLemma() const;
@@ -211,7 +210,6 @@ private:
     void GluedTextBefore(const TTarget& T, TGlue& glue);
     static QString GluedTextAfter(xmlNodePtr app);
     void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
-    static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
     void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
     void SplitWordHere(TTarget& T);
 
@@ -236,6 +234,8 @@ private:
 public:
     // A word element, or an element (an entry, a span) that holds one.
     static bool HoldsWordElement(xmlNodePtr node);
+    static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
+    static xmlNodePtr ParallelLemma(xmlNodePtr app);
 
 private:
     void EndOpenParagraph(xmlNodePtr node, TTarget& T);

@@ -103,6 +103,16 @@ bool AddGluedText(xmlNodePtr node, bool words, QString& run)
         return false;
     if (IsLineBreak(node))
         return XmlDom::IsElement(node, "lb") && XmlDom::Attribute(node, "break") != u"no";
+    // An addition writes no words: the word goes on after it, unless its
+    // lemma breaks the line.
+    if (XmlDom::IsElement(node, "app") && !TDMTEI::HasLemmaText(node)) {
+        xmlNodePtr lemma = TDMTEI::ParallelLemma(node);
+        for (xmlNodePtr child = lemma != nullptr ? XmlDom::FirstChild(lemma) : nullptr; child;
+             child = XmlDom::NextSibling(child))
+            if (AddGluedText(child, words, run))
+                return true;
+        return false;
+    }
     if (EndsWord(node) || XmlDom::IsElement(node, "app") || XmlDom::IsElement(node, "gap") ||
         (words && TDMTEI::HoldsWordElement(node)))
         return true;

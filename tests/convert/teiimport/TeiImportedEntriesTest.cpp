@@ -310,6 +310,19 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "aa etrequerir\x1D" "ennom hh",
          {"etpourrequerir P", "ounom P"},
          {"etpourrequerirennom", "etrequerirounom"}},
+        {"an addition after an entry and an emphasis, in Cyrillic",
+         "он при<app><lem wit=\"#T\">шёл</lem><rdg wit=\"#P\">шел</rdg></app><hi rend=\"bold\">бы</hi><app>"
+         "<lem wit=\"#T\"/><rdg wit=\"#Ϛ\">ло</rdg></app>стро<app><lem wit=\"#T\">й</lem><rdg wit=\"#P\">и</rdg>"
+         "</app> домой",
+         "он пришёл{F\\бы\\F}стро\x1Dй домой",
+         {"пришелбыстро P; пришёлбылостро Ϛ", "и P"},
+         {"пришелбы P", "пришелбыстрой", "пришёлбылострой"}},
+        {"an entry before an addition that breaks the line",
+         "aa <app><lem wit=\"#T\">bb</lem><rdg wit=\"#P\">cc</rdg></app>.<app><lem wit=\"#T\"><lb/></lem>"
+         "<rdg wit=\"#P\"/></app>Dd ee",
+         "aa bb.\rDd ee",
+         {"cc P"},
+         {"Dd P"}},
         {"word elements",
          "<w>aa</w><w>bb</w><app><lem wit=\"#T\"><w>cc</w></lem><rdg wit=\"#P\"><w>dd</w><w>ff</w></rdg></app>"
          "<w>ee</w>",
