@@ -1070,8 +1070,10 @@ std::vector<QStringList> TDMTEI::InnerEntryWitnessGroups(xmlNodePtr reading, con
     QStringList outer;
     for (const QString& token : tokens)
         outer << PointerName(token);
-    if (apps.empty() || tokens.isEmpty() ||
-        !std::all_of(apps.begin(), apps.end(), [&](xmlNodePtr app) { return ReadsByWitness(app, outer); }))
+    // An inner entry of end points names no text of the reading to choose from.
+    if (apps.empty() || tokens.isEmpty() || !std::all_of(apps.begin(), apps.end(), [&](xmlNodePtr app) {
+            return ApparatusMethod(app) == u"parallel-segmentation" && ReadsByWitness(app, outer);
+        }))
         return {};
     std::vector<QStringList> groups;
     std::vector<QStringList> readAs;
