@@ -780,6 +780,8 @@ constexpr TStringEntry Strings[] = {
            u"holds.\n\nNothing was written."},
     {5642, u"Collation stopped at word %s of %s of the main text (\"%s\"); the text from there on was not collated. "
            u"%s"},
+    {5700, u"There is nothing to export: no apparatus entry in the part (or in its selection) has a reading that "
+           u"sets the chosen witnesses apart, with the chosen number of states.\n\nNo ordered apparatus was made."},
 };
 
 constexpr bool IsStrictlyAscending()

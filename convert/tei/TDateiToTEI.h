@@ -120,8 +120,10 @@ private:
     // The witnesses of the reading's block; false for a witness list's marks.
     bool ReadingWitnesses(TAppFile& Part, const TVariant& v, std::vector<TBlockMs>& Mss);
     QByteArray WitAttribute(const std::vector<TBlockMs>& Mss) const;
+    // "source" pointing to each name; nothing without names.
+    QByteArray SourceAttribute(const std::vector<QString>& Names) const;
     void WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TVariant& v, const std::vector<TBlockMs>& Mss,
-                      bool NotPositive);
+                      bool NotPositive, const std::vector<QString>& Sources);
     void WriteLemmaWitnesses(int32_t W1, int32_t W2, const std::vector<TBlockMs>& Mss);
     void WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool NoWitnesses);
     void WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading);

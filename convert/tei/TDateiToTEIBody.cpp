@@ -9,6 +9,7 @@
 #include "core/TPreferences.h"
 #include "core/files/TXMLFile.h"
 #include "core/sections/TFootnote.h"
+#include "core/text/PlainText.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
@@ -17,6 +18,8 @@
 #include "document/text/entries/TNotFile.h"
 #include "document/text/markup/AreaScan.h"
 #include "document/text/maintext/TTxtFile.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
@@ -242,7 +245,9 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     SetReadingSpan(W1, W2);
     const int32_t textStart = AreaScan::ClosingOf(Part, Tag) + 3;
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
+    const int32_t entryEnd = EntryTextEnd(Part, Tag);
     int32_t rest = textStart;  // after the last witness block
+    TTeiReadingPieces::TRange written{-1, -1};  // source names that a reading took
     for (size_t j = 0; j < readings.size(); ++j) {
         TVariant v = readings[j];
         const int32_t from = rest;
@@ -252,7 +257,8 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
             continue;
         const TTeiReadingPieces pieces = SplitReadingText(Part, from, v, from > textStart, separator);
         for (const TTeiReadingPieces::TRange& note : pieces.Notes)
-            WriteEntryPiece(Part, Tag, W1, note.Start, note.End, false);
+            if (note.Start != written.Start)
+                WriteEntryPiece(Part, Tag, W1, note.Start, note.End, false);
         for (const TTeiReadingPieces::TRange& reading : pieces.Unwitnessed)
             WriteEntryPiece(Part, Tag, W1, reading.Start, reading.End, true);
         v.T1 = pieces.ReadingStart;
@@ -261,12 +267,17 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
             ++j;
             continue;
         }
-        if (!IsBlankText(Part, v.T1, v.T2))
-            WriteReading(Part, Tag, W1, v, mss, j > 0);
-        else if (j == 0 && IsBlankText(Part, textStart, v.M1))
+        if (!IsBlankText(Part, v.T1, v.T2)) {
+            const TTeiSourcesAfterBlock sources =
+                SourcesAfterBlock(Part, rest, j + 1 < readings.size() ? readings[j + 1].T2 : entryEnd, separator);
+            WriteReading(Part, Tag, W1, v, mss, j > 0, sources.Names);
+            if (!sources.Names.empty())
+                written = sources.Range;
+        } else if (j == 0 && IsBlankText(Part, textStart, v.M1)) {
             WriteLemmaWitnesses(W1, W2, mss);  // a block right after the lemma names its witnesses
+        }
     }
-    WriteEntryRest(Part, Tag, W1, rest, EntryTextEnd(Part, Tag), readings.empty());
+    WriteEntryRest(Part, Tag, W1, std::max(rest, written.End), entryEnd, readings.empty());
     Fl.ATag("app", XmlTag::Closing, BodyRank);
 }
 
@@ -279,6 +290,14 @@ bool TDateiToTEI::ReadingWitnesses(TAppFile& Part, const TVariant& v, std::vecto
     return !(block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0);
 }
 
+QByteArray TDateiToTEI::SourceAttribute(const std::vector<QString>& Names) const
+{
+    QStringList pointers;
+    for (const QString& name : Names)
+        pointers << u'#' + name;
+    return pointers.isEmpty() ? QByteArray() : BodyAttr("source", TeiAttributeText(pointers.join(u' ')));
+}
+
 QByteArray TDateiToTEI::WitAttribute(const std::vector<TBlockMs>& Mss) const
 {
     QByteArray wit;
@@ -288,14 +307,15 @@ QByteArray TDateiToTEI::WitAttribute(const std::vector<TBlockMs>& Mss) const
 }
 
 void TDateiToTEI::WriteReading(TAppFile& Part, int32_t Tag, int32_t W1, const TVariant& v,
-                               const std::vector<TBlockMs>& Mss, bool NotPositive)
+                               const std::vector<TBlockMs>& Mss, bool NotPositive, const std::vector<QString>& Sources)
 {
     const bool detail = std::any_of(Mss.begin(), Mss.end(), [](const TBlockMs& m) { return m.K1 >= 0; });
     const QByteArray id = detail ? GetUniqueID() : QByteArray();
     QByteArray rdg = "rdg";
     if (!id.isEmpty())
         rdg += BodyAttr("xml:id", id);
-    Fl.ATag(rdg + WitAttribute(Mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+    Fl.ATag(rdg + WitAttribute(Mss) + SourceAttribute(Sources), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique,
+            BodyRank);
     int32_t next = W1;
     GetVariant(Part, W1, next, Tag, v.T1, v.T2 - 1, -1, -1, NotPositive);
     Fl.ATag("rdg", XmlTag::Closing, BodyRank);
@@ -327,6 +347,13 @@ bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVaria
     auto write = [&](const std::vector<TBlockMs>& mss, int32_t prefixEnd, int32_t innerStart, int32_t innerEnd) {
         if (mss.empty())
             return;
+        // An inner omission leaves out the word it stands for, keyword and all.
+        if (innerStart < innerEnd &&
+            Part.GetPlainString(innerStart, innerEnd - 1, mpChapterText).trimmed() == D.Format->AppComm.om) {
+            innerStart = innerEnd;
+            while (prefixEnd > nested.Start && Part.GetChar(prefixEnd - 1) == ' ')
+                --prefixEnd;
+        }
         Fl.ATag("rdg" + WitAttribute(mss), XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
         OutTxt(Part, nested.Start, prefixEnd, false);
         if (innerStart < innerEnd) {
@@ -366,11 +393,9 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     if (IsBlankText(Part, A, End))
         return;
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
-    const int32_t afterSeparator = A + int32_t(separator.size());
-    const bool separated = !separator.isEmpty() && afterSeparator <= End &&
-                           Part.GetAnsiString(A, afterSeparator - 1) == separator;
+    const bool separated = IsEntrySeparatorAt(Part, A, End, separator);
     if (separated) {
-        A = afterSeparator;
+        A += int32_t(separator.size());
         while (A < End && Part.GetChar(A) == ' ')
             ++A;
     }
@@ -380,11 +405,9 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     }
     // One reading between separators each, as the readings with witnesses.
     while (A < End) {
-        int32_t stop = separator.isEmpty()
-                           ? -1
-                           : Part.SearchUntil(A, End - int32_t(separator.size()), separator.constData());
-        if (stop < 0)
-            stop = End;
+        int32_t stop = A;
+        while (stop < End && !IsEntrySeparatorAt(Part, stop, End, separator))
+            ++stop;
         int32_t last = stop;
         while (last > A && Part.GetChar(last - 1) == ' ')
             --last;
@@ -396,11 +419,18 @@ void TDateiToTEI::WriteEntryRest(TAppFile& Part, int32_t Tag, int32_t W1, int32_
     }
 }
 
-// A reading that names no witness, or a note on the entry.
+// A reading that names no witness, with the sources its names point to,
+// or a note on the entry.
 void TDateiToTEI::WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32_t A, int32_t End, bool Reading)
 {
     const QByteArray element = Reading ? "rdg" : "note";
-    Fl.ATag(element, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
+    QByteArray attributes;
+    if (Reading) {
+        const TTeiReadingSources sources = TrailingSources(Part, A, End);
+        attributes = SourceAttribute(sources.Names);
+        End = sources.Start;
+    }
+    Fl.ATag(element + attributes, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     int32_t next = W1;
     if (Reading)
         GetVariant(Part, W1, next, Tag, A, End - 1, -1, -1, true);  // as the readings with witnesses

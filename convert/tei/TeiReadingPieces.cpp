@@ -5,6 +5,7 @@
 #include "document/text/markup/AreaScan.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,8 +50,7 @@ std::vector<int32_t> Separators(TAppFile& Part, int32_t From, int32_t End, const
                 ++depth;
             else if (c == ')' && depth > 0)
                 --depth;
-            else if (depth == 0 && emphasis == 0 && p + length <= End &&
-                     Part.GetAnsiString(p, p + length - 1) == Separator) {
+            else if (depth == 0 && emphasis == 0 && IsEntrySeparatorAt(Part, p, End, Separator)) {
                 found.push_back(p);
                 p += length;
                 continue;
@@ -62,6 +62,14 @@ std::vector<int32_t> Separators(TAppFile& Part, int32_t From, int32_t End, const
 }
 
 }  // namespace
+
+bool IsEntrySeparatorAt(TAppFile& Part, int32_t p, int32_t End, const QByteArray& Separator)
+{
+    const int32_t after = p + int32_t(Separator.size());
+    if (Separator.isEmpty() || after > End || Part.GetAnsiString(p, after - 1) != Separator)
+        return false;
+    return !(after + 1 < Part.PosLast() && Part.GetChar(after) == '^' && Part.GetChar(after + 1) == '!');
+}
 
 // An emphasis ("{C\") is text of the reading or note it stands in.
 bool IsBlankEntryText(TAppFile& Part, int32_t A, int32_t End)
@@ -91,6 +99,46 @@ TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant&
     // apparatus reads it (past the "," of "2, diuise 3").
     pieces.ReadingStart = separators.empty() && AfterBlock ? std::max(v.T1, From) : PastBlanks(Part, start, end);
     return pieces;
+}
+
+TTeiReadingSources TrailingSources(TAppFile& Part, int32_t A, int32_t End)
+{
+    TTeiReadingSources sources;
+    sources.Start = End;
+    for (int32_t p = End;;) {
+        int32_t close = p;  // after "\V}"
+        while (close > A && (Part.GetChar(close - 1) == ' ' || Part.GetChar(close - 1) == ','))
+            --close;
+        if (close - A < 7 || Part.GetAnsiString(close - 3, close - 1) != "\\V}")
+            break;
+        int32_t c = close - 4;  // the content's last byte
+        while (c >= A && Part.GetChar(c) != '\\' && Part.GetChar(c) != '{' && Part.GetChar(c) != '}')
+            --c;
+        if (c - 2 < A || Part.GetChar(c) != '\\' || Part.GetChar(c - 1) != 'V' || Part.GetChar(c - 2) != '{')
+            break;
+        const QString name = c + 1 <= close - 4
+                                 ? QString::fromUtf8(Part.GetPlainString(c + 1, close - 4, mpChapterText)).trimmed()
+                                 : QString();
+        if (name.isEmpty() || (name.size() == 1 && name[0].isDigit()))
+            break;
+        sources.Names.insert(sources.Names.begin(), name);
+        p = c - 2;
+        sources.Start = BeforeBlanks(Part, A, p);
+    }
+    return sources;
+}
+
+TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator)
+{
+    const std::vector<int32_t> separators = Separators(Part, From, End, Separator);
+    const int32_t stop = separators.empty() ? End : separators.front();
+    const TTeiReadingPieces::TRange range{PastBlanks(Part, From, stop), BeforeBlanks(Part, From, stop)};
+    if (range.End <= range.Start)
+        return {};
+    TTeiReadingSources sources = TrailingSources(Part, range.Start, range.End);
+    if (sources.Names.empty() || sources.Start != range.Start)
+        return {};
+    return {std::move(sources.Names), range};
 }
 
 TTeiNestedReading FindNestedReading(TAppFile& Part, int32_t From, const TVariant& Inner, const TVariant& Outer)

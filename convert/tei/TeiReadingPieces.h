@@ -3,6 +3,7 @@
 #include "document/text/entries/TVariants.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct TTeiReadingPieces {
     int32_t ReadingStart = 0;  // the witnessed reading: ReadingStart..v.T2
 };
 
+// Whether the entry separator (without its blanks) stands at p, before End.
+// A separator followed by a permitted break ("^!") is text of its reading
+// or note: the TEI import writes the file's own separators so.
+bool IsEntrySeparatorAt(TAppFile& Part, int32_t p, int32_t End, const QByteArray& Separator);
+
 // Whether A..End-1 of an entry holds no text (blanks and markup only).
 bool IsBlankEntryText(TAppFile& Part, int32_t A, int32_t End);
 
@@ -32,6 +38,26 @@ bool IsBlankEntryText(TAppFile& Part, int32_t A, int32_t End);
 // reading keeps its own marks at its start (", et leur", "...quo").
 TTeiReadingPieces SplitReadingText(TAppFile& Part, int32_t From, const TVariant& v, bool AfterBlock,
                                    const QByteArray& Separator);
+
+// The names that end a reading of no witness as the sources it comes from
+// ("fictos {V\Smith\V}", names joined by ", "): siglum areas that name no
+// siglum of the table. An empty one, or one that holds a digit alone (a
+// number of the reading's own text), is none.
+struct TTeiReadingSources {
+    std::vector<QString> Names;
+    int32_t Start = 0;  // the end of the reading's text, before its blanks
+};
+TTeiReadingSources TrailingSources(TAppFile& Part, int32_t A, int32_t End);
+
+// Source names that stand alone between a witness block and the next
+// separator ("multo 2 {V\Smith\V}; ..."): the sources of that block's
+// reading. Range: the names without the blanks around them. No names when
+// anything else stands there too (a note).
+struct TTeiSourcesAfterBlock {
+    std::vector<QString> Names;
+    TTeiReadingPieces::TRange Range{0, 0};
+};
+TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator);
 
 // A reading that holds an entry of its own in parentheses, as the import
 // writes one: "xx yy (zz C) ww" before the outer block. Positions are

@@ -429,11 +429,22 @@ void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
 }
 
 // A witness number written in an apparatus reading is a siglum; the
-// numbers of an entry's notes and witness details are their text.
+// numbers of an entry's notes and witness details are their text. The
+// entry separator in the words of an "app" is text too: a permitted break
+// after it tells it from the separators between readings. (An entry
+// written as a note holds the entry's own separators.)
 void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
 {
-    const bool readingText = IsApparatus(T) && !InSiglumRef && !FWritingEntryNotes && !FWritingWitnessDetail;
-    InsertTEIMarkup(T, readingText ? ImportedText::DigitsAsSigla(markup) : markup);
+    if (!IsApparatus(T)) {
+        InsertTEIMarkup(T, markup);
+        return;
+    }
+    const bool readingText = !InSiglumRef && !FWritingEntryNotes && !FWritingWitnessDetail;
+    QByteArray text = readingText ? ImportedText::DigitsAsSigla(markup) : markup;
+    const QByteArray separator = Frm->AppComm.SeparatorQRX().trimmed();
+    if (FEntryApp != nullptr && !separator.isEmpty())
+        text.replace(separator, separator + "^!");
+    InsertTEIMarkup(T, text);
 }
 
 bool TDMTEI::IsMainText(const TTarget& T) const

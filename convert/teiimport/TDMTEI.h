@@ -121,6 +121,12 @@ private:
         bool Siglum = false;
     };
     TWitnessName WitnessName(const QString& token, const std::vector<TMs>& witnesses, TDCFile& F, int32_t at) const;
+    // Whether the entry names its witnesses by sigla, so that a number of
+    // its notes is text; makes the sigla it lacks for that.
+    bool NamesWitnessesBySigla(xmlNodePtr app);
+    // The 1-based index of the first siglum that stands for the witness
+    // alone; -1 when none does.
+    int32_t SiglumOfWitness(const TMs& ms) const;
     QByteArray WitnessNameSeparator(const TWitnessName& previous, const TWitnessName& next, const TDCFile& F) const;
     QByteArray Keyword(TTarget& T, const QString& keyword);
     void InsertSeparator(TTarget& T);
@@ -135,7 +141,7 @@ private:
         TAppNotFile* AppPart;
         int32_t W1, W2, EntryFlag;
         QString FromRef, ToRef;
-        bool LemmaIsReading, EmptyLemma, Appending;
+        bool LemmaIsReading, EmptyLemma, Appending, BySigla;
         int32_t WitMarks;
         TGlue Glue;
         xmlNodePtr EntryApp;
@@ -172,6 +178,8 @@ private:
     bool IsWidened(xmlNodePtr reading, const TTarget& T) const;
     // Takes the marks of the entry's span off the reading written from ReadingStart.
     void DropSpanMarks(int32_t ReadingStart, TTarget& T);
+    // Writes a reading that adds words after the whole span as an addition.
+    bool AddsAfterSpan(int32_t ReadingStart, const QByteArray& spanMarkup, TTarget& T);
 
     // Header (TeiHeaderReader.cpp).
     void ReadTEIHeader(xmlNodePtr first);
@@ -282,6 +290,7 @@ private:
     bool LemmaIsReading = false;
     bool EmptyLemma = false;
     bool Appending = false;
+    bool FEntryBySigla = false;  // the entry names its witnesses by sigla
     int32_t WitMarks = 0;
     bool InSiglumRef = false;
     int32_t FGluedEntryWord = -1;                // the word the last entry's lemma ends in, when no blank follows it

@@ -17,6 +17,7 @@
 #include "platform/FormattedMessages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tei_apparatus_detail {
 
@@ -83,6 +84,21 @@ bool HasOwnNote(xmlNodePtr app, xmlNodePtr node)
             return true;
         if (!XmlDom::IsElement(child, "app") && HasOwnNote(app, child))
             return true;
+    }
+    return false;
+}
+
+// A note of the entry (not of an entry inside it) holds a digit.
+bool HasNoteWithDigit(xmlNodePtr app, xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "note") && OwningApp(child) == app) {
+            const QString text = XmlDom::TextContent(child);
+            if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                return true;
+        } else if (!XmlDom::IsElement(child, "app") && HasNoteWithDigit(app, child)) {
+            return true;
+        }
     }
     return false;
 }
@@ -282,19 +298,41 @@ bool NamesItsPlace(xmlNodePtr app)
 
 // Who a reading or group comes from: pointers ("#Smith #Jones") by their
 // names, a reference written out ("BL 9.17") as it stands.
-QStringList ReadingSources(xmlNodePtr element)
+struct TSourceName {
+    QString Name;
+    bool Pointer;
+};
+
+std::vector<TSourceName> SourceNames(xmlNodePtr element)
 {
-    QStringList names;
+    std::vector<TSourceName> names;
     for (const char* attribute : {"source", "resp"}) {
         const QString value = XmlDom::Attribute(element, attribute).simplified();
         const QStringList tokens = value.split(u' ', Qt::SkipEmptyParts);
         if (std::all_of(tokens.begin(), tokens.end(), [](const QString& t) { return t.startsWith(u'#'); }))
             for (const QString& t : tokens)
-                names << PointerName(t);
+                names.push_back({PointerName(t), true});
         else
-            names << value;
+            names.push_back({value, false});
     }
     return names;
+}
+
+QStringList ReadingSources(xmlNodePtr element)
+{
+    QStringList names;
+    for (const TSourceName& n : SourceNames(element))
+        names << n.Name;
+    return names;
+}
+
+// A name a pointer gives stands in a siglum area that names no siglum of
+// the table: it shows as a siglum and stays apart from the reading's
+// words, so that the TEI export writes it as the reading's source.
+QByteArray SourceNameMarkup(const TSourceName& n)
+{
+    const QByteArray name = StrToMarkup(n.Name, false);
+    return n.Pointer ? "{V\\" + name + "\\V}" : name;
 }
 
 // Where the lemma's witnesses have no words (the readings add words), a
@@ -384,8 +422,9 @@ QString TDMTEI::ApparatusMethod(xmlNodePtr node) const
 
 TDMTEI::TEntryState TDMTEI::EntryState() const
 {
-    return TEntryState{AppPart, W1, W2, EntryFlag, FromRef, ToRef, LemmaIsReading, EmptyLemma, Appending,
-                       WitMarks, FGlue, FEntryApp, FEntryNotes, FEntryReadings};
+    return TEntryState{AppPart,        W1,         W2,        EntryFlag,     FromRef,   ToRef,
+                       LemmaIsReading, EmptyLemma, Appending, FEntryBySigla, WitMarks,  FGlue,
+                       FEntryApp,      FEntryNotes, FEntryReadings};
 }
 
 void TDMTEI::RestoreEntryState(const TEntryState& s)
@@ -399,6 +438,7 @@ void TDMTEI::RestoreEntryState(const TEntryState& s)
     LemmaIsReading = s.LemmaIsReading;
     EmptyLemma = s.EmptyLemma;
     Appending = s.Appending;
+    FEntryBySigla = s.BySigla;
     WitMarks = s.WitMarks;
     FGlue = s.Glue;
     FEntryApp = s.EntryApp;
@@ -488,6 +528,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     FromRef.clear();
     ToRef.clear();
     LemmaIsReading = EmptyLemma = Appending = false;
+    FEntryBySigla = NamesWitnessesBySigla(node);
     FGlue = {};
     const QString method = ApparatusMethod(node);
     const QString type = XmlDom::Attribute(node, "type");
@@ -623,6 +664,9 @@ void TDMTEI::WriteEntryChildren(xmlNodePtr parent, TTarget& E)
 }
 
 // Notes inside an entry follow its readings, each after a blank.
+// A parenthesis right after a witness is that witness's detail: a note
+// that opens with one stands after an empty siglum area, which ends the
+// witness block and shows nothing.
 void TDMTEI::WriteEntryNotes(TTarget& E)
 {
     FWritingEntryNotes = true;
@@ -630,6 +674,8 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
         for (xmlNodePtr note : FEntryNotes) {
             if (EntryHasTextBefore(E))
                 InsertTEIMarkup(E, " ");
+            if (XmlDom::TextContent(note).trimmed().startsWith(u'('))
+                InsertTEIMarkup(E, "{V\\\\V}");
             ConvertTEIChildren(note, E);
         }
     } catch (...) {
@@ -904,13 +950,55 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
     const bool numbered = FOwnExport && witnesses.size() == 1 && witnesses[0].Ms > 0 &&
                           !FWitPrefix.isEmpty() && tei_apparatus_detail::PointerName(token).startsWith(FWitPrefix);
     const auto siglum = FSiglumIds.constFind(tei_apparatus_detail::PointerName(token));
-    const int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
+    if (index < 1 && FEntryBySigla && witnesses.size() == 1)
+        index = SiglumOfWitness(witnesses[0]);
     if (index >= 1)
         return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     QStringList numbers;
     for (const TMs& ms : witnesses)
         numbers << MsToText(ms);
     return {StrToMarkup(numbers.join(QLatin1String(", ")), false), false};
+}
+
+// A number of an entry's text is a witness unless the entry names its
+// witnesses by sigla, so an entry whose note holds a digit names them so: a
+// witness the file names by its number gets a siglum of its own that shows
+// the number. The program's own file writes every entry's witnesses by
+// number; such an entry had named them by sigla, which its list gives.
+bool TDMTEI::NamesWitnessesBySigla(xmlNodePtr app)
+{
+    if (!tei_apparatus_detail::HasNoteWithDigit(app, app))
+        return false;
+    std::vector<xmlNodePtr> readings;
+    tei_apparatus_detail::CollectEntryChildren(app, "lem", readings);
+    tei_apparatus_detail::CollectEntryChildren(app, "rdg", readings);
+    for (xmlNodePtr reading : readings) {
+        QString value = XmlDom::Attribute(reading, "wit");
+        while (!value.trimmed().isEmpty()) {
+            QString token;
+            TMs ms;
+            ParseWitToken(value, &token, ms);
+            const bool numbered = ms.Ms > 0 && (FOwnExport || (FNumberedWitnesses.contains(ms.Ms) &&
+                                                               !FWitnessIds.contains(tei_apparatus_detail::PointerName(token))));
+            if (numbered && SiglumOfWitness(ms) < 1) {
+                Frm->NeuesSiglum(Frm->nSigla() + 1);
+                Frm->Sigla.back().Txt = MsToText(ms);
+                Frm->Sigla.back().Mss = {ms};
+            }
+        }
+    }
+    return true;
+}
+
+int32_t TDMTEI::SiglumOfWitness(const TMs& ms) const
+{
+    for (size_t i = 0; i < Frm->Sigla.size(); ++i) {
+        const std::vector<TMs>& mss = Frm->Sigla[i].Mss;
+        if (mss.size() == 1 && IsSameWitness(mss[0], ms))
+            return int32_t(i + 1);
+    }
+    return -1;
 }
 
 // Sigla stand apart by the part's space between sigla where it has one;
@@ -943,12 +1031,16 @@ void TDMTEI::InsertLemmaSources(xmlNodePtr lemma, TTarget& E)
 // a reading group's names follow its last reading.
 bool TDMTEI::InsertSources(xmlNodePtr reading, TTarget& T, bool blank)
 {
-    QStringList names = tei_apparatus_detail::ReadingSources(reading);
+    using namespace tei_apparatus_detail;
+    std::vector<TSourceName> names = SourceNames(reading);
     if (XmlDom::IsElement(XmlDom::Parent(reading), "rdgGrp") && XmlDom::NextSiblingElement(reading, "rdg") == nullptr)
-        names << tei_apparatus_detail::ReadingSources(XmlDom::Parent(reading));
-    if (names.isEmpty())
+        std::ranges::copy(SourceNames(XmlDom::Parent(reading)), std::back_inserter(names));
+    if (names.empty())
         return false;
-    InsertTEIMarkup(T, (blank ? QByteArray(" ") : QByteArray()) + StrToMarkup(names.join(QLatin1String(", ")), false));
+    QByteArray markup = blank ? QByteArray(" ") : QByteArray();
+    for (size_t i = 0; i < names.size(); ++i)
+        markup += (i > 0 ? ", " : "") + SourceNameMarkup(names[i]);
+    InsertTEIMarkup(T, markup);
     return true;
 }
 
@@ -1223,19 +1315,33 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     const QByteArray tailMarkup = StrToMarkup(span.right(tail), false);
     const QByteArray headMarkup = StrToMarkup(span.left(head), false);
     const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
-    // The program's own files wrote an omission as the span's marks that
-    // stayed; another program's reading of the marks alone keeps them.
-    if (FOwnExport && (reading == tailMarkup || reading == headMarkup || reading == headMarkup + tailMarkup)) {
-        T.F->Insert(ReadingStart - 1, *T.Pos, "");
-        InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
+    // A reading of the span's marks alone keeps them: the export writes an
+    // omission as an empty reading, the marks going with the lemma.
+    if (tail > 0 && !EmptyLemma && AddsAfterSpan(ReadingStart, StrToMarkup(span, false), T))
         return;
-    }
     if (reading.size() <= tailMarkup.size() + headMarkup.size())
         return;
     if (tail > 0 && reading.endsWith(tailMarkup))
         T.F->Insert(*T.Pos - int32_t(tailMarkup.size()) - 1, *T.Pos, "");
     if (head > 0 && reading.startsWith(headMarkup))
         T.F->Insert(ReadingStart - 1, ReadingStart + int32_t(headMarkup.size()), "");
+}
+
+// A reading that holds the whole span, its last marks included, and then
+// further words ("bb, xx" for "bb,") adds them after the span: written as
+// the entry's words, the span's marks would follow the added ones.
+bool TDMTEI::AddsAfterSpan(int32_t ReadingStart, const QByteArray& spanMarkup, TTarget& T)
+{
+    const QByteArray reading = T.F->GetAnsiString(ReadingStart, *T.Pos - 1);
+    if (spanMarkup.isEmpty() || !reading.startsWith(spanMarkup + ' '))
+        return false;
+    const QByteArray added = reading.mid(spanMarkup.size()).trimmed();
+    if (added.isEmpty())
+        return false;
+    T.F->Insert(ReadingStart - 1, *T.Pos, "");
+    const QByteArray keyword = Keyword(T, Frm->AppComm.add);
+    InsertTEIMarkup(T, Frm->AppComm.Preceding.isEmpty() ? added + ' ' + keyword : keyword + ' ' + added);
+    return true;
 }
 
 // Only an entry of a part of ours (named by "type", as our export writes

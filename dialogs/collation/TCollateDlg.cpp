@@ -22,11 +22,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,6 +103,12 @@ TCollateDlg::TCollateDlg(QWidget* Owner, TDatei& D, std::vector<TCollationTarget
         box->setContentsMargins(20, 0, 0, 0);
     layout->addWidget(BCollate);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    // A stopped run's status is a sentence or two: it wraps within the
+    // dialog's width rather than widening it.
+    EStatus->setWordWrap(true);
+    QSizePolicy statusPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPolicy.setHeightForWidth(true);
+    EStatus->setSizePolicy(statusPolicy);
     layout->addWidget(EStatus);
     layout->addWidget(buttons);
     BCollate->setDefault(true);
@@ -289,9 +297,14 @@ void TCollateDlg::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+// The wrapped lines of a longer status get room below: a top-level
+// window's minimum size leaves lines that depend on its width out.
 void TCollateDlg::SetStatus(const QString& text)
 {
     EStatus->setText(text);
+    const int32_t needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 bool TCollateDlg::StopRequested()

@@ -32,6 +32,8 @@
 namespace {
 
 constexpr int32_t HelpRtfFile = 223;
+constexpr int32_t StrOrderedApparatus = 1154;
+constexpr int32_t StrNothingOrdered = 5700;
 constexpr uint16_t OrderedFlag = 0xA0;
 constexpr uint16_t QuotedFlag = 0x01;
 constexpr int32_t SiglaGroupsMode = 2;     // sigla groups with exceptions
@@ -298,6 +300,24 @@ bool TAppFile::BuildOrderedApparatus(int32_t N, int32_t M, bool QuoteText, bool 
     const TSiglumRealms realms = GetSiglumRealms();
     const bool newApparatus = Target == otNewApparatus;
 
+    // The lines are found before anything is made, so that an apparatus
+    // with nothing to list leaves the document and the clipboard alone.
+    std::vector<std::pair<TAppEintrag, QByteArray>> lines;
+    {
+        const TBusyGuard busy;
+        TAppFileMatrixReadings table(*this, *doc, chosen);
+        table.Walk(N, M, [&] {
+            TOrderedEntry entry(*this, *format.TxtFile, table, realms);
+            if (!entry.Prepare(OnlyApp, chosen) || entry.StateCount() < MinStates || entry.StateCount() > MaxStates)
+                return;
+            lines.emplace_back(table.Entry, entry.Text(Count ? int32_t(lines.size()) + 1 : 0));
+        });
+    }
+    if (lines.empty()) {
+        ResMessageBox(StrNothingOrdered, StrOrderedApparatus, MsgBox::Ok | MsgBox::IconInformation);
+        return false;
+    }
+
     std::unique_ptr<TUndoDocumentFormat> undo;
     if (newApparatus) {
         undo = std::make_unique<TUndoDocumentFormat>();
@@ -321,22 +341,14 @@ bool TAppFile::BuildOrderedApparatus(int32_t N, int32_t M, bool QuoteText, bool 
     if (!newApparatus && GetUsePageLines())
         PaginateForLabels(*doc);
 
-    TAppFileMatrixReadings table(*this, *doc, chosen);
-    TTxtFile& text = *format.TxtFile;
-    int32_t written = 0;
     int32_t from = 0;
     const uint16_t flag = uint16_t(OrderedFlag | (QuoteText ? QuotedFlag : 0));
-    table.Walk(N, M, [&] {
-        TOrderedEntry entry(*this, text, table, realms);
-        if (!entry.Prepare(OnlyApp, chosen) || entry.StateCount() < MinStates || entry.StateCount() > MaxStates)
-            return;
-        const QByteArray line = entry.Text(Count ? written + 1 : 0);
-        ++written;
+    for (const auto& [entry, line] : lines) {
         if (newApparatus)
-            InsertEntry(part, table.Entry, flag, line, from);
+            InsertEntry(part, entry, flag, line, from);
         else
-            AppendLine(part, LineHead(*this, *doc, table.Entry, QuoteText) + line);
-    });
+            AppendLine(part, LineHead(*this, *doc, entry, QuoteText) + line);
+    }
     part.CleanUp(doc->CleanUpOnSaving());
 
     if (newApparatus) {

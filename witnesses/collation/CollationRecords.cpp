@@ -17,32 +17,55 @@ bool PairsWith(TDiffData& data, const TCompareRec& match, const TCompareRec& cha
                                 : data.Equal(change.oldIndex1, match.oldIndex2);
 }
 
-// Rewrites recs[i..j]: k matches at i, the second run from i + k to j.
-void MoveMatchesBehind(std::vector<TCompareRec>& recs, size_t i, size_t k, size_t j, TChangeKind kind)
+// Rewrites recs[i..j], a match at i and changes of one kind at j, with m
+// matches among the changes: the changes first, then the m matches, each
+// paired with one of the last m changed items in turn.
+void MoveMatchesBehind(std::vector<TCompareRec>& recs, size_t i, size_t j, TChangeKind kind)
 {
-    std::vector<TCompareRec> matches(recs.begin() + i, recs.begin() + i + k);
+    std::vector<TCompareRec> matches;
+    for (size_t r = i; r <= j; ++r) {
+        if (recs[r].Kind == ckNone)
+            matches.push_back(recs[r]);
+    }
+    const size_t m = matches.size();
+    const int32_t before1 = recs[i].oldIndex1 - 1;
+    const int32_t before2 = recs[i].oldIndex2 - 1;
     std::vector<TCompareRec> changed;
-    const int32_t before1 = matches.front().oldIndex1 - 1;
-    const int32_t before2 = matches.front().oldIndex2 - 1;
-    auto change = [&](int32_t index1, int32_t index2) {
+    for (size_t r = i; r + m <= j; ++r) {
         TCompareRec rec;
         rec.Kind = kind;
-        rec.oldIndex1 = kind == ckAdd ? before1 : index1;
-        rec.oldIndex2 = kind == ckAdd ? index2 : before2;
+        rec.oldIndex1 = kind == ckAdd ? before1 : recs[r].oldIndex1;
+        rec.oldIndex2 = kind == ckAdd ? recs[r].oldIndex2 : before2;
         changed.push_back(rec);
-    };
-    for (const TCompareRec& m : matches)
-        change(m.oldIndex1, m.oldIndex2);
-    for (size_t r = i + k; r + k <= j; ++r)
-        change(recs[r].oldIndex1, recs[r].oldIndex2);
-    for (size_t t = 0; t < k; ++t) {
+    }
+    for (size_t t = 0; t < m; ++t) {
         TCompareRec rec;
-        const TCompareRec& partner = recs[j - k + 1 + t];
+        const TCompareRec& partner = recs[j - m + 1 + t];
         rec.oldIndex1 = kind == ckAdd ? matches[t].oldIndex1 : partner.oldIndex1;
         rec.oldIndex2 = kind == ckAdd ? partner.oldIndex2 : matches[t].oldIndex2;
         changed.push_back(rec);
     }
     std::copy(changed.begin(), changed.end(), recs.begin() + i);
+}
+
+// Whether the matches of recs[i..j] pair in turn with its last changed
+// items, all of which are changes.
+bool PairsBehind(const std::vector<TCompareRec>& recs, size_t i, size_t j, TDiffData& data)
+{
+    std::vector<size_t> matches;
+    for (size_t r = i; r <= j; ++r) {
+        if (recs[r].Kind == ckNone)
+            matches.push_back(r);
+    }
+    const size_t m = matches.size();
+    if (m == 0 || j + 1 < i + 2 * m)
+        return false;
+    for (size_t t = 0; t < m; ++t) {
+        const TCompareRec& change = recs[j - m + 1 + t];
+        if (change.Kind == ckNone || !PairsWith(data, recs[matches[t]], change))
+            return false;
+    }
+    return true;
 }
 
 // Rewrites recs[s..j]: the first run from s, k matches at i, the second run
@@ -97,7 +120,7 @@ bool MergeAt(std::vector<TCompareRec>& recs, size_t i, TDiffData& data)
         return true;
     };
     if (j - (i + k) + 1 >= k && pairs(j - k + 1)) {
-        MoveMatchesBehind(recs, i, k, j, kind);
+        MoveMatchesBehind(recs, i, j, kind);
         return true;
     }
     size_t s = i - 1;
@@ -107,7 +130,24 @@ bool MergeAt(std::vector<TCompareRec>& recs, size_t i, TDiffData& data)
         MoveMatchesAhead(recs, s, i, k, j, kind);
         return true;
     }
-    return false;
+    // Matches scattered over a longer change: an added passage that holds
+    // words like the ones after it ("had ears to" before "ears to") may have
+    // them matched one by one inside it, which cuts it into pieces.
+    for (size_t m = k;;) {
+        size_t more = 0;
+        while (m + more < size_t(MostMatchesMoved) && IsKind(recs, int64_t(j + 1 + more), ckNone))
+            ++more;
+        if (more == 0 || !IsKind(recs, int64_t(j + 1 + more), kind))
+            return false;
+        m += more;
+        j += more + 1;
+        while (IsKind(recs, int64_t(j + 1), kind))
+            ++j;
+        if (PairsBehind(recs, i, j, data)) {
+            MoveMatchesBehind(recs, i, j, kind);
+            return true;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/text/CaseMapping.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/maintext/LemmaBounds.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "witnesses/collation/KeywordReading.h"
 
@@ -233,8 +234,10 @@ void TCollationClassifier::ClassifyAddition(TCollationDraft& draft)
         SetKeyword(draft, comm.iter);
         return;
     }
+    if (AddedAfterAMark(draft))
+        return;
     if (StartsPrefix(d)) {
-        d.A1 = std::max(d.A1 + 1, 0);
+        d.A1 = NextWord(d.A1);
         d.A2 = std::max(d.A2, d.A1);
         if (!Blank(comm.praem)) {
             Compose(draft, comm.praem);
@@ -259,10 +262,71 @@ bool TCollationClassifier::StartsPrefix(const TCollationDifference& d)
 {
     if (d.A1 < 0)
         return true;
-    if (d.A1 + 1 >= FT1.Count())
+    const int32_t next = NextWord(d.A1);
+    if (next >= FT1.Count())
         return false;
-    return FMain.WordStartsPhrase(d.A1 + 1) && FWitness.WordStartsPhrase(d.B1) &&
-           !FWitness.WordStartsPhrase(d.B2 + 1);
+    return FMain.WordStartsPhrase(next) && FWitness.WordStartsPhrase(d.B1) && !FWitness.WordStartsPhrase(d.B2 + 1);
+}
+
+// The first non-empty main-text word after a: a double blank holds an
+// empty word, which no entry may stand on.
+int32_t TCollationClassifier::NextWord(int32_t a)
+{
+    int32_t next = std::max(a + 1, 0);
+    while (next + 1 < FT1.Count() && IsEmptyWord(FT1, next))
+        ++next;
+    return next;
+}
+
+// The marks after a word (its tail, which no lemma holds), as plain text.
+QString TCollationClassifier::Tail(TTxtFile& text, int32_t w)
+{
+    if (w < 0)
+        return QString();
+    int32_t p1 = 0, p2 = 0;
+    text.Wort2Pos(w, p1, p2);
+    const int32_t from = LemmaEnd(text, w, w);
+    return from <= p2 ? text.GetPlainWideString(from, p2, 0).trimmed() : QString();
+}
+
+// The marks before a word (its head), as plain text.
+QString TCollationClassifier::Head(TTxtFile& text, int32_t w)
+{
+    const int32_t from = text.Wort2Pos(w);
+    const int32_t to = LemmaStart(text, w, w);
+    return to > from ? text.GetPlainWideString(from, to - 1, 0).trimmed() : QString();
+}
+
+// Words that the witness adds after the mark that follows main-text word
+// A2 (main "b, c", witness "b, x c") stand after that mark, not before it
+// as an addition to b reads: before a next word of the same paragraph
+// without marks of its own they are its prefix, with the witness's marks
+// around them.
+bool TCollationClassifier::AddedAfterAMark(TCollationDraft& draft)
+{
+    TCollationDifference& d = draft.Diff;
+    const QString& praem = FFormat.AppComm.praem;
+    int32_t before = d.B1 - 1;
+    while (before >= 0 && IsEmptyWord(FT2, before))
+        --before;
+    if (Blank(praem) || d.A1 < 0 || before < 0 || Tail(FMain, d.A2).isEmpty() || Tail(FWitness, before).isEmpty() ||
+        !NextWordStandsBare(d.A2))
+        return false;
+    d.A1 = d.A2 = NextWord(d.A2);
+    draft.Reading = Head(FWitness, d.B1) + WitnessText(d.B1, d.B2) + Tail(FWitness, d.B2);
+    draft.Markup = StrToMarkup(draft.Reading, false);
+    Compose(draft, praem);
+    return true;
+}
+
+// A next word in the same paragraph, with no mark before it.
+bool TCollationClassifier::NextWordStandsBare(int32_t a)
+{
+    const int32_t next = NextWord(a);
+    if (next >= FT1.Count() || IsEmptyWord(FT1, next))
+        return false;
+    const int32_t start = FMain.Wort2Pos(next);
+    return FMain.SearchUntil(LemmaEnd(FMain, a, a), start - 1, "\r") < 0 && LemmaStart(FMain, next, next) == start;
 }
 
 void TCollationClassifier::ClassifyOmission(TCollationDraft& draft)

@@ -55,6 +55,11 @@ private:
     void ClassifyOmission(TCollationDraft& draft);
     void ClassifyMixed(TCollationDraft& draft);
     bool StartsPrefix(const TCollationDifference& d);
+    bool AddedAfterAMark(TCollationDraft& draft);
+    bool NextWordStandsBare(int32_t a);
+    int32_t NextWord(int32_t a);
+    static QString Head(TTxtFile& text, int32_t w);
+    static QString Tail(TTxtFile& text, int32_t w);
     bool Normalise(TCollationDraft& draft);  // true: the draft is settled
     bool NarrowOverWhitespace(TCollationDraft& draft);
     void AdjustReading(TCollationDraft& draft);

@@ -77,6 +77,11 @@ const std::vector<TEntryCase>& EntryCases()
          "\r\n", {"<rdg wit=\"#M2\">x</rdg><rdg>quanta Markland</rdg></app>"}, {"</rdg><note"}},
         {"text after the last block is a note on the entry", TenWords, TeiEntry("3", "d", "x 2 cf. Verg. Aen."),
          "\r\n", {"<rdg wit=\"#M2\">x</rdg><note>cf. Verg. Aen.</note></app>"}, {}},
+        {"a number in the note of an entry that names its witnesses by sigla", TenWords,
+         TeiEntry("3", "d", "x {V2\\{Fs95\\B\\F}\\V}; y {V3\\{Fs95\\C\\F}\\V} MS K\xC3\xB6ln 200 f. 2r, cf. line 3"),
+         "\r\n",
+         {"<rdg wit=\"#M2\">x</rdg><rdg wit=\"#M3\">y</rdg><note>MS K\xC3\xB6ln 200 f. 2r, cf. line 3</note></app>"},
+         {"#M200", "#M2\">f."}},
         {"an entry that names no witness holds a reading of none", TenWords,
          TeiEntry("3", "d", "x 2") + TeiEntry("5", "f", "see above"), "\r\n",
          {"<app type=\"a1\" to=\"#w5\"", "<rdg>see above</rdg></app>f"}, {"<note>see above"}},
@@ -218,7 +223,8 @@ TEST(TeiEntryContent, ParallelReadingsLeaveTheLemmaMarksInTheText)
 namespace {
 
 // Each main-text app of a TEI file as lxml reads it: its readings and notes
-// in order, "rdg #M2: text" (blanks folded), "note: text", joined by " | ".
+// in order, "rdg #M2: text" (blanks folded), "rdg source #Smith: text",
+// "note: text", joined by " | ".
 QStringList LxmlEntries(const QString& path)
 {
     static const char* script =
@@ -233,6 +239,7 @@ QStringList LxmlEntries(const QString& path)
         "        name = etree.QName(c).localname\n"
         "        text = ' '.join(''.join(c.itertext()).split())\n"
         "        wit = (' ' + c.get('wit')) if c.get('wit') else ''\n"
+        "        wit += (' source ' + c.get('source')) if c.get('source') else ''\n"
         "        if name in ('rdg', 'lem', 'note', 'witDetail'):\n"
         "            out.append(name + wit + ': ' + text)\n"
         "    print(' | '.join(out))\n";
@@ -254,19 +261,16 @@ QByteArray ForeignTeiFile(const QByteArray& body)
            body + "</p></body></text></TEI>\n";
 }
 
-}  // namespace
+struct TForeignCase {
+    const char* name;
+    QByteArray body;
+    QString entry;  // as LxmlEntries gives it
+    std::vector<QByteArray> absent;
+};
 
-// Readings and notes of another program's edition come out of the export
-// with the witnesses their file gave them and with their own text, read
-// back by lxml: only the witness marks of an entry name witnesses.
-TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
+const std::vector<TForeignCase>& ForeignCases()
 {
-    struct {
-        const char* name;
-        QByteArray body;
-        QString entry;  // as LxmlEntries gives it
-        std::vector<QByteArray> absent;
-    } cases[] = {
+    static const std::vector<TForeignCase> cases{
         {"numbers in a note", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
          "<note>MS Koeln 200 f. 2r has the same.</note></app> dd",
          "lem #M1: bb | rdg #M2: cc | note: MS Koeln 200 f. 2r has the same.", {"M200", "#M2\">f."}},
@@ -281,13 +285,63 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "lem #M1: 10 | rdg #M2: 5", {}},
         {"a source name with digits", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
          "<rdg source=\"#Smith1990\">ee</rdg></app> dd",
-         "lem #M1: bb | rdg #M2: cc | rdg: ee Smith1990", {"M1990"}},
+         "lem #M1: bb | rdg #M2: cc | rdg source #Smith1990: ee", {"M1990"}},
         {"a reading ending like a keyword", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">dd lac.</rdg>"
          "<rdg wit=\"#C\">aliter.</rdg></app> ee",
          "lem #M1: bb | rdg #M2: dd lac. | rdg #M3: aliter.", {"type=\"app\""}},
+        {"an omission of a word glued to its marks", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<rdg wit=\"#C\"/></app>.\" dd",
+         "lem #M1: bb.\" | rdg #M2: cc.\" | rdg #M3: .\"", {}},
         {"a conjecture before a witnessed reading", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg source=\"#Smith\">fictos</rdg><rdg wit=\"#B\">multo</rdg></app> dd",
-         "lem #M1: bb | rdg: fictos Smith | rdg #M2: multo", {}},
+         "lem #M1: bb | rdg source #Smith: fictos | rdg #M2: multo", {}},
+        // Who gives a reading of no witness is its source, apart from its
+        // words: names of several, with numbers in the reading, in Greek.
+        {"readings of no witness with their sources", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<rdg resp=\"#ed1 #ed2\">fictos 12</rdg><rdgGrp source=\"#Jones\"><rdg>pulso</rdg><rdg>uerso</rdg></rdgGrp>"
+         "<rdg source=\"#M\xC3\xBCller\">\xE1\xBC\x94\xCF\x86\xCE\xB7 3</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: cc | rdg source #ed1 #ed2: fictos 12 | rdg: pulso | rdg source #Jones: uerso | "
+         "rdg source #M\xC3\xBCller: \xE1\xBC\x94\xCF\x86\xCE\xB7 3", {"#M3"}},
+        {"witnessed readings with their sources", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><rdg wit=\"#C\" resp=\"#Jones\">ee</rdg>"
+         "<rdg source=\"#Lee\">ff</rdg></app> dd",
+         "lem #M1: bb | rdg #M2 source #Smith: multo | rdg #M3 source #Jones: ee | rdg source #Lee: ff", {}},
+        {"a witnessed reading with its source and a note", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><note>sic</note></app> dd",
+         "lem #M1: bb | rdg #M2: multo | note: Smith sic", {}},
+        {"a reference written out stays with the words", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg resp=\"BL 9.17\">\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85</rdg></app> dd",
+         "lem #M1: bb | rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 BL 9.17", {"source="}},
+        // A note in parentheses after a reading stays the entry's note,
+        // whether it follows the reading or stands in it.
+        {"a parenthesised note after a reading of several witnesses", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B #C\">xx</rdg><note>(sic)</note></app> dd",
+         "lem #M1: bb | rdg #M2 #M3: xx | note: (sic)", {"witDetail"}},
+        {"a parenthesised note inside a reading, in italics", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\">xx<note><hi rend=\"font-style: italic\">(lectio incerta)</hi></note></rdg>"
+         "<rdg wit=\"#C\">yy</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: xx | rdg #M3: yy | note: (lectio incerta)", {"witDetail"}},
+        // The entry separator and other marks inside a reading's or a
+        // note's own words split nothing.
+        {"a separator inside a reading", "aa <app><lem wit=\"#A\">ee; ff</lem><rdg wit=\"#B\">gg; hh</rdg></app> dd",
+         "lem #M1: ee; ff | rdg #M2: gg; hh", {"<rdg>"}},
+        {"separators with other spacing, Greek and other marks",
+         "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">gg;hh ii ; jj</rdg>"
+         "<rdg wit=\"#C\">\xCF\x84\xE1\xBD\xB0\xCD\xBE \xCE\xBA\xCE\xB1\xE1\xBD\xB6 x, y: z\xC2\xB7 w</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: gg;hh ii ; jj | rdg #M3: \xCF\x84\xE1\xBD\xB0\xCD\xBE \xCE\xBA\xCE\xB1\xE1\xBD\xB6 x, y: z\xC2\xB7 w",
+         {"<rdg>"}},
+        {"a reading ending in the separator, then a conjecture", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B\">dd;</rdg><rdg>ee</rdg><rdg wit=\"#C\">ff</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: dd; | rdg: ee | rdg #M3: ff", {}},
+        {"a reading of no witness before a separator inside a reading", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg>is vel</rdg><rdg wit=\"#B\">gg; hh</rdg></app> dd",
+         "lem #M1: bb | rdg: is vel | rdg #M2: gg; hh", {}},
+        {"readings of no witness with separators inside", "aa <app><lem>bb</lem><rdg>gg; hh</rdg>"
+         "<rdg>; ii</rdg></app> dd",
+         "rdg: gg; hh | rdg: ; ii", {}},
+        {"a separator inside a note", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+         "<note>; cf. yy; zz</note></app> dd",
+         "lem #M1: bb | rdg #M2: cc | note: ; cf. yy; zz", {"<rdg>"}},
         {"a reading that is only a gap", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\"><gap/></rdg></app> dd",
          "lem #M1: bb | rdg #M2: ***", {"type=\"app\""}},
         {"a note inside the first of two additions", "aa bb <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx"
@@ -316,8 +370,14 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         {"an inner entry that names one witness of the reading", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg wit=\"#B #C\">xx <app><lem>yy</lem><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
          "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
+        {"an omission inside an entry inside a reading", "aa <app><lem wit=\"#A\">bb cc</lem><rdg wit=\"#B #C\">xx "
+         "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\"/></app> ww</rdg></app> dd",
+         "lem #M1: bb cc | rdg #M2: xx yy ww | rdg #M3: xx ww", {"om."}},
         {"an addition after the lemma's mark", "aa bb, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx</rdg></app> dd",
          "lem #M1: bb, | rdg #M2: bb, xx", {}},
+        {"additions ending in marks of their own", "aa bb\xC2\xB7, <app><lem wit=\"#A\"/><rdg wit=\"#B\">xx \xE2\x80\x93,</rdg>"
+         "<rdg wit=\"#C\">yy.</rdg></app> dd",
+         "lem #M1: bb\xC2\xB7, | rdg #M2: bb\xC2\xB7, xx \xE2\x80\x93, | rdg #M3: bb\xC2\xB7, yy.", {}},
         {"a reading's own marks", "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#C\">dd;</rdg></app> ee",
          "lem #M1: bb, | rdg #M3: dd;", {}},
         {"marks at a reading's start", "aa <app><lem wit=\"#A\">quo</lem><rdg wit=\"#B\">...quo</rdg>"
@@ -335,7 +395,17 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
          "<rdg wit=\"#B\">\xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1</rdg></app> \xE1\x88\x88",
          "lem #M1: \xE1\x8D\xBB\xE1\x8D\xA1 | rdg #M2: \xE1\x88\x9D\xE1\x8B\x95\xE1\x89\xB5\xE1\x8D\xA1", {}},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+}  // namespace
+
+// Readings and notes of another program's edition come out of the export
+// with the witnesses their file gave them and with their own text, read
+// back by lxml: only the witness marks of an entry name witnesses.
+TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
+{
+    for (const TForeignCase& c : ForeignCases()) {
         SCOPED_TRACE(c.name);
         TDocumentTest t;
         TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(c.body)));
@@ -349,5 +419,84 @@ TEST(TeiEntryContent, ForeignReadingsKeepTheirWitnessesAndText)
         const QByteArray file = ReadAll(out);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(file.indexOf(snippet), 0) << snippet.toStdString();
+    }
+}
+
+namespace {
+
+// The entries of a TEI file's export and of that export read back and
+// exported again, each as LxmlEntries gives them, with the apparatus part
+// each export was written from.
+struct TTwoExports {
+    QString first, second;
+    std::string firstPart, secondPart;
+};
+
+TTwoExports ExportTwice(TDocumentTest& t, const QByteArray& file)
+{
+    TTwoExports out;
+    Preferences().XMLApparatus = 0;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), file));
+    const QString first = t.Docs() + QStringLiteral("/first.xml");
+    if (D == nullptr || !ExportTEIFile(*D, first, 1))
+        return {QStringLiteral("no first export: ") + t.Boxes()};
+    EXPECT_EQ(XmlLintErrors(first).toStdString(), "");
+    out.first = LxmlEntries(first).join(u'\n');
+    out.firstPart = TeiPartText(*D, QStringLiteral("A1")).toStdString();
+    TDatei* again = ImportTeiFile(first);
+    const QString second = t.Docs() + QStringLiteral("/second.xml");
+    if (again == nullptr || !ExportTEIFile(*again, second, 1)) {
+        out.second = QStringLiteral("no second export: ") + t.Boxes();
+        return out;
+    }
+    out.second = LxmlEntries(second).join(u'\n');
+    out.secondPart = TeiPartText(*again, QStringLiteral("A1")).toStdString();
+    return out;
+}
+
+}  // namespace
+
+// The export of such an edition read back and exported again holds the
+// same entries: a number in a note stays its text in every cycle, though
+// the program's own file names witnesses by their numbers.
+TEST(TeiEntryContent, ForeignReadingsComeBackFromTheirOwnExport)
+{
+    for (const TForeignCase& c : ForeignCases()) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const TTwoExports e = ExportTwice(t, ForeignTeiFile(c.body));
+        EXPECT_EQ(e.second.toStdString(), e.first.toStdString()) << e.firstPart << "read back:\n" << e.secondPart;
+    }
+}
+
+// Witnesses that another program lists by the numbers the program's own ids
+// carry ("M2") have no siglum; an entry whose note holds a number still
+// exports that number as the note's text, first and after a round trip.
+TEST(TeiEntryContent, NumberedWitnessesKeepTheNumbersOfTheirNotes)
+{
+    struct {
+        const char* name;
+        QByteArray body;
+        QString entry;  // as LxmlEntries gives it
+    } cases[] = {
+        {"a folio in a note", "aa <app><lem wit=\"#M1\">bb</lem><rdg wit=\"#M2\">cc</rdg>"
+         "<note>K\xC3\xB6ln 200 f. 2r</note></app> dd",
+         "lem #M1: bb | rdg #M2: cc | note: K\xC3\xB6ln 200 f. 2r"},
+        {"a Greek line number after a reading of two witnesses",
+         "\xCE\xB1\xCE\xB1 <app><lem wit=\"#M3\">\xCE\xB2\xCE\xB2</lem><rdg wit=\"#M1 #M2\">\xCE\xB3\xCE\xB3</rdg>"
+         "<note>\xCF\x80\xCF\x81\xCE\xBB. v. 12</note></app> \xCE\xB4\xCE\xB4",
+         "lem #M3: \xCE\xB2\xCE\xB2 | rdg #M1 #M2: \xCE\xB3\xCE\xB3 | note: \xCF\x80\xCF\x81\xCE\xBB. v. 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc><sourceDesc><listWit>"
+                                "<witness xml:id=\"M1\"/><witness xml:id=\"M2\"/><witness xml:id=\"M3\"/></listWit>"
+                                "</sourceDesc></fileDesc></teiHeader>\n<text><body><p>" +
+                                c.body + "</p></body></text></TEI>\n";
+        const TTwoExports e = ExportTwice(t, file);
+        EXPECT_EQ(e.first.toStdString(), c.entry.toStdString()) << e.firstPart;
+        EXPECT_EQ(e.second.toStdString(), c.entry.toStdString()) << e.secondPart;
     }
 }

@@ -204,8 +204,8 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<rdg resp=\"#ed1 #ed2\">finis</rdg></app></p></body>",
          "ut ablata est pulsa αἱ τοῦ fin\r\n",
          {"1\\ablata \\W}Smith] elata {V2\\{Fs95\\A\\F}\\V}\r\n",
-          "3\\pulsa] \\W}{V1\\{Fs95\\N\\F}\\V}; pulso; uerso Jones\r\n",
-          "4-5\\αἱ τοῦ \\W}BL 9.17] Θίτου\r\n", "6\\fin] \\W}finis ed1, ed2\r\n"},
+          "3\\pulsa] \\W}{V1\\{Fs95\\N\\F}\\V}; pulso; uerso {V\\Jones\\V}\r\n",
+          "4-5\\αἱ τοῦ \\W}BL 9.17] Θίτου\r\n", "6\\fin] \\W}finis {V\\ed1\\V}, {V\\ed2\\V}\r\n"},
          {"] Smith", "{V\\9"},
          LetterSigla},
         // A reading without text where the lemma adds nothing agrees with
@@ -295,7 +295,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<rdg source=\"#Markland\">damna</rdg><witDetail wit=\"#M2\" target=\"#r1\">in margin</witDetail></app>"
          " timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}1; iura 2; iure 2 (in margin); signa 3; damna Markland\r\n"},
+         {"2\\dura] \\W}1; iura 2; iure 2 (in margin); signa 3; damna {V\\Markland\\V}\r\n"},
          {"[M3]", "duraiura"},
          ""},
         // Where a witness starts or ends, or has a lacuna, is no text: not

@@ -107,6 +107,28 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          {" See KSP 117 (ed. Inui 1994: 110,8) and section 2.3.\r\n"},
          {"{V\\1\\V}"},
          {"dura] iura T See KSP 117 (ed. Inui 1994: 110,8) and section 2.3."}},
+        // A note in parentheses after the witnesses is no witness's detail;
+        // the reader sees it once.
+        {"a parenthesised note after a reading of two witnesses",
+         Sigla,
+         "<body><p>Saepe ego <app><lem>dura</lem><rdg wit=\"#T #P\">iura</rdg><note>(sic)</note></app> "
+         "timebam.</p></body>",
+         "A1",
+         {"iura {V1\\", "\\V}, {V3\\", "\\V} {V\\\\V}(sic)\r\n"},
+         {},
+         {"dura] iura T, P (sic)"},
+         {"(sic)"}},
+        // The entry separator in a reading's or a note's words stays their
+        // text; the separators between readings are the entry's.
+        {"the entry separator inside readings and notes",
+         Sigla,
+         "<body><p>Saepe ego <app><lem>dura; mala</lem><rdg wit=\"#T\">iura; bona</rdg><rdg>uera;</rdg>"
+         "<note>cf.; also</note></app> timebam.</p></body>",
+         "A1",
+         {"iura;^! bona {V1\\", "\\V}; uera;^!", " cf.;^! also\r\n"},
+         {},
+         {"] iura; bona T; uera; cf.; also"},
+         {"iura; bona", "cf.; also"}},
         // A detail without a target was dropped; one inside its reading too.
         {"witness details with and without a target",
          Sigla,

@@ -11,10 +11,14 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
+#include "platform/TEscapeCheck.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
@@ -25,13 +29,13 @@ namespace {
 // An edition with apparatus 1 (critical when asked) and sigla A, B, C.
 class TCollateDlgScene {
 public:
-    explicit TCollateDlgScene(bool critical = true)
+    explicit TCollateDlgScene(bool critical = true, const QByteArray& text = "Gallia est omnis divisa in partes tres.\r\n")
     {
         EnsureApplication();
         const QList<std::pair<QByteArray, QByteArray>> container{
             {"Format", "\\Version=100400\\nNotes=1\\nApparatus=1"},
             {"Sigla", "N|I1|TA|M1|N|I2|TB|M2|N|I3|TC|M3"},
-            {"Text", "Gallia est omnis divisa in partes tres.\r\n"},
+            {"Text", text},
             {"HeaderFooter", "\r\n\r\n\r\n{S\\\\S}\r\n"},
             {"Notes1", "\r\n"},
             {"Apparatus1", "\r\n"},
@@ -156,6 +160,36 @@ TEST(TCollateDlg, CloseDuringARunStopsItFirst)
     EXPECT_FALSE(dlg.Running());
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(asked, 2);  // the run's one window is finished
+}
+
+// Esc is down at every look.
+class TEscapeHeld : public TEscapeCheck {
+public:
+    bool PeekEscape(int32_t) override { return true; }
+};
+
+// The status of a stopped run is a long sentence: on one line it widened
+// the dialog past the screen, cutting the count off and hiding Close; the
+// wrapped lines must then find room below, not squeeze the controls.
+TEST(TCollateDlg, AStoppedRunsStatusWrapsInsideTheDialog)
+{
+    QByteArray words;
+    for (int32_t i = 0; i < 1500; ++i)
+        words += "verbum" + QByteArray::number(i) + ' ';
+    TCollateDlgScene scene(true, words + "\r\n");
+    const QString file = scene.FTest.Write("w.txt", QByteArray(words).replace("verbum7 ", "") + "\r\n");
+    TCollateDlg dlg(nullptr, scene.D(), CriticalApparatusParts(scene.D()));
+    dlg.show();
+    const int32_t width = dlg.width();
+    SetCurrentEscapeCheck(std::make_unique<TEscapeHeld>());
+    dlg.Collate(file);
+    SetCurrentEscapeCheck(std::make_unique<TPumpingEscapeCheck>());
+    ASSERT_TRUE(dlg.Status().startsWith("Collation stopped at word")) << dlg.Status().toStdString();
+    EXPECT_EQ(dlg.width(), width);
+    EXPECT_GE(dlg.height(), dlg.layout()->totalHeightForWidth(dlg.width()));
+    auto* source = dlg.findChild<QGroupBox*>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_GE(source->height(), source->minimumSizeHint().height());
 }
 
 TEST(TCollateConfirmDlg, Zoom)

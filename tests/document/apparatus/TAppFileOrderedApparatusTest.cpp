@@ -126,13 +126,52 @@ TEST(TAppFileOrderedApparatus, Options)
          Ordered("\xC2\xA0", 2, Sig(1) + "; " + Dagger + " 5; x") +
              Ordered("\xC2\xA0", 6, Sig(1) + "; " + Dagger + " 5; w") +
              Ordered("\xC2\xA0", 8, Sig(1) + "; " + Dagger + " 5; i")},
-        {"an entry qualifies only when a chosen witness leaves the text", {.witnesses = {3, 4}}, "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMatrixDoc doc(FourEntries());
         ASSERT_TRUE(Build(doc.App(), c.options, TAppFile::otNewApparatus));
         EXPECT_EQ(PartContent(*doc.D().Format->AppFile(2)), c.want);
+    }
+}
+
+// An ordered apparatus with nothing to list used to be made empty in
+// silence: the user is told, and no part, file, clipboard text or undo
+// step is made. An entry qualifies only where a chosen witness leaves the
+// text.
+TEST(TAppFileOrderedApparatus, NothingToListMakesNothing)
+{
+    struct {
+        const char* name;
+        QByteArray apparatus;
+        TOrdered options;
+    } cases[] = {
+        {"a part without entries", "", {}},
+        {"no chosen witness leaves the text", FourEntries(), {.witnesses = {3, 4}}},
+        {"no entry with enough states", FourEntries(), {.min = 4}},
+    };
+    const int32_t targets[] = {TAppFile::otNewApparatus, TAppFile::otRTF, TAppFile::otClipboard};
+    for (const auto& c : cases) {
+        for (const int32_t target : targets) {
+            SCOPED_TRACE(testing::Message() << c.name << ", target " << target);
+            TMatrixDoc doc(c.apparatus);
+            TRecordingOutput& out = UseRecordingOutput();
+            TRecordingClipboard& clipboard = doc.Test().Test().UseClipboard();
+            const QByteArray before = PartContent(doc.App());
+            const int32_t undoBefore = doc.D().GetUndoID(0);
+            const bool dirtyBefore = doc.D().IsDirty;
+            EXPECT_FALSE(Build(doc.App(), c.options, target, doc.File("app.rtf")));
+            EXPECT_EQ(doc.D().Format->nApp(), 1);
+            EXPECT_EQ(PartContent(doc.App()), before);
+            EXPECT_EQ(doc.D().GetUndoID(0), undoBefore);
+            EXPECT_EQ(doc.D().IsDirty, dirtyBefore);
+            EXPECT_FALSE(QFileInfo::exists(doc.File("app.rtf")));
+            EXPECT_TRUE(out.FText.isEmpty());
+            EXPECT_TRUE(clipboard.FOffered.isEmpty());
+            EXPECT_TRUE(doc.Test().Test().Shell().FOpened.isEmpty());
+            EXPECT_TRUE(doc.Test().Boxes().startsWith("Ordered apparatus: There is nothing to export"))
+                << doc.Test().Boxes().toStdString();
+        }
     }
 }
 

@@ -481,6 +481,25 @@ TEST(TCollationRun, ReadingsRebuildTheWitness)
         {"two repeated words", "one two three four\r\n", "one two three two three four\r\n", "1-2 f5: iter. A"},
         {"a one-letter word in other case", "one a two\r\n", "one A two\r\n", "1 f4: A A"},
         {"a longer word in other case", "one Three two\r\n", "one three two\r\n", "1 f4: three A"},
+        // Added words go where the witness has them, before or after the
+        // lemma's marks.
+        {"an added word after the lemma's comma", "a b, c\r\n", "a b, x c\r\n", "2 f5: x praem. A"},
+        {"an added word before the lemma's comma", "a b, c\r\n", "a b x, c\r\n", "1 f5: x add. A"},
+        {"an added word after a full stop", "a b. c d\r\n", "a b. x c d\r\n", "2 f5: x praem. A"},
+        {"added words after a semicolon", "a b; c\r\n", "a b; x y c\r\n", "2 f5: x y praem. A"},
+        {"an added word after a closing quotation mark", "a \"b,\" c\r\n", "a \"b,\" x c\r\n",
+         "2 f5: x praem. A"},
+        {"an added word with a comma of its own", "a b, c\r\n", "a b, x, c\r\n", "2 f5: x, praem. A"},
+        {"an added word after the lemma's comma and a double blank", "a b, c\r\n", "a b,  x c\r\n",
+         "2 f5: x praem. A"},
+        {"a quoted word added after the lemma's comma", "a b, c\r\n", "a b, \"x\" c\r\n", "2 f5: \"x\" praem. A"},
+        {"an added word after a closing bracket", "a (b) c\r\n", "a (b) x c\r\n", "2 f5: x praem. A"},
+        // A double blank holds an empty word, on which no entry stands.
+        {"an added word after a double blank", "a  b c\r\n", "a  y b c\r\n", "2 f5: y praem. A"},
+        {"an added word before a double blank", "a  b c\r\n", "a y  b c\r\n", "2 f5: y praem. A"},
+        {"an added word where a double blank stood", "a  b c\r\n", "a y b c\r\n", "2 f5: y praem. A"},
+        {"an added word after the word after a double blank", "a  b c\r\n", "a b y c\r\n", "2 f5: y add. A"},
+        {"an added word before a double blank after the word", "a b  c\r\n", "a b y c\r\n", "1 f5: y add. A"},
         {"Greek in other case", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "0 f4: \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 A"},
@@ -528,6 +547,75 @@ TEST(TCollationRun, AnAdditionIsOneEntryWhateverComesBefore)
             EXPECT_EQ(edition.Entries(),
                       QString::number(before + 19) + " f5: " + QString::fromLatin1(added.join(' ')) + " add. A");
         }
+    }
+}
+
+// The same over many paragraphs of other lengths before the passage, and
+// with the added words running over a paragraph end of the witness.
+TEST(TCollationRun, AnAdditionIsOneEntryAfterManyParagraphs)
+{
+    const QByteArrayList passage = CollationWords(40, 31);
+    const QByteArrayList added = CollationWords(37, 32);
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        for (const bool split : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (split ? ", over a paragraph end" : ""));
+            std::mt19937 rng(seed);
+            const int32_t paragraphs = 13 + int32_t(rng() % 20);
+            QByteArray main, witness;
+            int32_t words = 0;
+            for (int32_t k = 0; k < paragraphs; ++k) {
+                const int32_t n = 1 + int32_t(rng() % (k % 3 == 0 ? 300 : 40));
+                const QByteArray paragraph = CollationParagraph(CollationWords(n, seed * 100 + uint32_t(k)));
+                main += paragraph;
+                witness += paragraph;
+                words += n;
+            }
+            const int32_t at = 5 + int32_t(rng() % 30);
+            QByteArrayList copy = passage;
+            QByteArrayList insert = added;
+            if (split)
+                insert[20] += "\r\n";
+            for (int32_t k = 0; k < insert.size(); ++k)
+                copy.insert(at + 1 + k, insert[k]);
+            main += CollationParagraph(passage);
+            witness += CollationParagraph(copy).replace("\r\n ", "\r\n");
+            TCollationEdition edition(main);
+            edition.Collate(edition.TextWitness("w.txt", witness));
+            QString want = QString::number(words + at) + " f5: " + QString::fromLatin1(added.join(' ')) + " add. A";
+            EXPECT_EQ(edition.Entries(), want);
+            EXPECT_EQ(edition.RebuiltWitness(), QString::fromLatin1(witness).simplified());
+        }
+    }
+}
+
+// An added passage that holds the words after it ("had ears to" before
+// "ears to hear") and a word like the next one ("years" before "ears") let
+// an equally short comparison match them one by one inside it: the
+// passage came out cut in two, the second piece a reading of the next
+// word. Wherever the window starts, it is one addition.
+TEST(TCollationRun, AnAddedPassageHoldingTheWordsAfterItIsOneEntry)
+{
+    const QByteArray passage = "If any man have ears to hear, let him hear. And he said unto them, Take heed what ye hear";
+    const QByteArray added = "to be fruitful in the land of my affliction. And the seven years of plenty were ended. "
+                             "And the seven years of dearth began to come, according as Joseph had";
+    const QByteArray plain = QByteArray(added).replace(",", "").replace(".", "");
+    for (const int32_t before : {0, 60, 200, 229, 230, 235, 240, 245, 250, 480, 499, 700}) {
+        SCOPED_TRACE(testing::Message() << before << " words before");
+        const QByteArray prefix = before > 0 ? CollationWords(before, 41).join(' ') + ' ' : QByteArray();
+        const QByteArray main = prefix + passage + "\r\n";
+        const QByteArray witness = prefix + QByteArray(passage).replace("have ears", "have " + added + " ears") + "\r\n";
+        TCollationEdition edition(main);
+        edition.Collate(edition.TextWitness("w.txt", witness));
+        EXPECT_EQ(edition.Entries(), QString::number(before + 3) + " f5: " + QString::fromLatin1(plain) + " add. A");
+        // A reading holds its words without their marks.
+        const QByteArray read = prefix + QByteArray(passage).replace("have ears", "have " + plain + " ears");
+        EXPECT_EQ(edition.RebuiltWitness(), QString::fromLatin1(read).simplified());
+        // The same passage left out by a witness is one omission.
+        TCollationEdition longer(witness);
+        longer.Collate(longer.TextWitness("w.txt", main));
+        const auto n = int32_t(plain.split(' ').size());
+        EXPECT_EQ(longer.Entries(), QString("%1-%2 f1: om. A").arg(before + 4).arg(before + 3 + n));
+        EXPECT_EQ(longer.RebuiltWitness(), QString::fromLatin1(main).simplified());
     }
 }
 
