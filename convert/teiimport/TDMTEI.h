@@ -150,7 +150,6 @@ private:
     TEntryState EntryState() const;
     void RestoreEntryState(const TEntryState& s);
     QString ApparatusMethod(xmlNodePtr app) const;
-    static xmlNodePtr ParallelLemma(xmlNodePtr app);
     static bool HasLemmaWitnesses(xmlNodePtr lemma);
     bool IsAgreeingAbsence(xmlNodePtr reading) const;
     xmlNodePtr CurrentEntryLemma() const;
@@ -166,7 +165,14 @@ private:
     void ReadingWithItsWitnesses(xmlNodePtr reading, TTarget& T);
     void InsertLemmaSources(xmlNodePtr lemma, TTarget& E);
     void InsertWitnessDetails(xmlNodePtr reading, const QString& id, const QString& token, TTarget& T);
-    void InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count, TWitnessName& previous);
+    void InsertReadingWitnesses(xmlNodePtr node, const QString& wit, TTarget& T, int32_t& count,
+                                TWitnessName& previous);
+    void WitnessedReading(xmlNodePtr node, const QString& wit, bool later, TTarget& T);
+    // A reading that holds entries of its own, written for each group of its
+    // witnesses that read alike (its "wit" tokens), none when it is written once.
+    std::vector<QStringList> InnerEntryWitnessGroups(xmlNodePtr reading, const TTarget& T);
+    static xmlNodePtr InnerReadingOf(xmlNodePtr app, const QString& wit);
+    static void InnerReadingsOf(xmlNodePtr node, const QString& wit, std::vector<xmlNodePtr>& out);
     bool HasLaterReading(xmlNodePtr node) const;
     // Whether the reading is one of the current entry's, widened with the word its lemma is glued to.
     bool IsWidened(xmlNodePtr reading, const TTarget& T) const;
@@ -220,7 +226,6 @@ private:
     void GluedTextBefore(const TTarget& T, TGlue& glue);
     static QString GluedTextAfter(xmlNodePtr app);
     void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
-    static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
     void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
     void SplitWordHere(TTarget& T);
 
@@ -245,6 +250,8 @@ private:
 public:
     // A word element, or an element (an entry, a span) that holds one.
     static bool HoldsWordElement(xmlNodePtr node);
+    static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
+    static xmlNodePtr ParallelLemma(xmlNodePtr app);
 
 private:
     void EndOpenParagraph(xmlNodePtr node, TTarget& T);
@@ -294,6 +301,8 @@ private:
     bool FEntryBySigla = false;  // the entry names its witnesses by sigla
     int32_t WitMarks = 0;
     bool InSiglumRef = false;
+    int32_t FGluedEntryWord = -1;                // the word the last entry's lemma ends in, when no blank follows it
+    QString FInnerWitness;                       // the witness whose inner readings a reading is written with
     xmlNodePtr FEntryApp = nullptr;              // the "app" whose entry is being read
     TGlue FGlue;                                 // what its readings are widened with
     std::vector<xmlNodePtr> FEntryNotes;         // its notes, written after its readings

@@ -401,6 +401,36 @@ bool AgreesWithEmptyLemma(xmlNodePtr reading, xmlNodePtr lemma)
            !XmlDom::Attribute(lemma, "wit").trimmed().isEmpty();
 }
 
+// The entries a reading holds, not those inside them.
+void InnerEntries(xmlNodePtr node, std::vector<xmlNodePtr>& out)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "app"))
+            out.push_back(child);
+        else if (!XmlDom::IsElement(child, "note") && !XmlDom::IsElement(child, "witDetail"))
+            InnerEntries(child, out);
+    }
+}
+
+// An inner entry that each witness of the outer reading can be read
+// through: its readings name only witnesses of that reading, and it holds no
+// note or detail, which a reading written for each witness would lose.
+bool ReadsByWitness(xmlNodePtr app, const QStringList& outer)
+{
+    for (xmlNodePtr e = XmlDom::FirstChildElement(app); e; e = XmlDom::NextSiblingElement(e)) {
+        if (XmlDom::IsElement(e, "note") || XmlDom::IsElement(e, "witDetail"))
+            return false;
+        const QStringList wit = XmlDom::Attribute(e, "wit").split(u' ', Qt::SkipEmptyParts);
+        if (XmlDom::IsElement(e, "rdg") && wit.isEmpty() && !HoldsOnlyWitnessMarks(e))
+            return false;
+        if (!std::all_of(wit.begin(), wit.end(), [&](const QString& w) { return outer.contains(PointerName(w)); }))
+            return false;
+        if (!ReadsByWitness(e, outer))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace tei_apparatus_detail
 
 bool TDMTEI::ApparatusElement(xmlNodePtr node, const QString& name, TTarget& T)
@@ -583,6 +613,8 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         W2 = LastWordBefore(T);
         if (startsAfterBreak)
             W1 = std::min(W2, Frm->TxtFile->Pos2Wort(lemmaStart + 1));
+        // An entry glued to this one's end (an addition inside a word too) covers its own letters.
+        FGluedEntryWord = FollowsText(T) ? W2 : -1;
         // An empty lemma right after another entry adds to that entry's words.
         const bool addsToEntry = XmlDom::IsElement(XmlDom::PreviousSibling(node), "app") && !HasLemmaText(node);
         if (W2 < W1 || addsToEntry) {
@@ -746,9 +778,16 @@ bool TDMTEI::EntryHasTextBefore(const TTarget& T) const
 // its lemma is the text of the note and stays; in double end point that
 // text stands around the entry already. Its readings cannot be kept: the
 // report counts them. Inside an entry's reading the readings stay in the
-// outer entry's text, in parentheses after the lemma.
+// outer entry's text, in parentheses after the lemma, unless the reading is
+// written for each group of its witnesses: then each inner entry gives the
+// group's own reading.
 void TDMTEI::ApparatusOutsideMainText(xmlNodePtr node, TTarget& T)
 {
+    if (!FInnerWitness.isEmpty() && FEntryApp != nullptr && IsApparatus(T)) {
+        if (xmlNodePtr reading = InnerReadingOf(node, FInnerWitness))
+            ConvertTEIChildren(reading, T);
+        return;
+    }
     xmlNodePtr lemma = nullptr;
     if (ApparatusMethod(node) != u"double-end-point")
         lemma = ParallelLemma(node);
@@ -1159,6 +1198,67 @@ bool TDMTEI::IsWidened(xmlNodePtr reading, const TTarget& T) const
            tei_apparatus_detail::OwningApp(reading) == FEntryApp;
 }
 
+// The reading of an inner entry that a witness reads: the one naming it,
+// else the entry's lemma.
+xmlNodePtr TDMTEI::InnerReadingOf(xmlNodePtr app, const QString& wit)
+{
+    if (xmlNodePtr reading = tei_apparatus_detail::FirstReadingOf(app, wit))
+        return reading;
+    return ParallelLemma(app);
+}
+
+void TDMTEI::InnerReadingsOf(xmlNodePtr node, const QString& wit, std::vector<xmlNodePtr>& out)
+{
+    std::vector<xmlNodePtr> apps;
+    tei_apparatus_detail::InnerEntries(node, apps);
+    for (xmlNodePtr app : apps) {
+        xmlNodePtr reading = InnerReadingOf(app, wit);
+        out.push_back(reading);
+        if (reading != nullptr)
+            InnerReadingsOf(reading, wit, out);
+    }
+}
+
+// A reading of the entry that holds entries of its own is written once for
+// each group of its witnesses that read the same inner readings, so that
+// each witness reads its own text; none when the reading holds none or an
+// inner entry cannot be read so.
+std::vector<QStringList> TDMTEI::InnerEntryWitnessGroups(xmlNodePtr reading, const TTarget& T)
+{
+    using namespace tei_apparatus_detail;
+    std::vector<xmlNodePtr> apps;
+    if (!XmlDom::IsElement(reading, "rdg") || LemmaIsReading || FEntryApp == nullptr || !IsApparatus(T))
+        return {};
+    InnerEntries(reading, apps);
+    const QStringList tokens = XmlDom::Attribute(reading, "wit").split(u' ', Qt::SkipEmptyParts);
+    QStringList outer;
+    for (const QString& token : tokens)
+        outer << PointerName(token);
+    // An inner entry of end points names no text of the reading to choose from.
+    if (apps.empty() || tokens.isEmpty() || !std::all_of(apps.begin(), apps.end(), [&](xmlNodePtr app) {
+            return ApparatusMethod(app) == u"parallel-segmentation" && ReadsByWitness(app, outer);
+        }))
+        return {};
+    std::vector<QStringList> groups;
+    std::vector<QStringList> readAs;
+    for (const QString& token : tokens) {
+        std::vector<xmlNodePtr> inner;
+        InnerReadingsOf(reading, PointerName(token), inner);
+        // Witnesses that read the same words read alike, whichever reading names them.
+        QStringList words;
+        for (xmlNodePtr r : inner)
+            words << (r != nullptr && HasReadingText(r) ? XmlDom::TextContent(r).simplified() : QString());
+        const auto same = std::find(readAs.begin(), readAs.end(), words);
+        if (same != readAs.end()) {
+            groups[size_t(same - readAs.begin())] << token;
+        } else {
+            readAs.push_back(words);
+            groups.push_back({token});
+        }
+    }
+    return groups;
+}
+
 void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
 {
     WitMarks = 0;
@@ -1169,6 +1269,27 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     }
     if (IsAgreeingAbsence(node))
         return;
+    const std::vector<QStringList> groups = InnerEntryWitnessGroups(node, T);
+    if (groups.empty())
+        WitnessedReading(node, XmlDom::Attribute(node, "wit"), HasLaterReading(node), T);
+    try {
+        for (size_t i = 0; i < groups.size(); ++i) {
+            FInnerWitness = tei_apparatus_detail::PointerName(groups[i].front());
+            WitMarks = 0;
+            WitnessedReading(node, groups[i].join(u' '), i + 1 < groups.size() || HasLaterReading(node), T);
+        }
+    } catch (...) {
+        FInnerWitness.clear();
+        throw;
+    }
+    FInnerWitness.clear();
+    LemmaIsReading = false;
+}
+
+// The reading's text, or "om.", with the witnesses wit names; a separator
+// follows when a later reading does.
+void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, TTarget& T)
+{
     bool written = false;
     const bool preceding = !Frm->AppComm.Preceding.isEmpty();
     // A widened reading is the witness's whole word: no addition, no omission.
@@ -1195,34 +1316,34 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
         if (written || !Appending) {
             int32_t count = 0;
             TWitnessName previous;
-            InsertReadingWitnesses(node, T, count, previous);
+            InsertReadingWitnesses(node, wit, T, count, previous);
             // Who has no words where the lemma has none reads the lemma.
             if (LemmaIsReading && FEntryApp != nullptr && node == CurrentEntryLemma()) {
                 std::vector<xmlNodePtr> readings;
                 tei_apparatus_detail::CollectEntryChildren(FEntryApp, "rdg", readings);
                 for (xmlNodePtr r : readings)
                     if (IsAgreeingAbsence(r))
-                        InsertReadingWitnesses(r, T, count, previous);
+                        InsertReadingWitnesses(r, XmlDom::Attribute(r, "wit"), T, count, previous);
             }
             if (!XmlDom::IsElement(node, "lem") && InsertSources(node, T, count > 0 || !LemmaIsReading))
                 ++count;
             written = true;
         }
-        if (written && HasLaterReading(node))
+        if (written && later)
             InsertSeparator(T);
         // Readings make a critical apparatus, whose entries the exports
         // and "Put variant in text" read as readings of witnesses.
         if (FEntryApp != nullptr && IsApparatus(T))
             static_cast<TAppFile*>(T.F)->SetCriticus(1);
     }
-    LemmaIsReading = false;
 }
 
-// The witnesses of the reading's "wit", each with its details, after the
-// count of names written before.
-void TDMTEI::InsertReadingWitnesses(xmlNodePtr node, TTarget& T, int32_t& count, TWitnessName& previous)
+// The witnesses wit names (the reading's "wit" or a part of it), each with
+// its details, after the count of names written before.
+void TDMTEI::InsertReadingWitnesses(xmlNodePtr node, const QString& wit, TTarget& T, int32_t& count,
+                                    TWitnessName& previous)
 {
-    QString value = XmlDom::Attribute(node, "wit");
+    QString value = wit;
     const QString id = XmlDom::Attribute(node, "xml:id");
     while (!value.trimmed().isEmpty()) {
         QString token;

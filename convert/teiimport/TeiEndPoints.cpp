@@ -103,6 +103,16 @@ bool AddGluedText(xmlNodePtr node, bool words, QString& run)
         return false;
     if (IsLineBreak(node))
         return XmlDom::IsElement(node, "lb") && XmlDom::Attribute(node, "break") != u"no";
+    // An addition writes no words: the word goes on after it, unless its
+    // lemma breaks the line.
+    if (XmlDom::IsElement(node, "app") && !TDMTEI::HasLemmaText(node)) {
+        xmlNodePtr lemma = TDMTEI::ParallelLemma(node);
+        for (xmlNodePtr child = lemma != nullptr ? XmlDom::FirstChild(lemma) : nullptr; child;
+             child = XmlDom::NextSibling(child))
+            if (AddGluedText(child, words, run))
+                return true;
+        return false;
+    }
     if (EndsWord(node) || XmlDom::IsElement(node, "app") || XmlDom::IsElement(node, "gap") ||
         (words && TDMTEI::HoldsWordElement(node)))
         return true;
@@ -254,25 +264,15 @@ void TDMTEI::EntryStartInsideWord(xmlNodePtr app, TTarget& T)
 
 // Two entries in one word, side by side or with letters but no blank
 // between (words of a script that writes none, a source that lost its
-// blanks): each covers its own letters, parted by the invisible word
-// separator as an end point inside a word is, so that no witness has two
-// readings for one place. The letters between stay with the first entry.
+// blanks, letters inside a name or an emphasis): each covers its own
+// letters, parted by the invisible word separator as an end point inside a
+// word is, so that no witness has two readings for one place. The letters
+// between stay with the first entry.
 void TDMTEI::SeparateGluedEntry(xmlNodePtr app, TTarget& T)
 {
     using namespace tei_end_points_detail;
-    const auto gluedLetters = [](xmlNodePtr node) {
-        if (XmlDom::NodeType(node) != XmlDom::TextNode)
-            return false;
-        const QString data = XmlDom::CharacterData(node);
-        return !data.isEmpty() && std::none_of(data.cbegin(), data.cend(), IsBlank);
-    };
-    xmlNodePtr before = XmlDom::PreviousSibling(app);
-    // An addition between them writes no main text: the lemmata still touch.
-    while (XmlDom::NodeType(before) == XmlDom::CommentNode || gluedLetters(before) ||
-           (XmlDom::IsElement(before, "app") && !HasLemmaText(before)))
-        before = XmlDom::PreviousSibling(before);
-    if (!XmlDom::IsElement(before, "app") || ApparatusMethod(before) != u"parallel-segmentation" ||
-        !HasLemmaText(before) || !HasLemmaText(app) || !FollowsText(T) || IsDelimiterByte(T.F->GetChar(*T.Pos - 1)))
+    if (FGluedEntryWord < 0 || !HasLemmaText(app) || !FollowsText(T) || IsDelimiterByte(T.F->GetChar(*T.Pos - 1)) ||
+        LastWordBefore(T) != FGluedEntryWord)
         return;
     InsertTEIMarkup(T, QByteArray(1, WordSeparator));
 }

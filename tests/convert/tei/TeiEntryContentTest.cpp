@@ -361,6 +361,26 @@ const std::vector<TForeignCase>& ForeignCases()
         {"an entry inside a reading", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx "
          "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
          "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
+        // Each witness of a reading that holds entries reads its own text
+        // of each of them: two entries, an omission, a word glued to one, an
+        // entry inside an entry, a witness the inner entry does not name.
+        {"two entries inside a reading, one a mark", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx"
+         "<app><rdg wit=\"#B\">,</rdg><rdg wit=\"#C\"/></app> yy <app><rdg wit=\"#B\">zz</rdg><rdg wit=\"#C\"/>"
+         "</app> ww</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: xx, yy zz ww | rdg #M3: xx yy ww", {"om."}},
+        {"an entry inside a reading, glued to its word, in Greek",
+         "\xCE\xB1\xCE\xB1 <app><lem wit=\"#A\">\xCE\xB2\xCE\xB2</lem><rdg wit=\"#B #C\">\xCE\xB4\xCE\xB4<app>"
+         "<rdg wit=\"#B\">\xCE\xB5\xCE\xB5</rdg><rdg wit=\"#C\">\xCE\xB6\xCE\xB6</rdg></app>\xCE\xB7\xCE\xB7 "
+         "\xCE\xB8\xCE\xB8</rdg></app> \xCE\xB9\xCE\xB9",
+         "lem #M1: \xCE\xB2\xCE\xB2 | rdg #M2: \xCE\xB4\xCE\xB4\xCE\xB5\xCE\xB5\xCE\xB7\xCE\xB7 \xCE\xB8\xCE\xB8 | "
+         "rdg #M3: \xCE\xB4\xCE\xB4\xCE\xB6\xCE\xB6\xCE\xB7\xCE\xB7 \xCE\xB8\xCE\xB8", {}},
+        {"an entry inside an entry inside a reading", "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B #C\">xx "
+         "<app><rdg wit=\"#B #C\">yy <app><rdg wit=\"#B\">zz</rdg><rdg wit=\"#C\">vv</rdg></app></rdg></app> ww"
+         "</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: xx yy zz ww | rdg #M3: xx yy vv ww", {}},
+        {"an inner entry that names one witness of the reading", "aa <app><lem wit=\"#A\">bb</lem>"
+         "<rdg wit=\"#B #C\">xx <app><lem>yy</lem><rdg wit=\"#C\">zz</rdg></app> ww</rdg></app> dd",
+         "lem #M1: bb | rdg #M2: xx yy ww | rdg #M3: xx zz ww", {}},
         {"an omission inside an entry inside a reading", "aa <app><lem wit=\"#A\">bb cc</lem><rdg wit=\"#B #C\">xx "
          "<app><rdg wit=\"#B\">yy</rdg><rdg wit=\"#C\"/></app> ww</rdg></app> dd",
          "lem #M1: bb cc | rdg #M2: xx yy ww | rdg #M3: xx ww", {"om."}},

@@ -310,6 +310,41 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "он пришёлбы\x1Dстро домой",
          {"пришелбы P", "ло P"},
          {"пришелбыстро", "пришёлбыло"}},
+        // The letters between, or the second entry, inside a name or an
+        // emphasis: the entries still share one word.
+        {"entries with letters between, the second inside a name",
+         "aa <app><lem wit=\"#T\">bb</lem><rdg wit=\"#P\">cc</rdg></app>dd<persName>ee<app><lem wit=\"#T\">ff"
+         "</lem><rdg wit=\"#P\">gg</rdg></app></persName> hh",
+         "aa bbddee\x1D" "ff hh",
+         {"ccddee P", "gg P"},
+         {"ccddeeff", "bbddeegg"}},
+        {"entries with a name between, in Greek, two levels deep",
+         "αα<app><lem wit=\"#T\">ββ</lem><rdg wit=\"#P\">γγ</rdg></app><persName><roleName>δδ</roleName>"
+         "</persName>,<app><lem wit=\"#T\">εε</lem><rdg wit=\"#P\">ζζ</rdg></app> θθ",
+         "ααββδδ,\x1D" "εε θθ",
+         {"ααγγδδ P", "ζζ P"},
+         {"γγδδ,εε", "ββδδ,ζζ"}},
+        // An addition inside a word is an entry on that word: one after it
+        // in the same word covers its own letters.
+        {"an addition inside a word, an entry after it",
+         "aa et<app><lem wit=\"#T\"/><rdg wit=\"#P\">pour</rdg></app>requerir<app><lem wit=\"#T\">en</lem>"
+         "<rdg wit=\"#P\">ou</rdg></app>nom hh",
+         "aa etrequerir\x1D" "ennom hh",
+         {"etpourrequerir P", "ounom P"},
+         {"etpourrequerirennom", "etrequerirounom"}},
+        {"an addition after an entry and an emphasis, in Cyrillic",
+         "он при<app><lem wit=\"#T\">шёл</lem><rdg wit=\"#P\">шел</rdg></app><hi rend=\"bold\">бы</hi><app>"
+         "<lem wit=\"#T\"/><rdg wit=\"#Ϛ\">ло</rdg></app>стро<app><lem wit=\"#T\">й</lem><rdg wit=\"#P\">и</rdg>"
+         "</app> домой",
+         "он пришёл{F\\бы\\F}стро\x1Dй домой",
+         {"пришелбыстро P; пришёлбылостро Ϛ", "и P"},
+         {"пришелбы P", "пришелбыстрой", "пришёлбылострой"}},
+        {"an entry before an addition that breaks the line",
+         "aa <app><lem wit=\"#T\">bb</lem><rdg wit=\"#P\">cc</rdg></app>.<app><lem wit=\"#T\"><lb/></lem>"
+         "<rdg wit=\"#P\"/></app>Dd ee",
+         "aa bb.\rDd ee",
+         {"cc P"},
+         {"Dd P"}},
         {"word elements",
          "<w>aa</w><w>bb</w><app><lem wit=\"#T\"><w>cc</w></lem><rdg wit=\"#P\"><w>dd</w><w>ff</w></rdg></app>"
          "<w>ee</w>",
