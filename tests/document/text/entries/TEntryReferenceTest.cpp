@@ -515,7 +515,8 @@ TEST(TEntryReference, LemmaIndicesAlongALongLine)
     plainNext.erase(plainNext.begin());
     const int32_t unique = int32_t(wordLemma.size());
     text += "unique\r\nalpha beta alpha\r\n";
-    wordLemma.push_back("unique");
+    // The next line's words count on their own line only.
+    wordLemma.insert(wordLemma.end(), {"unique", "alpha, next line", "beta, next line", "alpha, next line"});
     QByteArray entries;
     std::vector<int32_t> entryWords;
     for (size_t k = 0; k < plainWords.size(); k += 9)
