@@ -113,16 +113,27 @@ TEST(PlainText, TruncatedAndMalformedInput)
 // Random bytes from the grammar's alphabet under random flags: never a read
 // past the end (the sanitizers watch), and the text only ever shrinks, except
 // that "?" may stand for a longer character.
-TEST(PlainText, RandomMarkupNeverGrows)
+namespace {
+
+// Up to 40 random bytes from the grammar's alphabet.
+QByteArray RandomMarkup(std::mt19937& rng)
 {
     static constexpr char Alphabet[] = "{}\\^FIQWVCOPSL \r\n\t\x1D" "ab\"-_.\xCE\xB1\xE2\x80\x94\xF0\x9F\x98\x80";
+    QByteArray text;
+    const int32_t length = int32_t(rng() % 40);
+    for (int32_t k = 0; k < length; ++k)
+        text.append(Alphabet[rng() % (sizeof Alphabet - 1)]);
+    return text;
+}
+
+}  // namespace
+
+TEST(PlainText, RandomMarkupNeverGrows)
+{
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        QByteArray text;
-        const int32_t length = int32_t(rng() % 40);
-        for (int32_t k = 0; k < length; ++k)
-            text.append(Alphabet[rng() % (sizeof Alphabet - 1)]);
+        const QByteArray text = RandomMarkup(rng);
         const int32_t flags = int32_t(rng() % 0x8000);
         const QByteArray plain = MarkupToPlain(text, flags, u"|"_qs, DefaultInterpunktMinus.toString());
         EXPECT_LE(plain.size(), text.size());
@@ -185,14 +196,10 @@ TEST(PlainText, PiecesBetweenStepsReduceAlone)
         EXPECT_EQ(MarkupToPlainSteps(plain, c.flags, {}, {}, steps), c.placed);
         ExpectPiecesReduceAlone(c.text, c.flags, {}, {});
     }
-    static constexpr char Alphabet[] = "{}\\^FIQWVCOPSL \r\n\t\x1D" "ab\"-_.\xCE\xB1\xE2\x80\x94\xF0\x9F\x98\x80";
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        QByteArray text;
-        const int32_t length = int32_t(rng() % 40);
-        for (int32_t k = 0; k < length; ++k)
-            text.append(Alphabet[rng() % (sizeof Alphabet - 1)]);
+        const QByteArray text = RandomMarkup(rng);
         ExpectPiecesReduceAlone(text, int32_t(rng() % 0x8000), u"|"_qs, DefaultInterpunktMinus.toString());
     }
 }
