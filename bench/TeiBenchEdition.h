@@ -89,6 +89,7 @@ enum class TTeiParallelLayout {
     OnePerParagraph,
     OneParagraph,  // every entry in one paragraph
     OnePerFormattedParagraph,  // each paragraph with a format of its own
+    OneParagraphWithoutBlanks,  // every entry in one paragraph of Ethiopic, its words parted by wordspaces
 };
 
 // A TEI edition in parallel segmentation of `count` pieces of about 170
@@ -99,7 +100,8 @@ inline QByteArray TeiParallelEdition(int32_t count, TTeiParallelLayout layout)
 {
     QByteArray body;
     body.reserve(qsizetype(count) * 180);
-    const bool paragraphs = layout != TTeiParallelLayout::OneParagraph;
+    const bool blankless = layout == TTeiParallelLayout::OneParagraphWithoutBlanks;
+    const bool paragraphs = layout != TTeiParallelLayout::OneParagraph && !blankless;
     if (!paragraphs)
         body += "<p>";
     for (int32_t k = 0; k < count; ++k) {
@@ -107,6 +109,16 @@ inline QByteArray TeiParallelEdition(int32_t count, TTeiParallelLayout layout)
             body += "<p rend=\"text-align:center\">";
         else if (paragraphs)
             body += "<p>";
+        if (blankless) {
+            // About as long as the Latin piece.
+            body += "\xE1\x8B\x88\xE1\x89\xA0\xE1\x8A\xA5\xE1\x8A\x95\xE1\x89\xB0\xE1\x8D\xA1"
+                    "\xE1\x8B\x9D\xE1\x8A\x95\xE1\x89\xB1\xE1\x8D\xA1\xE1\x8B\xAD\xE1\x89\xA4\xE1\x8D\xA1"
+                    "\xE1\x8A\x90\xE1\x89\xA2\xE1\x8B\xAD\xE1\x8D\xA1\xE1\x88\x98\xE1\x8C\xBD\xE1\x88\x90\xE1\x8D\x8D\xE1\x8D\xA1";
+            body += "<app><lem wit=\"#M1\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D\xE1\x8D\xA1</lem>"
+                    "<rdg wit=\"#M2\">\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x98\xE1\x8D\xA1</rdg></app>";
+            body += "\xE1\x88\x88\xE1\x8A\xAD\xE1\x88\x99\xE1\x8D\xA1" + QByteArray::number(k) + "\xE1\x8D\xA1";
+            continue;
+        }
         body += "Gallia est omnis divisa in partes tres quarum unam incolunt Belgae aliam ";
         body += layout != TTeiParallelLayout::Plain
                     ? QByteArray("<app><lem wit=\"#M1\">Aquitani</lem><rdg wit=\"#M2\">Aquitanei</rdg></app>")

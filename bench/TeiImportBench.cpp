@@ -121,7 +121,8 @@ BENCHMARK_CAPTURE(TeiImportXmllint, stream, true)->Unit(benchmark::kSecond)->Ite
 // The import road (import, complex scripts, references on the program's
 // print layout) of a parallel-segmentation edition of range(0) entries,
 // one per paragraph (plain or each with its format) or all in one
-// paragraph: four times the entries must take at most 4.5 times the time.
+// paragraph (of Latin or of blankless Ethiopic): four times the entries
+// must take at most 4.5 times the time.
 void TeiImportParallel(benchmark::State& state, TTeiParallelLayout layout)
 {
     TBenchContext context;
@@ -153,6 +154,14 @@ BENCHMARK_CAPTURE(TeiImportParallel, one_paragraph, TTeiParallelLayout::OneParag
     ->ArgName("entries")
     ->Arg(2500)
     ->Arg(10000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+// Text without blanks: each insert's word before reaches back to the
+// paragraph's start.
+BENCHMARK_CAPTURE(TeiImportParallel, one_paragraph_without_blanks, TTeiParallelLayout::OneParagraphWithoutBlanks)
+    ->ArgName("entries")
+    ->Arg(5000)
+    ->Arg(20000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

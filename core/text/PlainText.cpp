@@ -107,19 +107,28 @@ bool IsMarginTextOn(const QByteArray& buf, int32_t flags)
 // buffer, so the text only ever shrinks.
 class TPlainWalk {
 public:
-    TPlainWalk(QByteArray& buf, int32_t flags, const QString& exclude, const QString& include)
+    TPlainWalk(QByteArray& buf, int32_t flags, const QString& exclude, const QString& include,
+               std::vector<TPlainStep>* steps = nullptr)
         : FBuf(buf), FFlags(flags), FExclude(exclude), FInclude(include),
-          FMarginText(IsMarginTextOn(buf, flags))
+          FMarginText(IsMarginTextOn(buf, flags)), FSteps(steps)
     {
     }
 
     void Run()
     {
         FLength = FBuf.size();
-        while (FRead < FLength && Step()) {
+        while (FRead < FLength) {
+            if (FSteps != nullptr)
+                FSteps->push_back({int32_t(FRead), int32_t(FWrite)});
+            if (!Step())
+                break;
         }
+        if (FSteps != nullptr && FRead >= FLength)
+            FSteps->push_back({int32_t(FLength), int32_t(FWrite)});
         FBuf.truncate(FWrite);
     }
+
+    bool Cleared() const { return FCleared; }
 
 private:
     bool KeepsCodes() const { return (FFlags & (mpKeepCodes | mpKeepCodesAndSeparator)) != 0; }
@@ -206,8 +215,10 @@ private:
         const qsizetype after = close < 0 || close >= FLength ? FLength : close + 1;
         // The text began inside an area that goes whole: what came before
         // its closing was content of that area.
-        if (FRead > 0 && ClosingTakesStart(letter, FFlags, FMarginText))
+        if (FRead > 0 && ClosingTakesStart(letter, FFlags, FMarginText)) {
             FWrite = 0;
+            FCleared = true;
+        }
         FRead = after;
     }
 
@@ -256,9 +267,11 @@ private:
     const QString& FExclude;
     const QString& FInclude;
     const bool FMarginText;
+    std::vector<TPlainStep>* FSteps;
     qsizetype FLength = 0;
     qsizetype FRead = 0;
     qsizetype FWrite = 0;
+    bool FCleared = false;
 };
 
 // Trailing lead bytes (C0 and above) are the start of a character whose rest
@@ -284,4 +297,21 @@ QByteArray MarkupToPlain(const QByteArray& s, int32_t flags, const QString& excl
     QByteArray buf = s;
     MarkupToPlainBuf(buf, flags, exclude, include);
     return buf;
+}
+
+bool MarkupToPlainSteps(QByteArray& buf, int32_t flags, const QString& exclude, const QString& include,
+                        std::vector<TPlainStep>& steps)
+{
+    steps.clear();
+    // Whether margin text stays would then depend on the whole text.
+    if ((flags & mpMarginIfOnly) && !(flags & mpMarginText)) {
+        MarkupToPlainBuf(buf, flags, exclude, include);
+        return false;
+    }
+    CutTrailingLeadBytes(buf);
+    TPlainWalk walk(buf, flags, exclude, include, &steps);
+    walk.Run();
+    if (walk.Cleared())
+        steps.clear();
+    return !walk.Cleared();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // The reduction of marked-up text to plain text: the flags choose which
 // kinds of areas survive, with or without their content, and what becomes of
@@ -33,3 +34,19 @@ constexpr int32_t mpMarginIfOnly = 0x4000;    // without mpMarginText: margin te
 void MarkupToPlainBuf(QByteArray& buf, int32_t flags, const QString& exclude, const QString& include);
 QByteArray MarkupToPlain(const QByteArray& s, int32_t flags, const QString& exclude = {},
     const QString& include = {});
+
+// A place between two steps of the reduction: the byte of the text it is
+// before and the length of the plain text written up to it. Reducing the
+// text from one such place to another, alone, gives exactly what was written
+// between them, unless the byte before the second is a lead byte.
+struct TPlainStep {
+    int32_t Raw;
+    int32_t Plain;
+};
+
+// MarkupToPlainBuf, with the places between its steps in order, the text's
+// end last when the walk reached it. False, and no places, when a closing
+// took what came before it along, or when mpMarginIfOnly decides on the
+// whole text: then pieces of the text reduce otherwise.
+bool MarkupToPlainSteps(QByteArray& buf, int32_t flags, const QString& exclude, const QString& include,
+                        std::vector<TPlainStep>& steps);

@@ -7,6 +7,7 @@
 #include "document/text/markup/AreaScan.h"
 #include "document/text/maintext/LineLabelText.h"
 #include "document/text/entries/TAppNotFile.h"
+#include "document/text/entries/TLemmaOccurrences.h"
 #include "document/text/references/TIsReferenceable.h"
 #include "document/text/markup/TMarkupWalker.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -29,6 +30,7 @@ constexpr int32_t LabelBytes = 512;
 constexpr int32_t LongestReference = 511;
 constexpr int32_t HyphenationRoom = 1020;
 constexpr int32_t TooLongText = 62;
+constexpr int32_t LongLineBytes = 4096;  // from here a line's words are reduced once for all its entries
 constexpr char Joiner = 29;
 constexpr int32_t AlwaysLastPart = 3, ChapterRule = 4;  // after a page break, print the chapter
 const QByteArray Placeholder = "{Fv+\\#\\F}";
@@ -549,13 +551,17 @@ QByteArray TEntryReference::PartSpans(const QByteArray& fragment, int32_t a) con
 }
 
 // Occurrences of the word in the main text from..to (as reduced text), at
-// word bounds only.
-int32_t TEntryReference::CountOccurrences(const TWordText& word, int32_t from, int32_t to) const
+// word bounds only; from the line's reduced words where it has them.
+int32_t TEntryReference::CountOccurrences(const TWordText& word, int32_t from, int32_t to,
+                                          const TLemmaOccurrences* line) const
 {
     if (word.Comparison.isEmpty() || to < from)
         return 0;
-    const QByteArray plain = SearchText(from, to);
     const QList<QByteArray> lemma = word.Comparison.split(' ');
+    if (line != nullptr)
+        if (const std::optional<int32_t> n = line->Count({lemma, word.JoinedBefore, word.JoinedAfter}, from, to))
+            return *n;
+    const QByteArray plain = SearchText(from, to);
     const std::vector<TToken> tokens = Tokens(plain);
     int32_t count = 0;
     for (size_t i = 0; i + lemma.size() <= tokens.size(); ++i) {
@@ -573,6 +579,17 @@ int32_t TEntryReference::CountOccurrences(const TWordText& word, int32_t from, i
     return count;
 }
 
+// The reduced words of a long line, kept for the next entry on it, so that
+// the entries of a long line do not each reduce it again; none for a short
+// one or with a transliteration.
+const TLemmaOccurrences* TEntryReference::LongLine(int32_t lineStart, int32_t lineEnd) const
+{
+    const int32_t end = std::min(lineEnd, FText.PosLast() - 5);
+    if (!FTable.Rows.empty() || end - lineStart < LongLineBytes)
+        return nullptr;
+    return &TLemmaOccurrences::Of(FText, lineStart, end, ComparisonFlags | mpKeepSeparator, FMinus, FPlus);
+}
+
 // The main text from..to reduced like a word's comparison text, the
 // separators kept.
 QByteArray TEntryReference::SearchText(int32_t from, int32_t to) const
@@ -584,25 +601,29 @@ QByteArray TEntryReference::SearchText(int32_t from, int32_t to) const
     return MarkupToPlain(shown, ComparisonFlags | mpKeepSeparator, FMinus, FPlus);
 }
 
-bool TEntryReference::OccursAfter(const TWordText& word, int32_t from, int32_t lineEnd) const
+bool TEntryReference::OccursAfter(const TWordText& word, int32_t from, int32_t lineEnd,
+                                  const TLemmaOccurrences* line) const
 {
     int32_t end = std::min(lineEnd, FText.PosLast() - 5);
     while (end > from && (FText.GetChar(end) == '\n' || FText.GetChar(end) == '\r'))
         --end;
+    if (const std::optional<int32_t> lineBreak = line != nullptr ? line->NextBreak(from, end) : std::nullopt)
+        return CountOccurrences(word, from, *lineBreak >= 0 ? *lineBreak - 1 : end, line) > 0;
     for (int32_t p = from; p <= end; ++p)
         if (FText.GetChar(p) == '\r' || FText.GetChar(p) == '\n') {
             end = p - 1;
             break;
         }
-    return CountOccurrences(word, from, end) > 0;
+    return CountOccurrences(word, from, end, nullptr) > 0;
 }
 
 void TEntryReference::AppendIndex(const TWordText& word, int32_t lineStart, int32_t before, int32_t after,
                                   int32_t lineEnd)
 {
-    const int32_t c = CountOccurrences(word, lineStart, before - 1);
+    const TLemmaOccurrences* line = LongLine(lineStart, lineEnd);
+    const int32_t c = CountOccurrences(word, lineStart, before - 1, line);
     int32_t index = c > 0 ? c + 1 : 0;
-    if (index == 0 && OccursAfter(word, after, lineEnd))
+    if (index == 0 && OccursAfter(word, after, lineEnd, line))
         index = 1;
     if (index == 0)
         return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class TAppNotFile;
+class TLemmaOccurrences;
 class TTxtFile;
 
 // Computes the reference text of one apparatus or notes entry from the
@@ -53,8 +54,9 @@ private:
     QByteArray SearchText(int32_t from, int32_t to) const;
     int32_t InitialChapterRule() const;
     void AppendIndex(const TWordText& word, int32_t lineStart, int32_t before, int32_t after, int32_t lineEnd);
-    int32_t CountOccurrences(const TWordText& word, int32_t from, int32_t to) const;
-    bool OccursAfter(const TWordText& word, int32_t from, int32_t lineEnd) const;
+    const TLemmaOccurrences* LongLine(int32_t lineStart, int32_t lineEnd) const;
+    int32_t CountOccurrences(const TWordText& word, int32_t from, int32_t to, const TLemmaOccurrences* line) const;
+    bool OccursAfter(const TWordText& word, int32_t from, int32_t lineEnd, const TLemmaOccurrences* line) const;
     void OpenLemmaFont();
     void CloseSpan();
     QByteArray Label(int32_t pos, bool withLine, int32_t* lineAt = nullptr) const;

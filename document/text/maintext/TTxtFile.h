@@ -192,7 +192,17 @@ private:
     QByteArray ChapterCaption(int32_t tag);
     int32_t ChapterLineStart(int32_t tag, int32_t Z);
 
+    // The chapter tags of the last long line searched, kept while the text
+    // is unchanged: every entry on a line that is a whole paragraph asks.
+    struct TLineChapterTags {
+        uint64_t Changes = 0;
+        int32_t From = -1, To = -1;
+        std::vector<int32_t> Tags;
+    };
+    const std::vector<int32_t>& ChapterTagsOfLine(int32_t from, int32_t to);
+
     bool FMonitorWords = true;
     TAnchorShift FShift;
     std::vector<TLinePosition> FLinePositions;  // ascending by A
+    TLineChapterTags FLineChapterTags;
 };

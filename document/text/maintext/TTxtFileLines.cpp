@@ -14,6 +14,7 @@ namespace {
 constexpr int32_t LineCacheStep = 1000;          // the cache grows by at least this many bytes
 constexpr int32_t FarFromChapter = 30000;    // beyond this, layout starts at the paragraph
 constexpr int32_t SnapshotStep = 8000;       // bytes between status snapshots
+constexpr int32_t LongLineForChapterTags = 4096;  // from here a line's chapter tags are kept
 
 // The number a cached line stands for.
 int32_t CachedNumber(int32_t FKZ)
@@ -184,10 +185,30 @@ void TTxtFile::LayoutLineOf(int32_t A, int32_t& Zl1, int32_t& Zl2, int32_t& Zl3,
     Zl3 = std::max(s.ActPos, Zl2 + 1) - 1;
 }
 
+const std::vector<int32_t>& TTxtFile::ChapterTagsOfLine(int32_t from, int32_t to)
+{
+    TLineChapterTags& kept = FLineChapterTags;
+    if (kept.Changes != Changes() || kept.From != from || kept.To != to) {
+        kept = {Changes(), from, to, {}};
+        for (int32_t tag = SearchUntil(from, to, "{C"); tag >= 0; tag = SearchUntil(tag + 2, to, "{C"))
+            kept.Tags.push_back(tag);
+    }
+    return kept.Tags;
+}
+
 void TTxtFile::Pos2ZeileCheckChapter(int32_t A, int32_t& Zl1, int32_t& Zl2)
 {
-    for (int32_t tag = SearchUntil(std::max(Zl1, 0), Zl2 - 1, "{C"); tag >= 0;
-         tag = SearchUntil(tag + 2, Zl2 - 1, "{C")) {
+    const int32_t from = std::max(Zl1, 0), to = Zl2 - 1;
+    if (to - from >= LongLineForChapterTags) {
+        const std::vector<int32_t>& tags = ChapterTagsOfLine(from, to);
+        const auto after = std::upper_bound(tags.begin(), tags.end(), A);
+        if (after != tags.begin())
+            Zl1 = *std::prev(after);
+        if (after != tags.end())
+            Zl2 = *after;
+        return;
+    }
+    for (int32_t tag = SearchUntil(from, to, "{C"); tag >= 0; tag = SearchUntil(tag + 2, to, "{C")) {
         if (A < tag) {
             Zl2 = tag;
             return;

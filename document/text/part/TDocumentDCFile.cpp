@@ -57,11 +57,16 @@ int32_t TDocumentDCFile::LayoutStart(int32_t N, int32_t M, const char* PC)
         const int32_t b = AbschnittBeginn(std::max(own - 3, 1)) - 2;
         return b < 3 ? 1 : b;
     }
-    for (int32_t p = a - 1; p >= 1; --p) {
-        const uint8_t c = GetChar(p);
-        if (c == ' ' || c == '\r')
+    const auto wordBound = [](uint8_t c) { return c == ' ' || c == '\r'; };
+    // Without blanks the word before reaches back to the paragraph's start:
+    // where the stale mark already lies at a bound before the change, no
+    // bound the scan could find would lower it, and an import of a long
+    // paragraph would scan it once per insert.
+    if (PrintInvalid >= 0 && PrintInvalid < a && (PrintInvalid <= 1 || wordBound(GetChar(PrintInvalid))))
+        return PrintInvalid;
+    for (int32_t p = a - 1; p >= 1; --p)
+        if (wordBound(GetChar(p)))
             return p;
-    }
     return 1;
 }
 

@@ -113,18 +113,93 @@ TEST(PlainText, TruncatedAndMalformedInput)
 // Random bytes from the grammar's alphabet under random flags: never a read
 // past the end (the sanitizers watch), and the text only ever shrinks, except
 // that "?" may stand for a longer character.
-TEST(PlainText, RandomMarkupNeverGrows)
+namespace {
+
+// Up to 40 random bytes from the grammar's alphabet.
+QByteArray RandomMarkup(std::mt19937& rng)
 {
     static constexpr char Alphabet[] = "{}\\^FIQWVCOPSL \r\n\t\x1D" "ab\"-_.\xCE\xB1\xE2\x80\x94\xF0\x9F\x98\x80";
+    QByteArray text;
+    const int32_t length = int32_t(rng() % 40);
+    for (int32_t k = 0; k < length; ++k)
+        text.append(Alphabet[rng() % (sizeof Alphabet - 1)]);
+    return text;
+}
+
+}  // namespace
+
+TEST(PlainText, RandomMarkupNeverGrows)
+{
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        QByteArray text;
-        const int32_t length = int32_t(rng() % 40);
-        for (int32_t k = 0; k < length; ++k)
-            text.append(Alphabet[rng() % (sizeof Alphabet - 1)]);
+        const QByteArray text = RandomMarkup(rng);
         const int32_t flags = int32_t(rng() % 0x8000);
         const QByteArray plain = MarkupToPlain(text, flags, u"|"_qs, DefaultInterpunktMinus.toString());
         EXPECT_LE(plain.size(), text.size());
+    }
+}
+
+namespace {
+
+// Every piece of text from one place between steps to another reduces,
+// alone, to what the whole text's walk wrote between them.
+void ExpectPiecesReduceAlone(const QByteArray& text, int32_t flags, const QString& exclude, const QString& include)
+{
+    QByteArray plain = text;
+    std::vector<TPlainStep> steps;
+    const bool placed = MarkupToPlainSteps(plain, flags, exclude, include, steps);
+    ASSERT_EQ(plain, MarkupToPlain(text, flags, exclude, include));
+    if (!placed) {
+        EXPECT_TRUE(steps.empty());
+        return;
+    }
+    for (size_t i = 0; i < steps.size(); ++i)
+        for (size_t j = i; j < steps.size(); ++j) {
+            const TPlainStep a = steps[i], b = steps[j];
+            if (b.Raw > 0 && uint8_t(text[b.Raw - 1]) >= 0xC0)
+                continue;
+            ASSERT_EQ(MarkupToPlain(text.mid(a.Raw, b.Raw - a.Raw), flags, exclude, include),
+                      plain.mid(a.Plain, b.Plain - a.Plain))
+                << "from " << a.Raw << " to " << b.Raw;
+        }
+}
+
+}  // namespace
+
+TEST(PlainText, PiecesBetweenStepsReduceAlone)
+{
+    const int32_t comparison = mpMarginText | mpWordCharsOnly | mpKeepSeparator;
+    struct {
+        const char* name;
+        QByteArray text;
+        int32_t flags;
+        bool placed;
+    } cases[] = {
+        {"words and blanks", "alpha beta\r\ngamma\tdelta", comparison, true},
+        {"formats inside and around words", "al{Fv+\\ph\\F}a {F+b\\beta\\F} gamma", comparison, true},
+        {"areas that go whole", "a{Q\\t:x\\Q}b{ 1\\*\\ }c{CR1\\II\\C}d{L1\\x\\L}", comparison, true},
+        {"margin text kept and dropped", "a{Ix\\note\\I}b{O\\n2\\O}c", 0, true},
+        {"caret codes and joiners", "al^-pha fore\x1Dword a^_b ^[", comparison, true},
+        {"Greek, Ethiopic, Chinese", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D\xE1\x8D\xA1"
+                                     "\xE5\xA4\xA9\xE4\xB8\x8B",
+         comparison, true},
+        {"nested areas", "a{Fv+\\b{Ix\\c{Fv-\\d\\F}\\I}e\\F}f", comparison, true},
+        {"unclosed command ends the walk", "ab cd{Q\\t:x ef", comparison, true},
+        {"a closing takes what came before", "t:x\\Q}rest", comparison, false},
+        {"margin kept only when it is all", "{Ix\\note\\I}", mpMarginIfOnly, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray plain = c.text;
+        std::vector<TPlainStep> steps;
+        EXPECT_EQ(MarkupToPlainSteps(plain, c.flags, {}, {}, steps), c.placed);
+        ExpectPiecesReduceAlone(c.text, c.flags, {}, {});
+    }
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const QByteArray text = RandomMarkup(rng);
+        ExpectPiecesReduceAlone(text, int32_t(rng() % 0x8000), u"|"_qs, DefaultInterpunktMinus.toString());
     }
 }

@@ -467,3 +467,94 @@ TEST(TEntryReference, LineNumberPartCountsLinesPerPage)
     app.EintragNachZeilenNr = " ";
     EXPECT_EQ(RefreshedFirst(app), "2 four ");
 }
+
+// A paragraph that is one line of some kilobytes, its words in several
+// shapes and scripts: each entry's index counts the occurrences of its
+// lemma before it on the line, in whatever shape (or is 1 when one comes
+// after it), the same near the line's start as far into it.
+TEST(TEntryReference, LemmaIndicesAlongALongLine)
+{
+    struct TShape {
+        QByteArray text;
+        QList<QByteArray> lemmas;  // per word: the word it is an occurrence of
+    };
+    const QByteArray logos = "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", salam = "\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D";
+    const std::vector<TShape> shapes{
+        {"alpha", {"alpha"}},
+        {"{Fv+\\alpha\\F}", {"alpha"}},
+        {"al{Fv+\\ph\\F}a", {"alpha"}},
+        {"al^-pha", {"alpha"}},
+        {"alpha,", {"alpha"}},
+        {"alphabet", {""}},
+        {"beta", {"beta"}},
+        {"(beta)", {"beta"}},
+        {logos, {logos}},
+        {"{Fv+\\" + logos + "\\F}", {logos}},
+        {salam, {salam}},
+        {"fore\x1Dword", {"fore-", "-word"}},
+        {"fore", {"fore"}},
+        {"filler", {""}},
+        {"filler", {""}},
+    };
+    const QList<QByteArray> lemmas{"alpha", "beta", logos, salam, "fore"};
+    std::mt19937 rng(7);
+    QByteArray text;
+    std::vector<QByteArray> wordLemma;  // per word number
+    std::vector<int32_t> plainWords;    // words that are a lemma as they stand
+    std::vector<bool> plainNext;        // per word: the next is "beta" as it stands
+    while (text.size() < 9000) {
+        const TShape& shape = shapes[rng() % shapes.size()];
+        text += shape.text + ' ';
+        if (lemmas.contains(shape.text) || shape.text.startsWith("fore\x1D"))
+            plainWords.push_back(int32_t(wordLemma.size()));
+        for (const QByteArray& lemma : shape.lemmas) {
+            wordLemma.push_back(lemma);
+            plainNext.push_back(shape.text == "beta");
+        }
+    }
+    plainNext.erase(plainNext.begin());
+    const int32_t unique = int32_t(wordLemma.size());
+    text += "unique\r\nalpha beta alpha\r\n";
+    // The next line's words count on their own line only.
+    wordLemma.insert(wordLemma.end(), {"unique", "alpha, next line", "beta, next line", "alpha, next line"});
+    QByteArray entries;
+    std::vector<int32_t> entryWords;
+    for (size_t k = 0; k < plainWords.size(); k += 9)
+        entryWords.push_back(plainWords[k]);
+    entryWords.push_back(plainWords.back());
+    entryWords.push_back(unique);
+    entryWords.push_back(unique + 1);  // "alpha" on the next line, counted there
+    // Joined words are lemmas with their joiner; a pair, one lemma of two words.
+    for (const int32_t w : entryWords)
+        entries += wordLemma[size_t(w)] == "fore-" ? EntryReferenceTestEntry(0x181, QByteArray::number(w))
+                   : wordLemma[size_t(w)] == "alpha" && size_t(w) < plainNext.size() && plainNext[size_t(w)]
+                       ? EntryReferenceTestEntry(0x83, QByteArray::number(w) + "-" + QByteArray::number(w + 1))
+                       : EntryReferenceTestEntry(0x81, QByteArray::number(w));
+    TReferenceDoc doc(text, "", entries, 100000);
+    TAppFile& app = doc.App();
+    app.UpdateReferences(0, 1, nullptr, {}, 0, 0);
+    const std::vector<int32_t> tags = EntryTags(app);
+    ASSERT_EQ(tags.size(), entryWords.size());
+    for (size_t k = 0; k < entryWords.size(); ++k) {
+        const int32_t w = entryWords[k];
+        SCOPED_TRACE(w);
+        const bool pair = wordLemma[size_t(w)] == "alpha" && size_t(w) < plainNext.size() && plainNext[size_t(w)];
+        // A lemma without a joiner is also found where the word is joined.
+        auto same = [&](int32_t v) {
+            const QByteArray& word = wordLemma[size_t(v)];
+            const bool found = word == wordLemma[size_t(w)] || (word.chopped(word.endsWith('-') ? 1 : 0) == wordLemma[size_t(w)]);
+            return found && (!pair || (size_t(v) + 1 < wordLemma.size() && wordLemma[size_t(v) + 1] == "beta"));
+        };
+        int32_t before = 0, after = 0;
+        if (w == unique + 1) {
+            after = 1;
+        } else {
+            for (int32_t v = 0; v < int32_t(wordLemma.size()); ++v)
+                if (v != w && same(v))
+                    ++(v < w ? before : after);
+        }
+        const int32_t index = before > 0 ? before + 1 : after > 0 ? 1 : 0;
+        const QByteArray lemma = w == unique + 1 ? QByteArray("alpha") : pair ? QByteArray("alpha beta") : wordLemma[size_t(w)];
+        EXPECT_EQ(ReferenceText(app, tags[k]), lemma + (index > 0 ? IndexText(app, index) : QByteArray()) + " ");
+    }
+}

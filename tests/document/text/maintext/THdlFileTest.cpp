@@ -225,6 +225,29 @@ TEST_F(TSectionTest, PrintInvalidIsLoweredToTheChangedWord)
     EXPECT_EQ(FMain->PrintInvalid, 1);  // the header changes every page
 }
 
+// In text without blanks the word before a change reaches back to the
+// paragraph's start; the mark goes there unless it lies at or below it.
+TEST_F(TSectionTest, PrintInvalidInTextWithoutBlanks)
+{
+    // Positions: CR 3, the characters from 5 on, three bytes each.
+    const QByteArray text = "aa\r\n\xE5\xA4\xA9\xE5\x9C\xB0\xE7\x8E\x84\xE9\xBB\x83\xE5\xAE\x87\xE5\xAE\x99";
+    struct {
+        const char* name;
+        int32_t mark, want;
+    } cases[] = {
+        {"none yet", -1, 3},         {"at the paragraph's start", 3, 3}, {"inside the word before", 8, 3},
+        {"after the change", 20, 3}, {"at the change", 16, 3},           {"at the text's start", 1, 1},
+        {"before the text", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(text, "x\r\n\r\n\r\n{S\\\\S}");
+        FMain->PrintInvalid = c.mark;
+        FMain->Insert(16, 17, "\xE6\x97\xA5");
+        EXPECT_EQ(FMain->PrintInvalid, c.want);
+    }
+}
+
 }  // namespace
 
 TEST_F(TSectionTest, CopyPreviousCopiesEveryParagraphOfTheFirstSection)

@@ -115,6 +115,48 @@ TEST_F(TTxtFileLines, LineWithAChapterTagIsNegatedAndSplitsForChapterLines)
     }
 }
 
+// A paragraph of some kilobytes on one line, chapter tags here and there:
+// each position's line runs from the last tag at or before it to the next
+// after it, asked in any order and after an edit.
+TEST_F(TTxtFileLines, ChapterTagsSplitALongLine)
+{
+    QByteArray text = "first ";
+    for (int i = 0; i < 1500; ++i)
+        text += i % 400 == 17 ? "{C\\" + QByteArray::number(i) + "\\C}word " : QByteArray("word ");
+    text += "\r\nnext line";
+    TTxtFile& part = Make(text, 1000000);
+    std::mt19937 rng(3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QByteArray now = part.GetAnsiString(0, part.PosLast() - 1);
+        const std::vector<TModelLine> model = ModelLines(part);
+        std::vector<int32_t> tags;
+        for (qsizetype t = now.indexOf("{C"); t >= 0; t = now.indexOf("{C", t + 2))
+            tags.push_back(int32_t(t));
+        ASSERT_GE(tags.size(), 3u);
+        for (int k = 0; k < 60; ++k) {
+            const int32_t A = 1 + int32_t(rng() % uint32_t(now.indexOf("\r\n") - 1));
+            const TModelLine& line = ModelLineOf(model, A);
+            int32_t want1 = line.Start, want2 = line.End;
+            for (const int32_t t : tags) {
+                if (t < line.Start || t >= line.End)
+                    continue;
+                if (t <= A)
+                    want1 = t;
+                else
+                    want2 = std::min(want2, t);
+            }
+            int32_t zl1 = 0, zl2 = 0, zl3 = 0;
+            part.Pos2Zeile(A, zl1, zl2, zl3, false);
+            ASSERT_EQ(zl1, want1) << A;
+            ASSERT_EQ(zl2, want2) << A;
+        }
+        // Of the same length: the line stays where it was.
+        const int32_t words = int32_t(now.indexOf("word word ", tags[1] + 40));
+        part.Insert(words - 1, words + 10, "{C\\x\\C}ab ");
+    }
+}
+
 TEST_F(TTxtFileLines, LayoutStartsAtTheChapterThatStartsTheCount)
 {
     // The second chapter continues the first one's count.
