@@ -4,6 +4,7 @@
 #include "core/compare/TWordDiffData.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/PunctuationMarks.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/LemmaBounds.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -335,15 +336,38 @@ void TCollationClassifier::ClassifyOmission(TCollationDraft& draft)
         draft.Cancelled = true;
         return;
     }
+    const int32_t before = draft.Diff.B1;
+    SetOmission(draft, before, before + 1);
+}
+
+// An omission keeps the lemma's marks unless it says it has none: the
+// witness that has, between the words around the gap, only the marks the
+// main text has outside the lemma ("a b, c" read "a c") left them out too.
+void TCollationClassifier::SetOmission(TCollationDraft& draft, int32_t witnessBefore, int32_t witnessAfter)
+{
+    const TCollationDifference& d = draft.Diff;
     SetKeyword(draft, FFormat.AppComm.om);
     draft.Flag &= uint16_t(~TCollationDraft::Bracket);
+    const QString lemmaMarks = Head(FMain, d.A1) + Tail(FMain, d.A2);
+    if (lemmaMarks.isEmpty())
+        return;
+    const auto gap = [this](TTextData& T, TTxtFile& text, int32_t before, int32_t after) {
+        while (before >= 0 && IsEmptyWord(T, before))
+            --before;
+        while (after < T.Count() && IsEmptyWord(T, after))
+            ++after;
+        QString marks = Tail(text, before) + (after < T.Count() ? Head(text, after) : QString());
+        marks.remove(u' ');
+        return marks;
+    };
+    if (gap(FT2, FWitness, witnessBefore, witnessAfter) == gap(FT1, FMain, d.A1 - 1, d.A2 + 1))
+        draft.Markup += NoMarkCode;
 }
 
 void TCollationClassifier::ClassifyMixed(TCollationDraft& draft)
 {
     if (draft.Reading.trimmed().isEmpty()) {
-        SetKeyword(draft, FFormat.AppComm.om);
-        draft.Flag &= uint16_t(~TCollationDraft::Bracket);
+        SetOmission(draft, draft.Diff.B1 - 1, draft.Diff.B2 + 1);
         return;
     }
     if (FOptions.NormalizedEntries && Normalise(draft))
