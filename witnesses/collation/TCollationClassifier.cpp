@@ -386,8 +386,30 @@ void TCollationClassifier::ClassifyOmission(TCollationDraft& draft)
         draft.Cancelled = true;
         return;
     }
-    const int32_t before = draft.Diff.B1;
+    // The witness's gap moves with the omission.
+    const int32_t before = draft.Diff.B1 - SlideOntoTheWitnessMarks(draft.Diff);
     SetOmission(draft, before, before + 1);
+}
+
+// Words left out from a word to the same word further on may be either
+// run: a copy that went on at the later word has its marks, and the
+// omission starts at the earlier one ("a b, c b. e" read "a b. e": "b, c"
+// left out, not "c b."). Returns how many words it moved.
+int32_t TCollationClassifier::SlideOntoTheWitnessMarks(TCollationDifference& d)
+{
+    const int32_t before = WitnessWordBefore(d.B1 + 1);
+    if (before < 0)
+        return 0;
+    const QString marks = Tail(FWitness, before);
+    int32_t moved = 0;
+    while (d.A1 > 0 && !IsEmptyWord(FT1, d.A1 - 1) && !IsEmptyWord(FT1, d.A2 - 1) &&
+           FT1.GetWort(d.A1 - 1).trimmed() == FT1.GetWort(d.A2).trimmed() && Tail(FMain, d.A2) == marks &&
+           Tail(FMain, d.A1 - 1) != marks) {
+        --d.A1;
+        --d.A2;
+        ++moved;
+    }
+    return moved;
 }
 
 // An omission keeps the lemma's marks unless it says it has none: the

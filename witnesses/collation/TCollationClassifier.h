@@ -53,6 +53,7 @@ private:
     void ClassifyInto(TCollationDraft& draft);
     void ClassifyAddition(TCollationDraft& draft);
     void ClassifyOmission(TCollationDraft& draft);
+    int32_t SlideOntoTheWitnessMarks(TCollationDifference& d);
     void SetOmission(TCollationDraft& draft, int32_t witnessBefore, int32_t witnessAfter);
     void ClassifyMixed(TCollationDraft& draft);
     bool StartsPrefix(const TCollationDifference& d);

@@ -529,6 +529,12 @@ TEST(TCollationRun, ReadingsRebuildTheWitness)
         {"a word and its full stop left out before a paragraph end", "a b.\r\nc d\r\n", "a\r\nc d\r\n", "1 f1: om. A"},
         {"words of two clauses left out with their commas", "a b, c d, e\r\n", "a e\r\n", "1-3 f1: om. A"},
         {"a bracketed word left out with its brackets", "a b (c) d\r\n", "a b d\r\n", "2 f1: om. A"},
+        // A copy that went on at the same word further on has that word's
+        // marks.
+        {"skipped to the same word, its full stop kept", "a b, c d b. e\r\n", "a b. e\r\n", "1-3 f1: om. A"},
+        {"skipped to the same word without marks", "a b, c d, b e\r\n", "a b e\r\n", "1-3 f1: om. A"},
+        {"skipped over a sentence end to the same word", "a b. C d b, e\r\n", "a b, e\r\n", "1-3 f1: om. A"},
+        {"skipped to the same word, the marks alike", "a b c, d b e\r\n", "a b e\r\n", "2-4 f1: om. A"},
         {"Greek in other case", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "0 f4: \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 A"},
