@@ -4,6 +4,7 @@
 #include "core/compare/TWordDiffData.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/PunctuationMarks.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/LemmaBounds.h"
 #include "document/text/maintext/TTxtFile.h"
@@ -230,11 +231,12 @@ void TCollationClassifier::ClassifyAddition(TCollationDraft& draft)
         draft.Cancelled = true;
         return;
     }
-    if (!Blank(comm.iter) && TakeRepetition(d)) {
-        SetKeyword(draft, comm.iter);
+    if (int32_t firstCopy = -1; !Blank(comm.iter) && TakeRepetition(d, firstCopy)) {
+        if (!RepeatsWithItsMarks(draft, firstCopy))
+            SetKeyword(draft, comm.iter);
         return;
     }
-    if (AddedAfterAMark(draft))
+    if (AddedAfterAMark(draft) || ReadsWithTheMarkBefore(draft))
         return;
     if (StartsPrefix(d)) {
         d.A1 = NextWord(d.A1);
@@ -306,9 +308,7 @@ bool TCollationClassifier::AddedAfterAMark(TCollationDraft& draft)
 {
     TCollationDifference& d = draft.Diff;
     const QString& praem = FFormat.AppComm.praem;
-    int32_t before = d.B1 - 1;
-    while (before >= 0 && IsEmptyWord(FT2, before))
-        --before;
+    const int32_t before = WitnessWordBefore(d.B1);
     if (Blank(praem) || d.A1 < 0 || before < 0 || Tail(FMain, d.A2).isEmpty() || Tail(FWitness, before).isEmpty() ||
         !NextWordStandsBare(d.A2))
         return false;
@@ -317,6 +317,57 @@ bool TCollationClassifier::AddedAfterAMark(TCollationDraft& draft)
     draft.Markup = StrToMarkup(draft.Reading, false);
     Compose(draft, praem);
     return true;
+}
+
+// Words the witness adds after that mark, in its paragraph, where no next
+// word can take them as its prefix (the paragraph or the text ends there,
+// or the next word opens with a mark of its own), make a reading of A2
+// that holds its marks and says it has no others: "b.] b. x", where an
+// addition would read "b x.".
+bool TCollationClassifier::ReadsWithTheMarkBefore(TCollationDraft& draft)
+{
+    TCollationDifference& d = draft.Diff;
+    const int32_t before = WitnessWordBefore(d.B1);
+    if (d.A1 < 0 || before < 0 || Tail(FMain, d.A2).isEmpty() || Tail(FWitness, before).isEmpty() ||
+        FWitness.SearchUntil(LemmaEnd(FWitness, before, before), FWitness.Wort2Pos(d.B1) - 1, "\r") >= 0)
+        return false;
+    draft.Reading = WitnessText(before, before) + Tail(FWitness, before) + u' ' + Head(FWitness, d.B1) +
+                    WitnessText(d.B1, d.B2) + Tail(FWitness, d.B2);
+    draft.Markup = StrToMarkup(draft.Reading, false) + NoMarkCode;
+    d.Kind = TDifferenceKind::Mixed;
+    d.A1 = d.A2;
+    d.B1 = before;
+    return true;
+}
+
+// A repetition keeps the lemma's marks outside both copies ("b b,"); a
+// witness that repeats them with the words ("b, b,") has a reading of the
+// lemma that holds both copies and the marks between them.
+bool TCollationClassifier::RepeatsWithItsMarks(TCollationDraft& draft, int32_t firstCopy)
+{
+    TCollationDifference& d = draft.Diff;
+    const int32_t n = d.A2 - d.A1 + 1;
+    const int32_t last = firstCopy + 2 * n - 1;
+    if (Tail(FWitness, firstCopy + n - 1).isEmpty() || last >= FT2.Count())
+        return false;
+    QStringList words;
+    for (int32_t w = firstCopy; w <= last; ++w) {
+        words << (w > firstCopy ? Head(FWitness, w) : QString()) + WitnessText(w, w) +
+                     (w < last ? Tail(FWitness, w) : QString());
+    }
+    draft.Reading = words.join(u' ');
+    draft.Markup = StrToMarkup(draft.Reading, false);
+    d.Kind = TDifferenceKind::Mixed;
+    return true;
+}
+
+// The first non-empty witness word before b (-1 when none).
+int32_t TCollationClassifier::WitnessWordBefore(int32_t b)
+{
+    int32_t before = b - 1;
+    while (before >= 0 && IsEmptyWord(FT2, before))
+        --before;
+    return before;
 }
 
 // A next word in the same paragraph, with no mark before it.
@@ -335,15 +386,60 @@ void TCollationClassifier::ClassifyOmission(TCollationDraft& draft)
         draft.Cancelled = true;
         return;
     }
+    // The witness's gap moves with the omission.
+    const int32_t before = draft.Diff.B1 - SlideOntoTheWitnessMarks(draft.Diff);
+    SetOmission(draft, before, before + 1);
+}
+
+// Words left out from a word to the same word further on may be either
+// run: a copy that went on at the later word has its marks, and the
+// omission starts at the earlier one ("a b, c b. e" read "a b. e": "b, c"
+// left out, not "c b."). Returns how many words it moved.
+int32_t TCollationClassifier::SlideOntoTheWitnessMarks(TCollationDifference& d)
+{
+    const int32_t before = WitnessWordBefore(d.B1 + 1);
+    if (before < 0)
+        return 0;
+    const QString marks = Tail(FWitness, before);
+    int32_t moved = 0;
+    while (d.A1 > 0 && !IsEmptyWord(FT1, d.A1 - 1) && !IsEmptyWord(FT1, d.A2 - 1) &&
+           FT1.GetWort(d.A1 - 1).trimmed() == FT1.GetWort(d.A2).trimmed() && Tail(FMain, d.A2) == marks &&
+           Tail(FMain, d.A1 - 1) != marks) {
+        --d.A1;
+        --d.A2;
+        ++moved;
+    }
+    return moved;
+}
+
+// An omission keeps the lemma's marks unless it says it has none: the
+// witness that has, between the words around the gap, only the marks the
+// main text has outside the lemma ("a b, c" read "a c") left them out too.
+void TCollationClassifier::SetOmission(TCollationDraft& draft, int32_t witnessBefore, int32_t witnessAfter)
+{
+    const TCollationDifference& d = draft.Diff;
     SetKeyword(draft, FFormat.AppComm.om);
     draft.Flag &= uint16_t(~TCollationDraft::Bracket);
+    const QString lemmaMarks = Head(FMain, d.A1) + Tail(FMain, d.A2);
+    if (lemmaMarks.isEmpty())
+        return;
+    const auto gap = [this](TTextData& T, TTxtFile& text, int32_t before, int32_t after) {
+        while (before >= 0 && IsEmptyWord(T, before))
+            --before;
+        while (after < T.Count() && IsEmptyWord(T, after))
+            ++after;
+        QString marks = Tail(text, before) + (after < T.Count() ? Head(text, after) : QString());
+        marks.remove(u' ');
+        return marks;
+    };
+    if (gap(FT2, FWitness, witnessBefore, witnessAfter) == gap(FT1, FMain, d.A1 - 1, d.A2 + 1))
+        draft.Markup += NoMarkCode;
 }
 
 void TCollationClassifier::ClassifyMixed(TCollationDraft& draft)
 {
     if (draft.Reading.trimmed().isEmpty()) {
-        SetKeyword(draft, FFormat.AppComm.om);
-        draft.Flag &= uint16_t(~TCollationDraft::Bracket);
+        SetOmission(draft, draft.Diff.B1 - 1, draft.Diff.B2 + 1);
         return;
     }
     if (FOptions.NormalizedEntries && Normalise(draft))
@@ -452,8 +548,9 @@ bool TCollationClassifier::IsSwapOfTwoWords(const TCollationDifference& d)
 // Added words that the main text has right before or right after the
 // place, and the witness there too, repeat those words: the entry moves
 // onto them. An equally short comparison may have put the added words on
-// either side of their twin.
-bool TCollationClassifier::TakeRepetition(TCollationDifference& d)
+// either side of their twin. firstCopy: the witness's first word of the
+// two copies.
+bool TCollationClassifier::TakeRepetition(TCollationDifference& d, int32_t& firstCopy)
 {
     const QStringList added = Words(FT2, d.B1, d.B2);
     const auto n = int32_t(added.size());
@@ -465,6 +562,7 @@ bool TCollationClassifier::TakeRepetition(TCollationDifference& d)
     };
     for (const auto& [a1, b1] : {std::pair{d.A1 - n + 1, d.B1 - n}, std::pair{d.A1 + 1, d.B2 + 1}}) {
         if (repeats(a1, b1)) {
+            firstCopy = std::min(b1, d.B1);
             d.A1 = a1;
             d.A2 = a1 + n - 1;
             return true;

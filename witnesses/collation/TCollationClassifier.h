@@ -53,9 +53,13 @@ private:
     void ClassifyInto(TCollationDraft& draft);
     void ClassifyAddition(TCollationDraft& draft);
     void ClassifyOmission(TCollationDraft& draft);
+    int32_t SlideOntoTheWitnessMarks(TCollationDifference& d);
+    void SetOmission(TCollationDraft& draft, int32_t witnessBefore, int32_t witnessAfter);
     void ClassifyMixed(TCollationDraft& draft);
     bool StartsPrefix(const TCollationDifference& d);
     bool AddedAfterAMark(TCollationDraft& draft);
+    bool ReadsWithTheMarkBefore(TCollationDraft& draft);
+    int32_t WitnessWordBefore(int32_t b);
     bool NextWordStandsBare(int32_t a);
     int32_t NextWord(int32_t a);
     static QString Head(TTxtFile& text, int32_t w);
@@ -65,7 +69,8 @@ private:
     void AdjustReading(TCollationDraft& draft);
     bool AllWordsSimilar(const TCollationDifference& d);
     bool IsSwapOfTwoWords(const TCollationDifference& d);
-    bool TakeRepetition(TCollationDifference& d);
+    bool TakeRepetition(TCollationDifference& d, int32_t& firstCopy);
+    bool RepeatsWithItsMarks(TCollationDraft& draft, int32_t firstCopy);
     QStringList Words(TTextData& T, int32_t i1, int32_t i2);
     QStringList Forms(TTextData& T, int32_t i1, int32_t i2);
     QString Joined(TTextData& T, int32_t i1, int32_t i2);

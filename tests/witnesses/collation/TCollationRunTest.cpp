@@ -476,6 +476,10 @@ TEST(TCollationRun, ReadingsRebuildTheWitness)
         {"a repeated word", "one two three\r\n", "one two two three\r\n", "1 f5: iter. A"},
         {"a repeated first word", "one two three\r\n", "one one two three\r\n", "0 f5: iter. A"},
         {"a repeated last word", "one two three\r\n", "one two three three\r\n", "2 f5: iter. A"},
+        {"a repeated word with its comma", "a b, c\r\n", "a b, b, c\r\n", "1 f5: b, b A"},
+        {"a repeated word, its comma after the copy", "a b, c\r\n", "a b b, c\r\n", "1 f5: iter. A"},
+        {"a repeated last word with its full stop", "a b c.\r\n", "a b c. c.\r\n", "2 f5: c. c A"},
+        {"two repeated words with their comma", "a b c, d\r\n", "a b c, b c, d\r\n", "1-2 f5: b c, b c A"},
         {"a repeated word and more added", "a was in the land b\r\n", "c was in in that day the land b\r\n",
          "0 f5: c A | 2 f5: in that day add. A"},
         {"two repeated words", "one two three four\r\n", "one two three two three four\r\n", "1-2 f5: iter. A"},
@@ -494,12 +498,43 @@ TEST(TCollationRun, ReadingsRebuildTheWitness)
          "2 f5: x praem. A"},
         {"a quoted word added after the lemma's comma", "a b, c\r\n", "a b, \"x\" c\r\n", "2 f5: \"x\" praem. A"},
         {"an added word after a closing bracket", "a (b) c\r\n", "a (b) x c\r\n", "2 f5: x praem. A"},
+        // Where no next word of the paragraph can take them as its prefix,
+        // words added after the lemma's marks make a reading that holds them.
+        {"an added word after a full stop at a paragraph end", "a b.\r\nc d\r\n", "a b. x\r\nc d\r\n",
+         "1 f5: b. x A"},
+        {"added words after a semicolon at a paragraph end", "a b;\r\nc\r\n", "a b; x y\r\nc\r\n",
+         "1 f5: b; x y A"},
+        {"an added word after the last full stop", "a b c.\r\n", "a b c. x\r\n", "2 f5: c. x A"},
+        {"an added sentence after the last full stop", "a b c.\r\n", "a b c. X y.\r\n", "2 f5: c. X y. A"},
+        {"an added word opening the next paragraph", "a b.\r\nc d\r\n", "a b.\r\nx c d\r\n", "2 f5: x praem. A"},
+        {"an added word before a quoted word", "a b, \"c\" d\r\n", "a b, x \"c\" d\r\n", "1 f5: b, x A"},
+        {"an added word before a bracketed word", "a b, (c) d\r\n", "a b, x (c) d\r\n", "1 f5: b, x A"},
         // A double blank holds an empty word, on which no entry stands.
         {"an added word after a double blank", "a  b c\r\n", "a  y b c\r\n", "2 f5: y praem. A"},
         {"an added word before a double blank", "a  b c\r\n", "a y  b c\r\n", "2 f5: y praem. A"},
         {"an added word where a double blank stood", "a  b c\r\n", "a y b c\r\n", "2 f5: y praem. A"},
         {"an added word after the word after a double blank", "a  b c\r\n", "a b y c\r\n", "2 f5: y add. A"},
         {"an added word before a double blank after the word", "a b  c\r\n", "a b y c\r\n", "1 f5: y add. A"},
+        // A word left out with its marks takes them along; left out
+        // without them, they stay.
+        {"a word left out with its comma", "a b, c d\r\n", "a c d\r\n", "1 f1: om. A"},
+        {"a word left out, its comma kept", "a b, c d\r\n", "a, c d\r\n", "1 f1: om. A"},
+        {"words left out with a full stop", "a b c. D e\r\n", "a D e\r\n", "1-2 f1: om. A"},
+        {"a quoted word left out with its marks", "a \"b,\" c\r\n", "a c\r\n", "1 f1: om. A"},
+        {"a last word left out with its full stop", "a b c.\r\n", "a b\r\n", "2 f1: om. A"},
+        {"a last word left out, its full stop kept", "a b c.\r\n", "a b.\r\n", "2 f1: om. A"},
+        {"a word left out between commas", "a, b, c\r\n", "a, c\r\n", "1 f1: om. A"},
+        {"a Greek word left out with its ano teleia",
+         "\xCE\xB1 \xCE\xB2\xCE\x87 \xCE\xB3\r\n", "\xCE\xB1 \xCE\xB3\r\n", "1 f1: om. A"},
+        {"a word and its full stop left out before a paragraph end", "a b.\r\nc d\r\n", "a\r\nc d\r\n", "1 f1: om. A"},
+        {"words of two clauses left out with their commas", "a b, c d, e\r\n", "a e\r\n", "1-3 f1: om. A"},
+        {"a bracketed word left out with its brackets", "a b (c) d\r\n", "a b d\r\n", "2 f1: om. A"},
+        // A copy that went on at the same word further on has that word's
+        // marks.
+        {"skipped to the same word, its full stop kept", "a b, c d b. e\r\n", "a b. e\r\n", "1-3 f1: om. A"},
+        {"skipped to the same word without marks", "a b, c d, b e\r\n", "a b e\r\n", "1-3 f1: om. A"},
+        {"skipped over a sentence end to the same word", "a b. C d b, e\r\n", "a b, e\r\n", "1-3 f1: om. A"},
+        {"skipped to the same word, the marks alike", "a b c, d b e\r\n", "a b e\r\n", "2-4 f1: om. A"},
         {"Greek in other case", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xB8\xCE\xB5\xCE\xBF\xCF\x8D\r\n",
          "0 f4: \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 A"},
@@ -684,5 +719,86 @@ TEST(TCollationRun, WitnessTextInEveryEncodingIsCollated)
         TCollationEdition edition(CollationGallia);
         EXPECT_EQ(edition.Collate(edition.Test().Write("w.txt", c.bytes)), 1);
         EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.want));
+    }
+}
+
+namespace {
+
+// A word with the marks after it, and whether a paragraph ends there.
+struct TMarkedWord {
+    QByteArray Word, Marks;
+    bool ParagraphEnd = false;
+};
+
+QByteArray MarkedText(const std::vector<TMarkedWord>& words)
+{
+    QByteArray text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        text += words[i].Word + words[i].Marks;
+        if (i + 1 < words.size())
+            text += words[i].ParagraphEnd ? "\r\n" : " ";
+    }
+    return text + "\r\n";
+}
+
+}  // namespace
+
+// Texts with commas, semicolons, full stops and paragraph ends, and a copy
+// that leaves out words with or without their marks and adds words before
+// or after a word's marks: the rebuilt copy has its marks where it had
+// them, wherever the differences fall.
+TEST(TCollationRun, MarksComeBackWhereTheWitnessHasThem)
+{
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        const QByteArrayList added = CollationWords(12, seed + 900);
+        std::vector<TMarkedWord> main;
+        for (const QByteArray& word : CollationWords(80, seed + 500)) {
+            const uint32_t r = rng() % 100;
+            const QByteArray marks = r < 15 ? "," : r < 23 ? "." : r < 27 ? ";" : "";
+            main.push_back({word, marks, marks == "." && rng() % 3 == 0});
+        }
+        main.back().Marks = ".";
+        std::vector<TMarkedWord> witness = main;
+        qsizetype next = 0;
+        for (int64_t at = int64_t(witness.size()) - 3; at > 2; at -= 9 + int64_t(rng() % 5)) {
+            const auto i = size_t(at);
+            TMarkedWord& before = witness[i - 1];
+            TMarkedWord& word = witness[i];
+            const bool beforeBare = before.Marks.isEmpty() && !before.ParagraphEnd;
+            switch (rng() % 4) {
+            case 0:  // left out with its marks
+                if (beforeBare) {
+                    before.ParagraphEnd = word.ParagraphEnd;
+                    witness.erase(witness.begin() + int64_t(i));
+                }
+                break;
+            case 1:  // left out, its marks kept
+                if (beforeBare) {
+                    before.Marks = word.Marks;
+                    before.ParagraphEnd = word.ParagraphEnd;
+                    witness.erase(witness.begin() + int64_t(i));
+                }
+                break;
+            case 2:  // added after the word's marks
+                if (!word.Marks.isEmpty()) {
+                    const TMarkedWord more{added[next++ % added.size()], {}, word.ParagraphEnd};
+                    word.ParagraphEnd = false;
+                    witness.insert(witness.begin() + int64_t(i) + 1, more);
+                }
+                break;
+            default: {  // added before them
+                const TMarkedWord more{added[next++ % added.size()], word.Marks, word.ParagraphEnd};
+                word.Marks.clear();
+                word.ParagraphEnd = false;
+                witness.insert(witness.begin() + int64_t(i) + 1, more);
+            }
+            }
+        }
+        TCollationEdition edition(MarkedText(main));
+        edition.Collate(edition.TextWitness("w.txt", MarkedText(witness)));
+        EXPECT_EQ(edition.RebuiltWitness(), QString::fromLatin1(MarkedText(witness)).simplified())
+            << edition.Entries().toStdString();
     }
 }
