@@ -13,9 +13,11 @@ TCollationReadingWriter::TCollationReadingWriter(TAppFile& target, QByteArray si
 void TCollationReadingWriter::Write(int32_t W1, int32_t W2, uint16_t flag, const QString& reading,
                                     const QByteArray& readingMarkup, const std::vector<TPartRange>& notes)
 {
-    const int32_t r = FTarget.NewReference(0, W1, std::max(W1, W2), true, flag);
+    const int32_t r = FTarget.NewReference(SearchStart(W1), W1, std::max(W1, W2), true, flag);
     const bool existed = r < 0;
     const int32_t tag = existed ? -r : FTarget.GetRelevantReference(r);
+    FLastTag = tag;
+    FLastW1 = W1;
     const std::vector<int32_t> ends = existed ? EqualReadingEnds(tag, reading) : std::vector<int32_t>();
     if (!ends.empty()) {
         if (!FEveryEqualReading) {
@@ -34,6 +36,22 @@ void TCollationReadingWriter::Write(int32_t W1, int32_t W2, uint16_t flag, const
         at = InsertMarkup(at, static_cast<TDateiFormat*>(FTarget.DateiFormat())->AppComm.SeparatorQRX());
     at = InsertMarkup(at, readingMarkup);
     InsertSiglum(at, notes);
+}
+
+// A run writes its entries in word order: the search for the next one's
+// place starts at the entry last written, not at the part's start, which
+// made long runs quadratic. The part is sorted by first word, so every
+// entry before that one stands on an earlier word than W1; where the
+// entry is no longer found there (the part changed), it starts over.
+int32_t TCollationReadingWriter::SearchStart(int32_t W1) const
+{
+    if (FLastTag < 1 || W1 <= FLastW1 || FLastTag + 1 >= FTarget.PosLast() || FTarget.GetChar(FLastTag) != '{' ||
+        FTarget.GetChar(FLastTag + 1) != 'W')
+        return 0;
+    TAppEintrag e;
+    if (!FTarget.ReadEintrag(FLastTag, e, nullptr) || e.W1 != FLastW1)
+        return 0;
+    return FLastTag;
 }
 
 std::vector<int32_t> TCollationReadingWriter::EqualReadingEnds(int32_t tag, const QString& reading)

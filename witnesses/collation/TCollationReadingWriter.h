@@ -52,9 +52,13 @@ private:
     std::vector<int32_t> EqualReadingEnds(int32_t tag, const QString& reading);
     QString Comparable(const QString& reading) const;
     int32_t InsertRange(int32_t at, const TPartRange& range);
+    // Where the search for W1's place in the part may start.
+    int32_t SearchStart(int32_t W1) const;
 
     TAppFile& FTarget;
     QByteArray FSiglum;
     bool FIgnoreWhitespace;
     bool FEveryEqualReading = false;
+    int32_t FLastTag = -1;  // the entry last written, on word FLastW1
+    int32_t FLastW1 = -1;
 };
