@@ -169,13 +169,12 @@ TTeiLemmaSources LemmaSources(TAppFile& Part, int32_t From, int32_t End)
     const int32_t start = PastBlanks(Part, From, End);
     if (at <= start)
         return {};
+    // Names alone: text before a bracket ("om. [lac.] A") is a reading's.
+    const TTeiReadingSources sources = TrailingSources(Part, start, BeforeBlanks(Part, start, at));
+    if (sources.Names.empty() || sources.Start != start)
+        return {};
     TTeiLemmaSources lemma;
     lemma.End = PastBlanks(Part, at + int32_t(bracket.size()), End);
-    const TTeiReadingSources sources = TrailingSources(Part, start, BeforeBlanks(Part, start, at));
-    if (sources.Names.empty() || sources.Start != start) {
-        lemma.Written = QString::fromUtf8(Part.GetPlainString(start, at - 1, mpChapterText)).trimmed();
-        return lemma;
-    }
     QStringList written;
     for (const QString& name : sources.Names)
         if (name.contains(u' '))

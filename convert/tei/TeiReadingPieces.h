@@ -61,10 +61,9 @@ TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t En
 
 // Who made the lemma, where the entry's own bracket is off and the entry
 // opens with names and the bracket ("{V\Smith\V}] elata ..."): names
-// as source areas; one with blanks is a reference written out ("BL 9.17"),
-// as is plain text before the bracket. End: past
-// the bracket and its blanks, where the readings start; -1 when the entry
-// opens otherwise.
+// as source areas; one with blanks is a reference written out ("BL 9.17").
+// End: past the bracket and its blanks, where the readings start; -1 when
+// the entry opens otherwise.
 struct TTeiLemmaSources {
     std::vector<QString> Names;
     QString Written;

@@ -89,6 +89,8 @@ const std::vector<TEntryCase>& EntryCases()
          {"<app type=\"a1\" to=\"#w5\"", "<rdg>see above</rdg></app>f"}, {"<note>see above"}},
         {"a reading of no witness keeps its source", TenWords, TeiEntry("3", "d", "tace Smith; is vel"), "\r\n",
          {"<app type=\"a1\" to=\"#w3\"", "<rdg>tace Smith</rdg><rdg>is vel</rdg></app>d"}, {"<note>tace"}},
+        {"a bracket inside a reading names nobody", TenWords, TeiEntry("3", "d", "x [lac.] 2; y 3"), "\r\n",
+         {"<rdg wit=\"#M2\">x [lac.]</rdg><rdg wit=\"#M3\">y</rdg></app>d"}, {"<note>x", "<lem>"}},
         {"a reading keeps the lemma's comma once", "a b, c d", TeiEntry("1", "b", "x 2"), "\r\n",
          {"<rdg wit=\"#M2\">x,</rdg></app>b,<anchor xml:id=\"w1\" />"}, {"x,,"}},
         {"an omission leaves out the lemma with its marks", "a b, c d", TeiEntry("1", "b", "x 2; om. 3"), "\r\n",
