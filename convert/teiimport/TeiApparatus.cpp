@@ -4,6 +4,7 @@
 #include "convert/teiimport/TDMTEI.h"
 
 #include "convert/css/EntryFlagWords.h"
+#include "convert/teiimport/TeiDirection.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/TLanguageArray.h"
@@ -16,6 +17,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/ParagraphDirection.h"
 #include "platform/FormattedMessages.h"
 
 #include <QSet>
@@ -714,6 +716,10 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
     }
     FEntryStart = outerStart;
     part.ReleaseMark(at);
+    // An entry of its own is a paragraph: it takes its direction by the
+    // rule of the text's paragraphs; one joined to another keeps that one's.
+    if (!Appending && TeiParagraphIsRightToLeft(app))
+        MakeParagraphRightToLeft(part, at);
 }
 
 // The lemma's text stands in the main text already; readings, groups and

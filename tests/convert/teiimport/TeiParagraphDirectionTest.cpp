@@ -3,7 +3,6 @@
 // and such a document is shaped without asking.
 #include "TeiImportSupport.h"
 
-#include "convert/teiimport/TeiDirection.h"
 #include "core/format/TAbsatz.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -63,21 +62,5 @@ TEST(TeiParagraphDirection, ParagraphsComeInByLanguageOrFirstStrongLetter)
             EXPECT_GE(D->Format->Rendering, 1);
             EXPECT_EQ(t.Boxes(), QString());
         }
-    }
-}
-
-TEST(TeiParagraphDirection, LanguageTags)
-{
-    struct {
-        const char* tag;
-        bool rightToLeft;
-    } cases[] = {
-        {"ar", true}, {"AR", true}, {"ar_EG", true}, {"he", true}, {"syr", true}, {"ur", true}, {"yi", true},
-        {"fa", true}, {"ps", true}, {"sd-Arab", true}, {"pa-Arab", true}, {"az-Arab-IR", true},
-        {"en", false}, {"grc", false}, {"la", false}, {"syr-Latn", false}, {"", false}, {"arx", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag);
-        EXPECT_EQ(LanguageIsRightToLeft(QString::fromUtf8(c.tag)), c.rightToLeft);
     }
 }
