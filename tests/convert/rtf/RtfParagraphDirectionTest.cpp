@@ -2,10 +2,12 @@
 // direction, and a document of such paragraphs is shaped without asking.
 #include "RtfTestSupport.h"
 
+#include "core/TPreferences.h"
 #include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "tests/document/DocumentTestSupport.h"
 
@@ -110,4 +112,33 @@ TEST(RtfParagraphDirection, RightToLeftRunsAreInTheirOwnLanguage)
         text.Pos2Schrift(text.Search(0, "Arabic") + 1, S);
         EXPECT_EQ(S.Lang, c.lang);
     }
+}
+
+// A footnote's paragraphs follow the rule of the text's: right to left with
+// "rtlpar", its short lines at the right, its Hebrew in its language.
+TEST(RtfParagraphDirection, FootnotesFollowTheRuleOfParagraphs)
+{
+    TDocumentTest t;
+    UseProgramConverters();
+    Preferences().RTFFootnotes = 1;
+    const auto note = [](const QByteArray& format, const QByteArray& text) -> QByteArray {
+        return "{\\cs10000\\super \\chftn{\\footnote\\pard\\plain" + format + "{\\cs10000\\super \\chftn} " + text + "}}";
+    };
+    TDatei* D = ImportRtfFile(t, "{\\rtf1\\ansi{\\stylesheet{\\*\\cs10000\\super \\additive footnote reference;}}"
+                                 "\\pard Gallia" +
+                                     note("\\rtlpar", "{\\ltrch\\lang1033\\rtlch\\alang1037 Hebrew} 1:1") + " est" +
+                                     note("", "Latin") + " omnis\\par }");
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    TAppNotFile* notes = D->Format->AppNotFromNr('N', 1, false);
+    ASSERT_NE(notes, nullptr);
+    const QByteArray content = PartContent(*notes);
+    TAbsatz A;
+    notes->Pos2AbsatzFormat(notes->Search(0, "Hebrew"), A);
+    EXPECT_TRUE(A.A[0].Schrift.SchriftIsRTL()) << content.constData();
+    EXPECT_TRUE(A.A[0].Align == 'R' || A.A[0].Align == 'S') << A.A[0].Align;
+    TSchrift S;
+    notes->Pos2Schrift(notes->Search(0, "Hebrew") + 1, S);
+    EXPECT_EQ(S.Lang, 1037);
+    notes->Pos2AbsatzFormat(notes->Search(0, "Latin"), A);
+    EXPECT_FALSE(A.A[0].Schrift.SchriftIsRTL()) << content.constData();
 }
