@@ -90,7 +90,8 @@ private:
     void ListedEntry(xmlNodePtr app, TTarget& T);
     void StandOffApparatus(xmlNodePtr node, TTarget& T);
     void ListEntryNote(xmlNodePtr app, TTarget& T);
-    void WriteListNote(TAppNotFile& part, int32_t at, int32_t lang, const std::function<void(TTarget&)>& write);
+    void WriteListNote(xmlNodePtr app, TAppNotFile& part, int32_t at, int32_t lang,
+                       const std::function<void(TTarget&)>& write);
     void LocatedEntry(xmlNodePtr app, TTarget& T);
     void LocatedReadings(xmlNodePtr app, TTarget& N);
     void StandOff(xmlNodePtr standOff);
