@@ -15,6 +15,7 @@
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 #include "tests/convert/rtf/RtfTestSupport.h"
+#include "tests/convert/tei/TeiExportFixture.h"
 #include "tests/document/DocumentTestSupport.h"
 
 #include <QDir>
@@ -205,12 +206,7 @@ TEST(RtfCorpus, RightToLeftParagraphsAndTheirLanguages)
         TSchrift S;
         text.Pos2Schrift(at + 1, S);
         EXPECT_EQ(S.Lang, c.lang);
-        const QString language = QString::fromUtf8(RunTool(
-            QStringLiteral("xmllint"),
-            {QStringLiteral("--xpath"),
-             QStringLiteral("string((//text()[contains(., '%1')])[1]/ancestor-or-self::*[@xml:lang][1]/@xml:lang)")
-                 .arg(QString::fromUtf8(c.word)),
-             tei}));
+        const QString language = XmlLanguageAt(tei, QString::fromUtf8(c.word));
         EXPECT_TRUE(language.startsWith(QLatin1String(c.tag))) << language.toStdString();
     }
 }

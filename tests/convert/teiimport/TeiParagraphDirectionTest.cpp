@@ -9,7 +9,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
-#include "tests/convert/rtf/RtfTestSupport.h"
+#include "tests/convert/tei/TeiExportFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,22 +76,6 @@ TEST(TeiParagraphDirection, ParagraphsComeInByLanguageOrFirstStrongLetter)
     }
 }
 
-namespace {
-
-// The xml:lang in force at the first text holding word in an exported file,
-// as xmllint reads it.
-QString TeiExportedLanguageOf(const QString& file, const char* word)
-{
-    return QString::fromUtf8(RunTool(
-        QStringLiteral("xmllint"),
-        {QStringLiteral("--xpath"),
-         QStringLiteral("string((//text()[contains(., '%1')])[1]/ancestor-or-self::*[@xml:lang][1]/@xml:lang)")
-             .arg(QString::fromUtf8(word)),
-         file}));
-}
-
-}  // namespace
-
 // An element's language holds inside it only: the paragraph after an
 // Arabic one is in the language of its ancestors again, in the document
 // and in its TEI export.
@@ -117,7 +101,7 @@ TEST(TeiParagraphDirection, LanguageHoldsInsideItsElementOnly)
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         const QString out = t.Write(QStringLiteral("out.xml"), "");
         ASSERT_TRUE(ExportTEIFile(*D, out, 1));
-        const QString language = TeiExportedLanguageOf(out, c.word);
+        const QString language = XmlLanguageAt(out, QString::fromUtf8(c.word));
         if (*c.language == 0)
             EXPECT_FALSE(language.startsWith(QLatin1String("ar"))) << language.toStdString();
         else
