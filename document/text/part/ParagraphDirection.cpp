@@ -21,12 +21,13 @@ TAbsatz RightToLeftChange(const TAbsatz& current)
 
 }  // namespace
 
+// Only what changes is written: the paragraph keeps the rest of the
+// part's format.
 QByteArray RightToLeftParagraphArea(TDCFile& F)
 {
-    TAbsatz now = F.Ab;
-    now.Modify(RightToLeftChange(F.Ab), true, false);
+    TAbsatz change = RightToLeftChange(F.Ab);
     QByteArray content;
-    now.ToString(F.DateiFormat(), &F.Ab, 0, content, true, false);
+    change.ToString(F.DateiFormat(), nullptr, 0, content, false, false);
     while (content.endsWith('|') && !content.endsWith("||"))
         content.chop(1);
     return content.isEmpty() ? QByteArray() : "{P\\" + content + "\\P}";
