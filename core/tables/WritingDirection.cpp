@@ -1,7 +1,5 @@
 #include "core/tables/WritingDirection.h"
 
-#include "core/tables/TLanguageArray.h"
-
 #include <QList>
 #include <QString>
 #include <unicode/uchar.h>
@@ -42,16 +40,6 @@ bool LanguageTagIsRightToLeft(QStringView tag)
         if (subtags[i].size() == 4)
             return Listed(RightToLeftScripts, subtags[i]);
     return Listed(RightToLeftLanguages, subtags.value(0));
-}
-
-bool LanguageIdIsRightToLeft(int32_t id)
-{
-    if (id <= 0)
-        return false;
-    QByteArray code = TLanguageArray::GetISO639Simple(id);
-    if (code.isEmpty())  // a primary language alone: its main country's
-        code = TLanguageArray::GetISO639Simple((id & 0xFF) | 0x400);
-    return LanguageTagIsRightToLeft(QString::fromLatin1(code));
 }
 
 std::optional<bool> StrongDirection(char32_t c)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringView>
-#include <cstdint>
 #include <optional>
 
 // The one rule by which every road into a document decides a paragraph's
@@ -13,10 +12,6 @@
 // names a writing that runs right to left: its script subtag decides when
 // it has one, else its language.
 bool LanguageTagIsRightToLeft(QStringView tag);
-
-// Whether a language of the language table (by its id) is written right to
-// left; 0 and unknown ids are not.
-bool LanguageIdIsRightToLeft(int32_t id);
 
 // The strong direction of one character (true: right to left); none for
 // the weak and neutral ones (digits, punctuation, marks, spaces).

@@ -1,6 +1,7 @@
 // The one direction rule of every import: language tags and ids, the first
 // strong letter, and the alignment a right-to-left paragraph takes.
 #include "core/tables/LanguageData.h"
+#include "core/tables/TLanguageArray.h"
 #include "core/tables/WritingDirection.h"
 #include "support/TTestContext.h"
 
@@ -29,20 +30,20 @@ TEST(WritingDirection, LanguageTags)
 
 // The language table marks the names of its right-to-left languages (an
 // Arabic, Hebrew, Urdu, Persian, Syriac or Divehi row ends with a
-// left-to-right mark); the rule by id agrees with every mark, and beyond
-// them finds only the other languages written in Arabic or Hebrew script.
-TEST(WritingDirection, LanguageIdsAgreeWithTheTablesMarks)
+// left-to-right mark); the codes of all of them read right to left, and
+// beyond them only those of other languages written in Arabic or Hebrew
+// script.
+TEST(WritingDirection, CodesOfTheLanguageTableAgreeWithItsMarks)
 {
     TTestContext test;
     int32_t marked = 0;
     for (const TLanguageRow& row : LanguageRows) {
-        const QString name = row.N.toString();
-        const bool mark = name.endsWith(QChar(0x200E));
-        SCOPED_TRACE(name.toStdString());
-        if (mark) {
-            ++marked;
-            EXPECT_TRUE(LanguageIdIsRightToLeft(row.ID));
-        }
+        if (!row.N.endsWith(QChar(0x200E)))
+            continue;
+        ++marked;
+        const QByteArray code = TLanguageArray::GetISO639Simple(row.ID);
+        SCOPED_TRACE(row.N.toString().toStdString() + " " + code.toStdString());
+        EXPECT_TRUE(LanguageTagIsRightToLeft(QString::fromLatin1(code)));
     }
     EXPECT_EQ(marked, 27);
     struct {
@@ -57,12 +58,10 @@ TEST(WritingDirection, LanguageIdsAgreeWithTheTablesMarks)
         {1142, false},  // Latin
         {-257, false},  // Ancient Greek
         {1032, false},  // Greek
-        {0, false},     // no language
-        {1024, false},  // no proofing
     };
     for (const auto& c : others) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(LanguageIdIsRightToLeft(c.id), c.rightToLeft);
+        EXPECT_EQ(LanguageTagIsRightToLeft(QString::fromLatin1(TLanguageArray::GetISO639Simple(c.id))), c.rightToLeft);
     }
 }
 
