@@ -690,11 +690,11 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, s
     NoteDirection(node, part, at, paras);
 }
 
-// A note's paragraph takes its direction by the rule of the text's
-// paragraphs; paragraphs inside it have taken theirs already.
+// A note's paragraph takes its direction by the rule of notes; paragraphs
+// inside it have taken theirs already.
 void TDMTEI::NoteDirection(xmlNodePtr note, TDCFile& part, int32_t at, bool paras)
 {
-    if (!paras && TeiParagraphIsRightToLeft(note))
+    if (!paras && TeiNoteIsRightToLeft(note))
         MakeParagraphRightToLeft(part, at);
 }
 

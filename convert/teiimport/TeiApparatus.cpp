@@ -717,8 +717,8 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
     FEntryStart = outerStart;
     part.ReleaseMark(at);
     // An entry of its own is a paragraph: it takes its direction by the
-    // rule of the text's paragraphs; one joined to another keeps that one's.
-    if (!Appending && TeiParagraphIsRightToLeft(app))
+    // rule of notes; one joined to another keeps that one's.
+    if (!Appending && TeiNoteIsRightToLeft(app))
         MakeParagraphRightToLeft(part, at);
 }
 
@@ -877,7 +877,7 @@ void TDMTEI::LocatedEntry(xmlNodePtr app, TTarget& T)
 
 // The note of a listed entry written at "at" of the part; the entry state
 // is the outer one again afterwards, however the writing ends. The note
-// takes its direction by the rule of the text's paragraphs.
+// takes its direction by the rule of notes.
 void TDMTEI::WriteListNote(xmlNodePtr app, TAppNotFile& part, int32_t at, int32_t lang,
                            const std::function<void(TTarget&)>& write)
 {

@@ -39,3 +39,14 @@ bool TeiParagraphIsRightToLeft(xmlNodePtr paragraph)
     return ParagraphIsRightToLeft(LanguageTagIsRightToLeft(TeiInheritedLanguageTag(paragraph)),
                                   TeiFirstStrongIsRightToLeft(paragraph));
 }
+
+bool TeiNoteIsRightToLeft(xmlNodePtr note)
+{
+    const std::optional<bool> firstStrong = TeiFirstStrongIsRightToLeft(note);
+    if (XmlDom::HasAttribute(note, "xml:lang"))
+        return ParagraphIsRightToLeft(LanguageTagIsRightToLeft(XmlDom::Attribute(note, "xml:lang")), firstStrong);
+    if (firstStrong)
+        return *firstStrong;
+    return LanguageTagIsRightToLeft(TeiInheritedLanguageTag(note));
+}
+

@@ -109,9 +109,10 @@ TEST(TeiParagraphDirection, LanguageHoldsInsideItsElementOnly)
     }
 }
 
-// Notes come in by the rule of the text's paragraphs: a Hebrew note reads
-// right to left (its short lines end at the right), a Latin one in a Hebrew
-// text left to right when it says so.
+// Notes come in by the rule of paragraphs, but a language they do not state
+// themselves does not outweigh their letters: a Hebrew note reads right to
+// left (its short lines end at the right), an English note in a Hebrew text
+// left to right, a note without letters as the text around it.
 TEST(TeiParagraphDirection, NotesTakeTheRuleOfParagraphs)
 {
     struct {
@@ -120,10 +121,13 @@ TEST(TeiParagraphDirection, NotesTakeTheRuleOfParagraphs)
         const char* word;  // in the note
         bool rightToLeft;
     } cases[] = {
-        {"Hebrew note in a Latin text", "<p>Gallia est<note>ראה רות 1:1</note> omnis</p>", "רות", true},
+        {"Hebrew note in a Latin text", "<p xml:lang=\"la\">Gallia est<note>ראה רות 1:1</note> omnis</p>", "רות", true},
         {"Latin note in a Hebrew text", "<p xml:lang=\"he\">בראשית<note xml:lang=\"la\">vide Gen. 1:1</note> ברא</p>",
          "vide", false},
-        {"note in the language of its paragraph", "<p xml:lang=\"ar\">قال<note>1948 Galen</note> أبقراط</p>", "Galen",
+        {"English note, no language of its own, in a Hebrew text",
+         "<div xml:lang=\"he\"><p>בראשית<note>see Gen 1:1</note> ברא</p></div>", "see", false},
+        {"note in Arabic by its own language", "<p>Gallia<note xml:lang=\"ar\">1:1 Galen</note> est</p>", "Galen", true},
+        {"note without letters in an Arabic text", "<p xml:lang=\"ar\">قال<note>1948, 12</note> أبقراط</p>", "1948",
          true},
         {"Latin note", "<p>Gallia est<note>vide 1:1</note> omnis</p>", "vide", false},
         {"note of paragraphs", "<p>Gallia est<note><p>ראה רות</p></note> omnis</p>", "רות", true},
