@@ -105,9 +105,9 @@ private:
     void Mentioned(xmlNodePtr node, TTarget& T);
     bool FieldElement(xmlNodePtr node, TTarget& T);
     bool ObjectElement(xmlNodePtr node, TTarget& T);
+    void NoteDirection(xmlNodePtr note, TDCFile& part, int32_t at, bool paras);
     // An entry on entryWord, or free text of the part without it; apart:
     // an entry of its own where the words have one already.
-    void NoteDirection(xmlNodePtr note, TDCFile& part, int32_t at, bool paras);
     void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord,
                             bool apart);
     int32_t NoteEntry(TAppNotFile& part, int32_t W, bool CRLF, uint16_t flag, bool apart = false, int32_t W2 = -1);

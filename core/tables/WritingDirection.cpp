@@ -22,7 +22,7 @@ constexpr const char16_t* RightToLeftScripts[] = {
 };
 
 template <size_t N>
-bool Listed(const char16_t* const (&list)[N], QStringView code)
+bool ListedRightToLeft(const char16_t* const (&list)[N], QStringView code)
 {
     for (const char16_t* entry : list)
         if (code == QStringView(entry))
@@ -38,8 +38,8 @@ bool LanguageTagIsRightToLeft(QStringView tag)
     const QList<QStringView> subtags = QStringView(lower).split(u'-');
     for (qsizetype i = 1; i < subtags.size(); ++i)
         if (subtags[i].size() == 4)
-            return Listed(RightToLeftScripts, subtags[i]);
-    return Listed(RightToLeftLanguages, subtags.value(0));
+            return ListedRightToLeft(RightToLeftScripts, subtags[i]);
+    return ListedRightToLeft(RightToLeftLanguages, subtags.value(0));
 }
 
 std::optional<bool> StrongDirection(char32_t c)
