@@ -57,7 +57,7 @@ QByteArray Spaces(int32_t count)
     return s;
 }
 
-// HTML 4.01: the pages use id, bdo, s and frames, which HTML 3.2 lacks.
+// HTML 4.01: the pages use id, dir, s and frames, which HTML 3.2 lacks.
 constexpr char DocTypeTransitional[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">";
 constexpr char DocTypeFrameset[] =

@@ -423,8 +423,10 @@ private:
         const QByteArray font = FontStart();
         if (!font.isEmpty())
             wanted.push_back(font);
+        // A direction, not an override: inside it the browser still orders
+        // Latin words and numbers left to right.
         if (IsOn(Current, TSchrift::fsRTL))
-            wanted.push_back("bdo dir=\"rtl\"");
+            wanted.push_back("span dir=\"rtl\"");
         return wanted;
     }
 

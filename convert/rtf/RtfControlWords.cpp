@@ -29,6 +29,7 @@ const QHash<QByteArrayView, TRtfWord>& RtfWordLookup()
         for (size_t i = 0; i < RtfWordNames.size(); ++i)
             map.insert(RtfWordName(i), TRtfWord(i + 1));
         map.insert(QByteArrayView("qrxwflg"), rw_qrxwflg);
+        map.insert(QByteArrayView("alang"), rw_alang);
         return map;
     }();
     return lookup;

@@ -32,6 +32,9 @@ enum TRtfWord : int32_t {
     QRX_RTF_WORDS(QRX_RTF_WORD_ENUM)
 #undef QRX_RTF_WORD_ENUM
     rw_qrxwflg,
+    // Words the reader knows and the writer never writes: they take no
+    // index of the writer's table.
+    rw_alang,
 };
 
 constexpr int32_t RtfStandardWordCount = 173;

@@ -49,5 +49,6 @@ struct TRtfEbene {
     TAnnot Annot = TAnnot::an_None;
     TDest UnicodeDest = rtf_Skip;  // inside "\upr": where the text of its "\ud" goes
     bool SymbolFont = false;       // the font is Symbol: its codes are mapped to Unicode
+    int32_t ALang = 0;             // language of right-to-left runs ("alang"); 0 none
     QByteArray Close;  // written when the group closes
 };

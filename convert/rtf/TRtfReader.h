@@ -116,6 +116,7 @@ private:
     TDCFile& ReceivingPart(TDest dest);
     const TAbsatz& StyleBase(TDest dest) const;
     void EndParagraph();
+    static char StartSideAlign(char named, const TAbsatz& base, const TAbsatz& partBase);
     void EndSection();
     void FlushMain();
     void InsertMain(const QByteArray& text);

@@ -5,6 +5,7 @@
 #include "convert/rtf/RtfLimits.h"
 #include "core/format/TFontVorl.h"
 #include "core/format/TParaVorl.h"
+#include "core/tables/WritingDirection.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppNotFile.h"
@@ -186,6 +187,10 @@ void TRtfReader::EvaluateFontChange(bool forText)
     TNeuVorlage* paraStyle = FindParaStyle(L.ParaVorlage);
     TNeuVorlage* fontStyle = FindFontStyle(L.FontVorlage);
     TSchrift font = L.Schrift;
+    // A right-to-left run is in the language "alang" names, when it names
+    // one; "lang" is the language of the others.
+    if (L.ALang > 0 && font.SchriftIsRTL())
+        font.Lang = L.ALang;
     TSchrift base = StyleBase(L.Dest).A[0].Schrift;
     if (paraStyle != nullptr)
         base.Modify(paraStyle->Ab.A[0].Schrift);
@@ -227,6 +232,20 @@ void TRtfReader::EvaluateFontChange(bool forText)
     }
 }
 
+// The alignment of a right-to-left paragraph: one that names none of its
+// own ends its short last lines at the right, whatever side its style
+// names; "qj" before "rtlpar" justifies it to the right as well. 0 when the
+// named or inherited one holds.
+char TRtfReader::StartSideAlign(char named, const TAbsatz& base, const TAbsatz& partBase)
+{
+    if (named == 'B')
+        return 'S';
+    if (named != 0)
+        return 0;
+    const char inherited = base.A[0].Align != 0 ? base.A[0].Align : partBase.A[0].Align;
+    return RightToLeftAlign(inherited) != inherited ? RightToLeftAlign(inherited) : 0;
+}
+
 void TRtfReader::EndParagraph()
 {
     TRtfEbene& L = Top();
@@ -252,6 +271,8 @@ void TRtfReader::EndParagraph()
         paraStyle->Used = true;
         tempId = paraStyle->QRXID;
     }
+    if (const char align = L.RTLPar ? StartSideAlign(L.Absatz.A[0].Align, base, partBase) : 0)
+        format.A[0].Align = align;
     format.Subtract(partBase, true);
     QByteArray entries;
     format.ToString(&FFormat, nullptr, tempId, entries, true, false);

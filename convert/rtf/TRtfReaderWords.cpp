@@ -341,6 +341,7 @@ bool TRtfReader::FormatWord(TRtfWord word, std::optional<int32_t> param)
     case rw_sub: SetAttribute(TSchrift::fsSubscript, param); break;
     case rw_plain:
         L.SymbolFont = false;
+        L.ALang = 0;
         font = L.Absatz.A[0].Schrift;
         ApplyStyleFont(font);
         if (L.Annot == TAnnot::an_Chpt)
@@ -372,6 +373,10 @@ bool TRtfReader::FormatWord(TRtfWord word, std::optional<int32_t> param)
         break;
     case rw_lang:
         font.Lang = n;
+        SetFontChange();
+        break;
+    case rw_alang:
+        L.ALang = n == RtfNoParam ? 0 : n;
         SetFontChange();
         break;
     case rw_cf: ColourWord(n); break;

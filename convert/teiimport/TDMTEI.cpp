@@ -1,7 +1,5 @@
 #include "convert/teiimport/TDMTEI.h"
 
-#include "convert/teiimport/TeiDirection.h"
-
 #include "convert/css/CssAbsatz.h"
 #include "convert/css/CssSchrift.h"
 #include "convert/css/EntryFlagWords.h"
@@ -17,6 +15,7 @@
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/TLanguageArray.h"
 #include "core/tables/UniqueIds.h"
+#include "core/tables/WritingDirection.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
@@ -25,6 +24,7 @@
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/ParagraphDirection.h"
 #include "document/text/markup/TQRXObjRef.h"
 #include "document/text/store/TLongChangeRun.h"
 #include "platform/Errors.h"
@@ -339,10 +339,14 @@ void TDMTEI::ConvertTEINode(xmlNodePtr node, TTarget& T)
 {
     switch (XmlDom::NodeType(node)) {
     case XmlDom::ElementNode: {
+        // An element's language holds inside it only: the next sibling is
+        // in its parent's language again.
+        const int32_t outer = T.Lang;
         const QString lang = XmlDom::Attribute(node, "xml:lang");
         if (!lang.isEmpty())
             T.Lang = TLanguageArray::FromISO639(lang.toUtf8());
         ConvertElement(node, XmlDom::Name(node), T);
+        T.Lang = outer;
         break;
     }
     case XmlDom::TextNode:
@@ -512,8 +516,8 @@ void TDMTEI::Paragraph(xmlNodePtr node, TTarget& T)
         // Alignments are of the page's sides: a right-to-left paragraph
         // ends its short last line at the right.
         const char align = A.A[0].Align != 0 ? A.A[0].Align : T.F->Ab.A[0].Align;
-        if (align == 'B' || align == 'L')
-            A.A[0].Align = align == 'B' ? 'S' : 'R';
+        if (RightToLeftAlign(align) != align)
+            A.A[0].Align = RightToLeftAlign(align);
     }
     if (T.Lang != 0)
         A.A[0].Schrift.Lang = T.Lang;
@@ -664,6 +668,7 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, s
         int32_t at = NoteEntry(part, *entryWord, !paras, uint16_t(EntryFlag >= 0 ? EntryFlag : 0), apart);
         const int32_t start = at;
         ConvertContainer(node, part, at);
+        NoteDirection(node, part, at, paras);
         if (!ToRef.isEmpty()) {
             const int32_t tag = part.SearchBack(start, "{W");
             const int32_t backslash = tag >= 0 ? part.Search(tag, "\\") : -1;
@@ -682,6 +687,15 @@ void TDMTEI::ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, s
         part.Insert(at - 1, at, "\r\n");
     }
     ConvertContainer(node, part, at);
+    NoteDirection(node, part, at, paras);
+}
+
+// A note's paragraph takes its direction by the rule of notes; paragraphs
+// inside it have taken theirs already.
+void TDMTEI::NoteDirection(xmlNodePtr note, TDCFile& part, int32_t at, bool paras)
+{
+    if (!paras && TeiNoteIsRightToLeft(note))
+        MakeParagraphRightToLeft(part, at);
 }
 
 void TDMTEI::Anchor(xmlNodePtr node, TTarget& T)

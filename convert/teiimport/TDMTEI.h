@@ -90,7 +90,8 @@ private:
     void ListedEntry(xmlNodePtr app, TTarget& T);
     void StandOffApparatus(xmlNodePtr node, TTarget& T);
     void ListEntryNote(xmlNodePtr app, TTarget& T);
-    void WriteListNote(TAppNotFile& part, int32_t at, int32_t lang, const std::function<void(TTarget&)>& write);
+    void WriteListNote(xmlNodePtr app, TAppNotFile& part, int32_t at, int32_t lang,
+                       const std::function<void(TTarget&)>& write);
     void LocatedEntry(xmlNodePtr app, TTarget& T);
     void LocatedReadings(xmlNodePtr app, TTarget& N);
     void StandOff(xmlNodePtr standOff);
@@ -104,6 +105,7 @@ private:
     void Mentioned(xmlNodePtr node, TTarget& T);
     bool FieldElement(xmlNodePtr node, TTarget& T);
     bool ObjectElement(xmlNodePtr node, TTarget& T);
+    void NoteDirection(xmlNodePtr note, TDCFile& part, int32_t at, bool paras);
     // An entry on entryWord, or free text of the part without it; apart:
     // an entry of its own where the words have one already.
     void ConvertNoteContent(xmlNodePtr node, TAppNotFile& part, int32_t W, std::optional<int32_t> entryWord,

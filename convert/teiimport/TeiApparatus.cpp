@@ -4,6 +4,7 @@
 #include "convert/teiimport/TDMTEI.h"
 
 #include "convert/css/EntryFlagWords.h"
+#include "convert/teiimport/TeiDirection.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/tables/TLanguageArray.h"
@@ -16,6 +17,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "document/text/part/ParagraphDirection.h"
 #include "platform/FormattedMessages.h"
 
 #include <QSet>
@@ -714,6 +716,10 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
     }
     FEntryStart = outerStart;
     part.ReleaseMark(at);
+    // An entry of its own is a paragraph: it takes its direction by the
+    // rule of notes; one joined to another keeps that one's.
+    if (!Appending && TeiNoteIsRightToLeft(app))
+        MakeParagraphRightToLeft(part, at);
 }
 
 // The lemma's text stands in the main text already; readings, groups and
@@ -861,7 +867,7 @@ void TDMTEI::LocatedEntry(xmlNodePtr app, TTarget& T)
     TAppNotFile& part = *Frm->AppNotFromNr('N', 1, true);
     const int32_t at = words ? NoteEntry(part, words->first, true, 0, false, words->second)
                              : NoteEntry(part, LastWordBefore(T), true, 0);
-    WriteListNote(part, at, T.Lang, [&](TTarget& N) {
+    WriteListNote(app, part, at, T.Lang, [&](TTarget& N) {
         FEntryApp = app;
         if (!words)
             InsertTEIMarkup(N, StrToMarkup(FmtLoadStr(tei_apparatus_detail::LineNamedString, {loc}), false));
@@ -870,8 +876,10 @@ void TDMTEI::LocatedEntry(xmlNodePtr app, TTarget& T)
 }
 
 // The note of a listed entry written at "at" of the part; the entry state
-// is the outer one again afterwards, however the writing ends.
-void TDMTEI::WriteListNote(TAppNotFile& part, int32_t at, int32_t lang, const std::function<void(TTarget&)>& write)
+// is the outer one again afterwards, however the writing ends. The note
+// takes its direction by the rule of notes.
+void TDMTEI::WriteListNote(xmlNodePtr app, TAppNotFile& part, int32_t at, int32_t lang,
+                           const std::function<void(TTarget&)>& write)
 {
     const TEntryState outer = EntryState();
     part.SetMark(at);
@@ -889,6 +897,7 @@ void TDMTEI::WriteListNote(TAppNotFile& part, int32_t at, int32_t lang, const st
     FEntryStart = outerStart;
     part.ReleaseMark(at);
     RestoreEntryState(outer);
+    NoteDirection(app, part, at, false);
 }
 
 // The lemma, when the entry has one, then each reading with its witnesses,
@@ -952,7 +961,7 @@ void TDMTEI::ListEntryNote(xmlNodePtr app, TTarget& T)
         return;
     }
     TAppNotFile& part = *Frm->AppNotFromNr('N', 1, true);
-    WriteListNote(part, NoteEntry(part, LastWordBefore(T), true, 0), T.Lang, [&](TTarget& N) {
+    WriteListNote(app, part, NoteEntry(part, LastWordBefore(T), true, 0), T.Lang, [&](TTarget& N) {
         if (lemma != nullptr && tei_apparatus_detail::HasReadingText(lemma)) {
             ConvertTEIChildren(lemma, N);
             InsertTEIMarkup(N, "]");

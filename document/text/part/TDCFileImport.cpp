@@ -1,10 +1,13 @@
 #include "document/text/part/TDCFile.h"
 
 #include "core/markup/MarkupConversion.h"
+#include "core/tables/WritingDirection.h"
 #include "core/text/TTextFile.h"
+#include "document/text/part/ParagraphDirection.h"
 #include "platform/Errors.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -74,7 +77,9 @@ void AppendImported(QByteArray& out, char32_t c)
 // alone, but the results go in blocks: one store change (and one undo
 // record and change report) per block instead of per character. A line
 // feed without a carriage return before it (a text file with Linux line
-// ends) ends a paragraph as CR LF does.
+// ends) ends a paragraph as CR LF does. A paragraph whose first letter with
+// a strong direction is right to left (a line of Hebrew or Arabic) comes in
+// right to left, as the other imports decide it.
 bool TDCFile::ImportTextfile(const QString& FN, int32_t A)
 {
     const std::unique_ptr<TTextFile> file = OpenImport(FN);
@@ -86,21 +91,44 @@ bool TDCFile::ImportTextfile(const QString& FN, int32_t A)
         A += int32_t(block.size());
         block.clear();
     };
+    QByteArray rightToLeftArea;
+    std::optional<bool> strong;  // of the paragraph's first letter that has one
+    bool pendingCR = false;      // a CR that a LF may make a paragraph end
+    const auto endParagraph = [&] {
+        if (strong.value_or(false)) {
+            if (rightToLeftArea.isEmpty())
+                rightToLeftArea = RightToLeftParagraphArea(*this);
+            block += rightToLeftArea;
+        }
+        block += "\r\n";
+        strong.reset();
+    };
     try {
-        char32_t previous = 0;
         while (!file->Eof()) {
             const char32_t c = file->ReadChar32();
-            if (c == '\n' && previous != '\r')
-                block += '\r';
-            AppendImported(block, c);
-            previous = c;
+            if (c == '\n') {
+                endParagraph();
+            } else {
+                if (pendingCR)
+                    block += '\r';
+                if (!strong && c != '\r')
+                    strong = StrongDirection(c);
+                if (c != '\r')
+                    AppendImported(block, c);
+            }
+            pendingCR = c == '\r';
             if (block.size() >= InsertBlockBytes)
                 insertBlock();
         }
     } catch (const EFileError&) {
         return false;
     }
+    if (pendingCR)
+        block += '\r';
     if (!block.isEmpty())
         insertBlock();
+    // The last line without a line end joins the paragraph at A.
+    if (strong.value_or(false))
+        MakeParagraphRightToLeft(*this, A);
     return true;
 }

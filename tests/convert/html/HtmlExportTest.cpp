@@ -63,6 +63,15 @@ QString TidyNestingWarnings(const QString& path)
     return warnings;
 }
 
+// What xmllint's HTML parser finds for an XPath expression in a page.
+QString HtmlXPath(const QString& path, const QString& expression)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--xpath"), expression, path});
+    lint.waitForFinished();
+    return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+}
+
 QStringList Captures(const QByteArray& page, const char* pattern)
 {
     QStringList found;
@@ -442,4 +451,45 @@ TEST(HtmlExport, AnEntryOverSeveralLinesStandsOnceUnderItsFirstLine)
     ExpectSnippetsInOrder(notes, {"name=\"na1\"", "over two paragraphs", "name=\"na2\"", "tace A", "name=\"na7\"",
                                   "last"});
     site.ExpectPagesParse();
+}
+
+// Right-to-left text is marked with its direction, not with an override
+// of the bidirectional order: a browser then shows the Latin words and the
+// numbers in a Hebrew or Arabic line as they are written ("Ruth 1:1",
+// "1948"), not backwards. xmllint reads where each text stands.
+TEST(HtmlExport, RightToLeftTextKeepsTheOrderOfLatinAndNumbers)
+{
+    struct {
+        const char* name;
+        QByteArray text;
+        QByteArray notes;
+        const char* page;
+        const char* rightToLeft;  // a text that stands inside dir="rtl"
+        const char* leftToRight;  // one that does not ("" none)
+    } cases[] = {
+        {"a right-to-left paragraph", "Gallia\r\n\xD7\x95\xD7\x99\xD7\x94\xD7\x99 (Ruth 1:1) 1948{P\\AR|Fr+||\\P}\r\nfinis",
+         "\r\n", "site.htm", "Ruth 1:1", "Gallia"},
+        {"a right-to-left span in a left-to-right line",
+         "Gallia {Fr+\\\xD8\xA8\xD8\xB3\xD9\x85 12 \xD8\xA7\xD9\x84\xD9\x84\xD9\x87\\F} est", "\r\n", "site.htm",
+         "12", "est"},
+        {"a right-to-left note",
+         "Gallia est", TeiEntry("1", "est", "\xD7\x91\xD7\xA8\xD7\x90 Gen 1:1 {Fr+\\\xD7\x91\xD7\xA8\xD7\x90 3\\F}"),
+         "site_n1.htm", "\xD7\x91\xD7\xA8\xD7\x90 3", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        THtmlSite site(TeiParts(c.text, "\r\n", c.notes));
+        site.D().Format->NotFile(1)->FootnoteStyle = 1;  // a page of its own
+        ASSERT_TRUE(site.Export());
+        const QString page = site.Path(QString::fromLatin1(c.page));
+        const QByteArray html = ReadAll(page);
+        EXPECT_FALSE(html.contains("<bdo")) << html.constData();
+        EXPECT_EQ(HtmlXPath(page, QStringLiteral("count(//bdo)")), QStringLiteral("0"));
+        EXPECT_TRUE(HtmlXPath(page, QStringLiteral("string(//*[@dir='rtl'])")).contains(QString::fromUtf8(c.rightToLeft)))
+            << html.constData();
+        if (*c.leftToRight != 0)
+            EXPECT_EQ(HtmlXPath(page, QStringLiteral("count(//*[@dir='rtl'][contains(., '%1')])").arg(QLatin1String(c.leftToRight))),
+                      QStringLiteral("0"));
+        site.ExpectPagesParse();
+    }
 }

@@ -50,7 +50,7 @@ TEST(WriteHtmlPart, MarkupBecomesHtml)
          "<font color=\"#ff0000\">red</font><font color=\"#00ff00\">green"},
         {"larger by two steps of 2 pt", "a {Fs160\\b\\F} c", "a <font size=\"+2\">b</font> c"},
         {"larger by one point", "a {Fs130\\b\\F} c", "a <font size=\"+1\">b</font> c"},
-        {"right to left", "a {Fr+\\b\\F} c", "a <bdo dir=\"rtl\">b</bdo> c"},
+        {"right to left", "a {Fr+\\b\\F} c", "a <span dir=\"rtl\">b</span> c"},
         {"hidden text writes nothing, tags included", "a{Fv+i+\\secret\\F}b", "ab<p>"},
         {"soft hyphen inside writes nothing", "ab^-cd", "abcd"},
         {"raw command", "a{Q\\H:hr\\Q}b", "a<hr>b"},

@@ -1,7 +1,9 @@
 // Real RTF made by LibreOffice from small documents, checked against
 // LibreOffice's and pandoc's own plain text; damaged RTF; failures.
 #include "convert/rtf/RtfImport.h"
+#include "convert/tei/TDateiToTEI.h"
 
+#include "core/format/TAbsatz.h"
 #include "core/format/TSchrift.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -13,6 +15,7 @@
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 #include "tests/convert/rtf/RtfTestSupport.h"
+#include "tests/convert/tei/TeiExportFixture.h"
 #include "tests/document/DocumentTestSupport.h"
 
 #include <QDir>
@@ -24,7 +27,8 @@
 
 namespace {
 
-const QStringList RtfFixtureNames = {QStringLiteral("formats"), QStringLiteral("cjk"), QStringLiteral("sections")};
+const QStringList RtfFixtureNames = {QStringLiteral("formats"), QStringLiteral("cjk"), QStringLiteral("sections"),
+                                     QStringLiteral("direction")};
 
 // The fixtures turned into RTF by LibreOffice once per run; empty when
 // LibreOffice is not installed.
@@ -160,6 +164,51 @@ TEST(RtfCorpus, FormatsLandOnTheirWords)
     }
     for (const char* plain : {"Gallia", "omnis"})
         EXPECT_EQ(RtfSpanOf(text, plain), "(no span)") << plain;
+}
+
+// Right-to-left paragraphs as LibreOffice writes them: "rtlpar" without an
+// alignment, the language of the Arabic and Hebrew runs in "alang". They end
+// their short lines at the right, as LibreOffice shows them, and the words
+// keep their languages up to the TEI export, which xmllint reads.
+TEST(RtfCorpus, RightToLeftParagraphsAndTheirLanguages)
+{
+    const QString folder = LibreOfficeRtfFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    TDocumentTest t;
+    TDatei* D = ImportRtfFile(t, ReadAll(folder + "/direction.rtf"));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    TTxtFile& text = *D->Format->TxtFile;
+    const QString tei = t.Write(QStringLiteral("direction.xml"), "");
+    ASSERT_TRUE(ExportTEIFile(*D, tei, 1));
+    struct {
+        const char* name;
+        const char* word;
+        bool rightToLeft;
+        int32_t lang;
+        const char* tag;  // the start of its xml:lang in the export
+    } cases[] = {
+        {"Latin", "Gallia", false, 1033, "en"},
+        {"Arabic", "الرحمن", true, 1025, "ar"},
+        {"Hebrew", "בראשית", true, 1037, "he"},
+        {"Latin in a right-to-left paragraph", "Ruth", true, 1033, "en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t at = text.Search(0, c.word);
+        ASSERT_GE(at, 0);
+        TAbsatz A;
+        text.Pos2AbsatzFormat(at, A);
+        EXPECT_EQ(A.A[0].Schrift.SchriftIsRTL(), c.rightToLeft);
+        // The side short lines end at: the right for a right-to-left paragraph.
+        const char side = A.A[0].Align == 'R' || A.A[0].Align == 'S' ? 'R' : 'L';
+        EXPECT_EQ(side, c.rightToLeft ? 'R' : 'L') << A.A[0].Align;
+        TSchrift S;
+        text.Pos2Schrift(at + 1, S);
+        EXPECT_EQ(S.Lang, c.lang);
+        const QString language = XmlLanguageAt(tei, QString::fromUtf8(c.word));
+        EXPECT_TRUE(language.startsWith(QLatin1String(c.tag))) << language.toStdString();
+    }
 }
 
 // Damaged input loads or is refused with the message, and never takes the

@@ -81,6 +81,18 @@ void PrepareTeiSample(TDatei& D)
     format.AppFile(1)->Bezeichnung = QStringLiteral("Critical apparatus");
 }
 
+QString XmlLanguageAt(const QString& path, const QString& word)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--xpath"),
+                QStringLiteral("string((//text()[contains(., '%1')])[1]/ancestor-or-self::*[@xml:lang][1]/@xml:lang)")
+                    .arg(word),
+                path});
+    lint.waitForFinished();
+    return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+}
+
 QString XmlLintErrors(const QString& path, const QString& relaxNg)
 {
     QStringList args{QStringLiteral("--noout"), QStringLiteral("--nonet")};

@@ -36,6 +36,10 @@ void PrepareTeiSample(TDatei& D);
 // messages, or why it did not run.
 QString XmlLintErrors(const QString& path, const QString& relaxNg = {});
 
+// The xml:lang in force at the first text of an XML file that holds word,
+// as xmllint reads it; empty when none is.
+QString XmlLanguageAt(const QString& path, const QString& word);
+
 // A document opened from parts, exported with ExportTEIFile.
 class TTeiEdition {
 public:

@@ -448,7 +448,9 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<app from=\"#b2\" to=\"#e2\"><rdg wit=\"#T\">الكتب</rdg></app><app from=\"#b1\" to=\"#e1\"><lem>أبقراط "
          "في</lem><rdg wit=\"#A\">بقراط</rdg></app></listApp></back>",
          "قال أبقراط في كتاب الفصول{P\\AS|Fr+||\\P}\r\n",
-         {"1-2\\أبقراط في] \\W}بقراط {V2\\{Fs95\\A\\F}\\V}\r\n", "3\\كتاب] \\W}الكتب {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         // Arabic entries read right to left, as the paragraphs of the text.
+         {"1-2\\أبقراط في] \\W}بقراط {V2\\{Fs95\\A\\F}\\V}{P\\DFW0|AS|Fr+||RIDFW0|||RODFW0||\\P}\r\n",
+          "3\\كتاب] \\W}الكتب {V3\\{Fs95\\T\\F}\\V}{P\\DFW0|AS|Fr+||RIDFW0|||RODFW0||\\P}\r\n"},
          {"1-3", "(om."},
          LetterSigla,
          "\r\n",

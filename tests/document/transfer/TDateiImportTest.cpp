@@ -7,6 +7,8 @@
 #include "document/container/TQRXMainFile.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "core/format/TAbsatz.h"
+#include "core/format/TSchrift.h"
 #include "platform/Errors.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
@@ -81,6 +83,46 @@ TEST(TDateiImport, PlainTextBecomesANewDirtyUntitledDocument)
     EXPECT_TRUE(QFileInfo(D->PathName()).fileName().startsWith(QStringLiteral("Document ")));
     EXPECT_TRUE(PartContent(*D->Format->TxtFile).contains("Gallia est omnis divisa"));
     EXPECT_FALSE(D->IsAuf());
+}
+
+// A line of Hebrew or Arabic is a right-to-left paragraph, by its first
+// letter with a strong direction (digits and punctuation before it do not
+// count), whatever the line ends; its short last line ends at the right.
+TEST(TDateiImport, PlainTextLinesTakeTheDirectionOfTheirFirstLetter)
+{
+    struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"CR LF", "Gallia est\r\n1:1 \xD7\x91\xD7\xA8\xD7\x90 Ruth\r\n\xC2\xAB\xD9\x82\xD8\xA7\xD9\x84\xC2\xBB Galen\r\n"
+                  "Galen \xD9\x82\xD8\xA7\xD9\x84\r\n\xD7\xA8\xD7\x95\xD7\xAA"},
+        {"LF with a line break", "Gallia est\n1:1 \xD7\x91\xD7\xA8\xD7\x90\rRuth\n\xC2\xAB\xD9\x82\xD8\xA7\xD9\x84\xC2\xBB Galen\n"
+                                 "Galen \xD9\x82\xD8\xA7\xD9\x84\n\xD7\xA8\xD7\x95\xD7\xAA\n"},
+    };
+    const struct {
+        const char* word;
+        bool rightToLeft;
+    } words[] = {
+        {"Gallia", false}, {"Ruth", true}, {"\xD7\x91\xD7\xA8\xD7\x90", true},
+        {"\xD9\x82\xD8\xA7\xD9\x84\xC2\xBB", true}, {"Galen \xD9\x82", false}, {"\xD7\xA8\xD7\x95\xD7\xAA", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = Dateien().Import(t.Write("lines.txt", c.file), false);
+        TTxtFile& text = *D->Format->TxtFile;
+        for (const auto& w : words) {
+            SCOPED_TRACE(w.word);
+            const int32_t at = text.Search(0, w.word);
+            ASSERT_GE(at, 0) << PartContent(text).constData();
+            TAbsatz A;
+            text.Pos2AbsatzFormat(at, A);
+            EXPECT_EQ(A.A[0].Schrift.SchriftIsRTL(), w.rightToLeft) << PartContent(text).constData();
+            if (w.rightToLeft)
+                EXPECT_TRUE(A.A[0].Align == 'R' || A.A[0].Align == 'S') << A.A[0].Align;
+        }
+        EXPECT_TRUE(PartContent(text).contains("Gallia est\r\n1:1 ")) << "a left-to-right line takes no format";
+    }
 }
 
 TEST(TDateiImport, ConvertersAreCalledByKind)
