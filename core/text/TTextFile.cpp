@@ -230,7 +230,31 @@ void TTextFile::DetectByteOrderMark()
     else if (HasByteAhead(3) && PeekByte(0) == 0xEF && PeekByte(1) == 0xBB && PeekByte(2) == 0xBF)
         FTyp = typUTF8;
     FBOM = FTyp != typ8bit;
+    if (!FBOM)
+        FTyp = UnmarkedTyp();
     SetPos(StartOfText());
+}
+
+// A file without a mark whose zero bytes stand at odd positions (or at
+// even ones) is UTF-16: text in an 8-bit encoding or UTF-8 holds no zero
+// bytes, while UTF-16 has one in every character below U+0100, the blanks
+// and line ends of any script among them. A few on the other side are
+// characters such as U+0900 or U+2000.
+TTextFileTyp TTextFile::UnmarkedTyp()
+{
+    HasByteAhead(2);
+    const int32_t pairs = (nBl - (pBl + 1)) / 2;
+    int32_t zeroLow = 0, zeroHigh = 0;
+    for (int32_t k = 0; k < pairs; ++k) {
+        zeroLow += PeekByte(2 * k) == 0 ? 1 : 0;
+        zeroHigh += PeekByte(2 * k + 1) == 0 ? 1 : 0;
+    }
+    const int32_t enough = std::max(pairs / UnmarkedUtf16ZeroShare, 1);
+    if (zeroHigh >= enough && zeroLow * UnmarkedUtf16OtherSide < zeroHigh)
+        return typ16bitLE;
+    if (zeroLow >= enough && zeroHigh * UnmarkedUtf16OtherSide < zeroLow)
+        return typ16bitBE;
+    return typ8bit;
 }
 
 void TTextFile::WriteByteOrderMark()

@@ -79,6 +79,11 @@ public:
 
 private:
     static constexpr int32_t BufferSize = 1023;
+    // An unmarked file is taken for UTF-16 when at least one pair of bytes
+    // in this many has its zero byte on the same side.
+    static constexpr int32_t UnmarkedUtf16ZeroShare = 16;
+    // ... and fewer than one in this many of its zero bytes on the other side.
+    static constexpr int32_t UnmarkedUtf16OtherSide = 8;
     struct TConverterClose {
         void operator()(UConverter* converter) const;
     };
@@ -86,6 +91,7 @@ private:
 
     TTextFile(const QString& fileName, int fd);
     void DetectByteOrderMark();
+    TTextFileTyp UnmarkedTyp();  // of a file without a mark, from its first bytes
     void WriteByteOrderMark();
 
     bool HasByteAhead(int32_t count);  // fills the buffer when needed

@@ -162,6 +162,9 @@ void TWitnessWalk::Absent(int32_t W, bool prevPresent)
 // witness are looked at as if it were not there.
 bool TWitnessWalk::ApplyEntry(TAppFile& app, int32_t tag, int32_t W)
 {
+    // Where only sigla name the witnesses, a number only continues a
+    // block: a reading made of digits ("19") is the reading, not witness 19.
+    const TAppFile::TSiglaNameWitnesses sigla(NamesWitnessesOnlyBySigla(app, tag));
     TVariants readings;
     app.GetVariants(tag, readings, true);
     TAppEintrag entry;
@@ -185,6 +188,25 @@ bool TWitnessWalk::ApplyEntry(TAppFile& app, int32_t tag, int32_t W)
             found = true;
     }
     return found;
+}
+
+// The entry names its witnesses by sigla, and no block of its readings is
+// plain witness numbers alone ("tris 1; tres C"): numbers that run into a
+// siglum ("19 B") are then a reading's text.
+bool TWitnessWalk::NamesWitnessesOnlyBySigla(TAppFile& app, int32_t tag)
+{
+    if (!app.NamesWitnessesBySigla(tag))
+        return false;
+    TVariants readings;
+    app.GetVariants(tag, readings, true);
+    std::vector<TBlockMs> mss;
+    for (const TVariant& v : readings) {
+        int32_t b1 = 0, b2 = 0, n = 0;
+        if (app.GetMssBlock(v.M1, b1, b2, mss, n) && app.GetChar(b1) >= '0' && app.GetChar(b1) <= '9' &&
+            app.SearchUntil(b1, b2, "{V") < 0)
+            return false;
+    }
+    return true;
 }
 
 // The reading holds the addition or the prefix keyword of the format.

@@ -42,6 +42,7 @@ private:
     void Absent(int32_t W, bool prevPresent);
     bool ApplyEntry(TAppFile& app, int32_t tag, int32_t W);
     bool AddsToLemma(TAppFile& app, const TVariant& v);
+    static bool NamesWitnessesOnlyBySigla(TAppFile& app, int32_t tag);
     bool UserStops();
 
     TDatei& FD;

@@ -8,6 +8,7 @@
 #include "document/format/TDateiFormat.h"
 #include "document/text/maintext/LemmaBounds.h"
 #include "document/text/maintext/TTxtFile.h"
+#include "witnesses/collation/CollationWordText.h"
 #include "witnesses/collation/KeywordReading.h"
 
 #include <algorithm>
@@ -158,12 +159,12 @@ TCollationClassifier::TCollationClassifier(TTextData& T1, TTextData& T2, TTxtFil
 
 QString TCollationClassifier::MainText(int32_t a1, int32_t a2)
 {
-    return a1 < 0 ? QString() : FMain.GetEntryText(a1, std::max(a1, a2));
+    return a1 < 0 ? QString() : CollationWordText(FMain, a1, std::max(a1, a2));
 }
 
 QString TCollationClassifier::WitnessText(int32_t b1, int32_t b2)
 {
-    return b1 < 0 ? QString() : FWitness.GetEntryText(b1, std::max(b1, b2));
+    return b1 < 0 ? QString() : CollationWordText(FWitness, b1, std::max(b1, b2));
 }
 
 TCollationDraft TCollationClassifier::Classify(const TCollationDifference& diff)
@@ -440,6 +441,12 @@ void TCollationClassifier::ClassifyMixed(TCollationDraft& draft)
 {
     if (draft.Reading.trimmed().isEmpty()) {
         SetOmission(draft, draft.Diff.B1 - 1, draft.Diff.B2 + 1);
+        return;
+    }
+    // The same words, one text joining two of them with a dash where the
+    // other parts them with a blank: only a mark differs.
+    if (Words(FT1, draft.Diff.A1, draft.Diff.A2).join(u' ') == Words(FT2, draft.Diff.B1, draft.Diff.B2).join(u' ')) {
+        draft.Cancelled = true;
         return;
     }
     if (FOptions.NormalizedEntries && Normalise(draft))

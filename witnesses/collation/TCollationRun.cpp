@@ -171,6 +171,7 @@ bool TCollationRun::Execute(const QString& fileName)
     FStopAt = -1;
     FMode = TAnswerMode::Ask;
     FPending.Reset();
+    FHeld.Reset();
     FGroup = TNotesGroup();
     bool empty = false;
     {
@@ -292,6 +293,7 @@ void TCollationRun::Compare()
         if (FProgress.StopRequested())
             FStop = true;
     }
+    WriteHeld();
     WriteNotesGroup();
     const int32_t next = T1.B() + T1.I();
     if (FStop && next < T1.Count()) {
@@ -431,11 +433,76 @@ void TCollationRun::ShowGauge(int32_t oldIndex1)
 
 void TCollationRun::WritePending()
 {
-    const TCollationDifference d = FPending.Difference();
+    TCollationDifference d = FPending.Difference();
     FPending.Reset();
+    // A reading holds no paragraph end: where both texts end a paragraph
+    // inside the difference, it ends there and the rest is one more.
+    int32_t mainEnd = -1, witnessEnd = -1;
+    while (d.Kind == TDifferenceKind::Mixed && ParagraphEndIn(FD, d.A1, d.A2, mainEnd) &&
+           ParagraphEndIn(*FWitness, d.B1, d.B2, witnessEnd)) {
+        WriteDifference({TDifferenceKind::Mixed, d.A1, mainEnd, d.B1, witnessEnd});
+        d.A1 = mainEnd + 1;
+        d.B1 = witnessEnd + 1;
+    }
+    WriteDifference(d);
+}
+
+// The first word of w1..w2 - 1 that ends its paragraph in D's main text.
+bool TCollationRun::ParagraphEndIn(TDatei& D, int32_t w1, int32_t w2, int32_t& end)
+{
+    TTxtFile& text = *D.Format->TxtFile;
+    for (int32_t w = std::max(w1, 0); w < w2; ++w) {
+        const uint8_t delimiter = text.GetChar(text.Wort2Pos2(w));
+        if (delimiter == '\n' || delimiter == '\r') {
+            end = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Words added before a word are its prefix; a difference on that word
+// that follows (a reading of it, words added after it, or its omission)
+// joins them in one reading, for a witness has one reading in an entry:
+// "This made He" and "me" for "He" read "This made me". The prefix waits
+// for the next difference to tell.
+void TCollationRun::WriteDifference(const TCollationDifference& d)
+{
     if (!d.Pending())
         return;
-    TCollationDraft draft = FClassifier->Classify(d);
+    const TCollationDraft draft = FClassifier->Classify(d);
+    if (draft.Cancelled)
+        return;
+    if (FHeld.Pending()) {
+        const TCollationDifference held = FHeld;
+        const int32_t word = FHeldWord;
+        FHeld.Reset();
+        if (d.A1 == word) {
+            const int32_t last = d.Kind == TDifferenceKind::Addition ? word : d.A2;
+            const int32_t witnessLast = d.Kind == TDifferenceKind::Omission ? held.B2 : d.B2;
+            WriteDraft(FClassifier->Classify({TDifferenceKind::Mixed, word, last, held.B1, witnessLast}));
+            return;
+        }
+        WriteDraft(FClassifier->Classify(held));
+    }
+    if (d.Kind == TDifferenceKind::Addition && draft.Diff.A1 > d.A2) {
+        FHeld = d;
+        FHeldWord = draft.Diff.A1;
+        return;
+    }
+    WriteDraft(draft);
+}
+
+void TCollationRun::WriteHeld()
+{
+    const TCollationDifference held = FHeld;
+    FHeld.Reset();
+    if (held.Pending())
+        WriteDraft(FClassifier->Classify(held));
+}
+
+void TCollationRun::WriteDraft(TCollationDraft draft)
+{
     if (draft.Cancelled || !Confirmed(draft))
         return;
     ++FAdded;

@@ -89,6 +89,10 @@ private:
     void Match(int32_t r, int32_t sync);
     void ShowGauge(int32_t oldIndex1);
     void WritePending();
+    static bool ParagraphEndIn(TDatei& D, int32_t w1, int32_t w2, int32_t& end);
+    void WriteDifference(const TCollationDifference& d);
+    void WriteHeld();
+    void WriteDraft(TCollationDraft draft);
     bool Confirmed(TCollationDraft& draft);
     TCollationQuestion Question(TCollationDraft& draft);
     void TransferNotes(int32_t A, int32_t B);
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<TWitnessNotes> FNotes;
 
     TPendingDifference FPending;
+    TCollationDifference FHeld;        // words added before main-text word FHeldWord, not yet written
+    int32_t FHeldWord = -1;
     std::vector<TCompareRec> FRecs;    // the walked records of the window
     enum class TAnswerMode : uint8_t { Ask, AcceptAll, SkipAll } FMode = TAnswerMode::Ask;
     TNotesGroup FGroup;

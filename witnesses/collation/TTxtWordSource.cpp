@@ -1,6 +1,7 @@
 #include "witnesses/collation/TTxtWordSource.h"
 
 #include "document/text/maintext/TTxtFile.h"
+#include "witnesses/collation/CollationWordText.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ constexpr int32_t TxtWordSourceFrameBytes = 4;
 
 QString TTxtWordSource::EntryText(int32_t word)
 {
-    return FF.GetEntryText(word, word);
+    return CollationWordText(FF, word, word);
 }
 
 int32_t TTxtWordSource::WordNumberAt(int32_t pos)

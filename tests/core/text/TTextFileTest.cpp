@@ -117,6 +117,41 @@ TEST(TTextFile, ByteOrderMarkChoosesEncodingAndStart)
     }
 }
 
+// A UTF-16 file without a mark is told by its zero bytes, which stand on
+// one side of every pair (the blanks and line ends of any script have
+// them); text in an 8-bit encoding or UTF-8 has none. The files are made by
+// iconv, which writes no mark for an encoding that names its byte order.
+TEST(TTextFile, UnmarkedUtf16IsToldByItsZeroBytes)
+{
+    TTestContext test;
+    const QString samples[] = {
+        u"One woman\u2019s life was here.\r\nA second line."_qs,
+        u"\u03A4\u03AF \u1F10\u03C3\u03C4\u03B9\u03BD \u03C4\u03BF\u1FE6\u03C4\u03BF;"_qs,
+        u"\u0927\u0930\u094D\u092E \u0915\u094D\u0937\u0947\u0924\u094D\u0930\u0947 \u0915\u0941\u0930\u0941"_qs,
+    };
+    struct {
+        const char* iconvName;
+        TTextFileTyp typ;
+    } encodings[] = {{"UTF-16LE", typ16bitLE}, {"UTF-16BE", typ16bitBE}, {"UTF-8", typ8bit}};
+    for (const QString& sample : samples) {
+        for (const auto& e : encodings) {
+            SCOPED_TRACE(testing::Message() << e.iconvName << ": " << sample.toStdString());
+            const auto bytes =
+                RunTool(u"iconv"_qs, {u"-f"_qs, u"UTF-8"_qs, u"-t"_qs, QString::fromLatin1(e.iconvName)}, sample.toUtf8());
+            if (!bytes)
+                GTEST_SKIP() << "iconv is not available";
+            auto file = TTextFile::Create(WriteFile(test, *bytes));
+            EXPECT_EQ(file->Typ(), e.typ);
+            EXPECT_FALSE(file->BOM());
+            EXPECT_EQ(file->GetPos(), 0);
+            if (e.typ != typ8bit)
+                EXPECT_EQ(file->ReadString(), sample);
+        }
+    }
+    // Zero bytes on both sides are no UTF-16 text: the file stays 8-bit.
+    EXPECT_EQ(TTextFile::Create(WriteFile(test, QByteArray("a\0\0b", 4)))->Typ(), typ8bit);
+}
+
 TEST(TTextFile, GivenTypeReplacesDetectedOne)
 {
     TTestContext test;
