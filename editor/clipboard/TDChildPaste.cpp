@@ -40,6 +40,19 @@ constexpr int32_t PasteAsCaption = 312;
 // Layout units (1/10000 mm) per tenth of a millimetre.
 constexpr int32_t FinePerTmm = 1000;
 
+// A position that follows the part's changes while it lives.
+class TFollowingMark {
+public:
+    TFollowingMark(TDCFile& F, int32_t& M) : FF(F), FM(M) { FF.SetMark(FM); }
+    ~TFollowingMark() { FF.ReleaseMark(FM); }
+    TFollowingMark(const TFollowingMark&) = delete;
+    TFollowingMark& operator=(const TFollowingMark&) = delete;
+
+private:
+    TDCFile& FF;
+    int32_t& FM;
+};
+
 // Closes the clipboard however the paste ends.
 class TOpenClipboard {
 public:
@@ -181,7 +194,7 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
     if (!known || data.isNull())
         return PasteObjectData(ClipFrm, Hnd, N, M, NeuSchr);
     if (ClipFrm == QRXTextFormat) {
-        if (!PasteQRXBlock(data, DateiID, Cut, N, withNotes))
+        if (!PasteQRXBlock(data, DateiID, Cut, N, withNotes, atCaret))
             return false;
     } else if (ClipFrm == RtfFormat) {
         PasteRtf(data, N, atCaret);
@@ -203,10 +216,21 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
 // A block of our own format may come from another program, damaged: the
 // user hears why, the text stays as it was (the insertion rolls back what
 // it began) and the event that asked for the paste ends normally.
-bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes)
+// Pasted at the caret, the caret ends after the block, outside the areas
+// the block closes itself (a link's hidden area, a bold fragment's span):
+// the words typed next take the format they would have had without it. A
+// mark at the insertion point follows the insertion to the block's end.
+bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes,
+                                 bool atCaret)
 {
+    int32_t after = N;
+    const TFollowingMark mark(F, after);
     try {
         F.PasteQRXText(data, DateiID, Cut, N, withNotes);
+        if (atCaret) {
+            W.SetCaretActPos(after);
+            W.SetCaretToActPos(true, false);
+        }
         return true;
     } catch (const ESilentAbort&) {
         return false;  // the reader has said why

@@ -11,6 +11,7 @@
 #include "editor/TQRXUnicodeEdit.h"
 #include "document/seams/TDateiWindows.h"
 #include "document/text/references/TFieldServices.h"
+#include "editor/clipboard/TDChildPaste.h"
 #include "editor/clipboard/TWQDragAppInterface.h"
 #include "editor/clipboard/TWQDropAppInterface.h"
 #include "editor/facsimile/FacsimileLinks.h"
@@ -272,6 +273,66 @@ TEST_F(FacsimileMarking, EnterCopiesTheLinkAndDragDropsItIntoNotes)
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].second->FileName(), FPicture);
     EXPECT_EQ(links[0].second->Area, TPolygonArray({MarkingRect(10, 20, 60, 40)}));
+}
+
+// The link pasted from the viewer is hidden; the words typed after it are
+// not, wherever it lands, and they keep the format they would have had
+// without it. A pasted fragment that ends in a span of its own leaves the
+// caret after that span too.
+TEST_F(FacsimileMarking, WordsTypedAfterAPastedLinkKeepTheirFormat)
+{
+    TRecordingClipboard& clip = Fx.Context().UseClipboard();
+    Fx.Host().ActivateMDIChild(Viewer);
+    Key(Qt::Key_R, Qt::ControlModifier);
+    Drag({10, 20}, {60, 40});
+    Key(Qt::Key_Return);
+    const QByteArray block = clip.Data(QRXTextFormat);
+    const qsizetype start = block.indexOf("{Fv+");
+    ASSERT_GE(start, 0) << block.constData();
+    const QByteArray link = block.mid(start, block.indexOf("\\F}", start) + 3 - start);
+    ASSERT_TRUE(link.contains("{T8|")) << link.constData();
+    // In the document the picture is entry 1 of its referenced files.
+    const QByteArray linked = QByteArray(link).replace("|D0|", "|D1|");
+    const QByteArray bold = "{Fb+\\x\\F}";
+    const struct {
+        const char* Name;
+        QByteArray Text;
+        QByteArray Pasted;
+        Qt::KeyboardModifiers Mods;  // with End or Home
+        Qt::Key Move;
+        bool NewParagraph;
+        QByteArray Want;
+    } cases[] = {
+        {"link in a new last paragraph", "abc\r\n", link, Qt::ControlModifier, Qt::Key_End, true,
+         "abc\r\n\r\n" + linked + "def{S"},
+        {"link before the text", "abc\r\n", link, Qt::ControlModifier, Qt::Key_Home, false, linked + "defabc\r\n"},
+        {"link at the end of an italic span", "{Fi+\\abc\\F}\r\n", link, Qt::NoModifier, Qt::Key_End, false,
+         "{Fi+\\abc\\F}" + linked + "{Fi+\\def\\F}\r\n"},
+        {"bold fragment at the end of the line", "abc\r\n", bold, Qt::NoModifier, Qt::Key_End, false,
+         "abc" + bold + "def\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDatei* D = Edition(c.Text);
+        TDChild& w = TDChildFixture::Window(*D);
+        TDCFile& text = *D->Format->TxtFile;
+        const TClipboardHandle pasted = c.Pasted == link ? std::make_shared<const QByteArray>(block)
+                                                          : MakeClipboardBlock(c.Pasted, QByteArray());
+        ASSERT_TRUE(pasted);
+        ASSERT_TRUE(PutClipboardBlock(pasted, false, true, false, 0, 0, true));
+        w.Client()->setFocus();
+        QTest::keyClick(w.Client(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(w.Client(), c.Move, c.Mods);
+        if (c.NewParagraph)
+            QTest::keyClick(w.Client(), Qt::Key_Return);
+        TSchrift none;
+        none.Undefine();
+        ASSERT_TRUE(TDChildPaste(w).EditPaste(-1, -1, none));
+        QTest::keyClicks(w.Client(), "def");
+        const QByteArray body = MarkingBytes(text);
+        EXPECT_TRUE(body.startsWith(c.Want)) << body.constData();
+        D->CloseWithoutSaving();
+    }
 }
 
 TEST_F(FacsimileMarking, TranscribeToChoice)
