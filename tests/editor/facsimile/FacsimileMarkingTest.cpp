@@ -19,11 +19,14 @@
 #include "editor/facsimile/FacsimileTranscription.h"
 #include "editor/facsimile/TFacsimileParts.h"
 #include "editor/links/TGraphicLink.h"
+#include "editor/links/TLinkDialogs.h"
+#include "core/TPreferences.h"
 #include "support/Fakes.h"
 #include "witnesses/facsimile/TViewParams.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,6 +134,49 @@ protected:
     TFrmGraphics* Viewer = nullptr;
     QMdiSubWindow* FViewerFrame = nullptr;  // owns the viewer; deleted before the host goes
     QString FPicture;
+};
+
+// Where s first stands in the part's bytes.
+int32_t MarkingAt(TDCFile& part, const QByteArray& s)
+{
+    QByteArray all;
+    for (int32_t i = 0; i < part.PosLast(); ++i)
+        all += char(part.GetChar(i));
+    return int32_t(all.indexOf(s));
+}
+
+// The client point in the middle of the caret place before pos.
+QPoint MarkingPointOf(TDChild& w, int32_t pos)
+{
+    const int32_t caret = w.GetPosCaret();
+    const int32_t mark = w.GetPosMark();
+    w.SetCaretMark(pos, -1);
+    QPoint p;
+    int32_t h = 0;
+    w.GetCaret().GetPos(&p, &h);
+    w.SetCaretMark(caret, mark);
+    return QPoint(p.x(), p.y() + h / 2);
+}
+
+// Pixels in the columns x0 .. x1 - 1 of the row band y0 .. y1 - 1 that are
+// not the window's white.
+int MarkingInkIn(const QImage& image, int x0, int x1, int y0, int y1)
+{
+    int ink = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x)
+            ink += (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+    return ink;
+}
+
+class TMarkingHints : public TLinkDialogs {
+public:
+    bool GraphicsHint(const TGraphicLink& GL, QPoint) override
+    {
+        Hints << GL.StoredFileName();
+        return true;
+    }
+    QStringList Hints;
 };
 
 }  // namespace
@@ -333,6 +379,49 @@ TEST_F(FacsimileMarking, WordsTypedAfterAPastedLinkKeepTheirFormat)
         EXPECT_TRUE(body.startsWith(c.Want)) << body.constData();
         D->CloseWithoutSaving();
     }
+}
+
+// A link stands in the edit view as its picture, faded while hidden, in
+// the main text and in the notes entries transcription fills; resting the
+// mouse on it shows the picture's preview.
+TEST_F(FacsimileMarking, LinksAreDrawnAndPreviewed)
+{
+    Fx.Context().UseClipboard();
+    TDatei* D = Edition("alpha beta\r\n");
+    TDChild& w = TDChildFixture::Window(*D);
+    TDCFile& text = *D->Format->TxtFile;
+    Fx.Host().ActivateMDIChild(Viewer);
+    Key(Qt::Key_R, Qt::ControlModifier);
+    Drag({10, 20}, {60, 40});
+    Key(Qt::Key_Return);
+    w.Client()->setFocus();
+    w.SetCaretMark(MarkingAt(text, "beta"), -1);
+    TSchrift none;
+    none.Undefine();
+    ASSERT_TRUE(TDChildPaste(w).EditPaste(-1, -1, none));
+    const int32_t link = MarkingAt(text, "{Fv+");
+    ASSERT_GT(link, 0) << MarkingBytes(text).constData();
+    w.Client()->update();
+    w.PaintPending();
+    const QPoint before = MarkingPointOf(w, link);
+    const QPoint after = MarkingPointOf(w, MarkingAt(text, "beta"));
+    ASSERT_GT(after.x(), before.x() + 4) << "the link takes its box";
+    const QImage shown = w.Client()->grab().toImage();
+    EXPECT_GT(MarkingInkIn(shown, before.x() + 2, after.x() - 1, before.y() - 6, before.y() + 6), 10)
+        << "the faded link picture fills its box";
+
+    auto hints = std::make_unique<TMarkingHints>();
+    TMarkingHints& recorded = *hints;
+    TLinkDialogs::Install(std::move(hints));
+    Preferences().PopupGraphics = true;
+    const QPoint on((before.x() + after.x()) / 2, before.y());
+    QCursor::setPos(w.Client()->mapToGlobal(on));
+    QMouseEvent move(QEvent::MouseMove, QPointF(on), QPointF(w.Client()->mapToGlobal(on)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Client(), &move);
+    w.TimerTimer();
+    EXPECT_EQ(recorded.Hints, QStringList({FPicture}));
+    TLinkDialogs::Install(nullptr);
 }
 
 TEST_F(FacsimileMarking, TranscribeToChoice)
