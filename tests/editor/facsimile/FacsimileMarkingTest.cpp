@@ -422,6 +422,29 @@ TEST_F(FacsimileMarking, LinksAreDrawnAndPreviewed)
     w.TimerTimer();
     EXPECT_EQ(recorded.Hints, QStringList({FPicture}));
     TLinkDialogs::Install(nullptr);
+
+    // Transcription puts a link into the word's notes entry.
+    TNotFile& notes = *D->Format->NotFile(2);
+    auto* notesWindow = dynamic_cast<TDChild*>(notes.OpenWindow());
+    ASSERT_NE(notesWindow, nullptr);
+    Fx.Host().ActivateMDIChild(Viewer);
+    w.SetCaretMark(MarkingAt(text, "pha"), -1);
+    Viewer->ToggleTranscription();
+    ASSERT_EQ(Viewer->TranscriptionTarget(), &notes);
+    Viewer->SetSelection({MarkingRect(100, 50, 140, 70)});
+    Key(Qt::Key_Return);
+    Viewer->TranscriptEdit()->setText(QStringLiteral("word"));
+    QTest::keyClick(Viewer->TranscriptEdit(), Qt::Key_Return);
+    const int32_t noted = MarkingAt(notes, "{T8|");
+    ASSERT_GT(noted, 0) << MarkingBytes(notes).constData();
+    notesWindow->Client()->update();
+    notesWindow->PaintPending();
+    const QPoint start = MarkingPointOf(*notesWindow, noted);
+    const QPoint end = MarkingPointOf(*notesWindow, notes.Search(noted, "\\T}") + 3);
+    ASSERT_GT(end.x(), start.x() + 4) << "the link takes its box";
+    EXPECT_GT(MarkingInkIn(notesWindow->Client()->grab().toImage(), start.x() + 2, end.x() - 1, start.y() - 6,
+                           start.y() + 6), 10)
+        << "the link picture fills its box";
 }
 
 TEST_F(FacsimileMarking, TranscribeToChoice)
