@@ -415,10 +415,10 @@ TEST_F(FacsimileMarking, LinksAreDrawnAndPreviewed)
     TLinkDialogs::Install(std::move(hints));
     Preferences().PopupGraphics = true;
     const QPoint on((before.x() + after.x()) / 2, before.y());
+    // A move without a button reaches the window and starts the hover.
     QCursor::setPos(w.Client()->mapToGlobal(on));
-    QMouseEvent move(QEvent::MouseMove, QPointF(on), QPointF(w.Client()->mapToGlobal(on)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w.Client(), &move);
+    QTest::mouseMove(w.Client(), on);
+    EXPECT_TRUE(w.Client()->hasMouseTracking());
     w.TimerTimer();
     EXPECT_EQ(recorded.Hints, QStringList({FPicture}));
     TLinkDialogs::Install(nullptr);
