@@ -14,6 +14,7 @@
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndoSteps.h"
 #include "document/transfer/TImportConverters.h"
+#include "document/text/markup/TScopedMark.h"
 #include "editor/clipboard/ClipboardFormats.h"
 #include "editor/clipboard/TQRXClipbrd.h"
 #include "editor/popups/TStringPopupDlg.h"
@@ -39,19 +40,6 @@ constexpr int32_t PasteAsCaption = 312;
 
 // Layout units (1/10000 mm) per tenth of a millimetre.
 constexpr int32_t FinePerTmm = 1000;
-
-// A position that follows the part's changes while it lives.
-class TFollowingMark {
-public:
-    TFollowingMark(TDCFile& F, int32_t& M) : FF(F), FM(M) { FF.SetMark(FM); }
-    ~TFollowingMark() { FF.ReleaseMark(FM); }
-    TFollowingMark(const TFollowingMark&) = delete;
-    TFollowingMark& operator=(const TFollowingMark&) = delete;
-
-private:
-    TDCFile& FF;
-    int32_t& FM;
-};
 
 // Closes the clipboard however the paste ends.
 class TOpenClipboard {
@@ -224,7 +212,7 @@ bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cu
                                  bool atCaret)
 {
     int32_t after = N;
-    const TFollowingMark mark(F, after);
+    const TScopedMark mark(F, after);
     try {
         F.PasteQRXText(data, DateiID, Cut, N, withNotes);
         if (atCaret) {
