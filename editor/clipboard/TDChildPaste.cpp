@@ -188,7 +188,11 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
         PasteRtf(data, N, atCaret);
     } else if (ClipFrm == HtmlFormat) {
         // Data the import cannot take is never lost without a word.
+        int32_t after = N;
+        const TScopedMark mark(F, after);
         const bool pasted = D == nullptr || ImportConverters().ImportHTML(data, F, N) || data.trimmed().isEmpty();
+        if (atCaret)
+            PlaceCaretAfterPaste(after);
         F.SetUndo(TUndoSteps::Paste, false);
         if (!pasted) {
             ResFmtMessageBox(679, 1121, {}, MsgBox::Ok | MsgBox::IconError);
@@ -201,13 +205,20 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
     return true;
 }
 
+// After a paste at the caret the caret stands where the text after it now
+// begins, outside the areas the pasted text closes itself (a link's hidden
+// area, a bold span): the words typed next take the format they would have
+// had without it.
+void TDChildPaste::PlaceCaretAfterPaste(int32_t After)
+{
+    W.SetCaretActPos(After);
+    W.SetCaretToActPos(true, false);
+}
+
 // A block of our own format may come from another program, damaged: the
 // user hears why, the text stays as it was (the insertion rolls back what
 // it began) and the event that asked for the paste ends normally.
-// Pasted at the caret, the caret ends after the block, outside the areas
-// the block closes itself (a link's hidden area, a bold fragment's span):
-// the words typed next take the format they would have had without it. A
-// mark at the insertion point follows the insertion to the block's end.
+// A mark at the insertion point follows the insertion to the block's end.
 bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes,
                                  bool atCaret)
 {
@@ -215,10 +226,8 @@ bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cu
     const TScopedMark mark(F, after);
     try {
         F.PasteQRXText(data, DateiID, Cut, N, withNotes);
-        if (atCaret) {
-            W.SetCaretActPos(after);
-            W.SetCaretToActPos(true, false);
-        }
+        if (atCaret)
+            PlaceCaretAfterPaste(after);
         return true;
     } catch (const ESilentAbort&) {
         return false;  // the reader has said why
@@ -271,12 +280,14 @@ void TDChildPaste::PasteRtf(const QByteArray& data, int32_t N, bool atCaret)
     const int32_t letter = inMargin ? F.Pos2BereichSchrift(N) : F.Pos2LastSchrift(N);
     int32_t mark = N;
     F.SetMark(mark);
+    int32_t reopened = 0;  // the span's opening again after the text
     if (letter >= 0 && letter - 1 < N) {
         const int32_t paramsEnd = F.Search(letter, "\\");
         if (paramsEnd > 0) {
             const QByteArray split = "\\F}" + F.GetAnsiString(letter - 1, paramsEnd);
             F.Ins(N - 1, N, split.constData());
             N += 3;
+            reopened = int32_t(split.size()) - 3;
         }
     }
     const QByteArray text(data.constData(), qsizetype(qstrnlen(data.constData(), size_t(data.size()))));
@@ -289,10 +300,8 @@ void TDChildPaste::PasteRtf(const QByteArray& data, int32_t N, bool atCaret)
         throw;
     }
     F.ReleaseMark(mark);
-    if (atCaret) {
-        W.SetCaretActPos(F.Pos2LeftPos(mark));
-        W.SetCaretToActPos(true, false);
-    }
+    if (atCaret)
+        PlaceCaretAfterPaste(mark - reopened);
     F.SetUndo(TUndoSteps::Paste, false);
     // What was read stays pasted; the user learns that the rest is missing.
     if (!complete)
