@@ -15,8 +15,10 @@ namespace {
 // more is refused before any pixel is allocated.
 constexpr qint64 PictureMaxBytes = qint64(1024) * 1024 * 1024;
 // Qt's readers count every pixel as four bytes, whatever the format they
-// decode to.
+// decode to; their limit follows the size read from the header, up to a
+// ceiling that still holds should a reader decode to more than it named.
 constexpr qint64 PictureReaderBytesPerPixel = 4;
+constexpr qint64 PictureReaderMaxBytes = 2 * PictureMaxBytes;
 constexpr qint64 BytesPerMb = 1024 * 1024;
 // SVG pictures are rendered at their own size; a size past this edge is a
 // damaged or hostile file.
@@ -117,9 +119,10 @@ TPictureRead ReadBitmap(const QString& fileName)
     const QSize size = reader.size();
     qint64 readerLimit = PictureMaxBytes;
     if (size.isValid()) {
-        if (DecodedBytes(size, reader.imageFormat()) > PictureMaxBytes)
+        const qint64 counted = qint64(size.width()) * size.height() * PictureReaderBytesPerPixel;
+        if (DecodedBytes(size, reader.imageFormat()) > PictureMaxBytes || counted > PictureReaderMaxBytes)
             return {{}, TPictureProblem::TooLarge};
-        readerLimit = std::max(readerLimit, qint64(size.width()) * size.height() * PictureReaderBytesPerPixel);
+        readerLimit = std::max(counted, PictureMaxBytes);
     }
     QImageReader::setAllocationLimit(int(readerLimit / BytesPerMb + 1));
     QImage image = reader.read();

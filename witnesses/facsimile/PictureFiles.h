@@ -28,8 +28,8 @@ struct TPictureRead {
 };
 
 // Reads a local picture file: SVG rendered at its own size, everything
-// else through QImageReader, its decoded pixels bounded (1 GB) by the
-// size and pixel format its header names.
+// else through QImageReader, bounded by the size and pixel format its
+// header names: at most 1 GB of decoded pixels and 512 million pixels.
 TPictureRead ReadPicture(const QString& fileName);
 // The image alone; null when the file cannot be read.
 QImage ReadPictureFile(const QString& fileName);
