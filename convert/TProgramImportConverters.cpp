@@ -47,6 +47,8 @@ bool TProgramImportConverters::ImportTEI(const QString& file, TDatei& D)
         lines << FmtLoadStr(697, {QString::number(report.StandOffEntries)});
     if (report.PointingEntries > 0)
         lines << FmtLoadStr(5460, {QString::number(report.PointingEntries)});
+    if (!report.UnreadableZones.isEmpty())
+        lines << FmtLoadStr(5463, {report.UnreadableZones.join(QStringLiteral(", "))});
     if (!lines.isEmpty())
         ResFmtMessageBox(664, 601, {lines.join(u'\n')}, MsgBox::Ok | MsgBox::IconWarning);
     return true;

@@ -773,6 +773,8 @@ constexpr TStringEntry Strings[] = {
     {5461, u"l. %s:"},
     {5462, u"There is nothing to export: no apparatus entry in the part (or in its selection) has the chosen number "
            u"of states and a weight above 0.\n\nNo file was written."},
+    {5463, u"The coordinates of these facsimile zones could not be read; their links stand for the whole picture "
+           u"or the part that could be read: %s"},
     {5620, u"No font on this computer has these characters; they are printed as empty boxes:\n\n%s"},
     {5621, u"Characters without a font"},
     {5640, u"The witness file %s holds no text: there is nothing to collate.\n\nNothing was written."},

@@ -102,6 +102,7 @@ private:
     void WriteRenditions();
     void WriteWitnessList();
     void WriteFacsimile();
+    void WriteZone(const TZone& zone);
     void WriteCssFile();
     bool WantsCssFile() const;
     QString CssFileName() const;

@@ -164,11 +164,28 @@ void TDateiToTEI::WriteFacsimile()
         graphic += TeiQuoted("url", TeiAttributeText(QString(url).replace(u'\\', u'/')));
         Fl.ATag(graphic, XmlTag::Empty, 4);
         for (const TZone& zone : surface.Zones)
-            Fl.ATag("zone" + TeiQuoted("xml:id", zone.ID) + TeiQuoted("points", PolygonsToStr(zone.Polygons).toUtf8()),
-                    XmlTag::Empty, 4);
+            WriteZone(zone);
         Fl.ATag("surface", XmlTag::Closing, 1);
     }
     Fl.ATag("facsimile", XmlTag::Closing, 1);
+}
+
+// One polygon is the zone's own; several are zones of their own inside
+// it, since "points" holds one polygon.
+void TDateiToTEI::WriteZone(const TZone& zone)
+{
+    const QByteArray id = TeiQuoted("xml:id", zone.ID);
+    const auto points = [](const TPolygon& polygon) {
+        return TeiQuoted("points", PolygonsToStr(TPolygonArray{polygon}).toUtf8());
+    };
+    if (zone.Polygons.size() == 1) {
+        Fl.ATag("zone" + id + points(zone.Polygons.front()), XmlTag::Empty, 4);
+        return;
+    }
+    Fl.ATag("zone" + id, XmlTag::Opening, 1);
+    for (const TPolygon& polygon : zone.Polygons)
+        Fl.ATag("zone" + points(polygon), XmlTag::Empty, 4);
+    Fl.ATag("zone", XmlTag::Closing, 1);
 }
 
 bool TDateiToTEI::WantsCssFile() const

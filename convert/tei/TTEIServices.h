@@ -29,6 +29,9 @@ public:
     // The TEI document being imported and its address; empty when none.
     virtual QByteArray ImportDocument() { return QByteArray(); }
     virtual QString ImportAddress() { return QString(); }
+    // The import met a facsimile zone of this id whose coordinates it could
+    // not read (wholly or in part).
+    virtual void UnreadableZone(const QString& id) {}
 
     static TTEIServices& Current();
     // Gives back the services installed before (never null).

@@ -59,10 +59,17 @@ public:
     }
     QByteArray ImportDocument() override { return FDocument; }
     QString ImportAddress() override { return FAddress; }
+    void UnreadableZone(const QString& id) override
+    {
+        if (!FUnreadableZones.contains(id))
+            FUnreadableZones << id;
+    }
+    const QStringList& UnreadableZones() const { return FUnreadableZones; }
 
 private:
     QByteArray FDocument;
     QString FAddress;
+    QStringList FUnreadableZones;
 };
 
 // Installs the import's services for one run and puts the earlier ones back.
@@ -212,7 +219,9 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
         QFile file(AXMLFileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         using tei_import_detail::TTEIImportServices;
-        tei_import_detail::TTEIServicesScope services(std::make_unique<TTEIImportServices>(bytes, AXMLFileName));
+        auto importServices = std::make_unique<TTEIImportServices>(bytes, AXMLFileName);
+        const TTEIImportServices& reading = *importServices;
+        tei_import_detail::TTEIServicesScope services(std::move(importServices));
         EntryHints = std::make_unique<TTEIEntryHints>();
         try {
             converted = false;
@@ -247,6 +256,7 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
             FReport.Refusal = QString::fromUtf8(e.what());
         }
         EntryHints.reset();
+        FReport.UnreadableZones = reading.UnreadableZones();
     }
     Dom.Free();
     return converted;

@@ -32,6 +32,7 @@ struct TTEIImportReport {
     int32_t DroppedReadings = 0;  // readings of entries inside notes or entries
     int32_t StandOffEntries = 0;  // entries of a stand-off apparatus, which is not read
     int32_t PointingEntries = 0;  // listed entries whose readings only point into other files
+    QStringList UnreadableZones;  // ids of facsimile zones whose coordinates could not be read
     QString Refusal;  // why the file could not be read, when it could not
     double PlaceholderSeconds = 0;  // spent resolving placeholders, for measurements
 };

@@ -14,6 +14,7 @@
 #include "document/text/part/TDCFile.h"
 #include "document/text/store/TUndoSteps.h"
 #include "document/transfer/TImportConverters.h"
+#include "document/text/markup/TScopedMark.h"
 #include "editor/clipboard/ClipboardFormats.h"
 #include "editor/clipboard/TQRXClipbrd.h"
 #include "editor/popups/TStringPopupDlg.h"
@@ -181,13 +182,17 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
     if (!known || data.isNull())
         return PasteObjectData(ClipFrm, Hnd, N, M, NeuSchr);
     if (ClipFrm == QRXTextFormat) {
-        if (!PasteQRXBlock(data, DateiID, Cut, N, withNotes))
+        if (!PasteQRXBlock(data, DateiID, Cut, N, withNotes, atCaret))
             return false;
     } else if (ClipFrm == RtfFormat) {
         PasteRtf(data, N, atCaret);
     } else if (ClipFrm == HtmlFormat) {
         // Data the import cannot take is never lost without a word.
+        int32_t after = N;
+        const TScopedMark mark(F, after);
         const bool pasted = D == nullptr || ImportConverters().ImportHTML(data, F, N) || data.trimmed().isEmpty();
+        if (atCaret)
+            PlaceCaretAfterPaste(after);
         F.SetUndo(TUndoSteps::Paste, false);
         if (!pasted) {
             ResFmtMessageBox(679, 1121, {}, MsgBox::Ok | MsgBox::IconError);
@@ -200,13 +205,29 @@ bool TDChildPaste::PasteData(const QString& ClipFrm, const QByteArray* Hnd, doub
     return true;
 }
 
+// After a paste at the caret the caret stands where the text after it now
+// begins, outside the areas the pasted text closes itself (a link's hidden
+// area, a bold span): the words typed next take the format they would have
+// had without it.
+void TDChildPaste::PlaceCaretAfterPaste(int32_t After)
+{
+    W.SetCaretActPos(After);
+    W.SetCaretToActPos(true, false);
+}
+
 // A block of our own format may come from another program, damaged: the
 // user hears why, the text stays as it was (the insertion rolls back what
 // it began) and the event that asked for the paste ends normally.
-bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes)
+// A mark at the insertion point follows the insertion to the block's end.
+bool TDChildPaste::PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes,
+                                 bool atCaret)
 {
+    int32_t after = N;
+    const TScopedMark mark(F, after);
     try {
         F.PasteQRXText(data, DateiID, Cut, N, withNotes);
+        if (atCaret)
+            PlaceCaretAfterPaste(after);
         return true;
     } catch (const ESilentAbort&) {
         return false;  // the reader has said why
@@ -259,12 +280,14 @@ void TDChildPaste::PasteRtf(const QByteArray& data, int32_t N, bool atCaret)
     const int32_t letter = inMargin ? F.Pos2BereichSchrift(N) : F.Pos2LastSchrift(N);
     int32_t mark = N;
     F.SetMark(mark);
+    int32_t reopened = 0;  // the span's opening again after the text
     if (letter >= 0 && letter - 1 < N) {
         const int32_t paramsEnd = F.Search(letter, "\\");
         if (paramsEnd > 0) {
             const QByteArray split = "\\F}" + F.GetAnsiString(letter - 1, paramsEnd);
             F.Ins(N - 1, N, split.constData());
             N += 3;
+            reopened = int32_t(split.size()) - 3;
         }
     }
     const QByteArray text(data.constData(), qsizetype(qstrnlen(data.constData(), size_t(data.size()))));
@@ -277,10 +300,8 @@ void TDChildPaste::PasteRtf(const QByteArray& data, int32_t N, bool atCaret)
         throw;
     }
     F.ReleaseMark(mark);
-    if (atCaret) {
-        W.SetCaretActPos(F.Pos2LeftPos(mark));
-        W.SetCaretToActPos(true, false);
-    }
+    if (atCaret)
+        PlaceCaretAfterPaste(mark - reopened);
     F.SetUndo(TUndoSteps::Paste, false);
     // What was read stays pasted; the user learns that the rest is missing.
     if (!complete)

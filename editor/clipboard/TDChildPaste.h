@@ -53,7 +53,8 @@ private:
     bool PasteObjectData(const QString& ClipFrm, const QByteArray* Hnd, int32_t N, int32_t M, TSchrift& NeuSchr);
     void PastePlainText(const QByteArray& text, int32_t N, int32_t M, TSchrift& NeuSchr, bool atCaret);
     void PasteRtf(const QByteArray& data, int32_t N, bool atCaret);
-    bool PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes);
+    void PlaceCaretAfterPaste(int32_t After);
+    bool PasteQRXBlock(const QByteArray& data, double DateiID, bool Cut, int32_t N, bool withNotes, bool atCaret);
     bool Restricted() const;
     TQRXObjects* Objects() const;
 

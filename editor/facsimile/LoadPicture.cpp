@@ -13,9 +13,11 @@ namespace {
 TLoadedPicture FacsimileLoadFile(const QString& fileName)
 {
     TLoadedPicture result;
-    result.Image = ReadPictureFile(fileName);
-    if (result.Image.isNull())
-        return {};
+    TPictureRead read = ReadPicture(fileName);
+    result.Problem = read.Problem;
+    if (read.Image.isNull())
+        return result;
+    result.Image = std::move(read.Image);
     result.Loaded = fileName;
     result.Kind = PictureKindOf(fileName);
     result.PhysWidthTmm = PhysWidthTmmOf(result.Kind, fileName, result.Image.width());
@@ -38,19 +40,21 @@ TLoadedPicture LoadPicture(QWidget* owner, const QString& address, TAddressOrigi
     const QString local = address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
                               ? QUrl(address).toLocalFile()
                               : QString(address).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!local.isEmpty() && QFileInfo(local).isFile()) {
+    TLoadedPicture unread;
+    if (!local.isEmpty() && QFileInfo::exists(local)) {
         TLoadedPicture picture = FacsimileLoadFile(local);
         if (!picture.Loaded.isEmpty())
             return picture;
+        unread.Problem = picture.Problem;
     }
     const QString url = WebAddressToFetch(address, origin);
     if (url.isEmpty())
-        return {};
+        return unread;
     // A private, uniquely named copy, removed on every path out.
     TTempFile copy(NewTempFileNameExt(FacsimileDownloadExtension(url)));
     QString dest = copy.Path();
     if (!DownloadToString(owner, url, dest, QString(), true, false))
-        return {};
+        return unread;
     TLoadedPicture picture = FacsimileLoadFile(copy.Path());
     return picture;
 }

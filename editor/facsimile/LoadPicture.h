@@ -13,6 +13,8 @@ struct TLoadedPicture {
     QString Loaded;            // the file actually read; empty when nothing loaded
     TPictureKind Kind = TPictureKind::Bitmap;
     double PhysWidthTmm = 0;   // from the file read, before a downloaded copy goes
+    // Why nothing was loaded, or that what was loaded is damaged.
+    TPictureProblem Problem = TPictureProblem::Missing;
 };
 
 // Loads a picture from a readable local file, else from the web when the

@@ -145,6 +145,9 @@ void TFrmGraphics::BuildToolBar()
     CBZoom = new TSpeedCombobox(this);
     CBZoom->setEditable(true);
     CBZoom->setInsertPolicy(QComboBox::NoInsert);
+    // A typed percentage stands as typed: completing "20" from the list
+    // would make Enter apply 200 %.
+    CBZoom->setCompleter(nullptr);
     CBZoom->setToolTip(tr("Set zoom"));
     for (const char* item : GraphicsZoomItems)
         CBZoom->addItem(QString::fromLatin1(item));
@@ -331,7 +334,7 @@ void TFrmGraphics::LoadAddress(const QString& adr, TAddressOrigin origin)
         FPicture = QImage();
         FPhysWidthTMM = FPhysWidthTMMOrg = 0;
         ApplyZoomLayout();
-        SetShowFileNotFound(true);
+        ShowPictureProblem(loaded.Problem, false);
         return;
     }
     FPicture = loaded.Image;
@@ -348,6 +351,8 @@ void TFrmGraphics::LoadAddress(const QString& adr, TAddressOrigin origin)
     TRecentPictures::Current().MoveToTop(FAddress, Params());
     FillAddressBox();
     FMarks.ResetTracking();
+    if (loaded.Problem != TPictureProblem::None)
+        ShowPictureProblem(loaded.Problem, true);
     PB->update();
 }
 
@@ -368,15 +373,41 @@ void TFrmGraphics::SetCaption()
     setWindowTitle(caption);
 }
 
+// Why nothing is shown, in the middle of the empty box; over a picture
+// shown in part, in its corner, so that the picture stays in view.
+void TFrmGraphics::ShowPictureProblem(TPictureProblem problem, bool overPicture)
+{
+    switch (problem) {
+    case TPictureProblem::None: SetShowFileNotFound(false); return;
+    case TPictureProblem::Missing: LFileNotFound->setText(tr("File not found.")); break;
+    case TPictureProblem::Unreadable: LFileNotFound->setText(tr("The file cannot be read.")); break;
+    case TPictureProblem::NotAPicture: LFileNotFound->setText(tr("The file is not a picture.")); break;
+    case TPictureProblem::TooLarge: LFileNotFound->setText(tr("The picture is too large to be shown.")); break;
+    case TPictureProblem::Damaged:
+        LFileNotFound->setText(overPicture ? tr("The picture is damaged: only part of it could be read.")
+                                           : tr("The picture is damaged and cannot be shown."));
+        break;
+    }
+    LFileNotFound->adjustSize();
+    LFileNotFound->setAutoFillBackground(overPicture);
+    const QSize client = ClientSize();
+    if (overPicture)
+        LFileNotFound->move(0, 0);
+    else
+        LFileNotFound->move((client.width() - LFileNotFound->width()) / 2,
+                            (client.height() - LFileNotFound->height()) / 2);
+    LFileNotFound->raise();
+    LFileNotFound->show();
+}
+
 void TFrmGraphics::SetShowFileNotFound(bool show)
 {
     if (show) {
-        const QSize client = ClientSize();
-        LFileNotFound->move((client.width() - LFileNotFound->width()) / 2,
-                            (client.height() - LFileNotFound->height()) / 2);
-        LFileNotFound->raise();
+        ShowPictureProblem(TPictureProblem::Missing, false);
+        return;
     }
-    LFileNotFound->setVisible(show);
+    LFileNotFound->setAutoFillBackground(false);
+    LFileNotFound->hide();
 }
 
 // ---- view parameters ----

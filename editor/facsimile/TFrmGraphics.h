@@ -185,6 +185,7 @@ private:
     void RememberCurrentView();
     void FillAddressBox();
     void SetCaption();
+    void ShowPictureProblem(TPictureProblem problem, bool overPicture);
     void ApplyZoomLayout();
     void PaintPicture(QPainter& painter, const QRect& exposed);
     void PaintHorizontalRuler(QPainter& painter);

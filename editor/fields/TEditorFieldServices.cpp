@@ -37,9 +37,13 @@ public:
     }
     void OnPaste(TDateiBasic& source) override { FField->OnPaste(source); }
     bool IsGraphic() const override { return FField->IsGraphic(); }
-    int32_t GraphicWidth() const override { return FField->GetGraphicExtent(nullptr).width(); }
-    int32_t GraphicHeight() const override { return FField->GetGraphicExtent(nullptr).height(); }
-    int32_t GraphicBaseline() const override { return FField->GetGraphicBaseline(nullptr); }
+    int32_t GraphicWidth(const TSchrift& S) const override { return FField->GetGraphicExtent(&S).width(); }
+    int32_t GraphicHeight(const TSchrift& S) const override { return FField->GetGraphicExtent(&S).height(); }
+    int32_t GraphicBaseline(const TSchrift& S) const override { return FField->GetGraphicBaseline(&S); }
+    void DrawGraphic(TDeviceContext& DC, int32_t X, int32_t Y, const TSchrift& S) const override
+    {
+        FField->RenderGraphic(DC, X, Y, &S);
+    }
     bool ToXML(TXMLFile& Export) override { return FField->ToXML(Export); }
     QByteArray XMLTag() const override { return FField->XMLTag(); }
     QByteArray ToRTF1() const override { return FField->ToRTF1(); }

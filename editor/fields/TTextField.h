@@ -8,6 +8,7 @@
 
 class TFieldKind;
 class TXMLFile;
+class TDeviceContext;
 struct TSchrift;
 class TDateiBasic;
 struct TLocation;
@@ -51,6 +52,8 @@ public:
     virtual bool IsGraphic() const { return false; }
     virtual QSize GetGraphicExtent(const TSchrift* S) const { return QSize(0, 0); }
     virtual int32_t GetGraphicBaseline(const TSchrift* S) const { return 0; }
+    // Draws the box with its baseline at Y (X, Y logical units of DC).
+    virtual void RenderGraphic(TDeviceContext& DC, int32_t X, int32_t Y, const TSchrift* S) const {}
     // The parameters (and with Content the text) in the kind's dialog; true on OK.
     virtual bool Dialog(QString* Content) { return false; }
     virtual void OnPaste(TDateiBasic& DOld) {}

@@ -14,17 +14,18 @@
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
+#include "platform/draw/TDeviceContext.h"
+#include "editor/DrawPictureScaled.h"
 #include "editor/fields/TFieldKind.h"
 #include "editor/links/LinkFieldKinds.h"
 #include "editor/links/LinkPictures.h"
 #include "editor/links/TFacsimileServices.h"
 #include "editor/links/TLinkDialogs.h"
 #include "convert/tei/TTEIServices.h"
+#include "convert/teiimport/TeiFacsimileZones.h"
 
 #include <QCursor>
 #include <QFileInfo>
-#include <QPainter>
-#include <QXmlStreamReader>
 #include <cstdlib>
 
 namespace {
@@ -49,51 +50,18 @@ TPolygon FromQPoints(const QList<QPoint>& points)
     return polygon;
 }
 
-// What the facsimile part of a TEI document says about one id: the image
-// and, for a zone, its polygons.
-struct TFacsimileHit {
-    bool Found = false;
-    QString Url;
-    TPolygonArray Area;
-};
-
-TFacsimileHit FindFacsimile(const QByteArray& document, const QString& id)
+// A picture url of a TEI file as a path: relative ones seen from the TEI
+// file's folder, file urls as paths; web addresses as written.
+QString PictureOfTei(const QString& url, const QString& teiAddress)
 {
-    QXmlStreamReader xml(document);
-    bool inFacsimile = false, hasFacsimile = false;
-    QString url;
-    bool graphicHit = false;
-    std::vector<std::pair<QString, QString>> zones;  // id, points
-    while (!xml.atEnd()) {
-        xml.readNext();
-        const QStringView name = xml.name();
-        if (xml.isStartElement()) {
-            if (name == u"facsimile") {
-                inFacsimile = hasFacsimile = true;
-            } else if (inFacsimile && name == u"surface") {
-                url.clear();
-                graphicHit = false;
-                zones.clear();
-            } else if (inFacsimile && name == u"graphic" && url.isEmpty()) {
-                url = xml.attributes().value(QStringLiteral("url")).toString();
-                graphicHit = xml.attributes().value(QStringLiteral("xml:id")) == id;
-            } else if (inFacsimile && name == u"zone") {
-                zones.emplace_back(xml.attributes().value(QStringLiteral("xml:id")).toString(),
-                                   xml.attributes().value(QStringLiteral("points")).toString());
-            }
-        } else if (xml.isEndElement()) {
-            if (name == u"facsimile") {
-                inFacsimile = false;
-            } else if (inFacsimile && name == u"surface" && !url.isEmpty()) {
-                if (graphicHit)
-                    return {true, url, {}};
-                for (const auto& [zoneId, points] : zones)
-                    if (zoneId == id)
-                        return {true, url, StrToPolygons(points)};
-            }
-        }
-    }
-    return {};
+    if (url.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return FileUrlToPath(url);
+    if (url.contains(QLatin1String("://")) || teiAddress.isEmpty())
+        return url;
+    const QString teiFile = teiAddress.startsWith(QLatin1String("file:///")) ? FileUrlToPath(teiAddress) : teiAddress;
+    if (teiFile.contains(QLatin1String("://")))
+        return url;
+    return ExpandRelativePath(teiFile, url);
 }
 
 }  // namespace
@@ -249,20 +217,26 @@ int32_t TGraphicLink::GetGraphicBaseline(const TSchrift* S) const
     return SideFine(S) / 100 * 20;
 }
 
-void TGraphicLink::RenderGraphic(QPainter& Painter, const QRect& Box, const TSchrift* S) const
+void TGraphicLink::RenderGraphic(TDeviceContext& DC, int32_t X, int32_t Y, const TSchrift* S) const
 {
-    const QImage& picture = IsHidden(S) ? LinkPictures::Faded() : LinkPictures::Plain();
-    if (picture.isNull()) {
-        Painter.drawRect(Box);
+    const int32_t side = SideFine(S);
+    const int32_t baseline = GetGraphicBaseline(S);
+    const QImage& image = IsHidden(S) ? LinkPictures::Faded() : LinkPictures::Plain();
+    if (!image.isNull()) {
+        TPicture picture;
+        picture.Image = image;
+        DrawPictureScaled(picture, DC, X, baseline, side, side, Y, false);
         return;
     }
-    Painter.drawImage(Box, picture);
+    const TBrush oldBrush = DC.SelectBrush(TBrush{true, 0});
+    DC.Rectangle(X, Y + FineToLu(baseline), X + FineToLu(side), Y - FineToLu(side - baseline));
+    DC.SelectBrush(oldBrush);
 }
 
 bool TGraphicLink::ToXML(TXMLFile& Export)
 {
     const QString id = TTEIServices::Current().AddSurface(StoredFileName(), Area.empty() ? nullptr : &Area);
-    Export.ATag("milestone unit=\"facs\" facs=\"" + TTEIServices::Current().WideToSgml(id) + '"', XmlTag::Empty,
+    Export.ATag("milestone unit=\"facs\" facs=\"#" + TTEIServices::Current().WideToSgml(id) + '"', XmlTag::Empty,
                 MilestoneLevel);
     return false;
 }
@@ -281,14 +255,13 @@ bool TGraphicLink::FromTEI(const QByteArray& Element, const QByteArray& TEIDocum
         id.remove(0, 1);
     if (GetXmlAttr(element, QStringLiteral("unit")) != QLatin1String("facs") || id.isEmpty())
         return false;
-    const TFacsimileHit hit = FindFacsimile(TEIDocument, id);
+    const TTeiFacsimileHit hit = FindTeiFacsimile(TEIDocument, id);
     if (!hit.Found)
         return false;
+    if (!hit.Readable)
+        TTEIServices::Current().UnreadableZone(id);
     A = -1;
     Area = hit.Area;
-    QString url = hit.Url;
-    if (TEIAddress.startsWith(QLatin1String("file:///")))
-        url = ExpandRelativePath(FileUrlToPath(TEIAddress), url);
-    SetFileName(url);
+    SetFileName(PictureOfTei(hit.Url, TEIAddress));
     return true;
 }

@@ -5,9 +5,8 @@
 
 #include <QString>
 
-class QPainter;
 class TDateiFormat;
-class QRect;
+class TDeviceContext;
 
 // A field drawn as a small picture that links an image file, optionally
 // narrowed to polygon areas of it (pixels of the image). The file is kept
@@ -30,9 +29,9 @@ public:
     // A square of the character size, its baseline a fifth of the way up.
     QSize GetGraphicExtent(const TSchrift* S) const override;
     int32_t GetGraphicBaseline(const TSchrift* S) const override;
-    // The link picture scaled into Box, faded when the link is hidden; the
-    // box's outline when there is no picture.
-    void RenderGraphic(QPainter& Painter, const QRect& Box, const TSchrift* S) const;
+    // The link picture scaled into its box with the baseline at Y, faded
+    // when the link is hidden; the box's outline when there is no picture.
+    void RenderGraphic(TDeviceContext& DC, int32_t X, int32_t Y, const TSchrift* S) const override;
     bool ToXML(TXMLFile& Export) override;
     QByteArray XMLTag() const override { return QByteArrayLiteral("milestone"); }
     // The TEI "milestone" with unit "facs": the zone or graphic of its id in

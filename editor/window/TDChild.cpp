@@ -49,6 +49,9 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled);
         setCursor(Qt::IBeamCursor);
+        // Moves without a button reach the window too: links and marks
+        // show their cursor and preview while the mouse rests on them.
+        setMouseTracking(true);
     }
 
 protected:
@@ -86,7 +89,14 @@ protected:
             FOwner.FButtonHeld = true;
         FOwner.MouseDown(e->button(), e->modifiers(), e->position().toPoint());
     }
-    void mouseMoveEvent(QMouseEvent* e) override { FOwner.MouseMove(e->modifiers(), e->position().toPoint()); }
+    // A selection is made with the button held only: a move without it,
+    // after a release the window never saw, does not extend one.
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (e->buttons() == Qt::NoButton && MouseSelectionMode() != 0)
+            return;
+        FOwner.MouseMove(e->modifiers(), e->position().toPoint());
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton)

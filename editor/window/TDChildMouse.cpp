@@ -332,8 +332,8 @@ void TDChild::Hover(QPoint P, Qt::KeyboardModifiers Shift)
     Qt::CursorShape cursor = FHoverTag > 0 ? FClient->cursor().shape() : Qt::IBeamCursor;
     if (Distance(P, LastHoverPoint()) > HoverDistance) {
         LastHoverPoint() = P;
-        if (const int32_t cls = ObjectClassAt(P.x(), P.y()); cls != 0)
-            TDChildSeams::Current().GetCursor(cls, Shift, cursor);
+        if (const std::unique_ptr<TTextObject> object = ObjectAt(P.x(), P.y()))
+            TDChildSeams::Current().GetCursor(*object, Shift, cursor);
     }
     if (cursor == Qt::IBeamCursor && Caret->HitTest(P))
         cursor = Qt::ArrowCursor;
@@ -346,9 +346,8 @@ void TDChild::TimerTimer()
     const QPoint p = FClient->mapFromGlobal(QCursor::pos());
     if (!FClient->rect().contains(p))
         return;
-    if (!TDChildSeams::Current().CanHover(ObjectClassAt(p.x(), p.y())))
-        return;
-    if (std::unique_ptr<TTextObject> object = ObjectAt(p.x(), p.y()); object && object->Hover(p))
+    const std::unique_ptr<TTextObject> object = ObjectAt(p.x(), p.y());
+    if (object && TDChildSeams::Current().CanHover(*object) && object->Hover(p))
         FHoverTag += 5;
 }
 

@@ -70,10 +70,9 @@ std::unique_ptr<TTextObject> TDChildSeams::Object(TDCFile& F, int32_t N, int32_t
     }
 }
 
-bool TDChildSeams::CanHover(int32_t ObjectClass)
+bool TDChildSeams::CanHover(const TTextObject& Object)
 {
-    const TTextObjectClass* cls = TextObjectRegistry::ClassAt(ObjectClass);
-    return cls != nullptr && cls->CanHover();
+    return Object.Class().CanHover();
 }
 
 QString TDChildSeams::KeyboardShortcut(char32_t c)
@@ -92,10 +91,9 @@ bool TDChildSeams::KeyboardResult(char32_t Last, char32_t C, QString& Result, bo
     return keyboard != nullptr && keyboard->GetResult(Last, C, Result, BackSpace);
 }
 
-void TDChildSeams::GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor)
+void TDChildSeams::GetCursor(const TTextObject& Object, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor)
 {
-    if (const TTextObjectClass* cls = TextObjectRegistry::ClassAt(ObjectClass))
-        cls->GetCursor(Shift, Cursor);
+    Object.Class().GetCursor(Shift, Cursor);
 }
 
 void TDChildSeams::LocationBack(TDChild&)

@@ -26,9 +26,11 @@ public:
     // registry, 0: none) and the object itself.
     virtual int32_t ObjectClass(TDCFile& F, int32_t N, int32_t M);
     virtual std::unique_ptr<TTextObject> Object(TDCFile& F, int32_t N, int32_t M);
-    virtual bool CanHover(int32_t ObjectClass);
-    // Whether the object class changes the hover cursor; Cursor in and out.
-    virtual void GetCursor(int32_t ObjectClass, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor);
+    // Asked of the object's own class: a field's kind, not the registry's
+    // one class for all fields.
+    virtual bool CanHover(const TTextObject& Object);
+    // Whether the object's class changes the hover cursor; Cursor in and out.
+    virtual void GetCursor(const TTextObject& Object, Qt::KeyboardModifiers Shift, Qt::CursorShape& Cursor);
     // True when a drag of the selection started at P (client pixels) and
     // dropped its data somewhere; the window's own drag source runs it.
     virtual bool StartDrag(TDChild& W, QPoint P);

@@ -3,6 +3,7 @@
 #include "core/numbers/Units.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/markup/TQRXObjRef.h"
+#include "document/text/references/TFieldServices.h"
 #include "layout/fonts/AreaColors.h"
 #include "layout/CharacterFormat.h"
 #include "layout/LineMarks.h"
@@ -178,10 +179,7 @@ void TClassicLineDrawer::DrawElement(const TLinePositions& placed, size_t& i, co
             FCursor = std::max(FCursor, FRunRight);  // what follows the run starts past it
         return;
     case ElementCode::Object: DrawObject(e, rtl); return;
-    case ElementCode::Field:
-        if (!rtl)
-            FCursor = std::max(FCursor, Lu(e.X + e.W));
-        return;
+    case ElementCode::Field: DrawField(e, rtl); return;
     case ElementCode::DropCapital:
         if (e.P == 0)
             DrawDropCapital(e, laid.DropCap);
@@ -384,6 +382,25 @@ void TClassicLineDrawer::DrawObject(const TPrintChar& e, bool rightToLeft)
         PaintObject(FDC, ref, x, FLineBaseline);
     if (Screen())
         DrawObjectFrame(ref, x);
+    if (!rightToLeft)
+        FCursor = std::max(FCursor, x + Lu(e.W));
+}
+
+// A graphic field draws itself in its box; the hidden item before it
+// stands at its tag's "{".
+void TClassicLineDrawer::DrawField(const TPrintChar& e, bool rightToLeft)
+{
+    FlushRun();
+    const int32_t x = Lu(e.X);
+    FillGap(x);
+    const std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(FFile, FLastHidden);
+    if (field && field->IsGraphic()) {
+        const TPen oldPen = FDC.SelectPen(TPen{TPenKind::Solid, 0,
+                                               FSchrift.GetFontStyle(TSchrift::fsHidden) == 1 ? FPrefs.HiddenText
+                                                                                              : FGlobals.WindowText});
+        field->DrawGraphic(FDC, x, FLineBaseline, FSchrift);
+        FDC.SelectPen(oldPen);
+    }
     if (!rightToLeft)
         FCursor = std::max(FCursor, x + Lu(e.W));
 }

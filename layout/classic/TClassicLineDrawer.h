@@ -98,6 +98,7 @@ private:
     void FillGap(int32_t x);
     void DrawObject(const TPrintChar& e, bool rightToLeft);
     void DrawObjectFrame(TQRXObjRef ref, int32_t x);
+    void DrawField(const TPrintChar& e, bool rightToLeft);
     void DrawDropCapital(const TPrintChar& e, const TDropCapGlyph& drop);
     void FillRunBackground(const TLinePositions& placed, size_t start);
     void CheckUnderlineRun();

@@ -16,8 +16,8 @@ int32_t TClassicLine::MeasureGraphicField(int32_t pos)
     const std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(FFile, pos);
     if (!field)
         return 0;
-    const int32_t below = field->GraphicBaseline();
-    FR->MaxOben = std::max(FR->MaxOben, field->GraphicHeight() - below);
+    const int32_t below = field->GraphicBaseline(FSchrift);
+    FR->MaxOben = std::max(FR->MaxOben, field->GraphicHeight(FSchrift) - below);
     FR->MaxUnten = std::max(FR->MaxUnten, below);
-    return field->GraphicWidth();
+    return field->GraphicWidth(FSchrift);
 }

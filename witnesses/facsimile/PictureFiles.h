@@ -18,9 +18,20 @@ enum class TPictureKind { Bitmap, Jpeg, Svg };
 // The kind by the file's contents, not its name (a downloaded copy has ours).
 TPictureKind PictureKindOf(const QString& fileName);
 
+// Why a picture file gave no picture, or only part of one (Damaged with
+// an image: a JPEG cut short, its missing part grey).
+enum class TPictureProblem { None, Missing, Unreadable, NotAPicture, TooLarge, Damaged };
+
+struct TPictureRead {
+    QImage Image;
+    TPictureProblem Problem = TPictureProblem::None;
+};
+
 // Reads a local picture file: SVG rendered at its own size, everything
-// else through QImageReader with the decode bound below. A null image when
-// the file cannot be read.
+// else through QImageReader, bounded by the size and pixel format its
+// header names: at most 1 GB of decoded pixels and 512 million pixels.
+TPictureRead ReadPicture(const QString& fileName);
+// The image alone; null when the file cannot be read.
 QImage ReadPictureFile(const QString& fileName);
 
 // Where an address came from: typed or chosen in the viewer's address box,

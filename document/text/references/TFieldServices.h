@@ -9,6 +9,8 @@
 
 class TDCFile;
 class TDateiBasic;
+class TDeviceContext;
+struct TSchrift;
 class TXMLFile;
 
 // One in-text field ("{T" or "{E" area) made into its object; freed by
@@ -39,11 +41,14 @@ public:
     // The field was pasted or inserted from the document source.
     virtual void OnPaste(TDateiBasic& source) {}
     // A graphic field stands in a line as one box of this extent (1/10000
-    // mm) whose baseline lies GraphicBaseline above its bottom.
+    // mm) in the character format S in force there, its baseline lying
+    // GraphicBaseline above its bottom. DrawGraphic draws it with its
+    // baseline at Y (X and Y logical units of DC).
     virtual bool IsGraphic() const { return false; }
-    virtual int32_t GraphicWidth() const { return 0; }
-    virtual int32_t GraphicHeight() const { return 0; }
-    virtual int32_t GraphicBaseline() const { return 0; }
+    virtual int32_t GraphicWidth(const TSchrift& S) const { return 0; }
+    virtual int32_t GraphicHeight(const TSchrift& S) const { return 0; }
+    virtual int32_t GraphicBaseline(const TSchrift& S) const { return 0; }
+    virtual void DrawGraphic(TDeviceContext& DC, int32_t X, int32_t Y, const TSchrift& S) const {}
     // Writes the field's TEI element; true when the field's content goes
     // inside it, to be closed by the element XMLTag names.
     virtual bool ToXML(TXMLFile& Export) { return false; }

@@ -160,19 +160,23 @@ TEST(TeiExportRun, RealGraphicLinksAndHyperlinks)
     TTeiEdition probe(TeiParts("x"));
     const int32_t doc = probe.D().Format->DocRefFileToID(picture);
     const QByteArray text = "a {E6|H0|Lhttp://example.org/x?a=1&b=2|D\\link\\E} b " + GraphicLinkMarkup(doc, "1,1-5,1-5,5") +
-                            " c " + GraphicLinkMarkup(doc, "1,1-5,1-5,5") + " d " + GraphicLinkMarkup(doc, "2,2-8,2-8,8");
+                            " c " + GraphicLinkMarkup(doc, "1,1-5,1-5,5") + " d " + GraphicLinkMarkup(doc, "2,2-8,2-8,8") +
+                            " e " + GraphicLinkMarkup(doc, "1,1-5,1-5,5|P9,9-12,9-12,12");
     TTeiEdition edition(TeiParts(text));
     ASSERT_EQ(edition.D().Format->DocRefFileToID(picture), doc);
     bool ok = false;
     const QByteArray file = edition.Export(1, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(file.contains("<ref target=\"http://example.org/x?a=1&amp;b=2\">link</ref>")) << file.constData();
-    EXPECT_EQ(file.count("<milestone unit=\"facs\" facs=\"ID1\" />"), 2) << file.constData();
-    EXPECT_EQ(file.count("<milestone unit=\"facs\" facs=\"ID2\" />"), 1) << file.constData();
+    EXPECT_EQ(file.count("<milestone unit=\"facs\" facs=\"#ID1\" />"), 2) << file.constData();
+    EXPECT_EQ(file.count("<milestone unit=\"facs\" facs=\"#ID2\" />"), 1) << file.constData();
+    EXPECT_EQ(file.count("<milestone unit=\"facs\" facs=\"#ID3\" />"), 1) << file.constData();
     const QString url = QDir(QFileInfo(edition.Out()).absolutePath()).relativeFilePath(picture);
     EXPECT_TRUE(file.contains("<facsimile><surface><graphic url=\"" + url.toUtf8() + "\" />"
                               "<zone xml:id=\"ID1\" points=\"1,1 5,1 5,5\" />"
-                              "<zone xml:id=\"ID2\" points=\"2,2 8,2 8,8\" /></surface></facsimile>"))
+                              "<zone xml:id=\"ID2\" points=\"2,2 8,2 8,8\" />"
+                              "<zone xml:id=\"ID3\"><zone points=\"1,1 5,1 5,5\" /><zone points=\"9,9 12,9 12,12\" />"
+                              "</zone></surface></facsimile>"))
         << file.constData();
     EXPECT_EQ(XmlLintErrors(edition.Out()), QString());
 }

@@ -18,6 +18,9 @@
 #include "support/TestSupport.h"
 #include "tests/support/SnippetsInOrder.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,4 +282,62 @@ TEST(TeiImport, WitnessTokens)
         EXPECT_EQ(token, QString::fromLatin1(c.token));
         EXPECT_EQ(value, QStringLiteral("rest"));
     }
+}
+
+// Facsimile zones of every form TEI allows become the areas of their links:
+// decimals rounded to pixels, the rectangle, the polygons of nested zones
+// and the older "|"-joined form. A zone that cannot be read is named after
+// the import. The picture's url counts from the TEI file's folder, so that
+// the document saved in another folder still finds it.
+TEST(TeiImport, FacsimileZonesOfEveryFormAndThePictureFromAnotherFolder)
+{
+    TDocumentTest t;
+    QImage page(40, 30, QImage::Format_RGB32);
+    page.fill(Qt::darkCyan);
+    ASSERT_TRUE(QDir().mkpath(t.Docs() + QStringLiteral("/moved/scan")));
+    ASSERT_TRUE(QDir().mkpath(t.Docs() + QStringLiteral("/tei/out")));
+    ASSERT_TRUE(QDir().mkpath(t.Docs() + QStringLiteral("/elsewhere")));
+    const QString picture = t.Docs() + QStringLiteral("/moved/scan/page74.png");
+    ASSERT_TRUE(page.save(picture, "PNG"));
+    const QByteArray facsimile =
+        "<facsimile><surface><graphic url=\"../../moved/scan/page74.png\"/>"
+        "<zone xml:id=\"z1\" points=\"10,20 110,20 110,70\"/>"
+        "<zone xml:id=\"z2\" points=\"177.5,886.5 860.25,886.5 860.25,941 177.5,941\"/>"
+        "<zone xml:id=\"z3\" ulx=\"278\" uly=\"978\" lrx=\"750\" lry=\"1018\"/>"
+        "<zone xml:id=\"z4\"><zone points=\"1,1 5,1 5,5\"/><zone ulx=\"9\" uly=\"9\" lrx=\"12\" lry=\"12\"/></zone>"
+        "<zone xml:id=\"z5\" points=\"1,2 x,y 3,4\"/>"
+        "<zone xml:id=\"z6\" points=\"1,1 5,1 5,5|7,7 9,7 9,9\"/>"
+        "<zone xml:id=\"z7\" ulx=\"5\" uly=\"5\"/>"
+        "</surface></facsimile>";
+    QByteArray body = "<p>";
+    for (int i = 1; i <= 7; ++i)
+        body += "w" + QByteArray::number(i) + " <milestone unit=\"facs\" facs=\"#z" + QByteArray::number(i) + "\"/>";
+    body += "end</p>";
+    QByteArray tei = TeiImportFile(body);
+    tei.replace("<text>", facsimile + "<text>");
+    ASSERT_GT(tei.indexOf("<facsimile>"), 0);
+    const QString teiPath = t.Write(QStringLiteral("tei/out/k.xml"), tei);
+    TDatei* D = ImportTeiFile(teiPath);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    ExpectSnippetsInOrder(TeiPartText(*D, QStringLiteral("Text")),
+                          {"w1 {T8|D1|P10,20-110,20-110,70|V",
+                           "w2 {T8|D1|P178,886-860,886-860,941-178,941|V",
+                           "w3 {T8|D1|P278,978-750,978-750,1018-278,1018|V",
+                           "w4 {T8|D1|P1,1-5,1-5,5|P9,9-12,9-12,12-9,12|V",
+                           "w5 {T8|D1|V",
+                           "w6 {T8|D1|P1,1-5,1-5,5|P7,7-9,7-9,9|V",
+                           "w7 {T8|D1|V"});
+    EXPECT_TRUE(t.Boxes().contains(FmtLoadStr(5463, {QStringLiteral("z5, z7")}))) << t.Boxes().toStdString();
+    EXPECT_EQ(D->Format->DocRefFileFromID(1, false), picture);
+
+    const QString saved = t.Docs() + QStringLiteral("/elsewhere/back.qrx");
+    ASSERT_TRUE(D->M_SaveAs(saved, false));
+    D->CloseWithoutSaving();
+    TDatei* reopened = TDatei::Open(saved, nullptr, false);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(QFileInfo(reopened->Format->DocRefFileFromID(1, false)).canonicalFilePath(),
+              QFileInfo(picture).canonicalFilePath());
+    EXPECT_FALSE(QImage(reopened->Format->DocRefFileFromID(1, false)).isNull());
+    EXPECT_EQ(TeiPartText(*reopened, QStringLiteral("Text")).count("|P"), 7);
+    reopened->CloseWithoutSaving();
 }

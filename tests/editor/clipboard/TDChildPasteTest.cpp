@@ -16,6 +16,7 @@
 #include "document/transfer/TImportConverters.h"
 #include "resources/StringTable.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ClipboardFormats;
@@ -313,5 +314,38 @@ TEST(TDChildPaste, DamagedOwnBlockChangesNothingAndReturns)
         EXPECT_EQ(w.Body(), before);
         EXPECT_GT(fx.Context().UI().FBoxes.size(), boxesBefore) << "the user hears why";
         w.D->IsDirty = false;
+    }
+}
+
+// Pasted text that ends in a span of its own leaves the caret after that
+// span: words typed next take the format they would have had without the
+// paste, plain after plain text, bold inside a bold span.
+TEST(TDChildPaste, WordsTypedAfterAPasteStandOutsideItsSpans)
+{
+    TDChildFixture fx;
+    SetImportConverters(std::make_unique<TProgramImportConverters>());
+    const struct {
+        const char* Name;
+        QByteArray Text;
+        QString Format;
+        QByteArray Data;
+        const char* After;
+        QByteArray Want;
+    } cases[] = {
+        {"rich text ending bold", "one two\r\n", RtfFormat, "{\\rtf1\\ansi {\\b bold}}", "one ",
+         "one {Fb+\\bold\\F}xytwo\r\n"},
+        {"HTML ending italic", "one two\r\n", HtmlFormat, "<i>it</i>", "one ", "one {Fi+\\it\\F}xytwo\r\n"},
+        {"own fragment at a bold span's end", "{Fb+\\one\\F} two\r\n", QRXTextFormat, BoldFragment(fx), "one",
+         "{Fb+\\one\\F}{Fb+\\bold\\F}{Fb+\\xy\\F} two\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TClipboardWindow w(fx, c.Text);
+        OfferForeign(w.Clip, {{c.Format, c.Data}});
+        w.CaretAfter(c.After);
+        TSchrift none = NoFormat();
+        ASSERT_TRUE(TDChildPaste(w.W).EditPaste(-1, -1, none));
+        QTest::keyClicks(w.W.Client(), "xy");
+        EXPECT_EQ(w.Body(), c.Want);
     }
 }

@@ -11,6 +11,7 @@
 #include "editor/TQRXUnicodeEdit.h"
 #include "document/seams/TDateiWindows.h"
 #include "document/text/references/TFieldServices.h"
+#include "editor/clipboard/TDChildPaste.h"
 #include "editor/clipboard/TWQDragAppInterface.h"
 #include "editor/clipboard/TWQDropAppInterface.h"
 #include "editor/facsimile/FacsimileLinks.h"
@@ -18,11 +19,14 @@
 #include "editor/facsimile/FacsimileTranscription.h"
 #include "editor/facsimile/TFacsimileParts.h"
 #include "editor/links/TGraphicLink.h"
+#include "editor/links/TLinkDialogs.h"
+#include "core/TPreferences.h"
 #include "support/Fakes.h"
 #include "witnesses/facsimile/TViewParams.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -130,6 +134,49 @@ protected:
     TFrmGraphics* Viewer = nullptr;
     QMdiSubWindow* FViewerFrame = nullptr;  // owns the viewer; deleted before the host goes
     QString FPicture;
+};
+
+// Where s first stands in the part's bytes.
+int32_t MarkingAt(TDCFile& part, const QByteArray& s)
+{
+    QByteArray all;
+    for (int32_t i = 0; i < part.PosLast(); ++i)
+        all += char(part.GetChar(i));
+    return int32_t(all.indexOf(s));
+}
+
+// The client point in the middle of the caret place before pos.
+QPoint MarkingPointOf(TDChild& w, int32_t pos)
+{
+    const int32_t caret = w.GetPosCaret();
+    const int32_t mark = w.GetPosMark();
+    w.SetCaretMark(pos, -1);
+    QPoint p;
+    int32_t h = 0;
+    w.GetCaret().GetPos(&p, &h);
+    w.SetCaretMark(caret, mark);
+    return QPoint(p.x(), p.y() + h / 2);
+}
+
+// Pixels in the columns x0 .. x1 - 1 of the row band y0 .. y1 - 1 that are
+// not the window's white.
+int MarkingInkIn(const QImage& image, int x0, int x1, int y0, int y1)
+{
+    int ink = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x)
+            ink += (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+    return ink;
+}
+
+class TMarkingHints : public TLinkDialogs {
+public:
+    bool GraphicsHint(const TGraphicLink& GL, QPoint) override
+    {
+        Hints << GL.StoredFileName();
+        return true;
+    }
+    QStringList Hints;
 };
 
 }  // namespace
@@ -272,6 +319,132 @@ TEST_F(FacsimileMarking, EnterCopiesTheLinkAndDragDropsItIntoNotes)
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].second->FileName(), FPicture);
     EXPECT_EQ(links[0].second->Area, TPolygonArray({MarkingRect(10, 20, 60, 40)}));
+}
+
+// The link pasted from the viewer is hidden; the words typed after it are
+// not, wherever it lands, and they keep the format they would have had
+// without it. A pasted fragment that ends in a span of its own leaves the
+// caret after that span too.
+TEST_F(FacsimileMarking, WordsTypedAfterAPastedLinkKeepTheirFormat)
+{
+    TRecordingClipboard& clip = Fx.Context().UseClipboard();
+    Fx.Host().ActivateMDIChild(Viewer);
+    Key(Qt::Key_R, Qt::ControlModifier);
+    Drag({10, 20}, {60, 40});
+    Key(Qt::Key_Return);
+    const QByteArray block = clip.Data(QRXTextFormat);
+    const qsizetype start = block.indexOf("{Fv+");
+    ASSERT_GE(start, 0) << block.constData();
+    const QByteArray link = block.mid(start, block.indexOf("\\F}", start) + 3 - start);
+    ASSERT_TRUE(link.contains("{T8|")) << link.constData();
+    // In the document the picture is entry 1 of its referenced files.
+    const QByteArray linked = QByteArray(link).replace("|D0|", "|D1|");
+    const QByteArray bold = "{Fb+\\x\\F}";
+    const struct {
+        const char* Name;
+        QByteArray Text;
+        QByteArray Pasted;
+        Qt::KeyboardModifiers Mods;  // with End or Home
+        Qt::Key Move;
+        bool NewParagraph;
+        QByteArray Want;
+    } cases[] = {
+        {"link in a new last paragraph", "abc\r\n", link, Qt::ControlModifier, Qt::Key_End, true,
+         "abc\r\n\r\n" + linked + "def{S"},
+        {"link before the text", "abc\r\n", link, Qt::ControlModifier, Qt::Key_Home, false, linked + "defabc\r\n"},
+        {"link at the end of an italic span", "{Fi+\\abc\\F}\r\n", link, Qt::NoModifier, Qt::Key_End, false,
+         "{Fi+\\abc\\F}" + linked + "{Fi+\\def\\F}\r\n"},
+        {"bold fragment at the end of the line", "abc\r\n", bold, Qt::NoModifier, Qt::Key_End, false,
+         "abc" + bold + "def\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDatei* D = Edition(c.Text);
+        TDChild& w = TDChildFixture::Window(*D);
+        TDCFile& text = *D->Format->TxtFile;
+        const TClipboardHandle pasted = c.Pasted == link ? std::make_shared<const QByteArray>(block)
+                                                          : MakeClipboardBlock(c.Pasted, QByteArray());
+        ASSERT_TRUE(pasted);
+        ASSERT_TRUE(PutClipboardBlock(pasted, false, true, false, 0, 0, true));
+        w.Client()->setFocus();
+        QTest::keyClick(w.Client(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(w.Client(), c.Move, c.Mods);
+        if (c.NewParagraph)
+            QTest::keyClick(w.Client(), Qt::Key_Return);
+        TSchrift none;
+        none.Undefine();
+        ASSERT_TRUE(TDChildPaste(w).EditPaste(-1, -1, none));
+        QTest::keyClicks(w.Client(), "def");
+        const QByteArray body = MarkingBytes(text);
+        EXPECT_TRUE(body.startsWith(c.Want)) << body.constData();
+        D->CloseWithoutSaving();
+    }
+}
+
+// A link stands in the edit view as its picture, faded while hidden, in
+// the main text and in the notes entries transcription fills; resting the
+// mouse on it shows the picture's preview.
+TEST_F(FacsimileMarking, LinksAreDrawnAndPreviewed)
+{
+    Fx.Context().UseClipboard();
+    TDatei* D = Edition("alpha beta\r\n");
+    TDChild& w = TDChildFixture::Window(*D);
+    TDCFile& text = *D->Format->TxtFile;
+    Fx.Host().ActivateMDIChild(Viewer);
+    Key(Qt::Key_R, Qt::ControlModifier);
+    Drag({10, 20}, {60, 40});
+    Key(Qt::Key_Return);
+    w.Client()->setFocus();
+    w.SetCaretMark(MarkingAt(text, "beta"), -1);
+    TSchrift none;
+    none.Undefine();
+    ASSERT_TRUE(TDChildPaste(w).EditPaste(-1, -1, none));
+    const int32_t link = MarkingAt(text, "{Fv+");
+    ASSERT_GT(link, 0) << MarkingBytes(text).constData();
+    w.Client()->update();
+    w.PaintPending();
+    const QPoint before = MarkingPointOf(w, link);
+    const QPoint after = MarkingPointOf(w, MarkingAt(text, "beta"));
+    ASSERT_GT(after.x(), before.x() + 4) << "the link takes its box";
+    const QImage shown = w.Client()->grab().toImage();
+    EXPECT_GT(MarkingInkIn(shown, before.x() + 2, after.x() - 1, before.y() - 6, before.y() + 6), 10)
+        << "the faded link picture fills its box";
+
+    auto hints = std::make_unique<TMarkingHints>();
+    TMarkingHints& recorded = *hints;
+    TLinkDialogs::Install(std::move(hints));
+    Preferences().PopupGraphics = true;
+    const QPoint on((before.x() + after.x()) / 2, before.y());
+    // A move without a button reaches the window and starts the hover.
+    QCursor::setPos(w.Client()->mapToGlobal(on));
+    QTest::mouseMove(w.Client(), on);
+    EXPECT_TRUE(w.Client()->hasMouseTracking());
+    w.TimerTimer();
+    EXPECT_EQ(recorded.Hints, QStringList({FPicture}));
+    TLinkDialogs::Install(nullptr);
+
+    // Transcription puts a link into the word's notes entry.
+    TNotFile& notes = *D->Format->NotFile(2);
+    auto* notesWindow = dynamic_cast<TDChild*>(notes.OpenWindow());
+    ASSERT_NE(notesWindow, nullptr);
+    Fx.Host().ActivateMDIChild(Viewer);
+    w.SetCaretMark(MarkingAt(text, "pha"), -1);
+    Viewer->ToggleTranscription();
+    ASSERT_EQ(Viewer->TranscriptionTarget(), &notes);
+    Viewer->SetSelection({MarkingRect(100, 50, 140, 70)});
+    Key(Qt::Key_Return);
+    Viewer->TranscriptEdit()->setText(QStringLiteral("word"));
+    QTest::keyClick(Viewer->TranscriptEdit(), Qt::Key_Return);
+    const int32_t noted = MarkingAt(notes, "{T8|");
+    ASSERT_GT(noted, 0) << MarkingBytes(notes).constData();
+    notesWindow->Client()->update();
+    notesWindow->PaintPending();
+    const QPoint start = MarkingPointOf(*notesWindow, noted);
+    const QPoint end = MarkingPointOf(*notesWindow, notes.Search(noted, "\\T}") + 3);
+    ASSERT_GT(end.x(), start.x() + 4) << "the link takes its box";
+    EXPECT_GT(MarkingInkIn(notesWindow->Client()->grab().toImage(), start.x() + 2, end.x() - 1, start.y() - 6,
+                           start.y() + 6), 10)
+        << "the link picture fills its box";
 }
 
 TEST_F(FacsimileMarking, TranscribeToChoice)

@@ -49,6 +49,29 @@ void GraphicsTypeIntoBox(TSpeedCombobox* box, const QString& text)
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
 }
 
+// A PNG whose header claims w x h pixels of 8-bit RGB and whose data is empty.
+QByteArray PngHeaderOnly(quint32 w, quint32 h)
+{
+    const auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char c : bytes) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto be32 = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
+    };
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(w) + be32(h) + QByteArray("\x08\x02\0\0\0", 5)) +
+           chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", QByteArray());
+}
+
 }  // namespace
 
 TEST(TFrmGraphics, ZoomStepsAndTheZoomBox)
@@ -69,6 +92,20 @@ TEST(TFrmGraphics, ZoomStepsAndTheZoomBox)
     EXPECT_EQ(viewer.ZoomBox()->currentText(), "10000");
     viewer.SetZoom(0.005);
     EXPECT_EQ(viewer.ZoomBox()->currentText(), "1");
+    // Typed key by key, a percentage that begins like items of the list is
+    // applied as typed, not completed to one of them.
+    const struct {
+        const char* Typed;
+        double Zoom;
+    } typed[] = {{"20", 0.2}, {"12", 0.12}, {"7", 0.07}, {"1000", 10.0}, {"15", 0.15}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.Typed);
+        viewer.ZoomBox()->lineEdit()->selectAll();
+        QTest::keyClicks(viewer.ZoomBox()->lineEdit(), QString::fromLatin1(t.Typed));
+        QTest::keyClick(viewer.ZoomBox()->lineEdit(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(viewer.Zoom(), t.Zoom);
+        EXPECT_EQ(viewer.ZoomBox()->currentText(), QString::fromLatin1(t.Typed));
+    }
     // The picture menu's keys work in the scroll box.
     viewer.SetZoom(1.0);
     QTest::keyClick(viewer.ScrollBox(), Qt::Key_I, Qt::ControlModifier);
@@ -175,6 +212,53 @@ TEST(TFrmGraphics, LoadsFromTheWebIntoAPrivateCopy)
         viewer.SetFileName(QString::fromUtf8(local), TAddressOrigin::Document);
     EXPECT_EQ(int(server.FPaths.size()), requests);
     EXPECT_FALSE(viewer.FileNotFoundLabel()->isHidden());
+}
+
+// A large-format scan loads however many bytes its pixels take; what
+// cannot be shown says why, and a JPEG cut short is shown with a note.
+TEST(TFrmGraphics, SaysWhyAPictureIsNotShown)
+{
+    PrepareWidgetTests();
+    TTestContext test;
+    const QString folder = test.TempFolder() + QStringLiteral("/");
+    // 12 000 x 12 000 one-bit pixels take 18 MB, however Qt counts them.
+    QImage scan(12000, 12000, QImage::Format_Mono);
+    scan.fill(1);
+    ASSERT_TRUE(scan.save(folder + QStringLiteral("scan.png"), "PNG"));
+    scan = QImage();
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(folder + QStringLiteral("whole.jpg"), "JPEG"));
+    const QByteArray jpeg = GraphicsFileBytes(folder + QStringLiteral("whole.jpg"));
+    WriteAll(folder + QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2));
+    WriteAll(folder + QStringLiteral("text.png"), "no picture at all");
+    WriteAll(folder + QStringLiteral("huge.png"), PngHeaderOnly(70000, 70000));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("folder.png")));
+    const struct {
+        const char* File;
+        QSize Shown;  // empty: nothing shown
+        const char* Says;  // empty: nothing said
+    } cases[] = {
+        {"scan.png", QSize(12000, 12000), ""},
+        {"whole.jpg", QSize(300, 200), ""},
+        {"cut.jpg", QSize(300, 200), "The picture is damaged: only part of it could be read."},
+        {"missing.png", QSize(), "File not found."},
+        {"text.png", QSize(), "The file is not a picture."},
+        {"huge.png", QSize(), "The picture is too large to be shown."},
+        {"folder.png", QSize(), "The file cannot be read."},
+    };
+    TFrmGraphics viewer;
+    viewer.resize(400, 300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        viewer.SetFileName(folder + QString::fromLatin1(c.File));
+        EXPECT_EQ(viewer.Picture().isNull() ? QSize() : viewer.Picture().size(), c.Shown);
+        const QString says = QString::fromLatin1(c.Says);
+        EXPECT_EQ(viewer.FileNotFoundLabel()->isVisibleTo(&viewer), !says.isEmpty());
+        if (!says.isEmpty())
+            EXPECT_EQ(viewer.FileNotFoundLabel()->text(), says);
+    }
+    EXPECT_TRUE(test.UI().FBoxes.empty());
 }
 
 TEST(TFrmGraphics, DroppedFiles)

@@ -226,7 +226,7 @@ TEST(Links, GraphicLinkTEI)
     g.SetFileName(QStringLiteral("/img/p1.png"));
     g.ParseParams("8|P1,1-5,1-5,5");
     const QByteArray xml = LinksTestXml([&](TXMLFile& f) { EXPECT_FALSE(g.ToXML(f)); });
-    EXPECT_TRUE(xml.contains("<milestone unit=\"facs\" facs=\"surf1\" />")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<milestone unit=\"facs\" facs=\"#surf1\" />")) << xml.constData();
     EXPECT_EQ(rec.Surfaces, QStringList({QStringLiteral("/img/p1.png zone")}));
     EXPECT_EQ(XmlLintErrors(xml).toStdString(), "") << xml.constData();
 

@@ -205,9 +205,9 @@ class TGraphicFields : public TFieldServices {
         bool IsCrossdoc() const override { return false; }
         void SetNeedUmbruch() override {}
         bool IsGraphic() const override { return Graphic; }
-        int32_t GraphicWidth() const override { return 50000; }
-        int32_t GraphicHeight() const override { return 40000; }
-        int32_t GraphicBaseline() const override { return 10000; }
+        int32_t GraphicWidth(const TSchrift&) const override { return 50000; }
+        int32_t GraphicHeight(const TSchrift&) const override { return 40000; }
+        int32_t GraphicBaseline(const TSchrift&) const override { return 10000; }
         bool Graphic;
     };
 

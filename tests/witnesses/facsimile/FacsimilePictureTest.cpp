@@ -166,21 +166,26 @@ TEST(FacsimilePhysicalSize, AFailedWriteLeavesThePictureWhole)
 }
 
 // Each damaged file loads or gives no picture; none crashes or allocates
-// its claimed size.
+// its claimed size, and each says why it is not whole.
 TEST(FacsimilePictureFiles, CorruptPicturesLoadOrFail)
 {
     KeepApplication();
-    struct { const char* name; bool loads; } cases[] = {
-        {"corrupt/empty.jpg", false},        {"corrupt/truncated.jpg", true}, {"corrupt/bad-crc.png", false},
-        {"corrupt/huge-header.png", false},  {"corrupt/header-only.jpg", false},
+    using P = TPictureProblem;
+    struct { const char* name; bool loads; TPictureProblem problem; } cases[] = {
+        {"corrupt/empty.jpg", false, P::NotAPicture},      {"corrupt/truncated.jpg", true, P::Damaged},
+        {"corrupt/bad-crc.png", false, P::Damaged},        {"corrupt/huge-header.png", false, P::TooLarge},
+        {"corrupt/header-only.jpg", false, P::Damaged},    {"corrupt/none-such.png", false, P::Missing},
+        {"black-4.png", true, P::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = ReadPictureFile(FacsimileData(c.name));
+        const TPictureRead read = ReadPicture(FacsimileData(c.name));
+        EXPECT_EQ(ReadPictureFile(FacsimileData(c.name)).isNull(), !c.loads);
         if (!c.loads) {
-            EXPECT_TRUE(image.isNull());
+            EXPECT_TRUE(read.Image.isNull());
         }
-        EXPECT_LE(qint64(image.width()) * image.height(), 300 * 300);
+        EXPECT_EQ(int(read.Problem), int(c.problem));
+        EXPECT_LE(qint64(read.Image.width()) * read.Image.height(), 300 * 300);
     }
 }
 
