@@ -225,6 +225,8 @@ private:
     std::optional<std::pair<int32_t, int32_t>> LocatedWords(const QString& loc) const;
     void GluedTextBefore(const TTarget& T, TGlue& glue);
     static QString GluedTextAfter(xmlNodePtr app);
+    static QString WordAfter(xmlNodePtr app);
+    void AddedBeforeNextWord(xmlNodePtr app, const TTarget& T, TGlue& glue);
     void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
     void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
     void SplitWordHere(TTarget& T);
@@ -268,6 +270,8 @@ private:
     bool EditorialSign(xmlNodePtr node, const QString& name, TTarget& T);
     void Choice(xmlNodePtr node, TTarget& T);
     void Bracketed(xmlNodePtr node, TTarget& T, const QString& open, const QString& close);
+    void Deleted(xmlNodePtr node, TTarget& T);
+    static bool ShowsDeletedText(xmlNodePtr del);  // defined in TeiApparatus.cpp
 
     TDatei* Datei = nullptr;
     TDateiFormat* Frm = nullptr;

@@ -173,6 +173,25 @@ bool HasReadingText(xmlNodePtr node)
     return false;
 }
 
+bool HasDeletedText(xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "del") && !XmlDom::TextContent(child).trimmed().isEmpty())
+            return true;
+        if (!XmlDom::IsElement(child, "wit") && !XmlDom::IsElement(child, "witDetail") &&
+            !XmlDom::IsElement(child, "note") && HasDeletedText(child))
+            return true;
+    }
+    return false;
+}
+
+// A reading whose words the witness deleted, all of them: they are its
+// reading, shown as deleted, no omission.
+bool HoldsOnlyDeletedText(xmlNodePtr reading)
+{
+    return !HasReadingText(reading) && HasDeletedText(reading);
+}
+
 int32_t InheritedLanguage(xmlNodePtr node)
 {
     for (xmlNodePtr e = node; e != nullptr; e = XmlDom::Parent(e)) {
@@ -597,6 +616,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     if (method == u"parallel-segmentation") {
         SeparateGluedEntry(node, T);
         W1 = WordAt(T);
+        const bool opensParagraph = IsMainText(T) && !ParagraphHasText(T);
         lemma = ParallelLemma(node);
         // A word the lemma touches before its opening line break is none of
         // its words: the entry starts after the break, its readings unwidened.
@@ -624,6 +644,10 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
             if (addsToEntry)
                 glue = {};
         }
+        // An addition that opens a paragraph has no word before it there:
+        // it stands before the next word, which each reading holds after it.
+        if (opensParagraph && !HasLemmaText(node) && !addsToEntry)
+            AddedBeforeNextWord(node, T, glue);
         // A lemma inside a word (a syllable, a mark, a word of a script
         // without blanks) leaves the entry on the whole word: each reading
         // holds the word's other parts too, so no witness seems to lack them.
@@ -659,6 +683,19 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         WriteEntry(node, lemma, *part);
     }
     RestoreEntryState(outer);
+}
+
+void TDMTEI::AddedBeforeNextWord(xmlNodePtr app, const TTarget& T, TGlue& glue)
+{
+    const QString next = WordAfter(app);
+    if (next.isEmpty())
+        return;
+    W1 = WordAt(T);
+    W2 = -1;
+    EmptyLemma = false;
+    glue = {};
+    glue.AfterText = u' ' + next;
+    glue.After = StrToMarkup(glue.AfterText, false);
 }
 
 void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
@@ -1303,7 +1340,8 @@ void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, T
             InsertTEIMarkup(T, ' ' + Keyword(T, Frm->AppComm.add));
         written = true;
     }
-    const bool empty = !tei_apparatus_detail::HasReadingText(node) && !widened;
+    const bool empty = !tei_apparatus_detail::HasReadingText(node) &&
+                       !tei_apparatus_detail::HoldsOnlyDeletedText(node) && !widened;
     if (!(empty && WitMarks > 0)) {
         if (empty && !EmptyLemma && !LemmaIsReading) {
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
@@ -1501,4 +1539,19 @@ void TDMTEI::ReadingWithItsWitnesses(xmlNodePtr reading, TTarget& T)
     if (!witnesses.isEmpty())
         InsertTEIMarkup(T, ' ' + witnesses);
     InsertSources(reading, T, true);
+}
+
+// Text deleted in a witness shows where it is all a reading says, and in
+// notes, which tell of it; elsewhere it is no part of the text.
+bool TDMTEI::ShowsDeletedText(xmlNodePtr del)
+{
+    for (xmlNodePtr e = XmlDom::Parent(del); e != nullptr; e = XmlDom::Parent(e)) {
+        if (XmlDom::IsElement(e, "note"))
+            return true;
+        if (XmlDom::IsElement(e, "rdg"))
+            return tei_apparatus_detail::HoldsOnlyDeletedText(e);
+        if (XmlDom::IsElement(e, "lem"))
+            return false;
+    }
+    return false;
 }

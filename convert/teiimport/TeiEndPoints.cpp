@@ -234,6 +234,28 @@ QString TDMTEI::GluedTextAfter(xmlNodePtr app)
     return run;
 }
 
+// The word after the entry and the blanks that follow it.
+QString TDMTEI::WordAfter(xmlNodePtr app)
+{
+    using namespace tei_end_points_detail;
+    const bool words = HoldsWordElement(app);
+    QString run;
+    for (xmlNodePtr at = app; at != nullptr && !EndsWord(at); at = XmlDom::Parent(at))
+        for (xmlNodePtr next = XmlDom::NextSibling(at); next; next = XmlDom::NextSibling(next)) {
+            if (run.isEmpty() && XmlDom::NodeType(next) == XmlDom::TextNode) {
+                const QString data = XmlDom::CharacterData(next);
+                const auto start = std::find_if_not(data.cbegin(), data.cend(), IsBlank);
+                const auto blank = std::find_if(start, data.cend(), IsBlank);
+                run += QStringView(start, blank);
+                if (blank != data.cend())
+                    return run;
+            } else if (AddGluedText(next, words, run)) {
+                return run;
+            }
+        }
+    return run;
+}
+
 // The main text from the start of the word at the position up to it: the
 // part of a word that an entry's lemma continues.
 void TDMTEI::GluedTextBefore(const TTarget& T, TGlue& glue)
