@@ -254,6 +254,8 @@ public:
     static bool HoldsWordElement(xmlNodePtr node);
     static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
     static xmlNodePtr ParallelLemma(xmlNodePtr app);
+    // Deleted text that a reading or a note shows (TeiApparatus.cpp).
+    static bool ShowsDeletedText(xmlNodePtr del);
 
 private:
     void EndOpenParagraph(xmlNodePtr node, TTarget& T);
@@ -271,7 +273,6 @@ private:
     void Choice(xmlNodePtr node, TTarget& T);
     void Bracketed(xmlNodePtr node, TTarget& T, const QString& open, const QString& close);
     void Deleted(xmlNodePtr node, TTarget& T);
-    static bool ShowsDeletedText(xmlNodePtr del);  // defined in TeiApparatus.cpp
 
     TDatei* Datei = nullptr;
     TDateiFormat* Frm = nullptr;

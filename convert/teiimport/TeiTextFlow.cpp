@@ -108,7 +108,7 @@ bool HoldsAlternatives(xmlNodePtr node)
 // them, so white space beside them may stand at an edge.
 bool IsTextFlowSilent(xmlNodePtr element)
 {
-    return XmlDom::IsElement(element, "del");
+    return XmlDom::IsElement(element, "del") && !TDMTEI::ShowsDeletedText(element);
 }
 
 // The edge element the run of text reaches before (or after) the node with

@@ -1,0 +1,182 @@
+// Small losses of editions made elsewhere, each in the shape an edition
+// has it: what the document, the notes page of the HTML export and the TEI
+// export keep of it, and again after the program's own TEI export is read
+// back and written anew.
+#include "TeiImportSupport.h"
+
+#include "convert/html/THtmlExport.h"
+#include "convert/tei/TDateiToTEI.h"
+#include "core/TPreferences.h"
+#include "document/TDatei.h"
+#include "support/TestSupport.h"
+#include "tests/support/SnippetsInOrder.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char LossWitnesses[] = "<witness xml:id=\"A\">Codex A</witness><witness xml:id=\"B\">Codex B</witness>"
+                             "<witness xml:id=\"C\">Codex C</witness>";
+
+QByteArray LossEditionFile(const QByteArray& listWit, const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\" "
+           "xmlns:xi=\"http://www.w3.org/2001/XInclude\"><teiHeader><fileDesc><titleStmt><title>Probe</title>"
+           "</titleStmt><sourceDesc><listWit>" +
+           listWit +
+           "</listWit></sourceDesc></fileDesc><encodingDesc><variantEncoding method=\"parallel-segmentation\" "
+           "location=\"internal\"/></encodingDesc></teiHeader>\n<text><body>" +
+           body + "</body></text></TEI>\n";
+}
+
+// The notes page as a reader sees it: no tags, one blank for each run of
+// white space.
+QByteArray LossNotesPage(TDatei& D, const QString& folder)
+{
+    Preferences().HTMLFrames = true;
+    Preferences().HTMLSingleFiles = 0;
+    if (!ExportHTMLPages(D, folder + QStringLiteral("/site.htm")))
+        return "(no export)";
+    QString page = QString::fromUtf8(ReadAll(folder + QStringLiteral("/site_na.htm")));
+    page.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return page.simplified().toUtf8();
+}
+
+QByteArray LossTeiBody(const QByteArray& tei)
+{
+    const qsizetype start = tei.indexOf("<body");
+    return start < 0 ? tei : tei.mid(start);
+}
+
+struct TLossCase {
+    const char* name;
+    QByteArray body;
+    std::vector<QByteArray> notes;   // snippets of the notes page, in order
+    std::vector<QByteArray> absent;  // on the notes page
+    std::vector<QByteArray> tei;     // snippets of the exported body, in order
+    std::vector<QByteArray> teiAbsent = {};
+    QByteArray mainText = {};  // the start of the main text; empty: not checked
+};
+
+// The program's own files name the witnesses by their numbers: A, B and C
+// are 1, 2 and 3 there.
+std::vector<QByteArray> ByNumbers(const std::vector<QByteArray>& snippets)
+{
+    static const QRegularExpression siglum(QStringLiteral("\\b([ABC])\\b"));
+    std::vector<QByteArray> out;
+    for (const QByteArray& snippet : snippets) {
+        QString s = QString::fromUtf8(snippet);
+        for (qsizetype at = 0;;) {
+            const QRegularExpressionMatch m = siglum.match(s, at);
+            if (!m.hasMatch())
+                break;
+            const QString number = QString::number(m.captured(1)[0].unicode() - u'A' + 1);
+            s.replace(m.capturedStart(), 1, number);
+            at = m.capturedStart() + 1;
+        }
+        out.push_back(s.toUtf8());
+    }
+    return out;
+}
+
+void ExpectLossAbsent(const QByteArray& text, const std::vector<QByteArray>& snippets)
+{
+    for (const QByteArray& snippet : snippets)
+        EXPECT_LT(text.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << text.constData() << "]";
+}
+
+}  // namespace
+
+TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
+{
+    const std::vector<TLossCase> cases{
+        {"a correction that is a blank",
+         "<p>Qual<choice><sic>'</sic><corr> </corr></choice>è <app><lem wit=\"#A\">detto</lem><rdg wit=\"#B\">ditto"
+         "</rdg></app></p>",
+         {"detto] A; ditto B"},
+         {},
+         {"Qual è <app"},
+         {"Qualè"}},
+        {"a note of deleted verses",
+         "<l n=\"70\">nodo <app><lem wit=\"#A\">ligavit</lem><rdg wit=\"#B\">legavit</rdg></app><note resp=\"editor\">"
+         "<l n=\"71\"><del>Quippe pedum digitos</del></l></note></l>",
+         {"ligavit] Quippe pedum digitos"},
+         {},
+         {"line-through", "Quippe pedum digitos"}},
+        {"a note inside the entry, of deleted words and others",
+         "<p>aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc</rdg><note>cancelled: <del>dd ee</del></note></app> ff</p>",
+         {"bb] A; cc B", "cancelled: dd ee"},
+         {},
+         {"dd ee"}},
+        {"a reading of deleted words only",
+         "<p>aa <app><lem wit=\"#A #B\">Quando</lem><rdg wit=\"#C\"><del>Quando</del></rdg></app> bb</p>",
+         {"Quando] A, B; Quando C"},
+         {"om."},
+         {"<rdg wit=\"#M3\"><hi rend=\"text-decoration:line-through;\">Quando</hi></rdg>"}},
+        // The witness's own correction: the reading is what stands after it.
+        {"a reading with deleted and kept words",
+         "<p>aa <app><lem wit=\"#A\">bb cc</lem><rdg wit=\"#B\">bb <del>xx</del> cc</rdg></app> dd</p>",
+         {"bb cc] A"},
+         {"xx"},
+         {},
+         {"xx"}},
+        {"an addition at the start of a paragraph",
+         "<p><app><lem wit=\"#A\"/><rdg wit=\"#B\">xx</rdg></app> aa bb</p>",
+         {"aa] A; xx aa B"},
+         {"aa] A; xx B"},
+         {"<rdg wit=\"#M2\">xx aa</rdg>"}},
+        {"an addition at the start of a later verse",
+         "<lg><l>aa bb</l><l><app><lem wit=\"#A\"/><rdg wit=\"#C\">yy zz</rdg></app>\n cc dd</l></lg>",
+         {"cc] A; yy zz cc C"},
+         {"bb]"},
+         {"<rdg wit=\"#M3\">yy zz cc</rdg>"}},
+        // Every line of an inscription opens with its break.
+        {"an inscription's first break",
+         "<ab><lb n=\"1\"/>alpha beta <lb n=\"2\"/>gamma <app><lem wit=\"#A\">delta</lem><rdg wit=\"#B\">delto</rdg>"
+         "</app> <lb n=\"3\"/>epsilon</ab>",
+         {"delta] A; delto B"},
+         {},
+         {">alpha beta<lb />gamma"},
+         {"<lb />alpha"},
+         "alpha beta\rgamma delta\repsilon\r\n"},
+        {"a first break after a line of the file, in a division",
+         "<div type=\"edition\"><ab>\n  <lb n=\"1\"/>alpha\n  <lb n=\"2\"/>beta\n  <lb n=\"3\"/>gamma <app><lem wit=\"#A\">"
+         "delta</lem><rdg wit=\"#C\">delto</rdg></app></ab></div>",
+         {"delta] A; delto C"},
+         {},
+         {">alpha<lb />beta<lb />gamma"},
+         {"<lb />alpha"},
+         "alpha\rbeta\rgamma delta\r\n"},
+        {"an inclusion with its fallback",
+         "<p>aa <xi:include href=\"https://example.org/prefixes.xml\"><xi:fallback>fallback words</xi:fallback>"
+         "</xi:include> bb <app><lem wit=\"#A\">cc</lem><rdg wit=\"#B\">dd</rdg></app></p>",
+         {"cc] A; dd B"},
+         {},
+         {"aa fallback words bb"},
+         {"\xEF\xBF\xBC"}},
+    };
+    for (const TLossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("edition.xml"), LossEditionFile(LossWitnesses, c.body)));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        // The edition, then the program's own export of it read back.
+        for (const bool own : {false, true}) {
+            SCOPED_TRACE(own ? "own export" : "edition");
+            if (!c.mainText.isEmpty())
+                EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")).toStdString(), c.mainText.toStdString());
+            const QByteArray notes = LossNotesPage(*D, t.Docs());
+            ExpectSnippetsInOrder(notes, own ? ByNumbers(c.notes) : c.notes);
+            ExpectLossAbsent(notes, c.absent);
+            const QString out = t.Docs() + QStringLiteral("/export.xml");
+            ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+            const QByteArray body = LossTeiBody(ReadAll(out));
+            ExpectSnippetsInOrder(body, c.tei);
+            ExpectLossAbsent(body, c.teiAbsent);
+            D = ImportTeiFile(out);
+            ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        }
+    }
+}
