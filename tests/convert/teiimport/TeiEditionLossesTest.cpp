@@ -7,6 +7,8 @@
 #include "convert/html/THtmlExport.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "core/TPreferences.h"
+#include "core/witnesses/WitnessLists.h"
+#include "document/format/TDateiFormat.h"
 #include "document/TDatei.h"
 #include "support/TestSupport.h"
 #include "tests/support/SnippetsInOrder.h"
@@ -179,4 +181,61 @@ TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
             ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         }
     }
+}
+
+namespace {
+
+QByteArray LossSiglaTable(const TDateiFormat& format)
+{
+    QByteArray out;
+    for (const TSiglum& s : format.Sigla) {
+        out += s.Txt.toUtf8() + " = " + MsArrayToText(s.Mss).toUtf8();
+        if (!s.Comments.isEmpty())
+            out += " (" + s.Comments.toUtf8() + ')';
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+// A witness that no reading names, one listed inside another (a hand, a
+// corrector) and the groups of a nested list, three deep, are sigla of the
+// document, the groups as groups; the export lists them all again.
+TEST(TeiEditionLosses, EveryListedWitnessIsASiglum)
+{
+    const QByteArray listWit =
+        "<witness xml:id=\"A\">Codex A</witness><witness xml:id=\"B\">Codex B</witness>"
+        "<witness xml:id=\"C1\">Codex C<listWit><witness xml:id=\"C1v\">corrector of C</witness></listWit></witness>"
+        "<witness xml:id=\"C2\">Codex C2 <witness xml:id=\"C2pc\">C2 after correction</witness></witness>"
+        "<listWit xml:id=\"grpD\"><head>Group D</head><witness xml:id=\"D1\">Paris 1</witness>"
+        "<listWit xml:id=\"grpE\"><head>Sub E</head><witness xml:id=\"E1\">Rome</witness>"
+        "<witness xml:id=\"E2\">Milan</witness><listWit xml:id=\"grpG\"><head>Sub G</head>"
+        "<witness xml:id=\"G1\">Turin</witness><witness xml:id=\"G2\">Bologna</witness></listWit></listWit></listWit>"
+        "<witness xml:id=\"F\">Unused F</witness>";
+    const QByteArray sigla = "A = 1 (Codex A)\nB = 2 (Codex B)\nC1 = 3 (Codex C)\nC1v = 4 (corrector of C)\n"
+                             "C2 = 5 (Codex C2)\nC2pc = 6 (C2 after correction)\ngrpD = 7, 8, 9, 10, 11 (Group D)\n"
+                             "D1 = 7 (Paris 1)\ngrpE = 8, 9, 10, 11 (Sub E)\nE1 = 8 (Rome)\nE2 = 9 (Milan)\n"
+                             "grpG = 10, 11 (Sub G)\nG1 = 10 (Turin)\nG2 = 11 (Bologna)\nF = 12 (Unused F)\n";
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("edition.xml"),
+                                      LossEditionFile(listWit, "<p>aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc"
+                                                               "</rdg></app> dd</p>")));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_EQ(LossSiglaTable(*D->Format).toStdString(), sigla.toStdString());
+    const QString out = t.Docs() + QStringLiteral("/export.xml");
+    ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+    // The groups nest in the written list as in the edition's.
+    ExpectSnippetsInOrder(ReadAll(out), {"<listWit>", "<listWit xml:id=", "<abbr>grpD</abbr>", "<abbr>D1</abbr>",
+                                         "<listWit xml:id=", "<abbr>grpE</abbr>", "<abbr>E1</abbr>",
+                                         "<abbr>E2</abbr>", "<listWit", "<abbr>grpG</abbr>", "<abbr>G2</abbr>", "</listWit>",
+                                         "</listWit>", "</listWit>", "</listWit>"});
+    D = ImportTeiFile(out);
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    // In the order the export lists them.
+    QList<QByteArray> again = LossSiglaTable(*D->Format).split('\n');
+    QList<QByteArray> before = sigla.split('\n');
+    std::sort(again.begin(), again.end());
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(again, before);
 }

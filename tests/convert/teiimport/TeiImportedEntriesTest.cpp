@@ -79,16 +79,16 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          {"\\W}{V1\\", "\\N\\", "; iura {V2\\", "\\R\\"},
          {"iura 2"},
          {"dura] N; iura R"}},
-        // A reading whose words are all deleted shows nothing: it omits the
-        // lemma, and read as the lemma's it agreed with it.
+        // A reading whose words are all deleted is no omission: it shows
+        // them struck out.
         {"a reading of deleted words only",
          "",
          "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#R\">\n  <del>iura</del>\n</rdg>"
          "</app> timebam.</p></body>",
          "A1",
-         {"\\W}{V1\\", "\\N\\", "; om. {V2\\", "\\R\\"},
-         {"iura"},
-         {"dura] N; om. R"}},
+         {"\\W}{V1\\", "\\N\\", "; {Fx+\\iura\\F} {V2\\", "\\R\\"},
+         {"om."},
+         {"dura] N; iura R"}},
         // A numbered witness with a label of its own is named by it; one
         // without stays a number, as the program's own files write them.
         {"numbered ids, with and without a label",
