@@ -6,6 +6,7 @@
 #include "convert/css/EntryFlagWords.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
+#include "core/markup/MarkupEscapes.h"
 #include "core/tables/TLanguageArray.h"
 #include "core/text/PlainText.h"
 #include "core/text/PunctuationMarks.h"
@@ -1453,13 +1454,23 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     };
     // The rebuild gives the span's marks back only where the rest of the
     // reading has none of its own there ("cc –," keeps its comma).
-    const bool tailShared = tail > 0 && longer && reading.endsWith(tailMarkup) &&
-                            !ownMarks(reading.chopped(tailMarkup.size()), true);
-    const bool headShared = head > 0 && longer && reading.startsWith(headMarkup) &&
-                            !ownMarks(reading.mid(headMarkup.size()), false);
+    const bool tailMatches = tail > 0 && longer && reading.endsWith(tailMarkup) &&
+                             !ownMarks(reading.chopped(tailMarkup.size()), true);
+    const bool headMatches = head > 0 && longer && reading.startsWith(headMarkup) &&
+                             !ownMarks(reading.mid(headMarkup.size()), false);
+    const QString own = QString::fromUtf8(MarkupToPlain(reading, mpKeepCodes));
+    const auto edgeMark = [&](bool atEnd) {
+        const QString text = MarkupCodesToPlain(own, false).trimmed();
+        const QChar c = text.isEmpty() ? QChar() : atEnd ? text.back() : text.front();
+        return !text.isEmpty() && !c.isSurrogate() && !IsReferenceableCharEx(c.unicode(), exclude, include);
+    };
+    // A mark comes off one edge only with the other edge's, or where that
+    // edge has none: an opening quotation mark stays with its closing one
+    // ("“stay”" for "“go.”").
+    const bool tailShared = tailMatches && (headMatches || !edgeMark(false));
+    const bool headShared = headMatches && (tailMatches || !edgeMark(true));
     // A reading without the span's marks, and without marks of its own in
     // their place, has none there: it says so, or it would be given them.
-    const QString own = QString::fromUtf8(MarkupToPlain(reading, mpKeepCodes));
     const bool noTail = tail > 0 && !tailShared && !ReadingHasOwnMarks(own, true, exclude, include);
     const bool noHead = head > 0 && !headShared && !ReadingHasOwnMarks(own, false, exclude, include);
     if (tailShared)

@@ -151,6 +151,12 @@ TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
          {">alpha<lb />beta<lb />gamma"},
          {"<lb />alpha"},
          "alpha\rbeta\rgamma delta\r\n"},
+        {"a quotation as the lemma and as a reading",
+         "<p>he said <app><lem wit=\"#A\">“go.”</lem><rdg wit=\"#B\">“stay”</rdg><rdg wit=\"#C\">“stay.”</rdg></app> "
+         "then</p>",
+         {"go] A; “stay” B; stay C"},
+         {},
+         {"<rdg wit=\"#M2\">“stay”</rdg>", "<rdg wit=\"#M3\">“stay.”</rdg>"}},
         {"an inclusion with its fallback",
          "<p>aa <xi:include href=\"https://example.org/prefixes.xml\"><xi:fallback>fallback words</xi:fallback>"
          "</xi:include> bb <app><lem wit=\"#A\">cc</lem><rdg wit=\"#B\">dd</rdg></app></p>",
