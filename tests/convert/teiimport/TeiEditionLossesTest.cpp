@@ -157,6 +157,13 @@ TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
          {"go] A; “stay” B; stay C"},
          {},
          {"<rdg wit=\"#M2\">“stay”</rdg>", "<rdg wit=\"#M3\">“stay.”</rdg>"}},
+        // Numbers that are no digits: an Ethiopic numeral, a Roman one.
+        {"a lemma of other numbers",
+         "<p>ዓመት <app><lem wit=\"#A\">፪</lem><rdg wit=\"#B\">ሁለት</rdg></app> ወር <app><lem wit=\"#A\">Ⅻ</lem>"
+         "<rdg wit=\"#C\">duodecim</rdg></app> cc</p>",
+         {"፪] A; ሁለት B", "Ⅻ] A; duodecim C"},
+         {},
+         {"<lem wit=\"#M1\">፪</lem>", "<lem wit=\"#M1\">Ⅻ</lem>"}},
         {"an inclusion with its fallback",
          "<p>aa <xi:include href=\"https://example.org/prefixes.xml\"><xi:fallback>fallback words</xi:fallback>"
          "</xi:include> bb <app><lem wit=\"#A\">cc</lem><rdg wit=\"#B\">dd</rdg></app></p>",
