@@ -290,7 +290,8 @@ bool SpanTextUntil(xmlNodePtr node, const QString& id, QString& text)
     } else if (XmlDom::NodeType(node) == XmlDom::ElementNode) {
         if (!id.isEmpty() && XmlDom::Attribute(node, "xml:id") == id)
             return true;
-        if (IsEntryOrNote(node))
+        // The main text shows nothing of a deletion.
+        if (IsEntryOrNote(node) || XmlDom::IsElement(node, "del"))
             return false;
         for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child))
             if (SpanTextUntil(child, id, text))

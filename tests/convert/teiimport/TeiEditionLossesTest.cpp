@@ -164,6 +164,14 @@ TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
          {"፪] A; ሁለት B", "Ⅻ] A; duodecim C"},
          {},
          {"<lem wit=\"#M1\">፪</lem>", "<lem wit=\"#M1\">Ⅻ</lem>"}},
+        // The lemma opens with a mark only where the deletion ends.
+        {"a lemma that opens with a deletion",
+         "<p>aa <app><lem wit=\"#A\"><del>il grazïoso</del><add>, in me raccolto,</add></lem><rdg wit=\"#B\">"
+         "il dilettoso</rdg></app> bb</p>",
+         {"raccolto] A; il dilettoso B"},
+         {",il"},
+         {"<rdg wit=\"#M2\">il dilettoso</rdg>"},
+         {",il"}},
         {"an inclusion with its fallback",
          "<p>aa <xi:include href=\"https://example.org/prefixes.xml\"><xi:fallback>fallback words</xi:fallback>"
          "</xi:include> bb <app><lem wit=\"#A\">cc</lem><rdg wit=\"#B\">dd</rdg></app></p>",
