@@ -230,6 +230,7 @@ private:
     void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
     void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
     void SplitWordHere(TTarget& T);
+    static bool PartsFromGluedRun(const QString& glued, const QString& lemma, bool before);
 
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);

@@ -627,6 +627,12 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         TGlue glue;
         if (!startsAfterBreak)
             GluedTextBefore(T, glue);
+        const QString lemmaText = tei_apparatus_detail::LemmaText(lemma);
+        if (PartsFromGluedRun(glue.BeforeText, lemmaText, true)) {
+            SplitWordHere(T);
+            W1 = WordAt(T);
+            glue = {};
+        }
         const int32_t lemmaStart = *T.Pos;
         if (lemma != nullptr) {
             int32_t at = *T.Pos;
@@ -656,6 +662,11 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         if (FollowsText(T) && (!EmptyLemma || !glue.Before.isEmpty()) && !addsToEntry) {
             glue.AfterText = GluedTextAfter(node);
             glue.After = StrToMarkup(glue.AfterText, false);
+        }
+        if (PartsFromGluedRun(glue.AfterText, lemmaText, false)) {
+            SplitWordHere(T);
+            glue.After.clear();
+            glue.AfterText.clear();
         }
         FGlue = glue;
         entryPart = Frm->AppFile(1);

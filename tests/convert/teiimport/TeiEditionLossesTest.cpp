@@ -172,6 +172,12 @@ TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
          {",il"},
          {"<rdg wit=\"#M2\">il dilettoso</rdg>"},
          {",il"}},
+        {"an entry on one character of a run without blanks",
+         "<p>爾時世尊告諸比丘此族姓子<app><lem wit=\"#A\">璝</lem><rdg wit=\"#B\">傀</rdg></app>異常人所說如是</p>",
+         {"璝] A; 傀 B"},
+         {"子璝", "璝異"},
+         {"此族姓子<app", "<lem wit=\"#M1\">璝</lem><rdg wit=\"#M2\">傀</rdg></app>璝", "異常人所說如是"},
+         {"\xE2\x80\x8C", "&#x200C;", "&#8204;"}},
         {"an inclusion with its fallback",
          "<p>aa <xi:include href=\"https://example.org/prefixes.xml\"><xi:fallback>fallback words</xi:fallback>"
          "</xi:include> bb <app><lem wit=\"#A\">cc</lem><rdg wit=\"#B\">dd</rdg></app></p>",
@@ -259,4 +265,26 @@ TEST(TeiEditionLosses, EveryListedWitnessIsASiglum)
     std::sort(again.begin(), again.end());
     std::sort(before.begin(), before.end());
     EXPECT_EQ(again, before);
+}
+
+// Where an entry bounds a word of a run without blanks, or two entries meet
+// inside a word, the export marks the place by the entry and its anchor or
+// segment alone: no invisible character enters the text. (Entries written
+// as notes after their words keep it: only it tells where the words start.)
+TEST(TeiEditionLosses, NoInvisibleSeparatorWhereEntriesBoundAWord)
+{
+    const QByteArray body =
+        "<p>此族姓子<app><lem wit=\"#A\">璝</lem><rdg wit=\"#B\">傀</rdg></app>異常人 φω<app><lem wit=\"#A\">φω</lem>"
+        "<rdg wit=\"#B\">φο</rdg></app><app><lem wit=\"#A\">ψψ</lem><rdg wit=\"#C\">ψα</rdg></app>φω bb</p>";
+    for (const int apparatus : {0, 1}) {
+        SCOPED_TRACE(apparatus);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("edition.xml"), LossEditionFile(LossWitnesses, body)));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        Preferences().XMLApparatus = apparatus;
+        const QString out = t.Docs() + QStringLiteral("/export.xml");
+        ASSERT_TRUE(ExportTEIFile(*D, out, 1));
+        const QByteArray written = LossTeiBody(ReadAll(out));
+        ExpectLossAbsent(written, {"\xE2\x80\x8C", "&#x200C;", "&#8204;"});
+    }
 }

@@ -259,11 +259,13 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "ሰላም፡ ለኪ፡ዓፀድ፡ ኆኅተ፡",
          {"] T; ለኪ፡ጽድልት P"},
          {"; ጽድልት P"}},
+        // In a script without blanks a run of letters is no word: the
+        // entry covers its lemma's letters alone.
         {"a word in a script without blanks",
          "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app>北京了。",
-         "我们去北京了。",
-         {"] T; 我们来北京了 P"},
-         {"; 来 P"}},
+         "我们\x1D去\x1D北京了。",
+         {"去] T; 来 P"},
+         {"我们来北京了"}},
         // A deletion shows nothing: the white space beside it at a reading's
         // edge is no blank between the word's parts.
         {"a deletion at the edge of a widened reading",
@@ -293,9 +295,9 @@ TEST(TeiImportedEntries, LemmataInsideWords)
         {"entries side by side in a script without blanks",
          "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app><app><lem wit=\"#T\">北京</lem>"
          "<rdg wit=\"#P\">上海</rdg></app>了。",
-         "我们去\x1D北京了。",
-         {"我们来 P", "上海了 P"},
-         {"来 P; ", "来北京", "去上海"}},
+         "我们\x1D去\x1D北京\x1D了。",
+         {"去] T; 来 P", "北京] T; 上海 P"},
+         {"来 P; ", "来北京", "去上海", "我们来"}},
         // A source that lost its blanks between entries: the letters between
         // them stay with the first entry, not with both.
         {"entries with letters but no blank between",
