@@ -83,18 +83,6 @@ QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, c
     return frame.prolog + tei;
 }
 
-QByteArray TeiSiglaTable(const TDateiFormat& format)
-{
-    QByteArray out;
-    for (const TSiglum& s : format.Sigla) {
-        out += s.Txt.toUtf8() + " = " + MsArrayToText(s.Mss).toUtf8();
-        if (!s.Comments.isEmpty())
-            out += " (" + s.Comments.toUtf8() + ')';
-        out += '\n';
-    }
-    return out;
-}
-
 struct TTeiEditionCase {
     const char* name;
     const char* method;  // empty: no declaration

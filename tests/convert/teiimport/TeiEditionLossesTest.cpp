@@ -4,7 +4,6 @@
 // back and written anew.
 #include "TeiImportSupport.h"
 
-#include "convert/html/THtmlExport.h"
 #include "convert/tei/TDateiToTEI.h"
 #include "core/TPreferences.h"
 #include "core/witnesses/WitnessLists.h"
@@ -31,19 +30,6 @@ QByteArray LossEditionFile(const QByteArray& listWit, const QByteArray& body)
            "</listWit></sourceDesc></fileDesc><encodingDesc><variantEncoding method=\"parallel-segmentation\" "
            "location=\"internal\"/></encodingDesc></teiHeader>\n<text><body>" +
            body + "</body></text></TEI>\n";
-}
-
-// The notes page as a reader sees it: no tags, one blank for each run of
-// white space.
-QByteArray LossNotesPage(TDatei& D, const QString& folder)
-{
-    Preferences().HTMLFrames = true;
-    Preferences().HTMLSingleFiles = 0;
-    if (!ExportHTMLPages(D, folder + QStringLiteral("/site.htm")))
-        return "(no export)";
-    QString page = QString::fromUtf8(ReadAll(folder + QStringLiteral("/site_na.htm")));
-    page.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    return page.simplified().toUtf8();
 }
 
 QByteArray LossTeiBody(const QByteArray& tei)
@@ -196,7 +182,7 @@ TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
             SCOPED_TRACE(own ? "own export" : "edition");
             if (!c.mainText.isEmpty())
                 EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")).toStdString(), c.mainText.toStdString());
-            const QByteArray notes = LossNotesPage(*D, t.Docs());
+            const QByteArray notes = TeiHtmlApparatus(*D, t.Docs());
             ExpectSnippetsInOrder(notes, own ? ByNumbers(c.notes) : c.notes);
             ExpectLossAbsent(notes, c.absent);
             const QString out = t.Docs() + QStringLiteral("/export.xml");
@@ -209,22 +195,6 @@ TEST(TeiEditionLosses, NotesPageAndExportKeepWhatTheEditionSays)
         }
     }
 }
-
-namespace {
-
-QByteArray LossSiglaTable(const TDateiFormat& format)
-{
-    QByteArray out;
-    for (const TSiglum& s : format.Sigla) {
-        out += s.Txt.toUtf8() + " = " + MsArrayToText(s.Mss).toUtf8();
-        if (!s.Comments.isEmpty())
-            out += " (" + s.Comments.toUtf8() + ')';
-        out += '\n';
-    }
-    return out;
-}
-
-}  // namespace
 
 // A witness that no reading names, one listed inside another (a hand, a
 // corrector) and the groups of a nested list, three deep, are sigla of the
@@ -249,7 +219,7 @@ TEST(TeiEditionLosses, EveryListedWitnessIsASiglum)
                                       LossEditionFile(listWit, "<p>aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc"
                                                                "</rdg></app> dd</p>")));
     ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
-    EXPECT_EQ(LossSiglaTable(*D->Format).toStdString(), sigla.toStdString());
+    EXPECT_EQ(TeiSiglaTable(*D->Format).toStdString(), sigla.toStdString());
     const QString out = t.Docs() + QStringLiteral("/export.xml");
     ASSERT_TRUE(ExportTEIFile(*D, out, 1));
     // The groups nest in the written list as in the edition's.
@@ -260,7 +230,7 @@ TEST(TeiEditionLosses, EveryListedWitnessIsASiglum)
     D = ImportTeiFile(out);
     ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
     // In the order the export lists them.
-    QList<QByteArray> again = LossSiglaTable(*D->Format).split('\n');
+    QList<QByteArray> again = TeiSiglaTable(*D->Format).split('\n');
     QList<QByteArray> before = sigla.split('\n');
     std::sort(again.begin(), again.end());
     std::sort(before.begin(), before.end());

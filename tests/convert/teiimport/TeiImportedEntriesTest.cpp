@@ -34,19 +34,6 @@ QByteArray EditionFile(const QByteArray& listWit, const QByteArray& text)
            "\n<text>" + text + "</text></TEI>\n";
 }
 
-// The notes page of the HTML export as a reader sees it: no tags, one blank
-// for each run of white space.
-QByteArray HtmlApparatus(TDatei& D, const QString& folder)
-{
-    Preferences().HTMLFrames = true;
-    Preferences().HTMLSingleFiles = 0;
-    if (!ExportHTMLPages(D, folder + QStringLiteral("/site.htm")))
-        return "(no export)";
-    QString page = QString::fromUtf8(ReadAll(folder + QStringLiteral("/site_na.htm")));
-    page.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    return page.simplified().toUtf8();
-}
-
 struct TEntriesCase {
     const char* name;
     QByteArray listWit;
@@ -213,7 +200,7 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
         ExpectSnippetsInOrder(entries, c.entries);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(entries.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << entries.constData() << "]";
-        const QByteArray html = HtmlApparatus(*D, t.Docs());
+        const QByteArray html = TeiHtmlApparatus(*D, t.Docs());
         ExpectSnippetsInOrder(html, c.html);
         for (const QByteArray& snippet : c.htmlOnce)
             EXPECT_EQ(html.count(snippet), 1) << snippet.constData() << " in\n" << html.constData();
@@ -361,7 +348,7 @@ TEST(TeiImportedEntries, LemmataInsideWords)
                                           EditionFile(Sigla, "<body><p>" + c.text + "</p></body>")));
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")), c.mainText + "\r\n");
-        const QByteArray html = HtmlApparatus(*D, t.Docs());
+        const QByteArray html = TeiHtmlApparatus(*D, t.Docs());
         ExpectSnippetsInOrder(html, c.html);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(html.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << html.constData() << "]";
