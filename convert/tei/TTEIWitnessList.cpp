@@ -57,8 +57,10 @@ bool TTEIWitnessList::Write()
         return false;
     Fl.ATag("listWit", XmlTag::Opening, WitListRank);
     Levels.assign(1, {});
+    // A group of the sigla table that no entry names yet is still one of
+    // the edition's groups: it stays a group.
     for (int32_t k = 1; k <= Frm.nSigla(); ++k)
-        if (Used[size_t(k)] && !WrittenAtLevel(k))
+        if ((Used[size_t(k)] || Frm.Sigla[size_t(k - 1)].nMss() > 1) && !WrittenAtLevel(k))
             WriteSiglum(k);
     for (TBlockMs& ms : L)
         if (!ms.Done)

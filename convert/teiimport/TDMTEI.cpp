@@ -409,8 +409,12 @@ void TDMTEI::ConvertElement(xmlNodePtr node, const QString& name, TTarget& T)
     } else if (name == u"figure") {
         InsertTEIMarkup(T, StrToMarkup(QString(QChar(0xFFFC)), false));
     } else if (name == u"lb") {
-        // A break inside a word breaks no word: the word stays whole.
-        if (XmlDom::Attribute(node, "break") != u"no") {
+        // A break inside a word breaks no word: the word stays whole. One
+        // that opens a paragraph (every line of an inscription starts with
+        // its break) begins the paragraph's first line, which needs no
+        // break; the program's own files write one only for an empty line.
+        const bool opensParagraph = !FOwnExport && !ParagraphHasText(T);
+        if (XmlDom::Attribute(node, "break") != u"no" && !opensParagraph) {
             DropTrailingBlank(node, T);
             InsertTEIMarkup(T, XmlDom::Attribute(node, "rend") == u"hyphen" ? QByteArray("^-\r") : QByteArray("\r"));
         }
@@ -883,9 +887,11 @@ void TDMTEI::IndexEntry(xmlNodePtr node, TTarget& T)
 
 bool TDMTEI::ObjectElement(xmlNodePtr node, TTarget& T)
 {
-    // Only these can be objects: building the element for every other one
-    // would copy the whole subtree at each level.
-    if (!XmlDom::IsElement(node, "figure") && !XmlDom::Name(node).isEmpty())
+    // Only a figure can be an object: building the element for every other
+    // one would copy the whole subtree at each level. An element of another
+    // vocabulary (an inclusion with its fallback text) is no picture: what
+    // it holds is converted as text.
+    if (!XmlDom::IsElement(node, "figure"))
         return false;
     TQRXObjects* objects = dynamic_cast<TQRXObjects*>(Datei->Objects());
     if (objects == nullptr)

@@ -228,9 +228,12 @@ private:
     std::optional<std::pair<int32_t, int32_t>> LocatedWords(const QString& loc) const;
     void GluedTextBefore(const TTarget& T, TGlue& glue);
     static QString GluedTextAfter(xmlNodePtr app);
+    static QString WordAfter(xmlNodePtr app);
+    void AddedBeforeNextWord(xmlNodePtr app, const TTarget& T, TGlue& glue);
     void SeparateGluedEntry(xmlNodePtr app, TTarget& T);
     void EntryStartInsideWord(xmlNodePtr app, TTarget& T);
     void SplitWordHere(TTarget& T);
+    static bool PartsFromGluedRun(const QString& glued, const QString& lemma, bool before);
 
     // Placeholders (TeiPlaceholders.cpp).
     void ResolveTEIPlaceholders(TDCFile& F);
@@ -255,6 +258,8 @@ public:
     static bool HoldsWordElement(xmlNodePtr node);
     static bool HasLemmaText(xmlNodePtr app);  // its lemma of parallel segmentation holds text
     static xmlNodePtr ParallelLemma(xmlNodePtr app);
+    // Deleted text that a reading or a note shows (TeiApparatus.cpp).
+    static bool ShowsDeletedText(xmlNodePtr del);
 
 private:
     void EndOpenParagraph(xmlNodePtr node, TTarget& T);
@@ -271,6 +276,7 @@ private:
     bool EditorialSign(xmlNodePtr node, const QString& name, TTarget& T);
     void Choice(xmlNodePtr node, TTarget& T);
     void Bracketed(xmlNodePtr node, TTarget& T, const QString& open, const QString& close);
+    void Deleted(xmlNodePtr node, TTarget& T);
 
     TDatei* Datei = nullptr;
     TDateiFormat* Frm = nullptr;

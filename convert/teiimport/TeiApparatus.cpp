@@ -7,6 +7,7 @@
 #include "convert/teiimport/TeiDirection.h"
 #include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
+#include "core/markup/MarkupEscapes.h"
 #include "core/tables/TLanguageArray.h"
 #include "core/text/PlainText.h"
 #include "core/text/PunctuationMarks.h"
@@ -175,6 +176,25 @@ bool HasReadingText(xmlNodePtr node)
     return false;
 }
 
+bool HasDeletedText(xmlNodePtr node)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (XmlDom::IsElement(child, "del") && !XmlDom::TextContent(child).trimmed().isEmpty())
+            return true;
+        if (!XmlDom::IsElement(child, "wit") && !XmlDom::IsElement(child, "witDetail") &&
+            !XmlDom::IsElement(child, "note") && HasDeletedText(child))
+            return true;
+    }
+    return false;
+}
+
+// A reading whose words the witness deleted, all of them: they are its
+// reading, shown as deleted, no omission.
+bool HoldsOnlyDeletedText(xmlNodePtr reading)
+{
+    return !HasReadingText(reading) && HasDeletedText(reading);
+}
+
 int32_t InheritedLanguage(xmlNodePtr node)
 {
     for (xmlNodePtr e = node; e != nullptr; e = XmlDom::Parent(e)) {
@@ -272,7 +292,8 @@ bool SpanTextUntil(xmlNodePtr node, const QString& id, QString& text)
     } else if (XmlDom::NodeType(node) == XmlDom::ElementNode) {
         if (!id.isEmpty() && XmlDom::Attribute(node, "xml:id") == id)
             return true;
-        if (IsEntryOrNote(node))
+        // The main text shows nothing of a deletion.
+        if (IsEntryOrNote(node) || XmlDom::IsElement(node, "del"))
             return false;
         for (xmlNodePtr child = XmlDom::FirstChild(node); child; child = XmlDom::NextSibling(child))
             if (SpanTextUntil(child, id, text))
@@ -599,6 +620,7 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
     if (method == u"parallel-segmentation") {
         SeparateGluedEntry(node, T);
         W1 = WordAt(T);
+        const bool opensParagraph = IsMainText(T) && !ParagraphHasText(T);
         lemma = ParallelLemma(node);
         // A word the lemma touches before its opening line break is none of
         // its words: the entry starts after the break, its readings unwidened.
@@ -607,6 +629,12 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         TGlue glue;
         if (!startsAfterBreak)
             GluedTextBefore(T, glue);
+        const QString lemmaText = tei_apparatus_detail::LemmaText(lemma);
+        if (PartsFromGluedRun(glue.BeforeText, lemmaText, true)) {
+            SplitWordHere(T);
+            W1 = WordAt(T);
+            glue = {};
+        }
         const int32_t lemmaStart = *T.Pos;
         if (lemma != nullptr) {
             int32_t at = *T.Pos;
@@ -626,12 +654,21 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
             if (addsToEntry)
                 glue = {};
         }
+        // An addition that opens a paragraph has no word before it there:
+        // it stands before the next word, which each reading holds after it.
+        if (opensParagraph && !HasLemmaText(node) && !addsToEntry)
+            AddedBeforeNextWord(node, T, glue);
         // A lemma inside a word (a syllable, a mark, a word of a script
         // without blanks) leaves the entry on the whole word: each reading
         // holds the word's other parts too, so no witness seems to lack them.
         if (FollowsText(T) && (!EmptyLemma || !glue.Before.isEmpty()) && !addsToEntry) {
             glue.AfterText = GluedTextAfter(node);
             glue.After = StrToMarkup(glue.AfterText, false);
+        }
+        if (PartsFromGluedRun(glue.AfterText, lemmaText, false)) {
+            SplitWordHere(T);
+            glue.After.clear();
+            glue.AfterText.clear();
         }
         FGlue = glue;
         entryPart = Frm->AppFile(1);
@@ -661,6 +698,19 @@ void TDMTEI::Apparatus(xmlNodePtr node, TTarget& T)
         WriteEntry(node, lemma, *part);
     }
     RestoreEntryState(outer);
+}
+
+void TDMTEI::AddedBeforeNextWord(xmlNodePtr app, const TTarget& T, TGlue& glue)
+{
+    const QString next = WordAfter(app);
+    if (next.isEmpty())
+        return;
+    W1 = WordAt(T);
+    W2 = -1;
+    EmptyLemma = false;
+    glue = {};
+    glue.AfterText = u' ' + next;
+    glue.After = StrToMarkup(glue.AfterText, false);
 }
 
 void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
@@ -1312,7 +1362,8 @@ void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, T
             InsertTEIMarkup(T, ' ' + Keyword(T, Frm->AppComm.add));
         written = true;
     }
-    const bool empty = !tei_apparatus_detail::HasReadingText(node) && !widened;
+    const bool empty = !tei_apparatus_detail::HasReadingText(node) &&
+                       !tei_apparatus_detail::HoldsOnlyDeletedText(node) && !widened;
     if (!(empty && WitMarks > 0)) {
         if (empty && !EmptyLemma && !LemmaIsReading) {
             InsertTEIMarkup(T, Keyword(T, Frm->AppComm.om));
@@ -1424,13 +1475,23 @@ void TDMTEI::DropSpanMarks(int32_t ReadingStart, TTarget& T)
     };
     // The rebuild gives the span's marks back only where the rest of the
     // reading has none of its own there ("cc –," keeps its comma).
-    const bool tailShared = tail > 0 && longer && reading.endsWith(tailMarkup) &&
-                            !ownMarks(reading.chopped(tailMarkup.size()), true);
-    const bool headShared = head > 0 && longer && reading.startsWith(headMarkup) &&
-                            !ownMarks(reading.mid(headMarkup.size()), false);
+    const bool tailMatches = tail > 0 && longer && reading.endsWith(tailMarkup) &&
+                             !ownMarks(reading.chopped(tailMarkup.size()), true);
+    const bool headMatches = head > 0 && longer && reading.startsWith(headMarkup) &&
+                             !ownMarks(reading.mid(headMarkup.size()), false);
+    const QString own = QString::fromUtf8(MarkupToPlain(reading, mpKeepCodes));
+    const auto edgeMark = [&](bool atEnd) {
+        const QString text = MarkupCodesToPlain(own, false).trimmed();
+        const QChar c = text.isEmpty() ? QChar() : atEnd ? text.back() : text.front();
+        return !text.isEmpty() && !c.isSurrogate() && !IsReferenceableCharEx(c.unicode(), exclude, include);
+    };
+    // A mark comes off one edge only with the other edge's, or where that
+    // edge has none: an opening quotation mark stays with its closing one
+    // ("“stay”" for "“go.”").
+    const bool tailShared = tailMatches && (headMatches || !edgeMark(false));
+    const bool headShared = headMatches && (tailMatches || !edgeMark(true));
     // A reading without the span's marks, and without marks of its own in
     // their place, has none there: it says so, or it would be given them.
-    const QString own = QString::fromUtf8(MarkupToPlain(reading, mpKeepCodes));
     const bool noTail = tail > 0 && !tailShared && !ReadingHasOwnMarks(own, true, exclude, include);
     const bool noHead = head > 0 && !headShared && !ReadingHasOwnMarks(own, false, exclude, include);
     if (tailShared)
@@ -1510,4 +1571,19 @@ void TDMTEI::ReadingWithItsWitnesses(xmlNodePtr reading, TTarget& T)
     if (!witnesses.isEmpty())
         InsertTEIMarkup(T, ' ' + witnesses);
     InsertSources(reading, T, true);
+}
+
+// Text deleted in a witness shows where it is all a reading says, and in
+// notes, which tell of it; elsewhere it is no part of the text.
+bool TDMTEI::ShowsDeletedText(xmlNodePtr del)
+{
+    for (xmlNodePtr e = XmlDom::Parent(del); e != nullptr; e = XmlDom::Parent(e)) {
+        if (XmlDom::IsElement(e, "note"))
+            return true;
+        if (XmlDom::IsElement(e, "rdg"))
+            return tei_apparatus_detail::HoldsOnlyDeletedText(e);
+        if (XmlDom::IsElement(e, "lem"))
+            return false;
+    }
+    return false;
 }

@@ -1,9 +1,11 @@
 // The editor's interventions an imported edition marks in its text, read
 // as an edition prints them: supplied text in angle brackets, text to be
 // deleted in square brackets, a lacuna as asterisks, one branch of a
-// choice; text the scribe deleted is no part of the text.
+// choice; text the scribe deleted is no part of the text, but struck out
+// where a reading or a note tells of it.
 #include "convert/teiimport/TDMTEI.h"
 
+#include "core/format/TSchrift.h"
 #include "core/markup/MarkupConversion.h"
 
 namespace tei_editorial_signs_detail {
@@ -36,9 +38,24 @@ bool TDMTEI::EditorialSign(xmlNodePtr node, const QString& name, TTarget& T)
         Bracketed(node, T, QStringLiteral("["), QStringLiteral("]"));
     else if (name == u"gap")
         InsertVisibleText(T, StrToMarkup(Lacuna, false));
-    else if (name != u"del")
+    else if (name == u"del") {
+        if (!IsMainText(T) && ShowsDeletedText(node))
+            Deleted(node, T);
+    } else
         return false;
     return true;
+}
+
+void TDMTEI::Deleted(xmlNodePtr node, TTarget& T)
+{
+    TSchrift S;
+    S.Undefine();
+    S.SetFontStyle(TSchrift::fsStrikeOut, true);
+    QByteArray letters;
+    S.ToString(Frm, nullptr, -1, letters);
+    InsertTEIMarkup(T, "{F" + letters + '\\');
+    ConvertTEIChildren(node, T);
+    InsertTEIMarkup(T, "\\F}");
 }
 
 void TDMTEI::Choice(xmlNodePtr node, TTarget& T)

@@ -132,6 +132,26 @@ bool AddGluedText(xmlNodePtr node, bool words, QString& run)
     return false;
 }
 
+// Letters of a script written without blanks between its words (Chinese,
+// Japanese, Thai ...).
+bool WrittenWithoutBlanks(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Yi:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CollectEndPoints(xmlNodePtr node, QSet<QString>& ids)
 {
     for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
@@ -234,6 +254,28 @@ QString TDMTEI::GluedTextAfter(xmlNodePtr app)
     return run;
 }
 
+// The word after the entry and the blanks that follow it.
+QString TDMTEI::WordAfter(xmlNodePtr app)
+{
+    using namespace tei_end_points_detail;
+    const bool words = HoldsWordElement(app);
+    QString run;
+    for (xmlNodePtr at = app; at != nullptr && !EndsWord(at); at = XmlDom::Parent(at))
+        for (xmlNodePtr next = XmlDom::NextSibling(at); next; next = XmlDom::NextSibling(next)) {
+            if (run.isEmpty() && XmlDom::NodeType(next) == XmlDom::TextNode) {
+                const QString data = XmlDom::CharacterData(next);
+                const auto start = std::find_if_not(data.cbegin(), data.cend(), IsBlank);
+                const auto blank = std::find_if(start, data.cend(), IsBlank);
+                run += QStringView(start, blank);
+                if (blank != data.cend())
+                    return run;
+            } else if (AddGluedText(next, words, run)) {
+                return run;
+            }
+        }
+    return run;
+}
+
 // The main text from the start of the word at the position up to it: the
 // part of a word that an entry's lemma continues.
 void TDMTEI::GluedTextBefore(const TTarget& T, TGlue& glue)
@@ -249,6 +291,23 @@ void TDMTEI::GluedTextBefore(const TTarget& T, TGlue& glue)
         --start;
     glue.Before = T.F->GetFormatString(start, last);
     glue.BeforeText = T.F->GetPlainWideString(start, last, 0);
+}
+
+// In a script written without blanks a run of letters is no word: a lemma
+// glued to such letters is a word of its own, parted from them by the
+// invisible separator, rather than the whole run being its lemma. Glued is
+// the run before (or after) the lemma.
+bool TDMTEI::PartsFromGluedRun(const QString& glued, const QString& lemma, bool before)
+{
+    using namespace tei_end_points_detail;
+    const QString lemmaText = lemma.trimmed();
+    if (glued.isEmpty() || lemmaText.isEmpty())
+        return false;
+    const QList<uint> outside = (before ? glued.right(2) : glued.left(2)).toUcs4();
+    const QList<uint> inside = (before ? lemmaText.left(2) : lemmaText.right(2)).toUcs4();
+    return !outside.isEmpty() && !inside.isEmpty() &&
+           WrittenWithoutBlanks(before ? outside.back() : outside.front()) &&
+           WrittenWithoutBlanks(before ? inside.front() : inside.back());
 }
 
 // An entry without "from" begins where its app stands: inside a word the

@@ -108,7 +108,7 @@ bool HoldsAlternatives(xmlNodePtr node)
 // them, so white space beside them may stand at an edge.
 bool IsTextFlowSilent(xmlNodePtr element)
 {
-    return XmlDom::IsElement(element, "del");
+    return XmlDom::IsElement(element, "del") && !TDMTEI::ShowsDeletedText(element);
 }
 
 // The edge element the run of text reaches before (or after) the node with
@@ -117,8 +117,13 @@ bool IsTextFlowSilent(xmlNodePtr element)
 xmlNodePtr TextFlowEdgeReached(xmlNodePtr node, bool before)
 {
     for (xmlNodePtr level = node; level != nullptr; level = XmlDom::Parent(level)) {
-        if (level != node && IsTextFlowEdge(level))
+        // The branch a choice reads stands in the text in the choice's
+        // place: the other branches show nothing, and the text goes on
+        // beside the choice ("Qual<choice><sic>'</sic><corr> </corr></choice>è").
+        if (level != node && IsTextFlowEdge(level) && !IsTextFlowNamed(level, {"choice"}))
             return level;
+        if (IsTextFlowNamed(XmlDom::Parent(level), {"choice"}))
+            continue;
         for (xmlNodePtr s = before ? XmlDom::PreviousSibling(level) : XmlDom::NextSibling(level); s != nullptr;
              s = before ? XmlDom::PreviousSibling(s) : XmlDom::NextSibling(s)) {
             const int type = XmlDom::NodeType(s);

@@ -52,6 +52,19 @@ QString WitnessDescription(QString text)
     return text;
 }
 
+// The text of a witness's own description: the witnesses listed inside it
+// (hands, correctors) are witnesses of their own.
+QString WitnessOwnText(xmlNodePtr node)
+{
+    if (XmlDom::NodeType(node) == XmlDom::TextNode)
+        return XmlDom::CharacterData(node);
+    QString text;
+    for (xmlNodePtr c = XmlDom::FirstChild(node); c; c = XmlDom::NextSibling(c))
+        if (!XmlDom::IsElement(c, "listWit") && !XmlDom::IsElement(c, "witness"))
+            text += WitnessOwnText(c);
+    return text;
+}
+
 bool IsSiglumSameAs(const QString& sameAs)
 {
     return sameAs.startsWith(QLatin1String("sig"));
@@ -190,7 +203,7 @@ void TDMTEI::ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QStrin
     TSiglum* sig = &Frm->Sigla[size_t(siglumIndex)];
     sig->Txt = fallback;
     const QString n = XmlDom::Attribute(element, "n").simplified();
-    const QString text = XmlDom::TextContent(element).simplified();
+    const QString text = tei_witnesses_detail::WitnessOwnText(element).simplified();
     if (XmlDom::FirstChildElement(element, "abbr") != nullptr) {
         ReadSiglumHead(siglumIndex, element);
         sig = &Frm->Sigla[size_t(siglumIndex)];
@@ -201,7 +214,7 @@ void TDMTEI::ReadNamedHead(int32_t siglumIndex, xmlNodePtr element, const QStrin
             sig->Txt = text;
         QString rest;
         for (xmlNodePtr n = XmlDom::NextSibling(label); n; n = XmlDom::NextSibling(n))
-            rest += XmlDom::TextContent(n);
+            rest += tei_witnesses_detail::WitnessOwnText(n);
         sig->Comments = WitnessDescription(rest);
     } else if (!n.isEmpty()) {
         sig->Txt = n;
@@ -236,7 +249,7 @@ bool TDMTEI::HasOwnSiglum(xmlNodePtr witness, const QString& id)
     if (XmlDom::FirstChildElement(witness, "abbr") || XmlDom::FirstChildElement(witness, "label") ||
         !XmlDom::Attribute(witness, "n").trimmed().isEmpty())
         return true;
-    const QString text = XmlDom::TextContent(witness).simplified();
+    const QString text = tei_witnesses_detail::WitnessOwnText(witness).simplified();
     return !text.isEmpty() && text != id;
 }
 
@@ -354,6 +367,13 @@ void TDMTEI::ReadWitness(xmlNodePtr witness, std::vector<TMs>* enclosing)
     }
     if (enclosing && last.Ms > 0)
         UniteMss(*enclosing, std::span<const TMs>(&last, 1));
+    // Hands and correctors listed inside the witness are witnesses of the list.
+    for (xmlNodePtr e = XmlDom::FirstChildElement(witness); e; e = XmlDom::NextSiblingElement(e)) {
+        if (XmlDom::IsElement(e, "witness"))
+            ReadWitness(e, enclosing);
+        else if (XmlDom::IsElement(e, "listWit"))
+            ReadListWit(e, enclosing);
+    }
 }
 
 void TDMTEI::ReadSiglumHead(int32_t siglumIndex, xmlNodePtr element)
@@ -393,7 +413,7 @@ void TDMTEI::ReadSiglumHead(int32_t siglumIndex, xmlNodePtr element)
         sig.Txt = text;
     QString comments;
     for (xmlNodePtr n = XmlDom::NextSibling(abbr); n; n = XmlDom::NextSibling(n))
-        comments += XmlDom::TextContent(n);
+        comments += tei_witnesses_detail::WitnessOwnText(n);
     if (comments.startsWith(u':'))
         comments.remove(0, 1);
     sig.Comments = comments.trimmed();

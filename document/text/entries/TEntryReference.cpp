@@ -451,11 +451,20 @@ void TEntryReference::CloseSpan()
     FSpanOpen = false;
 }
 
+// Words made only of characters that are no word characters (a numeral of
+// another script, a dash) keep them: the lemma shows what it stands for,
+// never nothing.
+int32_t TEntryReference::DisplayFlagsFor(const QByteArray& raw) const
+{
+    const bool shows = !MarkupToPlain(raw, DisplayFlags, FMinus, FPlus).trimmed().isEmpty();
+    return shows ? DisplayFlags : DisplayFlags & ~mpWordCharsOnly;
+}
+
 TEntryReference::TWordText TEntryReference::WordText(int32_t a, int32_t b) const
 {
     TWordText w;
     const QByteArray raw = FText.GetAnsiString(a, b - 1);
-    w.Display = MarkupToPlain(raw, DisplayFlags, FMinus, FPlus);
+    w.Display = MarkupToPlain(raw, DisplayFlagsFor(raw), FMinus, FPlus);
     while (w.Display.endsWith(' '))
         w.Display.chop(1);
     w.Display = TransliteratedText::Markup(FTable, w.Display);
@@ -496,7 +505,7 @@ QByteArray TEntryReference::FormattedFragment(int32_t a, int32_t b) const
     while (end > a && IsDelimiter(FText.GetChar(end)))
         --end;
     QByteArray fragment = FText.GetFormatString(a, end);
-    MarkupToPlainBuf(fragment, DisplayFlags | mpKeepFormats, FMinus, FPlus);
+    MarkupToPlainBuf(fragment, DisplayFlagsFor(FText.GetAnsiString(a, end)) | mpKeepFormats, FMinus, FPlus);
     fragment = PartSpans(fragment, a);
     const QByteArray lemmaFont = FontText(FLemmaFont);
     if (!lemmaFont.isEmpty() && !(fragment.startsWith("{F") && fragment.endsWith("\\F}")))

@@ -47,6 +47,7 @@ private:
     void Write(::TLocation* HasChanged);
 
     // Lemma pieces.
+    int32_t DisplayFlagsFor(const QByteArray& raw) const;
     TWordText WordText(int32_t a, int32_t b) const;
     void AppendWords(int32_t a, int32_t b);
     QByteArray FormattedFragment(int32_t a, int32_t b) const;

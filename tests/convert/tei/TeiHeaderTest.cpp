@@ -83,6 +83,8 @@ TEST(TeiHeader, Table)
           "<witness xml:id=\"M3\">M3</witness></listWit></listWit>",
           "<witness xml:id=\"M1\">M1</witness></listWit>"},
          {}},
+        // The groups that no text names are the edition's groups too: each
+        // stays a group, side by side.
         {"flat listWit without the preference",
          [groups](TDatei& D) {
              groups(D);
@@ -90,8 +92,10 @@ TEST(TeiHeader, Table)
          },
          "{V1\\H\\V}", "\r\n",
          {"<listWit xml:id=\"sig1\"><head><abbr>H</abbr></head><witness xml:id=\"M1\"><abbr>A</abbr></witness>"
-          "<witness xml:id=\"M2\">M2</witness><witness xml:id=\"M3\">M3</witness></listWit>"},
-         {"sig2", "sig4"}},
+          "<witness xml:id=\"M2\">M2</witness><witness xml:id=\"M3\">M3</witness></listWit>"
+          "<listWit xml:id=\"sig2\"><head><abbr>G</abbr></head>",
+          "</listWit><listWit xml:id=\"sig3\"><head><abbr>K</abbr></head>"},
+         {"sig4", "</witness><listWit", "</head><listWit"}},
         {"variantEncoding only with XMLApparatus 0",
          [](TDatei&) { Preferences().XMLApparatus = 1; },
          "a b", "\r\n", {"<taxonomy xml:id=\"annotationTitles\">"}, {"variantEncoding"}},

@@ -83,18 +83,6 @@ QByteArray TeiEditionFile(const QByteArray& method, const QByteArray& listWit, c
     return frame.prolog + tei;
 }
 
-QByteArray TeiSiglaTable(const TDateiFormat& format)
-{
-    QByteArray out;
-    for (const TSiglum& s : format.Sigla) {
-        out += s.Txt.toUtf8() + " = " + MsArrayToText(s.Mss).toUtf8();
-        if (!s.Comments.isEmpty())
-            out += " (" + s.Comments.toUtf8() + ')';
-        out += '\n';
-    }
-    return out;
-}
-
 struct TTeiEditionCase {
     const char* name;
     const char* method;  // empty: no declaration
@@ -540,7 +528,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<app><lem wit=\"#N\">tuae</lem><rdg wit=\"#A\">tua</rdg></app> leuitatis</l>\n<l>ab\tsurda</l>\n</lg>"
          "<ab xml:space=\"preserve\">\n    <lb n=\"1\"/><w>Σίμων</w> <w>Κα</w> <gap reason=\"lost\"/>\n    <lb n=\"2\"/>ὁ  ἱερεὺς\n"
          "</ab></body>",
-         "Nam multa tuae leuitatis\r\nab\tsurda\r\n\rΣίμων Κα ***\rὁ  ἱερεὺς\r\n",
+         "Nam multa tuae leuitatis\r\nab\tsurda\r\nΣίμων Κα ***\rὁ  ἱερεὺς\r\n",
          {"1\\multa] \\W}{V1\\{Fs95\\N\\F}\\V}; mala res {V2\\{Fs95\\A\\F}\\V}\r\n", "2\\tuae] \\W}{V1\\{Fs95\\N\\F}\\V}; tua {V2\\{Fs95\\A\\F}\\V}\r\n"},
          {"multatuae", "malares"},
          LetterSigla},

@@ -1,6 +1,8 @@
 #include "TeiImportSupport.h"
 
 #include "convert/TProgramImportConverters.h"
+#include "convert/html/THtmlExport.h"
+#include "core/TPreferences.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
 #include "document/format/TDateiFormat.h"
@@ -12,6 +14,9 @@
 #include "document/transfer/TImportConverters.h"
 #include "editor/fields/TEditorTEIFieldReader.h"
 #include "platform/Errors.h"
+#include "support/TestSupport.h"
+
+#include <QRegularExpression>
 
 QByteArray TeiImportFile(const QByteArray& body, const QByteArray& method, const QByteArray& header)
 {
@@ -116,4 +121,27 @@ TTeiDocumentItems TeiDocumentItems(TDatei& D)
     items.Items.emplace_back(QStringLiteral("sigla"), TeiItemsSigla(format));
     items.Items.emplace_back(QStringLiteral("templates"), TeiItemsTemplates(format));
     return items;
+}
+
+QByteArray TeiHtmlApparatus(TDatei& D, const QString& folder)
+{
+    Preferences().HTMLFrames = true;
+    Preferences().HTMLSingleFiles = 0;
+    if (!ExportHTMLPages(D, folder + QStringLiteral("/site.htm")))
+        return "(no export)";
+    QString page = QString::fromUtf8(ReadAll(folder + QStringLiteral("/site_na.htm")));
+    page.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return page.simplified().toUtf8();
+}
+
+QByteArray TeiSiglaTable(const TDateiFormat& format)
+{
+    QByteArray out;
+    for (const TSiglum& s : format.Sigla) {
+        out += s.Txt.toUtf8() + " = " + MsArrayToText(s.Mss).toUtf8();
+        if (!s.Comments.isEmpty())
+            out += " (" + s.Comments.toUtf8() + ')';
+        out += '\n';
+    }
+    return out;
 }

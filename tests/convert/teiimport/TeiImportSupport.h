@@ -8,6 +8,7 @@
 #include <vector>
 
 class TDatei;
+class TDateiFormat;
 
 // A TEI body (and header) in the frame of a file: witnesses M1..M3 with the
 // prefix "M", double-end-point or parallel-segmentation encoding.
@@ -30,3 +31,10 @@ struct TTeiDocumentItems {
     QByteArray Of(const QString& heading) const;
 };
 TTeiDocumentItems TeiDocumentItems(TDatei& D);
+
+// The notes page of the HTML export as a reader sees it: no tags, one blank
+// for each run of white space.
+QByteArray TeiHtmlApparatus(TDatei& D, const QString& folder);
+
+// The sigla table, a line a siglum: text = witnesses (description).
+QByteArray TeiSiglaTable(const TDateiFormat& format);

@@ -34,19 +34,6 @@ QByteArray EditionFile(const QByteArray& listWit, const QByteArray& text)
            "\n<text>" + text + "</text></TEI>\n";
 }
 
-// The notes page of the HTML export as a reader sees it: no tags, one blank
-// for each run of white space.
-QByteArray HtmlApparatus(TDatei& D, const QString& folder)
-{
-    Preferences().HTMLFrames = true;
-    Preferences().HTMLSingleFiles = 0;
-    if (!ExportHTMLPages(D, folder + QStringLiteral("/site.htm")))
-        return "(no export)";
-    QString page = QString::fromUtf8(ReadAll(folder + QStringLiteral("/site_na.htm")));
-    page.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    return page.simplified().toUtf8();
-}
-
 struct TEntriesCase {
     const char* name;
     QByteArray listWit;
@@ -79,16 +66,16 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          {"\\W}{V1\\", "\\N\\", "; iura {V2\\", "\\R\\"},
          {"iura 2"},
          {"dura] N; iura R"}},
-        // A reading whose words are all deleted shows nothing: it omits the
-        // lemma, and read as the lemma's it agreed with it.
+        // A reading whose words are all deleted is no omission: it shows
+        // them struck out.
         {"a reading of deleted words only",
          "",
          "<body><p>Saepe ego <app><lem wit=\"#N\">dura</lem><rdg wit=\"#R\">\n  <del>iura</del>\n</rdg>"
          "</app> timebam.</p></body>",
          "A1",
-         {"\\W}{V1\\", "\\N\\", "; om. {V2\\", "\\R\\"},
-         {"iura"},
-         {"dura] N; om. R"}},
+         {"\\W}{V1\\", "\\N\\", "; {Fx+\\iura\\F} {V2\\", "\\R\\"},
+         {"om."},
+         {"dura] N; iura R"}},
         // A numbered witness with a label of its own is named by it; one
         // without stays a number, as the program's own files write them.
         {"numbered ids, with and without a label",
@@ -213,7 +200,7 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
         ExpectSnippetsInOrder(entries, c.entries);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(entries.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << entries.constData() << "]";
-        const QByteArray html = HtmlApparatus(*D, t.Docs());
+        const QByteArray html = TeiHtmlApparatus(*D, t.Docs());
         ExpectSnippetsInOrder(html, c.html);
         for (const QByteArray& snippet : c.htmlOnce)
             EXPECT_EQ(html.count(snippet), 1) << snippet.constData() << " in\n" << html.constData();
@@ -259,11 +246,13 @@ TEST(TeiImportedEntries, LemmataInsideWords)
          "ሰላም፡ ለኪ፡ዓፀድ፡ ኆኅተ፡",
          {"] T; ለኪ፡ጽድልት P"},
          {"; ጽድልት P"}},
+        // In a script without blanks a run of letters is no word: the
+        // entry covers its lemma's letters alone.
         {"a word in a script without blanks",
          "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app>北京了。",
-         "我们去北京了。",
-         {"] T; 我们来北京了 P"},
-         {"; 来 P"}},
+         "我们\x1D去\x1D北京了。",
+         {"去] T; 来 P"},
+         {"我们来北京了"}},
         // A deletion shows nothing: the white space beside it at a reading's
         // edge is no blank between the word's parts.
         {"a deletion at the edge of a widened reading",
@@ -293,9 +282,9 @@ TEST(TeiImportedEntries, LemmataInsideWords)
         {"entries side by side in a script without blanks",
          "我们<app><lem wit=\"#T\">去</lem><rdg wit=\"#P\">来</rdg></app><app><lem wit=\"#T\">北京</lem>"
          "<rdg wit=\"#P\">上海</rdg></app>了。",
-         "我们去\x1D北京了。",
-         {"我们来 P", "上海了 P"},
-         {"来 P; ", "来北京", "去上海"}},
+         "我们\x1D去\x1D北京\x1D了。",
+         {"去] T; 来 P", "北京] T; 上海 P"},
+         {"来 P; ", "来北京", "去上海", "我们来"}},
         // A source that lost its blanks between entries: the letters between
         // them stay with the first entry, not with both.
         {"entries with letters but no blank between",
@@ -359,7 +348,7 @@ TEST(TeiImportedEntries, LemmataInsideWords)
                                           EditionFile(Sigla, "<body><p>" + c.text + "</p></body>")));
         ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
         EXPECT_EQ(TeiPartText(*D, QStringLiteral("Text")), c.mainText + "\r\n");
-        const QByteArray html = HtmlApparatus(*D, t.Docs());
+        const QByteArray html = TeiHtmlApparatus(*D, t.Docs());
         ExpectSnippetsInOrder(html, c.html);
         for (const QByteArray& snippet : c.absent)
             EXPECT_LT(html.indexOf(snippet), 0) << "[" << snippet.constData() << "] in\n[" << html.constData() << "]";
