@@ -147,3 +147,32 @@ TEST(PdfScripts, GlyphsStandingForSeveralLettersReadBackInTheTextsOrder)
             EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
     }
 }
+
+// A plain-text import asks whether to turn complex rendering on; answered
+// No (as a batch run answers) the document stays at the basic level. A
+// final kaf with its sheva was then composed into a private-use form that
+// no font has and printed as a blank, and Devanagari was printed letter by
+// letter, its vowel sign after the consonant it stands before. Now every
+// letter prints, and a paragraph in a script that is only legible shaped
+// is shaped.
+TEST(PdfScripts, WithoutComplexRenderingEveryLetterPrintsAndDevanagariIsShaped)
+{
+    if (RunTool("pdftotext", {"-v"}).Code < 0)
+        GTEST_SKIP() << "needs pdftotext";
+    const QString hebrew = QStringLiteral(u"וַיֵּלֶךְ אִישׁ מִבֵּית לֶחֶם"), devanagari = QStringLiteral(u"किम कुर्वत धर्मक्षेत्रे");
+    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Ruth.txt"), (hebrew + "\r\n" + devanagari + "\r\n").toUtf8()});
+    E.D->Format->Rendering = 0;  // the question answered No
+    E.Make();
+    ASSERT_TRUE(QFileInfo::exists(E.Target)) << E.T.Boxes().toStdString();
+    const QString text = RunTool("pdftotext", {E.Target, "-"}).Out;
+    const std::map<char32_t, int> got = PdfLetterCounts(text);
+    for (const QString& paragraph : {hebrew, devanagari})
+        for (const auto& [ch, n] : PdfLetterCounts(paragraph)) {
+            const auto found = got.find(ch);
+            EXPECT_EQ(found == got.end() ? 0 : found->second, n)
+                << QStringLiteral("U+%1").arg(uint32_t(ch), 4, 16, QLatin1Char('0')).toStdString() << "\n"
+                << text.toStdString();
+        }
+    for (const QString& word : {QStringLiteral(u"किम"), QStringLiteral(u"कुर्वत")})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+}
