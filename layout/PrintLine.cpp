@@ -17,6 +17,7 @@
 #include "platform/TAppContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -39,20 +40,29 @@ void CountDropCapLines(TTextStatus& TS, TDateiFormatBasic& Format)
 // is only legible shaped: those the complex-script question counts as
 // needing complex rendering (U+0700 to U+0FFF: Syriac, Thaana, N'Ko, the
 // Indic scripts, Sinhala, Thai, Lao, Tibetan). The answer is kept for the
-// paragraph until the text changes, so that each is read once.
+// paragraph until the text changes, so that each is read once; a few parts
+// keep theirs at a time, as the make-up lays out the main text, apparatus
+// and notes by turns.
 bool ParagraphNeedsShaping(TFile& text, int32_t pos)
 {
     constexpr int32_t Chunk = 4096;  // bytes read at once
+    constexpr size_t MostParts = 8;  // answers kept, one per part
     struct TMemo {
-        const TFile* Text = nullptr;
+        const TFile* Text = nullptr;  // compared, never reached through
         uint64_t Changes = 0;
+        int32_t Last = 0;          // the text's length, with Changes telling a new text at the same place
         int32_t From = 0, To = 0;  // the paragraph read, To past its mark
         bool Needs = false;
     };
-    thread_local TMemo memo;
-    if (memo.Text == &text && memo.Changes == text.Changes() && pos >= memo.From && pos < memo.To)
-        return memo.Needs;
-    memo = TMemo{&text, text.Changes(), pos, pos, false};
+    thread_local std::array<TMemo, MostParts> memos;
+    thread_local size_t next = 0;
+    for (const TMemo& kept : memos)
+        if (kept.Text == &text && kept.Changes == text.Changes() && kept.Last == text.PosLast() && pos >= kept.From &&
+            pos < kept.To)
+            return kept.Needs;
+    auto same = std::find_if(memos.begin(), memos.end(), [&text](const TMemo& m) { return m.Text == &text; });
+    TMemo& memo = same != memos.end() ? *same : memos[next++ % MostParts];
+    memo = TMemo{&text, text.Changes(), text.PosLast(), pos, pos, false};
     std::vector<char> scratch;
     const int32_t last = text.PosLast();
     for (int32_t at = std::max(pos, 0); at < last; at = memo.To) {
