@@ -4,6 +4,7 @@
 #include "platform/fonts/TFontFace.h"
 #include "platform/fonts/TFontStore.h"
 
+#include <QList>
 #include <algorithm>
 #include <map>
 
