@@ -7,6 +7,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <map>
@@ -175,4 +176,13 @@ TEST(PdfScripts, WithoutComplexRenderingEveryLetterPrintsAndDevanagariIsShaped)
         }
     for (const QString& word : {QStringLiteral(u"किम"), QStringLiteral(u"कुर्वत")})
         EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    // Drawn letter by letter, "कि" would read back the same; shaped, its
+    // vowel sign stands before the consonant, and the file tells the
+    // cluster's text as a whole.
+    const QString expanded = E.Target + QStringLiteral(".qdf");
+    if (RunTool("qpdf", {"--qdf", "--object-streams=disable", E.Target, expanded}).Code == 0) {
+        QFile file(expanded);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().toUpper().contains("/ACTUALTEXT <FEFF0915093F>"));
+    }
 }
