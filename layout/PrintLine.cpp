@@ -4,6 +4,7 @@
 #include "core/markup/TTextStatus.h"
 #include "document/format/TDateiFormat.h"
 #include "document/text/part/TDCFile.h"
+#include "document/text/store/TFile.h"
 #include "document/text/markup/TMarkupWalker.h"
 #include "core/numbers/Units.h"
 #include "layout/MarginColumn.h"
@@ -16,7 +17,9 @@
 #include "platform/TAppContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -32,12 +35,69 @@ void CountDropCapLines(TTextStatus& TS, TDateiFormatBasic& Format)
         format->maxDropCapLines = std::max(format->maxDropCapLines, TS.nDropCapLines);
 }
 
+// Whether the paragraph of a part's marked-up text that runs on from pos
+// (to its paragraph mark or the text's end) holds letters of a script that
+// is only legible shaped: those the complex-script question counts as
+// needing complex rendering (U+0700 to U+0FFF: Syriac, Thaana, N'Ko, the
+// Indic scripts, Sinhala, Thai, Lao, Tibetan). The answer is kept for the
+// paragraph until the text changes, so that each is read once; a few parts
+// keep theirs at a time, as the make-up lays out the main text, apparatus
+// and notes by turns.
+bool ParagraphNeedsShaping(TFile& text, int32_t pos)
+{
+    constexpr int32_t Chunk = 4096;  // bytes read at once
+    constexpr size_t MostParts = 8;  // answers kept, one per part
+    struct TMemo {
+        const TFile* Text = nullptr;  // compared, never reached through
+        uint64_t Changes = 0;
+        int32_t Last = 0;          // the text's length, with Changes telling a new text at the same place
+        int32_t From = 0, To = 0;  // the paragraph read, To past its mark
+        bool Needs = false;
+    };
+    thread_local std::array<TMemo, MostParts> memos;
+    thread_local size_t next = 0;
+    for (const TMemo& kept : memos)
+        if (kept.Text == &text && kept.Changes == text.Changes() && kept.Last == text.PosLast() && pos >= kept.From &&
+            pos < kept.To)
+            return kept.Needs;
+    auto same = std::find_if(memos.begin(), memos.end(), [&text](const TMemo& m) { return m.Text == &text; });
+    TMemo& memo = same != memos.end() ? *same : memos[next++ % MostParts];
+    memo = TMemo{&text, text.Changes(), text.PosLast(), pos, pos, false};
+    std::vector<char> scratch;
+    const int32_t last = text.PosLast();
+    for (int32_t at = std::max(pos, 0); at < last; at = memo.To) {
+        const int32_t count = std::min(Chunk, last - at);
+        const char* bytes = text.ScanBytes(at, count, scratch);
+        if (bytes == nullptr) {
+            scratch.assign(size_t(count) + 2, 0);
+            text.GetString(at, at + count - 1, scratch.data());
+            bytes = scratch.data();
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            const uint8_t b = uint8_t(bytes[k]);
+            if (b == '\r') {
+                memo.To = at + k + 1;
+                return memo.Needs;
+            }
+            // UTF-8 leads of U+0700..U+07FF, and of U+0800..U+0FFF
+            if ((b >= 0xDC && b <= 0xDF) || (b == 0xE0 && k + 1 < count && uint8_t(bytes[k + 1]) >= 0xA0))
+                memo.Needs = true;
+        }
+        memo.To = at + count;
+    }
+    return memo.Needs;
+}
+
 // A document's rendering level chooses the engine: 0 classic, 1 and 2
-// shaping. A bare format (no document) is laid out classically.
-int32_t ShapingLevel(TDateiFormatBasic& Format)
+// shaping; at level 0 a paragraph in a script that is only legible shaped
+// takes the shaping engine too, when the system offers it. A bare format
+// (no document) is laid out classically.
+bool UsesShapingEngine(TDCFile& F, TDateiFormatBasic& Format, int32_t Pos)
 {
     const auto* doc = dynamic_cast<const TDateiFormat*>(&Format);
-    return doc != nullptr ? doc->LocalRendering() : 0;
+    if (doc == nullptr)
+        return false;
+    return doc->LocalRendering() > 0 || (TDateiFormat::SystemRendering() > 0 && ParagraphNeedsShaping(F, Pos));
 }
 
 }  // namespace
@@ -52,7 +112,7 @@ void PrintLine(TDeviceContext& DC, TDCFile& F, TDateiFormatBasic& Format, const 
     TS.MaxUmbruch = 0;
     Result = TLineResult();
     THeaderRefs& refs = HeaderRefs != nullptr ? *HeaderRefs : ::HeaderRefs();
-    if (ShapingLevel(Format) > 0) {
+    if (UsesShapingEngine(F, Format, TS.ActPos)) {
         // The shaping engine counts and prints its margin numbers itself.
         uint32_t flags = Flags;
         PrintLineEx(DC, F, Format, DefAbsatz, TS, Width, AnsichtModus, XOffset, CaretZeile, flags, refs, Result);

@@ -170,6 +170,7 @@ private:
     char32_t ChooseRightToLeftGlyph(char32_t c, int32_t& last);
     bool PeekChar(int32_t p, char32_t& c, int32_t& length);
     char32_t ComposeHebrewAhead(char32_t c, int32_t& last);
+    static bool StandsForSame(char32_t letter, char32_t point, char32_t form);
     char32_t ReplacePairAhead(char32_t c);
     void ProcessVisible(char32_t c, int32_t last);
     bool MakeDropCapital(char32_t c, int32_t last);

@@ -33,6 +33,17 @@ bool TClassicLine::PeekChar(int32_t p, char32_t& c, int32_t& length)
     return true;
 }
 
+// A form that stands for other characters than the letter and its point
+// (a private-use form no installed font has, alef with mapiq for alef with
+// hiriq) would print a blank or read back as another letter: only forms
+// canonically the same are taken.
+bool TClassicLine::StandsForSame(char32_t letter, char32_t point, char32_t form)
+{
+    const auto decomposed = [](const QString& s) { return s.normalized(QString::NormalizationForm_D); };
+    return decomposed(QString::fromUcs4(&form, 1)) ==
+           decomposed(QString::fromUcs4(&letter, 1) + QString::fromUcs4(&point, 1));
+}
+
 // Points that compose with the letter are read with it; the letter takes
 // the position of the last point, and each folded point leaves a marker at
 // the byte before it for the caret.
@@ -42,7 +53,7 @@ char32_t TClassicLine::ComposeHebrewAhead(char32_t c, int32_t& last)
     int32_t length = 0;
     while (PeekChar(FR->Pos, point, length)) {
         const std::optional<char32_t> composed = ComposeHebrew(c, point);
-        if (!composed)
+        if (!composed || !StandsForSame(c, point, *composed))
             break;
         if (FCaretWanted)
             AddElement(ElementCode::FoldedPoint, FR->Pos - 1, 0);

@@ -97,6 +97,36 @@ int32_t DrawGlyphs(TDeviceContext& dc, int32_t x, int32_t y, const std::vector<u
     return x;
 }
 
+// Glyphs drawn by DrawGlyphs, those of each cluster in texts (sorted,
+// apart) as a span that stands for the cluster's text.
+int32_t DrawGlyphsTelling(TDeviceContext& dc, int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
+                          const std::vector<int32_t>& advances, const std::vector<TGlyphOffset>& offsets,
+                          const std::vector<TClusterText>& texts)
+{
+    if (texts.empty())
+        return DrawGlyphs(dc, x, y, glyphs, advances, offsets);
+    const auto part = [](const auto& v, size_t from, size_t to) {
+        return std::decay_t<decltype(v)>(v.begin() + std::ptrdiff_t(std::min(from, v.size())),
+                                         v.begin() + std::ptrdiff_t(std::min(to, v.size())));
+    };
+    const auto draw = [&](size_t from, size_t to) {
+        if (from < to)
+            x = DrawGlyphs(dc, x, y, part(glyphs, from, to), part(advances, from, to), part(offsets, from, to));
+    };
+    size_t done = 0;
+    for (const TClusterText& text : texts) {
+        if (text.FirstGlyph < done || text.FirstGlyph + text.Glyphs > glyphs.size())
+            continue;
+        draw(done, text.FirstGlyph);
+        dc.BeginActualText(text.Text);
+        draw(text.FirstGlyph, text.FirstGlyph + text.Glyphs);
+        dc.EndActualText();
+        done = text.FirstGlyph + text.Glyphs;
+    }
+    draw(done, glyphs.size());
+    return x;
+}
+
 int32_t TrailingWhiteSpace(const QString& s)
 {
     int32_t n = 0;
@@ -429,7 +459,8 @@ void TFMUsp10a::Print(TDeviceContext& dc, QPoint pt, int32_t* yOben, const TOpen
         if (SpaceArabJust > 0)
             x = PrintKashida(dc, x, y, r);
         else
-            x = DrawGlyphs(dc, x, y, W->Glyphs[size_t(r)], JustAdvance(r), W->GOffset[size_t(r)]);
+            x = DrawGlyphsTelling(dc, x, y, W->Glyphs[size_t(r)], JustAdvance(r), W->GOffset[size_t(r)],
+                                  ClusterTextsToTell(dc, r));
     }
     dc.SetTextAlign(previousAlign);
     dc.MoveTo(x, y);
@@ -447,6 +478,7 @@ int32_t TFMUsp10a::PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_
     std::vector<uint32_t> outGlyphs;
     std::vector<int32_t> outAdvances;
     std::vector<TGlyphOffset> outOffsets;
+    std::vector<size_t> outIndex(glyphs.size());  // of each glyph, past the kashidas before it
     for (size_t j = 0; j < glyphs.size(); ++j) {
         const int32_t f = justified[j] - advance[j];
         const bool afterBlank = j > 0 && IsBlankJustify(ClassOf(attrs[j - 1]));
@@ -463,15 +495,32 @@ int32_t TFMUsp10a::PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_
                 outAdvances.push_back(n == g - 2 ? l - e : l);
                 outOffsets.push_back({0, dv});
             }
+            outIndex[j] = outGlyphs.size();
             outGlyphs.push_back(glyphs[j]);
             outAdvances.push_back(advance[j]);
         } else {
+            outIndex[j] = outGlyphs.size();
             outGlyphs.push_back(glyphs[j]);
             outAdvances.push_back(justified[j]);
         }
         outOffsets.push_back(offsets[j]);
     }
-    return DrawGlyphs(dc, x, y, outGlyphs, outAdvances, outOffsets);
+    std::vector<TClusterText> texts = ClusterTextsToTell(dc, r);
+    for (TClusterText& text : texts) {
+        const size_t first = outIndex[text.FirstGlyph];
+        text.Glyphs = outIndex[text.FirstGlyph + text.Glyphs - 1] + 1 - first;
+        text.FirstGlyph = first;
+    }
+    return DrawGlyphsTelling(dc, x, y, outGlyphs, outAdvances, outOffsets, texts);
+}
+
+std::vector<TClusterText> TFMUsp10a::ClusterTextsToTell(const TDeviceContext& dc, int32_t r) const
+{
+    if (!dc.KeepsActualText())
+        return {};
+    const size_t k = size_t(r);
+    return ClustersNeedingText(W->Strs[k].S(), W->LogClust[k], W->Glyphs[k], W->Items[k].a.fRTL, DeviceFace(),
+                               TAppContext::Current().Global<TFontStore>());
 }
 
 int32_t TFMUsp10a::CaretX(int32_t r, int32_t k, bool trailing) const

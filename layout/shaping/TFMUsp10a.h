@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/shaping/ClusterTexts.h"
 #include "layout/shaping/TFMUsp10.h"
 #include "platform/fonts/TFontKey.h"
 
@@ -78,6 +79,9 @@ private:
     TItemAbc& OwnAbc(int32_t i);  // the machine's copy, made on first change
     void JustifyItem(int32_t i);
     int32_t PrintKashida(TDeviceContext& dc, int32_t x, int32_t y, int32_t r);
+    // The clusters of item r whose text a file must be told (none unless
+    // the device keeps it).
+    std::vector<TClusterText> ClusterTextsToTell(const TDeviceContext& dc, int32_t r) const;
     int32_t CaretX(int32_t r, int32_t k, bool trailing) const;
 
     TFontKey FDeviceFont;

@@ -472,10 +472,25 @@ void TDeviceContext::GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>&
             run.Advances.push_back(i < advances.size() ? advances[i]
                                                        : GlyphAdvance(glyphs[i], face, scale) + FState.charExtra);
     }
-    if (FJoinDepth > 0)
+    if (FJoinDepth > 0 && !FInActualText)
         Join(PlaceRun(x, y, std::move(run)));
     else
         EmitRun(x, y, std::move(run));
+}
+
+void TDeviceContext::BeginActualText(const QString& text)
+{
+    DrawHeld();
+    if (FCapture)
+        FCapture->Spoiled = true;  // drawing the runs again would lose the span
+    FTarget.BeginActualText(text);
+    FInActualText = true;
+}
+
+void TDeviceContext::EndActualText()
+{
+    FInActualText = false;
+    FTarget.EndActualText();
 }
 
 void TDeviceContext::Join(TTextRun run)

@@ -143,6 +143,14 @@ public:
     // font's own where none is given), aligned and advancing like text.
     void GlyphOut(int32_t x, int32_t y, const std::vector<uint32_t>& glyphs,
                   const std::vector<int32_t>& advances = {});
+    // Whether the target keeps the text glyphs stand for (see
+    // TDrawTarget::BeginActualText); only then are spans worth marking.
+    bool KeepsActualText() const { return FTarget.KeepsActualText(); }
+    // The glyphs drawn until EndActualText stand for text as a whole. What
+    // is held is drawn first, and runs inside the span are not joined with
+    // runs outside it.
+    void BeginActualText(const QString& text);
+    void EndActualText();
 
     // What reaches the target from BeginCapture to EndCapture, kept to be
     // drawn again: EndCapture draws what is held and gives the text runs as
@@ -210,6 +218,7 @@ private:
     std::vector<TState> FSaved;
     mutable TFaceMemo FFaceMemo;
     int32_t FJoinDepth = 0;  // live TGlyphJoin scopes
+    bool FInActualText = false;
     TGlyphRunJoiner FJoiner;  // glyph runs joined so far, not yet drawn
     struct TCapture {
         std::vector<TTextRun> Runs;

@@ -93,6 +93,14 @@ public:
     virtual bool KeepsDrawingOrder() const { return true; }
     // Targets that show nothing may leave pictures out.
     virtual void DrawPicture(const TPictureRun& picture) {}
+    // Text files (PDF) keep what glyphs stand for where they do not show
+    // their characters one by one (a ligature, a letter with its points
+    // as one glyph, a cluster drawn in another order): the glyphs drawn
+    // from BeginActualText to EndActualText stand for text, as a whole.
+    // Spans do not nest. Other targets draw the glyphs alone.
+    virtual bool KeepsActualText() const { return false; }
+    virtual void BeginActualText(const QString& text) {}
+    virtual void EndActualText() {}
 };
 
 // One primitive as recordings keep it.

@@ -137,6 +137,10 @@ void TPainterTarget::DrawText(const TTextRun& run)
             FPainter.drawGlyphRun(QPointF(0, 0), FGlyphs);
             if (FNotesGlyphUse)
                 NoteGlyphUse(run, size);
+            if (FOpenSpan)
+                FOpenSpan->Glyphs.insert(FOpenSpan->Glyphs.end(), run.Glyphs.begin(),
+                                         run.Glyphs.begin() + std::ptrdiff_t(size));
+            FGlyphsDrawn += size;
         }
     }
     for (const QRectF& bar : run.DeviceDecorations)
@@ -153,6 +157,20 @@ void TPainterTarget::NoteGlyphUse(const TTextRun& run, size_t count)
     for (size_t i = 0; i < count; ++i)
         if (run.Glyphs[i] != 0 && face->Seen.insert(run.Glyphs[i]).second)
             face->Glyphs.push_back(run.Glyphs[i]);
+}
+
+void TPainterTarget::BeginActualText(const QString& text)
+{
+    EndActualText();
+    if (FNotesGlyphUse)
+        FOpenSpan = TActualTextSpan{FGlyphsDrawn, {}, text};
+}
+
+void TPainterTarget::EndActualText()
+{
+    if (FOpenSpan && !FOpenSpan->Glyphs.empty())
+        FActualTexts.push_back(std::move(*FOpenSpan));
+    FOpenSpan.reset();
 }
 
 void TPainterTarget::DrawPicture(const TPictureRun& picture)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/draw/TActualTextSpan.h"
 #include "platform/draw/TDrawTarget.h"
 
 #include <QGlyphRun>
@@ -40,6 +41,12 @@ public:
     void DrawPicture(const TPictureRun& picture) override;
     // On a PDF writer, the glyphs drawn per face (see TFaceGlyphUse).
     const std::vector<TFaceGlyphUse>& GlyphUse() const { return FGlyphUse; }
+    bool KeepsActualText() const override { return FNotesGlyphUse; }
+    void BeginActualText(const QString& text) override;
+    void EndActualText() override;
+    // On a PDF writer, the spans of glyphs that stand for text, in drawing
+    // order.
+    const std::vector<TActualTextSpan>& ActualTexts() const { return FActualTexts; }
 
 private:
     void NoteGlyphUse(const TTextRun& run, size_t count);
@@ -53,4 +60,7 @@ private:
     std::optional<TColorRef> FTextPen;  // the painter's pen is this text colour
     bool FNotesGlyphUse = false;        // painting on a PDF writer
     std::vector<TFaceGlyphUse> FGlyphUse;
+    uint64_t FGlyphsDrawn = 0;  // on a PDF writer, over all pages
+    std::optional<TActualTextSpan> FOpenSpan;
+    std::vector<TActualTextSpan> FActualTexts;
 };

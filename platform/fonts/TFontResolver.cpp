@@ -166,18 +166,42 @@ std::optional<TResolvedFont> TFontResolver::ResolveFallback(const TFontKey& key,
     const auto cacheKey = std::make_tuple(requested.toCaseFolded(), key.Weight, key.Italic, c);
     if (auto found = FFallbacks.find(cacheKey); found != FFallbacks.end())
         return found->second;
+    const std::optional<TResolvedFont> font = MatchCovering(key, std::u32string(1, c));
+    FFallbacks.emplace(cacheKey, font);
+    return font;
+}
 
+std::optional<TResolvedFont> TFontResolver::ResolveCovering(const TFontKey& key, const std::u32string& chars)
+{
+    const auto cacheKey = std::make_tuple(key.FaceName.trimmed().toCaseFolded(), key.Weight, key.Italic, chars);
+    if (auto found = FCoverings.find(cacheKey); found != FCoverings.end())
+        return found->second;
+    if (FCoverings.size() >= MostCoverings)
+        FCoverings.clear();
+    const std::optional<TResolvedFont> font = MatchCovering(key, chars);
+    FCoverings.emplace(cacheKey, font);
+    return font;
+}
+
+std::optional<TResolvedFont> TFontResolver::MatchCovering(const TFontKey& key, const std::u32string& chars) const
+{
+    if (chars.empty())
+        return std::nullopt;
+    const QString requested = key.FaceName.trimmed();
     const QString twin = MetricTwinOf(requested);
     TFontKey anyCharset = key;
     anyCharset.Charset = 1;
     TPattern pattern = MakePattern(twin.isEmpty() ? requested : twin, anyCharset);
     // The character set outranks the family in fontconfig's matching, so
-    // the nearest font that has c comes first.
+    // the nearest font that has the characters comes first.
     FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, FcChar32(c));
+    for (const char32_t c : chars)
+        FcCharSetAddChar(wanted, FcChar32(c));
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
-    FcCharSetDestroy(wanted);
-    if (const char* language = LanguageOfScript(c))
+    const char* language = nullptr;
+    for (size_t i = 0; i < chars.size() && language == nullptr; ++i)
+        language = LanguageOfScript(chars[i]);
+    if (language != nullptr)
         FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language));
     FcConfigSubstitute(FConfig, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
@@ -187,7 +211,7 @@ std::optional<TResolvedFont> TFontResolver::ResolveFallback(const TFontKey& key,
     FcCharSet* has = nullptr;
     FcBool scalable = FcFalse;
     if (matched && FcPatternGetCharSet(matched.get(), FC_CHARSET, 0, &has) == FcResultMatch &&
-        FcCharSetHasChar(has, FcChar32(c)) &&
+        FcCharSetIsSubset(wanted, has) &&
         FcPatternGetBool(matched.get(), FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
         TResolvedFont found;
         found.File = StringOf(matched.get(), FC_FILE);
@@ -199,7 +223,7 @@ std::optional<TResolvedFont> TFontResolver::ResolveFallback(const TFontKey& key,
         if (!found.File.isEmpty())
             font = found;
     }
-    FFallbacks.emplace(cacheKey, font);
+    FcCharSetDestroy(wanted);
     return font;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // A scalable face that maps c, in the key's weight and slant and as
     // close to its family as fontconfig finds; none when no font has c.
     std::optional<TResolvedFont> ResolveFallback(const TFontKey& key, char32_t c);
+    // A scalable face that maps every one of chars (sorted, each once),
+    // chosen as ResolveFallback chooses; none when no font has them all.
+    std::optional<TResolvedFont> ResolveCovering(const TFontKey& key, const std::u32string& chars);
     const std::vector<TFontSubstitution>& Substitutions() const { return FSubstitutions; }
 
 private:
@@ -57,6 +61,7 @@ private:
     };
     TResolvedFont ResolveFolded(const TFontKey& key);
     TMatch Match(const QString& family, const TFontKey& key) const;
+    std::optional<TResolvedFont> MatchCovering(const TFontKey& key, const std::u32string& chars) const;
     void RecordSubstitution(const TFontSubstitution& substitution);
 
     _FcConfig* FConfig = nullptr;  // owned
@@ -67,4 +72,8 @@ private:
     std::map<TCacheKey, TResolvedFont> FAsAsked;
     std::vector<TFontSubstitution> FSubstitutions;
     std::map<std::tuple<QString, int32_t, bool, char32_t>, std::optional<TResolvedFont>> FFallbacks;
+    // Words of a book bring few distinct sets of characters a face lacks;
+    // past this many the answers are asked afresh.
+    static constexpr size_t MostCoverings = 4096;
+    std::map<std::tuple<QString, int32_t, bool, std::u32string>, std::optional<TResolvedFont>> FCoverings;
 };

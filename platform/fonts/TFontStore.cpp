@@ -77,13 +77,39 @@ uint8_t TFontStore::FindFallbackSlot(const TFontKey& key, char32_t c)
             FMissing.push_back(c);
         return 0;
     }
+    return SlotOf(*font);
+}
+
+uint8_t TFontStore::SlotOf(const TResolvedFont& font)
+{
     for (size_t i = 0; i < FFallbacks.size(); ++i)
-        if (FFallbacks[i].Font.File == font->File && FFallbacks[i].Font.FaceIndex == font->FaceIndex)
+        if (FFallbacks[i].Font.File == font.File && FFallbacks[i].Font.FaceIndex == font.FaceIndex)
             return uint8_t(i + 1);
     if (FFallbacks.size() >= FallbackGlyph::MostSlots)
         return 0;
-    FFallbacks.push_back({*font, &OpenFace(*font)});
+    FFallbacks.push_back({font, &OpenFace(font)});
     return uint8_t(FFallbacks.size());
+}
+
+uint8_t TFontStore::FallbackSlotCovering(const TFontKey& key, std::u32string_view chars)
+{
+    std::u32string wanted;
+    for (const char32_t c : chars)
+        if (WantsFallback(c))
+            wanted += c;
+    if (wanted.empty())
+        return 0;
+    const auto hasAll = [&wanted](const TFontFace& face) {
+        return std::all_of(wanted.begin(), wanted.end(), [&face](char32_t c) { return face.HasGlyph(c); });
+    };
+    // The stand-in of the first character mostly has the rest too, and it
+    // is known already: fontconfig is asked only when it lacks one.
+    if (const uint8_t first = FallbackSlot(key, wanted.front()); first != 0 && hasAll(FallbackFace(first)))
+        return first;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const std::optional<TResolvedFont> font = FResolver->ResolveCovering(key, wanted);
+    return font ? SlotOf(*font) : 0;
 }
 
 std::vector<char32_t> TFontStore::TakeMissingToTell()

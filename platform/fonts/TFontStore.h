@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <memory>
 #include <utility>
@@ -34,6 +35,10 @@ public:
     // needs no glyph (controls, format characters, private use). A
     // character no font has is kept for MissingCharacters.
     uint8_t FallbackSlot(const TFontKey& key, char32_t c);
+    // The stand-in face that has every one of chars that wants one, so
+    // that a word is shaped whole in one face: its slot, or 0 when no
+    // installed font has them all.
+    uint8_t FallbackSlotCovering(const TFontKey& key, std::u32string_view chars);
     const TFontFace& FallbackFace(uint8_t slot) const { return *FFallbacks[size_t(slot) - 1].Face; }
     const TResolvedFont& FallbackFont(uint8_t slot) const { return FFallbacks[size_t(slot) - 1].Font; }
     // Characters no installed font has, in the order first met, each once
@@ -55,6 +60,7 @@ private:
         const TFontFace* Face;  // in FFaces
     };
     uint8_t FindFallbackSlot(const TFontKey& key, char32_t c);
+    uint8_t SlotOf(const TResolvedFont& font);  // 0 when the slots are used up
     std::vector<TFallback> FFallbacks;  // slot - 1
     // The slots by the key's name as asked: measuring asks for the same
     // few characters again and again.

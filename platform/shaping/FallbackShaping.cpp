@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -82,9 +84,71 @@ void FallbackSplice(TShapedItem& shaped, const TFallbackStretch& stretch, const 
     shaped.VisAttr.insert(at(shaped.VisAttr), standIn.VisAttr.begin(), standIn.VisAttr.end());
 }
 
+// Letters that take another form beside their neighbours: a word holding
+// one must be shaped whole in one face.
+bool FallbackJoins(char32_t c)
+{
+    switch (u_getIntPropertyValue(UChar32(c), UCHAR_JOINING_TYPE)) {
+    case U_JT_DUAL_JOINING:
+    case U_JT_RIGHT_JOINING:
+    case U_JT_LEFT_JOINING:
+    case U_JT_JOIN_CAUSING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::u32string FallbackCodePoints(QStringView text, const TFallbackStretch& stretch)
+{
+    std::u32string chars;
+    for (int32_t k = stretch.From; k < stretch.To; ++k) {
+        chars += FallbackCodePointAt(text, k);
+        if (chars.back() > 0xFFFF)
+            ++k;
+    }
+    return chars;
+}
+
+// A stretch with a joining letter grows to the words it touches (ends
+// kept on cluster starts), and stretches that then meet or have only
+// spaces between them become one.
+std::vector<TFallbackStretch> FallbackWholeWords(std::vector<TFallbackStretch> stretches, const TShapedItem& shaped,
+                                                 QStringView text)
+{
+    const int32_t length = int32_t(text.size());
+    const std::set<uint32_t> starts(shaped.Clusters.begin(), shaped.Clusters.end());
+    for (TFallbackStretch& stretch : stretches) {
+        const std::u32string chars = FallbackCodePoints(text, stretch);
+        if (std::none_of(chars.begin(), chars.end(), FallbackJoins))
+            continue;
+        while (stretch.From > 0 && !text[stretch.From - 1].isSpace())
+            --stretch.From;
+        while (stretch.To < length && !text[stretch.To].isSpace())
+            ++stretch.To;
+        if (auto at = starts.upper_bound(uint32_t(stretch.From)); at != starts.begin())
+            stretch.From = int32_t(*std::prev(at));
+        const auto end = starts.lower_bound(uint32_t(stretch.To));
+        stretch.To = end == starts.end() ? length : int32_t(*end);
+    }
+    std::vector<TFallbackStretch> joined;
+    for (const TFallbackStretch& stretch : stretches) {
+        if (!joined.empty() && stretch.From <= joined.back().To) {
+            joined.back().To = std::max(joined.back().To, stretch.To);
+            continue;
+        }
+        if (!joined.empty() && FallbackOnlySpaces(text.mid(joined.back().To, stretch.From - joined.back().To))) {
+            joined.back().To = stretch.To;
+            continue;
+        }
+        joined.push_back(stretch);
+    }
+    return joined;
+}
+
 // The stand-in for the stretch's first character that has one: a stretch
 // may start with a mark or a joiner.
-uint8_t FallbackStandInOf(QStringView text, const TFallbackStretch& stretch, TFontStore& fonts, const TFontKey& key)
+uint8_t FallbackStandInOfFirst(QStringView text, const TFallbackStretch& stretch, TFontStore& fonts, const TFontKey& key)
 {
     for (int32_t k = stretch.From; k < stretch.To; ++k) {
         const char32_t c = FallbackCodePointAt(text, k);
@@ -94,6 +158,16 @@ uint8_t FallbackStandInOf(QStringView text, const TFallbackStretch& stretch, TFo
             ++k;
     }
     return 0;
+}
+
+// One face that has every character of the stretch, so that shaping sees
+// its words whole with their marks; without one, the face of its first
+// character.
+uint8_t FallbackStandInOf(QStringView text, const TFallbackStretch& stretch, TFontStore& fonts, const TFontKey& key)
+{
+    if (const uint8_t slot = fonts.FallbackSlotCovering(key, FallbackCodePoints(text, stretch)))
+        return slot;
+    return FallbackStandInOfFirst(text, stretch, fonts, key);
 }
 
 }  // namespace
@@ -108,7 +182,7 @@ void ShapeMissingFromFallbacks(TShapedItem& shaped, const TShapeFont& font, QStr
 {
     const int32_t length = int32_t(text.size());
     bool changed = false;
-    for (const TFallbackStretch& stretch : FallbackMissingStretches(shaped, text)) {
+    for (const TFallbackStretch& stretch : FallbackWholeWords(FallbackMissingStretches(shaped, text), shaped, text)) {
         const uint8_t slot = FallbackStandInOf(text, stretch, fonts, key);
         if (slot == 0)
             continue;

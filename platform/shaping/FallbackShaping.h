@@ -15,8 +15,11 @@ using TItemShaper = std::function<TShapedItem(const TShapeFont& font, QStringVie
 bool HasMissingGlyph(const TShapedItem& shaped);
 
 // The clusters font shaped to glyph 0, shaped again, each stretch of them
-// with the face that stands in for the key's font at its first character
-// that has one (TFontStore::FallbackSlot), at the same em. Their glyphs are tagged with
-// that face's slot (FallbackGlyph.h); a stretch no face has stays glyph 0.
+// with one face that stands in for the key's font, at the same em: a
+// stretch with a joining letter grows to its whole words, and the face
+// has every character of the stretch (TFontStore::FallbackSlotCovering),
+// or else stands in for its first character that has one. Their glyphs
+// are tagged with that face's slot (FallbackGlyph.h); a stretch no face
+// has stays glyph 0.
 void ShapeMissingFromFallbacks(TShapedItem& shaped, const TShapeFont& font, QStringView text, bool rtl,
                                TFontStore& fonts, const TFontKey& key, const TItemShaper& shape);

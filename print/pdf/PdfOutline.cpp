@@ -139,7 +139,7 @@ QByteArray Written(QPDF& Pdf)
 }  // namespace
 
 QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<TPdfBookmark>& Bookmarks,
-                       const std::vector<TPdfFaceGlyphs>& Faces)
+                       const std::vector<TPdfFaceGlyphs>& Faces, const std::vector<TActualTextSpan>& Spans)
 {
     try {
         QPDF pdf;
@@ -162,6 +162,8 @@ QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<T
             pdf.getRoot().replaceKey("/Outlines", root->Object);
         }
         CompleteToUnicode(pdf, Faces);
+        if (!Spans.empty())
+            MarkActualTexts(pdf, Faces, Spans);
         JoinPlacedGlyphs(pdf);
         return Written(pdf);
     } catch (const EQrxError&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/pdf/PdfActualText.h"
 #include "print/pdf/PdfToUnicode.h"
 
 #include <QByteArray>
@@ -25,6 +26,9 @@ struct TPdfBookmark {
 // document outline (none: the file has no outline), and glyphs placed one
 // by one are shown as arrays (JoinPlacedGlyphs). Throws EQrxError when the
 // PDF cannot be read or written.
-// Faces, when given, complete the text of their glyphs (CompleteToUnicode).
+// Faces, when given, complete the text of their glyphs (CompleteToUnicode),
+// and with them Spans mark the glyphs that stand for text as a whole
+// (MarkActualTexts).
 QByteArray CompletePdf(const QByteArray& Pdf, QSizeF PagePt, const std::vector<TPdfBookmark>& Bookmarks,
-                       const std::vector<TPdfFaceGlyphs>& Faces = {});
+                       const std::vector<TPdfFaceGlyphs>& Faces = {},
+                       const std::vector<TActualTextSpan>& Spans = {});

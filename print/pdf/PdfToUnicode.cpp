@@ -88,17 +88,6 @@ QByteArray ToUnicodeWrite(const TToUnicodeTexts& texts)
     return cmap;
 }
 
-QByteArray ToUnicodeFontName(TObject font)
-{
-    TObject base = font.getKey("/BaseFont");
-    if (!base.isName())
-        return {};
-    QByteArray name = QByteArray::fromStdString(base.getName()).mid(1);
-    if (const qsizetype plus = name.indexOf('+'); plus == 6)
-        name = name.mid(plus + 1);
-    return name;
-}
-
 // Each code the writer mapped must stand for the glyph the face maps its
 // text's first character to: otherwise the codes are not the order assumed.
 bool ToUnicodeAgrees(const TToUnicodeTexts& written, const TPdfFaceGlyphs& face)
@@ -150,11 +139,22 @@ void CompleteToUnicode(QPDF& Pdf, const std::vector<TPdfFaceGlyphs>& Faces)
         TObject toUnicode = object.getKey("/ToUnicode");
         if (!toUnicode.isStream())
             continue;
-        const QByteArray name = ToUnicodeFontName(object);
+        const QByteArray name = PdfFontPostScriptName(object);
         for (const TPdfFaceGlyphs& face : Faces)
             if (!name.isEmpty() && face.PostScriptName == name) {
                 ToUnicodeComplete(object, toUnicode, face);
                 break;
             }
     }
+}
+
+QByteArray PdfFontPostScriptName(QPDFObjectHandle Font)
+{
+    TObject base = Font.getKey("/BaseFont");
+    if (!base.isName())
+        return {};
+    QByteArray name = QByteArray::fromStdString(base.getName()).mid(1);
+    if (const qsizetype plus = name.indexOf('+'); plus == 6)
+        name = name.mid(plus + 1);
+    return name;
 }

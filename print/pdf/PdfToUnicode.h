@@ -7,6 +7,7 @@
 #include <vector>
 
 class QPDF;
+class QPDFObjectHandle;
 
 // The glyphs of one face as the painted PDF holds them: its font's code n
 // (n >= 1) is the glyph Glyphs[n - 1], code 0 the missing glyph.
@@ -23,3 +24,7 @@ struct TPdfFaceGlyphs {
 // not agree, code by code, with the glyphs as faces lists them is left as it
 // stands, as is any font not listed.
 void CompleteToUnicode(QPDF& Pdf, const std::vector<TPdfFaceGlyphs>& Faces);
+
+// The PostScript name of a font dictionary's face, without a subset's
+// prefix; empty when it has none.
+QByteArray PdfFontPostScriptName(QPDFObjectHandle Font);

@@ -78,13 +78,14 @@ void TPdfPrintDevice::PrinterEnddoc()
 {
     FDC.reset();
     const std::vector<TPdfFaceGlyphs> faces = FacesOf(FTarget ? FTarget->GlyphUse() : std::vector<TFaceGlyphUse>());
+    const std::vector<TActualTextSpan> spans = FTarget ? FTarget->ActualTexts() : std::vector<TActualTextSpan>();
     FTarget.reset();  // ends the painting
     FWriter.reset();
     FBuffer.close();
     if (FPages == 0)
         throw EQrxError("no page was printed");
     const QSizeF pagePt(FPageMm.width() * PointsPerMm, FPageMm.height() * PointsPerMm);
-    FFinished = CompletePdf(FPainted, pagePt, FHeadings.Bookmarks(), faces);
+    FFinished = CompletePdf(FPainted, pagePt, FHeadings.Bookmarks(), faces, spans);
     FPainted.clear();
 }
 

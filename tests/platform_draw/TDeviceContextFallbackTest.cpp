@@ -104,11 +104,11 @@ TEST_F(TDeviceContextFallback, ACharacterNoFontHasIsKeptOnceToTell)
     TDeviceContext dc(target, *FFonts);
     SetUpHundredthsOfMm(dc);
     dc.SelectFont(Font("Times New Roman", -500));
-    const QString text = QStringLiteral(u"a가b\u200D가");  // the joiner needs no glyph
+    const QString text = QStringLiteral(u"a\U0001E290b\u200D\U0001E290");  // Toto; the joiner needs no glyph
     dc.TextOut(0, 1000, text);
     dc.TextOut(0, 2000, text);
-    EXPECT_EQ(FFonts->MissingCharacters(), std::vector<char32_t>{U'가'});
-    EXPECT_EQ(FFonts->TakeMissingToTell(), std::vector<char32_t>{U'가'});
+    EXPECT_EQ(FFonts->MissingCharacters(), std::vector<char32_t>{U'\U0001E290'});
+    EXPECT_EQ(FFonts->TakeMissingToTell(), std::vector<char32_t>{U'\U0001E290'});
     dc.TextOut(0, 3000, text);
     EXPECT_TRUE(FFonts->TakeMissingToTell().empty());
     const std::vector<TTextRun> runs = FallbackTextRuns(target);

@@ -124,3 +124,58 @@ TEST_F(FallbackShaping, ClustersTheFontHasKeepTheirGlyphs)
         EXPECT_EQ(after.Clusters[g], before.Clusters[g]);
     }
 }
+
+// A word with a mark the first stand-in lacks (the Uthmani sukun U+06E1)
+// was cut at that mark into unjoined pieces without it. Now the word goes
+// whole to one face that has every character of it, shaped there as
+// HarfBuzz's own tool shapes it.
+TEST_F(FallbackShaping, WordsWithAMarkTheStandInLacksGoWholeToOneFace)
+{
+    if (RunTool("hb-shape", {"--version"}).isEmpty())
+        GTEST_SKIP() << "needs hb-shape";
+    struct {
+        const char* name;
+        const char* family;
+        QString word;
+    } cases[] = {
+        {"no Arabic in the font", "Times New Roman", QStringLiteral(u"بِسۡمِ")},
+        {"Arabic without the mark", "DejaVu Sans", QStringLiteral(u"بِسۡمِ")},
+        {"mark at the word's end", "DejaVu Sans", QStringLiteral(u"عَلَيۡهِمۡ")},
+        {"two marks", "DejaVu Sans", QStringLiteral(u"أَنۡعَمۡتَ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFontKey wordKey;
+        wordKey.FaceName = QString::fromLatin1(c.family);
+        const TResolvedFont own = fonts->Resolve(wordKey);
+        const TShapeFace ownWordFace(own.File, own.FaceIndex);
+        const TShapeFont wordFont(ownWordFace, FallbackEmFine);
+        // The word between two others the font has, so that only its
+        // stretch may move.
+        const QString text = QStringLiteral(u"ٱللَّهِ ") + c.word + QStringLiteral(u" ٱللَّهِ");
+        const TScriptAnalysis analysis = ScriptItemize(text, 1, {})[0].a;
+        TShapedItem shaped = ShapeItem(wordFont, text, analysis, OpenTypeTag::Dflt, {});
+        ASSERT_TRUE(HasMissingGlyph(shaped));
+        ShapeMissingFromFallbacks(shaped, wordFont, text, analysis.fRTL, *fonts, wordKey,
+                                  [&](const TShapeFont& standIn, QStringView part) {
+                                      return ShapeItem(standIn, part, analysis, OpenTypeTag::Dflt, {});
+                                  });
+        EXPECT_FALSE(HasMissingGlyph(shaped));
+        const uint32_t from = uint32_t(text.indexOf(c.word)), to = from + uint32_t(c.word.size());
+        TShapedItem word;
+        for (size_t g = 0; g < shaped.Glyphs.size(); ++g)
+            if (shaped.Clusters[g] >= from && shaped.Clusters[g] < to) {
+                word.Glyphs.push_back(shaped.Glyphs[g]);
+                word.Clusters.push_back(shaped.Clusters[g] - from);
+                word.Advance.push_back(shaped.Advance[g]);
+            }
+        ASSERT_FALSE(word.Glyphs.empty());
+        const uint8_t slot = FallbackGlyph::SlotOf(word.Glyphs.front());
+        ASSERT_NE(slot, 0);
+        for (const uint32_t glyph : word.Glyphs)
+            EXPECT_EQ(FallbackGlyph::SlotOf(glyph), slot);
+        for (const char32_t ch : c.word.toUcs4())
+            EXPECT_TRUE(fonts->FallbackFace(slot).HasGlyph(ch)) << std::hex << uint32_t(ch);
+        EXPECT_EQ(FallbackDump(word), FallbackHbShape(fonts->FallbackFont(slot).File, c.word, true));
+    }
+}
