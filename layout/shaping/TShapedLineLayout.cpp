@@ -227,21 +227,31 @@ void TShapedLine::BidiLevels()
     const int32_t n = int32_t(FRuns.size());
     const bool para = ParaRTL();
     const uint8_t paraLevel = para ? 1 : 0;
+    std::vector<QString> pieces(static_cast<size_t>(n));
+    std::vector<uint8_t> runEmbedding(size_t(n), paraLevel);
+    bool embedded = false, needed = false;
+    for (int32_t k = 0; k < n; ++k) {
+        pieces[size_t(k)] = BidiText(k);
+        const bool formatRTL = FRuns[size_t(k)]->Schrift.SchriftIsRTL();
+        if (formatRTL != para && !IsNeutral(k))
+            runEmbedding[size_t(k)] = EmbeddingLevel(para, formatRTL);
+        embedded = embedded || runEmbedding[size_t(k)] != paraLevel;
+        needed = needed || NeedsBidi(pieces[size_t(k)], para);
+    }
+    // A line of the paragraph's direction and neutrals only (most lines)
+    // stands at the paragraph level throughout.
     QString text;
     std::vector<int32_t> starts(size_t(n) + 1, 0);
     std::vector<uint8_t> embeddings;
-    bool embedded = false;
-    for (int32_t k = 0; k < n; ++k) {
+    for (int32_t k = 0; k < n && (embedded || needed); ++k) {
         starts[size_t(k)] = int32_t(text.size());
-        const QString piece = BidiText(k);
-        text += piece;
-        const bool formatRTL = FRuns[size_t(k)]->Schrift.SchriftIsRTL();
-        const uint8_t level = formatRTL != para && !IsNeutral(k) ? EmbeddingLevel(para, formatRTL) : paraLevel;
-        embedded = embedded || level != paraLevel;
-        embeddings.insert(embeddings.end(), size_t(piece.size()), level);
+        text += pieces[size_t(k)];
+        if (embedded)
+            embeddings.insert(embeddings.end(), size_t(pieces[size_t(k)].size()), runEmbedding[size_t(k)]);
     }
     starts[size_t(n)] = int32_t(text.size());
-    const std::vector<uint8_t> levels = LineBidiLevels(text, para, embedded ? embeddings : std::vector<uint8_t>());
+    const std::vector<uint8_t> levels = embedded || needed ? LineBidiLevels(text, para, embeddings)
+                                                           : std::vector<uint8_t>();
     const auto levelAt = [&](int32_t i) {
         return i >= 0 && i < int32_t(levels.size()) ? levels[size_t(i)] : paraLevel;
     };
@@ -250,6 +260,8 @@ void TShapedLine::BidiLevels()
         const int32_t start = starts[size_t(k)];
         uint8_t& level = FLevels[size_t(k)];
         if (run.Drop() || run.IsDropCap())
+            level = paraLevel;
+        else if (levels.empty())
             level = paraLevel;
         else if (start < starts[size_t(k) + 1])
             level = levelAt(start);

@@ -1,6 +1,7 @@
 #include "platform/shaping/LineBidi.h"
 
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 
 #include <memory>
 
@@ -11,6 +12,38 @@ struct TLineBidiCloser {
 };
 
 }  // namespace
+
+bool NeedsBidi(QStringView text, bool paragraphRTL)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i], text[++i]);
+        switch (u_charDirection(UChar32(c))) {
+        case U_LEFT_TO_RIGHT:
+        case U_EUROPEAN_NUMBER:
+            if (paragraphRTL)
+                return true;
+            break;
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+            if (!paragraphRTL)
+                return true;
+            break;
+        case U_WHITE_SPACE_NEUTRAL:
+        case U_OTHER_NEUTRAL:
+        case U_SEGMENT_SEPARATOR:
+        case U_BLOCK_SEPARATOR:
+        case U_DIR_NON_SPACING_MARK:
+        case U_BOUNDARY_NEUTRAL:
+        case U_COMMON_NUMBER_SEPARATOR:
+        case U_EUROPEAN_NUMBER_SEPARATOR:
+        case U_EUROPEAN_NUMBER_TERMINATOR: break;
+        default: return true;  // Arabic numbers, explicit embeddings and isolates
+        }
+    }
+    return false;
+}
 
 uint8_t EmbeddingLevel(bool paragraphRTL, bool rtl)
 {
@@ -27,8 +60,10 @@ std::vector<uint8_t> LineBidiLevels(QStringView text, bool paragraphRTL, const s
     if (length == 0)
         return levels;
     UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<UBiDi, TLineBidiCloser> bidi(ubidi_openSized(length, 0, &error));
-    if (U_FAILURE(error))
+    // Lines are laid out again and again while they are read: one object
+    // per thread serves them all.
+    thread_local std::unique_ptr<UBiDi, TLineBidiCloser> bidi(ubidi_open());
+    if (!bidi)
         return levels;
     // ICU may change the explicit levels it is given: it gets a copy.
     std::vector<UBiDiLevel> embeddings;

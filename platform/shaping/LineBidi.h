@@ -16,6 +16,11 @@
 std::vector<uint8_t> LineBidiLevels(QStringView text, bool paragraphRTL,
                                     const std::vector<uint8_t>& explicitLevels = {});
 
+// Whether any character of text can take a level other than the
+// paragraph's (letters or digits against it, Arabic digits, explicit
+// embeddings): without one every character stands at the paragraph level.
+bool NeedsBidi(QStringView text, bool paragraphRTL);
+
 // The level of an embedding of the given direction inside a paragraph of
 // the given direction: the paragraph's own level when they agree.
 uint8_t EmbeddingLevel(bool paragraphRTL, bool rtl);
