@@ -27,6 +27,23 @@ bool IsNonArabicMark(char16_t c)
     return u_charType(c) == U_NON_SPACING_MARK && !(c >= 0x0600 && c <= 0x077F);
 }
 
+// After Arabic letters digits are Arabic numbers, and a percent or plus
+// sign beside them no longer joins them: it takes its own level in the
+// line. Such a sign starts or ends a run of its own in right-to-left
+// paragraphs, so that every run has one level in the line.
+bool SignBesideDigit(char16_t a, char16_t b)
+{
+    const auto digit = [](char16_t c) {
+        const UCharDirection d = u_charDirection(c);
+        return d == U_EUROPEAN_NUMBER || d == U_ARABIC_NUMBER;
+    };
+    const auto sign = [](char16_t c) {
+        const UCharDirection d = u_charDirection(c);
+        return d == U_EUROPEAN_NUMBER_TERMINATOR || d == U_EUROPEAN_NUMBER_SEPARATOR;
+    };
+    return (digit(a) && sign(b)) || (sign(a) && digit(b));
+}
+
 }  // namespace
 
 TFMUsp10::TFMUsp10() = default;
@@ -350,20 +367,26 @@ bool TFMUsp10::Accept(const QString& s)
     qsizetype start = s.size() - 2;
     while (start > 0 && IsNonArabicMark(s[start].unicode()))
         --start;
-    const std::vector<TScriptItem> items = ScriptItemize(QStringView(s).mid(start), FBaseLevel, ScriptControl);
+    if (AbsatzRTL && SignBesideDigit(s[start].unicode(), s.back().unicode()))
+        return false;
+    // A run's extent is seen from its paragraph: a run turned for the
+    // time being (a neutral one the line's levels turn) must not take in
+    // what follows it.
+    const uint8_t paragraphLevel = AbsatzRTL ? 1 : 0;
+    const std::vector<TScriptItem> items = ScriptItemize(QStringView(s).mid(start), paragraphLevel, ScriptControl);
     return items.size() - 1 < 2;
 }
 
-// Two printable ASCII characters are one item in a left-to-right text
-// without inverted boundaries (every pair is checked by the tests); no
-// string needs making or itemizing for them. A first character always
+// Two printable ASCII characters are one item in a left-to-right
+// paragraph without inverted boundaries (every pair is checked by the
+// tests); no string needs making or itemizing for them. A first character always
 // starts the run (Accept of one character).
 bool TFMUsp10::AcceptNext(const QString& text, char32_t next)
 {
     if (text.isEmpty())
         return true;
     const auto ascii = [](char32_t c) { return c >= 0x20 && c <= 0x7E; };
-    if (FBaseLevel == 0 && !ScriptControl.fInvertPreBoundDir && !ScriptControl.fInvertPostBoundDir &&
+    if (!AbsatzRTL && !ScriptControl.fInvertPreBoundDir && !ScriptControl.fInvertPostBoundDir &&
         ascii(text.back().unicode()) && ascii(next))
         return true;
     return TFontMachine::AcceptNext(text, next);

@@ -397,6 +397,29 @@ bool TRunText::ForceFitHyphen(int32_t W, int32_t& P)
     return false;
 }
 
+// A caret stop stands after its character, at the character's last byte:
+// the characters are kept at their first bytes, which for a letter of
+// several bytes would put a stop inside it. A stop whose text goes on at
+// the same place (the first half of a surrogate pair, a hyphen added at a
+// break) keeps it.
+void TRunText::StopsAfterCharacters(TCaretZeile& CZ, int32_t first, int32_t count,
+                                    const std::vector<int32_t>& positions)
+{
+    TDCFile& file = F.File();
+    const int32_t n = int32_t(positions.size());
+    for (int32_t i = 0; i < count && i < n; ++i) {
+        const int32_t start = positions[size_t(i)];
+        int32_t next = i + 1;
+        while (next < n && positions[size_t(next)] == start)
+            ++next;
+        if (start <= 0 || next >= n || positions[size_t(next)] <= start)
+            continue;
+        const int32_t last = file.CorrectCharEnd(start);
+        if (last > start && last < positions[size_t(next)])
+            CZ.Pos[size_t(first + i)].FA = last;
+    }
+}
+
 void TRunText::GetCaretPoss(TDeviceContext& dc, TCaretZeile& CZ, bool WithFirst, int32_t NextX)
 {
     (void)NextX;
@@ -439,5 +462,7 @@ void TRunText::GetCaretPoss(TDeviceContext& dc, TCaretZeile& CZ, bool WithFirst,
     }
     for (int32_t i = 0; i < count; ++i)
         CZ.Pos[size_t(first + i)].FA = positions[size_t(std::min<int32_t>(i, int32_t(positions.size()) - 1))];
+    if (Run.Typus == TRunTypus::rt_Text)
+        StopsAfterCharacters(CZ, first, count, positions);
     CZ.N += count;
 }

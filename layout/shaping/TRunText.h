@@ -113,6 +113,7 @@ private:
     TColorRef TextColor() const;
 
     void AppendCodePoint(char32_t c, int32_t pos);
+    void StopsAfterCharacters(TCaretZeile& CZ, int32_t first, int32_t count, const std::vector<int32_t>& positions);
     void CutTo(int32_t units);
     int32_t MeasuredWidth(const TOpenTypeString& s, int32_t flg) const;
 

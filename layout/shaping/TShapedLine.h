@@ -3,6 +3,7 @@
 #include "core/format/TTab.h"
 #include "layout/shaping/TCommonLineSettings.h"
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -121,9 +122,9 @@ private:
     bool IsWhite(int32_t k) const;
     bool FormatDirectionIsParagraphs(int32_t k) const;
     void NeutralRuns0901();
-    void NeutralRuns();
-    bool IsSeparatedNeutral(int32_t d);
     void Boundaries();
+    QString BidiText(int32_t k) const;
+    void BidiLevels();
     void VisualOrder();
     void CountedPlaces();
     void Edges();
@@ -178,8 +179,6 @@ private:
     // Positioning state of the last LayoutRuns.
     std::vector<uint8_t> FLevels;
     std::vector<bool> FRunRTL;         // each run's own direction
-    std::vector<bool> FCandidate;      // neutral candidates
-    std::vector<int8_t> FSeparated;    // IsSeparatedNeutral memo: -1 not asked
     std::vector<int32_t> FVisual;
     int32_t FLastIndex = 0;
     int32_t FFirstPlace = 0, FLastPlace = 0, FJustFirst = 0, FJustLast = 0;

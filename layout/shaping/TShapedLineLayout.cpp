@@ -1,6 +1,7 @@
-// Placing the runs of a shaped line: direction levels with the neutral
-// rules, visual order, the places that count, x positions with tab stops,
-// the rest and the vertical extents.
+// Placing the runs of a shaped line: direction levels by the bidi
+// algorithm (or the neutral rules of version 9.01), visual order, the
+// places that count, x positions with tab stops, the rest and the vertical
+// extents.
 #include "layout/shaping/TShapedLine.h"
 
 #include "core/markup/TTextStatus.h"
@@ -12,6 +13,7 @@
 #include "layout/shaping/TRun.h"
 #include "layout/shaping/TRunText.h"
 #include "platform/TAppContext.h"
+#include "platform/shaping/LineBidi.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,11 +62,12 @@ void TShapedLine::LayoutRuns()
     FLastIndex = std::max(FLastIndex, 0);
     SetLevels();
     const auto* doc = dynamic_cast<const TDateiFormat*>(&FFormat);
-    if (doc != nullptr && doc->Compatibility.GetRedirecting0901())
+    if (doc != nullptr && doc->Compatibility.GetRedirecting0901()) {
         NeutralRuns0901();
-    else
-        NeutralRuns();
-    Boundaries();
+        Boundaries();
+    } else {
+        BidiLevels();
+    }
     VisualOrder();
     CountedPlaces();
     Edges();
@@ -188,51 +191,85 @@ void TShapedLine::NeutralRuns0901()
     }
 }
 
-void TShapedLine::NeutralRuns()
+// What a run stands for in the line's text as the bidi algorithm reads
+// it: a text run its text, a tab a segment separator, a blank special
+// character a space, an object, a field or a drop capital a neutral
+// object mark.
+QString TShapedLine::BidiText(int32_t k) const
+{
+    const TRun& run = *FRuns[size_t(k)];
+    if (run.Drop() || run.IsDropCap())
+        return QString(QChar(0xFFFC));
+    switch (run.Typus) {
+    case TRunTypus::rt_Text: return run.RunText().Text().S();
+    case TRunTypus::rt_Sonderzeichen: {
+        if (run.FCode == 9)
+            return QStringLiteral("\t");
+        if (run.FCode < 32 || IsWhite(k))
+            return QStringLiteral(" ");
+        const char32_t code = char32_t(run.FCode);
+        return QString::fromUcs4(&code, 1);
+    }
+    default: return QString(QChar(0xFFFC));
+    }
+}
+
+// The levels of the runs from the bidi algorithm over the line's text. A
+// run whose format runs against the paragraph and that has letters of its
+// own is an embedding in that direction. A drop capital stands at the
+// paragraph's start, whatever the direction of the text after it. An
+// empty run takes the lower level of its neighbours, so that it never
+// parts runs that belong together. A neutral run the line turns against
+// what its machine makes of it alone is shaped turned, so that mirrored
+// characters mirror.
+void TShapedLine::BidiLevels()
 {
     const int32_t n = int32_t(FRuns.size());
     const bool para = ParaRTL();
-    if (n >= 3) {
-        FCandidate.assign(size_t(n), false);
-        FSeparated.assign(size_t(n), -1);
-        for (int32_t k = 1; k < n; ++k)
-            FCandidate[size_t(k)] = (IsRTLAt(k) != IsRTLAt(k - 1) || FCandidate[size_t(k) - 1]) && IsNeutral(k);
-        for (int32_t l = 1; l < n; ++l) {
-            if (!FCandidate[size_t(l)] || IsRTLAt(l) == IsRTLAt(l - 1) || !IsSeparatedNeutral(l))
-                continue;
-            if (FormatDirectionIsParagraphs(l))
-                continue;
-            if (FormatDirectionIsParagraphs(l - 1) && !IsWhite(l))
-                continue;
-            Flip(l);
-        }
+    const uint8_t paraLevel = para ? 1 : 0;
+    std::vector<QString> pieces(static_cast<size_t>(n));
+    std::vector<uint8_t> runEmbedding(size_t(n), paraLevel);
+    bool embedded = false, needed = false;
+    for (int32_t k = 0; k < n; ++k) {
+        pieces[size_t(k)] = BidiText(k);
+        const bool formatRTL = FRuns[size_t(k)]->Schrift.SchriftIsRTL();
+        if (formatRTL != para && !IsNeutral(k))
+            runEmbedding[size_t(k)] = EmbeddingLevel(para, formatRTL);
+        embedded = embedded || runEmbedding[size_t(k)] != paraLevel;
+        needed = needed || NeedsBidi(pieces[size_t(k)], para);
     }
-    for (int32_t k = n - 1; k >= 0 && IsWhite(k) && IsRTLAt(k) != para; --k)
-        Flip(k);
-}
-
-// Whether the neutral run d (and the candidates after it) stands between
-// runs of other directions; memoised for the call.
-bool TShapedLine::IsSeparatedNeutral(int32_t d)
-{
-    int8_t& memo = FSeparated[size_t(d)];
-    if (memo >= 0)
-        return memo == 1;
-    const int32_t n = int32_t(FRuns.size());
-    const auto followedApart = [&] {
-        return (FCandidate[size_t(d)] && IsSeparatedNeutral(d + 1)) || IsRTLAt(d) != IsRTLAt(d + 1);
+    // A line of the paragraph's direction and neutrals only (most lines)
+    // stands at the paragraph level throughout.
+    QString text;
+    std::vector<int32_t> starts(size_t(n) + 1, 0);
+    std::vector<uint8_t> embeddings;
+    for (int32_t k = 0; k < n && (embedded || needed); ++k) {
+        starts[size_t(k)] = int32_t(text.size());
+        text += pieces[size_t(k)];
+        if (embedded)
+            embeddings.insert(embeddings.end(), size_t(pieces[size_t(k)].size()), runEmbedding[size_t(k)]);
+    }
+    starts[size_t(n)] = int32_t(text.size());
+    const std::vector<uint8_t> levels = embedded || needed ? LineBidiLevels(text, para, embeddings)
+                                                           : std::vector<uint8_t>();
+    const auto levelAt = [&](int32_t i) {
+        return i >= 0 && i < int32_t(levels.size()) ? levels[size_t(i)] : paraLevel;
     };
-    bool result;
-    if ((d == n - 1 || followedApart()) && d <= FLastIndex)
-        result = true;
-    else if (IsRTLAt(d) == ParaRTL())
-        result = false;
-    else if (IsRTLAt(d) == IsRTLAt(d - 1))
-        result = d != n - 1 && followedApart();
-    else
-        result = true;
-    memo = result ? 1 : 0;
-    return result;
+    for (int32_t k = 0; k < n; ++k) {
+        const TRun& run = *FRuns[size_t(k)];
+        const int32_t start = starts[size_t(k)];
+        uint8_t& level = FLevels[size_t(k)];
+        if (run.Drop() || run.IsDropCap())
+            level = paraLevel;
+        else if (levels.empty())
+            level = paraLevel;
+        else if (start < starts[size_t(k) + 1])
+            level = levelAt(start);
+        else
+            level = std::min(levelAt(start - 1), levelAt(start));
+        if ((level & 1) != FRunRTL[size_t(k)] && IsNeutral(k))
+            run.Machine().SetInvertDirection(true);
+    }
 }
 
 void TShapedLine::Boundaries()

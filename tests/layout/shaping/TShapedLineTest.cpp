@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -199,8 +200,8 @@ int32_t Advance(const TTextRun& run)
 TEST(TShapedLine, NeutralRunsBetweenRunsOfAnotherDirection)
 {
     struct { const char* name; bool rtl, v0901; QByteArray text; QString want; } cases[] = {
-        {"plain neutral between Hebrew stays with its paragraph", false, false,
-         Alef + Bet + Bold("-") + Gimel + Dalet, u"\u05D0\u05D1:1 -:0 \u05D2\u05D3:1"_qs},
+        {"plain neutral between Hebrew takes their direction", false, false,
+         Alef + Bet + Bold("-") + Gimel + Dalet, u"\u05D0\u05D1:1 -:1 \u05D2\u05D3:1"_qs},
         {"9.01: the neutral takes its neighbours' direction", false, true,
          Alef + Bet + Bold("-") + Gimel + Dalet, u"\u05D0\u05D1:1 -:1 \u05D2\u05D3:1"_qs},
         {"left-to-right space between Hebrew in a right-to-left paragraph turns", true, false,
@@ -274,6 +275,73 @@ TEST(TShapedLine, VisualOrderFollowsTheBidiAlgorithm)
         // Left to right on the page in visual order.
         for (size_t p = 1; p < line.Visual().size(); ++p)
             EXPECT_LE(line.Runs()[size_t(line.Visual()[p - 1])]->Left, line.Runs()[size_t(line.Visual()[p])]->Left);
+    }
+}
+
+namespace {
+
+// The line as it stands on the page, left to right: the runs in visual
+// order, those of odd level reversed with their mirrored characters.
+QString ShownLine(const TShapedLine& line)
+{
+    QString shown;
+    for (const int32_t r : line.Visual()) {
+        const QString text = line.Runs()[size_t(r)]->RunText().Text().S();
+        if ((line.Levels()[size_t(r)] & 1) == 0) {
+            shown += text;
+            continue;
+        }
+        const QList<uint> chars = text.toUcs4();
+        for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+            const char32_t m = char32_t(u_charMirror(UChar32(*c)));
+            shown += QString::fromUcs4(&m, 1);
+        }
+    }
+    return shown;
+}
+
+// ICU's reordering of the whole line, character by character, mirrored.
+QString IcuShownLine(const QString& logical, bool rtl)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_open();
+    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(logical.utf16()), int32_t(logical.size()), rtl ? 1 : 0,
+                  nullptr, &error);
+    std::vector<UChar> out(size_t(logical.size()) + 8);
+    const int32_t n = ubidi_writeReordered(bidi, out.data(), int32_t(out.size()), UBIDI_DO_MIRRORING, &error);
+    ubidi_close(bidi);
+    EXPECT_TRUE(U_SUCCESS(error));
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.data()), n);
+}
+
+}  // namespace
+
+// Numbers, their signs and Latin words inside a right-to-left line stand
+// as the bidi algorithm orders the whole line: the runs' order with the
+// runs reversed gives ICU's reordering of the line's characters.
+TEST(TShapedLine, NumbersAndLatinInRightToLeftLinesFollowTheBidiAlgorithm)
+{
+    struct { const char* name; bool rtl; QString text; QString part; } cases[] = {
+        {"Arabic with a percentage and a verse", true, u"في الرسالة 3.5% والآية 2:255"_qs, u"%3.5"_qs},
+        {"Hebrew with a Latin reference in brackets", true, u"ויהי בימי (Ruth 1:1) שפט"_qs, u"(Ruth 1:1)"_qs},
+        {"Hebrew with a decimal number", true, u"ויהי 12.3 שפט"_qs, u"12.3"_qs},
+        {"Arabic with a range and a sign before digits", true, u"صفحة 12-15 و +5 و 7$"_qs, u"15-12"_qs},
+        {"Arabic-Indic digits with a sign", true, u"الآية ٢٥٥٪ منها"_qs, u"٪٢٥٥"_qs},
+        {"Hebrew folio in a Latin paragraph", false, u"see שמואל 3:4 and fol. 12r"_qs, u"fol. 12r"_qs},
+        {"Syriac with a chapter and verse", true, u"ܒܪܫܝܬ 1:2 ܐܝܬܘܗܝ"_qs, u"1:2"_qs},
+        {"Hebrew word and number opening a Latin line", false, u"שלום 789 laboris."_qs, u"789 "_qs},
+        {"Latin words and numbers in a Hebrew line", true, u"שלום עולם abc def 123 שלום (1:2) אב 4.5 הו."_qs,
+         u"abc def 123"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TShapedHarness h(c.text.toUtf8());
+        h.UseFont("DejaVu Sans", 120);
+        h.Para().Schrift.SetFontStyle(TSchrift::fsRTL, c.rtl);
+        const TShapedLine& line = h.Lay();
+        const QString shown = ShownLine(line);
+        EXPECT_EQ(shown.toStdString(), IcuShownLine(c.text, c.rtl).toStdString()) << h.Levels().toStdString();
+        EXPECT_TRUE(shown.contains(c.part)) << shown.toStdString();
     }
 }
 
