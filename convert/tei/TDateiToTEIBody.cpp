@@ -14,6 +14,7 @@
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/EntryNotes.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/markup/AreaScan.h"
@@ -244,7 +245,11 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     // Each reading holds the witness's text of the span that the app names.
     SetReadingSpan(W1, W2);
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
-    const int32_t entryEnd = EntryTextEnd(Part, Tag);
+    // The readings end where the entry's notes begin: nothing in a note is
+    // a reading, a witness or a source.
+    const int32_t notesEnd = EntryTextEnd(Part, Tag);
+    const int32_t entryEnd = EntryNotes::NotesStart(Part, AreaScan::ClosingOf(Part, Tag) + 3, notesEnd);
+    std::erase_if(readings, [&](const TVariant& v) { return std::max(v.M1, v.M2) >= entryEnd; });
     // Who made the lemma stands before the entry's own bracket ("Smith]
     // elata A"): it is the lemma's, not the first reading's.
     const TTeiLemmaSources lemmaSources =
@@ -261,8 +266,10 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         const int32_t from = rest;
         rest = std::max(v.M1, v.M2) + 1;
         std::vector<TBlockMs> mss;
-        if (!ReadingWitnesses(Part, v, mss))
+        if (!ReadingWitnesses(Part, v, mss)) {
+            rest = PastClosingMark(Part, rest, entryEnd);
             continue;
+        }
         const TTeiReadingPieces pieces = SplitReadingText(Part, from, v, from > textStart, separator);
         for (const TTeiReadingPieces::TRange& note : pieces.Notes)
             if (note.Start != written.Start)
@@ -286,12 +293,24 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         }
     }
     WriteEntryRest(Part, Tag, W1, std::max(rest, written.End), entryEnd, readings.empty());
+    for (const EntryNotes::TRange& note : EntryNotes::Notes(Part, entryEnd, notesEnd))
+        WriteEntryPiece(Part, Tag, W1, note.Start, note.End, false);
     if (!lemmaSources.Written.isEmpty()) {
         Fl.ATag("note", XmlTag::Opening, BodyRank);
         AppendText(TeiAttributeText(lemmaSources.Written));
         Fl.ATag("note", XmlTag::Closing, BodyRank);
     }
     Fl.ATag("app", XmlTag::Closing, BodyRank);
+}
+
+// A witness-list mark is written as the witness's start or end, its
+// bracket too.
+int32_t TDateiToTEI::PastClosingMark(TAppFile& Part, int32_t A, int32_t End) const
+{
+    int32_t p = A;
+    while (p < End && Part.GetChar(p) == ' ')
+        ++p;
+    return p < End && Part.GetChar(p) == ']' ? p + 1 : A;
 }
 
 bool TDateiToTEI::ReadingWitnesses(TAppFile& Part, const TVariant& v, std::vector<TBlockMs>& Mss)

@@ -14,6 +14,7 @@
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/EntryNotes.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "platform/FormattedMessages.h"
@@ -21,7 +22,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 namespace tei_apparatus_detail {
 
@@ -162,7 +165,7 @@ bool HasReadingText(xmlNodePtr node)
         } else if (XmlDom::NodeType(child) == XmlDom::TextNode) {
             if (!XmlDom::CharacterData(child).trimmed().isEmpty())
                 return true;
-        } else if (IsCopy(child) || XmlDom::IsElement(child, "gap")) {
+        } else if (IsCopy(child) || XmlDom::IsElement(child, "gap") || XmlDom::IsElement(child, "g")) {
             return true;
         } else if (XmlDom::NodeType(child) == XmlDom::ElementNode && !XmlDom::IsElement(child, "wit") &&
                    !XmlDom::IsElement(child, "witDetail") && !XmlDom::IsElement(child, "note") &&
@@ -200,6 +203,25 @@ bool IsWitnessMark(xmlNodePtr node)
 {
     return XmlDom::IsElement(node, "witStart") || XmlDom::IsElement(node, "witEnd") ||
            XmlDom::IsElement(node, "lacunaStart") || XmlDom::IsElement(node, "lacunaEnd");
+}
+
+// A mark that opens its witnesses: their text begins, or a lacuna ends.
+bool OpensWitness(xmlNodePtr mark)
+{
+    return XmlDom::IsElement(mark, "witStart") || XmlDom::IsElement(mark, "lacunaEnd");
+}
+
+// The witness marks of the text in document order, each with its reading.
+void ForEachWitnessMark(xmlNodePtr node, const std::function<void(xmlNodePtr, xmlNodePtr)>& visit)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (IsWitnessMark(child)) {
+            if (xmlNodePtr reading = XmlDom::Ancestor(child, "rdg"))
+                visit(child, reading);
+        } else if (!XmlDom::IsElement(child, "teiHeader")) {
+            ForEachWitnessMark(child, visit);
+        }
+    }
 }
 
 // A reading that only marks where its witnesses start or end: it is neither
@@ -382,13 +404,13 @@ QStringList ReadingSources(xmlNodePtr element)
     return names;
 }
 
-// A name a pointer gives stands in a siglum area that names no siglum of
-// the table: it shows as a siglum and stays apart from the reading's
-// words, so that the TEI export writes it as the reading's source.
+// Who a reading comes from stands in a siglum area that names no siglum
+// of the table, a pointer's name as a name written out ("autopsy"): it
+// shows as a siglum and stays apart from the reading's words, so that no
+// output reads it as words of the reading or its numbers as witnesses.
 QByteArray SourceNameMarkup(const TSourceName& n)
 {
-    const QByteArray name = StrToMarkup(n.Name, false);
-    return n.Pointer ? "{V\\" + name + "\\V}" : name;
+    return "{V\\" + StrToMarkup(n.Name, false) + "\\V}";
 }
 
 // Where the lemma's witnesses have no words (the readings add words), a
@@ -730,10 +752,10 @@ void TDMTEI::WriteEntryChildren(xmlNodePtr parent, TTarget& E)
     }
 }
 
-// Notes inside an entry follow its readings, each after a blank.
-// A parenthesis right after a witness is that witness's detail: a note
-// that opens with one stands after an empty siglum area, which ends the
-// witness block and shows nothing.
+// Notes inside an entry follow its readings, each after a blank. In an
+// apparatus part each stands after the note mark, which tells every output
+// that it is a note of the entry: no reading's words, witness or source
+// (a parenthesis right after a witness would be that witness's detail).
 void TDMTEI::WriteEntryNotes(TTarget& E)
 {
     FWritingEntryNotes = true;
@@ -741,8 +763,8 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
         for (xmlNodePtr note : FEntryNotes) {
             if (EntryHasTextBefore(E))
                 InsertTEIMarkup(E, " ");
-            if (XmlDom::TextContent(note).trimmed().startsWith(u'('))
-                InsertTEIMarkup(E, "{V\\\\V}");
+            if (IsApparatus(E))
+                InsertTEIMarkup(E, EntryNotes::Mark);
             ConvertTEIChildren(note, E);
         }
     } catch (...) {
@@ -1018,8 +1040,12 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
                           !FWitPrefix.isEmpty() && tei_apparatus_detail::PointerName(token).startsWith(FWitPrefix);
     const auto siglum = FSiglumIds.constFind(tei_apparatus_detail::PointerName(token));
     int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
-    if (index < 1 && FEntryBySigla && witnesses.size() == 1)
+    // Another program's file names its witnesses by sigla alone: a witness
+    // without one gets a siglum that shows its number.
+    if (index < 1 && (FEntryBySigla || !OwnConvention()) && witnesses.size() == 1)
         index = SiglumOfWitness(witnesses[0]);
+    if (index < 1 && !OwnConvention() && witnesses.size() == 1 && witnesses[0].Ms > 0)
+        index = NewWitnessSiglum(witnesses[0]);
     if (index >= 1)
         return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     QStringList numbers;
@@ -1048,14 +1074,19 @@ bool TDMTEI::NamesWitnessesBySigla(xmlNodePtr app)
             ParseWitToken(value, &token, ms);
             const bool numbered = ms.Ms > 0 && (FOwnExport || (FNumberedWitnesses.contains(ms.Ms) &&
                                                                !FWitnessIds.contains(tei_apparatus_detail::PointerName(token))));
-            if (numbered && SiglumOfWitness(ms) < 1) {
-                Frm->NeuesSiglum(Frm->nSigla() + 1);
-                Frm->Sigla.back().Txt = MsToText(ms);
-                Frm->Sigla.back().Mss = {ms};
-            }
+            if (numbered && SiglumOfWitness(ms) < 1)
+                NewWitnessSiglum(ms);
         }
     }
     return true;
+}
+
+int32_t TDMTEI::NewWitnessSiglum(const TMs& ms) const
+{
+    Frm->NeuesSiglum(Frm->nSigla() + 1);
+    Frm->Sigla.back().Txt = MsToText(ms);
+    Frm->Sigla.back().Mss = {ms};
+    return Frm->nSigla();
 }
 
 int32_t TDMTEI::SiglumOfWitness(const TMs& ms) const
@@ -1182,11 +1213,12 @@ void TDMTEI::ReadingText(xmlNodePtr node, TTarget& T)
     }
     const int32_t readingStart = *T.Pos;
     const bool widened = IsWidened(node, T);
+    // The word's other parts are the file's text, its digits too.
     if (widened)
-        InsertTEIMarkup(T, FGlue.Before);
+        InsertVisibleText(T, FGlue.Before);
     ConvertTEIChildren(node, T);
     if (widened)
-        InsertTEIMarkup(T, FGlue.After);
+        InsertVisibleText(T, FGlue.After);
     DropSpanMarks(readingStart, T);
     if (inLanguage)
         InsertTEIMarkup(T, "\\F}");
@@ -1265,6 +1297,8 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     if (tei_apparatus_detail::HoldsOnlyWitnessMarks(node)) {
         // No reading: only where its witnesses start or end.
         ConvertTEIChildren(node, T);
+        if (WriteWitnessMarks(node, T) && HasLaterReading(node))
+            InsertSeparator(T);
         return;
     }
     if (IsAgreeingAbsence(node))
@@ -1325,10 +1359,18 @@ void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, T
                     if (IsAgreeingAbsence(r))
                         InsertReadingWitnesses(r, XmlDom::Attribute(r, "wit"), T, count, previous);
             }
-            if (!XmlDom::IsElement(node, "lem") && InsertSources(node, T, count > 0 || !LemmaIsReading))
+            // A reading that serves as the lemma and names no witness has
+            // its sources as a lemma's: before the bracket.
+            if (count == 0 && LemmaIsReading && !Appending && XmlDom::IsElement(node, "rdg") &&
+                !tei_apparatus_detail::SourceNames(node).empty()) {
+                InsertLemmaSources(node, T);
+                later = false;
+            } else if (!XmlDom::IsElement(node, "lem") && InsertSources(node, T, count > 0 || !LemmaIsReading)) {
                 ++count;
+            }
             written = true;
         }
+        WriteWitnessMarks(node, T);
         if (written && later)
             InsertSeparator(T);
         // Readings make a critical apparatus, whose entries the exports
@@ -1459,6 +1501,10 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
 {
     ++WitMarks;
     TAppFile* part = dynamic_cast<TAppFile*>(AppPart);
+    if (part == nullptr && FEntryApp != nullptr && IsApparatus(T) && !OwnConvention()) {
+        FPendingWitnessMarks.push_back(node);
+        return;
+    }
     if (part == nullptr || FEntryApp == nullptr || !IsApparatus(T) ||
         !(XmlDom::IsElement(node, "witStart") || XmlDom::IsElement(node, "witEnd")))
         return;
@@ -1487,6 +1533,71 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
     else
         list.append(']');
     part->Insert(at - 1, at, list.constData());
+}
+
+// Where the witnesses of a reading start or end (their text, or a lacuna
+// in it), in an entry of another program's file: after the reading, apart
+// from it, the opening or closing mark of a witness list ("[C", "C]"). The
+// part keeps the list from then on (its start is written at the end of the
+// import, when all witnesses are known).
+bool TDMTEI::WriteWitnessMarks(xmlNodePtr reading, TTarget& T)
+{
+    const std::vector<xmlNodePtr> marks = std::exchange(FPendingWitnessMarks, {});
+    const QString wit = XmlDom::Attribute(reading, "wit");
+    if (marks.empty() || wit.trimmed().isEmpty())
+        return false;
+    auto& part = static_cast<TAppFile&>(*T.F);
+    part.SetMssListe(1);
+    if (std::find(FWitnessListParts.begin(), FWitnessListParts.end(), &part) == FWitnessListParts.end())
+        FWitnessListParts.push_back(&part);
+    const QByteArray separator = Frm->AppComm.SeparatorQRX();
+    for (xmlNodePtr mark : marks) {
+        const int32_t before = *T.Pos - int32_t(separator.size());
+        const bool separated = before >= FEntryStart && T.F->GetAnsiString(before, *T.Pos - 1) == separator;
+        if (*T.Pos > FEntryStart && !separated)
+            InsertSeparator(T);
+        const QByteArray list = WitnessList(wit, *T.F, *T.Pos);
+        InsertTEIMarkup(T, tei_apparatus_detail::OpensWitness(mark) ? '[' + list : list + ']');
+    }
+    return true;
+}
+
+// Each witness-list part of the import starts with the witnesses present
+// before their first marks: all of the file but those whose first mark
+// opens them.
+void TDMTEI::WriteWitnessListStarts()
+{
+    if (FWitnessListParts.empty())
+        return;
+    std::vector<TMs> present;
+    for (const std::vector<TMs>& witnesses : FWitnessIds)
+        UniteMss(present, witnesses);
+    std::vector<TMs> opened;
+    std::vector<TMs> seen;
+    tei_apparatus_detail::ForEachWitnessMark(Dom.DocumentElement(), [&](xmlNodePtr mark, xmlNodePtr reading) {
+        QString value = XmlDom::Attribute(reading, "wit");
+        while (!value.trimmed().isEmpty())
+            for (const TMs& ms : NextWitnesses(value, nullptr)) {
+                if (MsInArray(seen, ms))
+                    continue;
+                seen.push_back(ms);
+                if (tei_apparatus_detail::OpensWitness(mark))
+                    opened.push_back(ms);
+            }
+    });
+    SubtractMss(present, opened);
+    std::sort(present.begin(), present.end(), [](const TMs& a, const TMs& b) { return a.Ms < b.Ms; });
+    for (TAppFile* part : FWitnessListParts) {
+        QByteArray list;
+        for (const TMs& ms : present) {
+            const int32_t index = SiglumOfWitness(ms);
+            list += (list.isEmpty() ? "" : ", ") +
+                    (index >= 1 ? part->Siglum2String(Frm->Sigla[size_t(index - 1)], 1, {}, 0, TDCFile::ucNo, -1)
+                                : StrToMarkup(MsToText(ms), false));
+        }
+        if (!list.isEmpty())
+            part->Insert(0, 1, ('[' + list + "\r\n").constData());
+    }
 }
 
 // A reading written whole in one place: its words (or "om."), its
