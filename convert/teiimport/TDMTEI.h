@@ -97,7 +97,8 @@ private:
     void Reading(xmlNodePtr node, TTarget& T);
     void ReadingText(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
-    bool WriteWitnessMarks(xmlNodePtr reading, TTarget& T);  // true when it wrote one
+    void WriteWitnessMarks(xmlNodePtr app, TTarget& T);
+    bool NeedsNoteMark(xmlNodePtr note, TTarget& E) const;
     void WriteWitnessListStarts();
     void Note(xmlNodePtr node, TTarget& T);
     void Anchor(xmlNodePtr node, TTarget& T);
@@ -314,7 +315,12 @@ private:
     std::vector<xmlNodePtr> FEntryNotes;         // its notes, written after its readings
     std::vector<xmlNodePtr> FEntryReadings;      // its readings, those of its groups included
     int32_t FEntryStart = 0;                     // where its text starts in its part
-    std::vector<xmlNodePtr> FPendingWitnessMarks;  // met in the reading being written, written after it
+    struct TWitnessMark {
+        xmlNodePtr Mark;
+        xmlNodePtr Reading;
+        xmlNodePtr App;
+    };
+    std::vector<TWitnessMark> FPendingWitnessMarks;  // met in an entry's readings, written after them
     std::vector<TAppFile*> FWitnessListParts;      // not owned: parts the import made witness lists
     bool FWritingEntryNotes = false;
     bool FWritingWitnessDetail = false;

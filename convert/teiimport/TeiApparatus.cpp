@@ -563,6 +563,9 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
         return true;
     if (lemma != nullptr && HasLemmaWitnesses(lemma))
         return true;
+    // Another program's file says in an entry where a witness starts or ends.
+    if (!OwnConvention() && std::any_of(readings.begin(), readings.end(), tei_apparatus_detail::HoldsOnlyWitnessMarks))
+        return true;
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
 
@@ -728,6 +731,7 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
             Reading(lemma, E);
         }
         WriteEntryChildren(app, E);
+        WriteWitnessMarks(app, E);
         WriteEntryNotes(E);
     } catch (...) {
         FEntryStart = outerStart;
@@ -763,7 +767,7 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
         for (xmlNodePtr note : FEntryNotes) {
             if (EntryHasTextBefore(E))
                 InsertTEIMarkup(E, " ");
-            if (IsApparatus(E))
+            if (NeedsNoteMark(note, E))
                 InsertTEIMarkup(E, EntryNotes::Mark);
             ConvertTEIChildren(note, E);
         }
@@ -772,6 +776,26 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
         throw;
     }
     FWritingEntryNotes = false;
+}
+
+// The program's own files write a note of an entry after the witnesses of
+// its last reading, where their convention reads a note; elsewhere, and in
+// every file of another program, the note mark says it.
+bool TDMTEI::NeedsNoteMark(xmlNodePtr note, TTarget& E) const
+{
+    auto* part = dynamic_cast<TAppFile*>(E.F);
+    if (part == nullptr)
+        return false;
+    if (!OwnConvention() || XmlDom::TextContent(note).trimmed().startsWith(u'('))
+        return true;
+    int32_t end = *E.Pos;
+    while (end > FEntryStart && E.F->GetChar(end - 1) == ' ')
+        --end;
+    int32_t last = -1, b1 = 0, b2 = 0, n = 0;
+    std::vector<TBlockMs> mss;
+    for (int32_t p = FEntryStart; p < end && part->GetMssBlock(p, b1, b2, mss, n) && b1 < end; p = b2 + 1)
+        last = b2;
+    return last < 0 || last + 1 < end;
 }
 
 // A paragraph or verse inside an entry is part of the entry's one
@@ -1297,8 +1321,6 @@ void TDMTEI::Reading(xmlNodePtr node, TTarget& T)
     if (tei_apparatus_detail::HoldsOnlyWitnessMarks(node)) {
         // No reading: only where its witnesses start or end.
         ConvertTEIChildren(node, T);
-        if (WriteWitnessMarks(node, T) && HasLaterReading(node))
-            InsertSeparator(T);
         return;
     }
     if (IsAgreeingAbsence(node))
@@ -1370,7 +1392,6 @@ void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, T
             }
             written = true;
         }
-        WriteWitnessMarks(node, T);
         if (written && later)
             InsertSeparator(T);
         // Readings make a critical apparatus, whose entries the exports
@@ -1502,7 +1523,8 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
     ++WitMarks;
     TAppFile* part = dynamic_cast<TAppFile*>(AppPart);
     if (part == nullptr && FEntryApp != nullptr && IsApparatus(T) && !OwnConvention()) {
-        FPendingWitnessMarks.push_back(node);
+        if (xmlNodePtr reading = XmlDom::Ancestor(node, "rdg"))
+            FPendingWitnessMarks.push_back({node, reading, FEntryApp});
         return;
     }
     if (part == nullptr || FEntryApp == nullptr || !IsApparatus(T) ||
@@ -1536,30 +1558,35 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
 }
 
 // Where the witnesses of a reading start or end (their text, or a lacuna
-// in it), in an entry of another program's file: after the reading, apart
-// from it, the opening or closing mark of a witness list ("[C", "C]"). The
-// part keeps the list from then on (its start is written at the end of the
-// import, when all witnesses are known).
-bool TDMTEI::WriteWitnessMarks(xmlNodePtr reading, TTarget& T)
+// in it), in an entry of another program's file: after the entry's
+// readings, apart from them, the opening or closing mark of a witness list
+// ("[C", "C]"). The part keeps the list from then on (its start is written
+// at the end of the import, when all witnesses are known).
+void TDMTEI::WriteWitnessMarks(xmlNodePtr app, TTarget& T)
 {
-    const std::vector<xmlNodePtr> marks = std::exchange(FPendingWitnessMarks, {});
-    const QString wit = XmlDom::Attribute(reading, "wit");
-    if (marks.empty() || wit.trimmed().isEmpty())
-        return false;
+    std::vector<TWitnessMark> marks;
+    std::erase_if(FPendingWitnessMarks, [&](const TWitnessMark& m) {
+        if (m.App != app)
+            return false;
+        marks.push_back(m);
+        return true;
+    });
     auto& part = static_cast<TAppFile&>(*T.F);
-    part.SetMssListe(1);
-    if (std::find(FWitnessListParts.begin(), FWitnessListParts.end(), &part) == FWitnessListParts.end())
-        FWitnessListParts.push_back(&part);
     const QByteArray separator = Frm->AppComm.SeparatorQRX();
-    for (xmlNodePtr mark : marks) {
+    for (const TWitnessMark& mark : marks) {
+        const QString wit = XmlDom::Attribute(mark.Reading, "wit");
+        if (wit.trimmed().isEmpty())
+            continue;
+        part.SetMssListe(1);
+        if (std::find(FWitnessListParts.begin(), FWitnessListParts.end(), &part) == FWitnessListParts.end())
+            FWitnessListParts.push_back(&part);
         const int32_t before = *T.Pos - int32_t(separator.size());
         const bool separated = before >= FEntryStart && T.F->GetAnsiString(before, *T.Pos - 1) == separator;
         if (*T.Pos > FEntryStart && !separated)
             InsertSeparator(T);
         const QByteArray list = WitnessList(wit, *T.F, *T.Pos);
-        InsertTEIMarkup(T, tei_apparatus_detail::OpensWitness(mark) ? '[' + list : list + ']');
+        InsertTEIMarkup(T, tei_apparatus_detail::OpensWitness(mark.Mark) ? '[' + list : list + ']');
     }
-    return true;
 }
 
 // Each witness-list part of the import starts with the witnesses present

@@ -11,6 +11,7 @@ namespace tei_editorial_signs_detail {
 const QString SuppliedOpen = QStringLiteral("\u27E8");
 const QString SuppliedClose = QStringLiteral("\u27E9");
 const QString Lacuna = QStringLiteral("***");
+const QString UnmappedSign = QStringLiteral("\u2026");
 
 // The branch of a choice the edited text reads: the correction, the
 // regularised and the expanded form before what they stand for; else the
@@ -51,25 +52,21 @@ xmlNodePtr DeclaredSign(xmlNodePtr node, const QString& id)
     return nullptr;
 }
 
-// An empty sign of a reading (a "g"): the form its declaration maps it
-// to, else its declared name, else the name it points with. (A sign with
-// content is its content; in the main text an empty one stays empty.)
+// An empty sign of a reading (a "g"): the character its declaration maps
+// it to; an ellipsis where it has none (a picture of a sign): the reading
+// has a sign there and omits nothing. (A sign with content is its content;
+// in the main text an empty one stays empty.)
 QString SignText(xmlNodePtr g, xmlNodePtr root)
 {
     QString id = XmlDom::Attribute(g, "ref").trimmed();
     if (id.startsWith(u'#'))
         id.remove(0, 1);
-    if (xmlNodePtr declared = id.isEmpty() ? nullptr : DeclaredSign(root, id)) {
+    if (xmlNodePtr declared = id.isEmpty() ? nullptr : DeclaredSign(root, id))
         for (xmlNodePtr m = XmlDom::FirstChildElement(declared, "mapping"); m;
              m = XmlDom::NextSiblingElement(m, "mapping"))
             if (const QString text = XmlDom::TextContent(m).trimmed(); !text.isEmpty())
                 return text;
-        for (const char* name : {"glyphName", "charName"})
-            if (xmlNodePtr n = XmlDom::FirstChildElement(declared, name))
-                if (const QString text = XmlDom::TextContent(n).simplified(); !text.isEmpty())
-                    return text;
-    }
-    return id;
+    return UnmappedSign;
 }
 
 }  // namespace tei_editorial_signs_detail
