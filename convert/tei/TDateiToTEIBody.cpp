@@ -461,8 +461,10 @@ void TDateiToTEI::WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32
     QByteArray attributes;
     if (Reading) {
         const TTeiReadingSources sources = TrailingSources(Part, A, End);
-        attributes = SourceAttribute(sources.Names);
-        End = sources.Start;
+        if (AreSourcePointers(sources.Names)) {
+            attributes = SourceAttribute(sources.Names);
+            End = sources.Start;
+        }
     }
     Fl.ATag(element + attributes, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     int32_t next = W1;

@@ -321,7 +321,7 @@ const std::vector<TForeignCase>& ForeignCases()
          "lem #M1: bb | rdg #M2 source #Smith: multo | rdg #M3 source #Jones: ee | rdg source #Lee: ff", {}},
         {"a witnessed reading with its source and a note", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><note>sic</note></app> dd",
-         "lem #M1: bb | rdg #M2: multo | note: Smith sic", {}},
+         "lem #M1: bb | rdg #M2 source #Smith: multo | note: sic", {}},
         {"a reference written out stays with the words", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg resp=\"BL 9.17\">\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85</rdg></app> dd",
          "lem #M1: bb | rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 BL 9.17", {"source="}},
