@@ -176,6 +176,9 @@ bool TWitnessWalk::ApplyEntry(TAppFile& app, int32_t tag, int32_t W)
         // so the search may look past M2.
         if (!app.GetMssBlock(v.M1, b1, b2, mss, n) || !FindBlockMsInBlockArray(mss, FMs, k1, k2))
             continue;
+        // Where a witness list opens or closes the witness is no reading.
+        if (app.GetMssListe() && app.GetMssBlockAdd(b1, b2) != 0)
+            continue;
         if (found && !AddsToLemma(app, v))
             continue;
         if (j == 0 && k1 < 0 && app.ReadsLemmaText(v, entry.W1, entry.W2))
