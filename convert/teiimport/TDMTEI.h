@@ -98,6 +98,8 @@ private:
     void ReadingText(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
     void WriteWitnessMarks(xmlNodePtr app, TTarget& T);
+    void MarkReadingWitnesses(xmlNodePtr reading, int32_t witnessesAt, TTarget& T);
+    void TrackWitnessList(TAppFile& part);
     bool NeedsNoteMark(xmlNodePtr note, TTarget& E) const;
     void WriteWitnessListStarts();
     void Note(xmlNodePtr node, TTarget& T);

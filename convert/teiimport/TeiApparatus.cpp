@@ -1372,7 +1372,9 @@ void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, T
         if (written || !Appending) {
             int32_t count = 0;
             TWitnessName previous;
+            const int32_t witnessesAt = *T.Pos;
             InsertReadingWitnesses(node, wit, T, count, previous);
+            MarkReadingWitnesses(node, witnessesAt, T);
             // Who has no words where the lemma has none reads the lemma.
             if (LemmaIsReading && FEntryApp != nullptr && node == CurrentEntryLemma()) {
                 std::vector<xmlNodePtr> readings;
@@ -1577,9 +1579,7 @@ void TDMTEI::WriteWitnessMarks(xmlNodePtr app, TTarget& T)
         const QString wit = XmlDom::Attribute(mark.Reading, "wit");
         if (wit.trimmed().isEmpty())
             continue;
-        part.SetMssListe(1);
-        if (std::find(FWitnessListParts.begin(), FWitnessListParts.end(), &part) == FWitnessListParts.end())
-            FWitnessListParts.push_back(&part);
+        TrackWitnessList(part);
         const int32_t before = *T.Pos - int32_t(separator.size());
         const bool separated = before >= FEntryStart && T.F->GetAnsiString(before, *T.Pos - 1) == separator;
         if (*T.Pos > FEntryStart && !separated)
@@ -1587,6 +1587,39 @@ void TDMTEI::WriteWitnessMarks(xmlNodePtr app, TTarget& T)
         const QByteArray list = WitnessList(wit, *T.F, *T.Pos);
         InsertTEIMarkup(T, tei_apparatus_detail::OpensWitness(mark.Mark) ? '[' + list : list + ']');
     }
+}
+
+// A reading with words where its witnesses start or end carries the mark
+// on its own witnesses ("praedicatorum tuorum [G", "weſen. E]"): they read
+// the words and open or close there.
+void TDMTEI::MarkReadingWitnesses(xmlNodePtr reading, int32_t witnessesAt, TTarget& T)
+{
+    std::vector<TWitnessMark> marks;
+    std::erase_if(FPendingWitnessMarks, [&](const TWitnessMark& m) {
+        if (m.Reading != reading || LemmaIsReading)
+            return false;
+        marks.push_back(m);
+        return true;
+    });
+    if (marks.empty() || *T.Pos <= witnessesAt)
+        return;
+    TrackWitnessList(static_cast<TAppFile&>(*T.F));
+    const bool opens = tei_apparatus_detail::OpensWitness(marks.back().Mark);
+    if (!opens) {
+        InsertTEIMarkup(T, "]");
+        return;
+    }
+    int32_t at = witnessesAt;
+    while (at < *T.Pos && T.F->GetChar(at) == ' ')
+        ++at;
+    T.F->Insert(at - 1, at, "[");
+}
+
+void TDMTEI::TrackWitnessList(TAppFile& part)
+{
+    part.SetMssListe(1);
+    if (std::find(FWitnessListParts.begin(), FWitnessListParts.end(), &part) == FWitnessListParts.end())
+        FWitnessListParts.push_back(&part);
 }
 
 // Each witness-list part of the import starts with the witnesses present

@@ -727,7 +727,7 @@ TEST(TeiEntryContent, WitnessStartsAndEndsStayInTheirEntries)
         {"a start before the witness's words",
          "alpha <app><lem wit=\"#A #B\">beta gamma</lem><rdg wit=\"#C\"><witStart/>praedicatorum tuorum</rdg>"
          "</app> delta",
-         "beta gamma] A, B; praedicatorum tuorum C; [C", "[. . .] praedicatorum tuorum delta",
+         "beta gamma] A, B; praedicatorum tuorum [C", "[. . .] praedicatorum tuorum delta",
          QStringLiteral("rdg #M1 #M2 witStart: \nlem #M1 #M2: beta gamma | rdg #M3: praedicatorum tuorum\n"
                         "rdg #M3 witStart: ")},
     };
