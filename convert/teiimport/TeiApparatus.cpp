@@ -780,13 +780,16 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
 
 // The program's own files write a note of an entry after the witnesses of
 // its last reading, where their convention reads a note; elsewhere, and in
-// every file of another program, the note mark says it.
+// every file of another program, the note mark says it. So it does where
+// the convention would read the note's start as the witnesses' (a
+// parenthesis as their detail, a number as one more witness).
 bool TDMTEI::NeedsNoteMark(xmlNodePtr note, TTarget& E) const
 {
     auto* part = dynamic_cast<TAppFile*>(E.F);
     if (part == nullptr)
         return false;
-    if (!OwnConvention() || XmlDom::TextContent(note).trimmed().startsWith(u'('))
+    const QString text = XmlDom::TextContent(note).trimmed();
+    if (!OwnConvention() || text.startsWith(u'(') || (!text.isEmpty() && text[0].isDigit()))
         return true;
     int32_t end = *E.Pos;
     while (end > FEntryStart && E.F->GetChar(end - 1) == ' ')
@@ -1068,7 +1071,7 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
     // without one gets a siglum that shows its number.
     if (index < 1 && (FEntryBySigla || !OwnConvention()) && witnesses.size() == 1)
         index = SiglumOfWitness(witnesses[0]);
-    if (index < 1 && !OwnConvention() && witnesses.size() == 1 && witnesses[0].Ms > 0)
+    if (index < 1 && (FEntryBySigla || !OwnConvention()) && witnesses.size() == 1 && witnesses[0].Ms > 0)
         index = NewWitnessSiglum(witnesses[0]);
     if (index >= 1)
         return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
@@ -1545,13 +1548,24 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
         at = sync + int32_t(head.size());
     } else {
         at = part->ThisAbsatz(sync);
+        // Before the entry's notes: what follows their mark is notes.
+        const int32_t notes = EntryNotes::NotesStart(*part, sync + int32_t(head.size()), at);
+        if (notes < at) {
+            at = notes;
+            while (at > sync + int32_t(head.size()) && part->GetChar(at - 1) == ' ')
+                --at;
+        }
         if (at > sync + int32_t(head.size())) {
             const QByteArray separator = Frm->AppComm.SeparatorQRX();
             part->Insert(at - 1, at, separator.constData());
             at += int32_t(separator.size());
         }
     }
+    // In an entry that names its witnesses by sigla a number names none.
+    const bool bySigla = FEntryBySigla;
+    FEntryBySigla = part->NamesWitnessesBySigla(sync);
     QByteArray list = WitnessList(wit, *part, at);
+    FEntryBySigla = bySigla;
     if (XmlDom::IsElement(node, "witStart"))
         list.prepend('[');
     else

@@ -760,3 +760,30 @@ TEST(TeiEntryContent, NumbersOfTheTextNameNoWitnessInTheRebuiltText)
     EXPECT_EQ(RebuiltWitness(*D, t, 3).toStdString(), "aa bb gg hh ii");
     EXPECT_EQ(RebuiltWitness(*D, t, 2).toStdString(), "aa cc gg hh ii");
 }
+
+// An edition whose witnesses are numbered ("76", "160"): a note that opens
+// with a number stays the note after the witness's end, in the notes page
+// and in the TEI export, also after a second import of that export.
+TEST(TeiEntryContent, NumberedWitnessesLeaveTheNumbersOfNotesAlone)
+{
+    const QByteArray file =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc>"
+        "<sourceDesc><listWit><witness xml:id=\"w76\" n=\"76\"/><witness xml:id=\"w160\" n=\"160\"/>"
+        "<witness xml:id=\"w12\" n=\"12\"/></listWit></sourceDesc></fileDesc></teiHeader>\n<text><body><p>alpha "
+        "<app><lem wit=\"#w76 #w12\">beta</lem><rdg wit=\"#w160\"><witEnd/></rdg><note>2 pages missing</note></app> "
+        "gamma <app><lem wit=\"#w76\">delta</lem><rdg wit=\"#w12\">deltas 3</rdg><note>cf. 160 and 12</note></app> "
+        "epsilon</p></body></text></TEI>\n";
+    const QString entries = QStringLiteral(
+        "rdg #M1 #M2 #M3 witStart: \nlem #M1 #M3: beta | note: 2 pages missing\nrdg #M2 witEnd: \n"
+        "lem #M1: delta | rdg #M3: deltas 3 | note: cf. 160 and 12");
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), file));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_TRUE(NotesPage(*D, t).endsWith(
+        QStringLiteral("beta] 76, 12; 160] 2 pages missing delta] 76; deltas 3 12 cf. 160 and 12")))
+        << NotesPage(*D, t).toStdString();
+    TDocumentTest u;
+    const TTwoExports e = ExportTwice(u, file);
+    EXPECT_EQ(e.first.toStdString(), entries.toStdString()) << e.firstPart;
+    EXPECT_EQ(e.second.toStdString(), entries.toStdString()) << e.secondPart;
+}
