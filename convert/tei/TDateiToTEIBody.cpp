@@ -266,10 +266,9 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         const int32_t from = rest;
         rest = std::max(v.M1, v.M2) + 1;
         std::vector<TBlockMs> mss;
-        const bool reading = ReadingWitnesses(Part, v, mss);
+        bool marked = false;
+        ReadingWitnesses(Part, v, mss, marked);
         rest = PastClosingMark(Part, rest, entryEnd);
-        if (!reading)
-            continue;
         const TTeiReadingPieces pieces = SplitReadingText(Part, from, v, from > textStart, separator);
         for (const TTeiReadingPieces::TRange& note : pieces.Notes)
             if (note.Start != written.Start)
@@ -277,6 +276,8 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         for (const TTeiReadingPieces::TRange& reading : pieces.Unwitnessed)
             WriteEntryPiece(Part, Tag, W1, reading.Start, reading.End, true);
         v.T1 = pieces.ReadingStart;
+        if (marked && IsBlankText(Part, v.T1, v.T2))
+            continue;
         if (j + 1 < readings.size() && WriteNestedReadings(Part, v.T1, v, readings[j + 1], mss)) {
             rest = std::max(readings[j + 1].M1, readings[j + 1].M2) + 1;
             ++j;
@@ -313,17 +314,16 @@ int32_t TDateiToTEI::PastClosingMark(TAppFile& Part, int32_t A, int32_t End) con
     return p < End && Part.GetChar(p) == ']' ? p + 1 : A;
 }
 
-bool TDateiToTEI::ReadingWitnesses(TAppFile& Part, TVariant& v, std::vector<TBlockMs>& Mss)
+void TDateiToTEI::ReadingWitnesses(TAppFile& Part, TVariant& v, std::vector<TBlockMs>& Mss, bool& Marked)
 {
     int32_t b1 = 0, b2 = 0, n = 0;
     const bool block = Part.GetMssBlock(v.M1, b1, b2, Mss, n) && b1 <= std::max(v.M2, v.M1);
     Mss.resize(size_t(block ? std::max(n, 0) : 0));
-    if (!(block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0))
-        return true;
+    Marked = block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0;
     // The opening and closing marks of a witness-list part are no readings
-    // by themselves; words before a marked block are its reading.
-    v.T2 = Part.ReadingTextEnd(v);
-    return !IsBlankText(Part, v.T1, v.T2);
+    // by themselves; words joined to a marked block are its reading.
+    if (Marked)
+        v.T2 = Part.ReadingTextEnd(v);
 }
 
 QByteArray TDateiToTEI::SourceAttribute(const std::vector<QString>& Names) const
@@ -375,7 +375,10 @@ bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVaria
     const TTeiNestedReading nested = FindNestedReading(Part, From, Inner, Outer);
     std::vector<TBlockMs> outerMss;
     TVariant outer = Outer;
-    if (!nested.Found || !ReadingWitnesses(Part, outer, outerMss))
+    bool marked = false;
+    if (nested.Found)
+        ReadingWitnesses(Part, outer, outerMss, marked);
+    if (!nested.Found || marked)
         return false;
     std::vector<TBlockMs> others;
     for (const TBlockMs& m : outerMss)

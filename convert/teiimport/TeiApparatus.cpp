@@ -1548,13 +1548,17 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
         at = sync + int32_t(head.size());
     } else {
         at = part->ThisAbsatz(sync);
-        // Before the entry's notes: what follows their mark is notes.
-        const int32_t notes = EntryNotes::NotesStart(*part, sync + int32_t(head.size()), at);
-        if (notes < at) {
-            at = notes;
-            while (at > sync + int32_t(head.size()) && part->GetChar(at - 1) == ' ')
-                --at;
-        }
+        // Before the entry's notes: what follows their mark is notes, and
+        // in the program's own convention what follows the last witnesses.
+        const int32_t textStart = sync + int32_t(head.size());
+        const int32_t notes = EntryNotes::NotesStart(*part, textStart, at);
+        int32_t last = -1, b1 = 0, b2 = 0, n = 0;
+        std::vector<TBlockMs> mss;
+        for (int32_t p = textStart; p < notes && part->GetMssBlock(p, b1, b2, mss, n) && b1 < notes; p = b2 + 1)
+            last = b2;
+        at = last >= 0 ? last + 1 : notes;
+        while (at > textStart && part->GetChar(at - 1) == ' ')
+            --at;
         if (at > sync + int32_t(head.size())) {
             const QByteArray separator = Frm->AppComm.SeparatorQRX();
             part->Insert(at - 1, at, separator.constData());
@@ -1636,9 +1640,9 @@ void TDMTEI::TrackWitnessList(TAppFile& part)
         FWitnessListParts.push_back(&part);
 }
 
-// Each witness-list part of the import starts with the witnesses present
-// before their first marks: all of the file but those whose first mark
-// opens them.
+// Each witness-list part of the import opens, at the text's first word,
+// the witnesses present before their first marks: all of the file but
+// those whose first mark opens them.
 void TDMTEI::WriteWitnessListStarts()
 {
     if (FWitnessListParts.empty())
@@ -1669,8 +1673,10 @@ void TDMTEI::WriteWitnessListStarts()
                     (index >= 1 ? part->Siglum2String(Frm->Sigla[size_t(index - 1)], 1, {}, 0, TDCFile::ucNo, -1)
                                 : StrToMarkup(MsToText(ms), false));
         }
+        // An entry on the text's first word, as the program's own files
+        // read such a list back.
         if (!list.isEmpty())
-            part->Insert(0, 1, ('[' + list + "\r\n").constData());
+            part->Insert(0, 1, ("{W" + TDCFile::FlagToStr(5) + "0\\\\W}[" + list + "\r\n").constData());
     }
 }
 
