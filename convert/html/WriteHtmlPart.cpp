@@ -9,6 +9,7 @@
 #include "core/markup/TCommandStr.h"
 #include "core/sections/TFootnote.h"
 #include "core/witnesses/TAppEintrag.h"
+#include "document/text/entries/EntryNotes.h"
 #include "document/text/markup/AreaScan.h"
 #include "document/text/markup/TQRXObjRef.h"
 #include "document/objects/TQRXObject.h"
@@ -136,7 +137,11 @@ private:
             if (Txt != nullptr)
                 CloseLink();
             break;
-        case 'V': ClearForced(P.SiglaColored); break;
+        case 'V':
+            if (SiglumColoured)
+                ClearForced(P.SiglaColored);
+            SiglumColoured = false;
+            break;
         case 'W':
             ClearForced(P.ReferencesColored);
             if (EntryLinks)
@@ -159,10 +164,31 @@ private:
         case 'N': SkipParams(brace); break;
         case 'Q': Command(brace); break;
         case 'R': CrossReference(brace); break;
-        case 'V': SkipParams(brace); SetForced(P.SiglaColored, P.SiglaColor); break;
+        case 'V': Siglum(brace); break;
         case 'W': EntryTag(brace); break;
         default: Pos = brace + 1; break;  // no area starts here: the brace is passed
         }
+    }
+
+    // Only an area that names a siglum shows as one. One without
+    // parameters is text in a siglum's place (a source's name, a digit of
+    // an imported reading); an empty one is the mark before a note of the
+    // entry, whose text shows as an editor's words.
+    void Siglum(int32_t brace)
+    {
+        SkipParams(brace);
+        SiglumColoured = Pos != brace + 3;
+        if (SiglumColoured)
+            SetForced(P.SiglaColored, P.SiglaColor);
+        else if (F.GetAnsiString(brace, std::min(brace + 5, F.PosLast() - 1)) == EntryNotes::Mark)
+            SetEntryNote(true);
+    }
+
+    void SetEntryNote(bool on)
+    {
+        if (EntryNote != on)
+            FormatDue = true;
+        EntryNote = on;
     }
 
     void SkipParams(int32_t brace)
@@ -238,6 +264,7 @@ private:
 
     void EntryTag(int32_t brace)
     {
+        SetEntryNote(false);
         if (EntryLinks) {
             TAppEintrag e;
             const QByteArray anchor = WordAnchor(F.ReadEintrag(brace, e, nullptr) ? e.W1 : 0);
@@ -299,6 +326,7 @@ private:
     void LineEnd()
     {
         if (F.GetChar(Pos + 1) == '\n') {
+            SetEntryNote(false);
             std::vector<TOpenElement> links;
             for (const TOpenElement& e : Open)
                 if (e.Link)
@@ -411,7 +439,7 @@ private:
             {TSchrift::fsSuperscript, "sup"}, {TSchrift::fsSubscript, "sub"},
         };
         for (const auto& [attribute, name] : toggles)
-            if (IsOn(Current, attribute))
+            if (IsOn(Current, attribute) || (EntryNote && attribute == TSchrift::fsItalic))
                 wanted.push_back(name);
         const int32_t shift = Shift(Current);
         if (shift > 0)
@@ -555,6 +583,8 @@ private:
     bool AtLineStart = true;
     bool Centred = false;
     bool FootnoteLinkOpen = false;
+    bool SiglumColoured = false;  // the open siglum area names a siglum
+    bool EntryNote = false;       // between a note mark and the entry's end
 };
 
 }  // namespace html_part_detail

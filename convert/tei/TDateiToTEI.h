@@ -120,7 +120,11 @@ private:
     void WriteEntry(TAppNotFile& Part, int32_t Tag, std::vector<TWitnessChange>& Changes);
     void WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, uint16_t Flag);
     // The witnesses of the reading's block; false for a witness list's marks.
-    bool ReadingWitnesses(TAppFile& Part, const TVariant& v, std::vector<TBlockMs>& Mss);
+    // Marked: the block opens or closes its witnesses; v's text then ends
+    // before the bracket of an opening mark.
+    void ReadingWitnesses(TAppFile& Part, TVariant& v, std::vector<TBlockMs>& Mss, bool& Marked);
+    // Past the "]" of a closing mark that follows A over blanks; A when none does.
+    int32_t PastClosingMark(TAppFile& Part, int32_t A, int32_t End) const;
     QByteArray WitAttribute(const std::vector<TBlockMs>& Mss) const;
     // "source" pointing to each name; nothing without names.
     QByteArray SourceAttribute(const std::vector<QString>& Names) const;

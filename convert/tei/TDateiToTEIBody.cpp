@@ -14,6 +14,7 @@
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/EntryNotes.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TNotFile.h"
 #include "document/text/markup/AreaScan.h"
@@ -244,7 +245,11 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     // Each reading holds the witness's text of the span that the app names.
     SetReadingSpan(W1, W2);
     const QByteArray separator = D.Format->AppComm.SeparatorQRX().trimmed();
-    const int32_t entryEnd = EntryTextEnd(Part, Tag);
+    // The readings end where the entry's notes begin: nothing in a note is
+    // a reading, a witness or a source.
+    const int32_t notesEnd = EntryTextEnd(Part, Tag);
+    const int32_t entryEnd = EntryNotes::NotesStart(Part, AreaScan::ClosingOf(Part, Tag) + 3, notesEnd);
+    std::erase_if(readings, [&](const TVariant& v) { return std::max(v.M1, v.M2) >= entryEnd; });
     // Who made the lemma stands before the entry's own bracket ("Smith]
     // elata A"): it is the lemma's, not the first reading's.
     const TTeiLemmaSources lemmaSources =
@@ -261,8 +266,9 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         const int32_t from = rest;
         rest = std::max(v.M1, v.M2) + 1;
         std::vector<TBlockMs> mss;
-        if (!ReadingWitnesses(Part, v, mss))
-            continue;
+        bool marked = false;
+        ReadingWitnesses(Part, v, mss, marked);
+        rest = PastClosingMark(Part, rest, entryEnd);
         const TTeiReadingPieces pieces = SplitReadingText(Part, from, v, from > textStart, separator);
         for (const TTeiReadingPieces::TRange& note : pieces.Notes)
             if (note.Start != written.Start)
@@ -270,6 +276,8 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         for (const TTeiReadingPieces::TRange& reading : pieces.Unwitnessed)
             WriteEntryPiece(Part, Tag, W1, reading.Start, reading.End, true);
         v.T1 = pieces.ReadingStart;
+        if (marked && IsBlankText(Part, v.T1, v.T2))
+            continue;
         if (j + 1 < readings.size() && WriteNestedReadings(Part, v.T1, v, readings[j + 1], mss)) {
             rest = std::max(readings[j + 1].M1, readings[j + 1].M2) + 1;
             ++j;
@@ -286,6 +294,8 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         }
     }
     WriteEntryRest(Part, Tag, W1, std::max(rest, written.End), entryEnd, readings.empty());
+    for (const EntryNotes::TRange& note : EntryNotes::Notes(Part, entryEnd, notesEnd))
+        WriteEntryPiece(Part, Tag, W1, note.Start, note.End, false);
     if (!lemmaSources.Written.isEmpty()) {
         Fl.ATag("note", XmlTag::Opening, BodyRank);
         AppendText(TeiAttributeText(lemmaSources.Written));
@@ -294,13 +304,26 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     Fl.ATag("app", XmlTag::Closing, BodyRank);
 }
 
-bool TDateiToTEI::ReadingWitnesses(TAppFile& Part, const TVariant& v, std::vector<TBlockMs>& Mss)
+// A witness-list mark is written as the witness's start or end, its
+// bracket too.
+int32_t TDateiToTEI::PastClosingMark(TAppFile& Part, int32_t A, int32_t End) const
+{
+    int32_t p = A;
+    while (p < End && Part.GetChar(p) == ' ')
+        ++p;
+    return p < End && Part.GetChar(p) == ']' ? p + 1 : A;
+}
+
+void TDateiToTEI::ReadingWitnesses(TAppFile& Part, TVariant& v, std::vector<TBlockMs>& Mss, bool& Marked)
 {
     int32_t b1 = 0, b2 = 0, n = 0;
     const bool block = Part.GetMssBlock(v.M1, b1, b2, Mss, n) && b1 <= std::max(v.M2, v.M1);
     Mss.resize(size_t(block ? std::max(n, 0) : 0));
-    // The opening and closing marks of a witness-list part are no readings.
-    return !(block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0);
+    Marked = block && Part.GetMssListe() && Part.GetMssBlockAdd(b1, b2) != 0;
+    // The opening and closing marks of a witness-list part are no readings
+    // by themselves; words joined to a marked block are its reading.
+    if (Marked)
+        v.T2 = Part.ReadingTextEnd(v);
 }
 
 QByteArray TDateiToTEI::SourceAttribute(const std::vector<QString>& Names) const
@@ -351,7 +374,11 @@ bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVaria
 {
     const TTeiNestedReading nested = FindNestedReading(Part, From, Inner, Outer);
     std::vector<TBlockMs> outerMss;
-    if (!nested.Found || !ReadingWitnesses(Part, Outer, outerMss))
+    TVariant outer = Outer;
+    bool marked = false;
+    if (nested.Found)
+        ReadingWitnesses(Part, outer, outerMss, marked);
+    if (!nested.Found || marked)
         return false;
     std::vector<TBlockMs> others;
     for (const TBlockMs& m : outerMss)
@@ -442,8 +469,10 @@ void TDateiToTEI::WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32
     QByteArray attributes;
     if (Reading) {
         const TTeiReadingSources sources = TrailingSources(Part, A, End);
-        attributes = SourceAttribute(sources.Names);
-        End = sources.Start;
+        if (AreSourcePointers(sources.Names)) {
+            attributes = SourceAttribute(sources.Names);
+            End = sources.Start;
+        }
     }
     Fl.ATag(element + attributes, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     int32_t next = W1;

@@ -213,6 +213,8 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
     FNumberedWitnesses.clear();
     FProgramWitnessList = false;
     FChangeIds.clear();
+    FPendingWitnessMarks.clear();
+    FWitnessListParts.clear();
     Method.clear();
     bool converted = false;
     {
@@ -236,6 +238,8 @@ bool TDMTEI::Import(const QString& AXMLFileName, TDatei& ADatei)
                 for (xmlNodePtr standOff : FStandOffs)
                     if (converted)
                         StandOff(standOff);
+                if (converted)
+                    WriteWitnessListStarts();
                 if (!converted)
                     FReport.Refusal = QStringLiteral("it holds no text element");
             } else {
@@ -447,21 +451,25 @@ void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
     T.F->Insert(*T.Pos - 1, *T.Pos, markup.constData());
 }
 
-// A witness number written in an apparatus reading is a siglum where the
-// file numbers its witnesses as the program does; elsewhere, and in an
-// entry's notes and witness details, numbers are text. The entry separator
-// in the words of an "app" is text too: a permitted break after it tells it
-// from the separators between readings. (An entry written as a note holds
-// the entry's own separators.)
+// In an apparatus part a plain number names a witness. The file's own
+// text is no witness reference: its digits stand each in a siglum area
+// that names no siglum, which ends a witness block, so that no output
+// reads them as witnesses. Only the witness references of "wit" are
+// written as plain numbers (or siglum areas that name a siglum). A file
+// of the program's own keeps its convention: its notes and witness
+// details hold the numbers as it wrote them. The entry separator in the
+// words of an "app" is text too: a permitted break after it tells it from
+// the separators between readings. (An entry written as a note holds the
+// entry's own separators.)
 void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
 {
     if (!IsApparatus(T)) {
         InsertTEIMarkup(T, markup);
         return;
     }
-    const bool readingText = (FOwnExport || FProgramWitnessList) && !InSiglumRef && !FWritingEntryNotes &&
-                             !FWritingWitnessDetail;
-    QByteArray text = readingText ? ImportedText::DigitsAsSigla(markup) : markup;
+    const bool digitsAsText =
+        !InSiglumRef && (!OwnConvention() || (!FWritingEntryNotes && !FWritingWitnessDetail));
+    QByteArray text = digitsAsText ? ImportedText::DigitsAsSigla(markup) : markup;
     const QByteArray separator = Frm->AppComm.SeparatorQRX().trimmed();
     if (FEntryApp != nullptr && !separator.isEmpty())
         text.replace(separator, separator + "^!");

@@ -99,6 +99,11 @@ private:
     void Reading(xmlNodePtr node, TTarget& T);
     void ReadingText(xmlNodePtr node, TTarget& T);
     void FragmentaryWitness(xmlNodePtr node, TTarget& T);
+    void WriteWitnessMarks(xmlNodePtr app, TTarget& T);
+    void MarkReadingWitnesses(xmlNodePtr reading, int32_t witnessesAt, TTarget& T);
+    void TrackWitnessList(TAppFile& part);
+    bool NeedsNoteMark(xmlNodePtr note, TTarget& E) const;
+    void WriteWitnessListStarts();
     void Note(xmlNodePtr node, TTarget& T);
     void Anchor(xmlNodePtr node, TTarget& T);
     void Reference(xmlNodePtr node, TTarget& T);
@@ -130,6 +135,10 @@ private:
     // The 1-based index of the first siglum that stands for the witness
     // alone; -1 when none does.
     int32_t SiglumOfWitness(const TMs& ms) const;
+    int32_t NewWitnessSiglum(const TMs& ms) const;  // its 1-based index
+    // The file names witnesses and numbers as the program does (its own
+    // export, or a list of its witness ids and sigla).
+    bool OwnConvention() const { return FOwnExport || FProgramWitnessList; }
     QByteArray WitnessNameSeparator(const TWitnessName& previous, const TWitnessName& next, const TDCFile& F) const;
     QByteArray Keyword(TTarget& T, const QString& keyword);
     void InsertSeparator(TTarget& T);
@@ -317,6 +326,13 @@ private:
     std::vector<xmlNodePtr> FEntryNotes;         // its notes, written after its readings
     std::vector<xmlNodePtr> FEntryReadings;      // its readings, those of its groups included
     int32_t FEntryStart = 0;                     // where its text starts in its part
+    struct TWitnessMark {
+        xmlNodePtr Mark;
+        xmlNodePtr Reading;
+        xmlNodePtr App;
+    };
+    std::vector<TWitnessMark> FPendingWitnessMarks;  // met in an entry's readings, written after them
+    std::vector<TAppFile*> FWitnessListParts;      // not owned: parts the import made witness lists
     bool FWritingEntryNotes = false;
     bool FWritingWitnessDetail = false;
     QHash<QString, std::vector<TMs>> FWitnessIds;  // xml:id of a listed witness or group -> its witnesses

@@ -16,6 +16,7 @@
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
 #include "document/format/TDateiFormat.h"
+#include "document/text/entries/EntryNotes.h"
 #include "document/text/entries/TAppFile.h"
 #include "document/text/maintext/TTxtFile.h"
 #include "document/text/part/ParagraphDirection.h"
@@ -24,7 +25,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 namespace tei_apparatus_detail {
 
@@ -165,7 +168,7 @@ bool HasReadingText(xmlNodePtr node)
         } else if (XmlDom::NodeType(child) == XmlDom::TextNode) {
             if (!XmlDom::CharacterData(child).trimmed().isEmpty())
                 return true;
-        } else if (IsCopy(child) || XmlDom::IsElement(child, "gap")) {
+        } else if (IsCopy(child) || XmlDom::IsElement(child, "gap") || XmlDom::IsElement(child, "g")) {
             return true;
         } else if (XmlDom::NodeType(child) == XmlDom::ElementNode && !XmlDom::IsElement(child, "wit") &&
                    !XmlDom::IsElement(child, "witDetail") && !XmlDom::IsElement(child, "note") &&
@@ -222,6 +225,25 @@ bool IsWitnessMark(xmlNodePtr node)
 {
     return XmlDom::IsElement(node, "witStart") || XmlDom::IsElement(node, "witEnd") ||
            XmlDom::IsElement(node, "lacunaStart") || XmlDom::IsElement(node, "lacunaEnd");
+}
+
+// A mark that opens its witnesses: their text begins, or a lacuna ends.
+bool OpensWitness(xmlNodePtr mark)
+{
+    return XmlDom::IsElement(mark, "witStart") || XmlDom::IsElement(mark, "lacunaEnd");
+}
+
+// The witness marks of the text in document order, each with its reading.
+void ForEachWitnessMark(xmlNodePtr node, const std::function<void(xmlNodePtr, xmlNodePtr)>& visit)
+{
+    for (xmlNodePtr child = XmlDom::FirstChildElement(node); child; child = XmlDom::NextSiblingElement(child)) {
+        if (IsWitnessMark(child)) {
+            if (xmlNodePtr reading = XmlDom::Ancestor(child, "rdg"))
+                visit(child, reading);
+        } else if (!XmlDom::IsElement(child, "teiHeader")) {
+            ForEachWitnessMark(child, visit);
+        }
+    }
 }
 
 // A reading that only marks where its witnesses start or end: it is neither
@@ -405,13 +427,13 @@ QStringList ReadingSources(xmlNodePtr element)
     return names;
 }
 
-// A name a pointer gives stands in a siglum area that names no siglum of
-// the table: it shows as a siglum and stays apart from the reading's
-// words, so that the TEI export writes it as the reading's source.
+// Who a reading comes from stands in a siglum area that names no siglum
+// of the table, a pointer's name as a name written out ("autopsy"): it
+// shows as a siglum and stays apart from the reading's words, so that no
+// output reads it as words of the reading or its numbers as witnesses.
 QByteArray SourceNameMarkup(const TSourceName& n)
 {
-    const QByteArray name = StrToMarkup(n.Name, false);
-    return n.Pointer ? "{V\\" + name + "\\V}" : name;
+    return "{V\\" + StrToMarkup(n.Name, false) + "\\V}";
 }
 
 // Where the lemma's witnesses have no words (the readings add words), a
@@ -563,6 +585,9 @@ bool TDMTEI::HasEntryContent(xmlNodePtr app, xmlNodePtr lemma) const
         }))
         return true;
     if (lemma != nullptr && HasLemmaWitnesses(lemma))
+        return true;
+    // Another program's file says in an entry where a witness starts or ends.
+    if (!OwnConvention() && std::any_of(readings.begin(), readings.end(), tei_apparatus_detail::HoldsOnlyWitnessMarks))
         return true;
     return tei_apparatus_detail::HasOwnNote(app, app);
 }
@@ -758,6 +783,7 @@ void TDMTEI::WriteEntry(xmlNodePtr app, xmlNodePtr lemma, TAppFile& part)
             Reading(lemma, E);
         }
         WriteEntryChildren(app, E);
+        WriteWitnessMarks(app, E);
         WriteEntryNotes(E);
     } catch (...) {
         FEntryStart = outerStart;
@@ -786,10 +812,10 @@ void TDMTEI::WriteEntryChildren(xmlNodePtr parent, TTarget& E)
     }
 }
 
-// Notes inside an entry follow its readings, each after a blank.
-// A parenthesis right after a witness is that witness's detail: a note
-// that opens with one stands after an empty siglum area, which ends the
-// witness block and shows nothing.
+// Notes inside an entry follow its readings, each after a blank. In an
+// apparatus part each stands after the note mark, which tells every output
+// that it is a note of the entry: no reading's words, witness or source
+// (a parenthesis right after a witness would be that witness's detail).
 void TDMTEI::WriteEntryNotes(TTarget& E)
 {
     FWritingEntryNotes = true;
@@ -797,8 +823,8 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
         for (xmlNodePtr note : FEntryNotes) {
             if (EntryHasTextBefore(E))
                 InsertTEIMarkup(E, " ");
-            if (XmlDom::TextContent(note).trimmed().startsWith(u'('))
-                InsertTEIMarkup(E, "{V\\\\V}");
+            if (NeedsNoteMark(note, E))
+                InsertTEIMarkup(E, EntryNotes::Mark);
             ConvertTEIChildren(note, E);
         }
     } catch (...) {
@@ -806,6 +832,29 @@ void TDMTEI::WriteEntryNotes(TTarget& E)
         throw;
     }
     FWritingEntryNotes = false;
+}
+
+// The program's own files write a note of an entry after the witnesses of
+// its last reading, where their convention reads a note; elsewhere, and in
+// every file of another program, the note mark says it. So it does where
+// the convention would read the note's start as the witnesses' (a
+// parenthesis as their detail, a number as one more witness).
+bool TDMTEI::NeedsNoteMark(xmlNodePtr note, TTarget& E) const
+{
+    auto* part = dynamic_cast<TAppFile*>(E.F);
+    if (part == nullptr)
+        return false;
+    const QString text = XmlDom::TextContent(note).trimmed();
+    if (!OwnConvention() || text.startsWith(u'(') || (!text.isEmpty() && text[0].isDigit()))
+        return true;
+    int32_t end = *E.Pos;
+    while (end > FEntryStart && E.F->GetChar(end - 1) == ' ')
+        --end;
+    int32_t last = -1, b1 = 0, b2 = 0, n = 0;
+    std::vector<TBlockMs> mss;
+    for (int32_t p = FEntryStart; p < end && part->GetMssBlock(p, b1, b2, mss, n) && b1 < end; p = b2 + 1)
+        last = b2;
+    return last < 0 || last + 1 < end;
 }
 
 // A paragraph or verse inside an entry is part of the entry's one
@@ -1077,8 +1126,12 @@ TDMTEI::TWitnessName TDMTEI::WitnessName(const QString& token, const std::vector
                           !FWitPrefix.isEmpty() && tei_apparatus_detail::PointerName(token).startsWith(FWitPrefix);
     const auto siglum = FSiglumIds.constFind(tei_apparatus_detail::PointerName(token));
     int32_t index = !numbered && siglum != FSiglumIds.constEnd() ? Frm->SiglumIDToIndex(*siglum) : -1;
-    if (index < 1 && FEntryBySigla && witnesses.size() == 1)
+    // Another program's file names its witnesses by sigla alone: a witness
+    // without one gets a siglum that shows its number.
+    if (index < 1 && (FEntryBySigla || !OwnConvention()) && witnesses.size() == 1)
         index = SiglumOfWitness(witnesses[0]);
+    if (index < 1 && (FEntryBySigla || !OwnConvention()) && witnesses.size() == 1 && witnesses[0].Ms > 0)
+        index = NewWitnessSiglum(witnesses[0]);
     if (index >= 1)
         return {F.Siglum2String(Frm->Sigla[size_t(index - 1)], at, {}, 0, TDCFile::ucNo, -1), true};
     QStringList numbers;
@@ -1107,14 +1160,19 @@ bool TDMTEI::NamesWitnessesBySigla(xmlNodePtr app)
             ParseWitToken(value, &token, ms);
             const bool numbered = ms.Ms > 0 && (FOwnExport || (FNumberedWitnesses.contains(ms.Ms) &&
                                                                !FWitnessIds.contains(tei_apparatus_detail::PointerName(token))));
-            if (numbered && SiglumOfWitness(ms) < 1) {
-                Frm->NeuesSiglum(Frm->nSigla() + 1);
-                Frm->Sigla.back().Txt = MsToText(ms);
-                Frm->Sigla.back().Mss = {ms};
-            }
+            if (numbered && SiglumOfWitness(ms) < 1)
+                NewWitnessSiglum(ms);
         }
     }
     return true;
+}
+
+int32_t TDMTEI::NewWitnessSiglum(const TMs& ms) const
+{
+    Frm->NeuesSiglum(Frm->nSigla() + 1);
+    Frm->Sigla.back().Txt = MsToText(ms);
+    Frm->Sigla.back().Mss = {ms};
+    return Frm->nSigla();
 }
 
 int32_t TDMTEI::SiglumOfWitness(const TMs& ms) const
@@ -1241,11 +1299,12 @@ void TDMTEI::ReadingText(xmlNodePtr node, TTarget& T)
     }
     const int32_t readingStart = *T.Pos;
     const bool widened = IsWidened(node, T);
+    // The word's other parts are the file's text, its digits too.
     if (widened)
-        InsertTEIMarkup(T, FGlue.Before);
+        InsertVisibleText(T, FGlue.Before);
     ConvertTEIChildren(node, T);
     if (widened)
-        InsertTEIMarkup(T, FGlue.After);
+        InsertVisibleText(T, FGlue.After);
     DropSpanMarks(readingStart, T);
     if (inLanguage)
         InsertTEIMarkup(T, "\\F}");
@@ -1376,7 +1435,9 @@ void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, T
         if (written || !Appending) {
             int32_t count = 0;
             TWitnessName previous;
+            const int32_t witnessesAt = *T.Pos;
             InsertReadingWitnesses(node, wit, T, count, previous);
+            MarkReadingWitnesses(node, witnessesAt, T);
             // Who has no words where the lemma has none reads the lemma.
             if (LemmaIsReading && FEntryApp != nullptr && node == CurrentEntryLemma()) {
                 std::vector<xmlNodePtr> readings;
@@ -1385,8 +1446,15 @@ void TDMTEI::WitnessedReading(xmlNodePtr node, const QString& wit, bool later, T
                     if (IsAgreeingAbsence(r))
                         InsertReadingWitnesses(r, XmlDom::Attribute(r, "wit"), T, count, previous);
             }
-            if (!XmlDom::IsElement(node, "lem") && InsertSources(node, T, count > 0 || !LemmaIsReading))
+            // A reading that serves as the lemma and names no witness has
+            // its sources as a lemma's: before the bracket.
+            if (count == 0 && LemmaIsReading && !Appending && XmlDom::IsElement(node, "rdg") &&
+                !tei_apparatus_detail::SourceNames(node).empty()) {
+                InsertLemmaSources(node, T);
+                later = false;
+            } else if (!XmlDom::IsElement(node, "lem") && InsertSources(node, T, count > 0 || !LemmaIsReading)) {
                 ++count;
+            }
             written = true;
         }
         if (written && later)
@@ -1529,6 +1597,11 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
 {
     ++WitMarks;
     TAppFile* part = dynamic_cast<TAppFile*>(AppPart);
+    if (part == nullptr && FEntryApp != nullptr && IsApparatus(T) && !OwnConvention()) {
+        if (xmlNodePtr reading = XmlDom::Ancestor(node, "rdg"))
+            FPendingWitnessMarks.push_back({node, reading, FEntryApp});
+        return;
+    }
     if (part == nullptr || FEntryApp == nullptr || !IsApparatus(T) ||
         !(XmlDom::IsElement(node, "witStart") || XmlDom::IsElement(node, "witEnd")))
         return;
@@ -1545,18 +1618,136 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
         at = sync + int32_t(head.size());
     } else {
         at = part->ThisAbsatz(sync);
+        // Before the entry's notes: what follows their mark is notes, and
+        // in the program's own convention what follows the last witnesses.
+        const int32_t textStart = sync + int32_t(head.size());
+        const int32_t notes = EntryNotes::NotesStart(*part, textStart, at);
+        int32_t last = -1, b1 = 0, b2 = 0, n = 0;
+        std::vector<TBlockMs> mss;
+        for (int32_t p = textStart; p < notes && part->GetMssBlock(p, b1, b2, mss, n) && b1 < notes; p = b2 + 1)
+            last = b2;
+        at = last >= 0 ? last + 1 : notes;
+        while (at > textStart && part->GetChar(at - 1) == ' ')
+            --at;
         if (at > sync + int32_t(head.size())) {
             const QByteArray separator = Frm->AppComm.SeparatorQRX();
             part->Insert(at - 1, at, separator.constData());
             at += int32_t(separator.size());
         }
     }
+    // In an entry that names its witnesses by sigla a number names none.
+    const bool bySigla = FEntryBySigla;
+    FEntryBySigla = part->NamesWitnessesBySigla(sync);
     QByteArray list = WitnessList(wit, *part, at);
+    FEntryBySigla = bySigla;
     if (XmlDom::IsElement(node, "witStart"))
         list.prepend('[');
     else
         list.append(']');
     part->Insert(at - 1, at, list.constData());
+}
+
+// Where the witnesses of a reading start or end (their text, or a lacuna
+// in it), in an entry of another program's file: after the entry's
+// readings, apart from them, the opening or closing mark of a witness list
+// ("[C", "C]"). The part keeps the list from then on (its start is written
+// at the end of the import, when all witnesses are known).
+void TDMTEI::WriteWitnessMarks(xmlNodePtr app, TTarget& T)
+{
+    std::vector<TWitnessMark> marks;
+    std::erase_if(FPendingWitnessMarks, [&](const TWitnessMark& m) {
+        if (m.App != app)
+            return false;
+        marks.push_back(m);
+        return true;
+    });
+    auto& part = static_cast<TAppFile&>(*T.F);
+    const QByteArray separator = Frm->AppComm.SeparatorQRX();
+    for (const TWitnessMark& mark : marks) {
+        const QString wit = XmlDom::Attribute(mark.Reading, "wit");
+        if (wit.trimmed().isEmpty())
+            continue;
+        TrackWitnessList(part);
+        const int32_t before = *T.Pos - int32_t(separator.size());
+        const bool separated = before >= FEntryStart && T.F->GetAnsiString(before, *T.Pos - 1) == separator;
+        if (*T.Pos > FEntryStart && !separated)
+            InsertSeparator(T);
+        const QByteArray list = WitnessList(wit, *T.F, *T.Pos);
+        InsertTEIMarkup(T, tei_apparatus_detail::OpensWitness(mark.Mark) ? '[' + list : list + ']');
+    }
+}
+
+// A reading with words where its witnesses start or end carries the mark
+// on its own witnesses ("praedicatorum tuorum [G", "weſen. E]"): they read
+// the words and open or close there.
+void TDMTEI::MarkReadingWitnesses(xmlNodePtr reading, int32_t witnessesAt, TTarget& T)
+{
+    std::vector<TWitnessMark> marks;
+    std::erase_if(FPendingWitnessMarks, [&](const TWitnessMark& m) {
+        if (m.Reading != reading || LemmaIsReading)
+            return false;
+        marks.push_back(m);
+        return true;
+    });
+    if (marks.empty() || *T.Pos <= witnessesAt)
+        return;
+    TrackWitnessList(static_cast<TAppFile&>(*T.F));
+    const bool opens = tei_apparatus_detail::OpensWitness(marks.back().Mark);
+    if (!opens) {
+        InsertTEIMarkup(T, "]");
+        return;
+    }
+    int32_t at = witnessesAt;
+    while (at < *T.Pos && T.F->GetChar(at) == ' ')
+        ++at;
+    T.F->Insert(at - 1, at, "[");
+}
+
+void TDMTEI::TrackWitnessList(TAppFile& part)
+{
+    part.SetMssListe(1);
+    if (std::find(FWitnessListParts.begin(), FWitnessListParts.end(), &part) == FWitnessListParts.end())
+        FWitnessListParts.push_back(&part);
+}
+
+// Each witness-list part of the import opens, at the text's first word,
+// the witnesses present before their first marks: all of the file but
+// those whose first mark opens them.
+void TDMTEI::WriteWitnessListStarts()
+{
+    if (FWitnessListParts.empty())
+        return;
+    std::vector<TMs> present;
+    for (const std::vector<TMs>& witnesses : FWitnessIds)
+        UniteMss(present, witnesses);
+    std::vector<TMs> opened;
+    std::vector<TMs> seen;
+    tei_apparatus_detail::ForEachWitnessMark(Dom.DocumentElement(), [&](xmlNodePtr mark, xmlNodePtr reading) {
+        QString value = XmlDom::Attribute(reading, "wit");
+        while (!value.trimmed().isEmpty())
+            for (const TMs& ms : NextWitnesses(value, nullptr)) {
+                if (MsInArray(seen, ms))
+                    continue;
+                seen.push_back(ms);
+                if (tei_apparatus_detail::OpensWitness(mark))
+                    opened.push_back(ms);
+            }
+    });
+    SubtractMss(present, opened);
+    std::sort(present.begin(), present.end(), [](const TMs& a, const TMs& b) { return a.Ms < b.Ms; });
+    for (TAppFile* part : FWitnessListParts) {
+        QByteArray list;
+        for (const TMs& ms : present) {
+            const int32_t index = SiglumOfWitness(ms);
+            list += (list.isEmpty() ? "" : ", ") +
+                    (index >= 1 ? part->Siglum2String(Frm->Sigla[size_t(index - 1)], 1, {}, 0, TDCFile::ucNo, -1)
+                                : StrToMarkup(MsToText(ms), false));
+        }
+        // An entry on the text's first word, as the program's own files
+        // read such a list back.
+        if (!list.isEmpty())
+            part->Insert(0, 1, ("{W" + TDCFile::FlagToStr(5) + "0\\\\W}[" + list + "\r\n").constData());
+    }
 }
 
 // A reading written whole in one place: its words (or "om."), its

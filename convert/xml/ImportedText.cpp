@@ -44,11 +44,22 @@ QByteArray DigitsAsSigla(const QByteArray& markup)
 {
     QByteArray out;
     out.reserve(markup.size());
-    for (const char c : markup) {
-        if (c >= '0' && c <= '9')
+    for (qsizetype i = 0; i < markup.size(); ++i) {
+        const char c = markup[i];
+        if (c == '{') {
+            // An area's parameters are no visible text.
+            const qsizetype params = markup.indexOf('\\', i);
+            const qsizetype end = params < 0 ? markup.size() - 1 : params;
+            out += markup.mid(i, end - i + 1);
+            i = end;
+        } else if (c == '^' && i + 1 < markup.size()) {
+            out += markup.mid(i, 2);
+            ++i;
+        } else if (c >= '0' && c <= '9') {
             out += QByteArray("{V\\") + c + "\\V}";
-        else
+        } else {
             out += c;
+        }
     }
     return out;
 }

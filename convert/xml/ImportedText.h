@@ -12,8 +12,10 @@ namespace ImportedText {
 QString CleanControls(QString s);
 // No-break space "^.", soft hyphen "^-", zero-width non-joiner byte 29.
 QString SpecialsToCodes(const QString& s);
-// Every decimal digit of the markup in a siglum area of its own, as an
-// apparatus part writes witness numbers.
+// Every decimal digit of the markup's visible text in a siglum area of its
+// own that names no siglum: in an apparatus part it shows as the digit and
+// ends a witness block, so it is never read as a witness number. Digits of
+// area parameters and escapes stay as they are.
 QByteArray DigitsAsSigla(const QByteArray& markup);
 
 }  // namespace ImportedText

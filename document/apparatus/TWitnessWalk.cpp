@@ -179,12 +179,29 @@ bool TWitnessWalk::ApplyEntry(TAppFile& app, int32_t tag, int32_t W)
         // so the search may look past M2.
         if (!app.GetMssBlock(v.M1, b1, b2, mss, n) || !FindBlockMsInBlockArray(mss, FMs, k1, k2))
             continue;
+        // Where a witness list opens or closes the witness, the mark alone
+        // is no reading; a reading with words keeps them, the mark's bracket
+        // left out.
+        TVariant read = v;
+        if (app.GetMssListe() && app.GetMssBlockAdd(b1, b2) != 0) {
+            read.T2 = app.ReadingTextEnd(v);
+            // Only words joined to the mark are its reading: a note before
+            // a separator ("...; [7") is none.
+            const QByteArray separator = FD.Format->AppComm.SeparatorQRX().trimmed();
+            const qsizetype cut = read.T2 > read.T1 && !separator.isEmpty()
+                                      ? app.GetAnsiString(read.T1, read.T2 - 1).lastIndexOf(separator)
+                                      : -1;
+            if (cut >= 0)
+                read.T1 += int32_t(cut + separator.size());
+            if (read.T2 <= read.T1 || app.GetPlainString(read.T1, read.T2 - 1, 0).trimmed().isEmpty())
+                continue;
+        }
         if (found && !AddsToLemma(app, v))
             continue;
-        if (j == 0 && k1 < 0 && app.ReadsLemmaText(v, entry.W1, entry.W2))
+        if (j == 0 && k1 < 0 && app.ReadsLemmaText(read, entry.W1, entry.W2))
             continue;
         // The rebuilder takes the reading's last position; T2 is after it.
-        if (FVM.GetVariant(app, W, FNextTextWord, tag, v.T1, v.T2 - 1, k1, k2, j > 0))
+        if (FVM.GetVariant(app, W, FNextTextWord, tag, read.T1, read.T2 - 1, k1, k2, j > 0))
             found = true;
     }
     return found;

@@ -74,6 +74,9 @@ public:
     void Siglum2Mss(int32_t A, int32_t& B, std::vector<TBlockMs>& HMss, int32_t& nMss) override;
     // Whether the block K11..K12 opens (1) or closes (-1) its witnesses.
     int32_t GetMssBlockAdd(int32_t K11, int32_t K12);
+    // The end of the reading's own words: before the "[" of an opening mark
+    // on its witnesses ("praedicatorum tuorum [G"), else its T2.
+    int32_t ReadingTextEnd(const TVariant& v);
     // Applies the marks of the blocks starting in A..B to a running list;
     // with OnlyPlus only the openings.
     void UpdateMssList(int32_t A, int32_t B, std::vector<TBlockMs>& MssLst, int32_t& nMssListe, bool OnlyPlus);

@@ -454,6 +454,17 @@ int32_t TAppFile::GetMssBlockAdd(int32_t K11, int32_t K12)
     return p < PosLast() - 3 && GetChar(p) == ']' ? -1 : 0;
 }
 
+int32_t TAppFile::ReadingTextEnd(const TVariant& v)
+{
+    int32_t end = v.T2;
+    if (!GetMssListe() || end <= v.T1 || GetChar(end - 1) != '[')
+        return v.T2;
+    --end;
+    while (end > v.T1 && GetChar(end - 1) == ' ')
+        --end;
+    return end;
+}
+
 void TAppFile::UpdateMssList(int32_t A, int32_t B, std::vector<TBlockMs>& MssLst, int32_t& nMssListe, bool OnlyPlus)
 {
     TBlockSearch search;

@@ -229,7 +229,7 @@ namespace {
 
 // Each main-text app of a TEI file as lxml reads it: its readings and notes
 // in order, "rdg #M2: text" (blanks folded), "rdg source #Smith: text",
-// "note: text", joined by " | ".
+// "rdg #M3 witEnd: ", "note: text", joined by " | ".
 QStringList LxmlEntries(const QString& path)
 {
     static const char* script =
@@ -245,6 +245,8 @@ QStringList LxmlEntries(const QString& path)
         "        text = ' '.join(''.join(c.itertext()).split())\n"
         "        wit = (' ' + c.get('wit')) if c.get('wit') else ''\n"
         "        wit += (' source ' + c.get('source')) if c.get('source') else ''\n"
+        "        wit += ''.join(' ' + etree.QName(m).localname for m in c\n"
+        "                       if etree.QName(m).localname in ('witStart', 'witEnd'))\n"
         "        if name in ('rdg', 'lem', 'note', 'witDetail'):\n"
         "            out.append(name + wit + ': ' + text)\n"
         "    print(' | '.join(out))\n";
@@ -321,7 +323,7 @@ const std::vector<TForeignCase>& ForeignCases()
          "lem #M1: bb | rdg #M2 source #Smith: multo | rdg #M3 source #Jones: ee | rdg source #Lee: ff", {}},
         {"a witnessed reading with its source and a note", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><note>sic</note></app> dd",
-         "lem #M1: bb | rdg #M2: multo | note: Smith sic", {}},
+         "lem #M1: bb | rdg #M2 source #Smith: multo | note: sic", {}},
         {"a reference written out stays with the words", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg resp=\"BL 9.17\">\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85</rdg></app> dd",
          "lem #M1: bb | rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 BL 9.17", {"source="}},
@@ -444,6 +446,35 @@ const std::vector<TForeignCase>& ForeignCases()
          "aa <app><lem wit=\"#A\">bb,</lem><rdg wit=\"#B\">cc \xE2\x80\x93,</rdg></app> "
          "<app><lem wit=\"#A\">\xC2\xA1" "dd</lem><rdg wit=\"#B\">\xC2\xA1\xC2\xBF" "ee</rdg></app> ff",
          "lem #M1: bb, | rdg #M2: cc \xE2\x80\x93,\nlem #M1: \xC2\xA1" "dd | rdg #M2: \xC2\xA1\xC2\xBF" "ee", {}},
+        // A note stays the entry's note after readings that name no
+        // witness, with or without their sources.
+        {"a note after a reading of no witness", "ora <app><lem>talvolta con stupor</lem><rdg>spezzarsi "
+         "dileguar</rdg><note>Qui recupera.</note></app> fine",
+         "rdg: spezzarsi dileguar | note: Qui recupera.", {}},
+        {"a note after a reading of a source", "aa <app><lem>bb</lem><rdg source=\"#Smith\">cc</rdg>"
+         "<note>cf. Jones</note></app> dd",
+         "rdg source #Smith: cc | note: cf. Jones", {}},
+        {"a note after two readings of no witness", "aa <app><lem>bb</lem><rdg>cc</rdg><rdg>ee</rdg>"
+         "<note>cf. Jones</note></app> dd",
+         "rdg: cc | rdg: ee | note: cf. Jones", {}},
+        // Only the file's witness references name witnesses: numbers of
+        // notes, of readings and of a word's other part are text.
+        {"a number in the note of a reading of its author", "aa <app><lem>bb</lem><rdg resp=\"#Smith\">cc</rdg>"
+         "<note>cf. Jones p. 12</note></app> dd",
+         "rdg source #Smith: cc | note: cf. Jones p. 12", {"#M12"}},
+        {"a digit read inside a number", "anni 190<app><lem>3</lem><rdg>7</rdg></app> fuit",
+         "rdg: 1907", {"#M190", "#M7\""}},
+        {"line numbers in Latin notes", "aa <app><lem wit=\"#A\">quod</lem><rdg wit=\"#B\">quid</rdg>"
+         "<note>cf. 61.3</note></app> bb <app><lem wit=\"#A\">uidit</lem><rdg wit=\"#C\">uiderat</rdg>"
+         "<note>Markland moved lines 15-16 after 20.</note></app> cc",
+         "lem #M1: quod | rdg #M2: quid | note: cf. 61.3\n"
+         "lem #M1: uidit | rdg #M3: uiderat | note: Markland moved lines 15-16 after 20.",
+         {"#M61", "#M15", "#M16", "#M20"}},
+        // Who gives a reading is its source, a name written out as a
+        // pointer's; a lost letter keeps its size and a sign is no omission.
+        {"an authority, a gap and a sign", "aa <app><rdg resp=\"autopsy\"><gap reason=\"lost\" quantity=\"1\" "
+         "unit=\"character\"/></rdg><rdg resp=\"previous\"><g ref=\"#stop\"/></rdg></app> dd",
+         "lem source #autopsy: * | rdg source #previous: \xE2\x80\xA6", {"om.", "previous<", "autopsy<"}},
         {"readings that are only marks",
          "divisa<app><lem wit=\"#A\">,</lem><rdg wit=\"#B\">;</rdg></app> in partes tres<app><lem wit=\"#A\">."
          "</lem><rdg wit=\"#B\"/></app>",
@@ -634,4 +665,125 @@ TEST(TeiEntryContent, DoubleEndPointReadingsWithoutTheSpanMarks)
         EXPECT_EQ(LxmlEntries(out).join(u'\n').toStdString(), c.entry.toStdString())
             << TeiPartText(*D, QStringLiteral("A1")).toStdString();
     }
+}
+
+namespace {
+
+// The text of witness ms rebuilt by the witness export.
+QString RebuiltWitness(TDatei& D, TDocumentTest& t, uint32_t ms)
+{
+    struct TRestore {
+        TVariantManager::TMakers makers;
+        ~TRestore() { TVariantManager::Install(std::move(makers)); }
+    } restore{TVariantManager::Install(RebuilderMakers())};
+    TBlockMs witness;
+    witness.Ms = ms;
+    witness.Attr = 1;
+    const QString file = t.Docs() + QStringLiteral("/w%1.txt").arg(ms);
+    if (!D.ExportMss(3, file, witness))
+        return QStringLiteral("(no witness export)");
+    return QString::fromLatin1(ReadAll(file)).simplified();
+}
+
+QString NotesPage(TDatei& D, TDocumentTest& t)
+{
+    Preferences().HTMLFrames = true;
+    Preferences().HTMLSingleFiles = 0;
+    Preferences().XMLUTF8 = 1;
+    if (!ExportHTMLPages(D, t.Docs() + QStringLiteral("/site.htm")))
+        return QStringLiteral("(no HTML export)");
+    return QString::fromUtf8(ReadAll(t.Docs() + QStringLiteral("/site_na.htm")))
+        .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+        .simplified();
+}
+
+}  // namespace
+
+// Where a witness breaks off or starts again (its text, or a lacuna in it)
+// the entry says so by the marks of a witness list after its readings: the
+// notes page shows them, the witness's rebuilt text has its lacuna there,
+// and the TEI export writes them back, again after a second import.
+TEST(TeiEntryContent, WitnessStartsAndEndsStayInTheirEntries)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        const char* notes;  // the end of the notes page, tags removed
+        const char* witnessC;
+        QString entries;  // of both exports, as LxmlEntries gives them
+    } cases[] = {
+        {"a lacuna",
+         "alpha beta <app><lem wit=\"#A #B\"/><rdg wit=\"#C\"><lacunaStart/></rdg></app>gamma delta epsilon "
+         "<app><lem wit=\"#A #B\"/><rdg wit=\"#C\"><lacunaEnd/></rdg></app>zeta",
+         "beta] A, B; C] epsilon] A, B; [C", "alpha beta [. . .] epsilon zeta",
+         QStringLiteral("rdg #M1 #M2 #M3 witStart: \nlem #M1 #M2: beta\nrdg #M3 witEnd: \nlem #M1 #M2: epsilon\n"
+                        "rdg #M3 witStart: ")},
+        {"the witness's text ends and starts",
+         "alpha beta <app><lem wit=\"#A #B\"/><rdg wit=\"#C\"><witEnd/></rdg></app>gamma delta epsilon "
+         "<app><lem wit=\"#A #B\"/><rdg wit=\"#C\"><witStart/></rdg></app>zeta",
+         "beta] A, B; C] epsilon] A, B; [C", "alpha beta [. . .] epsilon zeta",
+         QStringLiteral("rdg #M1 #M2 #M3 witStart: \nlem #M1 #M2: beta\nrdg #M3 witEnd: \nlem #M1 #M2: epsilon\n"
+                        "rdg #M3 witStart: ")},
+        {"a start before the witness's words",
+         "alpha <app><lem wit=\"#A #B\">beta gamma</lem><rdg wit=\"#C\"><witStart/>praedicatorum tuorum</rdg>"
+         "</app> delta",
+         "beta gamma] A, B; praedicatorum tuorum [C", "[. . .] praedicatorum tuorum delta",
+         QStringLiteral("rdg #M1 #M2 witStart: \nlem #M1 #M2: beta gamma | rdg #M3: praedicatorum tuorum\n"
+                        "rdg #M3 witStart: ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocumentTest t;
+        TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(c.body)));
+        ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+        EXPECT_TRUE(NotesPage(*D, t).endsWith(QString::fromUtf8(c.notes))) << NotesPage(*D, t).toStdString();
+        EXPECT_EQ(RebuiltWitness(*D, t, 3).toStdString(), c.witnessC);
+        TDocumentTest u;
+        const TTwoExports e = ExportTwice(u, ForeignTeiFile(c.body));
+        EXPECT_EQ(e.first.toStdString(), c.entries.toStdString()) << e.firstPart;
+        EXPECT_EQ(e.second.toStdString(), c.entries.toStdString()) << e.secondPart;
+    }
+}
+
+// Numbers of an entry's text name no witness in the rebuilt witnesses:
+// witness 3 (C) reads the main text where a note and readings of no
+// witness hold a 3.
+TEST(TeiEntryContent, NumbersOfTheTextNameNoWitnessInTheRebuiltText)
+{
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(t.Write(
+        QStringLiteral("in.xml"),
+        ForeignTeiFile("aa <app><lem wit=\"#A #C\">bb</lem><rdg wit=\"#B\">cc</rdg>"
+                       "<rdg source=\"#Smith\">dd 3</rdg><note>ee 3 ff</note></app> gg <app><lem>hh</lem>"
+                       "<rdg>3</rdg></app> ii")));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_EQ(RebuiltWitness(*D, t, 3).toStdString(), "aa bb gg hh ii");
+    EXPECT_EQ(RebuiltWitness(*D, t, 2).toStdString(), "aa cc gg hh ii");
+}
+
+// An edition whose witnesses are numbered ("76", "160"): a note that opens
+// with a number stays the note after the witness's end, in the notes page
+// and in the TEI export, also after a second import of that export.
+TEST(TeiEntryContent, NumberedWitnessesLeaveTheNumbersOfNotesAlone)
+{
+    const QByteArray file =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI xmlns=\"http://www.tei-c.org/ns/1.0\"><teiHeader><fileDesc>"
+        "<sourceDesc><listWit><witness xml:id=\"w76\" n=\"76\"/><witness xml:id=\"w160\" n=\"160\"/>"
+        "<witness xml:id=\"w12\" n=\"12\"/></listWit></sourceDesc></fileDesc></teiHeader>\n<text><body><p>alpha "
+        "<app><lem wit=\"#w76 #w12\">beta</lem><rdg wit=\"#w160\"><witEnd/></rdg><note>2 pages missing</note></app> "
+        "gamma <app><lem wit=\"#w76\">delta</lem><rdg wit=\"#w12\">deltas 3</rdg><note>cf. 160 and 12</note></app> "
+        "epsilon</p></body></text></TEI>\n";
+    const QString entries = QStringLiteral(
+        "rdg #M1 #M2 #M3 witStart: \nlem #M1 #M3: beta | note: 2 pages missing\nrdg #M2 witEnd: \n"
+        "lem #M1: delta | rdg #M3: deltas 3 | note: cf. 160 and 12");
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), file));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_TRUE(NotesPage(*D, t).endsWith(
+        QStringLiteral("beta] 76, 12; 160] 2 pages missing delta] 76; deltas 3 12 cf. 160 and 12")))
+        << NotesPage(*D, t).toStdString();
+    TDocumentTest u;
+    const TTwoExports e = ExportTwice(u, file);
+    EXPECT_EQ(e.first.toStdString(), entries.toStdString()) << e.firstPart;
+    EXPECT_EQ(e.second.toStdString(), entries.toStdString()) << e.secondPart;
 }

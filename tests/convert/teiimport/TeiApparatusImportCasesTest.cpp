@@ -166,16 +166,18 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {},
          "P46 = 1\nCB1 = 2\nA = 3\nW1 = 4 (ESamm007)\nPh1 = 5\nDh1 = 6\nE = 7\nBh2 = 8\nNh2(c) = 9\narbgr1 = 10\n"},
         // Numbers in the readings of a file that names its witnesses
-        // otherwise than the program are their text, not witness numbers.
+        // otherwise than the program are their text, not witness numbers:
+        // each digit stands in an area that names no siglum.
         {"numbers inside readings",
          Parallel,
          QByteArray(LetterWitnesses) + "<witness n=\"P46\"/><witness n=\"01\"/>",
          "<body><p>ut <app><lem wit=\"#N\">l</lem><rdg wit=\"#A P46\">L1</rdg></app> ita <app><lem wit=\"N 01\">ινα"
          "</lem><rdg wit=\"#T\"><ref target=\"#B10K6V20U12\">B10K6V20U12</ref> anno 1823</rdg></app> est.</p></body>",
          "ut l ita ινα est.\r\n",
-         {"l] \\W}{V1\\{Fs95\\N\\F}\\V}; L1 {V2\\{Fs95\\A\\F}\\V}, {V4\\{Fs95\\P46\\F}\\V}\r\n",
-          "ινα] \\W}{V1\\{Fs95\\N\\F}\\V}, {V5\\{Fs95\\01\\F}\\V}; B10K6V20U12 anno 1823 {V3\\{Fs95\\T\\F}\\V}\r\n"},
-         {"{V\\"},
+         {"l] \\W}{V1\\{Fs95\\N\\F}\\V}; L{V\\1\\V} {V2\\{Fs95\\A\\F}\\V}, {V4\\{Fs95\\P46\\F}\\V}\r\n",
+          "ινα] \\W}{V1\\{Fs95\\N\\F}\\V}, {V5\\{Fs95\\01\\F}\\V}; B{V\\1\\V}{V\\0\\V}K{V\\6\\V}V{V\\2\\V}"
+          "{V\\0\\V}U{V\\1\\V}{V\\2\\V} anno {V\\1\\V}{V\\8\\V}{V\\2\\V}{V\\3\\V} {V3\\{Fs95\\T\\F}\\V}\r\n"},
+         {"L1", "1823"},
          "N = 1 (Neapolitanus)\nA = 2 (Ambrosianus)\nT = 3 (Taurinensis)\nP46 = 4\n01 = 5\n"},
         // Versions of a work listed as changes of its text are its witnesses.
         {"witnesses listed as changes",
@@ -331,7 +333,9 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          {"[M3]", "duraiura"},
          ""},
         // Where a witness starts or ends, or has a lacuna, is no text: not
-        // the lemma, no omission, no entry head of its own.
+        // the lemma, no omission. The entry names it after its readings by
+        // the marks of a witness list ("[N", "T]"), and the part starts with
+        // the witnesses present before their first marks.
         {"witness marks",
          Parallel,
          LetterWitnesses,
@@ -339,8 +343,11 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "wit=\"#T\"><witEnd/></rdg></app> ut <app><rdg wit=\"#N\"><lacunaEnd/></rdg><rdg wit=\"#A\">possumus"
          "</rdg><rdg wit=\"#T\"><lacunaStart/> </rdg><rdg wit=\"#N\">possimus</rdg></app>.</p></body>",
          "deum dei verbum. ut possumus.\r\n",
-         {"\\dei] \\W}om. {V2\\{Fs95\\A\\F}\\V}\r\n", "\\possumus] \\W}{V2\\{Fs95\\A\\F}\\V}; possimus {V1\\{Fs95\\N\\F}\\V}\r\n"},
-         {"3]", "om. 3", "[", "\\W}\r\n"},
+         {"[{V2\\{Fs95\\A\\F}\\V}, {V3\\{Fs95\\T\\F}\\V}\r\n", "\\dei] \\W}om. {V2\\{Fs95\\A\\F}\\V}\r\n",
+          "\\verbum] \\W}{V3\\{Fs95\\T\\F}\\V}]\r\n",
+          "\\possumus] \\W}{V2\\{Fs95\\A\\F}\\V}; possimus {V1\\{Fs95\\N\\F}\\V}; [{V1\\{Fs95\\N\\F}\\V}; "
+          "{V3\\{Fs95\\T\\F}\\V}]\r\n"},
+         {"3]", "om. 3", "\\W}\r\n"},
          LetterSigla},
         // A lemma inside a reading group is the text all the same.
         {"lemma in a reading group",
@@ -453,7 +460,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          "<app><lem>belli</lem><rdg wit=\"#T\">bella</rdg></app></rdg><note>iura <hi>recte</hi> Heinsius</note>"
          "</app> timebam.</p></body>",
          "Saepe ego dura timebam.\r\n",
-         {"2\\dura] \\W}{V1\\{Fs95\\N\\F}\\V}; iura belli (bella {V3\\{Fs95\\T\\F}\\V}) {V2\\{Fs95\\A\\F}\\V} dura codd. iura ", "recte", " Heinsius\r\n"},
+         {"2\\dura] \\W}{V1\\{Fs95\\N\\F}\\V}; iura belli (bella {V3\\{Fs95\\T\\F}\\V}) {V2\\{Fs95\\A\\F}\\V} {V\\\\V}dura codd. {V\\\\V}iura ", "recte", " Heinsius\r\n"},
          {},
          LetterSigla},
         // An entry inside a lemma covers its own words; the outer one its
@@ -482,7 +489,7 @@ TEST(TeiApparatusImport, EditionsOfOtherPrograms)
          LetterWitnesses,
          "<body><l>arma <app><note>cf. Hom.</note></app>uirumque</l><l>cano</l></body>",
          "arma uirumque\r\ncano\r\n",
-         {"0\\arma] \\W}cf. Hom.\r\n"},
+         {"0\\arma] \\W}{V\\\\V}cf. Hom.\r\n"},
          {"\\W}\r\n"},
          LetterSigla},
         // A file is TEI by its document element: the declaration is optional.

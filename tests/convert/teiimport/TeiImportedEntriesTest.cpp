@@ -85,14 +85,16 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          {"\\W}2; iura {V1\\", "\\V\\"},
          {},
          {"dura] 2; iura V"}},
-        // Digits of a note inside an entry became siglum areas, one each.
+        // The digits of a note inside an entry are the note's text: each
+        // stands in an area that names no siglum, so that no output reads
+        // a witness in them; the note follows the note mark.
         {"digits in a note inside an entry",
          Sigla,
          "<body><p>Saepe ego <app><lem>dura</lem><rdg wit=\"#T\">iura</rdg><note>See KSP 117 (ed. Inui 1994: "
          "110,8) and section 2.3.</note></app> timebam.</p></body>",
          "A1",
-         {" See KSP 117 (ed. Inui 1994: 110,8) and section 2.3.\r\n"},
-         {"{V\\1\\V}"},
+         {" {V\\\\V}See KSP {V\\1\\V}{V\\1\\V}{V\\7\\V} (ed. Inui ", "and section {V\\2\\V}.{V\\3\\V}.\r\n"},
+         {"KSP 1"},
          {"dura] iura T See KSP 117 (ed. Inui 1994: 110,8) and section 2.3."}},
         // A note in parentheses after the witnesses is no witness's detail;
         // the reader sees it once.
@@ -112,7 +114,7 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          "<body><p>Saepe ego <app><lem>dura; mala</lem><rdg wit=\"#T\">iura; bona</rdg><rdg>uera;</rdg>"
          "<note>cf.; also</note></app> timebam.</p></body>",
          "A1",
-         {"iura;^! bona {V1\\", "\\V}; uera;^!", " cf.;^! also\r\n"},
+         {"iura;^! bona {V1\\", "\\V}; uera;^!", " {V\\\\V}cf.;^! also\r\n"},
          {},
          {"] iura; bona T; uera; cf.; also"},
          {"iura; bona", "cf.; also"}},
@@ -124,9 +126,9 @@ TEST(TeiImportedEntries, DocumentAndHtmlApparatus)
          "<witDetail wit=\"#T\" target=\"#r1\">in margine</witDetail>"
          "<witDetail wit=\"#Ϛ\">Fehler durch Homoioteleuton</witDetail></app> timebam.</p></body>",
          "A1",
-         {"iura {V1\\", "\\V} (in margine); iure {V3\\", "\\V} (fol. 12r); signa {V2\\",
+         {"iura {V1\\", "\\V} (in margine); iure {V3\\", "\\V} (fol. {V\\1\\V}{V\\2\\V}r); signa {V2\\",
           "\\V} (Fehler durch Homoioteleuton)\r\n"},
-         {"{V\\1\\V}"},
+         {"fol. 12"},
          {"dura] iura T (in margine); iure P (fol. 12r); signa Ϛ (Fehler durch Homoioteleuton)"}},
         // A lemma in a reading group is the entry's lemma for a detail too.
         {"a detail of the lemma's witness, the lemma in a reading group",
