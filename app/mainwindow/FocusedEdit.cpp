@@ -1,15 +1,11 @@
 #include "app/mainwindow/FocusedEdit.h"
 
+#include "editor/window/TDChildCommandTable.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-
-namespace {
-
-constexpr int32_t CmCut = 24320, CmCopy = 24321, CmPaste = 24322, CmUndo = 24325;
-
-}  // namespace
 
 QLineEdit* FocusedEdit(QWidget* window)
 {
@@ -28,10 +24,10 @@ QLineEdit* FocusedEdit(QWidget* window)
 bool EditClipboardCommand(QLineEdit& edit, int32_t command)
 {
     switch (command) {
-    case CmCut: edit.cut(); return true;
-    case CmCopy: edit.copy(); return true;
-    case CmPaste: edit.paste(); return true;
-    case CmUndo: edit.undo(); return true;
+    case TDChildCommands::Cut: edit.cut(); return true;
+    case TDChildCommands::Copy: edit.copy(); return true;
+    case TDChildCommands::Paste: edit.paste(); return true;
+    case TDChildCommands::Undo: edit.undo(); return true;
     default: return false;
     }
 }

@@ -18,6 +18,7 @@
 #include "app/menuhandlers/ToolsMenuHandlers.h"
 #include "app/startup/Preferences.h"
 #include "app/startup/StoredParams.h"
+#include "editor/window/TDChildCommandTable.h"
 #include "editor/facsimile/TGraphicsViewerWindow.h"
 #include "app/timers/TMainTimers.h"
 #include "app/viewhandlers/FullSize.h"
@@ -94,7 +95,7 @@ const QString SWindow = QStringLiteral("Window");
 const QString SPreferences = QStringLiteral("Preferences");
 const QString SCustomColors = QStringLiteral("CustomColors");
 constexpr int32_t CustomColorCount = 16;
-constexpr int32_t CmUndo = 24325, CmPaste = 24322, CmEditMode = 41000, CmMadeUpMode = 41001;
+constexpr int32_t CmEditMode = 41000, CmMadeUpMode = 41001;
 const QString PasteReferenceHint = QStringLiteral("A reference has been created for pasting");
 const QString ReferenceMime = QStringLiteral("application/x-qrx-reference");
 
@@ -250,7 +251,7 @@ void TMainForm::MakeToolBar()
     auto* undo = new QToolButton(FSpeedPanel);
     undo->setText(QStringLiteral("\u21B6"));
     undo->setToolTip(QStringLiteral("Undo (Ctrl+Z)"));
-    undo->setProperty("commandId", CmUndo);
+    undo->setProperty("commandId", TDChildCommands::Undo);
     connect(undo, &QToolButton::clicked, this, [this, undo] { PassMenuClick(undo); });
     FSpeedPanel->addWidget(undo);
     FSpeedPanel->addSeparator();
@@ -299,7 +300,7 @@ void TMainForm::MakeStatusBar()
     FIPasteReference = new TStatusInfoLabel(QStringLiteral("\u2398"), bar);
     FIPasteReference->setObjectName(QStringLiteral("IPasteReference"));
     FIPasteReference->setToolTip(PasteReferenceHint);
-    FIPasteReference->setProperty("commandId", CmPaste);
+    FIPasteReference->setProperty("commandId", TDChildCommands::Paste);
     FIPasteReference->OnClick = [this] { PassMenuClick(FIPasteReference); };
     FIPasteReference->hide();
     bar->addWidget(FIPasteReference);

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<TApparatusDialogs>& Installed()
+std::unique_ptr<TApparatusDialogs>& InstalledApparatusDialogs()
 {
     static std::unique_ptr<TApparatusDialogs> dialogs;
     return dialogs;
@@ -20,12 +20,12 @@ std::unique_ptr<TApparatusDialogs>& Installed()
 TApparatusDialogs& TApparatusDialogs::Current()
 {
     static TApparatusDialogs fallback;
-    return Installed() ? *Installed() : fallback;
+    return InstalledApparatusDialogs() ? *InstalledApparatusDialogs() : fallback;
 }
 
 void TApparatusDialogs::Install(std::unique_ptr<TApparatusDialogs> dialogs)
 {
-    Installed() = std::move(dialogs);
+    InstalledApparatusDialogs() = std::move(dialogs);
 }
 
 bool TApparatusDialogs::ReferenceOptions(uint16_t&, uint16_t&)

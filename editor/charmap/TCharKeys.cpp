@@ -2,7 +2,7 @@
 
 namespace {
 
-std::unique_ptr<TCharKeys>& Installed()
+std::unique_ptr<TCharKeys>& InstalledCharKeys()
 {
     static std::unique_ptr<TCharKeys> keys;
     return keys;
@@ -13,10 +13,10 @@ std::unique_ptr<TCharKeys>& Installed()
 TCharKeys& TCharKeys::Current()
 {
     static TCharKeys none;
-    return Installed() ? *Installed() : none;
+    return InstalledCharKeys() ? *InstalledCharKeys() : none;
 }
 
 void TCharKeys::Install(std::unique_ptr<TCharKeys> keys)
 {
-    Installed() = std::move(keys);
+    InstalledCharKeys() = std::move(keys);
 }

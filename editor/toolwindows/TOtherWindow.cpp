@@ -2,6 +2,7 @@
 
 #include "editor/toolwindows/TFrmDesigner.h"
 #include "editor/toolwindows/TWindowHost.h"
+#include "editor/window/TDChildCommandTable.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -11,21 +12,19 @@
 
 namespace {
 
-constexpr int32_t CmCut = 24320, CmCopy = 24321, CmPaste = 24322, CmUndo = 24325;
-
 bool IsClipboardCommand(int32_t id)
 {
-    return id == CmCut || id == CmCopy || id == CmPaste || id == CmUndo;
+    return id == TDChildCommands::Cut || id == TDChildCommands::Copy || id == TDChildCommands::Paste || id == TDChildCommands::Undo;
 }
 
 template <class TEdit>
 void ApplyTo(TEdit& edit, int32_t id)
 {
     switch (id) {
-    case CmCut: edit.cut(); break;
-    case CmCopy: edit.copy(); break;
-    case CmPaste: edit.paste(); break;
-    case CmUndo: edit.undo(); break;
+    case TDChildCommands::Cut: edit.cut(); break;
+    case TDChildCommands::Copy: edit.copy(); break;
+    case TDChildCommands::Paste: edit.paste(); break;
+    case TDChildCommands::Undo: edit.undo(); break;
     default: break;
     }
 }
