@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+class TDCFile;
 class TDeviceContext;
+struct TSchrift;
 
 // An embedded object that can draw itself. The object classes of the
 // editor implement it; the layout draws every other object (the default
@@ -22,3 +24,8 @@ public:
 void PaintObject(TDeviceContext& DC, const TQRXObjRef& ORef, int32_t X, int32_t Y);
 // The frame: an unfilled rectangle in the grey-text colour, pen width 0.
 void PaintObjectFrame(TDeviceContext& DC, const TQRXObjRef& ORef, int32_t X, int32_t Y);
+// Draws the graphic field whose tag opens at Pos of Part with its baseline
+// at Y in the character format S in force there; its outline, when it has
+// no picture, takes the hidden-text colour in hidden text. Nothing else
+// at Pos is drawn.
+void PaintGraphicField(TDeviceContext& DC, TDCFile& Part, int32_t Pos, int32_t X, int32_t Y, const TSchrift& S);

@@ -3,7 +3,6 @@
 #include "core/numbers/Units.h"
 #include "document/text/part/TDCFile.h"
 #include "document/text/markup/TQRXObjRef.h"
-#include "document/text/references/TFieldServices.h"
 #include "layout/fonts/AreaColors.h"
 #include "layout/CharacterFormat.h"
 #include "layout/LineMarks.h"
@@ -393,14 +392,7 @@ void TClassicLineDrawer::DrawField(const TPrintChar& e, bool rightToLeft)
     FlushRun();
     const int32_t x = Lu(e.X);
     FillGap(x);
-    const std::unique_ptr<TTextFieldObject> field = TFieldServices::Current().GetField(FFile, FLastHidden);
-    if (field && field->IsGraphic()) {
-        const TPen oldPen = FDC.SelectPen(TPen{TPenKind::Solid, 0,
-                                               FSchrift.GetFontStyle(TSchrift::fsHidden) == 1 ? FPrefs.HiddenText
-                                                                                              : FGlobals.WindowText});
-        field->DrawGraphic(FDC, x, FLineBaseline, FSchrift);
-        FDC.SelectPen(oldPen);
-    }
+    PaintGraphicField(FDC, FFile, FLastHidden, x, FLineBaseline, FSchrift);
     if (!rightToLeft)
         FCursor = std::max(FCursor, x + Lu(e.W));
 }

@@ -89,6 +89,7 @@ private:
     void ReadLineEnd(uint32_t value, int32_t extra);
     void ReadCommand();
     void ReadObject();
+    bool ReadGraphicField();
     void ReadHeaderReference();
     void ReadMargin(uint8_t letter);
     void MarkDropRuns();
@@ -110,6 +111,7 @@ private:
     void DrawStrikeOutFill(int32_t x, int32_t y, int32_t yOben);
     void DrawObject(int32_t x, int32_t y);
     void DrawObjectFrame(int32_t x, int32_t y);
+    void DrawGraphicField(int32_t x, int32_t y);
     TColorRef TextColor() const;
 
     void AppendCodePoint(char32_t c, int32_t pos);

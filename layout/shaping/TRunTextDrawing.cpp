@@ -1,5 +1,5 @@
 // Drawing one run of a shaped line: its text (justified by the machine),
-// the strike-out through justification gaps, object frames, and the
+// the strike-out through justification gaps, object frames, graphic fields and the
 // nested boxes of the text areas it lies in.
 #include "layout/shaping/TRunText.h"
 
@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 using ClassicLineSupport::DeciPtField;
 
@@ -88,8 +89,8 @@ void TRunText::Print(int32_t yOben)
         DrawObject(x, Run.YPos);
         break;
     case TRunTypus::rt_Field:
-        // Graphic fields draw themselves once text fields exist.
         dc.SetTextColor(TextColor());
+        DrawGraphicField(x, y);
         break;
     }
     dc.RestoreDC(saved);
@@ -134,6 +135,15 @@ void TRunText::DrawObject(int32_t x, int32_t y)
     }
     if (LS.AnsichtModus == Ansicht::Edit || LS.AnsichtModus == Ansicht::MadeUp)
         DrawObjectFrame(x, y);
+}
+
+// A field that fails to draw leaves its box empty rather than the line.
+void TRunText::DrawGraphicField(int32_t x, int32_t y)
+{
+    try {
+        PaintGraphicField(*LS.DC, F.File(), Run.FCode, x, y, Run.Schrift);
+    } catch (const std::exception&) {
+    }
 }
 
 void TRunText::DrawObjectFrame(int32_t x, int32_t y)

@@ -9,6 +9,7 @@
 #include "document/text/part/TDCFile.h"
 #include "document/text/markup/TMarkupWalker.h"
 #include "document/text/markup/TQRXObjRef.h"
+#include "document/text/references/TFieldServices.h"
 #include "core/numbers/Units.h"
 #include "layout/LineCommands.h"
 #include "layout/PrintLine.h"
@@ -22,6 +23,8 @@
 
 #include <QChar>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <unicode/uchar.h>
 
 namespace {
@@ -229,8 +232,12 @@ void TRunText::ReadOpening(uint8_t letter)
     case 'R': SkipPast("\\"); EnterArea(TTextFlags::KindReference); return;
     case 'V': SkipPast("\\"); EnterArea(TTextFlags::KindSiglum); return;
     case 'W': SkipPast("\\"); EnterArea(TTextFlags::KindEntry); return;
-    // Graphic fields are not built: every field's content is read as text.
-    case 'T': SkipPast("\\"); EnterArea(TTextFlags::KindReference); return;
+    case 'T':
+        if (ReadGraphicField())
+            return;
+        SkipPast("\\");
+        EnterArea(TTextFlags::KindReference);
+        return;
     case 'C': {
         CP.Kapitel2 = p;
         F.File().GetChapterData(p + 2, CP.Chapter);
@@ -385,6 +392,44 @@ void TRunText::ReadObject()
     CaretPos.push_back(params >= 0 ? params + 1 : p + 2);
     Run.Close();
     SkipPast("\\L}");
+}
+
+// A graphic field stands as one run of its box in the format in force, as
+// an object does; false for any other field, whose content is read as text.
+bool TRunText::ReadGraphicField()
+{
+    const int32_t p = F.AP();
+    TDCFile& file = F.File();
+    std::unique_ptr<TTextFieldObject> field;
+    try {
+        field = TFieldServices::Current().GetField(file, p);
+    } catch (const std::exception&) {
+        // A field that cannot be made is read as text.
+    }
+    if (!field || !field->IsGraphic())
+        return false;
+    if (LS.AnsichtModus != Ansicht::Edit &&
+        (Run.Schrift.GetFontStyle(TSchrift::fsHidden) == 1 || CP.Flg.HasFlag(TTextFlags::KindCommand))) {
+        SkipPast("\\T}");
+        return true;
+    }
+    if (!TextEmpty()) {
+        Run.Close();
+        return true;
+    }
+    const int32_t params = ParamsEnd(file, p + 2);
+    const int32_t shift = DeciPtToFine(Run.Schrift.Pos != RunTextReadingNotSet ? Run.Schrift.Pos : 0);
+    Run.Typus = TRunTypus::rt_Field;
+    Run.FCode = p;
+    Run.FFixedWidth = field->GraphicWidth(Run.Schrift);
+    Run.FObjHeight = field->GraphicHeight(Run.Schrift);
+    Run.FObjBaseline = field->GraphicBaseline(Run.Schrift) + shift;
+    Run.FOben = Run.FAscent = Run.FObjHeight - Run.FObjBaseline;
+    Run.FUnten = Run.FDescent = Run.FObjBaseline;
+    CaretPos.push_back(params >= 0 ? params + 1 : p + 2);
+    Run.Close();
+    SkipPast("\\T}");
+    return true;
 }
 
 // Areas and fonts ----------------------------------------------------------------

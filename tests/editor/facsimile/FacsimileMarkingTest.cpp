@@ -25,6 +25,7 @@
 #include "witnesses/facsimile/TViewParams.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QCursor>
 #include <QDropEvent>
@@ -33,7 +34,9 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -167,6 +170,20 @@ int MarkingInkIn(const QImage& image, int x0, int x1, int y0, int y1)
         for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x)
             ink += (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
     return ink;
+}
+
+// Pixels of that band with a colour (not a grey): text is drawn in greys,
+// the link picture is not.
+int MarkingColouredIn(const QImage& image, int x0, int x1, int y0, int y1)
+{
+    int coloured = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            coloured += spread > 24 ? 1 : 0;
+        }
+    return coloured;
 }
 
 class TMarkingHints : public TLinkDialogs {
@@ -384,10 +401,22 @@ TEST_F(FacsimileMarking, WordsTypedAfterAPastedLinkKeepTheirFormat)
 // A link stands in the edit view as its picture, faded while hidden, in
 // the main text and in the notes entries transcription fills; resting the
 // mouse on it shows the picture's preview.
-TEST_F(FacsimileMarking, LinksAreDrawnAndPreviewed)
+// Each line engine: the classic one (rendering level 0) and the shaping one
+// (levels 1 and 2).
+class FacsimileMarkingEngines : public FacsimileMarking, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, FacsimileMarkingEngines, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("Classic")
+                                                    : "Shaping" + std::to_string(info.param);
+                         });
+
+TEST_P(FacsimileMarkingEngines, LinksAreDrawnAndPreviewed)
 {
     Fx.Context().UseClipboard();
     TDatei* D = Edition("alpha beta\r\n");
+    D->Format->Rendering = uint8_t(GetParam());
+    ASSERT_EQ(D->Format->LocalRendering(), GetParam());
     TDChild& w = TDChildFixture::Window(*D);
     TDCFile& text = *D->Format->TxtFile;
     Fx.Host().ActivateMDIChild(Viewer);
@@ -445,6 +474,10 @@ TEST_F(FacsimileMarking, LinksAreDrawnAndPreviewed)
     EXPECT_GT(MarkingInkIn(notesWindow->Client()->grab().toImage(), start.x() + 2, end.x() - 1, start.y() - 6,
                            start.y() + 6), 10)
         << "the link picture fills its box";
+    EXPECT_GT(MarkingColouredIn(notesWindow->Client()->grab().toImage(), start.x() + 1, end.x(), start.y() - 8,
+                                start.y() + 8),
+              4)
+        << "the picture, not a text, stands in the box";
 }
 
 TEST_F(FacsimileMarking, TranscribeToChoice)
