@@ -254,12 +254,63 @@ private:
             FRead += length;
         } else if (cp > 0xFF && (FFlags & mpDropWide)) {
             FRead += length;
-        } else if ((FFlags & mpWordCharsOnly) && !IsReferenceableCharEx(cp, FExclude, FInclude)) {
+        } else if ((FFlags & mpWordCharsOnly) && !IsReferenceableCharEx(cp, FExclude, FInclude)
+                   && !IsWordApostrophe(cp, length)) {
             FRead += length;
         } else {
             Copy(length);
         }
         return true;
+    }
+
+    // An apostrophe inside a word belongs to it: "woman’s", "aujourd’hui";
+    // at a word's edges it is a quotation mark and goes.
+    bool IsWordApostrophe(uint32_t cp, qsizetype length) const
+    {
+        if (!(FFlags & mpWordApostrophes) || cp != 0x2019 || FExclude.contains(QChar(char16_t(cp))))
+            return false;
+        return IsWordChar(WrittenBefore()) && IsWordChar(CharAt(FRead + length));
+    }
+
+    bool IsWordChar(uint32_t cp) const { return cp > ' ' && IsReferenceableCharEx(cp, FExclude, FInclude); }
+
+    // The character written last; 0 when none, or when it is a code's letter.
+    uint32_t WrittenBefore() const
+    {
+        if (FWrite == 0)
+            return 0;
+        qsizetype start = FWrite - 1;
+        while (start > 0 && (uint8_t(FBuf[start]) & 0xC0) == 0x80)
+            --start;
+        if (start > 0 && FBuf[start - 1] == '^')
+            return 0;
+        return Utf8CharToUcs4(FBuf.constData() + start, FBuf.constData() + FWrite);
+    }
+
+    // The character of the text at i, format brackets stepped over; 0 at
+    // the end or at other markup.
+    uint32_t CharAt(qsizetype i) const
+    {
+        while (i + 2 < FLength && FBuf[i + 1] == 'F') {
+            if (FBuf[i] == '{')
+                i = FBuf.indexOf('\\', i + 2) + 1;
+            else if (FBuf[i] == '\\' && FBuf[i + 2] == '}')
+                i += 3;
+            else
+                break;
+            if (i <= 0)
+                return 0;
+        }
+        if (i >= FLength)
+            return 0;
+        const uint8_t b = uint8_t(FBuf[i]);
+        if (b == '{' || b == '\\' || b == '^')
+            return 0;
+        const qsizetype length = MarkupCharLen(b);
+        if (i + length > FLength)
+            return 0;
+        const char* p = FBuf.constData() + i;
+        return Utf8CharToUcs4(p, p + length);
     }
 
     QByteArray& FBuf;

@@ -27,6 +27,8 @@ constexpr int32_t mpFootnoteMarks = 0x1000;   // footnote marks keep their conte
 constexpr int32_t mpKeepFormats = 0x2000;     // F areas stay whole, brackets included
 constexpr int32_t mpMarginIfOnly = 0x4000;    // without mpMarginText: margin text stays when the text is
                                               // nothing but brackets and whole I, O, P and S areas
+constexpr int32_t mpWordApostrophes = 0x8000;  // with mpWordCharsOnly: an apostrophe (U+2019) between two
+                                               // word characters stays, as part of its word ("woman’s")
 
 // In place. An area whose opening has no closing, where the area is to go
 // whole, ends the text at its opening; a closing of such an area before any

@@ -24,7 +24,7 @@ constexpr uint16_t Shown = 0x01, ShowAll = 0x02, Bracket = 0x04, NeedsUpdate = 0
                    StayHidden = 0x20, ManualFormat = 0x40, SmartCompounds = 0x100, FormatReferencing = 0x200,
                    PrintEntryOff = 0x400;
 constexpr uint32_t NeedPageLines = 0x100, NeedChapterLines = 0x200;
-constexpr int32_t DisplayFlags = 2626;
+constexpr int32_t DisplayFlags = 2626 | mpWordApostrophes;  // "woman’s" keeps its apostrophe
 constexpr int32_t ComparisonFlags = mpMarginText | mpWordCharsOnly;
 constexpr int32_t LabelBytes = 512;
 constexpr int32_t LongestReference = 511;

@@ -100,6 +100,39 @@ TEST(PlainText, WideAndNonWordCharacters)
     EXPECT_EQ(MarkupToPlain("a|b", mpWordCharsOnly, DefaultInterpunktPlus.toString()), QByteArray("ab"));
 }
 
+// An apostrophe between two word characters belongs to its word; at a
+// word's edges, beside a blank, a mark or markup it is a quotation mark.
+TEST(PlainText, ApostrophesInsideWords)
+{
+    struct {
+        const char* name;
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"inside an English word", "One woman\u2019s life", "One woman\u2019s life"},
+        {"inside a French word", "aujourd\u2019hui", "aujourd\u2019hui"},
+        {"before a Greek word's end", "\u03BA\u03B1\u03C4\u2019 \u03B1\u1F50\u03C4\u03CC\u03BD",
+         "\u03BA\u03B1\u03C4 \u03B1\u1F50\u03C4\u03CC\u03BD"},
+        {"the modifier letter is a letter", "\u03BA\u03B1\u03C4\u02BC", "\u03BA\u03B1\u03C4\u02BC"},
+        {"quoted word", "\u2018word\u2019 and \u2019tis", "word and tis"},
+        {"before a mark", "dogs\u2019, cats", "dogs cats"},
+        {"after a caret code", "a^-\u2019b", "a^-b"},
+        {"beside format spans", "{Fb+\\a\\F}\u2019{Fi+\\b\\F}", "a\u2019b"},
+        {"before other markup", "a\u2019{Vx\\b\\V}", "ab"},
+        {"at the text's ends", "\u2019a\u2019", "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QString::fromUtf8(MarkupToPlain(c.text, mpWordCharsOnly | mpKeepPunctCodes | mpWordApostrophes)),
+                  QString::fromUtf8(c.want));
+    }
+    // Without the flag, or where the document counts it as punctuation, it goes.
+    const QByteArray woman = "woman\xE2\x80\x99s";
+    EXPECT_EQ(MarkupToPlain(woman, mpWordCharsOnly), QByteArray("womans"));
+    EXPECT_EQ(MarkupToPlain(woman, mpWordCharsOnly | mpWordApostrophes, QStringLiteral("\u2019")), QByteArray("womans"));
+    EXPECT_EQ(MarkupToPlain(woman, mpWordApostrophes), woman);
+}
+
 TEST(PlainText, TruncatedAndMalformedInput)
 {
     EXPECT_EQ(MarkupToPlain("ab\xE2\x80", 0), QByteArray("ab")) << "a sequence cut by the end";

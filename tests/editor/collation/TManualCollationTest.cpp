@@ -7,6 +7,7 @@
 #include "tests/witnesses/collation/ApparatusEntryList.h"
 
 #include "core/files/TQRXIniFile.h"
+#include "core/text/PlainText.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "document/TDatei.h"
 #include "document/TDateien.h"
@@ -97,9 +98,10 @@ protected:
 
 class TManualCollationTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Open(ManualCollationText); }
+    void Open(const char* text)
     {
-        D = Fx.MakeDocument(ManualCollationText, QSize(600, 200));
+        D = Fx.MakeDocument(text, QSize(600, 200));
         if (!D->Undos)
             D->Undos = std::make_unique<TDocUndos>(*D);
         App().SetCriticus(1);
@@ -246,6 +248,33 @@ TEST_F(TManualCollationTest, TypedReadingsGatherTheirWitnesses)
     Tool().Answers = {QStringLiteral("y")};
     Tool().Record(TManualKeyword::None, true);
     EXPECT_EQ(Entries(), "3 f5: x A B; y C");
+}
+
+// The reading offered and the lemma shown are the main text's word, with
+// the apostrophe inside it.
+class TManualCollationApostropheTest : public TManualCollationTest {
+protected:
+    void SetUp() override { Open("It was their\u2019s and o'clock then.\r\n"); }
+};
+
+TEST_F(TManualCollationApostropheTest, TheWordKeepsItsApostrophe)
+{
+    for (const int32_t w : {2, 4}) {
+        SelectWords(w, w);
+        Tool().Answers = {std::nullopt};
+        Tool().Record(TManualKeyword::None, true);
+        Tool().ClearSelection();
+    }
+    EXPECT_EQ(Tool().Offered.join(u','), QString::fromUtf8("their\u2019s,o'clock"));
+    SelectWords(2, 2);
+    Tool().Answers = {Tool().Offered[0]};
+    Tool().Record(TManualKeyword::None, true);
+    EXPECT_EQ(Entries(), QString::fromUtf8("2 f5: their\u2019s A"));
+    const int32_t tag = App().Search(0, "{W");
+    App().UpdateReference(tag);
+    const QByteArray reference =
+        App().GetAnsiString(AreaScan::OpeningEnd(App(), tag) + 1, AreaScan::ClosingOf(App(), tag) - 1);
+    EXPECT_EQ(QString::fromUtf8(MarkupToPlain(reference, 0)).trimmed(), QString::fromUtf8("their\u2019s]"));
 }
 
 TEST_F(TManualCollationTest, KeywordsWithTypedTextFollowTheFormat)

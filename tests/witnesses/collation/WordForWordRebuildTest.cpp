@@ -10,7 +10,9 @@
 // every rebuilt witness (tools/collationcorpus reads them).
 #include "CollationFixture.h"
 
+#include "core/text/PlainText.h"
 #include "document/TDatei.h"
+#include "document/text/markup/AreaScan.h"
 #include "document/seams/TExportMssChoice.h"
 #include "core/markup/MarkupConversion.h"
 #include "document/text/entries/TVariantManager.h"
@@ -213,6 +215,44 @@ TEST(CollationCorpus, ShapesOfRealWitnessesRebuildWordForWord)
         edition.Collate(edition.Test().Write(QStringLiteral("w.txt"), witness.toUtf8()));
         EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.entries));
         ExpectRebuildsWordForWord(edition, witness, edition.Test().Docs() + QStringLiteral("/rebuilt.txt"));
+    }
+}
+
+// The lemma a collation's entry shows (with its bracket) is the main
+// text's own word, an apostrophe inside it kept, as the reading keeps the
+// witness's.
+TEST(CollationCorpus, TheLemmaIsTheMainTextsWord)
+{
+    struct {
+        const char* name;
+        const char* main;
+        const char* witness;
+        const char* lemma;
+        const char* entries;
+    } cases[] = {
+        {"English", "One woman\u2019s life was here", "One child\u2019s life was here", "woman\u2019s]",
+         "1 f5: child\u2019s A"},
+        {"French", "Il vient aujourd\u2019hui seul", "Il vient demain seul", "aujourd\u2019hui]", "2 f5: demain A"},
+        {"typeset apostrophe", "it struck o\u2019clock then", "it struck noon then", "o\u2019clock]", "2 f5: noon A"},
+        {"typewriter apostrophe", "it struck o'clock then", "it struck noon then", "o'clock]", "2 f5: noon A"},
+        {"Greek modifier letter at the word's end", "\u03BA\u03B1\u03C4\u02BC \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
+         "\u03BC\u03B5\u03C4\u02BC \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD", "\u03BA\u03B1\u03C4\u02BC]",
+         "0 f5: \u03BC\u03B5\u03C4 A"},
+        {"Greek apostrophe at the word's end", "\u03BA\u03B1\u03C4\u2019 \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
+         "\u03BC\u03B5\u03C4\u2019 \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD", "\u03BA\u03B1\u03C4]",
+         "0 f5: \u03BC\u03B5\u03C4 A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCollationEdition edition(MainTextOf(QString::fromUtf8(c.main)));
+        edition.Collate(edition.Test().Write(QStringLiteral("w.txt"), QByteArray(c.witness)));
+        EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.entries));
+        TAppFile& app = edition.App();
+        const int32_t tag = app.Search(0, "{W");
+        ASSERT_GE(tag, 0);
+        app.UpdateReference(tag);
+        const QByteArray reference = app.GetAnsiString(AreaScan::OpeningEnd(app, tag) + 1, AreaScan::ClosingOf(app, tag) - 1);
+        EXPECT_EQ(QString::fromUtf8(MarkupToPlain(reference, 0)).trimmed(), QString::fromUtf8(c.lemma));
     }
 }
 

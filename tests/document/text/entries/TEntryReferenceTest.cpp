@@ -1,5 +1,6 @@
 #include "tests/document/ReferenceFixture.h"
 
+#include "core/text/PlainText.h"
 #include "core/markup/MarkupConversion.h"
 #include "core/witnesses/TSiglum.h"
 #include "document/TDCFileNotifyProc.h"
@@ -95,6 +96,37 @@ TEST(TEntryReference, LemmaTexts)
         TReferenceDoc doc(c.text, "", c.entry, 80);
         c.setUp(doc.App());
         EXPECT_EQ(RefreshedFirst(doc.App()), c.want(doc.App()));
+    }
+}
+
+// The lemma is the words as the main text writes them: an apostrophe
+// inside a word stays, marks at its edges go.
+TEST(TEntryReference, LemmaKeepsApostrophesInsideWords)
+{
+    struct {
+        const char* name;
+        const char* text;
+        const char* words;
+        const char* want;
+    } cases[] = {
+        {"English", "One woman\u2019s life was here\r\n", "1", "woman\u2019s "},
+        {"a range", "One woman\u2019s life was here\r\n", "1-2", "woman\u2019s life "},
+        {"French", "Il vient aujourd\u2019hui.\r\n", "2", "aujourd\u2019hui "},
+        {"typewriter apostrophe", "at o'clock\r\n", "1", "o'clock "},
+        {"typeset apostrophe", "at o\u2019clock\r\n", "1", "o\u2019clock "},
+        {"Greek, mark at the word's end", "\u03BA\u03B1\u03C4\u2019 \u03B1\u1F50\u03C4\u03CC\u03BD\r\n", "0",
+         "\u03BA\u03B1\u03C4 "},
+        {"Greek, modifier letter at the word's end", "\u03BA\u03B1\u03C4\u02BC \u03B1\u1F50\u03C4\u03CC\u03BD\r\n",
+         "0", "\u03BA\u03B1\u03C4\u02BC "},
+        {"quoted word", "he said \u2018their\u2019s\u2019, not ours\r\n", "2", "their\u2019s "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReferenceDoc doc(c.text, "", EntryReferenceTestEntry(0x81, c.words), 80);
+        EXPECT_EQ(QString::fromUtf8(RefreshedFirst(doc.App())), QString::fromUtf8(c.want));
+        // With the main text's own formats the same words.
+        TReferenceDoc formatted(c.text, "", EntryReferenceTestEntry(0x281, c.words), 80);
+        EXPECT_EQ(QString::fromUtf8(MarkupToPlain(RefreshedFirst(formatted.App()), 0)), QString::fromUtf8(c.want));
     }
 }
 
