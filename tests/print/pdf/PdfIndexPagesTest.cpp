@@ -150,6 +150,12 @@ TEST(PdfIndexPages, PdfAfterAnEditPrintsThePagesOfAFreshLayout)
     IndexPagesTypeVerses(E);
     E.Make();
     const QStringList edited = IndexPagesTexts(E.Target);
+    // The first entry needs an update now, and the PDF shows its mark: the
+    // question before the PDF knew of it.
+    ASSERT_EQ(E.T.UI().FBoxes.size(), 1u);
+    EXPECT_TRUE(E.T.UI().FBoxes.front().text.contains(QStringLiteral("\"dirty\" entries")));
+    ASSERT_FALSE(edited.isEmpty());
+    EXPECT_TRUE(edited.front().contains(QChar(0x2021)));
 
     E.Outs = std::make_unique<TPrintOuts>(E.D);
     TPOManagerBasic::Install(std::make_unique<TPdfGroupManager>(E.Outs.get()));
