@@ -5,6 +5,8 @@
 
 #include "core/text/TTextFile.h"
 #include "document/TDatei.h"
+#include "document/TUmbruch.h"
+#include "print/pages/TDateiPrint.h"
 #include "document/text/part/TDCFile.h"
 #include "reference/index/TIndexBuildFields.h"
 #include "reference/index/TIndexBuilder.h"
@@ -18,6 +20,8 @@
 #include <set>
 
 namespace {
+
+constexpr uint32_t IndexPagesNeedPages = 8;  // as a table of contents asks
 
 // Verse lines of three words "w1 w2 w3", each with an apparatus entry on
 // its first word long enough to take two lines at the page's foot: an
@@ -165,4 +169,33 @@ TEST(PdfIndexPages, PdfAfterAnEditPrintsThePagesOfAFreshLayout)
     const QStringList fresh = IndexPagesTexts(E.Target);
     ASSERT_GT(fresh.size(), 3);
     EXPECT_EQ(edited, fresh);
+}
+
+// The background lays the pages out while the word changes wait and calls
+// the pagination complete; a table of contents then reads the page-break
+// state. Each line's first word stands on the page the PDF prints it on.
+TEST(PdfIndexPages, PageBreakStateAfterAnEditHoldsThePrintedPages)
+{
+    if (RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).Code < 0)
+        GTEST_SKIP() << "needs pdftotext";
+    TPdfEdition E(QStringLiteral("Verses"), IndexPagesEdition(150));
+    ASSERT_GT(E.PageCount(), 3);
+    IndexPagesTypeVerses(E);
+    E.Outs->SetBackgroundActivity(true);
+    for (int32_t page = 1; E.Outs->GetPage(page, false); ++page)
+        E.Outs->PO(1).StoreUmbruchPage();
+    E.Outs->SetBackgroundActivity(false);
+    E.D->Umbruch->SetNeed(IndexPagesNeedPages);
+    ASSERT_TRUE(E.D->Umbruch->Get());
+    std::map<QString, int32_t> state;
+    for (int32_t w = 1; w <= 448; w += 3) {
+        const QByteArray word = "w" + QByteArray::number(w);
+        const TUmbruchPage* page = E.D->Umbruch->GetCatPage(E.At("\n" + word + " "));
+        ASSERT_NE(page, nullptr) << word.constData();
+        state[QString::fromLatin1(word)] = page->Page;
+    }
+    E.Make();
+    const std::map<QString, std::set<int32_t>> printed = IndexPagesOfPdf(E.Target, E.PageCount());
+    for (const auto& [word, page] : state)
+        EXPECT_EQ(std::set<int32_t>{page}, printed.at(word)) << word.toStdString();
 }
