@@ -413,6 +413,7 @@ private:
     // The queue before a main-text change that is about to queue a word
     // change; goes into the undo store with the main text's record.
     std::optional<std::vector<TChangeWord>> FQueueBeforeChange;
+    bool FApplyingWordChanges = false;  // the queue is being applied: a nested call waits for it
     bool FAutoSaveReported = false;      // the failure was told; again only after a copy succeeded
     std::unique_ptr<TFileLock> FLock;    // while the document's file is ours
     std::unique_ptr<TFileLock> FAutoSaveLock;  // while the AutoSave copy is ours: other instances leave it alone

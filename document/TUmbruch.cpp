@@ -45,12 +45,16 @@ TPrintOutsBasic* TUmbruch::MasterLayout() const
     return TPOManagerBasic::Current().GetPO(master != nullptr ? master : D, 0);
 }
 
+// Pages laid out while word changes waited (by the background) set the
+// entries beside other lines than the printed pages do: where a layout
+// can, it makes them again, with the changes applied.
 bool TUmbruch::Get()
 {
-    if ((FNeed & NeedComplete) == 0) {
-        if (TPrintOutsBasic* layout = MasterLayout())
-            layout->GetUmbruch(true);
-    }
+    TPrintOutsBasic* layout = MasterLayout();
+    if (layout != nullptr && D != nullptr && !D->ChangeWordQueue().empty())
+        FNeed &= ~NeedComplete;
+    if ((FNeed & NeedComplete) == 0 && layout != nullptr)
+        layout->GetUmbruch(true);
     return (FNeed & NeedComplete) != 0;
 }
 

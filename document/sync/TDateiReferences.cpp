@@ -180,8 +180,11 @@ bool TDatei::HasDirtyReferences()
 }
 
 // Combined documents would be asked too; none are open in this build.
+// The pages that follow are read with the queued word changes applied, and
+// the entries those changes reach need an update then: they are counted.
 bool TDatei::AskForDirtyReferences()
 {
+    UpdateWordChanges();
     if (!Preferences().WarnOnDirtyReferences || !HasDirtyReferences())
         return true;
     return ResMessageBox(DirtyEntriesText, WarningCaption, MsgBox::OkCancel | MsgBox::IconWarning) == MsgBox::IdOk;

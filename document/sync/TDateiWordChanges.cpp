@@ -18,6 +18,7 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 
 namespace {
@@ -120,8 +121,11 @@ bool TDatei::DirtyWords(int32_t W1, int32_t W2) const
 // way back in either case.
 void TDatei::UpdateWordChanges()
 {
-    if (FChangeWords.IsEmpty() || !Format)
+    // The parts' changes call back (a page read for a cross reference):
+    // applying the queue again from there would shift the entries twice.
+    if (FApplyingWordChanges || FChangeWords.IsEmpty() || !Format)
         return;
+    const QScopedValueRollback<bool> applying(FApplyingWordChanges, true);
     const TWindowUpdatesHeld held(*this);
     const std::vector<TChangeWord> changes = FChangeWords.Records();
     // Outside an edit (a window opened, a save) the entries only catch up

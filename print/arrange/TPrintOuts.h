@@ -202,6 +202,7 @@ private:
     void KeepWitnessStateOfEmptySides();
     bool TextLeft(int32_t i, int32_t Margin) const;
     void MarkComplete();
+    void ApplyQueuedWordChanges();
     // Stored pages after an edit (TPrintOutsPages.cpp): a group of one
     // document sets them aside when its history is cut back and takes them
     // back once a page made again meets its stored one.

@@ -33,10 +33,27 @@ void TPrintOuts::ResetPages()
         PO(i).ResetLayout();
 }
 
+// Entries name their words by the numbers the words had before the
+// queued word changes; laid out against the words' numbers now, an entry
+// beside a moved word lands on another line, and its page takes other
+// lines than the printed page. Whoever reads pages reads them as they
+// print: with the queue applied, which cuts the history where the entries
+// change. The background layout and a layout in progress leave the queue
+// to the edit it belongs to.
+void TPrintOuts::ApplyQueuedWordChanges()
+{
+    if (FBackgroundActivity || IsLayouting())
+        return;
+    for (int32_t i = 1; i <= nPO(); ++i)
+        if (TDatei* D = PO(i).Datei())
+            D->UpdateWordChanges();
+}
+
 bool TPrintOuts::GetPage(int32_t Nr, bool AllowEsc)
 {
     if (Nr < 0 || nPO() < 1)
         return false;
+    ApplyQueuedWordChanges();
     const int32_t V = ValidHistory();
     const int32_t printed = nPrintedPages();
     if (printed < Nr && V == printed && !HasNextPage())
