@@ -1626,6 +1626,9 @@ void TDMTEI::FragmentaryWitness(xmlNodePtr node, TTarget& T)
         std::vector<TBlockMs> mss;
         for (int32_t p = textStart; p < notes && part->GetMssBlock(p, b1, b2, mss, n) && b1 < notes; p = b2 + 1)
             last = b2;
+        // A closing mark's bracket belongs to its witnesses ("C]; [C").
+        if (last >= 0 && last + 1 < notes && part->GetChar(last + 1) == ']')
+            ++last;
         at = last >= 0 ? last + 1 : notes;
         while (at > textStart && part->GetChar(at - 1) == ' ')
             --at;

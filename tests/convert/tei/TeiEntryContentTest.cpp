@@ -724,6 +724,11 @@ TEST(TeiEntryContent, WitnessStartsAndEndsStayInTheirEntries)
          "beta] A, B; C] epsilon] A, B; [C", "alpha beta [. . .] epsilon zeta",
          QStringLiteral("rdg #M1 #M2 #M3 witStart: \nlem #M1 #M2: beta\nrdg #M3 witEnd: \nlem #M1 #M2: epsilon\n"
                         "rdg #M3 witStart: ")},
+        {"the witness ends and starts again at one word",
+         "alpha beta <app><lem wit=\"#A #B\"/><rdg wit=\"#C\"><witEnd/></rdg><rdg wit=\"#C\"><witStart/></rdg></app>"
+         "gamma",
+         "beta] A, B; C]; [C", "alpha beta gamma",
+         QStringLiteral("rdg #M1 #M2 #M3 witStart: \nlem #M1 #M2: beta\nrdg #M3 witEnd:  | rdg #M3 witStart: ")},
         {"a start before the witness's words",
          "alpha <app><lem wit=\"#A #B\">beta gamma</lem><rdg wit=\"#C\"><witStart/>praedicatorum tuorum</rdg>"
          "</app> delta",
