@@ -6,6 +6,7 @@
 #include "convert/teiimport/TDMTEI.h"
 
 #include "core/format/TSchrift.h"
+#include "document/format/TDateiFormat.h"
 #include "core/markup/MarkupConversion.h"
 
 namespace tei_editorial_signs_detail {
