@@ -35,11 +35,47 @@ void CountDropCapLines(TTextStatus& TS, TDateiFormatBasic& Format)
         format->maxDropCapLines = std::max(format->maxDropCapLines, TS.nDropCapLines);
 }
 
+// Which kinds of letters a paragraph's marked-up bytes hold, markup names
+// and escapes left out: right-to-left ones (Hebrew, Arabic and their
+// presentation forms), and digits or Latin letters.
+class TParagraphLetters {
+public:
+    void Take(uint8_t b, uint8_t next)
+    {
+        if (FSkipNext) {
+            FSkipNext = false;
+            return;
+        }
+        if (b == '^') {
+            FSkipNext = true;
+        } else if (b == '{' || b == '}') {
+            FInMarkup = b == '{';
+        } else if (b == '\\') {
+            FInMarkup = !FInMarkup;  // ends an opening's name, or starts a closing's
+        } else if (!FInMarkup && ((b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'))) {
+            FLeftToRight = true;
+        } else if ((b == 0xD6 && next >= 0x90) || (b >= 0xD7 && b <= 0xDB) ||
+                   (b == 0xEF && next >= 0xAC && next <= 0xBB && next != 0xB8)) {
+            // U+0590..U+06FF; U+FB00..U+FDFF and U+FE40..U+FEFF
+            FRightToLeft = true;
+        }
+    }
+    bool Mixed() const { return FRightToLeft && FLeftToRight; }
+
+private:
+    bool FInMarkup = false;  // in an opening's name (brace to backslash) or a closing's (backslash to brace)
+    bool FSkipNext = false;
+    bool FRightToLeft = false;
+    bool FLeftToRight = false;
+};
+
 // Whether the paragraph of a part's marked-up text that runs on from pos
 // (to its paragraph mark or the text's end) holds letters of a script that
 // is only legible shaped: those the complex-script question counts as
 // needing complex rendering (U+0700 to U+0FFF: Syriac, Thaana, N'Ko, the
-// Indic scripts, Sinhala, Thai, Lao, Tibetan). The answer is kept for the
+// Indic scripts, Sinhala, Thai, Lao, Tibetan), or right-to-left letters
+// beside digits or Latin letters, whose order on the line only the bidi
+// algorithm of the shaping engine tells. The answer is kept for the
 // paragraph until the text changes, so that each is read once; a few parts
 // keep theirs at a time, as the make-up lays out the main text, apparatus
 // and notes by turns.
@@ -53,6 +89,7 @@ bool ParagraphNeedsShaping(TFile& text, int32_t pos)
         int32_t Last = 0;          // the text's length, with Changes telling a new text at the same place
         int32_t From = 0, To = 0;  // the paragraph read, To past its mark
         bool Needs = false;
+        TParagraphLetters Letters;
     };
     thread_local std::array<TMemo, MostParts> memos;
     thread_local size_t next = 0;
@@ -62,7 +99,7 @@ bool ParagraphNeedsShaping(TFile& text, int32_t pos)
             return kept.Needs;
     auto same = std::find_if(memos.begin(), memos.end(), [&text](const TMemo& m) { return m.Text == &text; });
     TMemo& memo = same != memos.end() ? *same : memos[next++ % MostParts];
-    memo = TMemo{&text, text.Changes(), text.PosLast(), pos, pos, false};
+    memo = TMemo{&text, text.Changes(), text.PosLast(), pos, pos, false, {}};
     std::vector<char> scratch;
     const int32_t last = text.PosLast();
     for (int32_t at = std::max(pos, 0); at < last; at = memo.To) {
@@ -79,9 +116,12 @@ bool ParagraphNeedsShaping(TFile& text, int32_t pos)
                 memo.To = at + k + 1;
                 return memo.Needs;
             }
+            const uint8_t next = k + 1 < count ? uint8_t(bytes[k + 1]) : 0;
             // UTF-8 leads of U+0700..U+07FF, and of U+0800..U+0FFF
-            if ((b >= 0xDC && b <= 0xDF) || (b == 0xE0 && k + 1 < count && uint8_t(bytes[k + 1]) >= 0xA0))
+            if ((b >= 0xDC && b <= 0xDF) || (b == 0xE0 && next >= 0xA0))
                 memo.Needs = true;
+            memo.Letters.Take(b, next);
+            memo.Needs = memo.Needs || memo.Letters.Mixed();
         }
         memo.To = at + count;
     }

@@ -11,6 +11,7 @@
 #include "platform/draw/TDeviceContext.h"
 #include "platform/fonts/TFontScale.h"
 #include "platform/fonts/TFontStore.h"
+#include "platform/shaping/FallbackShaping.h"
 #include "platform/shaping/JustificationClasses.h"
 #include "platform/shaping/TShapeFace.h"
 
@@ -428,7 +429,7 @@ void TFMUsp10a::GetBlackBox(const TOpenTypeString& s, int32_t& y, int32_t& desce
     int32_t top = 0;
     for (int32_t i = 0; i < nItems; ++i)
         for (const uint32_t glyph : W->Glyphs[size_t(i)]) {
-            const TShapeFont::TExtents e = font.GlyphExtents(glyph);
+            const TShapeFont::TExtents e = GlyphExtentsWithStandIns(font, glyph);
             const int32_t t = -e.YBearing;
             const int32_t b = t - e.Height;
             descent = std::max(descent, b);

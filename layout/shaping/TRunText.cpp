@@ -312,10 +312,21 @@ void TRunText::AppendHyphen()
     ResetCaches();
 }
 
+// A position found in the text (a hyphenation point) is moved to the
+// beginning of its character.
 void TRunText::ResetTo(int32_t A)
 {
+    ReadOnFrom(A);
+    CP.AP = F.File().CorrectCharBegin(A);
+}
+
+// Reading goes on where a character was read: a stray continuation byte
+// is read as a character of its own, which the beginning of its byte
+// sequence would take back to before the line.
+void TRunText::ReadOnFrom(int32_t A)
+{
     TDCFile& file = F.File();
-    CP.AP = file.CorrectCharBegin(A);
+    CP.AP = A;
     CP.PosLastSchr = file.Pos2LastSchrift(A);
     CP.PosBerSchr = file.Pos2BereichSchrift(A);
     CP.Absatz = 0;
@@ -370,7 +381,7 @@ bool TRunText::ForceFit(int32_t W)
     const int32_t removedAt = CaretPos[size_t(keep)];
     CutTo(keep);
     Run.SetUmbruch(false);
-    ResetTo(removedAt);
+    ReadOnFrom(removedAt);
     return true;
 }
 

@@ -64,6 +64,7 @@ public:
     void CutAtHyphen(int32_t A);
     void AppendHyphen();
     void ResetTo(int32_t A);
+    void ReadOnFrom(int32_t A);
     bool ForceFit(int32_t W);
     bool ForceFitHyphen(int32_t W, int32_t& P);
     void GetCaretPoss(TDeviceContext& dc, TCaretZeile& CZ, bool WithFirst, int32_t NextX);

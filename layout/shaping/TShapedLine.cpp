@@ -412,9 +412,22 @@ void TShapedLine::ForceFit()
     if (FModus == Ansicht::MadeUp && (FFlags & PrintFlags::ShowControls) != 0)
         return;
     TRun& last = *FRuns.back();
-    if (!last.RunText().ForceFit(last.GetBreite(true) + FRest) && FRuns.size() > 1)
+    const int32_t lastIndex = int32_t(FRuns.size()) - 1;
+    if (!last.RunText().ForceFit(last.GetBreite(true) + FRest) && lastIndex > 0 && HasContentBefore(lastIndex))
         FRuns.pop_back();
     LayoutRuns();
+}
+
+// A glyph wider than the line stays on it when nothing came before it: a
+// line without it would hold nothing and never move on.
+bool TShapedLine::HasContentBefore(int32_t k) const
+{
+    for (int32_t i = 0; i < k; ++i) {
+        const TRun& run = *FRuns[size_t(i)];
+        if (run.Typus != TRunTypus::rt_Text || run.RunText().Text().Len() > 0)
+            return true;
+    }
+    return false;
 }
 
 // The line end ---------------------------------------------------------------

@@ -102,6 +102,7 @@ private:
     bool HasDirectionChange(int32_t last) const;
     void FreeRunsAfter(int32_t i);
     void ForceFit();
+    bool HasContentBefore(int32_t k) const;
     void EndLine();
     void LineHeight();
     void DropCapWidth();

@@ -172,6 +172,17 @@ uint8_t FallbackStandInOf(QStringView text, const TFallbackStretch& stretch, TFo
 
 }  // namespace
 
+TShapeFont::TExtents GlyphExtentsWithStandIns(const TShapeFont& font, uint32_t glyph)
+{
+    const uint8_t slot = FallbackGlyph::SlotOf(glyph);
+    if (slot == 0)
+        return font.GlyphExtents(glyph);
+    const TResolvedFont& file = TAppContext::Current().Global<TFontStore>().FallbackFont(slot);
+    const TShapeFace& face = TAppContext::Current().Global<TShapeFaces>().Face(file.File, file.FaceIndex);
+    const TShapeFont standIn(face, font.EmFine());
+    return standIn.GlyphExtents(FallbackGlyph::IndexOf(glyph));
+}
+
 bool HasMissingGlyph(const TShapedItem& shaped)
 {
     return std::find(shaped.Glyphs.begin(), shaped.Glyphs.end(), 0u) != shaped.Glyphs.end();

@@ -2,6 +2,7 @@
 
 #include "platform/fonts/TFontKey.h"
 #include "platform/shaping/ShapeItem.h"
+#include "platform/shaping/TShapeFace.h"
 
 #include <QStringView>
 #include <functional>
@@ -13,6 +14,11 @@ class TFontStore;
 using TItemShaper = std::function<TShapedItem(const TShapeFont& font, QStringView text)>;
 
 bool HasMissingGlyph(const TShapedItem& shaped);
+
+// The ink extents of a glyph of font or of a face standing in for it
+// (tagged with its slot), at font's em: a stand-in's glyph is measured in
+// the face that draws it.
+TShapeFont::TExtents GlyphExtentsWithStandIns(const TShapeFont& font, uint32_t glyph);
 
 // The clusters font shaped to glyph 0, shaped again, each stretch of them
 // with one face that stands in for the key's font, at the same em: a

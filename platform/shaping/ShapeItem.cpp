@@ -1,5 +1,6 @@
 #include "platform/shaping/ShapeItem.h"
 
+#include "platform/shaping/FallbackShaping.h"
 #include "platform/shaping/JustificationClasses.h"
 #include "platform/shaping/OpenTypeTag.h"
 #include "platform/shaping/TGlyphTexts.h"
@@ -153,8 +154,8 @@ TItemAbc ItemAbc(const TShapeFont& font, const std::vector<uint32_t>& glyphs, co
     int64_t total = 0;
     for (const int32_t advance : advances)
         total += advance;
-    const TShapeFont::TExtents first = font.GlyphExtents(glyphs.front());
-    const TShapeFont::TExtents last = font.GlyphExtents(glyphs.back());
+    const TShapeFont::TExtents first = GlyphExtentsWithStandIns(font, glyphs.front());
+    const TShapeFont::TExtents last = GlyphExtentsWithStandIns(font, glyphs.back());
     abc.A = first.XBearing;
     abc.C = advances.back() - (last.XBearing + last.Width);
     abc.B = int32_t(total - abc.A - abc.C);

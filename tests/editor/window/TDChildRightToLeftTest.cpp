@@ -19,7 +19,8 @@ namespace {
 
 const QByteArray Judges = u"השפטים"_qs.toUtf8();
 
-// A right-to-left paragraph (its tag sets the direction) and a Latin one.
+// A right-to-left paragraph with a number (its tag sets the direction) and
+// a Latin one.
 QByteArray HebrewAndLatinParagraphs()
 {
     TAbsatz rtl;
@@ -29,15 +30,15 @@ QByteArray HebrewAndLatinParagraphs()
     rtl.ToString(nullptr, nullptr, 0, entries, true, false);
     while (entries.endsWith('|'))
         entries.chop(1);
-    return u"ויהי בימי שפט "_qs.toUtf8() + Judges + "{P\\" + entries + "\\P}\r\nLatin control line here\r\n";
+    return u"ויהי 12.3 בימי שפט "_qs.toUtf8() + Judges + "{P\\" + entries + "\\P}\r\nLatin control line here\r\n";
 }
 
 struct TRightToLeftWindow {
-    explicit TRightToLeftWindow(TDChildFixture& fx)
+    explicit TRightToLeftWindow(TDChildFixture& fx, uint8_t rendering = 1)
         : D(fx.MakeDocument(HebrewAndLatinParagraphs(), QSize(500, 200))), W(TDChildFixture::Window(*D)),
           F(*D->Format->TxtFile)
     {
-        D->Format->Rendering = 1;
+        D->Format->Rendering = rendering;
         W.UpdateAll();
         W.PaintPending();
     }
@@ -74,23 +75,26 @@ struct TRightToLeftWindow {
 }  // namespace
 
 // End after a click inside the line puts the caret after the line's last
-// letter, where typing goes on, in the Hebrew line as in the Latin one.
+// letter, where typing goes on, in the Hebrew line as in the Latin one, at
+// the basic rendering level as at the shaped one.
 TEST(TDChildRightToLeft, EndGoesAfterTheLastLetterAndTypingFollowsIt)
 {
     struct { const char* name; QByteArray lastWord; QByteArray inside; } cases[] = {
         {"Hebrew line", Judges, u"בימי"_qs.toUtf8()},
         {"Latin line", "here", "control"},
     };
-    TDChildFixture fx;
-    TRightToLeftWindow t(fx);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int32_t end = At(t.F, c.lastWord) + int32_t(c.lastWord.size());
-        t.W.SetCaretMark(At(t.F, c.inside) + 2, -1);
-        QTest::keyClick(t.W.Client(), Qt::Key_End);
-        EXPECT_EQ(t.W.GetPosCaret(), end);
-        QTest::keyClicks(t.W.Client(), QStringLiteral("Q"));
-        EXPECT_NE(MainTextBody(*t.D->Format->TxtFile).indexOf(c.lastWord + "Q"), -1) << MainTextBody(*t.D->Format->TxtFile).constData();
+    for (const uint8_t level : {uint8_t(0), uint8_t(1)}) {
+        TDChildFixture fx;
+        TRightToLeftWindow t(fx, level);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at rendering level " + std::to_string(level));
+            const int32_t end = At(t.F, c.lastWord) + int32_t(c.lastWord.size());
+            t.W.SetCaretMark(At(t.F, c.inside) + 2, -1);
+            QTest::keyClick(t.W.Client(), Qt::Key_End);
+            EXPECT_EQ(t.W.GetPosCaret(), end);
+            QTest::keyClicks(t.W.Client(), QStringLiteral("Q"));
+            EXPECT_NE(MainTextBody(*t.D->Format->TxtFile).indexOf(c.lastWord + "Q"), -1) << MainTextBody(*t.D->Format->TxtFile).constData();
+        }
     }
 }
 

@@ -62,3 +62,23 @@ TEST_P(RandomLines, RandomMarkupAlwaysMovesOn)
         }
     }
 }
+
+// Stray bytes after a lead byte are read as characters of their own; a
+// line cut among them, behind a drop capital wider than the measure, still
+// moves on.
+TEST_P(RandomLines, LineCutAmongStrayBytesMovesOn)
+{
+    TLayoutFixture f("\xF8\x88\x80\x80");
+    f.UseEngine(GetParam());
+    f.UseFont("Liberation Serif", 100);
+    f.Para().Right = 150;
+    f.Para().DropCap.Lines = 2;
+    const std::vector<TTextStatus> states = f.States(TDumpSettings{1, 150000, PrintFlags::Position});
+    ASSERT_FALSE(states.empty());
+    int32_t last = 1;
+    for (const TTextStatus& state : states) {
+        EXPECT_GT(state.ActPos, last);
+        last = state.ActPos;
+    }
+    EXPECT_GT(last, f.Part().PosLast() - 5);
+}
