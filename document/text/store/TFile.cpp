@@ -8,6 +8,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -47,6 +48,12 @@ QByteArray WithoutZeroBytes(const char* bytes, int32_t count)
 }
 
 }  // namespace
+
+uint64_t TFile::NextChange()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::unique_ptr<TFile> TFile::CreatePhysical(const QString& AName, bool AReadOnly)
 {
@@ -173,7 +180,7 @@ bool TFile::Rename(const QString& Name)
 
 bool TFile::NewFile(const QString& Name)
 {
-    ++FChanges;
+    FChanges = NextChange();
     if (FVirt)
         return false;
     Close();
@@ -186,7 +193,7 @@ bool TFile::NewFile(const QString& Name)
 
 void TFile::Rewrite()
 {
-    ++FChanges;
+    FChanges = NextChange();
     for (bool* watch : FChangeWatches)
         *watch = true;
     if (FVirt) {
@@ -499,7 +506,7 @@ int32_t TFile::Append(const QByteArray& S)
 
 int32_t TFile::AppendVirtual(const char* PC, int32_t lPC)
 {
-    ++FChanges;
+    FChanges = NextChange();
     EnsureBlockSize(FPosLast + lPC + 2);
     memmove(FBlock.data() + FPosLast, PC, size_t(lPC));
     FPosLast += lPC;
@@ -522,7 +529,7 @@ int32_t TFile::AppendPhysical(const char* PC, int32_t lPC)
         Files().FTruncate(FHandle, off_t(end));
         return written < 0 ? int32_t(written) : -EIO;
     }
-    ++FChanges;
+    FChanges = NextChange();
     FPosLast += lPC;
     return end + lPC;
 }

@@ -109,6 +109,7 @@ public:
 
     // Grows with every change of the text, however it was made.
     uint64_t Changes() const { return FChanges; }
+    static uint64_t NextChange();
     void SetChangeWatch(bool& W);
     void RemoveChangeWatch(bool& W);
     // A registered pointer is cleared when the store goes, so that a watcher
@@ -215,7 +216,10 @@ private:
     QString FPathName;
     bool FReadonly = false;
     int32_t FPosLast = 0;
-    uint64_t FChanges = 0;             // grows with every change of the text
+    // Grows with every change of the text, drawn from one sequence for all
+    // texts: answers kept by a text's address and this count never match a
+    // later text that takes the same address.
+    uint64_t FChanges = NextChange();
     TPairTally FKeptPairs;
     uint64_t FKeptPairsAt = UINT64_MAX; // FChanges when they were kept
 };

@@ -100,7 +100,7 @@ void TFile::Ins(int32_t N, int32_t M, const char* PC)
 void TFile::InsertVirtual(int32_t N, int32_t M, const char* PC, int32_t lPC)
 {
     const int32_t delta = lPC - (M - N - 1);
-    ++FChanges;
+    FChanges = NextChange();
     EnsureBlockSize(FPosLast + delta + 1);
     char* block = FBlock.data();
     memmove(block + N + 1 + lPC, block + M, size_t(FPosLast - M + 1));
@@ -121,7 +121,7 @@ void TFile::EnsureBlockSize(int32_t size)
 // a change in an untouched gap adds one.
 void TFile::InsertPhysical(int32_t N, int32_t M, const char* PC, int32_t lPC)
 {
-    ++FChanges;
+    FChanges = NextChange();
     const int32_t pendingBefore = FInput.back().O;
     const int32_t delta = lPC - (M - N - 1);
     AdjustWindow(N, M, delta);
