@@ -91,31 +91,42 @@ TEST(PdfMixedDirection, NumbersAndLatinInRightToLeftLinesStandInReadingOrder)
 {
     if (RunTool("mutool", {"-v"}).Code < 0 || RunTool("pdftotext", {"-v"}).Code < 0)
         GTEST_SKIP() << "needs mutool and pdftotext";
-    struct { const char* name; const char* lang; QString text; QString shown; QString read; } cases[] = {
-        {"Arabic percentage and verse", "ar", u"في الرسالة 3.5% والآية 2:255"_qs, u"2:255%3.5"_qs, u"2:255"_qs},
+    struct { const char* name; const char* lang; QString text; QString shown; QString read; QString word; } cases[] = {
+        {"Arabic percentage and verse", "ar", u"في الرسالة 3.5% والآية 2:255"_qs, u"2:255%3.5"_qs, u"2:255"_qs, u"الرسالة"_qs},
         {"pointed Hebrew with a Latin reference", "he", u"וַיְהִי בִּימֵי (Ruth 1:1) שְׁפֹט"_qs, u"|Ruth1:1|"_qs,
-         u"Ruth 1:1"_qs},
-        {"Hebrew decimal", "he", u"ויהי 12.3 שפט"_qs, u"12.3"_qs, u"12.3"_qs},
-        {"Syriac folio", "syr", u"ܒܪܫܝܬ fol. 12r ܐܝܬܘܗܝ"_qs, u"fol.12r"_qs, u"fol. 12r"_qs},
-        {"Arabic range and signs", "ar", u"صفحة 12-15 و +5 و 7$"_qs, u"$75+15-12"_qs, u"15-12"_qs},
+         u"Ruth 1:1"_qs, u""_qs},
+        {"Hebrew decimal", "he", u"ויהי 12.3 שפט"_qs, u"12.3"_qs, u"12.3"_qs, u"שפט"_qs},
+        {"Syriac folio", "syr", u"ܒܪܫܝܬ fol. 12r ܐܝܬܘܗܝ"_qs, u"fol.12r"_qs, u"fol. 12r"_qs, u"ܐܝܬܘܗܝ"_qs},
+        {"Arabic range and signs", "ar", u"صفحة 12-15 و +5 و 7$"_qs, u"$75+15-12"_qs, u"15-12"_qs, u"صفحة"_qs},
         {"Hebrew word and number in a Latin paragraph", "la", u"vide שלום 789 et cetera"_qs, u"vide789etcetera"_qs,
-         u"et cetera"_qs},
+         u"et cetera"_qs, u"שלום"_qs},
     };
     std::vector<std::pair<const char*, QString>> paragraphs;
     for (const auto& c : cases)
         paragraphs.push_back({c.lang, c.text});
-    TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Mixed.xml"), MixedTei(paragraphs)});
-    E.Make();
-    ASSERT_TRUE(QFileInfo::exists(E.Target));
-    const QString stext = RunTool("mutool", {"draw", "-F", "stext", "-o", "-", E.Target}).Out;
-    const QStringList shown =
-        ShownLines(PdfChars(stext), [](QChar q) { return q.unicode() < 0x80 && !q.isSpace(); });
-    const QString read = RunTool("pdftotext", {E.Target, "-"}).Out;
-    ASSERT_EQ(shown.size(), qsizetype(std::size(cases))) << shown.join('\n').toStdString();
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        // Margin numbers may stand on a line's baseline too.
-        EXPECT_TRUE(shown[qsizetype(i)].contains(cases[i].shown)) << shown[qsizetype(i)].toStdString();
-        EXPECT_TRUE(read.contains(cases[i].read)) << read.toStdString();
+    // At the basic level such paragraphs are laid out by the shaping engine
+    // too, so that both levels show one order.
+    std::vector<QStringList> shownAt;
+    for (const uint8_t level : {uint8_t(0), uint8_t(2)}) {
+        SCOPED_TRACE("rendering level " + std::to_string(level));
+        TPdfEdition E(TPdfEdition::TImport{QStringLiteral("Mixed.xml"), MixedTei(paragraphs)});
+        E.D->Format->Rendering = level;
+        E.Make();
+        ASSERT_TRUE(QFileInfo::exists(E.Target));
+        const QString stext = RunTool("mutool", {"draw", "-F", "stext", "-o", "-", E.Target}).Out;
+        const QStringList shown =
+            ShownLines(PdfChars(stext), [](QChar q) { return q.unicode() < 0x80 && !q.isSpace(); });
+        const QString read = RunTool("pdftotext", {E.Target, "-"}).Out;
+        ASSERT_EQ(shown.size(), qsizetype(std::size(cases))) << shown.join('\n').toStdString();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            // Margin numbers may stand on a line's baseline too.
+            EXPECT_TRUE(shown[qsizetype(i)].contains(cases[i].shown)) << shown[qsizetype(i)].toStdString();
+            EXPECT_TRUE(read.contains(cases[i].read)) << read.toStdString();
+            // The right-to-left words read back in the order they were written.
+            EXPECT_TRUE(read.contains(cases[i].word)) << read.toStdString();
+        }
+        shownAt.push_back(shown);
     }
+    EXPECT_EQ(shownAt.front(), shownAt.back()) << "both levels show one order";
 }
