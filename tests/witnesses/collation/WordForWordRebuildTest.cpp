@@ -152,6 +152,17 @@ void ExpectRebuildsWordForWord(TCollationEdition& edition, const QString& transc
     EXPECT_EQ(Paragraphs(rebuilt), Paragraphs(transcription)) << rebuilt.toStdString();
 }
 
+// A witness collated against a main text (both UTF-8): the apparatus it
+// gives, and the witness rebuilt from it.
+void ExpectCollatesAndRebuilds(const char* mainText, const char* witnessText, const char* entries)
+{
+    const QString main = QString::fromUtf8(mainText), witness = QString::fromUtf8(witnessText);
+    TCollationEdition edition(MainTextOf(main));
+    edition.Collate(edition.Test().Write(QStringLiteral("w.txt"), witness.toUtf8()));
+    EXPECT_EQ(edition.Entries(), QString::fromUtf8(entries));
+    ExpectRebuildsWordForWord(edition, witness, edition.Test().Docs() + QStringLiteral("/rebuilt.txt"));
+}
+
 }  // namespace
 
 TEST(CollationCorpus, EveryWitnessRebuildsWordForWord)
@@ -211,11 +222,7 @@ TEST(CollationCorpus, ShapesOfRealWitnessesRebuildWordForWord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString main = QString::fromUtf8(c.main), witness = QString::fromUtf8(c.witness);
-        TCollationEdition edition(MainTextOf(main));
-        edition.Collate(edition.Test().Write(QStringLiteral("w.txt"), witness.toUtf8()));
-        EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.entries));
-        ExpectRebuildsWordForWord(edition, witness, edition.Test().Docs() + QStringLiteral("/rebuilt.txt"));
+        ExpectCollatesAndRebuilds(c.main, c.witness, c.entries);
     }
 }
 
@@ -245,11 +252,7 @@ TEST(CollationCorpus, AReadingWritesTheWitnesssOwnWord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString main = QString::fromUtf8(c.main), witness = QString::fromUtf8(c.witness);
-        TCollationEdition edition(MainTextOf(main));
-        edition.Collate(edition.Test().Write(QStringLiteral("w.txt"), witness.toUtf8()));
-        EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.entries));
-        ExpectRebuildsWordForWord(edition, witness, edition.Test().Docs() + QStringLiteral("/rebuilt.txt"));
+        ExpectCollatesAndRebuilds(c.main, c.witness, c.entries);
     }
 }
 
