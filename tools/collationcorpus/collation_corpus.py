@@ -4,7 +4,8 @@ the first of its set and exported again as a witness (the corpus test of the wit
 does both through the program's own collation and witness export, and keeps the exported texts in
 --work). Each rebuilt text is then compared with its transcription word by word: words split at
 blanks and at dashes (em and en dash, two hyphens), marks at a word's edges set aside, apostrophes
-inside words kept; paragraphs are the non-empty lines. Prints, per pair, the word places that differ
+inside words kept, and the modifier letter apostrophe kept wherever it stands (it is a letter: the
+elided "κατʼ" is not "κατ"); paragraphs are the non-empty lines. Prints, per pair, the word places that differ
 (runs of words that diff finds changed) and the paragraphs of transcription and rebuilt text.
 
 Usage: collation_corpus.py TEST_WITNESSES CORPUS_FOLDER --work FOLDER [--compare-only] [--list]
@@ -23,7 +24,7 @@ SETS = [
 
 
 def is_word_char(c):
-    return unicodedata.category(c)[0] in 'LNM' and c != '\u02bc'
+    return unicodedata.category(c)[0] in 'LNM'
 
 
 def words(text):

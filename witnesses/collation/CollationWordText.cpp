@@ -23,11 +23,13 @@ bool IsDash(const std::vector<char32_t>& s, size_t i)
     return c == '-' && ((i + 1 < s.size() && s[i + 1] == '-') || (i > 0 && s[i - 1] == '-'));
 }
 
-// Whatever their category, the apostrophes are marks: inside a word they
-// belong to it, at its edges they go, so that "κατʼ" and "κατ’" read alike.
+// The apostrophes that are marks: inside a word they belong to it, at its
+// edges they go (a closing quote is no part of the word before it). The
+// modifier letter apostrophe is a letter, as the lemma reads it: the elided
+// "μετʼ" keeps it wherever it stands.
 bool IsApostrophe(char32_t c)
 {
-    return c == 0x2019 || c == 0x02BC || c == '\'';
+    return c == 0x2019 || c == '\'';
 }
 
 class TCollationWordsReducer {

@@ -2,7 +2,7 @@
 // and exported again: the rebuilt witness must read as its transcription,
 // word for word and paragraph for paragraph. The words are compared by
 // diff, split at blanks and at dashes, with the marks at their edges set
-// aside and apostrophes inside them kept.
+// aside and apostrophes inside them kept; a letter is never set aside.
 //
 // The texts lie in the shared corpus beside the project, one paragraph a
 // line. The smaller sets run here; LECTIORA_COLLATION_CORPUS=all adds the
@@ -79,10 +79,11 @@ QByteArray MainTextOf(const QString& text)
     return markup;
 }
 
-// The modifier letter apostrophe is a mark like the others.
+// Letters (the modifier letter apostrophe of "μετʼ" too), digits and
+// combining marks.
 bool IsWordCharacter(QChar c)
 {
-    return (c.isLetterOrNumber() || c.isMark()) && c != QChar(0x02BC);
+    return c.isLetterOrNumber() || c.isMark();
 }
 
 // The words of a text: split at blanks and at dashes between words, the
@@ -151,6 +152,17 @@ void ExpectRebuildsWordForWord(TCollationEdition& edition, const QString& transc
     EXPECT_EQ(Paragraphs(rebuilt), Paragraphs(transcription)) << rebuilt.toStdString();
 }
 
+// A witness collated against a main text (both UTF-8): the apparatus it
+// gives, and the witness rebuilt from it.
+void ExpectCollatesAndRebuilds(const char* mainText, const char* witnessText, const char* entries)
+{
+    const QString main = QString::fromUtf8(mainText), witness = QString::fromUtf8(witnessText);
+    TCollationEdition edition(MainTextOf(main));
+    edition.Collate(edition.Test().Write(QStringLiteral("w.txt"), witness.toUtf8()));
+    EXPECT_EQ(edition.Entries(), QString::fromUtf8(entries));
+    ExpectRebuildsWordForWord(edition, witness, edition.Test().Docs() + QStringLiteral("/rebuilt.txt"));
+}
+
 }  // namespace
 
 TEST(CollationCorpus, EveryWitnessRebuildsWordForWord)
@@ -192,8 +204,8 @@ TEST(CollationCorpus, ShapesOfRealWitnessesRebuildWordForWord)
         {"a dash after a comma", "for he was gone, but came", "for he was gone,\u2014but came", ""},
         {"an apostrophe inside a word", "One woman\u2019s life was here", "One man\u2019s life was here",
          "1 f4: man\u2019s A"},
-        {"an apostrophe of another kind at a word's end", "\u03BA\u03B1\u03C4\u02BC \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
-         "\u03BA\u03B1\u03C4\u2019 \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD", ""},
+        {"a modifier letter against a closing apostrophe", "\u03BA\u03B1\u03C4\u02BC \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
+         "\u03BA\u03B1\u03C4\u2019 \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD", "0 f4: \u03BA\u03B1\u03C4 A"},
         {"a mark inside a word", "that is i.e. all", "that is ie. all", "2 f4: ie A"},
         {"a reading of digits", "alpha 19th beta", "alpha 19 beta", "1 f5: 19 A"},
         {"words added before a word read otherwise", "x He is indeed y", "x This made me very y",
@@ -210,11 +222,37 @@ TEST(CollationCorpus, ShapesOfRealWitnessesRebuildWordForWord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString main = QString::fromUtf8(c.main), witness = QString::fromUtf8(c.witness);
-        TCollationEdition edition(MainTextOf(main));
-        edition.Collate(edition.Test().Write(QStringLiteral("w.txt"), witness.toUtf8()));
-        EXPECT_EQ(edition.Entries(), QString::fromUtf8(c.entries));
-        ExpectRebuildsWordForWord(edition, witness, edition.Test().Docs() + QStringLiteral("/rebuilt.txt"));
+        ExpectCollatesAndRebuilds(c.main, c.witness, c.entries);
+    }
+}
+
+// A reading writes the witness's own word: an elided word keeps its
+// modifier letter apostrophe (a letter, wherever it stands), while a
+// closing quote or the apostrophes around a word are marks at its edges.
+TEST(CollationCorpus, AReadingWritesTheWitnesssOwnWord)
+{
+    struct {
+        const char* name;
+        const char* main;
+        const char* witness;
+        const char* entries;
+    } cases[] = {
+        {"an elided word for a whole one", "\u03BF\u1F31 \u03BC\u03B5\u03C4\u03AC \u03B1\u1F50\u03C4\u03BF\u1FE6",
+         "\u03BF\u1F31 \u03BC\u03B5\u03C4\u02BC \u03B1\u1F50\u03C4\u03BF\u1FE6", "1 f4: \u03BC\u03B5\u03C4\u02BC A"},
+        {"a whole word for an elided one", "\u03BF\u1F31 \u03BC\u03B5\u03C4\u02BC \u03B1\u1F50\u03C4\u03BF\u1FE6",
+         "\u03BF\u1F31 \u03BC\u03B5\u03C4\u03AC \u03B1\u1F50\u03C4\u03BF\u1FE6", "1 f4: \u03BC\u03B5\u03C4\u03AC A"},
+        {"an elided word at the end of a reading", "\u1F45\u03C4\u03B9 \u03C3\u1F7A \u03BB\u03AD\u03B3\u03B5\u03B9\u03C2 \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
+         "\u1F45\u03C4\u03B9 \u03BA\u03B1\u1F76 \u03C0\u03AC\u03BB\u03B9\u03BD \u03BA\u03B1\u03C4\u02BC \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
+         "1-2 f5: \u03BA\u03B1\u1F76 \u03C0\u03AC\u03BB\u03B9\u03BD \u03BA\u03B1\u03C4\u02BC A"},
+        {"the elision as typed in Ancient Greek", "\u03BA\u03B1\u03C4\u1F70 \u03C4\u1F78\u03BD",
+         "\u03BA\u03B1\u03C4\u1FBF \u03C4\u1F78\u03BD", "0 f4: \u03BA\u03B1\u03C4\u1FBF A"},
+        {"a transliterated glottal stop at a word's start", "the letter alef stands", "the letter \u02BCalef stands", "2 f4: \u02BCalef A"},
+        {"a quote closed with an apostrophe", "He said \u2018go\u2019 and left", "He said \u2018stay\u2019 and left", "2 f5: stay A"},
+        {"apostrophes around a word", "rock and roll", "rock \u2019n\u2019 roll", "1 f5: n A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectCollatesAndRebuilds(c.main, c.witness, c.entries);
     }
 }
 
@@ -237,7 +275,7 @@ TEST(CollationCorpus, TheLemmaIsTheMainTextsWord)
         {"typewriter apostrophe", "it struck o'clock then", "it struck noon then", "o'clock]", "2 f5: noon A"},
         {"Greek modifier letter at the word's end", "\u03BA\u03B1\u03C4\u02BC \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
          "\u03BC\u03B5\u03C4\u02BC \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD", "\u03BA\u03B1\u03C4\u02BC]",
-         "0 f5: \u03BC\u03B5\u03C4 A"},
+         "0 f5: \u03BC\u03B5\u03C4\u02BC A"},
         {"Greek apostrophe at the word's end", "\u03BA\u03B1\u03C4\u2019 \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD",
          "\u03BC\u03B5\u03C4\u2019 \u1F10\u03BE\u03BF\u03C5\u03C3\u03AF\u03B1\u03BD", "\u03BA\u03B1\u03C4]",
          "0 f5: \u03BC\u03B5\u03C4 A"},
