@@ -105,6 +105,10 @@ protected:
     }
     void TearDown() override
     {
+        // The application keeps the modifiers of the last key or mouse event:
+        // Shift left held by a test would change what the next test's
+        // commands do.
+        QTest::keyRelease(Viewer, Qt::Key_Shift, Qt::NoModifier);
         DragLoop().Run = nullptr;
         SetDateiWindows(std::make_unique<TDateiWindows>());
         for (TDatei* d : Dateien().GetAll())
@@ -331,10 +335,7 @@ TEST_F(FacsimileMarking, EnterCopiesTheLinkAndDragDropsItIntoNotes)
         return drop.isAccepted() ? uint32_t(DropEffect::Copy) : uint32_t(DropEffect::None);
     };
     QTest::mousePress(Viewer->PictureBox(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, {30, 30});
-    // The drag ended inside the press. Button and keys go up too: the
-    // application keeps the last event's modifiers, and a Shift left held
-    // would change what the next test's commands do.
-    QTest::mouseRelease(Viewer->PictureBox(), Qt::LeftButton, Qt::NoModifier, {30, 30});
+    QTest::mouseRelease(Viewer->PictureBox(), Qt::LeftButton, Qt::NoModifier, {30, 30});  // the drag ended inside the press
     EXPECT_EQ(dragged.mid(dragged.indexOf("{Fv+")), block.mid(block.indexOf("{Fv+")));
     const auto links = MarkingLinks(*D->Format->NotFile(1));
     ASSERT_EQ(links.size(), 1u);
