@@ -4,6 +4,9 @@
 // the text pdftotext reads.
 #include "PdfHarness.h"
 
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>

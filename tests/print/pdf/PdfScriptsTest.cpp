@@ -5,6 +5,9 @@
 // must read every letter back, joining forms and conjuncts included.
 #include "PdfHarness.h"
 
+#include "document/TDatei.h"
+#include "document/format/TDateiFormat.h"
+
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -15,6 +15,7 @@
 #include "document/text/markup/AreaScan.h"
 #include "document/seams/TExportMssChoice.h"
 #include "core/markup/MarkupConversion.h"
+#include "document/text/entries/TAppFile.h"
 #include "document/text/entries/TVariantManager.h"
 #include "witnesses/reconstruction/RebuilderMakers.h"
 #include "support/TestSupport.h"
