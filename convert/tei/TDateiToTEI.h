@@ -123,8 +123,6 @@ private:
     // Marked: the block opens or closes its witnesses; v's text then ends
     // before the bracket of an opening mark.
     void ReadingWitnesses(TAppFile& Part, TVariant& v, std::vector<TBlockMs>& Mss, bool& Marked);
-    // Past the last separator of A..End; A when it holds none.
-    int32_t PastLastSeparator(TAppFile& Part, int32_t A, int32_t End, const QByteArray& Separator) const;
     // Past the "]" of a closing mark that follows A over blanks; A when none does.
     int32_t PastClosingMark(TAppFile& Part, int32_t A, int32_t End) const;
     QByteArray WitAttribute(const std::vector<TBlockMs>& Mss) const;

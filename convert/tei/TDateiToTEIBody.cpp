@@ -277,7 +277,7 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
             WriteEntryPiece(Part, Tag, W1, reading.Start, reading.End, true);
         v.T1 = pieces.ReadingStart;
         if (marked)
-            v.T1 = PastLastSeparator(Part, v.T1, v.T2, separator);
+            v.T1 = Part.PastLastSeparator(v.T1, v.T2, separator);
         if (marked && IsBlankText(Part, v.T1, v.T2))
             continue;
         if (j + 1 < readings.size() && WriteNestedReadings(Part, v.T1, v, readings[j + 1], mss)) {
@@ -304,16 +304,6 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
         Fl.ATag("note", XmlTag::Closing, BodyRank);
     }
     Fl.ATag("app", XmlTag::Closing, BodyRank);
-}
-
-// Only words joined to a witness-list mark are its reading: the separator
-// between a closing and an opening mark ("C]; [C") is none.
-int32_t TDateiToTEI::PastLastSeparator(TAppFile& Part, int32_t A, int32_t End, const QByteArray& Separator) const
-{
-    if (End <= A || Separator.isEmpty())
-        return A;
-    const qsizetype cut = Part.GetAnsiString(A, End - 1).lastIndexOf(Separator);
-    return cut >= 0 ? A + int32_t(cut + Separator.size()) : A;
 }
 
 // A witness-list mark is written as the witness's start or end, its

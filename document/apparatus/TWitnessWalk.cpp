@@ -185,14 +185,7 @@ bool TWitnessWalk::ApplyEntry(TAppFile& app, int32_t tag, int32_t W)
         TVariant read = v;
         if (app.GetMssListe() && app.GetMssBlockAdd(b1, b2) != 0) {
             read.T2 = app.ReadingTextEnd(v);
-            // Only words joined to the mark are its reading: a note before
-            // a separator ("...; [7") is none.
-            const QByteArray separator = FD.Format->AppComm.SeparatorQRX().trimmed();
-            const qsizetype cut = read.T2 > read.T1 && !separator.isEmpty()
-                                      ? app.GetAnsiString(read.T1, read.T2 - 1).lastIndexOf(separator)
-                                      : -1;
-            if (cut >= 0)
-                read.T1 += int32_t(cut + separator.size());
+            read.T1 = app.PastLastSeparator(read.T1, read.T2, FD.Format->AppComm.SeparatorQRX().trimmed());
             if (read.T2 <= read.T1 || app.GetPlainString(read.T1, read.T2 - 1, 0).trimmed().isEmpty())
                 continue;
         }

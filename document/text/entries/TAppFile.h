@@ -77,6 +77,9 @@ public:
     // The end of the reading's own words: before the "[" of an opening mark
     // on its witnesses ("praedicatorum tuorum [G"), else its T2.
     int32_t ReadingTextEnd(const TVariant& v);
+    // Past the last Separator in A..End-1, else A: only words joined to a
+    // witness-list mark are its reading ("...; [7" holds none).
+    int32_t PastLastSeparator(int32_t A, int32_t End, const QByteArray& Separator);
     // Applies the marks of the blocks starting in A..B to a running list;
     // with OnlyPlus only the openings.
     void UpdateMssList(int32_t A, int32_t B, std::vector<TBlockMs>& MssLst, int32_t& nMssListe, bool OnlyPlus);

@@ -454,6 +454,14 @@ int32_t TAppFile::GetMssBlockAdd(int32_t K11, int32_t K12)
     return p < PosLast() - 3 && GetChar(p) == ']' ? -1 : 0;
 }
 
+int32_t TAppFile::PastLastSeparator(int32_t A, int32_t End, const QByteArray& Separator)
+{
+    if (End <= A || Separator.isEmpty())
+        return A;
+    const qsizetype cut = GetAnsiString(A, End - 1).lastIndexOf(Separator);
+    return cut >= 0 ? A + int32_t(cut + Separator.size()) : A;
+}
+
 int32_t TAppFile::ReadingTextEnd(const TVariant& v)
 {
     int32_t end = v.T2;
