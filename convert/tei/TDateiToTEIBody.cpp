@@ -330,9 +330,11 @@ void TDateiToTEI::ReadingWitnesses(TAppFile& Part, TVariant& v, std::vector<TBlo
 
 QByteArray TDateiToTEI::SourceAttribute(const std::vector<QString>& Names) const
 {
+    // A name written out ("BL 9.17") is one pointer: its blanks and percent
+    // signs are escaped as a URI escapes them.
     QStringList pointers;
     for (const QString& name : Names)
-        pointers << u'#' + name;
+        pointers << u'#' + QString(name).replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20"));
     return pointers.isEmpty() ? QByteArray() : BodyAttr("source", TeiAttributeText(pointers.join(u' ')));
 }
 
@@ -391,7 +393,8 @@ bool TDateiToTEI::WriteNestedReadings(TAppFile& Part, int32_t From, const TVaria
             return;
         // An inner omission leaves out the word it stands for, keyword and all.
         if (innerStart < innerEnd &&
-            Part.GetPlainString(innerStart, innerEnd - 1, mpChapterText).trimmed() == D.Format->AppComm.om) {
+            Part.GetPlainString(innerStart, innerEnd - 1, mpChapterText | mpDropSigla).trimmed() ==
+                D.Format->AppComm.om) {
             innerStart = innerEnd;
             while (prefixEnd > nested.Start && Part.GetChar(prefixEnd - 1) == ' ')
                 --prefixEnd;
@@ -471,10 +474,8 @@ void TDateiToTEI::WriteEntryPiece(TAppFile& Part, int32_t Tag, int32_t W1, int32
     QByteArray attributes;
     if (Reading) {
         const TTeiReadingSources sources = TrailingSources(Part, A, End);
-        if (AreSourcePointers(sources.Names)) {
-            attributes = SourceAttribute(sources.Names);
-            End = sources.Start;
-        }
+        attributes = SourceAttribute(sources.Names);
+        End = sources.Start;
     }
     Fl.ATag(element + attributes, XmlTag::Opening | XmlTag::CanEmpty | XmlTag::Unique, BodyRank);
     int32_t next = W1;

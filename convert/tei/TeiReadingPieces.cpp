@@ -129,11 +129,6 @@ TTeiReadingSources TrailingSources(TAppFile& Part, int32_t A, int32_t End)
     return sources;
 }
 
-bool AreSourcePointers(const std::vector<QString>& Names)
-{
-    return std::none_of(Names.begin(), Names.end(), [](const QString& n) { return n.contains(u' '); });
-}
-
 TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t End, const QByteArray& Separator)
 {
     const std::vector<int32_t> separators = Separators(Part, From, End, Separator);
@@ -142,7 +137,7 @@ TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t En
     if (range.End <= range.Start)
         return {};
     TTeiReadingSources sources = TrailingSources(Part, range.Start, range.End);
-    if (sources.Names.empty() || sources.Start != range.Start || !AreSourcePointers(sources.Names))
+    if (sources.Names.empty() || sources.Start != range.Start)
         return {};
     return {std::move(sources.Names), range};
 }

@@ -49,10 +49,6 @@ struct TTeiReadingSources {
 };
 TTeiReadingSources TrailingSources(TAppFile& Part, int32_t A, int32_t End);
 
-// Whether the names can be written as pointers: a reference written out
-// ("BL 9.17") is none, and stays with the words of its reading.
-bool AreSourcePointers(const std::vector<QString>& Names);
-
 // Source names that stand alone between a witness block and the next
 // separator ("multo 2 {V\Smith\V}; ..."): the sources of that block's
 // reading. Range: the names without the blanks around them. No names when

@@ -454,14 +454,16 @@ void TDMTEI::InsertTEIMarkup(TTarget& T, const QByteArray& markup)
 // In an apparatus part a plain number names a witness. The file's own
 // text is no witness reference: its digits stand each in a siglum area
 // that names no siglum, which ends a witness block, so that no output
-// reads them as witnesses. Only the witness references of "wit" are
+// reads them as witnesses. Nor are the words of an "app" keywords: a word
+// that reads as one ("cc om.") has its first character in such an area,
+// unless it is all its reading says. Only the witness references of "wit" are
 // written as plain numbers (or siglum areas that name a siglum). A file
 // of the program's own keeps its convention: its notes and witness
 // details hold the numbers as it wrote them. The entry separator in the
 // words of an "app" is text too: a permitted break after it tells it from
 // the separators between readings. (An entry written as a note holds the
 // entry's own separators.)
-void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
+void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup, xmlNodePtr text)
 {
     if (!IsApparatus(T)) {
         InsertTEIMarkup(T, markup);
@@ -469,11 +471,24 @@ void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup)
     }
     const bool digitsAsText =
         !InSiglumRef && (!OwnConvention() || (!FWritingEntryNotes && !FWritingWitnessDetail));
-    QByteArray text = digitsAsText ? ImportedText::DigitsAsSigla(markup) : markup;
+    QByteArray visible = markup;
+    if (FEntryApp != nullptr && digitsAsText && !SaysOnlyAKeyword(text))
+        visible = ImportedText::KeywordsAsText(visible, Frm->AppComm.ReadingKeywords());
+    if (digitsAsText)
+        visible = ImportedText::DigitsAsSigla(visible);
     const QByteArray separator = Frm->AppComm.SeparatorQRX().trimmed();
     if (FEntryApp != nullptr && !separator.isEmpty())
-        text.replace(separator, separator + "^!");
-    InsertTEIMarkup(T, text);
+        visible.replace(separator, separator + "^!");
+    InsertTEIMarkup(T, visible);
+}
+
+// A reading whose whole text is one keyword ("om.") is the edition's way
+// of writing what the keyword says.
+bool TDMTEI::SaysOnlyAKeyword(xmlNodePtr text) const
+{
+    xmlNodePtr reading = text != nullptr ? XmlDom::Ancestor(text, "rdg") : nullptr;
+    return reading != nullptr &&
+           Frm->AppComm.ReadingKeywords().contains(XmlDom::TextContent(reading).simplified());
 }
 
 bool TDMTEI::IsMainText(const TTarget& T) const

@@ -79,7 +79,8 @@ private:
     void ConvertElement(xmlNodePtr node, const QString& name, TTarget& T);
     void ConvertTextNode(xmlNodePtr node, TTarget& T);
     void InsertTEIMarkup(TTarget& T, const QByteArray& markup);
-    void InsertVisibleText(TTarget& T, const QByteArray& markup);
+    void InsertVisibleText(TTarget& T, const QByteArray& markup, xmlNodePtr text = nullptr);
+    bool SaysOnlyAKeyword(xmlNodePtr text) const;
 
     void FontSpan(xmlNodePtr node, TTarget& T);
     void Paragraph(xmlNodePtr node, TTarget& T);

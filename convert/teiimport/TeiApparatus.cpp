@@ -23,6 +23,7 @@
 #include "platform/FormattedMessages.h"
 
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -38,7 +39,8 @@ QString PointerName(QString value)
     value = value.trimmed();
     if (value.size() > 1 && value.startsWith(u'#'))
         value.remove(0, 1);
-    return value;
+    // A pointer escapes what it may not hold ("#BL%209.17").
+    return value.contains(u'%') ? QUrl::fromPercentEncoding(value.toUtf8()) : value;
 }
 
 bool PointsTo(const QString& pointers, const QString& name)

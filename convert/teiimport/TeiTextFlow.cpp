@@ -286,7 +286,7 @@ void TDMTEI::ConvertFlowText(xmlNodePtr node, const QString& data, TTarget& T)
         s.chop(1);
     s = ImportedText::SpecialsToCodes(ImportedText::CleanControls(s));
     if (!s.isEmpty())
-        InsertVisibleText(T, StrToMarkup(s, false));
+        InsertVisibleText(T, StrToMarkup(s, false), node);
 }
 
 // Blanks and tabs stay as written. A line break of the file, with the
@@ -313,7 +313,7 @@ void TDMTEI::ConvertPreservedText(xmlNodePtr node, QString data, TTarget& T)
     if (left >= 0 && T.F->GetChar(left) == ' ')
         s.remove(0, std::find_if(s.cbegin(), s.cend(), [](QChar c) { return c != u' '; }) - s.cbegin());
     if (!s.isEmpty())
-        InsertVisibleText(T, StrToMarkup(s, false));
+        InsertVisibleText(T, StrToMarkup(s, false), node);
 }
 
 bool TDMTEI::DropsEdgeBlank(xmlNodePtr node, bool before, const TTarget& T) const

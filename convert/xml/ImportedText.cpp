@@ -1,6 +1,9 @@
 #include "convert/xml/ImportedText.h"
 
+#include "core/markup/MarkupConversion.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace ImportedText {
 
@@ -62,6 +65,65 @@ QByteArray DigitsAsSigla(const QByteArray& markup)
         }
     }
     return out;
+}
+
+namespace {
+
+// The visible text's starts: no area parameters or ends, no escape's
+// second byte.
+std::vector<bool> VisibleStarts(const QString& markup)
+{
+    std::vector<bool> visible(size_t(markup.size()), false);
+    for (qsizetype i = 0; i < markup.size(); ++i) {
+        if (markup[i] == u'{') {
+            const qsizetype params = markup.indexOf(u'\\', i);
+            i = params < 0 ? markup.size() : params;
+        } else if (markup[i] == u'^') {
+            ++i;
+        } else if (markup[i] == u'\\') {  // an area's end
+            const qsizetype close = markup.indexOf(u'}', i);
+            i = close < 0 ? markup.size() : close;
+        } else if (markup[i] != u'}') {
+            visible[size_t(i)] = true;
+        }
+    }
+    return visible;
+}
+
+bool StandsAlone(const QString& text, qsizetype at, const QString& keyword)
+{
+    const bool before = at == 0 || !keyword.front().isLetterOrNumber() || !text[at - 1].isLetter();
+    const qsizetype after = at + keyword.size();
+    return before && (after >= text.size() || !keyword.back().isLetterOrNumber() || !text[after].isLetter());
+}
+
+}  // namespace
+
+QByteArray KeywordsAsText(const QByteArray& markup, const QStringList& keywords)
+{
+    const QString text = QString::fromUtf8(markup);
+    const std::vector<bool> visible = VisibleStarts(text);
+    std::vector<qsizetype> starts;
+    for (const QString& keyword : keywords) {
+        const QString k = QString::fromUtf8(StrToMarkup(keyword.trimmed(), false));
+        if (k.isEmpty())
+            continue;
+        for (qsizetype at = text.indexOf(k); at >= 0; at = text.indexOf(k, at + 1))
+            if (visible[size_t(at)] && StandsAlone(text, at, k))
+                starts.push_back(at);
+    }
+    if (starts.empty())
+        return markup;
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    QString out;
+    qsizetype from = 0;
+    for (const qsizetype at : starts) {
+        const qsizetype length = text[at].isHighSurrogate() ? 2 : 1;
+        out += text.mid(from, at - from) + QStringLiteral("{V\\") + text.mid(at, length) + QStringLiteral("\\V}");
+        from = at + length;
+    }
+    return (out + text.mid(from)).toUtf8();
 }
 
 }  // namespace ImportedText

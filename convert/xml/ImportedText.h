@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Character data of an imported XML or HTML document made ready for the
 // marked-up text, the same way for every importer.
@@ -17,5 +18,10 @@ QString SpecialsToCodes(const QString& s);
 // ends a witness block, so it is never read as a witness number. Digits of
 // area parameters and escapes stay as they are.
 QByteArray DigitsAsSigla(const QByteArray& markup);
+// Each word of the markup's visible text that a reading would take for one
+// of the keywords (standing alone, as a reading reads them) with its first
+// character in a siglum area that names no siglum: it shows as written and
+// is read as the file's words, never as a keyword.
+QByteArray KeywordsAsText(const QByteArray& markup, const QStringList& keywords);
 
 }  // namespace ImportedText

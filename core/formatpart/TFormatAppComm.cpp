@@ -75,3 +75,17 @@ QByteArray TFormatAppComm::KeywordMarkup(const QString& keyword, int32_t fontVor
         return text;
     return "{FP" + QByteArray::number(fontVorlID) + "\\" + text + "\\F}";
 }
+
+const QString TFormatAppComm::Above = QStringLiteral("sl.");
+const QString TFormatAppComm::Margin = QStringLiteral("mg.");
+const QString TFormatAppComm::BeforeCorrection = QStringLiteral("ac.");
+const QString TFormatAppComm::AfterCorrection = QStringLiteral("pc.");
+
+QStringList TFormatAppComm::ReadingKeywords() const
+{
+    QStringList words;
+    for (const QString& k : {om, add, praem, iter, tr, Above, Margin, BeforeCorrection, AfterCorrection})
+        if (!k.trimmed().isEmpty())
+            words << k.trimmed();
+    return words;
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The apparatus keywords of a document (om., add. and the like), the
@@ -30,6 +31,13 @@ struct TFormatAppComm {
     // A keyword as marked-up text, in the font template fontVorlID when
     // that is above 0; empty for an empty keyword.
     static QByteArray KeywordMarkup(const QString& keyword, int32_t fontVorlID);
+
+    // The fixed markers of a reading's place ("sl.", "mg.") and of a
+    // correction ("ac.", "pc."), read beside the document's own keywords.
+    static const QString Above, Margin, BeforeCorrection, AfterCorrection;
+    // Every word a reading's text is read for: the keywords, then the
+    // fixed markers; blank keywords left out.
+    QStringList ReadingKeywords() const;
 
     bool operator==(const TFormatAppComm&) const = default;
 };

@@ -224,7 +224,8 @@ bool TWitnessWalk::AddsToLemma(TAppFile& app, const TVariant& v)
 {
     if (v.T2 <= v.T1)
         return false;
-    const QByteArray plain = app.GetPlainString(v.T1, v.T2 - 1, 0, FD.InterpunktPlus(), FD.InterpunktMinus());
+    const QByteArray plain =
+        app.GetPlainString(v.T1, v.T2 - 1, mpDropSigla, FD.InterpunktPlus(), FD.InterpunktMinus());
     const TFormatAppComm& keywords = FD.Format->AppComm;
     for (const QString& keyword : {keywords.add, keywords.praem})
         if (!keyword.isEmpty() && plain.contains(keyword.toUtf8()))

@@ -287,6 +287,8 @@ bool TVMRebuilder::CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QStri
     for (int32_t from = T1;; from = B1 + 1) {
         if (App.FindString(nullptr, from, T2, k, CaseSensitive, B1, B2) <= 0 || B1 < T1 || B2 > T2 + 1 || B2 <= B1)
             return true;  // the flag counts all the same; the ranges stay
+        if (InSiglumArea(App, T1, B1))
+            continue;
         if (B1 == T1 || !k.front().isLetterOrNumber() || !QChar::isLetter(App.GetPreviousWideChar(B1)))
             break;
     }
@@ -301,6 +303,22 @@ bool TVMRebuilder::CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QStri
     return true;
 }
 
+// Whether the visible character at B stands in a siglum area. A keyword
+// there is none: the area holds a siglum, or text of a file written where
+// the reading would otherwise take it for a keyword.
+bool TVMRebuilder::InSiglumArea(TAppFile& App, int32_t From, int32_t B)
+{
+    const int32_t q = std::max(App.Pos2RightChar(B), B);
+    for (int32_t p = q - 1; p >= From; --p) {
+        const char c = char(App.GetChar(p));
+        if (c == '}')
+            return false;
+        if (c == '{')
+            return App.GetChar(p + 1) == 'V';
+    }
+    return false;
+}
+
 void TVMRebuilder::ReadKeywords(TAppFile& App, int32_t T1, int32_t T2, const QString& plain)
 {
     const TFormatAppComm& comm = D.Format->AppComm;
@@ -310,8 +328,8 @@ void TVMRebuilder::ReadKeywords(TAppFile& App, int32_t T1, int32_t T2, const QSt
     FCommPraem = cut(comm.praem);
     FCommIter = cut(comm.iter);
     FCommTr = cut(comm.tr);
-    FCommPos = cut(QStringLiteral("sl.")) || cut(QStringLiteral("mg."));
-    FCommAcPc = cut(QStringLiteral("ac.")) || cut(QStringLiteral("pc."));
+    FCommPos = cut(TFormatAppComm::Above) || cut(TFormatAppComm::Margin);
+    FCommAcPc = cut(TFormatAppComm::BeforeCorrection) || cut(TFormatAppComm::AfterCorrection);
 }
 
 // A siglum area without an identifier is a digit of the text written as a
@@ -363,7 +381,10 @@ bool TVMRebuilder::GetVariant(TAppFile& App, int32_t W, int32_t& NextTextWord, i
     if (!NotPositive && K1 < 0 && plain.trimmed().isEmpty())
         return false;
     FRanges = {TRange{T1, T2 + 1}};
-    ReadKeywords(App, T1, T2, plain);
+    // Keywords are words of the reading's own text, never of a siglum area.
+    ReadKeywords(App, T1, T2,
+                 T2 >= T1 ? App.GetPlainWideString(T1, T2, mpDropSigla, D.InterpunktPlus(), D.InterpunktMinus())
+                          : QString());
     const bool ownText = HasOwnText(App);
     if (!AcceptVariant())
         return false;

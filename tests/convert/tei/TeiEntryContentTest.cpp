@@ -324,9 +324,10 @@ const std::vector<TForeignCase>& ForeignCases()
         {"a witnessed reading with its source and a note", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg wit=\"#B\" source=\"#Smith\">multo</rdg><note>sic</note></app> dd",
          "lem #M1: bb | rdg #M2 source #Smith: multo | note: sic", {}},
-        {"a reference written out stays with the words", "aa <app><lem wit=\"#A\">bb</lem>"
+        // A name written out is one pointer, its blanks escaped.
+        {"a reference written out is the reading's source", "aa <app><lem wit=\"#A\">bb</lem>"
          "<rdg resp=\"BL 9.17\">\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85</rdg></app> dd",
-         "lem #M1: bb | rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 BL 9.17", {"source="}},
+         "lem #M1: bb | rdg source #BL%209.17: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85", {"9.17</rdg>"}},
         // A note in parentheses after a reading stays the entry's note,
         // whether it follows the reading or stands in it.
         {"a parenthesised note after a reading of several witnesses", "aa <app><lem wit=\"#A\">bb</lem>"
@@ -789,6 +790,35 @@ TEST(TeiEntryContent, NumberedWitnessesLeaveTheNumbersOfNotesAlone)
         << NotesPage(*D, t).toStdString();
     TDocumentTest u;
     const TTwoExports e = ExportTwice(u, file);
+    EXPECT_EQ(e.first.toStdString(), entries.toStdString()) << e.firstPart;
+    EXPECT_EQ(e.second.toStdString(), entries.toStdString()) << e.secondPart;
+}
+
+// Words of another program's readings that the program would read as its
+// keywords ("om.", "add.", "iter." ...) are the witnesses' words: the TEI
+// export, the rebuilt witnesses and the notes page keep them as written,
+// again after the export is read back; a keyword inside a word is no
+// keyword at all. A reading that says nothing but "om." is an omission, as
+// editions write one.
+TEST(TeiEntryContent, KeywordsInReadingsOfAnotherProgramAreWords)
+{
+    const QByteArray body =
+        "aa <app><lem wit=\"#A\">bb</lem><rdg wit=\"#B\">cc om.</rdg><rdg wit=\"#C\">add. <hi rend=\"italic\">dd"
+        "</hi></rdg></app> ee <app><lem wit=\"#A\">ff</lem><rdg wit=\"#B\">om.</rdg><rdg wit=\"#C\">gg iter. Rom."
+        "</rdg></app> hh <app><lem wit=\"#A\">ii</lem><rdg wit=\"#B\">logos tr. praem.</rdg>"
+        "<rdg wit=\"#C\">ac.pc. sl.</rdg></app> jj";
+    const QString entries = QStringLiteral(
+        "lem #M1: bb | rdg #M2: cc om. | rdg #M3: add. dd\nlem #M1: ff | rdg #M2:  | rdg #M3: gg iter. Rom.\n"
+        "lem #M1: ii | rdg #M2: logos tr. praem. | rdg #M3: ac.pc. sl.");
+    TDocumentTest t;
+    TDatei* D = ImportTeiFile(t.Write(QStringLiteral("in.xml"), ForeignTeiFile(body)));
+    ASSERT_NE(D, nullptr) << t.Boxes().toStdString();
+    EXPECT_EQ(RebuiltWitness(*D, t, 2).toStdString(), "aa cc om. ee hh logos tr. praem. jj");
+    EXPECT_EQ(RebuiltWitness(*D, t, 3).toStdString(), "aa add. dd ee gg iter. Rom. hh ac.pc. sl. jj");
+    EXPECT_TRUE(NotesPage(*D, t).contains(QStringLiteral("bb] A; cc om. B; add. dd C ff] A; om. B; gg iter. Rom. C")))
+        << NotesPage(*D, t).toStdString();
+    TDocumentTest u;
+    const TTwoExports e = ExportTwice(u, ForeignTeiFile(body));
     EXPECT_EQ(e.first.toStdString(), entries.toStdString()) << e.firstPart;
     EXPECT_EQ(e.second.toStdString(), entries.toStdString()) << e.secondPart;
 }
