@@ -1,5 +1,6 @@
 #include "document/apparatus/TWitnessWalk.h"
 
+#include "core/text/PlainText.h"
 #include "core/witnesses/TAppEintrag.h"
 #include "core/witnesses/WitnessLists.h"
 #include "document/TDatei.h"
