@@ -1,5 +1,6 @@
 #include "convert/xml/ImportedText.h"
 
+#include "core/formatpart/TFormatAppComm.h"
 #include "core/markup/MarkupConversion.h"
 
 #include <algorithm>
@@ -90,13 +91,6 @@ std::vector<bool> VisibleStarts(const QString& markup)
     return visible;
 }
 
-bool StandsAlone(const QString& text, qsizetype at, const QString& keyword)
-{
-    const bool before = at == 0 || !keyword.front().isLetterOrNumber() || !text[at - 1].isLetter();
-    const qsizetype after = at + keyword.size();
-    return before && (after >= text.size() || !keyword.back().isLetterOrNumber() || !text[after].isLetter());
-}
-
 }  // namespace
 
 QByteArray KeywordsAsText(const QByteArray& markup, const QStringList& keywords)
@@ -109,7 +103,7 @@ QByteArray KeywordsAsText(const QByteArray& markup, const QStringList& keywords)
         if (k.isEmpty())
             continue;
         for (qsizetype at = text.indexOf(k); at >= 0; at = text.indexOf(k, at + 1))
-            if (visible[size_t(at)] && StandsAlone(text, at, k))
+            if (visible[size_t(at)] && TFormatAppComm::StandsAlone(text, at, k))
                 starts.push_back(at);
     }
     if (starts.empty())

@@ -89,3 +89,10 @@ QStringList TFormatAppComm::ReadingKeywords() const
             words << k.trimmed();
     return words;
 }
+
+bool TFormatAppComm::StandsAlone(const QString& text, qsizetype at, const QString& keyword)
+{
+    const bool before = at == 0 || !keyword.front().isLetterOrNumber() || !text[at - 1].isLetter();
+    const qsizetype after = at + keyword.size();
+    return before && (after >= text.size() || !keyword.back().isLetterOrNumber() || !text[after].isLetter());
+}

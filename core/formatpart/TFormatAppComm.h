@@ -38,6 +38,9 @@ struct TFormatAppComm {
     // Every word a reading's text is read for: the keywords, then the
     // fixed markers; blank keywords left out.
     QStringList ReadingKeywords() const;
+    // Whether keyword, found at `at` in text, stands as a word of its own
+    // there: "lac." holds no "ac.", "aliter." no "iter.".
+    static bool StandsAlone(const QString& text, qsizetype at, const QString& keyword);
 
     bool operator==(const TFormatAppComm&) const = default;
 };

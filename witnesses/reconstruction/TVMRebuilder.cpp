@@ -1,5 +1,6 @@
 #include "witnesses/reconstruction/TVMRebuilder.h"
 
+#include "core/formatpart/TFormatAppComm.h"
 #include "core/markup/MarkupEscapes.h"
 #include "core/text/PunctuationMarks.h"
 #include "core/text/PlainText.h"
@@ -266,19 +267,14 @@ void TVMRebuilder::OutTrimTxt(TDCFile& F, int32_t A1, int32_t A2, bool InVariant
         OutTxt(F, A1, A2, InVariant);
 }
 
-// A keyword is a word of its own: "lac." holds no "ac.", "aliter." no "iter.".
+// A keyword is a word of its own (TFormatAppComm::StandsAlone).
 bool TVMRebuilder::CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QString& plain, const QString& keyword)
 {
     const QString k = keyword.trimmed();
     if (k.isEmpty())
         return false;
-    const auto standsAlone = [&k](const QString& text, qsizetype at) {
-        const bool before = at == 0 || !k.front().isLetterOrNumber() || !text[at - 1].isLetter();
-        const qsizetype after = at + k.size();
-        return before && (after >= text.size() || !k.back().isLetterOrNumber() || !text[after].isLetter());
-    };
     qsizetype at = plain.indexOf(k, 0, Qt::CaseSensitive);
-    while (at >= 0 && !standsAlone(plain, at))
+    while (at >= 0 && !TFormatAppComm::StandsAlone(plain, at, k))
         at = plain.indexOf(k, at + 1, Qt::CaseSensitive);
     if (at < 0)
         return false;
