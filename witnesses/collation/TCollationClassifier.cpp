@@ -10,6 +10,7 @@
 #include "document/text/maintext/TTxtFile.h"
 #include "witnesses/collation/CollationWordText.h"
 #include "witnesses/collation/KeywordReading.h"
+#include "witnesses/collation/ParagraphEnds.h"
 
 #include <algorithm>
 #include <utility>
@@ -259,8 +260,9 @@ void TCollationClassifier::ClassifyAddition(TCollationDraft& draft)
 }
 
 // Words added at the start of a phrase of both texts stand before the
-// next word rather than after the last one. An addition behind the last
-// word of the main text has no next word to stand before.
+// next word rather than after the last one; so do words that open a
+// paragraph of the witness where the main text opens one. An addition
+// behind the last word of the main text has no next word to stand before.
 bool TCollationClassifier::StartsPrefix(const TCollationDifference& d)
 {
     if (d.A1 < 0)
@@ -268,6 +270,8 @@ bool TCollationClassifier::StartsPrefix(const TCollationDifference& d)
     const int32_t next = NextWord(d.A1);
     if (next >= FT1.Count())
         return false;
+    if (EndsParagraph(FMain, d.A2) && EndsParagraph(FWitness, WitnessWordBefore(d.B1)))
+        return true;
     return FMain.WordStartsPhrase(next) && FWitness.WordStartsPhrase(d.B1) && !FWitness.WordStartsPhrase(d.B2 + 1);
 }
 

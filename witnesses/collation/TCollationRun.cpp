@@ -18,6 +18,7 @@
 #include "platform/TUserInteraction.h"
 #include "resources/StringTable.h"
 #include "witnesses/collation/CollationRecords.h"
+#include "witnesses/collation/ParagraphEnds.h"
 #include "witnesses/collation/TTxtWordSource.h"
 #include "witnesses/collation/TWitnessNotes.h"
 #include "witnesses/collation/WitnessFileCheck.h"
@@ -437,28 +438,28 @@ void TCollationRun::WritePending()
     FPending.Reset();
     // A reading holds no paragraph end: where both texts end a paragraph
     // inside the difference, it ends there and the rest is one more.
-    int32_t mainEnd = -1, witnessEnd = -1;
-    while (d.Kind == TDifferenceKind::Mixed && ParagraphEndIn(FD, d.A1, d.A2, mainEnd) &&
-           ParagraphEndIn(*FWitness, d.B1, d.B2, witnessEnd)) {
+    TTxtFile& main = *FD.Format->TxtFile;
+    TTxtFile& witness = *FWitness->Format->TxtFile;
+    for (;;) {
+        const int32_t mainEnd = d.Kind == TDifferenceKind::Mixed ? FirstParagraphEnd(main, d.A1, d.A2) : -1;
+        const int32_t witnessEnd = mainEnd >= 0 ? FirstParagraphEnd(witness, d.B1, d.B2) : -1;
+        if (witnessEnd < 0)
+            break;
         WriteDifference({TDifferenceKind::Mixed, d.A1, mainEnd, d.B1, witnessEnd});
         d.A1 = mainEnd + 1;
         d.B1 = witnessEnd + 1;
     }
-    WriteDifference(d);
-}
-
-// The first word of w1..w2 - 1 that ends its paragraph in D's main text.
-bool TCollationRun::ParagraphEndIn(TDatei& D, int32_t w1, int32_t w2, int32_t& end)
-{
-    TTxtFile& text = *D.Format->TxtFile;
-    for (int32_t w = std::max(w1, 0); w < w2; ++w) {
-        const uint8_t delimiter = text.GetChar(text.Wort2Pos2(w));
-        if (delimiter == '\n' || delimiter == '\r') {
-            end = w;
-            return true;
+    // Words added where the main text ends a paragraph, over one of the
+    // witness's own: those before it close the paragraph, the rest open
+    // the next (a prefix of its first word).
+    if (d.Kind == TDifferenceKind::Addition && EndsParagraph(main, d.A2)) {
+        const int32_t witnessEnd = FirstParagraphEnd(witness, d.B1, d.B2);
+        if (witnessEnd >= 0) {
+            WriteDifference({TDifferenceKind::Addition, d.A1, d.A2, d.B1, witnessEnd});
+            d.B1 = witnessEnd + 1;
         }
     }
-    return false;
+    WriteDifference(d);
 }
 
 // Words added before a word are its prefix; a difference on that word

@@ -89,7 +89,6 @@ private:
     void Match(int32_t r, int32_t sync);
     void ShowGauge(int32_t oldIndex1);
     void WritePending();
-    static bool ParagraphEndIn(TDatei& D, int32_t w1, int32_t w2, int32_t& end);
     void WriteDifference(const TCollationDifference& d);
     void WriteHeld();
     void WriteDraft(TCollationDraft draft);

@@ -220,6 +220,15 @@ TEST(CollationCorpus, ShapesOfRealWitnessesRebuildWordForWord)
          "one two three the rope and the shroud.\nBut do not suppose that I am wavering.",
          "one two three interest and sympathy which he would command.\nYet do not suppose that I am wavering.",
          "3-4 f5: interest A | 5 f5: sympathy which add. A | 6 f4: he A | 7 f5: would command A | 8 f5: Yet A"},
+        {"words added over a paragraph end of both texts", "one two three.\nfour five six.",
+         "one two three. seven eight nine.\nten eleven. four five six.",
+         "2 f5: three. seven eight nine. A | 3 f5: ten eleven praem. A"},
+        {"words that open a paragraph where the main text opens one", "one two three.\nfour five six.",
+         "one two three.\nseven eight. four five six.", "3 f5: seven eight praem. A"},
+        {"Greek words added over a paragraph end without marks",
+         "\u03B1\u03B1 \u03B2\u03B2\n\u03B3\u03B3 \u03B4\u03B4",
+         "\u03B1\u03B1 \u03B2\u03B2 \u03B5\u03B5\n\u03B6\u03B6 \u03B3\u03B3 \u03B4\u03B4",
+         "1 f5: \u03B5\u03B5 add. A | 2 f5: \u03B6\u03B6 praem. A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
