@@ -298,11 +298,6 @@ void TDateiToTEI::WriteApp(TAppFile& Part, int32_t Tag, int32_t W1, int32_t W2, 
     WriteEntryRest(Part, Tag, W1, std::max(rest, written.End), entryEnd, readings.empty());
     for (const EntryNotes::TRange& note : EntryNotes::Notes(Part, entryEnd, notesEnd))
         WriteEntryPiece(Part, Tag, W1, note.Start, note.End, false);
-    if (!lemmaSources.Written.isEmpty()) {
-        Fl.ATag("note", XmlTag::Opening, BodyRank);
-        AppendText(TeiAttributeText(lemmaSources.Written));
-        Fl.ATag("note", XmlTag::Closing, BodyRank);
-    }
     Fl.ATag("app", XmlTag::Closing, BodyRank);
 }
 

@@ -175,13 +175,7 @@ TTeiLemmaSources LemmaSources(TAppFile& Part, int32_t From, int32_t End)
         return {};
     TTeiLemmaSources lemma;
     lemma.End = PastBlanks(Part, at + int32_t(bracket.size()), End);
-    QStringList written;
-    for (const QString& name : sources.Names)
-        if (name.contains(u' '))
-            written << name;
-        else
-            lemma.Names.push_back(name);
-    lemma.Written = written.join(QLatin1String(", "));
+    lemma.Names = sources.Names;
     return lemma;
 }
 

@@ -61,12 +61,11 @@ TTeiSourcesAfterBlock SourcesAfterBlock(TAppFile& Part, int32_t From, int32_t En
 
 // Who made the lemma, where the entry's own bracket is off and the entry
 // opens with names and the bracket ("{V\Smith\V}] elata ..."): names
-// as source areas; one with blanks is a reference written out ("BL 9.17").
+// as source areas, references written out ("BL 9.17") among them.
 // End: past the bracket and its blanks, where the readings start; -1 when
 // the entry opens otherwise.
 struct TTeiLemmaSources {
     std::vector<QString> Names;
-    QString Written;
     int32_t End = -1;
 };
 TTeiLemmaSources LemmaSources(TAppFile& Part, int32_t From, int32_t End);

@@ -308,7 +308,8 @@ const std::vector<TForeignCase>& ForeignCases()
          "<app><lem resp=\"BL 9.17\">\xCE\xB1\xE1\xBC\xB1</lem><rdg>\xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85"
          "</rdg><rdg wit=\"#C\">\xCE\xB5\xCE\xB9</rdg></app> ff",
          "lem source #Smith: ablata | rdg #M1: elata\nlem #M2 source #Jones #Kuhn: xx | rdg #M1 #M3: yy\n"
-         "rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 | rdg #M3: \xCE\xB5\xCE\xB9 | note: BL 9.17",
+         "lem source #BL%209.17: \xCE\xB1\xE1\xBC\xB1 | rdg: \xCE\x98\xCE\xAF\xCF\x84\xCE\xBF\xCF\x85 | "
+         "rdg #M3: \xCE\xB5\xCE\xB9",
          {"M9", "M17", "Smith]"}},
         // Who gives a reading of no witness is its source, apart from its
         // words: names of several, with numbers in the reading, in Greek.
