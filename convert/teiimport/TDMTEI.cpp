@@ -472,8 +472,11 @@ void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup, xmlNodePtr 
     const bool digitsAsText =
         !InSiglumRef && (!OwnConvention() || (!FWritingEntryNotes && !FWritingWitnessDetail));
     QByteArray visible = markup;
-    if (FEntryApp != nullptr && digitsAsText && !SaysOnlyAKeyword(text))
-        visible = ImportedText::KeywordsAsText(visible, Frm->AppComm.ReadingKeywords());
+    if (FEntryApp != nullptr && digitsAsText) {
+        const QStringList keywords = Frm->AppComm.ReadingKeywords();
+        if (!SaysOnlyAKeyword(text, keywords))
+            visible = ImportedText::KeywordsAsText(visible, keywords);
+    }
     if (digitsAsText)
         visible = ImportedText::DigitsAsSigla(visible);
     const QByteArray separator = Frm->AppComm.SeparatorQRX().trimmed();
@@ -484,11 +487,10 @@ void TDMTEI::InsertVisibleText(TTarget& T, const QByteArray& markup, xmlNodePtr 
 
 // A reading whose whole text is one keyword ("om.") is the edition's way
 // of writing what the keyword says.
-bool TDMTEI::SaysOnlyAKeyword(xmlNodePtr text) const
+bool TDMTEI::SaysOnlyAKeyword(xmlNodePtr text, const QStringList& keywords)
 {
     xmlNodePtr reading = text != nullptr ? XmlDom::Ancestor(text, "rdg") : nullptr;
-    return reading != nullptr &&
-           Frm->AppComm.ReadingKeywords().contains(XmlDom::TextContent(reading).simplified());
+    return reading != nullptr && keywords.contains(XmlDom::TextContent(reading).simplified());
 }
 
 bool TDMTEI::IsMainText(const TTarget& T) const

@@ -80,7 +80,7 @@ private:
     void ConvertTextNode(xmlNodePtr node, TTarget& T);
     void InsertTEIMarkup(TTarget& T, const QByteArray& markup);
     void InsertVisibleText(TTarget& T, const QByteArray& markup, xmlNodePtr text = nullptr);
-    bool SaysOnlyAKeyword(xmlNodePtr text) const;
+    static bool SaysOnlyAKeyword(xmlNodePtr text, const QStringList& keywords);
 
     void FontSpan(xmlNodePtr node, TTarget& T);
     void Paragraph(xmlNodePtr node, TTarget& T);

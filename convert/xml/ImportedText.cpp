@@ -44,30 +44,6 @@ QString SpecialsToCodes(const QString& s)
     return out;
 }
 
-QByteArray DigitsAsSigla(const QByteArray& markup)
-{
-    QByteArray out;
-    out.reserve(markup.size());
-    for (qsizetype i = 0; i < markup.size(); ++i) {
-        const char c = markup[i];
-        if (c == '{') {
-            // An area's parameters are no visible text.
-            const qsizetype params = markup.indexOf('\\', i);
-            const qsizetype end = params < 0 ? markup.size() - 1 : params;
-            out += markup.mid(i, end - i + 1);
-            i = end;
-        } else if (c == '^' && i + 1 < markup.size()) {
-            out += markup.mid(i, 2);
-            ++i;
-        } else if (c >= '0' && c <= '9') {
-            out += QByteArray("{V\\") + c + "\\V}";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 namespace {
 
 // The visible text's starts: no area parameters or ends, no escape's
@@ -91,7 +67,32 @@ std::vector<bool> VisibleStarts(const QString& markup)
     return visible;
 }
 
+// The text with the character at each of the ascending positions in a
+// siglum area that names no siglum.
+QByteArray InLiteralAreas(const QString& text, const std::vector<qsizetype>& positions)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const qsizetype at : positions) {
+        const qsizetype length = text[at].isHighSurrogate() ? 2 : 1;
+        out += text.mid(from, at - from) + QStringLiteral("{V\\") + text.mid(at, length) + QStringLiteral("\\V}");
+        from = at + length;
+    }
+    return (out + text.mid(from)).toUtf8();
+}
+
 }  // namespace
+
+QByteArray DigitsAsSigla(const QByteArray& markup)
+{
+    const QString text = QString::fromUtf8(markup);
+    const std::vector<bool> visible = VisibleStarts(text);
+    std::vector<qsizetype> digits;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (visible[size_t(i)] && text[i] >= u'0' && text[i] <= u'9')
+            digits.push_back(i);
+    return digits.empty() ? markup : InLiteralAreas(text, digits);
+}
 
 QByteArray KeywordsAsText(const QByteArray& markup, const QStringList& keywords)
 {
@@ -110,14 +111,7 @@ QByteArray KeywordsAsText(const QByteArray& markup, const QStringList& keywords)
         return markup;
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    QString out;
-    qsizetype from = 0;
-    for (const qsizetype at : starts) {
-        const qsizetype length = text[at].isHighSurrogate() ? 2 : 1;
-        out += text.mid(from, at - from) + QStringLiteral("{V\\") + text.mid(at, length) + QStringLiteral("\\V}");
-        from = at + length;
-    }
-    return (out + text.mid(from)).toUtf8();
+    return InLiteralAreas(text, starts);
 }
 
 }  // namespace ImportedText

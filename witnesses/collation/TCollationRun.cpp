@@ -440,11 +440,9 @@ void TCollationRun::WritePending()
     // inside the difference, it ends there and the rest is one more.
     TTxtFile& main = *FD.Format->TxtFile;
     TTxtFile& witness = *FWitness->Format->TxtFile;
-    for (;;) {
-        const int32_t mainEnd = d.Kind == TDifferenceKind::Mixed ? FirstParagraphEnd(main, d.A1, d.A2) : -1;
-        const int32_t witnessEnd = mainEnd >= 0 ? FirstParagraphEnd(witness, d.B1, d.B2) : -1;
-        if (witnessEnd < 0)
-            break;
+    for (int32_t mainEnd = -1, witnessEnd = -1;
+         d.Kind == TDifferenceKind::Mixed && (mainEnd = FirstParagraphEnd(main, d.A1, d.A2)) >= 0 &&
+         (witnessEnd = FirstParagraphEnd(witness, d.B1, d.B2)) >= 0;) {
         WriteDifference({TDifferenceKind::Mixed, d.A1, mainEnd, d.B1, witnessEnd});
         d.A1 = mainEnd + 1;
         d.B1 = witnessEnd + 1;

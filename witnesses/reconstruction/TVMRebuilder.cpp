@@ -2,6 +2,7 @@
 
 #include "core/formatpart/TFormatAppComm.h"
 #include "core/markup/MarkupEscapes.h"
+#include "core/markup/TTextFlags.h"
 #include "core/text/PunctuationMarks.h"
 #include "core/text/PlainText.h"
 #include "core/text/WordChars.h"
@@ -283,7 +284,9 @@ bool TVMRebuilder::CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QStri
     for (int32_t from = T1;; from = B1 + 1) {
         if (App.FindString(nullptr, from, T2, k, CaseSensitive, B1, B2) <= 0 || B1 < T1 || B2 > T2 + 1 || B2 <= B1)
             return true;  // the flag counts all the same; the ranges stay
-        if (InSiglumArea(App, T1, B1))
+        // A keyword in a siglum area is none: the area holds a siglum, or
+        // text of a file written where a reading would take it for one.
+        if (App.Pos2Flag(std::max(App.Pos2RightChar(B1), B1)).HasFlag(TTextFlags::KindSiglum))
             continue;
         if (B1 == T1 || !k.front().isLetterOrNumber() || !QChar::isLetter(App.GetPreviousWideChar(B1)))
             break;
@@ -297,22 +300,6 @@ bool TVMRebuilder::CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QStri
         }
     }
     return true;
-}
-
-// Whether the visible character at B stands in a siglum area. A keyword
-// there is none: the area holds a siglum, or text of a file written where
-// the reading would otherwise take it for a keyword.
-bool TVMRebuilder::InSiglumArea(TAppFile& App, int32_t From, int32_t B)
-{
-    const int32_t q = std::max(App.Pos2RightChar(B), B);
-    for (int32_t p = q - 1; p >= From; --p) {
-        const char c = char(App.GetChar(p));
-        if (c == '}')
-            return false;
-        if (c == '{')
-            return App.GetChar(p + 1) == 'V';
-    }
-    return false;
 }
 
 void TVMRebuilder::ReadKeywords(TAppFile& App, int32_t T1, int32_t T2, const QString& plain)

@@ -114,7 +114,6 @@ private:
 
     void ReadKeywords(TAppFile& App, int32_t T1, int32_t T2, const QString& plain);
     bool CutKeyword(TAppFile& App, int32_t T1, int32_t T2, const QString& plain, const QString& keyword);
-    static bool InSiglumArea(TAppFile& App, int32_t From, int32_t B);
     bool IsBlank(TAppFile& App, const TRange& r) const;
     bool HasOwnText(TAppFile& App) const;
     bool OwnMarkAt(TAppFile& App, bool atEnd) const;

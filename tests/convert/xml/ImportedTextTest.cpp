@@ -26,3 +26,20 @@ TEST(ImportedText, KeywordsOfTheTextStandAsText)
         EXPECT_EQ(ImportedText::KeywordsAsText(c.markup, keywords).toStdString(), c.want.toStdString());
     }
 }
+
+TEST(ImportedText, DigitsOfTheTextStandAsText)
+{
+    const struct {
+        const char* name;
+        QByteArray markup, want;
+    } cases[] = {
+        {"each digit", "f. 12r", "f. {V\\1\\V}{V\\2\\V}r"},
+        {"in a format area, its parameters left alone", "{Fs95\\3\\F}", "{Fs95\\{V\\3\\V}\\F}"},
+        {"after an escape and a Greek letter", "^.\xCE\xB1" "7", "^.\xCE\xB1{V\\7\\V}"},
+        {"no digits", "abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImportedText::DigitsAsSigla(c.markup).toStdString(), c.want.toStdString());
+    }
+}
